@@ -1,0 +1,69 @@
+# Shared build conventions: warnings, floating point, sanitizers, and helpers
+# that let each source folder pick up its files without listing them.
+
+add_compile_options(-Wall -Wextra -ffp-contract=off -fno-strict-aliasing)
+if(VO_WERROR)
+  add_compile_options(-Werror)
+endif()
+if(VO_SANITIZE)
+  add_compile_options(-O1 -fsanitize=address,undefined -fno-sanitize-recover=all
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+function(vo_add_optional_subdirectory dir)
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+    add_subdirectory(${dir})
+  endif()
+endfunction()
+
+# vo_sources(<var> <dir>...): every .cpp under the given folders.
+function(vo_sources var)
+  set(all)
+  foreach(dir ${ARGN})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp)
+    list(APPEND all ${found})
+  endforeach()
+  set(${var} ${all} PARENT_SCOPE)
+endfunction()
+
+# vo_test_dir(<name> LIBS <libs...>): one test program of every .cpp in the
+# current folder, each GoogleTest case registered with CTest by name.
+# Tests find their fixtures through VO_TEST_SOURCE_DIR.
+function(vo_test_dir name)
+  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_definitions(${name} PRIVATE
+    VO_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
+    VO_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+endfunction()
+
+# vo_module(<name> <suffix> <output dir> <sources...>): a run-time loaded
+# module (".type", ".mode" or a render driver ".so") with no "lib" prefix.
+function(vo_module name suffix outdir)
+  add_library(${name} MODULE ${ARGN})
+  set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX "${suffix}"
+    LIBRARY_OUTPUT_DIRECTORY ${outdir})
+endfunction()
+
+# vo_shared_library(<name> LIBS <libs...>): a shared library of every .cpp
+# under the current folder; nothing while the folder holds no code yet.
+function(vo_shared_library name)
+  cmake_parse_arguments(L "" "" "LIBS" ${ARGN})
+  vo_sources(srcs ${CMAKE_CURRENT_SOURCE_DIR})
+  if(NOT srcs)
+    return()
+  endif()
+  add_library(${name} SHARED ${srcs})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${L_LIBS})
+endfunction()
