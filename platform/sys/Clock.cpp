@@ -1,0 +1,34 @@
+#include "platform/sys/Clock.h"
+
+#include <chrono>
+#include <thread>
+
+namespace pl {
+namespace {
+using Steady = std::chrono::steady_clock;
+// Set when the library loads, i.e. before the program's main.
+const Steady::time_point g_start = Steady::now();
+} // namespace
+
+int64_t PerfCounter()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(Steady::now() - g_start).count();
+}
+
+int64_t PerfFrequency() { return 1000000; }
+
+uint32_t TimeMs()
+{
+    return static_cast<uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Steady::now() - g_start).count());
+}
+
+void SleepMs(int milliseconds)
+{
+    if (milliseconds <= 0)
+        std::this_thread::yield();
+    else
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+} // namespace pl

@@ -1,0 +1,14 @@
+#pragma once
+#include <cstdint>
+
+// Time for the game: a monotonic counter that starts at 0 when the process
+// starts and ticks PerfFrequency() times a second (it stands in for the
+// performance counter); TimeMs stands in for the millisecond system timer.
+namespace pl {
+
+int64_t PerfCounter();
+int64_t PerfFrequency(); // 1,000,000: the counter is in microseconds
+uint32_t TimeMs();       // milliseconds since start; wraps after 49.7 days
+void SleepMs(int milliseconds);
+
+} // namespace pl
