@@ -1,0 +1,211 @@
+#include "RasterTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+using namespace pl::raster;
+
+namespace {
+
+void Quad(Rasterizer& r, float x0, float y0, float x1, float y1, float oow = 1, float z = 0)
+{
+    Vertex a = V(x0, y0, oow), b = V(x1, y0, oow), c = V(x1, y1, oow), d = V(x0, y1, oow);
+    a.z = b.z = c.z = d.z = z;
+    r.DrawTriangle(a, b, c);
+    r.DrawTriangle(a, c, d);
+}
+
+int Channel(uint32_t c, int shift) { return int((c >> shift) & 0xff); }
+
+void ExpectNear(uint32_t got, uint32_t want, int tol, const char* what)
+{
+    for (int s = 0; s < 32; s += 8)
+        EXPECT_NEAR(Channel(got, s), Channel(want, s), tol) << what << std::hex << " got " << got << " want " << want;
+}
+
+} // namespace
+
+// Every compare function, on both depth formats, with and without writing.
+TEST(PlatformRasterDepth, CompareModes)
+{
+    struct Case {
+        Compare cmp;
+        bool passNearer, passEqual, passFarther;
+    } cases[] = {
+        {Compare::Never, false, false, false},       {Compare::Less, true, false, false},
+        {Compare::Equal, false, true, false},        {Compare::LessEqual, true, true, false},
+        {Compare::Greater, false, false, true},      {Compare::NotEqual, true, false, true},
+        {Compare::GreaterEqual, false, true, true},  {Compare::Always, true, true, true},
+    };
+    for (DepthMode mode : {DepthMode::WBuffer, DepthMode::ZBuffer}) {
+        for (const Case& c : cases) {
+            // The first quad sits at distance 8 (W) or z 0.5; the second is
+            // nearer, equal or farther. Nearer is "less" for both formats here.
+            const float base = mode == DepthMode::WBuffer ? 1.0f / 8 : 0.5f;
+            const float nearer = mode == DepthMode::WBuffer ? 1.0f / 4 : 0.25f;
+            const float farther = mode == DepthMode::WBuffer ? 1.0f / 16 : 0.75f;
+            const float second[3] = {nearer, base, farther};
+            const bool expect[3] = {c.passNearer, c.passEqual, c.passFarther};
+            for (int k = 0; k < 3; ++k) {
+                for (bool write : {false, true}) {
+                    TestTarget t(8, 8, 0, 0xffff);
+                    RasterState s;
+                    s.colourSource = ColourSource::Constant;
+                    s.constantColour = 0xff111111;
+                    s.depthMode = mode;
+                    s.depthCompare = Compare::Always;
+                    s.depthWrite = true;
+                    t.rast.SetState(s);
+                    if (mode == DepthMode::WBuffer)
+                        Quad(t.rast, 0, 0, 8, 8, base);
+                    else
+                        Quad(t.rast, 0, 0, 8, 8, 1, base);
+                    const uint16_t before = t.ZAt(3, 3);
+                    s.constantColour = 0xff222222;
+                    s.depthCompare = c.cmp;
+                    s.depthWrite = write;
+                    t.rast.SetState(s);
+                    if (mode == DepthMode::WBuffer)
+                        Quad(t.rast, 0, 0, 8, 8, second[k]);
+                    else
+                        Quad(t.rast, 0, 0, 8, 8, 1, second[k]);
+                    EXPECT_EQ(t.At(3, 3), expect[k] ? 0xff222222u : 0xff111111u)
+                        << int(mode) << " cmp " << int(c.cmp) << " case " << k;
+                    if (expect[k] && write && k != 1)
+                        EXPECT_NE(t.ZAt(3, 3), before);
+                    else
+                        EXPECT_EQ(t.ZAt(3, 3), before);
+                }
+            }
+        }
+    }
+}
+
+TEST(PlatformRasterDepth, WEncoding)
+{
+    EXPECT_EQ(EncodeW(1.0f), 0);
+    EXPECT_EQ(EncodeW(2.0f), 0);        // nearer than 1 stores 0
+    EXPECT_EQ(EncodeW(0.0f), 0xffff);   // the far limit
+    EXPECT_EQ(EncodeW(-1.0f), 0xffff);
+    EXPECT_EQ(EncodeW(1.0f / 65536.0f), 0xffff);
+    EXPECT_EQ(EncodeW(0.5f), 0x1000);
+    EXPECT_EQ(EncodeW(1.0f / 3.0f), 0x1800);
+    EXPECT_FLOAT_EQ(DecodeW(0x1800), 3.0f);
+    EXPECT_FLOAT_EQ(DecodeW(0xffff), 32768.0f * (1 + 4095.0f / 4096.0f));
+    uint16_t prev = 0;
+    for (float w = 1.0f; w < 60000.0f; w *= 1.01f) {
+        const uint16_t e = EncodeW(1.0f / w);
+        ASSERT_GE(e, prev);
+        EXPECT_NEAR(DecodeW(e), w, w / 2048.0f);
+        prev = e;
+    }
+    EXPECT_FLOAT_EQ(FogTableDistance(0), 1.0f);
+    EXPECT_FLOAT_EQ(FogTableDistance(5), 2.5f);
+    EXPECT_FLOAT_EQ(FogTableDistance(63), 32768.0f * 1.75f);
+}
+
+// The blend equations with the factors the drivers use.
+TEST(PlatformRasterBlend, Equations)
+{
+    struct Case {
+        Blend src, dst;
+        uint32_t colour, dest, want;
+    } cases[] = {
+        {Blend::One, Blend::Zero, 0x80ff4020, 0xff102030, 0x80ff4020},
+        {Blend::One, Blend::One, 0x00604020, 0x00304050, 0x00908070},
+        {Blend::One, Blend::One, 0x00c0c0c0, 0x00808080, 0x00ffffff},   // saturates
+        {Blend::SrcAlpha, Blend::OneMinusSrcAlpha, 0x80ff0000, 0x000000ff, 0x4080007f},
+        {Blend::SrcAlpha, Blend::OneMinusSrcAlpha, 0xffff0000, 0x000000ff, 0xffff0000},
+        {Blend::SrcAlpha, Blend::OneMinusSrcAlpha, 0x00ff0000, 0x000000ff, 0x000000ff},
+        {Blend::DstColour, Blend::Zero, 0xff808080, 0xff40ff20, 0xff208010},
+        {Blend::OneMinusDstColour, Blend::One, 0x00808080, 0x0040ff00, 0x00a0ff80},
+        {Blend::Zero, Blend::SrcColour, 0x00804020, 0x00ffffff, 0x00804020},
+        {Blend::DstAlpha, Blend::OneMinusDstAlpha, 0x00ffffff, 0x80000000, 0x40808080},
+    };
+    for (const Case& c : cases) {
+        TestTarget t(4, 4, c.dest);
+        RasterState s;
+        s.colourSource = ColourSource::Constant;
+        s.constantColour = c.colour;
+        s.srcBlend = c.src;
+        s.dstBlend = c.dst;
+        t.rast.SetState(s);
+        Quad(t.rast, 0, 0, 4, 4);
+        ExpectNear(t.At(1, 1), c.want, 1, "blend");
+    }
+}
+
+TEST(PlatformRasterBlend, CombineOps)
+{
+    static const uint32_t texel = 0x80ff8000;
+    const uint32_t* level = &texel;
+    Texture tex;
+    ASSERT_TRUE(tex.Set(&level, 1, 1, 1));
+    struct Case {
+        ColourOp cop;
+        AlphaOp aop;
+        uint32_t want;
+    } cases[] = {
+        {ColourOp::Colour, AlphaOp::Colour, 0x40208040}, {ColourOp::Texture, AlphaOp::Texture, 0x80ff8000},
+        {ColourOp::Modulate, AlphaOp::Modulate, 0x20204000}, {ColourOp::Zero, AlphaOp::One, 0xff000000},
+        {ColourOp::Modulate, AlphaOp::Zero, 0x00204000},
+    };
+    for (const Case& c : cases) {
+        TestTarget t(4, 4);
+        RasterState s;
+        s.colourSource = ColourSource::Constant;
+        s.constantColour = 0x40208040;
+        s.texOp = TexOp::Stage0;
+        s.sampler[0].texture = &tex;
+        s.colourOp = c.cop;
+        s.alphaOp = c.aop;
+        t.rast.SetState(s);
+        Quad(t.rast, 0, 0, 4, 4);
+        ExpectNear(t.At(2, 2), c.want, 1, "combine");
+    }
+}
+
+// Gouraud colours are interpolated linearly on the screen.
+TEST(PlatformRasterBlend, GouraudInterpolation)
+{
+    TestTarget t(64, 4);
+    RasterState s;
+    s.alphaOp = AlphaOp::One;
+    t.rast.SetState(s);
+    Vertex a = V(0, 0), b = V(64, 0), c = V(64, 4), d = V(0, 4);
+    a.r = d.r = 0;
+    b.r = c.r = 256;
+    a.g = b.g = c.g = d.g = 0;
+    a.b = b.b = c.b = d.b = 0;
+    t.rast.DrawTriangle(a, b, c);
+    t.rast.DrawTriangle(a, c, d);
+    for (int x = 0; x < 64; ++x)
+        EXPECT_NEAR(Channel(t.At(x, 2), 16), (x + 0.5) * 4, 1.01) << x;
+}
+
+// Table fog by distance, with the fog colour blended over the result.
+TEST(PlatformRasterBlend, FogTable)
+{
+    RasterState s;
+    s.colourSource = ColourSource::Constant;
+    s.constantColour = 0xff000000;
+    s.fogMode = FogMode::Table;
+    s.fogColour = 0x00ffffff;
+    for (int i = 0; i < 64; ++i)
+        s.fogTable[i] = static_cast<uint8_t>(i * 4);
+    for (int entry : {0, 8, 20, 40, 63}) {
+        TestTarget t(4, 4);
+        t.rast.SetState(s);
+        Quad(t.rast, 0, 0, 4, 4, 1.0f / FogTableDistance(entry));
+        const int want = entry * 4;
+        EXPECT_NEAR(Channel(t.At(1, 1), 0), want, 2) << entry;
+        EXPECT_EQ(Channel(t.At(1, 1), 24), 255) << "alpha keeps";
+    }
+    // Half-way between two entries interpolates.
+    TestTarget t(4, 4);
+    t.rast.SetState(s);
+    Quad(t.rast, 0, 0, 4, 4, 1.0f / (FogTableDistance(20) * 1.125f));
+    EXPECT_NEAR(Channel(t.At(1, 1), 0), 82, 2);
+}

@@ -1,0 +1,170 @@
+#include "RasterTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using namespace pl::raster;
+
+namespace {
+
+// A texture whose texel at (x, y) holds x in red and y in green.
+struct CoordTexture {
+    std::vector<uint32_t> texels;
+    Texture tex;
+    CoordTexture(int w, int h) : texels(std::size_t(w) * h)
+    {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                texels[std::size_t(y) * w + x] = 0xff000000u | uint32_t(x) << 16 | uint32_t(y) << 8;
+        const uint32_t* l = texels.data();
+        tex.Set(&l, 1, w, h);
+    }
+};
+
+RasterState TextureState(const Texture* t, bool bilinear)
+{
+    RasterState s;
+    s.texOp = TexOp::Stage0;
+    s.sampler[0].texture = t;
+    s.sampler[0].bilinear = bilinear;
+    s.colourOp = ColourOp::Texture;
+    s.alphaOp = AlphaOp::Texture;
+    return s;
+}
+
+Vertex TV(float x, float y, float oow, float u, float v)
+{
+    Vertex r = V(x, y, oow);
+    r.s[0] = u * oow;
+    r.t[0] = v * oow;
+    return r;
+}
+
+} // namespace
+
+// A plane leaning away from the viewer: each pixel shows the texel that the
+// perspective mapping puts under its centre, not the screen-linear one.
+TEST(PlatformRasterTexture, PerspectiveCorrect)
+{
+    CoordTexture ct(256, 4);
+    TestTarget t(200, 4);
+    t.rast.SetState(TextureState(&ct.tex, false));
+    const float oowL = 1.0f, oowR = 0.125f;   // right side eight times farther
+    Vertex a = TV(0, 0, oowL, 0, 0), b = TV(200, 0, oowR, 1, 0);
+    Vertex c = TV(200, 4, oowR, 1, 1), d = TV(0, 4, oowL, 0, 1);
+    t.rast.DrawTriangle(a, b, c);
+    t.rast.DrawTriangle(a, c, d);
+    int farFromLinear = 0;
+    for (int x = 0; x < 200; ++x) {
+        const double f = (x + 0.5) / 200.0;
+        const double oow = oowL + (oowR - oowL) * f;
+        const double u = (0 + (1.0 * oowR) * f) / oow;   // (u oow) interpolated, divided by oow
+        const int want = int(std::floor(u * 256));
+        const int got = int((t.At(x, 1) >> 16) & 0xff);
+        EXPECT_NEAR(got, want, 1) << x;
+        if (std::abs(got - int(f * 256)) > 20)
+            ++farFromLinear;
+    }
+    EXPECT_GT(farFromLinear, 50);
+}
+
+TEST(PlatformRasterTexture, PointAndBilinear)
+{
+    static const uint32_t tex2x2[4] = {0xff000000, 0xffff0000, 0xff0000ff, 0xffffffff};
+    const uint32_t* l = tex2x2;
+    Texture tex;
+    ASSERT_TRUE(tex.Set(&l, 1, 2, 2));
+    // 8x8 pixels over the 2x2 texture: point sampling gives four blocks.
+    TestTarget p(8, 8);
+    p.rast.SetState(TextureState(&tex, false));
+    p.rast.DrawTriangle(TV(0, 0, 1, 0, 0), TV(8, 0, 1, 1, 0), TV(8, 8, 1, 1, 1));
+    p.rast.DrawTriangle(TV(0, 0, 1, 0, 0), TV(8, 8, 1, 1, 1), TV(0, 8, 1, 0, 1));
+    EXPECT_EQ(p.At(1, 1), tex2x2[0]);
+    EXPECT_EQ(p.At(6, 1), tex2x2[1]);
+    EXPECT_EQ(p.At(1, 6), tex2x2[2]);
+    EXPECT_EQ(p.At(6, 6), tex2x2[3]);
+    // Bilinear, clamped: texel centres give the texels, the middle the mean.
+    TestTarget b(8, 8);
+    RasterState s = TextureState(&tex, true);
+    s.sampler[0].clampS = s.sampler[0].clampT = true;
+    b.rast.SetState(s);
+    b.rast.DrawTriangle(TV(0, 0, 1, 0, 0), TV(8, 0, 1, 1, 0), TV(8, 8, 1, 1, 1));
+    b.rast.DrawTriangle(TV(0, 0, 1, 0, 0), TV(8, 8, 1, 1, 1), TV(0, 8, 1, 0, 1));
+    EXPECT_EQ(b.At(0, 0), tex2x2[0]);
+    EXPECT_EQ(b.At(7, 7), tex2x2[3]);
+    const uint32_t mid = b.At(4, 4);   // texel coordinate 4.5 / 8 x 2 - 0.5 = 0.625
+    EXPECT_NEAR(int((mid >> 16) & 0xff), 159, 1);
+    EXPECT_NEAR(int(mid & 0xff), 159, 1);
+    // Repeat wraps the far texel in.
+    TestTarget r(8, 8);
+    r.rast.SetState(TextureState(&tex, true));
+    r.rast.DrawTriangle(TV(0, 0, 1, 0, 0), TV(8, 0, 1, 1, 0), TV(8, 8, 1, 1, 1));
+    r.rast.DrawTriangle(TV(0, 0, 1, 0, 0), TV(8, 8, 1, 1, 1), TV(0, 8, 1, 0, 1));
+    EXPECT_NEAR(int(r.At(0, 0) & 0xff), 0x7f, 40);   // mixes in the wrapped corner
+}
+
+// Mip levels follow the texel footprint: 1, 2 and 4 texels per pixel pick
+// levels 0, 1 and 2.
+TEST(PlatformRasterTexture, MipLevelSelection)
+{
+    const uint32_t colours[4] = {0xffff0000, 0xff00ff00, 0xff0000ff, 0xffffffff};
+    std::vector<uint32_t> levels[4];
+    const uint32_t* ptr[4];
+    for (int i = 0; i < 4; ++i) {
+        const int side = 64 >> i;
+        levels[i].assign(std::size_t(side) * side, colours[i]);
+        ptr[i] = levels[i].data();
+    }
+    Texture tex;
+    ASSERT_TRUE(tex.Set(ptr, 4, 64, 64));
+    for (int want = 0; want < 4; ++want) {
+        const float size = float(64 >> want);
+        TestTarget t(64, 64);
+        RasterState s = TextureState(&tex, true);
+        s.sampler[0].mipmap = true;
+        t.rast.SetState(s);
+        t.rast.DrawTriangle(TV(0, 0, 1, 0, 0), TV(size, 0, 1, 1, 0), TV(size, size, 1, 1, 1));
+        t.rast.DrawTriangle(TV(0, 0, 1, 0, 0), TV(size, size, 1, 1, 1), TV(0, size, 1, 0, 1));
+        EXPECT_EQ(t.At(0, 0), colours[want]) << want;
+    }
+    // Mip-mapping off keeps level 0.
+    TestTarget t(64, 64);
+    t.rast.SetState(TextureState(&tex, true));
+    t.rast.DrawTriangle(TV(0, 0, 1, 0, 0), TV(8, 0, 1, 1, 0), TV(8, 8, 1, 1, 1));
+    EXPECT_EQ(t.At(6, 1), colours[0]);
+}
+
+TEST(PlatformRasterTexture, LightenCombinesTwoTextures)
+{
+    static const uint32_t a = 0x80804000, b = 0x20408080;
+    const uint32_t* la = &a;
+    const uint32_t* lb = &b;
+    Texture ta, tb;
+    ASSERT_TRUE(ta.Set(&la, 1, 1, 1));
+    ASSERT_TRUE(tb.Set(&lb, 1, 1, 1));
+    TestTarget t(4, 4);
+    RasterState s = TextureState(&ta, false);
+    s.texOp = TexOp::Lighten;
+    s.sampler[1].texture = &tb;
+    t.rast.SetState(s);
+    t.rast.DrawTriangle(TV(0, 0, 1, 0, 0), TV(4, 0, 1, 1, 0), TV(4, 4, 1, 1, 1));
+    const uint32_t got = t.At(3, 1);
+    EXPECT_EQ(got >> 24, 0x80u);
+    EXPECT_NEAR(int((got >> 16) & 0xff), 0x80 + 0x40 - 0x20, 1);
+    EXPECT_NEAR(int((got >> 8) & 0xff), 0x40 + 0x80 - 0x20, 1);
+    EXPECT_NEAR(int(got & 0xff), 0x80, 1);
+}
+
+TEST(PlatformRasterTexture, SetRejectsBadShapes)
+{
+    static const uint32_t t = 0;
+    const uint32_t* l = &t;
+    Texture tex;
+    EXPECT_FALSE(tex.Set(&l, 1, 3, 4));
+    EXPECT_FALSE(tex.Set(&l, 1, 8192, 4));
+    EXPECT_FALSE(tex.Set(&l, 0, 4, 4));
+    EXPECT_FALSE(tex.Set(nullptr, 1, 4, 4));
+    EXPECT_TRUE(tex.Set(&l, 1, 1, 1));
+}
