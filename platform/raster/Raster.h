@@ -1,0 +1,179 @@
+#pragma once
+
+#include <cstdint>
+
+// The software rasterizer behind the Glide and Direct3D stand-ins. It knows
+// nothing of either API: a caller describes the pipeline once per batch in a
+// RasterState, then hands screen-space vertices to DrawTriangle, DrawLine and
+// DrawPoint. Colours are ARGB8888 (0xAARRGGBB, bytes B, G, R, A in memory);
+// depth is 16 bits per pixel.
+namespace pl::raster {
+
+constexpr int kMaxLevels = 13;
+
+// A mip chain of ARGB8888 levels with power-of-two sides, level 0 largest.
+// The rasterizer only reads it; the caller owns the texels.
+struct Texture {
+    struct Level {
+        const uint32_t* texels = nullptr;
+        int widthLog2 = 0;
+        int heightLog2 = 0;
+    };
+    int levelCount = 0;
+    Level level[kMaxLevels];
+
+    // Fills the chain from a base size; every level is half the previous one
+    // (no side below 1) and lies at levels[i]. False for sides that are not
+    // powers of two or larger than 4096.
+    bool Set(const uint32_t* const* levels, int count, int width, int height);
+};
+
+// Where pixels go. Either buffer may be null (no colour or no depth).
+struct Target {
+    uint32_t* colour = nullptr;
+    int colourPitch = 0;   // in pixels
+    uint16_t* depth = nullptr;
+    int depthPitch = 0;    // in pixels
+    int width = 0;
+    int height = 0;
+};
+
+// One screen-space vertex. Positions are in pixels, pixel centres at .5.
+// oow is the reciprocal of the view distance (larger is nearer); s and t are
+// the texture coordinates multiplied by oow, 1.0 spanning the texture's full
+// width or height. Colours run from 0 to 255. z is only used by the Z buffer
+// (0 to 1, interpolated linearly on the screen).
+struct Vertex {
+    float x = 0, y = 0;
+    float z = 0;
+    float oow = 1;
+    float r = 0, g = 0, b = 0, a = 0;
+    float s[2] = {0, 0};
+    float t[2] = {0, 0};
+};
+
+enum class DepthMode : uint8_t {
+    Off,      // no depth buffer access
+    WBuffer,  // 1/oow stored as a 4.12 float (see EncodeW)
+    ZBuffer,  // z x 65535
+};
+
+enum class Compare : uint8_t { Never, Less, Equal, LessEqual, Greater, NotEqual, GreaterEqual, Always };
+
+enum class TexOp : uint8_t {
+    None,     // untextured: the texture colour reads as opaque white
+    Stage0,   // the stage-0 texel
+    Lighten,  // t0 + t1 - t0 t1 per colour channel, alpha of t0
+};
+
+enum class ColourSource : uint8_t { Iterated, Constant };
+
+// What reaches blending: colour channels and alpha chosen separately from the
+// (iterated or constant) colour c and the texture result t.
+enum class ColourOp : uint8_t { Zero, Colour, Texture, Modulate };
+enum class AlphaOp : uint8_t { Zero, One, Colour, Texture, Modulate };
+
+enum class Blend : uint8_t {
+    Zero, One,
+    SrcColour, OneMinusSrcColour,
+    SrcAlpha, OneMinusSrcAlpha,
+    DstColour, OneMinusDstColour,
+    DstAlpha, OneMinusDstAlpha,
+};
+
+enum class FogMode : uint8_t { Off, Table };
+
+struct Sampler {
+    const Texture* texture = nullptr;
+    bool bilinear = false;
+    bool mipmap = false;     // nearest level chosen per four pixels
+    bool clampS = false;     // otherwise repeat
+    bool clampT = false;
+    float lodBias = 0;
+};
+
+struct RasterState {
+    Sampler sampler[2];
+    TexOp texOp = TexOp::None;
+    ColourSource colourSource = ColourSource::Iterated;
+    uint32_t constantColour = 0xffffffff;   // ARGB
+    ColourOp colourOp = ColourOp::Colour;
+    AlphaOp alphaOp = AlphaOp::Colour;
+    Blend srcBlend = Blend::One;
+    Blend dstBlend = Blend::Zero;
+    DepthMode depthMode = DepthMode::Off;
+    Compare depthCompare = Compare::Less;
+    bool depthWrite = false;
+    bool colourWrite = true;
+    FogMode fogMode = FogMode::Off;
+    uint32_t fogColour = 0;                 // RGB; alpha ignored
+    uint8_t fogTable[64] = {};              // 0 = clear, 255 = all fog
+    // Pixels outside [clipX0, clipX1) x [clipY0, clipY1) are never touched;
+    // the rectangle is further limited to the target.
+    int clipX0 = 0, clipY0 = 0, clipX1 = 1 << 20, clipY1 = 1 << 20;
+};
+
+// Counters of the work done since the last ResetStats.
+struct RasterStats {
+    uint64_t pixelsIn = 0;        // pixels covered by primitives
+    uint64_t pixelsDepthFail = 0;
+    uint64_t pixelsOut = 0;       // pixels written
+    uint64_t triangles = 0;
+};
+
+struct Planes;
+struct SpanInput;
+using SpanFn = void (*)(const SpanInput&);
+
+class Rasterizer {
+public:
+    Rasterizer();
+    ~Rasterizer();
+    Rasterizer(const Rasterizer&) = delete;
+    Rasterizer& operator=(const Rasterizer&) = delete;
+
+    void SetTarget(const Target& target);
+    const Target& GetTarget() const { return target_; }
+
+    // Takes a copy of the state; the span routine is chosen here, once per
+    // state change, not per triangle.
+    void SetState(const RasterState& state);
+    const RasterState& GetState() const { return state_; }
+
+    // Shared edges are drawn once: a pixel belongs to a triangle when its
+    // centre lies inside, or on a top or left edge. No culling.
+    void DrawTriangle(const Vertex& a, const Vertex& b, const Vertex& c);
+    // One pixel wide, the last pixel left out so that strips and loops touch
+    // every pixel once.
+    void DrawLine(const Vertex& a, const Vertex& b);
+    void DrawPoint(const Vertex& v);
+
+    // Fills the clip rectangle of the target (nothing outside it).
+    void ClearColour(uint32_t argb, int x0, int y0, int x1, int y1);
+    void ClearDepth(uint16_t value, int x0, int y0, int x1, int y1);
+
+    const RasterStats& GetStats() const { return stats_; }
+    void ResetStats() { stats_ = RasterStats(); }
+
+private:
+    void FillPolygon(const double (*xy)[2], int count, const Planes& planes);
+    void FillTriangle(const int64_t* a, const int64_t* b, const int64_t* c, const Planes& planes);
+    void UpdateClip();
+
+    Target target_;
+    RasterState state_;
+    SpanFn span_ = nullptr;   // chosen for state_
+    RasterStats stats_;
+    int clip_[4] = {0, 0, 0, 0};
+};
+
+// 1/oow as stored in a W buffer: a 4-bit exponent over a 12-bit mantissa,
+// 2^e x (1 + m / 4096); below 1 stores 0, beyond the range (and oow <= 0)
+// stores 0xFFFF.
+uint16_t EncodeW(float oow);
+float DecodeW(uint16_t stored);
+// The distance at which fog-table entry i applies: entries are spaced four
+// per power of two, 2^(i / 4) x (1 + (i % 4) / 4).
+float FogTableDistance(int i);
+
+} // namespace pl::raster
