@@ -1,0 +1,6 @@
+#include "ek/render/GtStatistics.h"
+
+void GtStatistics::Clear()
+{
+    *this = GtStatistics();
+}
