@@ -1,0 +1,84 @@
+#include "ek/scene/EkBlueprint.h"
+
+#include "ek/scene/EkNull.h"
+#include "ek/scene/EkWorld.h"
+
+EkBlueprint::EkBlueprint(EkNull* n, EkWorld* w)
+    : next(nullptr), prev(nullptr), world(nullptr), mesh(nullptr), null(n), light(nullptr), fog(nullptr), node(n)
+{
+    Link(w);
+}
+
+void EkBlueprint::Link(EkWorld* w)
+{
+    world = w;
+    if (!w)
+        return;
+    next = w->blueprints;
+    if (next)
+        next->prev = this;
+    w->blueprints = this;
+}
+
+EkBlueprint::~EkBlueprint()
+{
+    if (world) {
+        if (prev)
+            prev->next = next;
+        else
+            world->blueprints = next;
+        if (next)
+            next->prev = prev;
+        world = nullptr;
+    }
+}
+
+void EkBlueprint::Delete()
+{
+    // The template's destructor deletes this blueprint.
+    delete node;
+}
+
+EkBlueprint* EkBlueprint::GetFirst()
+{
+    return world ? world->blueprints : nullptr;
+}
+
+EkName* EkBlueprint::GetName()
+{
+    return node ? &node->name : nullptr;
+}
+
+EkAnim* EkBlueprint::GetAnim()
+{
+    return node ? node->anim : nullptr;
+}
+
+void EkBlueprint::SetAnim(EkAnim* a)
+{
+    if (!node)
+        return;
+    node->anim = a;
+    node->ownsAnim = true;
+}
+
+EkNamedSrtNode* EkBlueprint::MakeInstance(EkRoom* room, bool recursive)
+{
+    EkNamedSrtNode* instance = nullptr;
+    if (null)
+        instance = null->Clone(room);
+    if (!instance)
+        return nullptr;
+    if (recursive) {
+        for (EkSrtNode* c = node->firstChild; c; c = c->nextSibling) {
+            instance->noDescend = false;
+            EkNamedSrtNode* named = dynamic_cast<EkNamedSrtNode*>(c);
+            EkBlueprint* child = named ? named->GetBlueprint() : nullptr;
+            if (!child)
+                continue;
+            if (EkNamedSrtNode* part = child->MakeInstance(room, true))
+                part->SetParent(instance);
+        }
+    }
+    return instance;
+}

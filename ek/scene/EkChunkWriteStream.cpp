@@ -1,0 +1,101 @@
+#include "ek/scene/EkChunkWriteStream.h"
+
+#include "platform/sys/Log.h"
+#include "platform/sys/Path.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+constexpr int kGrow = 65536;
+}
+
+EkChunkWriteStream::EkChunkWriteStream(const char* path)
+    : buffer(nullptr), position(0), extent(0), capacity(0), file(nullptr)
+{
+    file = pl::FOpen(path, "wb");
+}
+
+EkChunkWriteStream::~EkChunkWriteStream()
+{
+    if (file) {
+        if (extent > 0 && fwrite(buffer, 1, size_t(extent), file) != size_t(extent))
+            pl::Log("EkChunkWriteStream: could not write %d bytes", extent);
+        fclose(file);
+    }
+    free(buffer);
+}
+
+void EkChunkWriteStream::Put(const void* src, int n, int growBy)
+{
+    if (int64_t(position) + n > capacity) {
+        int64_t wanted = int64_t(capacity) + growBy;
+        if (wanted < int64_t(position) + n)
+            wanted = int64_t(position) + n;
+        char* grown = static_cast<char*>(realloc(buffer, size_t(wanted)));
+        if (!grown) {
+            pl::Log("EkChunkWriteStream: out of memory at %lld bytes", static_cast<long long>(wanted));
+            return;
+        }
+        buffer = grown;
+        capacity = int(wanted);
+    }
+    memcpy(buffer + position, src, size_t(n));
+    position += n;
+    if (position > extent)
+        extent = position;
+}
+
+void EkChunkWriteStream::OpenHeader(unsigned id)
+{
+    if (!file)
+        return;
+    openHeaders.push_back(position);
+    WriteShort(id);
+    WriteInt(0);
+}
+
+void EkChunkWriteStream::CloseHeader()
+{
+    if (!file || openHeaders.empty())
+        return;
+    int start = openHeaders.back();
+    int now = position;
+    position = start + 2;
+    WriteInt(uint32_t(now - start));
+    position = now;
+    openHeaders.pop_back();
+}
+
+void EkChunkWriteStream::WriteChar(unsigned v)
+{
+    unsigned char b = static_cast<unsigned char>(v);
+    Put(&b, 1, kGrow);
+}
+
+void EkChunkWriteStream::WriteShort(unsigned v)
+{
+    unsigned char b[2] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)};
+    Put(b, 2, kGrow);
+}
+
+void EkChunkWriteStream::WriteInt(uint32_t v)
+{
+    unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
+                          static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
+    Put(b, 4, kGrow);
+}
+
+void EkChunkWriteStream::WriteFloat(float v)
+{
+    uint32_t bits;
+    memcpy(&bits, &v, sizeof bits);
+    WriteInt(bits);
+}
+
+void EkChunkWriteStream::WriteBlock(const void* src, int n)
+{
+    if (n <= 0)
+        return;
+    Put(src, n, kGrow + (n & ~0xffff));
+}

@@ -1,0 +1,8 @@
+#include "ek/scene/EkLoadableEntity.h"
+
+#include "ek/scene/EkLoadedEntity.h"
+
+EkLoadableEntity::~EkLoadableEntity()
+{
+    delete record;
+}

@@ -1,0 +1,100 @@
+#include "ek/scene/EkName.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+// ASCII folding whatever the process locale says.
+int FoldCompare(const char* a, const char* b)
+{
+    for (;; ++a, ++b) {
+        int ca = static_cast<unsigned char>(*a);
+        int cb = static_cast<unsigned char>(*b);
+        if (ca >= 'A' && ca <= 'Z')
+            ca += 'a' - 'A';
+        if (cb >= 'A' && cb <= 'Z')
+            cb += 'a' - 'A';
+        if (ca != cb)
+            return ca - cb;
+        if (!ca)
+            return 0;
+    }
+}
+
+char* Copy(const char* s)
+{
+    return s ? strdup(s) : nullptr;
+}
+} // namespace
+
+EkName::EkName()
+{
+    Clear();
+}
+
+EkName::~EkName()
+{
+    Free();
+}
+
+void EkName::Clear()
+{
+    name = nullptr;
+    prefix = nullptr;
+}
+
+void EkName::Free()
+{
+    free(name);
+    free(prefix);
+    Clear();
+}
+
+void EkName::SetName(const char* s)
+{
+    char* copy = Copy(s);
+    free(name);
+    name = copy;
+}
+
+void EkName::SetPrefix(const char* s)
+{
+    char* copy = Copy(s);
+    free(prefix);
+    prefix = copy;
+}
+
+EkName& EkName::operator=(const EkName& other)
+{
+    if (this == &other)
+        return *this;
+    Free();
+    SetName(other.name);
+    SetPrefix(other.prefix);
+    return *this;
+}
+
+bool EkName::CmpName(const char* s, bool exact) const
+{
+    if (!name || !s)
+        return false;
+    if (name == s)
+        return true;
+    if (exact)
+        return FoldCompare(name, s) == 0;
+    return strncmp(name, s, strlen(s)) == 0;
+}
+
+bool EkName::CmpPrefix(const char* s) const
+{
+    if (!prefix || !s)
+        return false;
+    if (prefix == s)
+        return true;
+    return FoldCompare(prefix, s) == 0;
+}
+
+bool EkName::Cmp(const EkName& other) const
+{
+    return CmpName(other.name, true) && CmpPrefix(other.prefix);
+}

@@ -1,0 +1,104 @@
+#include "ek/scene/EkNamedSrtNode.h"
+
+#include "ek/scene/EkAnim.h"
+#include "ek/scene/EkAnimFrame.h"
+
+namespace {
+EkNamedSrtNode* Search(EkSrtNode* node, const char* text, bool exact)
+{
+    if (EkNamedSrtNode* named = dynamic_cast<EkNamedSrtNode*>(node))
+        if (named->name.CmpName(text, exact))
+            return named;
+    for (EkSrtNode* c = node->firstChild; c; c = c->nextSibling)
+        if (EkNamedSrtNode* found = Search(c, text, exact))
+            return found;
+    return nullptr;
+}
+
+void FreeNames(EkSrtNode* node)
+{
+    if (EkNamedSrtNode* named = dynamic_cast<EkNamedSrtNode*>(node))
+        named->name.Free();
+    for (EkSrtNode* c = node->firstChild; c; c = c->nextSibling)
+        FreeNames(c);
+}
+} // namespace
+
+EkNamedSrtNode::EkNamedSrtNode() : ownsAnim(false), anim(nullptr) {}
+
+EkNamedSrtNode::~EkNamedSrtNode()
+{
+    if (ownsAnim)
+        delete anim;
+    anim = nullptr;
+    name.Free();
+}
+
+bool EkNamedSrtNode::HasAnim() const
+{
+    // An animation without threads has nothing to sample.
+    return anim && anim->GetNbThreads() > 0;
+}
+
+bool EkNamedSrtNode::ApplyAnim(int thread1, int thread2, float blend, float t1, float t2, bool recurse)
+{
+    bool result = true;
+    if (HasAnim()) {
+        bool past1 = false, past2 = false;
+        EkAnimFrame frame = anim->GetByTime(thread1, t1, past1);
+        EkAnimFrame other = anim->GetByTime(thread2, t2, past2);
+        frame.Mix(other, blend);
+        result = past1 && past2;
+        FromFrame(frame);
+        NotifyChange();
+    }
+    return EkSrtNode::ApplyAnim(thread1, thread2, blend, t1, t2, recurse) && result;
+}
+
+bool EkNamedSrtNode::ApplyAnim(int thread1, int thread2, float blend, float t, bool recurse)
+{
+    bool result = true;
+    if (HasAnim()) {
+        bool past1 = false, past2 = false;
+        EkAnimFrame frame = anim->GetByTime(thread1, t, past1);
+        EkAnimFrame other = anim->GetByTime(thread2, t, past2);
+        frame.Mix(other, blend);
+        result = past1 && past2;
+        FromFrame(frame);
+        NotifyChange();
+    }
+    return EkSrtNode::ApplyAnim(thread1, thread2, blend, t, recurse) && result;
+}
+
+bool EkNamedSrtNode::ApplyAnim(int thread, float t, bool recurse)
+{
+    bool result = true;
+    if (HasAnim()) {
+        bool past = false;
+        EkAnimFrame frame = anim->GetByTime(thread, t, past);
+        result = past;
+        FromFrame(frame);
+        NotifyChange();
+    }
+    return EkSrtNode::ApplyAnim(thread, t, recurse) && result;
+}
+
+EkAnim* EkNamedSrtNode::GetAnim()
+{
+    return anim;
+}
+
+EkBlueprint* EkNamedSrtNode::GetBlueprint()
+{
+    return nullptr;
+}
+
+EkNamedSrtNode* EkNamedSrtNode::GetByName(const char* text, bool exact)
+{
+    return Search(this, text, exact);
+}
+
+void EkNamedSrtNode::ClearNames()
+{
+    FreeNames(this);
+}

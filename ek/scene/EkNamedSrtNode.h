@@ -1,0 +1,32 @@
+#pragma once
+#include "ek/scene/EkName.h"
+#include "ek/scene/EkSrtNode.h"
+
+class EkAnim;
+class EkBlueprint;
+
+// A scene node with a name, a keyframe animation and a blueprint link.
+class EkNamedSrtNode : public EkSrtNode {
+public:
+    EkName name;
+    bool ownsAnim;
+    EkAnim* anim;
+
+    EkNamedSrtNode();
+    ~EkNamedSrtNode() override;
+
+    bool ApplyAnim(int thread1, int thread2, float blend, float t1, float t2, bool recurse) override;
+    bool ApplyAnim(int thread1, int thread2, float blend, float t, bool recurse) override;
+    bool ApplyAnim(int thread, float t, bool recurse) override;
+    EkAnim* GetAnim() override;
+    virtual EkBlueprint* GetBlueprint();
+
+    // Depth first, this node first: the first whose name passes
+    // EkName::CmpName(text, exact).
+    EkNamedSrtNode* GetByName(const char* text, bool exact);
+    // Frees the names of this node and of all its descendants.
+    void ClearNames();
+
+private:
+    bool HasAnim() const;
+};

@@ -1,0 +1,24 @@
+#include "ek/scene/EkObjectContainer.h"
+
+#include "ek/scene/EkNull.h"
+
+EkObjectContainer::EkObjectContainer()
+    : dynamicObjects(nullptr), objects(nullptr), backdrops(nullptr), portals(nullptr), sprites(nullptr),
+      customObjects(nullptr), nulls(nullptr), spriteLines(nullptr)
+{
+}
+
+EkObjectContainer::~EkObjectContainer() = default;
+
+void EkObjectContainer::DeleteNodes()
+{
+    while (nulls) {
+        EkNull* n = nulls;
+        nulls = n->nextInRoom;
+        if (nulls)
+            nulls->prevInRoom = nullptr;
+        n->nextInRoom = n->prevInRoom = nullptr;
+        n->room = nullptr;
+        delete n;
+    }
+}

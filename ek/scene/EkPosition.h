@@ -1,0 +1,20 @@
+#pragma once
+#include "ek/scene/EkCoord3d.h"
+
+class EkRoom;
+
+// A point and the room it lies in.
+class EkPosition : public EkCoord3d {
+public:
+    EkRoom* room = nullptr;
+
+    EkPosition() = default;
+
+    EkPosition& operator=(const EkCoord3d& p)
+    {
+        x = p.x;
+        y = p.y;
+        z = p.z;
+        return *this;
+    }
+};

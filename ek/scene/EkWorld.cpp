@@ -1,0 +1,114 @@
+#include "ek/scene/EkWorld.h"
+
+#include "ek/scene/EkBlueprint.h"
+#include "ek/scene/EkLoadedScene.h"
+#include "ek/scene/EkNull.h"
+#include "ek/scene/EkRoot.h"
+
+EkWorld::EkWorld(EkRoot* r)
+    : nextWorld(nullptr), prevWorld(nullptr), root(r), rooms(nullptr), blueprints(nullptr), materials(nullptr),
+      lensFlares(nullptr), spriteTemplates(nullptr), nextRoomId(1), vertexList(nullptr), tempVertexList(nullptr),
+      loadedScenes(nullptr)
+{
+    world = this;
+    if (r) {
+        nextWorld = r->worlds;
+        if (nextWorld)
+            nextWorld->prevWorld = this;
+        r->worlds = this;
+    }
+}
+
+EkWorld::~EkWorld()
+{
+    if (root) {
+        if (prevWorld)
+            prevWorld->nextWorld = nextWorld;
+        else if (root->worlds == this)
+            root->worlds = nextWorld;
+        if (nextWorld)
+            nextWorld->prevWorld = prevWorld;
+        root = nullptr;
+    }
+    while (rooms)
+        delete rooms;
+    while (loadedScenes)
+        delete loadedScenes;
+    // A blueprint's template goes with it: nothing else would free it.
+    while (blueprints) {
+        EkBlueprint* b = blueprints;
+        if (b->GetNode())
+            b->Delete();
+        else
+            delete b;
+    }
+    // The own room is not in the room list; its nodes go with the room part.
+    world = nullptr;
+}
+
+EkRoom* EkWorld::CreateRoom()
+{
+    return new EkRoom(this);
+}
+
+EkBlueprint* EkWorld::GetNextBlueprint(EkBlueprint* prev)
+{
+    return prev ? prev->next : blueprints;
+}
+
+EkRoom* EkWorld::GetRoomByName(const EkName& n)
+{
+    if (n.IsVoid())
+        return nullptr;
+    if (name == n)
+        return this;
+    for (EkRoom* r = rooms; r; r = r->nextRoom)
+        if (r->name.CmpName(n.name, true))
+            return r;
+    return nullptr;
+}
+
+EkRoom* EkWorld::GetRoomById(int id)
+{
+    if (roomId == id)
+        return this;
+    for (EkRoom* r = rooms; r; r = r->nextRoom)
+        if (r->roomId == id)
+            return r;
+    return nullptr;
+}
+
+EkNull* EkWorld::GetNextGlobalNull(EkNull* prev)
+{
+    EkRoom* r;
+    if (prev && prev->room && prev->room != this) {
+        r = prev->room;
+    } else {
+        EkNull* n = prev ? prev->nextInRoom : nulls;
+        if (n)
+            return n;
+        r = rooms;
+        prev = nullptr;
+    }
+    while (r) {
+        EkNull* n = prev ? prev->nextInRoom : r->nulls;
+        if (n)
+            return n;
+        r = r->nextRoom;
+        prev = nullptr;
+    }
+    return nullptr;
+}
+
+EkNull* EkWorld::GetNullByName(const char* n, const char* prefix)
+{
+    auto matches = [&](EkNull* x) { return x->name.CmpName(n, true) && (!prefix || x->name.CmpPrefix(prefix)); };
+    for (EkNull* x = nulls; x; x = x->nextInRoom)
+        if (matches(x))
+            return x;
+    for (EkRoom* r = rooms; r; r = r->nextRoom)
+        for (EkNull* x = r->nulls; x; x = x->nextInRoom)
+            if (matches(x))
+                return x;
+    return nullptr;
+}
