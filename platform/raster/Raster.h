@@ -158,6 +158,7 @@ public:
 private:
     void FillPolygon(const double (*xy)[2], int count, const Planes& planes);
     void FillTriangle(const int64_t* a, const int64_t* b, const int64_t* c, const Planes& planes);
+    void Pixel(int x, int y, const double* values);
     void UpdateClip();
 
     Target target_;

@@ -3,6 +3,7 @@
 // Internal to the rasterizer: one pixel's four channels as 16-bit lanes
 // (B, G, R, A, each 0..255 or a factor 0..256), SSE2 where available.
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -25,6 +26,12 @@ inline uint32_t PackPx(Px p)
     return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(p.v, p.v)));
 }
 inline Px Splat(int x) { return {_mm_set1_epi16(static_cast<short>(x))}; }
+inline Px Make(int b, int g, int r, int a)
+{
+    return {_mm_setr_epi16(short(b), short(g), short(r), short(a), 0, 0, 0, 0)};
+}
+inline Px And(Px a, Px b) { return {_mm_and_si128(a.v, b.v)}; }
+inline Px Or(Px a, Px b) { return {_mm_or_si128(a.v, b.v)}; }
 inline Px Add(Px a, Px b) { return {_mm_adds_epu16(a.v, b.v)}; }
 inline Px Sub(Px a, Px b) { return {_mm_subs_epu16(a.v, b.v)}; }
 // a x b / 255, rounded; both 0..255.
@@ -32,6 +39,11 @@ inline Px Mul255(Px a, Px b)
 {
     __m128i p = _mm_add_epi16(_mm_mullo_epi16(a.v, b.v), _mm_set1_epi16(128));
     return {_mm_srli_epi16(_mm_add_epi16(p, _mm_srli_epi16(p, 8)), 8)};
+}
+// a x b / 255 within one step, exact when either is 0 or 255.
+inline Px MulFast(Px a, Px b)
+{
+    return {_mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a.v, b.v), _mm_set1_epi16(255)), 8)};
 }
 // a x f / 256 with f 0..256.
 inline Px Scale256(Px a, Px f) { return {_mm_srli_epi16(_mm_mullo_epi16(a.v, f.v), 8)}; }
@@ -57,7 +69,7 @@ inline Px ClampByte(Px a)
 }
 
 // Bilinear blend of four texels with 8-bit fractions.
-inline uint32_t Bilerp(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, int fx, int fy)
+inline Px Bilerp(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, int fx, int fy)
 {
     const __m128i zero = _mm_setzero_si128();
     __m128i top = _mm_unpacklo_epi8(
@@ -71,9 +83,46 @@ inline uint32_t Bilerp(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, i
                                _mm_mullo_epi16(_mm_set1_epi16(static_cast<short>(fx)),
                                                _mm_set_epi16(1, 1, 1, 1, -1, -1, -1, -1)));
     __m128i h = _mm_mullo_epi16(col, wx);
-    h = _mm_srli_epi16(_mm_add_epi16(h, _mm_srli_si128(h, 8)), 8);
-    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(h, h)));
+    return {_mm_srli_epi16(_mm_add_epi16(h, _mm_srli_si128(h, 8)), 8)};
 }
+
+
+// Four lanes of floats or 32-bit integers, for the per-four-pixel set-up.
+struct F4 {
+    __m128 v;
+};
+struct I4 {
+    __m128i v;
+};
+inline F4 Ramp4(float start, float step)
+{
+    return {_mm_add_ps(_mm_set1_ps(start), _mm_mul_ps(_mm_set1_ps(step), _mm_setr_ps(0, 1, 2, 3)))};
+}
+inline F4 Set4(float x) { return {_mm_set1_ps(x)}; }
+inline F4 operator+(F4 a, F4 b) { return {_mm_add_ps(a.v, b.v)}; }
+inline F4 operator-(F4 a, F4 b) { return {_mm_sub_ps(a.v, b.v)}; }
+inline F4 operator*(F4 a, F4 b) { return {_mm_mul_ps(a.v, b.v)}; }
+inline F4 Recip(F4 a) { return {_mm_div_ps(_mm_set1_ps(1.0f), a.v)}; }
+// max(a, lo) that also turns NaN into lo.
+inline F4 AtLeast(F4 a, float lo) { return {_mm_max_ps(a.v, _mm_set1_ps(lo))}; }
+inline F4 Clamp4(F4 a, float lo, float hi) { return {_mm_min_ps(_mm_max_ps(a.v, _mm_set1_ps(lo)), _mm_set1_ps(hi))}; }
+inline I4 Trunc(F4 a) { return {_mm_cvttps_epi32(a.v)}; }
+inline I4 Bits(F4 a) { return {_mm_castps_si128(a.v)}; }
+inline I4 Set4i(int x) { return {_mm_set1_epi32(x)}; }
+inline I4 operator+(I4 a, I4 b) { return {_mm_add_epi32(a.v, b.v)}; }
+inline I4 operator-(I4 a, I4 b) { return {_mm_sub_epi32(a.v, b.v)}; }
+inline I4 operator&(I4 a, I4 b) { return {_mm_and_si128(a.v, b.v)}; }
+inline I4 Sra(I4 a, int n) { return {_mm_sra_epi32(a.v, _mm_cvtsi32_si128(n))}; }
+inline I4 Srl(I4 a, int n) { return {_mm_srl_epi32(a.v, _mm_cvtsi32_si128(n))}; }
+inline I4 Sll(I4 a, int n) { return {_mm_sll_epi32(a.v, _mm_cvtsi32_si128(n))}; }
+inline I4 Max0(I4 a) { return {_mm_andnot_si128(_mm_srai_epi32(a.v, 31), a.v)}; }
+inline I4 MinI(I4 a, I4 m)
+{
+    __m128i d = _mm_sub_epi32(a.v, m.v);
+    return {_mm_sub_epi32(a.v, _mm_andnot_si128(_mm_srai_epi32(d, 31), d))};
+}
+inline void Store(int* out, I4 a) { _mm_storeu_si128(reinterpret_cast<__m128i*>(out), a.v); }
+inline void Store(float* out, F4 a) { _mm_storeu_ps(out, a.v); }
 
 #else
 
@@ -95,6 +144,9 @@ inline uint32_t PackPx(Px p)
     return r;
 }
 inline Px Splat(int x) { return {{x, x, x, x}}; }
+inline Px Make(int b, int g, int r, int a) { return {{b, g, r, a}}; }
+inline Px And(Px a, Px b) { return {{a.c[0] & b.c[0], a.c[1] & b.c[1], a.c[2] & b.c[2], a.c[3] & b.c[3]}}; }
+inline Px Or(Px a, Px b) { return {{a.c[0] | b.c[0], a.c[1] | b.c[1], a.c[2] | b.c[2], a.c[3] | b.c[3]}}; }
 template <class F> inline Px Map2(Px a, Px b, F f)
 {
     return {{f(a.c[0], b.c[0]), f(a.c[1], b.c[1]), f(a.c[2], b.c[2]), f(a.c[3], b.c[3])}};
@@ -105,6 +157,7 @@ inline Px Mul255(Px a, Px b)
 {
     return Map2(a, b, [](int x, int y) { int p = x * y + 128; return (p + (p >> 8)) >> 8; });
 }
+inline Px MulFast(Px a, Px b) { return Map2(a, b, [](int x, int y) { return (x * y + 255) >> 8; }); }
 inline Px Scale256(Px a, Px f) { return Map2(a, f, [](int x, int y) { return (x * y) >> 8; }); }
 inline Px Lerp256(Px a, Px b, Px f)
 {
@@ -118,17 +171,49 @@ inline Px WithAlpha(Px c, Px a) { return {{c.c[0], c.c[1], c.c[2], a.c[3]}}; }
 inline Px ToFactor(Px a) { return Map2(a, a, [](int x, int) { return x + (x >> 7); }); }
 inline Px ClampByte(Px a) { return Map2(a, a, [](int x, int) { return x < 0 ? 0 : (x > 255 ? 255 : x); }); }
 
-inline uint32_t Bilerp(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, int fx, int fy)
+inline Px Bilerp(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, int fx, int fy)
 {
-    uint32_t r = 0;
-    for (int i = 0; i < 32; i += 8) {
-        int a = (t00 >> i) & 0xff, b = (t10 >> i) & 0xff, c = (t01 >> i) & 0xff, d = (t11 >> i) & 0xff;
-        int top = (a * (256 - fy) + c * fy) >> 8;
-        int bot = (b * (256 - fy) + d * fy) >> 8;
-        r |= uint32_t((top * (256 - fx) + bot * fx) >> 8) << i;
+    Px r;
+    for (int i = 0; i < 4; ++i) {
+        const int s = 8 * i;
+        const int a = (t00 >> s) & 0xff, b = (t10 >> s) & 0xff, c = (t01 >> s) & 0xff, d = (t11 >> s) & 0xff;
+        const int left = (a * (256 - fy) + c * fy) >> 8;
+        const int right = (b * (256 - fy) + d * fy) >> 8;
+        r.c[i] = (left * (256 - fx) + right * fx) >> 8;
     }
     return r;
 }
+
+
+struct F4 {
+    float v[4];
+};
+struct I4 {
+    int v[4];
+};
+inline F4 Ramp4(float start, float step) { return {{start, start + step, start + 2 * step, start + 3 * step}}; }
+inline F4 Set4(float x) { return {{x, x, x, x}}; }
+#define VO_RASTER_MAP(T, expr) T r; for (int i = 0; i < 4; ++i) r.v[i] = (expr); return r
+inline F4 operator+(F4 a, F4 b) { VO_RASTER_MAP(F4, a.v[i] + b.v[i]); }
+inline F4 operator-(F4 a, F4 b) { VO_RASTER_MAP(F4, a.v[i] - b.v[i]); }
+inline F4 operator*(F4 a, F4 b) { VO_RASTER_MAP(F4, a.v[i] * b.v[i]); }
+inline F4 Recip(F4 a) { VO_RASTER_MAP(F4, 1.0f / a.v[i]); }
+inline F4 AtLeast(F4 a, float lo) { VO_RASTER_MAP(F4, a.v[i] > lo ? a.v[i] : lo); }
+inline F4 Clamp4(F4 a, float lo, float hi) { VO_RASTER_MAP(F4, a.v[i] > lo ? (a.v[i] < hi ? a.v[i] : hi) : lo); }
+inline I4 Trunc(F4 a) { VO_RASTER_MAP(I4, static_cast<int>(a.v[i])); }
+inline I4 Bits(F4 a) { I4 r; std::memcpy(r.v, a.v, 16); return r; }
+inline I4 Set4i(int x) { return {{x, x, x, x}}; }
+inline I4 operator+(I4 a, I4 b) { VO_RASTER_MAP(I4, a.v[i] + b.v[i]); }
+inline I4 operator-(I4 a, I4 b) { VO_RASTER_MAP(I4, a.v[i] - b.v[i]); }
+inline I4 operator&(I4 a, I4 b) { VO_RASTER_MAP(I4, a.v[i] & b.v[i]); }
+inline I4 Sra(I4 a, int n) { VO_RASTER_MAP(I4, a.v[i] >> n); }
+inline I4 Srl(I4 a, int n) { VO_RASTER_MAP(I4, int(unsigned(a.v[i]) >> n)); }
+inline I4 Sll(I4 a, int n) { VO_RASTER_MAP(I4, int(unsigned(a.v[i]) << n)); }
+inline I4 Max0(I4 a) { VO_RASTER_MAP(I4, a.v[i] > 0 ? a.v[i] : 0); }
+inline I4 MinI(I4 a, I4 m) { VO_RASTER_MAP(I4, a.v[i] < m.v[i] ? a.v[i] : m.v[i]); }
+#undef VO_RASTER_MAP
+inline void Store(int* out, I4 a) { std::memcpy(out, a.v, 16); }
+inline void Store(float* out, F4 a) { std::memcpy(out, a.v, 16); }
 
 #endif
 

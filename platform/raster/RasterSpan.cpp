@@ -13,14 +13,6 @@ namespace {
 
 constexpr float kCoordLimit = 1073741824.0f;   // 2^30: keeps fixed-point texel coordinates in range
 
-inline float ClampCoord(float x)
-{
-    // NaN compares false both ways and becomes 0.
-    if (x > -kCoordLimit && x < kCoordLimit)
-        return x;
-    return x > 0 ? kCoordLimit : (x < 0 ? -kCoordLimit : 0.0f);
-}
-
 inline uint32_t FloatBits(float f)
 {
     uint32_t u;
@@ -28,38 +20,17 @@ inline uint32_t FloatBits(float f)
     return u;
 }
 
-// 1/oow (already computed) to the stored W value.
-inline uint16_t WFromDistance(float w)
-{
-    int v = static_cast<int>(FloatBits(w) >> 11) - (127 << 12);
-    return static_cast<uint16_t>(v < 0 ? 0 : (v > 0xffff ? 0xffff : v));
-}
-
-inline bool DepthPass(Compare c, unsigned value, unsigned stored)
-{
-    switch (c) {
-    case Compare::Never: return false;
-    case Compare::Less: return value < stored;
-    case Compare::Equal: return value == stored;
-    case Compare::LessEqual: return value <= stored;
-    case Compare::Greater: return value > stored;
-    case Compare::NotEqual: return value != stored;
-    case Compare::GreaterEqual: return value >= stored;
-    case Compare::Always: return true;
-    }
-    return true;
-}
-
-// One sampler's level for the current four pixels.
-struct LevelView {
-    const uint32_t* texels;
-    int widthLog2;
-    int widthMask;
-    int heightMask;
-    float scaleS;   // normalised coordinate to 24.8 texels
-    float scaleT;
+// Texel addresses of four pixels: the first texel's index and, for bilinear
+// filtering, the offsets to its right and lower neighbours and the fractions.
+struct TexQuad {
+    int idx[4];
+    int ox[4];
+    int oy[4];
+    int fx[4];
+    int fy[4];
 };
 
+// One sampler: its texture, filter and wrap, and the level in use.
 struct SamplerView {
     const Texture* texture;
     float width0, height0;   // level 0 in texels
@@ -68,7 +39,12 @@ struct SamplerView {
     bool mipmap;
     bool bilinear;
     bool clampS, clampT;
-    LevelView level;
+    int current;
+    // the level in use
+    const uint32_t* texels;
+    int widthLog2;
+    int maskS, maskT;
+    float scaleS, scaleT;   // normalised coordinate to 24.8 texels
 
     void Init(const Sampler& s)
     {
@@ -82,33 +58,35 @@ struct SamplerView {
         clampT = s.clampT;
         float b = s.lodBias * 2.0f;
         biasTwice = b > 64 ? 64 : (b < -64 ? -64 : static_cast<int>(b));
+        current = -1;
         Select(0);
     }
 
-    void Select(int n)
+    inline void Select(int n)
     {
+        if (n == current)
+            return;
+        current = n;
         const Texture::Level& l = texture->level[n];
-        level.texels = l.texels;
-        level.widthLog2 = l.widthLog2;
-        level.widthMask = (1 << l.widthLog2) - 1;
-        level.heightMask = (1 << l.heightLog2) - 1;
-        level.scaleS = float(256 << l.widthLog2);
-        level.scaleT = float(256 << l.heightLog2);
+        texels = l.texels;
+        widthLog2 = l.widthLog2;
+        maskS = (1 << l.widthLog2) - 1;
+        maskT = (1 << l.heightLog2) - 1;
+        scaleS = float(256 << l.widthLog2);
+        scaleT = float(256 << l.heightLog2);
     }
 
-    // Nearest mip level from the texel footprint at one pixel.
-    void SelectFor(float oow, float s, float t, float dOowX, float dSX, float dTX, float dOowY, float dSY,
-                   float dTY)
+    // Nearest mip level from the texel footprint at one pixel (w = 1/oow).
+    __attribute__((always_inline)) inline void SelectFor(float w, float s, float t, const float* dx, const float* dy, int ks, int kt)
     {
-        float w = 1.0f / oow;
-        float u = s * w, v = t * w;
-        float ux = (dSX - u * dOowX) * w * width0, vx = (dTX - v * dOowX) * w * height0;
-        float uy = (dSY - u * dOowY) * w * width0, vy = (dTY - v * dOowY) * w * height0;
-        float rx = ux * ux + vx * vx, ry = uy * uy + vy * vy;
-        float rho2 = (rx > ry ? rx : ry) * 2.0f;
+        const float u = s * w, v = t * w;
+        const float ux = (dx[ks] - u * dx[kOow]) * w * width0, vx = (dx[kt] - v * dx[kOow]) * w * height0;
+        const float uy = (dy[ks] - u * dy[kOow]) * w * width0, vy = (dy[kt] - v * dy[kOow]) * w * height0;
+        const float rx = ux * ux + vx * vx, ry = uy * uy + vy * vy;
+        const float rho2 = (rx > ry ? rx : ry) * 2.0f;
         int n = 0;
         if (rho2 > 0 && rho2 < 1e30f) {
-            int e = static_cast<int>((FloatBits(rho2) >> 23) & 0xff) - 127 + biasTwice;
+            const int e = static_cast<int>((FloatBits(rho2) >> 23) & 0xff) - 127 + biasTwice;
             n = e > 0 ? e >> 1 : 0;
         } else if (!(rho2 <= 0)) {
             n = lastLevel;   // infinite or undefined footprint: the smallest level
@@ -116,37 +94,38 @@ struct SamplerView {
         Select(n < lastLevel ? n : lastLevel);
     }
 
-    inline int WrapS(int x) const
-    {
-        if (clampS)
-            return x < 0 ? 0 : (x > level.widthMask ? level.widthMask : x);
-        return x & level.widthMask;
-    }
-    inline int WrapT(int y) const
-    {
-        if (clampT)
-            return y < 0 ? 0 : (y > level.heightMask ? level.heightMask : y);
-        return y & level.heightMask;
-    }
+    inline I4 Wrap(I4 x, bool clamp, int mask) const { return clamp ? MinI(Max0(x), Set4i(mask)) : x & Set4i(mask); }
 
-    // s and t in 24.8 texels; for bilinear already shifted by half a texel.
+    // Addresses for four pixels from their s/oow, t/oow and 1/oow.
     template <bool kBilinear>
-    inline uint32_t Fetch(int s, int t) const
+    inline void Address(F4 s4, F4 t4, F4 w4, TexQuad& q) const
     {
+        const float half = kBilinear ? 128.0f : 0.0f;
+        const I4 ui = Trunc(Clamp4(s4 * w4 * Set4(scaleS) - Set4(half), -kCoordLimit, kCoordLimit));
+        const I4 vi = Trunc(Clamp4(t4 * w4 * Set4(scaleT) - Set4(half), -kCoordLimit, kCoordLimit));
+        const I4 x0 = Sra(ui, 8), y0 = Sra(vi, 8);
         if (!kBilinear) {
-            int x = WrapS(s >> 8), y = WrapT(t >> 8);
-            return level.texels[(y << level.widthLog2) + x];
+            Store(q.idx, Sll(Wrap(y0, clampT, maskT), widthLog2) + Wrap(x0, clampS, maskS));
+            return;
         }
-        int x0 = s >> 8, y0 = t >> 8;
-        int x1 = WrapS(x0 + 1), y1 = WrapT(y0 + 1);
-        x0 = WrapS(x0);
-        y0 = WrapT(y0);
-        const uint32_t* r0 = level.texels + (y0 << level.widthLog2);
-        const uint32_t* r1 = level.texels + (y1 << level.widthLog2);
-        return Bilerp(r0[x0], r0[x1], r1[x0], r1[x1], s & 0xff, t & 0xff);
+        const I4 one = Set4i(1);
+        const I4 xa = Wrap(x0, clampS, maskS), xb = Wrap(x0 + one, clampS, maskS);
+        const I4 ya = Wrap(y0, clampT, maskT), yb = Wrap(y0 + one, clampT, maskT);
+        Store(q.idx, Sll(ya, widthLog2) + xa);
+        Store(q.ox, xb - xa);
+        Store(q.oy, Sll(yb - ya, widthLog2));
+        Store(q.fx, ui & Set4i(255));
+        Store(q.fy, vi & Set4i(255));
     }
 
-    inline uint32_t FetchAny(int s, int t) const { return bilinear ? Fetch<true>(s, t) : Fetch<false>(s, t); }
+    template <bool kBilinear>
+    inline Px Fetch(const TexQuad& q, int i) const
+    {
+        const uint32_t* p = texels + q.idx[i];
+        if (!kBilinear)
+            return Unpack(*p);
+        return Bilerp(p[0], p[q.ox[i]], p[q.oy[i]], p[q.ox[i] + q.oy[i]], q.fx[i], q.fy[i]);
+    }
 };
 
 inline Px BlendFactor(Blend b, Px s, Px d)
@@ -166,28 +145,33 @@ inline Px BlendFactor(Blend b, Px s, Px d)
     return Splat(0);
 }
 
-inline Px Pick(ColourOp op, Px c, Px t)
-{
-    switch (op) {
-    case ColourOp::Zero: return Splat(0);
-    case ColourOp::Colour: return c;
-    case ColourOp::Texture: return t;
-    case ColourOp::Modulate: return Mul255(c, t);
-    }
-    return c;
-}
+// The combine stage as masks: out = (c | cFill) x (t | tFill) / 255 & keep,
+// where a fill of 255 takes an input out of a lane and keep zeroes a lane.
+struct Combine {
+    Px cFill, tFill, keep;
 
-inline Px Pick(AlphaOp op, Px c, Px t)
-{
-    switch (op) {
-    case AlphaOp::Zero: return Splat(0);
-    case AlphaOp::One: return Splat(255);
-    case AlphaOp::Colour: return c;
-    case AlphaOp::Texture: return t;
-    case AlphaOp::Modulate: return Mul255(c, t);
+    static void Lane(int op, int& c, int& t, int& k)
+    {
+        // op: 0 zero, 1 one, 2 colour, 3 texture, 4 modulate
+        c = (op == 2 || op == 4) ? 0 : 255;
+        t = (op == 3 || op == 4) ? 0 : 255;
+        k = op == 0 ? 0 : 0xffff;
     }
-    return c;
-}
+
+    void Init(ColourOp cop, AlphaOp aop)
+    {
+        static const int kColour[] = {0, 2, 3, 4};
+        static const int kAlpha[] = {0, 1, 2, 3, 4};
+        int c, t, k, ca, ta, ka;
+        Lane(kColour[int(cop) & 3], c, t, k);
+        Lane(kAlpha[int(aop) % 5], ca, ta, ka);
+        cFill = Make(c, c, c, ca);
+        tFill = Make(t, t, t, ta);
+        keep = Make(k, k, k, ka);
+    }
+
+    inline Px Apply(Px c, Px t) const { return And(MulFast(Or(c, cFill), Or(t, tFill)), keep); }
+};
 
 inline int ToFixed16(float v)
 {
@@ -199,32 +183,39 @@ inline int ToFixed16(float v)
     return static_cast<int>(f);
 }
 
-// Gouraud colour in 16.16 per channel.
+// Gouraud colour in 16.16 per channel, lanes B, G, R, A.
 struct ColourIter {
-    int c[4];
-    int d[4];
-    void Init(const float* v, const float* dx)
+#if defined(__SSE2__)
+    __m128i c, d;
+    void Init(float b, float g, float r, float a, float db, float dg, float dr, float da)
     {
-        const int order[4] = {kB, kG, kR, kA};
-        for (int i = 0; i < 4; ++i) {
-            c[i] = ToFixed16(v[order[i]]);
-            d[i] = ToFixed16(dx[order[i]]);
-        }
+        c = _mm_setr_epi32(ToFixed16(b), ToFixed16(g), ToFixed16(r), ToFixed16(a));
+        d = _mm_setr_epi32(ToFixed16(db), ToFixed16(dg), ToFixed16(dr), ToFixed16(da));
     }
     inline Px Get() const
     {
-#if defined(__SSE2__)
-        __m128i v = _mm_srai_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c)), 16);
+        __m128i v = _mm_srai_epi32(c, 16);
         return ClampByte(Px{_mm_packs_epi32(v, v)});
-#else
-        return ClampByte(Px{{c[0] >> 16, c[1] >> 16, c[2] >> 16, c[3] >> 16}});
-#endif
     }
+    inline void Step() { c = _mm_add_epi32(c, d); }
+#else
+    int c[4];
+    int d[4];
+    void Init(float b, float g, float r, float a, float db, float dg, float dr, float da)
+    {
+        const float v[4] = {b, g, r, a}, dv[4] = {db, dg, dr, da};
+        for (int i = 0; i < 4; ++i) {
+            c[i] = ToFixed16(v[i]);
+            d[i] = ToFixed16(dv[i]);
+        }
+    }
+    inline Px Get() const { return ClampByte(Px{{c[0] >> 16, c[1] >> 16, c[2] >> 16, c[3] >> 16}}); }
     inline void Step()
     {
         for (int i = 0; i < 4; ++i)
             c[i] += d[i];
     }
+#endif
 };
 
 template <int kTex, bool kTwo, bool kDepth, bool kBlend, bool kFog>
@@ -232,18 +223,21 @@ void SpanT(const SpanInput& in)
 {
     const RasterState& st = *in.state;
     const Target& tg = *in.target;
-    uint32_t* crow = tg.colour ? tg.colour + static_cast<ptrdiff_t>(in.y) * tg.colourPitch : nullptr;
-    uint16_t* zrow = kDepth ? tg.depth + static_cast<ptrdiff_t>(in.y) * tg.depthPitch : nullptr;
-    const bool writeColour = st.colourWrite && crow;
+    const bool writeColour = st.colourWrite && tg.colour;
     const bool writeDepth = kDepth && st.depthWrite;
     const bool wDepth = st.depthMode == DepthMode::WBuffer;
     const bool needW = kFog || (kDepth && wDepth);
-    const Compare cmp = st.depthCompare;
-    const bool iterated = st.colourSource == ColourSource::Iterated;
-    const Px constant = Unpack(st.constantColour);
+    // Pass table indexed by (value > stored) + (value >= stored).
+    bool pass[3] = {true, true, true};
+    if (kDepth) {
+        const Compare c = st.depthCompare;
+        pass[0] = c == Compare::Less || c == Compare::LessEqual || c == Compare::NotEqual || c == Compare::Always;
+        pass[1] = c == Compare::Equal || c == Compare::LessEqual || c == Compare::GreaterEqual || c == Compare::Always;
+        pass[2] = c == Compare::Greater || c == Compare::GreaterEqual || c == Compare::NotEqual || c == Compare::Always;
+    }
     const Px fogPx = Unpack(st.fogColour);
-    const ColourOp cop = st.colourOp;
-    const AlphaOp aop = st.alphaOp;
+    Combine combine;
+    combine.Init(st.colourOp, st.alphaOp);
 
     SamplerView s0, s1;
     if (kTex)
@@ -251,82 +245,87 @@ void SpanT(const SpanInput& in)
     if (kTwo)
         s1.Init(st.sampler[1]);
 
-    ColourIter col;
-    col.Init(in.v, in.dx);
+    const Planes& pl = *in.planes;
+    const float* dx = pl.dx;
+    const bool iterated = st.colourSource == ColourSource::Iterated;
+    const uint32_t k = st.constantColour;
+    const float kb = float(k & 0xff), kg = float((k >> 8) & 0xff), kr = float((k >> 16) & 0xff), ka = float(k >> 24);
+    uint64_t fails = 0, written = 0, covered = 0;
+    TexQuad q0, q1;
 
-    const float* dx = in.dx;
-    float oow = in.v[kOow], sw0 = in.v[kS0], tw0 = in.v[kT0], sw1 = in.v[kS1], tw1 = in.v[kT1], z = in.v[kZ];
-    int x = in.x;
-    const int end = in.x + in.count;
-    uint64_t fails = 0, written = 0;
+    for (int row = 0; row < in.rowCount; ++row) {
+    const SpanRow& sr = in.rows[row];
+    const float px = float(sr.x0) + 0.5f - pl.ox, py = float(sr.y) + 0.5f - pl.oy;
+    auto at = [&](int a) { return pl.at[a] + dx[a] * px + pl.dy[a] * py; };
+    ColourIter col;
+    if (iterated)
+        col.Init(at(kB), at(kG), at(kR), at(kA), dx[kB], dx[kG], dx[kR], dx[kA]);
+    else
+        col.Init(kb, kg, kr, ka, 0, 0, 0, 0);
+    uint32_t* crow = tg.colour ? tg.colour + static_cast<ptrdiff_t>(sr.y) * tg.colourPitch : nullptr;
+    uint16_t* zrow = kDepth ? tg.depth + static_cast<ptrdiff_t>(sr.y) * tg.depthPitch : nullptr;
+    float oow = at(kOow);
+    float sw0 = kTex ? at(kS0) : 0, tw0 = kTex ? at(kT0) : 0;
+    float sw1 = kTwo ? at(kS1) : 0, tw1 = kTwo ? at(kT1) : 0;
+    float z = kDepth ? at(kZ) : 0;
+    int x = sr.x0;
+    const int end = sr.x1;
+    covered += static_cast<uint64_t>(end - x);
 
     while (x < end) {
         const int n = end - x < 4 ? end - x : 4;
-        float oowq[4], wq[4];
-        for (int i = 0; i < 4; ++i) {
-            float o = oow + dx[kOow] * float(i);
-            oowq[i] = o > 1e-30f ? o : 1e-30f;
-        }
-        for (int i = 0; i < 4; ++i)
-            wq[i] = 1.0f / oowq[i];
-
-        int u0[4], v0[4], u1[4], v1[4];
+        const F4 w4 = Recip(AtLeast(Ramp4(oow, dx[kOow]), 1e-30f));
+        const bool lodStep = ((x - sr.x0) & 7) == 0;
         if (kTex) {
-            if (s0.mipmap)
-                s0.SelectFor(oowq[0], sw0, tw0, dx[kOow], dx[kS0], dx[kT0], in.dy[kOow], in.dy[kS0], in.dy[kT0]);
-            const float half = (kTex == 2) ? 128.0f : 0.0f;
-            for (int i = 0; i < 4; ++i) {
-                u0[i] = static_cast<int>(ClampCoord((sw0 + dx[kS0] * float(i)) * wq[i] * s0.level.scaleS - half));
-                v0[i] = static_cast<int>(ClampCoord((tw0 + dx[kT0] * float(i)) * wq[i] * s0.level.scaleT - half));
+            if (s0.mipmap && lodStep) {
+                float w[4];
+                Store(w, w4);
+                s0.SelectFor(w[0], sw0, tw0, dx, pl.dy, kS0, kT0);
             }
+            s0.template Address<kTex == 2>(Ramp4(sw0, dx[kS0]), Ramp4(tw0, dx[kT0]), w4, q0);
         }
         if (kTwo) {
-            if (s1.mipmap)
-                s1.SelectFor(oowq[0], sw1, tw1, dx[kOow], dx[kS1], dx[kT1], in.dy[kOow], in.dy[kS1], in.dy[kT1]);
-            const float half = s1.bilinear ? 128.0f : 0.0f;
-            for (int i = 0; i < 4; ++i) {
-                u1[i] = static_cast<int>(ClampCoord((sw1 + dx[kS1] * float(i)) * wq[i] * s1.level.scaleS - half));
-                v1[i] = static_cast<int>(ClampCoord((tw1 + dx[kT1] * float(i)) * wq[i] * s1.level.scaleT - half));
+            if (s1.mipmap && lodStep) {
+                float w[4];
+                Store(w, w4);
+                s1.SelectFor(w[0], sw1, tw1, dx, pl.dy, kS1, kT1);
             }
+            if (s1.bilinear)
+                s1.template Address<true>(Ramp4(sw1, dx[kS1]), Ramp4(tw1, dx[kT1]), w4, q1);
+            else
+                s1.template Address<false>(Ramp4(sw1, dx[kS1]), Ramp4(tw1, dx[kT1]), w4, q1);
         }
-        uint16_t wv[4] = {0, 0, 0, 0}, zv[4] = {0, 0, 0, 0};
-        if (needW) {
-            for (int i = 0; i < 4; ++i)
-                wv[i] = WFromDistance(wq[i]);
-        }
-        if (kDepth && !wDepth) {
-            for (int i = 0; i < 4; ++i) {
-                float f = (z + dx[kZ] * float(i)) * 65535.0f;
-                zv[i] = static_cast<uint16_t>(f > 0 ? (f < 65535.0f ? static_cast<int>(f + 0.5f) : 65535) : 0);
-            }
-        }
+        int wv[4] = {0, 0, 0, 0}, zv[4] = {0, 0, 0, 0};
+        if (needW)
+            Store(wv, MinI(Max0(Srl(Bits(w4), 11) - Set4i(127 << 12)), Set4i(0xffff)));
+        if (kDepth && !wDepth)
+            Store(zv, Trunc(Clamp4(Ramp4(z, dx[kZ]) * Set4(65535.0f) + Set4(0.5f), 0.0f, 65535.0f)));
 
         for (int i = 0; i < n; ++i, ++x, col.Step()) {
-            uint16_t dv = 0;
+            unsigned dv = 0;
             if (kDepth) {
-                dv = wDepth ? wv[i] : zv[i];
-                if (!DepthPass(cmp, dv, zrow[x])) {
+                dv = unsigned(wDepth ? wv[i] : zv[i]);
+                const unsigned old = zrow[x];
+                if (!pass[(dv > old) + (dv >= old)]) {
                     ++fails;
                     continue;
                 }
             }
-            Px c = iterated ? col.Get() : constant;
             Px t = Splat(255);
             if (kTex) {
-                uint32_t texel = s0.template Fetch<kTex == 2>(u0[i], v0[i]);
-                t = Unpack(texel);
+                t = s0.template Fetch<kTex == 2>(q0, i);
                 if (kTwo) {
-                    Px t1 = Unpack(s1.FetchAny(u1[i], v1[i]));
+                    Px t1 = s1.bilinear ? s1.template Fetch<true>(q1, i) : s1.template Fetch<false>(q1, i);
                     t = WithAlpha(Sub(Add(t, t1), Mul255(t, t1)), t);
                 }
             }
-            Px out = WithAlpha(Pick(cop, c, t), Pick(aop, c, t));
+            Px out = combine.Apply(col.Get(), t);
             if (kFog) {
-                int idx = wv[i] >> 10;
-                int f0 = st.fogTable[idx], f1 = st.fogTable[idx < 63 ? idx + 1 : 63];
+                const int idx = wv[i] >> 10;
+                const int f0 = st.fogTable[idx], f1 = st.fogTable[idx < 63 ? idx + 1 : 63];
                 int f = f0 + (((f1 - f0) * ((wv[i] >> 2) & 0xff)) >> 8);
                 f += f >> 7;
-                out = Lerp256(out, fogPx, WithAlpha(Splat(f), Splat(0)));
+                out = Lerp256(out, fogPx, Make(f, f, f, 0));
             }
             if (writeColour) {
                 if (kBlend) {
@@ -337,7 +336,7 @@ void SpanT(const SpanInput& in)
                 crow[x] = PackPx(out);
             }
             if (writeDepth)
-                zrow[x] = dv;
+                zrow[x] = static_cast<uint16_t>(dv);
             ++written;
         }
         oow += dx[kOow] * 4.0f;
@@ -347,7 +346,8 @@ void SpanT(const SpanInput& in)
         tw1 += dx[kT1] * 4.0f;
         z += dx[kZ] * 4.0f;
     }
-    in.stats->pixelsIn += static_cast<uint64_t>(in.count);
+    }
+    in.stats->pixelsIn += covered;
     in.stats->pixelsDepthFail += fails;
     in.stats->pixelsOut += written;
 }

@@ -15,15 +15,21 @@ struct Planes {
     float dy[kAttrCount] = {};
 };
 
+struct SpanRow {
+    int y, x0, x1;   // pixels x0 <= x < x1 of row y
+};
+
+// A batch of rows of one primitive, drawn with one state.
 struct SpanInput {
     const RasterState* state;
     const Target* target;
     RasterStats* stats;
-    int x, y, count;
-    float v[kAttrCount];   // at the centre of pixel (x, y)
-    const float* dx;       // per pixel to the right
-    const float* dy;       // per row down (for the mip level)
+    const Planes* planes;
+    const SpanRow* rows;
+    int rowCount;
 };
+
+constexpr int kRowBatch = 64;
 
 // hasDepth: the target has a depth buffer (otherwise depth is off).
 SpanFn SelectSpan(const RasterState& state, bool hasDepth);

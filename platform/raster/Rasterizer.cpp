@@ -203,12 +203,14 @@ void Rasterizer::FillTriangle(const int64_t* a, const int64_t* b, const int64_t*
     const int64_t yMid = CeilDiv(mid[1] - 8, 16);
     const int64_t yBot = CeilDiv(bot[1] - 8, 16);
 
+    SpanRow rows[kRowBatch];
     SpanInput in;
     in.state = &state_;
     in.target = &target_;
     in.stats = &stats_;
-    in.dx = planes.dx;
-    in.dy = planes.dy;
+    in.planes = &planes;
+    in.rows = rows;
+    in.rowCount = 0;
 
     for (int half = 0; half < 2; ++half) {
         int64_t y0 = half == 0 ? yTop : yMid;
@@ -230,15 +232,34 @@ void Rasterizer::FillTriangle(const int64_t* a, const int64_t* b, const int64_t*
             const int64_t xr = std::min<int64_t>(right.xs, clip_[2]);
             if (xl >= xr)
                 continue;
-            in.x = static_cast<int>(xl);
-            in.y = static_cast<int>(y);
-            in.count = static_cast<int>(xr - xl);
-            const float px = float(xl) + 0.5f - planes.ox, py = float(y) + 0.5f - planes.oy;
-            for (int k = 0; k < kAttrCount; ++k)
-                in.v[k] = planes.at[k] + planes.dx[k] * px + planes.dy[k] * py;
-            span_(in);
+            rows[in.rowCount++] = {static_cast<int>(y), static_cast<int>(xl), static_cast<int>(xr)};
+            if (in.rowCount == kRowBatch) {
+                span_(in);
+                in.rowCount = 0;
+            }
         }
     }
+    if (in.rowCount > 0)
+        span_(in);
+}
+
+// One pixel with the given attribute values.
+void Rasterizer::Pixel(int x, int y, const double* values)
+{
+    Planes p;
+    p.ox = float(x) + 0.5f;
+    p.oy = float(y) + 0.5f;
+    for (int k = 0; k < kAttrCount; ++k)
+        p.at[k] = static_cast<float>(values[k]);
+    const SpanRow row = {y, x, x + 1};
+    SpanInput in;
+    in.state = &state_;
+    in.target = &target_;
+    in.stats = &stats_;
+    in.planes = &p;
+    in.rows = &row;
+    in.rowCount = 1;
+    span_(in);
 }
 
 void Rasterizer::DrawLine(const Vertex& a, const Vertex& b)
@@ -270,17 +291,9 @@ void Rasterizer::DrawLine(const Vertex& a, const Vertex& b)
     }
     if (t0 > t1)
         return;
-    double va[kAttrCount], vb[kAttrCount];
+    double va[kAttrCount], vb[kAttrCount], v[kAttrCount];
     Attributes(a, va);
     Attributes(b, vb);
-    static const float kZero[kAttrCount] = {};
-    SpanInput in;
-    in.state = &state_;
-    in.target = &target_;
-    in.stats = &stats_;
-    in.dx = kZero;
-    in.dy = kZero;
-    in.count = 1;
     const int64_t first = static_cast<int64_t>(std::max(0.0, std::floor(t0 * steps) - 1));
     const int64_t last = static_cast<int64_t>(std::min(steps - 1, std::ceil(t1 * steps) + 1));
     for (int64_t i = first; i <= last; ++i) {
@@ -288,11 +301,9 @@ void Rasterizer::DrawLine(const Vertex& a, const Vertex& b)
         const double x = std::floor(a.x + ddx * t), y = std::floor(a.y + ddy * t);
         if (x < clip_[0] || x >= clip_[2] || y < clip_[1] || y >= clip_[3])
             continue;
-        in.x = static_cast<int>(x);
-        in.y = static_cast<int>(y);
         for (int k = 0; k < kAttrCount; ++k)
-            in.v[k] = static_cast<float>(va[k] + (vb[k] - va[k]) * t);
-        span_(in);
+            v[k] = va[k] + (vb[k] - va[k]) * t;
+        Pixel(static_cast<int>(x), static_cast<int>(y), v);
     }
 }
 
@@ -303,21 +314,9 @@ void Rasterizer::DrawPoint(const Vertex& v)
     const double x = std::floor(v.x), y = std::floor(v.y);
     if (x < clip_[0] || x >= clip_[2] || y < clip_[1] || y >= clip_[3])
         return;
-    static const float kZero[kAttrCount] = {};
-    SpanInput in;
-    in.state = &state_;
-    in.target = &target_;
-    in.stats = &stats_;
-    in.dx = kZero;
-    in.dy = kZero;
-    in.count = 1;
-    in.x = static_cast<int>(x);
-    in.y = static_cast<int>(y);
     double va[kAttrCount];
     Attributes(v, va);
-    for (int k = 0; k < kAttrCount; ++k)
-        in.v[k] = static_cast<float>(va[k]);
-    span_(in);
+    Pixel(static_cast<int>(x), static_cast<int>(y), va);
 }
 
 void Rasterizer::ClearColour(uint32_t argb, int x0, int y0, int x1, int y1)
