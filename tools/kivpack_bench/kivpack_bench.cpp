@@ -1,0 +1,129 @@
+// Reads a 64 MiB archive of stored and run-length files through KpFile and
+// compares the rate with plain fread of the same bytes as loose files.
+//   kivpack_bench [MiB]
+
+#include "kivpack/KpFile.h"
+#include "kivpack/KpPackage.h"
+#include "kivpack/KpWriter.h"
+#include "platform/sys/Clock.h"
+#include "platform/sys/Path.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ftw.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const size_t kFileSize = 256 * 1024;
+
+// Three kinds of content: noise (stored), long runs, and text-like data with
+// short runs between literals (many small records to decode).
+std::vector<uint8_t> Content(int index, uint32_t* seed)
+{
+    auto next = [seed] { return *seed = *seed * 1103515245u + 12345u; };
+    std::vector<uint8_t> data;
+    data.reserve(kFileSize);
+    while (data.size() < kFileSize) {
+        switch (index % 3) {
+        case 0:
+            data.push_back(static_cast<uint8_t>(next() >> 24));
+            break;
+        case 1:
+            data.insert(data.end(), 200 + next() % 3000, static_cast<uint8_t>(next() >> 24));
+            break;
+        default:
+            for (int k = next() % 60; k > 0; --k)
+                data.push_back(static_cast<uint8_t>('a' + (next() >> 24) % 26));
+            data.insert(data.end(), 12 + next() % 40, ' ');
+            break;
+        }
+    }
+    data.resize(kFileSize);
+    return data;
+}
+
+int Remove(const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }
+
+double Seconds(int64_t ticks) { return static_cast<double>(ticks) / pl::PerfFrequency(); }
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int mib = argc > 1 ? atoi(argv[1]) : 64;
+    if (mib <= 0 || mib > 1024) {
+        fprintf(stderr, "usage: kivpack_bench [MiB, 1..1024]\n");
+        return 2;
+    }
+    char folder[] = "/tmp/kivpack_bench_XXXXXX";
+    if (!mkdtemp(folder) || chdir(folder) != 0) {
+        perror("kivpack_bench: temp dir");
+        return 1;
+    }
+    const int files = static_cast<int>(static_cast<size_t>(mib) * 1024 * 1024 / kFileSize);
+    KpWriter writer;
+    uint32_t seed = 1;
+    std::vector<std::string> names;
+    for (int i = 0; i < files; ++i) {
+        std::vector<uint8_t> data = Content(i, &seed);
+        std::string name = "set" + std::to_string(i % 8) + "\\file" + std::to_string(i) + ".bin";
+        names.push_back(name);
+        if (!writer.AddFile(name.c_str(), data.data(), data.size(), KpEncoding::Auto))
+            return fprintf(stderr, "kivpack_bench: %s\n", writer.GetError().c_str()), 1;
+        pl::MakeDirs(("loose\\set" + std::to_string(i % 8)).c_str());
+        FILE* f = pl::FOpen(("loose\\" + name).c_str(), "wb");
+        if (!f || fwrite(data.data(), 1, data.size(), f) != data.size())
+            return perror("kivpack_bench: loose file"), 1;
+        fclose(f);
+    }
+    if (!writer.Write("bench.kp"))
+        return fprintf(stderr, "kivpack_bench: %s\n", writer.GetError().c_str()), 1;
+
+    std::vector<char> buffer(64 * 1024);
+    const double total = static_cast<double>(files) * kFileSize / (1024.0 * 1024.0);
+    double bestPlain = 1e9, bestPack = 1e9;
+    KpPackage* chain = new KpPackage("bench.kp", nullptr);
+    size_t checksumPlain = 0, checksumPack = 0;
+    for (int round = 0; round < 3; ++round) {
+        int64_t t0 = pl::PerfCounter();
+        for (const std::string& name : names) {
+            FILE* f = pl::FOpen(("loose\\" + name).c_str(), "rb");
+            size_t n;
+            while (f && (n = fread(buffer.data(), 1, buffer.size(), f)) > 0)
+                checksumPlain += static_cast<unsigned char>(buffer[n - 1]);
+            if (f)
+                fclose(f);
+        }
+        int64_t t1 = pl::PerfCounter();
+        for (const std::string& name : names) {
+            KpFile f(name.c_str(), chain, KPFILE_PACKAGES);
+            unsigned n;
+            while ((n = f.Read(buffer.data(), 1, static_cast<unsigned>(buffer.size()))) > 0)
+                checksumPack += static_cast<unsigned char>(buffer[n - 1]);
+        }
+        int64_t t2 = pl::PerfCounter();
+        bestPlain = std::min(bestPlain, Seconds(t1 - t0));
+        bestPack = std::min(bestPack, Seconds(t2 - t1));
+    }
+    delete chain;
+    FILE* f = fopen("bench.kp", "rb");
+    fseek(f, 0, SEEK_END);
+    long archiveSize = ftell(f);
+    fclose(f);
+
+    printf("kivpack_bench: %d files, %.0f MiB unpacked, archive %.1f MiB\n", files, total,
+           archiveSize / (1024.0 * 1024.0));
+    printf("  plain fread  %8.1f MB/s\n", total / bestPlain);
+    printf("  KpFile       %8.1f MB/s  (%.2fx the plain read time)\n", total / bestPack,
+           bestPack / bestPlain);
+    if (checksumPlain != checksumPack)
+        printf("  MISMATCH: the package read other bytes\n");
+
+    if (chdir("/tmp") == 0)
+        nftw(folder, Remove, 16, FTW_DEPTH | FTW_PHYS);
+    return checksumPlain == checksumPack ? 0 : 1;
+}
