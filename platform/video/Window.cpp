@@ -1,0 +1,277 @@
+#include "platform/video/Window.h"
+
+#include "platform/sys/Log.h"
+#include "platform/sys/MessageBox.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace pl {
+
+struct Window::Sdl {
+    SDL_Window* window = nullptr;
+};
+
+namespace {
+
+bool g_forceHeadless = false;
+
+bool EnvHeadless()
+{
+    const char* v = std::getenv("VO_HEADLESS");
+    return v && *v && std::strcmp(v, "0") != 0;
+}
+
+int ShowSdlBox(const char* caption, const char* text, unsigned flags, void* user)
+{
+    SDL_Window* parent = static_cast<SDL_Window*>(user);
+    SDL_MessageBoxButtonData buttons[2];
+    int count = 0;
+    switch (flags & MbButtonMask) {
+    case MbOkCancel:
+        buttons[0] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IdOk, "OK"};
+        buttons[1] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IdCancel, "Cancel"};
+        count = 2;
+        break;
+    case MbYesNo:
+        buttons[0] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IdYes, "Yes"};
+        buttons[1] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IdNo, "No"};
+        count = 2;
+        break;
+    default:
+        buttons[0] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IdOk, "OK"};
+        count = 1;
+        break;
+    }
+    Uint32 kind = SDL_MESSAGEBOX_INFORMATION;
+    const unsigned icon = flags & MbIconMask;
+    if (icon == MbIconError)
+        kind = SDL_MESSAGEBOX_ERROR;
+    else if (icon == MbIconWarning)
+        kind = SDL_MESSAGEBOX_WARNING;
+    SDL_MessageBoxData data = {kind, parent, caption, text, count, buttons, nullptr};
+    int answer = 0;
+    if (SDL_ShowMessageBox(&data, &answer) != 0 || answer <= 0) {
+        Log("%s: %s", caption, text);
+        return MessageBoxDefault(flags);
+    }
+    return answer;
+}
+
+} // namespace
+
+Window::Window()
+{
+    for (int c = 0; c < 3; ++c)
+        for (int i = 0; i < 256; ++i)
+            ramp_[c][i] = static_cast<uint8_t>(i);
+}
+
+Window::~Window() { Destroy(); }
+
+void Window::SetHeadless(bool on) { g_forceHeadless = on; }
+
+bool Window::HeadlessRequested() { return g_forceHeadless || EnvHeadless(); }
+
+bool Window::Create(const char* title, int width, int height, bool fullscreen)
+{
+    if (open_ || width <= 0 || height <= 0)
+        return false;
+    quit_ = false;
+    active_ = true;
+    width_ = width;
+    height_ = height;
+    fullscreen_ = fullscreen;
+    headless_ = HeadlessRequested();
+    if (!headless_) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            Log("Window: no display (%s), running headless", SDL_GetError());
+            headless_ = true;
+        } else {
+            Uint32 flags = fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+            SDL_Window* w = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                             width, height, flags);
+            if (!w) {
+                Log("Window: cannot create the window (%s), running headless", SDL_GetError());
+                SDL_QuitSubSystem(SDL_INIT_VIDEO);
+                headless_ = true;
+            } else {
+                sdl_ = new Sdl;
+                sdl_->window = w;
+                previousBox_ = SetMessageBoxHandler(&ShowSdlBox, w, &previousBoxUser_);
+            }
+        }
+    }
+    open_ = true;
+    return true;
+}
+
+void Window::Destroy()
+{
+    if (!open_)
+        return;
+    if (sdl_) {
+        SetMessageBoxHandler(previousBox_, previousBoxUser_);
+        SDL_DestroyWindow(sdl_->window);
+        delete sdl_;
+        sdl_ = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    open_ = false;
+    headless_ = false;
+    frame_.clear();
+    frameWidth_ = frameHeight_ = 0;
+}
+
+bool Window::PumpEvents()
+{
+    if (sdl_) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (handler_)
+                handler_(&e, handlerUser_);
+            if (e.type == SDL_QUIT) {
+                quit_ = true;
+            } else if (e.type == SDL_WINDOWEVENT) {
+                switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: active_ = true; break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: active_ = false; break;
+                default: break;
+                }
+            }
+        }
+    }
+    return !quit_;
+}
+
+bool Window::SetSize(int width, int height)
+{
+    if (!open_ || width <= 0 || height <= 0)
+        return false;
+    width_ = width;
+    height_ = height;
+    if (sdl_ && !fullscreen_)
+        SDL_SetWindowSize(sdl_->window, width, height);
+    return true;
+}
+
+bool Window::SetFullscreen(bool on)
+{
+    if (!open_)
+        return false;
+    if (sdl_ && SDL_SetWindowFullscreen(sdl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log("Window: cannot switch full screen (%s)", SDL_GetError());
+        return false;
+    }
+    if (sdl_ && !on)
+        SDL_SetWindowSize(sdl_->window, width_, height_);
+    fullscreen_ = on;
+    return true;
+}
+
+void Window::SetTitle(const char* title)
+{
+    if (sdl_)
+        SDL_SetWindowTitle(sdl_->window, title ? title : "");
+}
+
+void Window::SetGammaRamp(const uint16_t* red, const uint16_t* green, const uint16_t* blue)
+{
+    const uint16_t* ch[3] = {red, green, blue};
+    identityRamp_ = true;
+    for (int c = 0; c < 3; ++c)
+        for (int i = 0; i < 256; ++i) {
+            ramp_[c][i] = static_cast<uint8_t>(ch[c][i] >> 8);
+            identityRamp_ = identityRamp_ && ramp_[c][i] == i;
+        }
+}
+
+void Window::SetGamma(float gamma)
+{
+    uint16_t r[256];
+    const double g = gamma > 0.01f ? gamma : 0.01;
+    for (int i = 0; i < 256; ++i) {
+        const double v = std::pow(i / 255.0, 1.0 / g) * 65535.0 + 0.5;
+        r[i] = static_cast<uint16_t>(std::clamp(v, 0.0, 65535.0));
+    }
+    SetGammaRamp(r, r, r);
+}
+
+void Window::ApplyRamp(const uint32_t* src, int width, int height, int pitch, uint32_t* dst) const
+{
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* s = src + static_cast<ptrdiff_t>(y) * pitch;
+        uint32_t* d = dst + static_cast<ptrdiff_t>(y) * width;
+        if (identityRamp_) {
+            std::memcpy(d, s, sizeof(uint32_t) * size_t(width));
+            continue;
+        }
+        for (int x = 0; x < width; ++x) {
+            const uint32_t p = s[x];
+            d[x] = (p & 0xff000000u) | uint32_t(ramp_[0][(p >> 16) & 0xff]) << 16 |
+                   uint32_t(ramp_[1][(p >> 8) & 0xff]) << 8 | ramp_[2][p & 0xff];
+        }
+    }
+}
+
+void Window::Present(const uint32_t* pixels, int width, int height, int pitch)
+{
+    if (!open_ || !pixels || width <= 0 || height <= 0 || pitch < width)
+        return;
+    ++presents_;
+    const bool staging = !sdl_ || !identityRamp_;
+    if (staging) {
+        frame_.resize(size_t(width) * size_t(height));
+        ApplyRamp(pixels, width, height, pitch, frame_.data());
+        frameWidth_ = width;
+        frameHeight_ = height;
+    }
+    if (!sdl_)
+        return;
+    const uint32_t* src = staging ? frame_.data() : pixels;
+    const int srcPitch = staging ? width : pitch;
+    SDL_Surface* target = SDL_GetWindowSurface(sdl_->window);
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(src), width, height, 32,
+                                                            srcPitch * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!target || !frame) {
+        if (frame)
+            SDL_FreeSurface(frame);
+        return;
+    }
+    SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
+    if (target->w == width && target->h == height)
+        SDL_BlitSurface(frame, nullptr, target, nullptr);
+    else
+        SDL_BlitScaled(frame, nullptr, target, nullptr);
+    SDL_FreeSurface(frame);
+    SDL_UpdateWindowSurface(sdl_->window);
+}
+
+const uint32_t* Window::GetFrame(int* width, int* height) const
+{
+    if (sdl_ || frame_.empty()) {
+        if (width)
+            *width = 0;
+        if (height)
+            *height = 0;
+        return nullptr;
+    }
+    if (width)
+        *width = frameWidth_;
+    if (height)
+        *height = frameHeight_;
+    return frame_.data();
+}
+
+void Window::SetEventHandler(EventHandler handler, void* user)
+{
+    handler_ = handler;
+    handlerUser_ = user;
+}
+
+} // namespace pl

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/sys/MessageBox.h"
+
+// The game's one window: created through SDL2, windowed or full screen, with
+// a message pump that reports close and quit. Frames are presented from an
+// ARGB8888 buffer (through a gamma ramp). A headless window keeps the last
+// presented frame in memory instead, for tests and machines without a
+// display; it is chosen with the environment variable VO_HEADLESS=1, with
+// Window::SetHeadless(true), or when no display can be opened.
+namespace pl {
+
+class Window {
+public:
+    // Called with every SDL event the pump takes (an SDL_Event*), before the
+    // window looks at it itself.
+    using EventHandler = void (*)(const void* sdlEvent, void* user);
+
+    Window();
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Forces (or stops forcing) headless windows for windows created later.
+    static void SetHeadless(bool on);
+    // True when windows will be created headless by request (call or
+    // environment); a failed display still falls back at Create.
+    static bool HeadlessRequested();
+
+    // Opens the window with a client area of width x height. While it exists
+    // message boxes are shown as SDL message boxes. False when already open
+    // or the size is not positive.
+    bool Create(const char* title, int width, int height, bool fullscreen);
+    void Destroy();
+    bool IsOpen() const { return open_; }
+    bool IsHeadless() const { return headless_; }
+
+    // Takes all pending events; returns false once quit was asked for (the
+    // window's close button, the system's quit, or RequestQuit).
+    bool PumpEvents();
+    bool IsQuit() const { return quit_; }
+    void RequestQuit() { quit_ = true; }
+    void ClearQuit() { quit_ = false; }
+    // False while the window has lost the input focus.
+    bool IsActive() const { return active_; }
+
+    int GetWidth() const { return width_; }
+    int GetHeight() const { return height_; }
+    // Sets the client size without moving the window.
+    bool SetSize(int width, int height);
+    bool IsFullscreen() const { return fullscreen_; }
+    bool SetFullscreen(bool on);
+    void SetTitle(const char* title);
+
+    // Shows a frame: width x height pixels, pitch in pixels. A frame of
+    // another size than the window is scaled to fill it.
+    void Present(const uint32_t* pixels, int width, int height, int pitch);
+    // The display ramp: entry i of each channel maps the level i to the
+    // 16-bit output (the top 8 bits are used). Identity by default.
+    void SetGammaRamp(const uint16_t* red, const uint16_t* green, const uint16_t* blue);
+    // A power-law ramp: out = in^(1 / gamma); 1 is the identity.
+    void SetGamma(float gamma);
+
+    // The last presented frame as shown (after the gamma ramp), kept by
+    // headless windows; null before the first Present or with a display.
+    const uint32_t* GetFrame(int* width, int* height) const;
+    uint64_t GetPresentCount() const { return presents_; }
+
+    void SetEventHandler(EventHandler handler, void* user);
+
+private:
+    struct Sdl;
+    void ApplyRamp(const uint32_t* src, int width, int height, int pitch, uint32_t* dst) const;
+
+    Sdl* sdl_ = nullptr;
+    bool open_ = false;
+    bool headless_ = false;
+    bool quit_ = false;
+    bool active_ = true;
+    bool fullscreen_ = false;
+    bool identityRamp_ = true;
+    int width_ = 0;
+    int height_ = 0;
+    uint8_t ramp_[3][256];
+    std::vector<uint32_t> frame_;   // headless: the last frame; SDL: staging for the ramp
+    int frameWidth_ = 0;
+    int frameHeight_ = 0;
+    uint64_t presents_ = 0;
+    EventHandler handler_ = nullptr;
+    void* handlerUser_ = nullptr;
+    MessageBoxHandler previousBox_ = nullptr;
+    void* previousBoxUser_ = nullptr;
+};
+
+} // namespace pl

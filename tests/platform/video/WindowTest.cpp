@@ -1,0 +1,104 @@
+#include "platform/sys/MessageBox.h"
+#include "platform/video/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct HeadlessScope {
+    HeadlessScope() { pl::Window::SetHeadless(true); }
+    ~HeadlessScope() { pl::Window::SetHeadless(false); }
+};
+
+} // namespace
+
+TEST(PlatformVideoWindow, HeadlessKeepsPresentedFrame)
+{
+    HeadlessScope headless;
+    pl::Window w;
+    EXPECT_FALSE(w.Create("t", 0, 10, false));
+    ASSERT_TRUE(w.Create("test", 4, 3, false));
+    EXPECT_TRUE(w.IsHeadless());
+    EXPECT_FALSE(w.Create("again", 4, 3, false));
+    int fw = -1, fh = -1;
+    EXPECT_EQ(w.GetFrame(&fw, &fh), nullptr);
+    std::vector<uint32_t> pixels(6 * 3, 0x11223344);
+    pixels[6 + 2] = 0xff808080;
+    w.Present(pixels.data(), 4, 3, 6);   // pitch wider than the frame
+    const uint32_t* f = w.GetFrame(&fw, &fh);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(fw, 4);
+    EXPECT_EQ(fh, 3);
+    EXPECT_EQ(f[0], 0x11223344u);
+    EXPECT_EQ(f[4 + 2], 0xff808080u);
+    EXPECT_EQ(w.GetPresentCount(), 1u);
+
+    // A gamma of 2 brightens mid grey; the ramp applies to what is shown.
+    w.SetGamma(2.0f);
+    w.Present(pixels.data(), 4, 3, 6);
+    f = w.GetFrame(&fw, &fh);
+    EXPECT_EQ(f[4 + 2] >> 24, 0xffu);
+    EXPECT_NEAR(int(f[4 + 2] & 0xff), 181, 1);
+    w.SetGamma(1.0f);
+    w.Present(pixels.data(), 4, 3, 6);
+    EXPECT_EQ(w.GetFrame(nullptr, nullptr)[4 + 2], 0xff808080u);
+}
+
+TEST(PlatformVideoWindow, QuitAndResize)
+{
+    HeadlessScope headless;
+    pl::Window w;
+    ASSERT_TRUE(w.Create("test", 64, 48, true));
+    EXPECT_TRUE(w.IsFullscreen());
+    EXPECT_TRUE(w.PumpEvents());
+    EXPECT_FALSE(w.IsQuit());
+    w.RequestQuit();
+    EXPECT_FALSE(w.PumpEvents());
+    EXPECT_TRUE(w.IsQuit());
+    EXPECT_TRUE(w.SetFullscreen(false));
+    EXPECT_TRUE(w.SetSize(32, 24));
+    EXPECT_EQ(w.GetWidth(), 32);
+    EXPECT_EQ(w.GetHeight(), 24);
+    EXPECT_FALSE(w.SetSize(0, 24));
+    w.Destroy();
+    EXPECT_FALSE(w.IsOpen());
+    EXPECT_FALSE(w.SetSize(10, 10));
+}
+
+namespace {
+int RecordBox(const char*, const char*, unsigned, void* user)
+{
+    ++*static_cast<int*>(user);
+    return pl::IdCancel;
+}
+} // namespace
+
+// With a display (SDL's dummy driver under CTest) the window installs its
+// message box handler while it exists and gives the previous one back.
+TEST(PlatformVideoWindow, SdlWindowTakesMessageBoxes)
+{
+    pl::Window::SetHeadless(false);
+    if (pl::Window::HeadlessRequested())
+        GTEST_SKIP() << "VO_HEADLESS is set";
+    int calls = 0;
+    pl::SetMessageBoxHandler(&RecordBox, &calls);
+    {
+        pl::Window w;
+        ASSERT_TRUE(w.Create("test", 64, 48, false));
+        if (w.IsHeadless())
+            GTEST_SKIP() << "no SDL video driver";
+        void* user = nullptr;
+        pl::MessageBoxHandler h = pl::SetMessageBoxHandler(nullptr, nullptr, &user);
+        EXPECT_NE(h, &RecordBox);
+        pl::SetMessageBoxHandler(h, user);
+        std::vector<uint32_t> pixels(32 * 24, 0xff00ff00);
+        w.Present(pixels.data(), 32, 24, 32);   // scaled to the window
+        EXPECT_EQ(w.GetFrame(nullptr, nullptr), nullptr);
+        EXPECT_TRUE(w.PumpEvents());
+    }
+    EXPECT_EQ(pl::MessageBox("c", "t", pl::MbOkCancel), pl::IdCancel);
+    EXPECT_EQ(calls, 1);
+    pl::SetMessageBoxHandler(nullptr, nullptr);
+}
