@@ -1,17 +1,13 @@
 #include "kivpack/KpFileInfo.h"
 
 #include "kivpack/KpPackage.h"
+#include "platform/sys/NoCase.h"
 #include "platform/sys/Path.h"
 
 #include <cstring>
 #include <string>
 
 namespace {
-
-inline unsigned char Lower(unsigned char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
-}
 
 // Copies text into a fixed field; false when it does not fit.
 template <size_t N> bool CopyField(char (&field)[N], const std::string& text)
@@ -63,6 +59,20 @@ void KpFileInfo::StartPackages(bool subDirectories)
     m_subDir = subDirectories;
 }
 
+// Makes the platform search's match current; without one the disk phase is
+// over and the package files come next.
+bool KpFileInfo::TakeDiskMatch()
+{
+    if (!m_findResult) {
+        StartPackages(false);
+        return false;
+    }
+    m_valid = true;
+    m_subDir = m_find.IsDirectory();
+    SetName(m_find.Name());
+    return true;
+}
+
 void KpFileInfo::FindFirst(const char* path)
 {
     m_find.Close();
@@ -84,13 +94,8 @@ void KpFileInfo::FindFirst(const char* path)
         return;
 
     m_findResult = m_find.FindFirst(path);
-    if (m_findResult) {
-        m_valid = true;
-        m_subDir = m_find.IsDirectory();
-        SetName(m_find.Name());
+    if (TakeDiskMatch())
         return;
-    }
-    StartPackages(false);
     FindNext();
 }
 
@@ -98,13 +103,8 @@ void KpFileInfo::FindNext()
 {
     if (m_find.IsOpen()) {
         m_findResult = m_find.FindNext();
-        if (m_findResult) {
-            m_valid = true;
-            m_subDir = m_find.IsDirectory();
-            SetName(m_find.Name());
+        if (TakeDiskMatch())
             return;
-        }
-        StartPackages(false);
     }
     if (!m_subDir) {
         NextPackageFile();
@@ -232,8 +232,8 @@ bool KpFileInfo::WildCompare(const char* name, const char* pattern)
                 return true;
             // No backtracking: the star ends at the first match of the next
             // pattern character.
-            unsigned char c = Lower(patternAt(p + 1));
-            while (n < nameLength && Lower(nameAt(n)) != c)
+            unsigned char c = pl::AsciiLower(patternAt(p + 1));
+            while (n < nameLength && pl::AsciiLower(nameAt(n)) != c)
                 ++n;
             if (n >= nameLength)
                 return false;
@@ -243,7 +243,7 @@ bool KpFileInfo::WildCompare(const char* name, const char* pattern)
             ++n;
             ++p;
         } else {
-            if (Lower(pc) != Lower(nameAt(n)))
+            if (pl::AsciiLower(pc) != pl::AsciiLower(nameAt(n)))
                 return false;
             ++n;
             ++p;
@@ -262,8 +262,8 @@ bool KpFileInfo::IsSubDir(const char* directory, const char* path, const char* p
     if (strlen(path) < length)
         return false;
     for (size_t i = 0; i < length; ++i)
-        if (Lower(static_cast<unsigned char>(path[i])) !=
-            Lower(static_cast<unsigned char>(directory[i])))
+        if (pl::AsciiLower(static_cast<unsigned char>(path[i])) !=
+            pl::AsciiLower(static_cast<unsigned char>(directory[i])))
             return false;
     if (path[length] != '\\')
         return false;

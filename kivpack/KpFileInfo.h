@@ -31,6 +31,7 @@ protected:
     bool IsSubDir(const char* directory, const char* path, const char* pattern);
 
 private:
+    bool TakeDiskMatch();
     void StartPackages(bool subDirectories);
     void NextPackageFile();
     void NextPackageDirectory();

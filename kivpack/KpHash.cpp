@@ -1,5 +1,7 @@
 #include "kivpack/KpHash.h"
 
+#include "platform/sys/NoCase.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -7,10 +9,6 @@ namespace {
 // The first sixteen odd primes; index 0 is never used.
 const uint32_t kWeights[16] = {3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53, 59};
 
-inline unsigned char Lower(unsigned char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
-}
 } // namespace
 
 unsigned KpHash(const char* name)
@@ -21,7 +19,7 @@ unsigned KpHash(const char* name)
     uint32_t h = static_cast<uint32_t>(length);
     size_t counted = length < 15 ? length : 15;
     for (size_t j = 1; j <= counted; ++j) {
-        unsigned char c = Lower(static_cast<unsigned char>(name[length - j]));
+        unsigned char c = pl::AsciiLower(static_cast<unsigned char>(name[length - j]));
         int32_t value = static_cast<int8_t>(c);
         h += static_cast<uint32_t>(value) * kWeights[j];
     }
@@ -32,12 +30,5 @@ bool KpNameEqual(const char* a, const char* b)
 {
     if (!a || !b)
         return a == b;
-    for (;; ++a, ++b) {
-        unsigned char ca = Lower(static_cast<unsigned char>(*a));
-        unsigned char cb = Lower(static_cast<unsigned char>(*b));
-        if (ca != cb)
-            return false;
-        if (ca == 0)
-            return true;
-    }
+    return pl::EqualNoCase(a, b);
 }

@@ -37,6 +37,21 @@ bool ReadBlock(FILE* f, const Block& block, std::vector<unsigned char>* out)
     return fread(out->data(), 1, block.size, f) == block.size;
 }
 
+// Record index of a table block into an entry, field by field; returns the
+// name's pool offset, which the caller checks before making it a pointer.
+uint32_t ReadRecord(const std::vector<unsigned char>& table, uint32_t index, KpHashEntry* e)
+{
+    const unsigned char* r = table.data() + static_cast<size_t>(index) * KP_ENTRY_DISK_SIZE;
+    e->hash = Le32(r);
+    e->name = nullptr;
+    e->flags = Le32(r + 8);
+    e->unpackedSize = Le32(r + 12);
+    e->size = Le32(r + 16);
+    e->offset = Le32(r + 20);
+    e->first = nullptr;
+    return Le32(r + 4);
+}
+
 // The largest output that stored run-length records can decode to: a 6-byte
 // 'e' record yields at most 256 bytes, literals never more than they hold.
 uint64_t MaxUnpacked(uint32_t stored)
@@ -160,15 +175,9 @@ bool KpPackage::Load(const char* path, std::string* reason)
     const uint64_t dataLimit = fileSize < UINT32_MAX ? fileSize : UINT32_MAX;
     m_files = new KpHashEntry[fileCount ? fileCount : 1]();
     for (uint32_t i = 0; i < fileCount; ++i) {
-        const unsigned char* r = fileBytes.data() + static_cast<size_t>(i) * KP_ENTRY_DISK_SIZE;
         KpHashEntry& e = m_files[i];
-        e.hash = Le32(r);
-        e.flags = Le32(r + 8);
-        e.unpackedSize = Le32(r + 12);
-        e.size = Le32(r + 16);
-        e.offset = Le32(r + 20);
-        e.first = nullptr;
-        if (!nameAt(Le32(r + 4), &e.name)) {
+        uint32_t nameOffset = ReadRecord(fileBytes, i, &e);
+        if (!nameAt(nameOffset, &e.name)) {
             *reason = "file entry " + std::to_string(i) + ": name outside the string pool";
             return false;
         }
@@ -186,14 +195,9 @@ bool KpPackage::Load(const char* path, std::string* reason)
 
     m_dirs = new KpHashEntry[dirCount ? dirCount : 1]();
     for (uint32_t i = 0; i < dirCount; ++i) {
-        const unsigned char* r = dirBytes.data() + static_cast<size_t>(i) * KP_ENTRY_DISK_SIZE;
         KpHashEntry& e = m_dirs[i];
-        e.hash = Le32(r);
-        e.flags = Le32(r + 8);
-        e.unpackedSize = Le32(r + 12);
-        e.size = Le32(r + 16);
-        e.offset = Le32(r + 20);
-        if (!nameAt(Le32(r + 4), &e.name)) {
+        uint32_t nameOffset = ReadRecord(dirBytes, i, &e);
+        if (!nameAt(nameOffset, &e.name)) {
             *reason = "directory entry " + std::to_string(i) + ": name outside the string pool";
             return false;
         }

@@ -1,5 +1,6 @@
 #include "platform/sys/FindFile.h"
 
+#include "platform/sys/NoCase.h"
 #include "platform/sys/Path.h"
 
 #include <algorithm>
@@ -9,11 +10,6 @@
 
 namespace pl {
 namespace {
-
-inline unsigned char Lower(unsigned char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
-}
 
 // Plain glob: '*' any run, '?' any one character, the rest ignoring case.
 bool Glob(const char* name, const char* pattern, size_t patternLength)
@@ -27,8 +23,8 @@ bool Glob(const char* name, const char* pattern, size_t patternLength)
             starPattern = ++p;
             starName = n;
         } else if (p < patternLength &&
-                   (pattern[p] == '?' || Lower(static_cast<unsigned char>(pattern[p])) ==
-                                             Lower(static_cast<unsigned char>(*n)))) {
+                   (pattern[p] == '?' || AsciiLower(static_cast<unsigned char>(pattern[p])) ==
+                                             AsciiLower(static_cast<unsigned char>(*n)))) {
             ++p;
             ++n;
         } else if (starName) {
@@ -49,7 +45,8 @@ int CompareNames(const std::string& a, const std::string& b)
     if (rank(a) != rank(b))
         return rank(a) - rank(b);
     for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
-        int d = Lower(static_cast<unsigned char>(a[i])) - Lower(static_cast<unsigned char>(b[i]));
+        int d = AsciiLower(static_cast<unsigned char>(a[i])) -
+                AsciiLower(static_cast<unsigned char>(b[i]));
         if (d)
             return d;
     }

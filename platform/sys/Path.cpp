@@ -1,5 +1,7 @@
 #include "platform/sys/Path.h"
 
+#include "platform/sys/NoCase.h"
+
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -8,22 +10,6 @@
 
 namespace pl {
 namespace {
-
-bool EqualNoCase(const char* a, const char* b)
-{
-    for (;; ++a, ++b) {
-        unsigned char ca = static_cast<unsigned char>(*a);
-        unsigned char cb = static_cast<unsigned char>(*b);
-        if (ca >= 'A' && ca <= 'Z')
-            ca = static_cast<unsigned char>(ca + 32);
-        if (cb >= 'A' && cb <= 'Z')
-            cb = static_cast<unsigned char>(cb + 32);
-        if (ca != cb)
-            return false;
-        if (ca == 0)
-            return true;
-    }
-}
 
 // The entry of folder whose name equals name ignoring case; when several do,
 // the first in byte order, so the choice does not depend on readdir order.

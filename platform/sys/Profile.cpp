@@ -1,5 +1,6 @@
 #include "platform/sys/Profile.h"
 
+#include "platform/sys/NoCase.h"
 #include "platform/sys/Path.h"
 
 #include <cstdint>
@@ -34,20 +35,7 @@ std::string Trim(const std::string& s)
 
 bool EqualNoCase(const std::string& a, const char* b)
 {
-    size_t n = strlen(b);
-    if (a.size() != n)
-        return false;
-    for (size_t i = 0; i < n; ++i) {
-        unsigned char x = static_cast<unsigned char>(a[i]);
-        unsigned char y = static_cast<unsigned char>(b[i]);
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<unsigned char>(x + 32);
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<unsigned char>(y + 32);
-        if (x != y)
-            return false;
-    }
-    return true;
+    return a.find('\0') == std::string::npos && pl::EqualNoCase(a.c_str(), b);
 }
 
 bool Load(const std::string& path, Lines* lines)
@@ -304,7 +292,8 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
         size_t at = end;
         while (at > begin + 1 && Trim(lines.text[at - 1]).empty())
             --at;
-        lines.text.insert(lines.text.begin() + static_cast<long>(at), std::string(key) + "=" + value);
+        lines.text.insert(lines.text.begin() + static_cast<long>(at),
+                          std::string(key) + "=" + value);
     } else {
         lines.text.push_back(std::string("[") + section + "]");
         lines.text.push_back(std::string(key) + "=" + value);

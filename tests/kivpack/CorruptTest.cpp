@@ -103,7 +103,8 @@ TEST(KivpackCorrupt, DamagedArchivesOpenEmpty)
          [](Archive& a) {
              Set32(a.bytes, a.File("plain.txt") + 20, static_cast<uint32_t>(a.bytes.size() - 2));
          }},
-        {"file size wraps", [](Archive& a) { Set32(a.bytes, a.File("plain.txt") + 16, 0xffffffffu); }},
+        {"file size wraps",
+         [](Archive& a) { Set32(a.bytes, a.File("plain.txt") + 16, 0xffffffffu); }},
         {"unpacked size beyond what the records can hold",
          [](Archive& a) { Set32(a.bytes, a.File("runs.bin") + 12, 0x7fffffffu); }},
         {"truncated file", [](Archive& a) { a.bytes.resize(a.bytes.size() - 10); }},

@@ -7,7 +7,10 @@
 
 namespace {
 
-std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+std::vector<uint8_t> Bytes(const std::string& s)
+{
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
 
 TEST(KivpackRunLength, DecodesEachRecordKind)
 {
@@ -91,7 +94,8 @@ TEST(KivpackRunLength, EncoderRoundTrips)
             i += packed[i] == 'e' ? 6 : 2 + packed[i + 1];
         }
         std::vector<uint8_t> out(data.size());
-        ASSERT_TRUE(KpDecodeRunLength(packed.data(), packed.size(), out.data(), out.size(), nullptr));
+        ASSERT_TRUE(
+            KpDecodeRunLength(packed.data(), packed.size(), out.data(), out.size(), nullptr));
         ASSERT_EQ(out, data);
     }
     // Long runs shrink a lot; plain text barely grows.

@@ -93,7 +93,8 @@ bool SafeName(const std::string& path)
     size_t pos = 0;
     for (;;) {
         size_t sep = path.find_first_of("\\/", pos);
-        std::string part = path.substr(pos, sep == std::string::npos ? std::string::npos : sep - pos);
+        size_t length = sep == std::string::npos ? std::string::npos : sep - pos;
+        std::string part = path.substr(pos, length);
         if (part.empty() || part == "." || part == "..")
             return false;
         if (sep == std::string::npos)
