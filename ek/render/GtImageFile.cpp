@@ -242,7 +242,12 @@ bool GtImage::LoadAs(const char* path, GT_FMT wanted, bool wantChecksum, bool co
     if (!OpenReader(path))
         return false;
     std::vector<Block> blocks;
-    if (!ReadHeader(*reader) || !ListBlocks(*reader, path, blocks)) {
+    if (!ReadHeader(*reader)) {
+        pl::Log("GtImage: %s: not a version 4 \".gti\" file", path);
+        CloseReader();
+        return false;
+    }
+    if (!ListBlocks(*reader, path, blocks)) {
         CloseReader();
         return false;
     }
@@ -267,6 +272,11 @@ bool GtImage::LoadAs(const char* path, GT_FMT wanted, bool wantChecksum, bool co
         return Convert(wanted, true);
     }
 
+    if (found->length < 20) {
+        pl::Log("GtImage: %s: an image block shorter than its fields", path);
+        CloseReader();
+        return false;
+    }
     SetPos(found->body);
     uint32_t fmt = ReadInt(), w = ReadInt(), h = ReadInt(), entries = ReadInt(), count = ReadInt();
     const char* why = nullptr;

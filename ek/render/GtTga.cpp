@@ -87,7 +87,7 @@ bool GtTga::Load(const char* path)
         why = "an unsupported image type";
     }
     if (!why && 18 + hd.idLength + mapBytes > GetSize())
-        why = "a colour map past the end of the file";
+        why = "an image id or colour map past the end of the file";
     if (why) {
         pl::Log("GtTga: %s: %s", path, why);
         CloseReader();
