@@ -1,0 +1,159 @@
+// The context, board queries and library start and stop.
+#include "platform/glide/GlideContext.h"
+
+#include "platform/sys/Log.h"
+
+#include <algorithm>
+
+namespace pl::glide {
+namespace {
+
+HwConfig DefaultBoards()
+{
+    HwConfig h;
+    h.boardCount = 1;
+    h.board[0] = BoardConfig();
+    return h;
+}
+
+} // namespace
+
+Context& Context::Get()
+{
+    static Context context;
+    return context;
+}
+
+uint32_t Context::ToArgb(uint32_t v) const
+{
+    const uint32_t b0 = v & 0xff, b1 = (v >> 8) & 0xff, b2 = (v >> 16) & 0xff, b3 = v >> 24;
+    switch (colourFormat) {
+    case ColourAbgr: return b3 << 24 | b0 << 16 | b1 << 8 | b2;   // A B G R
+    case ColourRgba: return b0 << 24 | b3 << 16 | b2 << 8 | b1;   // R G B A
+    case ColourBgra: return b0 << 24 | b1 << 16 | b2 << 8 | b3;   // B G R A
+    default: return v;                                            // A R G B
+    }
+}
+
+void Context::Warn(uint32_t bit, const char* what)
+{
+    if (warned & bit)
+        return;
+    warned |= bit;
+    Log("Glide: %s is not supported; drawing without it", what);
+}
+
+void Context::DropTextures()
+{
+    rasterizer.SetState(raster::RasterState());
+    dirty = true;
+}
+
+// The state a freshly opened window starts with.
+void Context::ResetState()
+{
+    DropTextures();
+    colourFunction = FnLocal;
+    colourFactor = FactorZero;
+    colourLocal = LocalIterated;
+    colourOther = OtherConstant;
+    colourInvert = false;
+    alphaFunction = FnLocal;
+    alphaFactor = FactorZero;
+    alphaLocal = LocalIterated;
+    alphaOther = OtherConstant;
+    alphaInvert = false;
+    blend[0] = BlendOne;
+    blend[1] = BlendZero;
+    blend[2] = BlendOne;
+    blend[3] = BlendZero;
+    constant = 0;
+    depthMode = DepthDisable;
+    depthFunction = CmpLess;
+    depthMask = false;
+    rgbMask = true;
+    fogMode = FogDisable;
+    fogColour = 0;
+    for (uint8_t& f : fogTable)
+        f = 0;
+    renderBuffer = BufferBack;
+    for (int i = 0; i < kMaxTmus; ++i) {
+        Tmu& t = tmu[i];
+        t = Tmu();
+        if (i < tmuCount)
+            t.memory.assign(size_t(std::clamp(Board().tmu[i].ramMB, 0, 64)) << 20, 0);
+    }
+    dirty = true;
+}
+
+void SetBoards(const BoardConfig* boards, int count)
+{
+    Context& c = Context::Get();
+    c.boards = HwConfig();
+    c.boards.boardCount = boards ? (count < 0 ? 0 : (count > kMaxBoards ? kMaxBoards : count)) : 0;
+    for (int i = 0; i < c.boards.boardCount; ++i)
+        c.boards.board[i] = boards[i];
+    c.boardsSet = true;
+}
+
+void ResetBoards()
+{
+    Context& c = Context::Get();
+    c.boards = DefaultBoards();
+    c.boardsSet = true;
+}
+
+void FailNextWinOpen() { Context::Get().failNextOpen = true; }
+
+int GetDownloadCount(int tmu)
+{
+    return tmu >= 0 && tmu < kMaxTmus ? Context::Get().tmu[tmu].downloads : 0;
+}
+
+bool grSstQueryBoards(HwConfig* config)
+{
+    Context& c = Context::Get();
+    if (!c.boardsSet)
+        ResetBoards();
+    if (!config)
+        return false;
+    config->boardCount = c.boards.boardCount;
+    return true;
+}
+
+bool grSstQueryHardware(HwConfig* config)
+{
+    Context& c = Context::Get();
+    if (!c.initialised || !config)
+        return false;
+    *config = c.boards;
+    return c.boards.boardCount > 0;
+}
+
+void grGlideInit()
+{
+    Context& c = Context::Get();
+    if (!c.boardsSet)
+        ResetBoards();
+    c.initialised = true;
+    c.selected = 0;
+}
+
+void grGlideShutdown()
+{
+    Context& c = Context::Get();
+    if (c.open)
+        grSstWinClose();
+    c.initialised = false;
+}
+
+void grSstSelect(int board)
+{
+    Context& c = Context::Get();
+    if (board >= 0 && board < c.boards.boardCount)
+        c.selected = board;
+    else
+        Log("Glide: no board %d", board);
+}
+
+} // namespace pl::glide

@@ -1,0 +1,166 @@
+#include "platform/glide/Glide.h"
+#include "platform/raster/Raster.h"
+#include "platform/video/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace pl::glide;
+
+namespace {
+
+// A headless 64 x 48 window with the library open on it.
+struct GlideFixture : ::testing::Test {
+    pl::Window window;
+    void SetUp() override
+    {
+        pl::Window::SetHeadless(true);
+        ResetBoards();
+        ASSERT_TRUE(window.Create("glide", 64, 48, false));
+        grGlideInit();
+        grSstSelect(0);
+        ASSERT_TRUE(grSstWinOpen(&window, ResNone, 0, ColourBgra, OriginUpperLeft, 2, 1));
+    }
+    void TearDown() override
+    {
+        grGlideShutdown();
+        pl::Window::SetHeadless(false);
+    }
+    static Vertex V(float x, float y, float oow = 1.0f)
+    {
+        Vertex v;
+        v.x = x;
+        v.y = y;
+        v.oow = oow;
+        v.r = v.g = v.b = v.a = 255;
+        return v;
+    }
+    uint32_t Shown(int x, int y)
+    {
+        int w = 0, h = 0;
+        const uint32_t* f = window.GetFrame(&w, &h);
+        return f && x < w && y < h ? f[y * w + x] & 0xffffff : 0xdeadbeef;
+    }
+};
+
+} // namespace
+
+TEST(PlatformGlideBoards, QueriesReportConfiguredBoards)
+{
+    BoardConfig b[2];
+    b[0].type = BoardSst96;
+    b[0].tmuCount = 1;
+    b[1].fbiRevision = 0x100;
+    SetBoards(b, 2);
+    HwConfig hw;
+    EXPECT_TRUE(grSstQueryBoards(&hw));
+    EXPECT_EQ(hw.boardCount, 2);
+    EXPECT_FALSE(grSstQueryHardware(&hw)) << "before grGlideInit";
+    grGlideInit();
+    ASSERT_TRUE(grSstQueryHardware(&hw));
+    EXPECT_EQ(hw.board[0].type, BoardSst96);
+    EXPECT_EQ(hw.board[1].fbiRevision, 0x100);
+    grGlideShutdown();
+    SetBoards(nullptr, 0);
+    EXPECT_TRUE(grSstQueryBoards(&hw));
+    EXPECT_EQ(hw.boardCount, 0);
+    ResetBoards();
+}
+
+TEST_F(GlideFixture, ClearSwapAndFlatTriangle)
+{
+    EXPECT_EQ(grSstScreenWidth(), 64);
+    EXPECT_EQ(grSstScreenHeight(), 48);
+    grBufferClear(0x0000ff00, 255, 0xffff);   // BGRA: red
+    grConstantColorValue(0xff000000);         // BGRA: blue
+    grColorCombine(FnLocal, FactorZero, LocalConstant, OtherConstant, false);
+    grDrawTriangle(&(const Vertex&)V(0, 0), &(const Vertex&)V(32, 0), &(const Vertex&)V(0, 32));
+    grBufferSwap(1);
+    EXPECT_EQ(Shown(2, 2), 0x0000ffu);
+    EXPECT_EQ(Shown(60, 40), 0xff0000u);
+    EXPECT_EQ(window.GetPresentCount(), 1u);
+    // The new back buffer is the old front buffer: still uncleared.
+    std::vector<uint16_t> region(64 * 48);
+    ASSERT_TRUE(grLfbReadRegion(BufferFront, 0, 0, 64, 48, 128, region.data()));
+    EXPECT_EQ(region[2 * 64 + 2], 0x001f);
+    EXPECT_EQ(region[40 * 64 + 60], 0xf800);
+    EXPECT_FALSE(grLfbReadRegion(BufferFront, 60, 0, 8, 1, 16, region.data()));
+}
+
+TEST_F(GlideFixture, WBufferAndAuxiliaryLock)
+{
+    grDepthBufferMode(DepthWBuffer);
+    grDepthMask(true);
+    grDepthBufferFunction(CmpLess);
+    grBufferClear(0, 0, 0xffff);
+    Vertex a = V(0, 0, 0.25f), b = V(64, 0, 0.25f), c = V(0, 48, 0.25f);
+    grDrawTriangle(&a, &b, &c);
+    LfbInfo info;
+    ASSERT_TRUE(grLfbLock(LfbReadOnly, BufferAux, 0, OriginUpperLeft, false, &info));
+    const uint16_t* z = static_cast<const uint16_t*>(info.lfbPtr);
+    EXPECT_EQ(info.strideInBytes, 128u);
+    EXPECT_FLOAT_EQ(pl::raster::DecodeW(z[4 * 64 + 4]), 4.0f);
+    EXPECT_EQ(z[47 * 64 + 63], 0xffff);
+    EXPECT_TRUE(grLfbUnlock(LfbReadOnly, BufferAux));
+    EXPECT_FALSE(grLfbLock(LfbWriteOnly, BufferAux, 0, OriginUpperLeft, false, &info));
+}
+
+// A palettised texture downloaded to unit 0, drawn with its palette, then
+// with another palette: the decoded copy follows the palette in force.
+TEST_F(GlideFixture, PalettedTextureFollowsPalette)
+{
+    std::vector<uint8_t> texels(8 * 8, 1);
+    TexInfo info;
+    info.largeLod = info.smallLod = Lod8;
+    info.aspect = Aspect1x1;
+    info.format = TexP8;
+    info.data = texels.data();
+    grTexDownloadMipMap(0, 4096, MipMapLevelsBoth, &info);
+    EXPECT_EQ(GetDownloadCount(0), 1);
+    grTexSource(0, 4096, MipMapLevelsBoth, &info);
+    Palette pal = {};
+    pal.entry[1] = 0x00123456;
+    grTexDownloadTablePartial(0, TablePalette, &pal, 0, 255);
+    grTexCombine(0, FnLocal, FactorZero, FnLocalAlpha, FactorZero, false, false);
+    grColorCombine(FnScaleOther, FactorOne, LocalIterated, OtherTexture, false);
+    Vertex a = V(0, 0), b = V(64, 0), c = V(0, 48);
+    a.tmu[0].sow = 0;
+    b.tmu[0].sow = 256;
+    c.tmu[0].tow = 256;
+    grDrawTriangle(&a, &b, &c);
+    pal.entry[1] = 0x00abcdef;
+    grTexDownloadTablePartial(0, TablePalette, &pal, 1, 1);
+    Vertex d = V(64, 0), e = V(64, 48), f = V(0, 48);
+    grDrawTriangle(&d, &e, &f);
+    grBufferSwap(0);
+    EXPECT_EQ(Shown(3, 3), 0x123456u);
+    EXPECT_EQ(Shown(60, 44), 0xabcdefu);
+    // Out of the unit's memory: refused, nothing written.
+    info.data = texels.data();
+    grTexDownloadMipMap(0, grTexMaxAddress(0) - 10, MipMapLevelsBoth, &info);
+    EXPECT_EQ(GetDownloadCount(0), 1);
+}
+
+TEST(PlatformGlideWindow, OpenFailures)
+{
+    pl::Window::SetHeadless(true);
+    ResetBoards();
+    pl::Window w;
+    ASSERT_TRUE(w.Create("glide", 100, 80, false));
+    EXPECT_FALSE(grSstWinOpen(&w, Res640x480, 0, ColourBgra, OriginUpperLeft, 2, 1)) << "not initialised";
+    grGlideInit();
+    EXPECT_FALSE(grSstWinOpen(&w, 42, 0, ColourBgra, OriginUpperLeft, 2, 1));
+    FailNextWinOpen();
+    EXPECT_FALSE(grSstWinOpen(&w, Res640x480, 0, ColourBgra, OriginUpperLeft, 2, 1));
+    // Full screen in the mode's size, and the window's size back at close.
+    ASSERT_TRUE(grSstWinOpen(&w, Res640x480, 0, ColourBgra, OriginUpperLeft, 2, 1));
+    EXPECT_EQ(w.GetWidth(), 640);
+    EXPECT_TRUE(w.IsFullscreen());
+    EXPECT_FALSE(grSstWinOpen(&w, Res640x480, 0, ColourBgra, OriginUpperLeft, 2, 1)) << "already open";
+    grSstWinClose();
+    EXPECT_EQ(w.GetWidth(), 100);
+    EXPECT_FALSE(w.IsFullscreen());
+    grGlideShutdown();
+    pl::Window::SetHeadless(false);
+}
