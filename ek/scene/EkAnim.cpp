@@ -1,6 +1,7 @@
 #include "ek/scene/EkAnim.h"
 
 #include "ek/scene/EkAnimThread.h"
+#include "ek/scene/EkList.h"
 
 #include <cstddef>
 
@@ -40,11 +41,7 @@ void EkAnim::AttachToCc()
 {
     if (attached)
         return;
-    prevAnim = nullptr;
-    nextAnim = pFirst;
-    if (pFirst)
-        pFirst->prevAnim = this;
-    pFirst = this;
+    EkListPushFront(pFirst, this, &EkAnim::nextAnim, &EkAnim::prevAnim);
     attached = true;
 }
 
@@ -52,13 +49,7 @@ void EkAnim::DetachFromCc()
 {
     if (!attached)
         return;
-    if (prevAnim)
-        prevAnim->nextAnim = nextAnim;
-    else
-        pFirst = nextAnim;
-    if (nextAnim)
-        nextAnim->prevAnim = prevAnim;
-    nextAnim = prevAnim = nullptr;
+    EkListRemove(pFirst, this, &EkAnim::nextAnim, &EkAnim::prevAnim);
     attached = false;
 }
 

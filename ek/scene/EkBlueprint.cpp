@@ -1,5 +1,6 @@
 #include "ek/scene/EkBlueprint.h"
 
+#include "ek/scene/EkList.h"
 #include "ek/scene/EkNull.h"
 #include "ek/scene/EkWorld.h"
 
@@ -12,23 +13,14 @@ EkBlueprint::EkBlueprint(EkNull* n, EkWorld* w)
 void EkBlueprint::Link(EkWorld* w)
 {
     world = w;
-    if (!w)
-        return;
-    next = w->blueprints;
-    if (next)
-        next->prev = this;
-    w->blueprints = this;
+    if (w)
+        EkListPushFront(w->blueprints, this, &EkBlueprint::next, &EkBlueprint::prev);
 }
 
 EkBlueprint::~EkBlueprint()
 {
     if (world) {
-        if (prev)
-            prev->next = next;
-        else
-            world->blueprints = next;
-        if (next)
-            next->prev = prev;
+        EkListRemove(world->blueprints, this, &EkBlueprint::next, &EkBlueprint::prev);
         world = nullptr;
     }
 }

@@ -1,5 +1,6 @@
 #include "ek/scene/EkLoadedEntity.h"
 
+#include "ek/scene/EkList.h"
 #include "ek/scene/EkLoadableEntity.h"
 
 EkLoadedEntity::EkLoadedEntity()
@@ -10,12 +11,7 @@ EkLoadedEntity::EkLoadedEntity()
 EkLoadedEntity::~EkLoadedEntity()
 {
     if (list) {
-        if (prev)
-            prev->next = next;
-        else
-            *list = next;
-        if (next)
-            next->prev = prev;
+        EkListRemove(*list, this, &EkLoadedEntity::next, &EkLoadedEntity::prev);
         list = nullptr;
     }
     if (entity)
@@ -25,11 +21,7 @@ EkLoadedEntity::~EkLoadedEntity()
 void EkLoadedEntity::Link(EkLoadedEntity** head)
 {
     list = head;
-    prev = nullptr;
-    next = *head;
-    if (next)
-        next->prev = this;
-    *head = this;
+    EkListPushFront(*head, this, &EkLoadedEntity::next, &EkLoadedEntity::prev);
 }
 
 void EkLoadedEntity::Bind(EkLoadedEntity** head, EkLoadableEntity* thing, EkName* thingName,

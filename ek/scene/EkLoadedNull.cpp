@@ -1,7 +1,7 @@
 #include "ek/scene/EkLoadedNull.h"
 
-#include "ek/scene/EkNull.h"
 #include "ek/scene/EkLoadedScene.h"
+#include "ek/scene/EkNull.h"
 
 EkLoadedNull::EkLoadedNull(EkLoadedScene* scene, EkNull* thing, int reference)
 {

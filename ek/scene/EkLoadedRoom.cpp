@@ -1,7 +1,7 @@
 #include "ek/scene/EkLoadedRoom.h"
 
-#include "ek/scene/EkRoom.h"
 #include "ek/scene/EkLoadedScene.h"
+#include "ek/scene/EkRoom.h"
 
 EkLoadedRoom::EkLoadedRoom(EkLoadedScene* scene, EkRoom* thing, int reference)
 {

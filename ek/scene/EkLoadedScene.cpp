@@ -4,6 +4,7 @@
 #include "ek/scene/EkAnimThread.h"
 #include "ek/scene/EkBlueprint.h"
 #include "ek/scene/EkChunkReadStream.h"
+#include "ek/scene/EkList.h"
 #include "ek/scene/EkNull.h"
 #include "ek/scene/EkWorld.h"
 #include "platform/sys/Log.h"
@@ -16,23 +17,14 @@ EkLoadedScene::EkLoadedScene(EkWorld* w, const char* file)
     : next(nullptr), prev(nullptr), world(w), meshes(nullptr), objects(nullptr), materials(nullptr), rooms(nullptr),
       nulls(nullptr), lights(nullptr), fogs(nullptr), blueprints(nullptr), fileName(file ? strdup(file) : nullptr)
 {
-    if (w) {
-        next = w->loadedScenes;
-        if (next)
-            next->prev = this;
-        w->loadedScenes = this;
-    }
+    if (w)
+        EkListPushFront(w->loadedScenes, this, &EkLoadedScene::next, &EkLoadedScene::prev);
 }
 
 EkLoadedScene::~EkLoadedScene()
 {
     if (world) {
-        if (prev)
-            prev->next = next;
-        else if (world->loadedScenes == this)
-            world->loadedScenes = next;
-        if (next)
-            next->prev = prev;
+        EkListRemove(world->loadedScenes, this, &EkLoadedScene::next, &EkLoadedScene::prev);
         world = nullptr;
     }
     free(fileName);

@@ -40,33 +40,28 @@ bool EkNamedSrtNode::HasAnim() const
     return anim && anim->GetNbThreads() > 0;
 }
 
+bool EkNamedSrtNode::PlayBlend(int thread1, int thread2, float blend, float t1, float t2)
+{
+    if (!HasAnim())
+        return true;
+    bool past1 = false, past2 = false;
+    EkAnimFrame frame = anim->GetByTime(thread1, t1, past1);
+    EkAnimFrame other = anim->GetByTime(thread2, t2, past2);
+    frame.Mix(other, blend);
+    FromFrame(frame);
+    NotifyChange();
+    return past1 && past2;
+}
+
 bool EkNamedSrtNode::ApplyAnim(int thread1, int thread2, float blend, float t1, float t2, bool recurse)
 {
-    bool result = true;
-    if (HasAnim()) {
-        bool past1 = false, past2 = false;
-        EkAnimFrame frame = anim->GetByTime(thread1, t1, past1);
-        EkAnimFrame other = anim->GetByTime(thread2, t2, past2);
-        frame.Mix(other, blend);
-        result = past1 && past2;
-        FromFrame(frame);
-        NotifyChange();
-    }
+    bool result = PlayBlend(thread1, thread2, blend, t1, t2);
     return EkSrtNode::ApplyAnim(thread1, thread2, blend, t1, t2, recurse) && result;
 }
 
 bool EkNamedSrtNode::ApplyAnim(int thread1, int thread2, float blend, float t, bool recurse)
 {
-    bool result = true;
-    if (HasAnim()) {
-        bool past1 = false, past2 = false;
-        EkAnimFrame frame = anim->GetByTime(thread1, t, past1);
-        EkAnimFrame other = anim->GetByTime(thread2, t, past2);
-        frame.Mix(other, blend);
-        result = past1 && past2;
-        FromFrame(frame);
-        NotifyChange();
-    }
+    bool result = PlayBlend(thread1, thread2, blend, t, t);
     return EkSrtNode::ApplyAnim(thread1, thread2, blend, t, recurse) && result;
 }
 

@@ -29,4 +29,7 @@ public:
 
 private:
     bool HasAnim() const;
+    // Samples two threads blended into the local transform; true when both
+    // have run past their end.
+    bool PlayBlend(int thread1, int thread2, float blend, float t1, float t2);
 };

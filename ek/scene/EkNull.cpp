@@ -1,6 +1,7 @@
 #include "ek/scene/EkNull.h"
 
 #include "ek/scene/EkBlueprint.h"
+#include "ek/scene/EkList.h"
 #include "ek/scene/EkLoadedNull.h"
 #include "ek/scene/EkRoom.h"
 
@@ -102,13 +103,7 @@ void EkNull::DetachFromRoom()
 {
     if (!room)
         return;
-    if (prevInRoom)
-        prevInRoom->nextInRoom = nextInRoom;
-    else if (room->nulls == this)
-        room->nulls = nextInRoom;
-    if (nextInRoom)
-        nextInRoom->prevInRoom = prevInRoom;
-    nextInRoom = prevInRoom = nullptr;
+    EkListRemove(room->nulls, this, &EkNull::nextInRoom, &EkNull::prevInRoom);
     room = nullptr;
 }
 
@@ -118,13 +113,8 @@ int EkNull::AttachToRoom(EkRoom* r)
         return 0;
     DetachFromRoom();
     room = r;
-    if (r) {
-        prevInRoom = nullptr;
-        nextInRoom = r->nulls;
-        if (nextInRoom)
-            nextInRoom->prevInRoom = this;
-        r->nulls = this;
-    }
+    if (r)
+        EkListPushFront(r->nulls, this, &EkNull::nextInRoom, &EkNull::prevInRoom);
     return 1;
 }
 
@@ -165,12 +155,14 @@ EkNull* EkNull::AddToRoom(EkRoom* r)
     n->userDataSize = userDataSize;
     userData = nullptr;
 
-    // The new null takes this one's place in the hierarchy and the index.
-    EkSrtNode* p = parent;
-    UnlinkFromParent();
-    n->LinkAsChildOf(p);
+    // The new null takes this one's place in the hierarchy and the index;
+    // this one stays linked until its children have moved, so that their
+    // world placement is read from a whole chain.
+    GetWorldRelation();
+    n->LinkAsChildOf(parent);
     while (firstChild)
         firstChild->SetParent(n);
+    UnlinkFromParent();
     if (record)
         record->Rebind(n, &n->name, n);
 
@@ -307,21 +299,17 @@ bool EkNull::PrepIKControlPoint()
         return false;
     n.Normalize();
 
-    EkCoord3d x = e - j;
-    x.Normalize();
-    EkCoord3d s = n.Cross(x);
-    ikJoint[0] = J->world.row1.Dot(s);
-    ikJoint[1] = J->world.row1.Dot(n);
-    ikJoint[2] = J->world.row2.Dot(s);
-    ikJoint[3] = J->world.row2.Dot(n);
-
-    EkCoord3d x2 = j - r;
-    x2.Normalize();
-    EkCoord3d s2 = n.Cross(x2);
-    ikRoot[0] = R->world.row1.Dot(s2);
-    ikRoot[1] = R->world.row1.Dot(n);
-    ikRoot[2] = R->world.row2.Dot(s2);
-    ikRoot[3] = R->world.row2.Dot(n);
+    // A bone's Y and Z axes as components along s = n x bone and n.
+    auto axesInBoneFrame = [&n](const EkSrtNode* bone, EkCoord3d along, float out[4]) {
+        along.Normalize();
+        EkCoord3d s = n.Cross(along);
+        out[0] = bone->world.row1.Dot(s);
+        out[1] = bone->world.row1.Dot(n);
+        out[2] = bone->world.row2.Dot(s);
+        out[3] = bone->world.row2.Dot(n);
+    };
+    axesInBoneFrame(J, e - j, ikJoint);
+    axesInBoneFrame(R, j - r, ikRoot);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "ek/scene/EkObjectContainer.h"
 
+#include "ek/scene/EkList.h"
 #include "ek/scene/EkNull.h"
 
 EkObjectContainer::EkObjectContainer()
@@ -14,10 +15,7 @@ void EkObjectContainer::DeleteNodes()
 {
     while (nulls) {
         EkNull* n = nulls;
-        nulls = n->nextInRoom;
-        if (nulls)
-            nulls->prevInRoom = nullptr;
-        n->nextInRoom = n->prevInRoom = nullptr;
+        EkListRemove(nulls, n, &EkNull::nextInRoom, &EkNull::prevInRoom);
         n->room = nullptr;
         delete n;
     }

@@ -1,5 +1,6 @@
 #include "ek/scene/EkRoom.h"
 
+#include "ek/scene/EkList.h"
 #include "ek/scene/EkNull.h"
 #include "ek/scene/EkWorld.h"
 
@@ -13,10 +14,7 @@ EkRoom::EkRoom(EkWorld* w) : EkRoom()
     world = w;
     if (!w)
         return;
-    nextRoom = w->rooms;
-    if (nextRoom)
-        nextRoom->prevRoom = this;
-    w->rooms = this;
+    EkListPushFront(w->rooms, this, &EkRoom::nextRoom, &EkRoom::prevRoom);
     roomId = w->nextRoomId++;
 }
 
@@ -24,12 +22,7 @@ EkRoom::~EkRoom()
 {
     // The world clears `world` of its own room before it gets here.
     if (world) {
-        if (prevRoom)
-            prevRoom->nextRoom = nextRoom;
-        else if (world->rooms == this)
-            world->rooms = nextRoom;
-        if (nextRoom)
-            nextRoom->prevRoom = prevRoom;
+        EkListRemove(world->rooms, this, &EkRoom::nextRoom, &EkRoom::prevRoom);
         world = nullptr;
     }
     name.Free();

@@ -1,6 +1,7 @@
 #include "ek/scene/EkWorld.h"
 
 #include "ek/scene/EkBlueprint.h"
+#include "ek/scene/EkList.h"
 #include "ek/scene/EkLoadedScene.h"
 #include "ek/scene/EkNull.h"
 #include "ek/scene/EkRoot.h"
@@ -11,23 +12,14 @@ EkWorld::EkWorld(EkRoot* r)
       loadedScenes(nullptr)
 {
     world = this;
-    if (r) {
-        nextWorld = r->worlds;
-        if (nextWorld)
-            nextWorld->prevWorld = this;
-        r->worlds = this;
-    }
+    if (r)
+        EkListPushFront(r->worlds, this, &EkWorld::nextWorld, &EkWorld::prevWorld);
 }
 
 EkWorld::~EkWorld()
 {
     if (root) {
-        if (prevWorld)
-            prevWorld->nextWorld = nextWorld;
-        else if (root->worlds == this)
-            root->worlds = nextWorld;
-        if (nextWorld)
-            nextWorld->prevWorld = prevWorld;
+        EkListRemove(root->worlds, this, &EkWorld::nextWorld, &EkWorld::prevWorld);
         root = nullptr;
     }
     while (rooms)

@@ -94,15 +94,20 @@ TEST(EkNullRoom, MoveKeepsHierarchyAndIndex)
     EkLoadedScene scene(&w, "moved.ekf");
     n->CreateLoadedEntity(&scene, 17);
 
+    // Moved while its own change is still pending.
+    n->localPos = EkCoord3d(0, 2, 0);
+    n->NotifyChange();
     EkNull* moved = n->AddToRoom(room);
     EXPECT_EQ(moved->parent, &parent);
+    child.GetWorldRelation();
+    EXPECT_TRUE(Near(child.world.pos, EkCoord3d(0, 1, 0)));
     EXPECT_EQ(child.parent, moved);
     EXPECT_EQ(n->parent, nullptr);
     EXPECT_EQ(n->firstChild, nullptr);
     EXPECT_EQ(scene.GetNullByReference(17), moved);
     EXPECT_EQ(scene.GetSrtNodeByName("middle"), moved);
     moved->GetWorldRelation();
-    EXPECT_TRUE(Near(moved->world.pos, EkCoord3d(3, 1, 0)));
+    EXPECT_TRUE(Near(moved->world.pos, EkCoord3d(3, 2, 0)));
     delete n;
     delete moved;
     EXPECT_EQ(child.parent, &parent);

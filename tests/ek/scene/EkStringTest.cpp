@@ -83,7 +83,7 @@ TEST(EkStringFormat, ShortAndLongResults)
     EXPECT_EQ(s.GetLength(), 1024);
 }
 
-TEST(EkNameCompare, NamesAndPrefixes)
+TEST(EkStringName, NamesAndPrefixes)
 {
     EkName n;
     EXPECT_TRUE(n.IsVoid());
