@@ -1,26 +1,11 @@
 #include "ek/scene/EkName.h"
 
+#include "platform/sys/NoCase.h"
+
 #include <cstdlib>
 #include <cstring>
 
 namespace {
-// ASCII folding whatever the process locale says.
-int FoldCompare(const char* a, const char* b)
-{
-    for (;; ++a, ++b) {
-        int ca = static_cast<unsigned char>(*a);
-        int cb = static_cast<unsigned char>(*b);
-        if (ca >= 'A' && ca <= 'Z')
-            ca += 'a' - 'A';
-        if (cb >= 'A' && cb <= 'Z')
-            cb += 'a' - 'A';
-        if (ca != cb)
-            return ca - cb;
-        if (!ca)
-            return 0;
-    }
-}
-
 char* Copy(const char* s)
 {
     return s ? strdup(s) : nullptr;
@@ -81,7 +66,7 @@ bool EkName::CmpName(const char* s, bool exact) const
     if (name == s)
         return true;
     if (exact)
-        return FoldCompare(name, s) == 0;
+        return pl::EqualNoCase(name, s);
     return strncmp(name, s, strlen(s)) == 0;
 }
 
@@ -91,7 +76,7 @@ bool EkName::CmpPrefix(const char* s) const
         return false;
     if (prefix == s)
         return true;
-    return FoldCompare(prefix, s) == 0;
+    return pl::EqualNoCase(prefix, s);
 }
 
 bool EkName::Cmp(const EkName& other) const

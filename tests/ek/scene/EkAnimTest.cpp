@@ -6,8 +6,11 @@
 #include "ek/scene/EkLoadedBlueprint.h"
 #include "ek/scene/EkLoadedScene.h"
 #include "ek/scene/EkNull.h"
+#include "ek/scene/EkPackageList.h"
 #include "ek/scene/EkRoom.h"
 #include "ek/scene/EkWorld.h"
+#include "kivpack/KpPackage.h"
+#include "kivpack/KpWriter.h"
 
 #include <cmath>
 #include <cstring>
@@ -282,4 +285,31 @@ TEST(EkAnimFile, HostileFilesFailCleanly)
     std::string ok = dir.Write("good.eka", good);
     EXPECT_EQ(scene.LoadAnim(ok.c_str(), nullptr), 1);
     EXPECT_NE(body->anim, nullptr);
+}
+
+// Animation files come from packages like every other data file.
+TEST(EkAnimFile, LoadsFromThePackageChain)
+{
+    TempDir dir;
+    std::vector<unsigned char> file = AnimFile(1, 2, 30.0f, {{"Body", {{0, 0, 0}, {0, 4, 0}}}});
+    KpWriter writer;
+    ASSERT_TRUE(writer.AddFile("Anims/Fly.eka", file.data(), file.size(), KpEncoding::RunLength));
+    std::string archive = dir.File("anims.kp");
+    ASSERT_TRUE(writer.Write(archive.c_str())) << writer.GetError();
+    KpPackage* chain = new KpPackage(archive.c_str(), nullptr);
+
+    EkWorld w(nullptr);
+    EkLoadedScene scene(&w, "body.ekf");
+    EkNull* body = new EkNull;
+    body->name.SetName("Body");
+    body->MakeBlueprint(&w);
+    new EkLoadedBlueprint(&scene, body->GetBlueprint(), 1);
+    EkSetPackageList(chain);
+    bool looping = false;
+    EXPECT_EQ(scene.LoadAnim("anims\\fly.eka", &looping), 1);
+    EkSetPackageList(nullptr);
+    delete chain;
+    EXPECT_TRUE(looping);
+    ASSERT_NE(body->anim, nullptr);
+    EXPECT_EQ(body->anim->GetByFrame(0, 1.0f).pos.y, 4.0f);
 }

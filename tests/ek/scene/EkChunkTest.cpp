@@ -2,6 +2,9 @@
 
 #include "ek/scene/EkChunkReadStream.h"
 #include "ek/scene/EkChunkWriteStream.h"
+#include "ek/scene/EkPackageList.h"
+#include "kivpack/KpPackage.h"
+#include "kivpack/KpWriter.h"
 
 #include <cstring>
 #include <string>
@@ -258,4 +261,41 @@ TEST(EkChunkHostile, ReadsPastTheEnd)
     EXPECT_EQ(again.GetPos(), 0);
     again.ReadBlock(block, -4);
     EXPECT_TRUE(again.IsValid());
+}
+
+// Streams open their files through the engine's package chain, stored or
+// run-length packed alike.
+TEST(EkChunkPackage, ReadsThroughTheEngineChain)
+{
+    TempDir dir;
+    std::vector<unsigned char> bytes;
+    PutU16(bytes, 0x00A0);
+    PutU32(bytes, 6 + 64);
+    for (int i = 0; i < 64; ++i)
+        bytes.push_back(static_cast<unsigned char>(i < 40 ? 7 : i));
+    for (KpEncoding encoding : {KpEncoding::Store, KpEncoding::RunLength}) {
+        KpWriter writer;
+        ASSERT_TRUE(writer.AddFile("Scenes/Box.bin", bytes.data(), bytes.size(), encoding)) << writer.GetError();
+        std::string archive = dir.File(encoding == KpEncoding::Store ? "stored.kp" : "packed.kp");
+        ASSERT_TRUE(writer.Write(archive.c_str())) << writer.GetError();
+        KpPackage* chain = new KpPackage(archive.c_str(), nullptr);
+        ASSERT_TRUE(chain->IsOpen());
+
+        EkChunkReadStream without("scenes\\box.bin");
+        EXPECT_FALSE(without.IsValid());
+        EkSetPackageList(chain);
+        EXPECT_EQ(EkGetPackageList(), chain);
+        {
+            EkChunkReadStream in("SCENES\\Box.bin");
+            ASSERT_TRUE(in.IsValid());
+            EXPECT_EQ(in.OpenChunk(), 0x00A0u);
+            EXPECT_EQ(in.ChunkLen(), 64);
+            in.Skip(40);
+            EXPECT_EQ(in.ReadChar(), 40u);
+            in.CloseChunk();
+            EXPECT_TRUE(in.IsValid());
+        }
+        EkSetPackageList(nullptr);
+        delete chain;
+    }
 }
