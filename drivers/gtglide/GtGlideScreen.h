@@ -1,0 +1,89 @@
+#pragma once
+#include "drivers/gtglide/GtGlideTexturePool.h"
+#include "ek/render/GtScreen.h"
+#include "platform/glide/Glide.h"
+
+class GtGlideDevice;
+class GtGlideTexture;
+
+// The Glide driver's render target: Glide opened full screen or in the
+// application's window, the engine's points, lines and triangles drawn with
+// Glide calls through the state cache, fog through Glide's fog table, and
+// each texture unit's memory managed as a pool.
+class GtGlideScreen : public GtScreen {
+public:
+    explicit GtGlideScreen(GtGlideDevice* device);
+    ~GtGlideScreen() override;
+
+    bool Open(int mode, pl::Window* window);
+    void Close();
+    void ApplyTextureState(bool rebuild);
+
+    void ScreenClear() override;
+    void ScreenFlip() override;
+    float ScreenPeekZ(int x, int y) override;
+    void SetMaterial(const GtMaterial* material) override;
+    void SetRenderState(GT_RS state) override;
+    void SetFog(float density) override;
+    void SetFog(const EkColorFlt* color) override;
+    void SetFog(bool on) override;
+    void SetGamma(float gamma) override;
+    void SetSynch(bool on) override;
+    float GetGamma() override;
+    bool GetSynch() override;
+    void DrawPoint(const GtVertex* v, const EkColorFltA* color) override;
+    void DrawLine(const GtVertex* a, const GtVertex* b, const EkColorFltA* color) override;
+    void RenderLine(const GtVertex* a, const GtVertex* b) override;
+    void RenderTriangle(const GtVertex* a, const GtVertex* b, const GtVertex* c) override;
+    GtImage* Capture(GtImage* image) override;
+    using GtScreen::RenderTriangle;
+    using GtScreen::SetMaterial;
+
+    bool IsOpen() const { return open; }
+    int GetMode() const { return mode; }
+    pl::Window* GetWindow() const { return window; }
+    GtGlideTexturePool* GetPool(int unit) const;
+    GtGlideTexture* GetSource(int unit) const;
+    void SetSource(int unit, GtGlideTexture* texture);
+    // A texture object is going away: its slots and source links go too.
+    void ForgetTexture(GtGlideTexture* texture);
+    bool IsFogOn() const { return fogOn; }
+    float GetFogDensity() const { return fogDensity; }
+    int GetRenderState() const { return renderState; }
+
+private:
+    struct Unit {
+        uint32_t start = 0;
+        uint32_t size = 0;
+        GtGlideTexturePool* pool = nullptr;
+        GtGlideTexture* source = nullptr;
+    };
+
+    void ApplyRenderState(int state);
+    void ApplyFogMode();
+    void Prepare(const GtVertex* v, pl::glide::Vertex* out) const;
+    void SetLocalColor(const GtVertex* first);
+    // Binds for drawing and counts the cache hit or miss.
+    bool BindCounted(GtGlideTexture* texture, int unit, bool alone);
+    void CountTriangle();
+    void SecondTexturePass(pl::glide::Vertex* g, const GtVertex* const* v);
+    void LightenPass(GtGlideTexture* env, pl::glide::Vertex* g, const GtVertex* const* v);
+    void DrawOneUnit(const GtVertex* const* v);
+    void DrawTwoUnits(const GtVertex* const* v);
+    int Local() const;
+
+    GtGlideDevice* device;
+    bool open = false;
+    bool glideInit = false;
+    bool fullScreen = false;
+    int mode = -1;
+    pl::Window* window = nullptr;
+    int savedWidth = 0;
+    int savedHeight = 0;
+    GtMaterial material;
+    int renderState = GT_RS_ZTEST_ZWRITE;
+    bool fogOn = false;
+    float fogColor[3] = {0.5019608f, 0.5019608f, 0.5019608f};
+    float fogDensity = -1.0f;
+    Unit units[pl::glide::kMaxTmus];
+};

@@ -1,0 +1,19 @@
+#pragma once
+#include <cstdint>
+
+// The Glide state the driver last sent, shared by the module (one Glide
+// context at a time). Each setter calls Glide only on a change.
+namespace GtGlideStateCache {
+
+// The initial values, sent whole (for the board's units) when a screen opens.
+void SendAll(int units);
+void DepthFunction(int function);
+void DepthMask(bool on);
+void ConstantColor(uint32_t color);
+void TexCombine(int unit, int rgbFunction, int rgbFactor, int alphaFunction, int alphaFactor, bool rgbInvert,
+                bool alphaInvert);
+void ColorCombine(int function, int factor, int local, int other, bool invert);
+void AlphaCombine(int function, int factor, int local, int other, bool invert);
+void BlendFunction(int rgbSrc, int rgbDst, int alphaSrc, int alphaDst);
+
+} // namespace GtGlideStateCache
