@@ -120,6 +120,9 @@ protected:
     // everything was written, else removes it and leaves path alone. One log
     // line on failure.
     bool CommitFile(const char* temp, const char* path, bool written);
+    // True for a readable ".gti" whose blocks all lie inside the file; one
+    // log line otherwise (nothing for a file that is not there).
+    static bool CheckGti(const char* path);
     // Writes a ".gti" at path, copying the blocks of an existing one.
     bool WriteGti(const char* path, bool imageBlock);
 

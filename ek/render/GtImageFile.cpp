@@ -208,6 +208,21 @@ bool GtImage::IsValid(const char* path)
     return file.IsValid() && ReadHeader(file);
 }
 
+bool GtImage::CheckGti(const char* path)
+{
+    if (!path)
+        return false;
+    KpFile file(path, EkGetPackageList(), KPFILE_NORMAL);
+    if (!file.IsValid())
+        return false;
+    if (!ReadHeader(file)) {
+        pl::Log("GtImage: %s: not a version 4 \".gti\" file", path);
+        return false;
+    }
+    std::vector<Block> blocks;
+    return ListBlocks(file, path, blocks);
+}
+
 uint32_t GtImage::LoadChecksum(const char* path)
 {
     if (!path)

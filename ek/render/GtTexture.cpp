@@ -89,8 +89,11 @@ GtTextureReference* GtTexture::GetNextReference(GtTextureReference* previous) co
 bool GtTexture::LoadAsTga(const char* path, GT_FMT wanted, bool, bool)
 {
     GtTga picture;
-    if (!picture.Load(path))
-        return false;
+    return picture.Load(path) && TakeTga(picture, wanted);
+}
+
+bool GtTexture::TakeTga(GtImage& picture, GT_FMT wanted)
+{
     if (picture.IsAlpha() && !IsAlpha(wanted))
         return false;
     picture.GetChecksum();
@@ -112,8 +115,16 @@ bool GtTexture::Load(GtDevice* device)
     Free();
     int reduction = noReduction ? 0 : Reduction(device);
 
+    // The file is read once for TGA pictures; a ".gti" is checked once so
+    // that a damaged one is reported once.
+    GtTga picture;
+    if (tga ? !picture.Load(fileName) : !CheckGti(fileName))
+        return false;
     auto loadAs = [&](GT_FMT fmt) {
-        return tga ? LoadAsTga(fileName, fmt, true, false) : LoadAs(fileName, fmt, true, false);
+        if (!tga)
+            return LoadAs(fileName, fmt, true, false);
+        std::unique_ptr<GtImage> copy(picture.Duplicate());
+        return TakeTga(*copy, fmt);
     };
     int formats[16];
     int count = std::min(std::max(device->GetTextureFormats(formats, 16), 0), 16);

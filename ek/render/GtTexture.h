@@ -50,6 +50,9 @@ protected:
     friend class GtTextureReference;
     friend class GtTextureGroup;
 
+    // Takes a TGA picture in the asked format (see LoadAsTga).
+    bool TakeTga(GtImage& picture, GT_FMT wanted);
+
     // An empty texture linked at the head of the bank's list.
     explicit GtTexture(GtTextureBank* bank);
     // Frees the device's copy, the names and the image, and unlinks.
