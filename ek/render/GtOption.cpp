@@ -3,21 +3,10 @@
 #include <cstring>
 
 #include "ek/render/GtDevice.h"
-
-namespace {
-char* CopyText(const char* text)
-{
-    if (!text)
-        return nullptr;
-    size_t n = std::strlen(text);
-    char* copy = new char[n + 1];
-    std::memcpy(copy, text, n + 1);
-    return copy;
-}
-} // namespace
+#include "ek/render/GtText.h"
 
 GtOption::GtOption(GtDevice* owner, const char* optionName, GT_TYPE kind)
-    : name(CopyText(optionName)), type(kind), device(owner)
+    : name(GtCopyText(optionName)), type(kind), device(owner)
 {
     std::memset(&value, 0, sizeof value);
     if (device) {
@@ -51,7 +40,7 @@ bool GtOption::SetEntry(int index, const char* text)
     if (type != GT_TYPE_LIST || index < 0 || index >= kMaxEntries)
         return false;
     delete[] value.list.entries[index];
-    value.list.entries[index] = CopyText(text);
+    value.list.entries[index] = GtCopyText(text);
     if (value.list.count < index + 1)
         value.list.count = index + 1;
     return true;

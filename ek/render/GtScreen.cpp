@@ -134,37 +134,34 @@ void GtScreen::BlitQuad(GtTexture* t, float x, float y, float dx, float dy, floa
     ClipPoly(a, c, d, 0);
 }
 
-void GtScreen::Fill(EkColorInt color, EkCoord2d* const corners, GT_ALPHA alpha)
+void GtScreen::FillQuad(GtVertex (&v)[4], GT_ALPHA alpha)
 {
-    if (!corners)
-        return;
-    GtVertex p[4];
-    for (int i = 0; i < 4; ++i)
-        p[i] = Vertex2d(corners[i].x, corners[i].y, color);
     GtMaterial material;
     material.fog = 1;
     material.alpha = alpha;
     SetRenderState(GT_RS_ZWRITE);
     SetMaterial(&material);
-    ClipPoly(p[0], p[1], p[2], 0);
-    ClipPoly(p[0], p[2], p[3], 0);
+    ClipPoly(v[0], v[1], v[2], 0);
+    ClipPoly(v[0], v[2], v[3], 0);
+}
+
+void GtScreen::Fill(EkColorInt color, EkCoord2d* const corners, GT_ALPHA alpha)
+{
+    if (!corners)
+        return;
+    GtVertex v[4];
+    for (int i = 0; i < 4; ++i)
+        v[i] = Vertex2d(corners[i].x, corners[i].y, color);
+    FillQuad(v, alpha);
 }
 
 void GtScreen::Fill(EkColorInt color, EkCoord2d* const corners) { Fill(color, corners, GT_ALPHA_NONE); }
 
 void GtScreen::Fill(EkColorInt color, float x, float y, float w, float h, GT_ALPHA alpha)
 {
-    GtVertex a = Vertex2d(x, y, color);
-    GtVertex b = Vertex2d(x + w, y, color);
-    GtVertex c = Vertex2d(x + w, y + h, color);
-    GtVertex d = Vertex2d(x, y + h, color);
-    GtMaterial material;
-    material.fog = 1;
-    material.alpha = alpha;
-    SetRenderState(GT_RS_ZWRITE);
-    SetMaterial(&material);
-    ClipPoly(a, b, c, 0);
-    ClipPoly(a, c, d, 0);
+    GtVertex v[4] = {Vertex2d(x, y, color), Vertex2d(x + w, y, color), Vertex2d(x + w, y + h, color),
+                     Vertex2d(x, y + h, color)};
+    FillQuad(v, alpha);
 }
 
 void GtScreen::Fill(EkColorInt color, float x, float y, float w, float h)
@@ -174,20 +171,14 @@ void GtScreen::Fill(EkColorInt color, float x, float y, float w, float h)
 
 void GtScreen::ClearZ(float x, float y, float w, float h)
 {
-    GtVertex v[4] = {Vertex2d(x, y, EkColorInt(0)), Vertex2d(x + w, y, EkColorInt(0)),
-                     Vertex2d(x + w, y + h, EkColorInt(0)), Vertex2d(x, y + h, EkColorInt(0))};
+    EkColorInt black(0);
+    GtVertex v[4] = {Vertex2d(x, y, black), Vertex2d(x + w, y, black), Vertex2d(x + w, y + h, black),
+                     Vertex2d(x, y + h, black)};
     for (GtVertex& p : v) {
-        p.w = 0.0f;
-        p.rw = p.gw = p.bw = p.aw = 0.0f;
+        p.w = 0.0f;  // the far limit
         p.depthDone = 1;
     }
-    GtMaterial material;
-    material.fog = 1;
-    material.alpha = GT_ALPHA_NONE;
-    SetRenderState(GT_RS_ZWRITE);
-    SetMaterial(&material);
-    ClipPoly(v[0], v[1], v[2], 0);
-    ClipPoly(v[0], v[2], v[3], 0);
+    FillQuad(v, GT_ALPHA_NONE);
 }
 
 void GtScreen::ClipLine(GtVertex& a, GtVertex& b, GtVertex& out, int edge)

@@ -82,6 +82,8 @@ protected:
     void ClipLine(GtVertex& a, GtVertex& b, GtVertex& out, int edge);
 
 private:
+    // Two flat, untextured triangles (v0, v1, v2) and (v0, v2, v3).
+    void FillQuad(GtVertex (&v)[4], GT_ALPHA alpha);
     // The texel rectangle (sx0, sy0)-(sx1, sy1) on the quadrilateral spanned
     // from (x, y) by w along the unit direction (dx, dy) and h along its
     // perpendicular (-dy, dx).

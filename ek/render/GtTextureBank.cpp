@@ -1,21 +1,8 @@
 #include "ek/render/GtTextureBank.h"
 
-#include <cstring>
-
 #include "ek/render/GtDevice.h"
 #include "ek/render/GtTexture.h"
-
-namespace {
-char* CopyText(const char* text)
-{
-    if (!text)
-        return nullptr;
-    size_t n = std::strlen(text);
-    char* copy = new char[n + 1];
-    std::memcpy(copy, text, n + 1);
-    return copy;
-}
-} // namespace
+#include "ek/render/GtText.h"
 
 GtTextureBank::GtTextureBank() = default;
 
@@ -75,8 +62,8 @@ bool GtTextureBank::RequestFile(const char* path)
 GtTexture* GtTextureBank::AddTexture(const char* name, const char* file, bool noReduction)
 {
     auto* t = new GtTexture(this);
-    t->name = CopyText(name);
-    t->fileName = CopyText(file);
+    t->name = GtCopyText(name);
+    t->fileName = GtCopyText(file);
     t->noReduction = noReduction;
     if (device) {
         if (!t->Load(device)) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <strings.h>
 
+#include "ek/render/GtText.h"
 #include "ek/render/GtTexture.h"
 #include "ek/render/GtTextureBank.h"
 
@@ -43,9 +44,7 @@ GtTextureReference::~GtTextureReference()
 
 GtTexturePath::GtTexturePath(GtTextureGroup* owner, const char* dir) : group(owner)
 {
-    size_t n = std::strlen(dir);
-    directory = new char[n + 1];
-    std::memcpy(directory, dir, n + 1);
+    directory = GtCopyText(dir);
     GtTexturePath** link = &group->paths;
     while (*link) {
         prev = *link;
