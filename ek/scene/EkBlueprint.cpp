@@ -1,11 +1,21 @@
 #include "ek/scene/EkBlueprint.h"
 
 #include "ek/scene/EkList.h"
+#include "ek/scene/EkMesh.h"
 #include "ek/scene/EkNull.h"
+#include "ek/scene/EkObject.h"
 #include "ek/scene/EkWorld.h"
+
+#include <cstdio>
 
 EkBlueprint::EkBlueprint(EkNull* n, EkWorld* w)
     : next(nullptr), prev(nullptr), world(nullptr), mesh(nullptr), null(n), light(nullptr), fog(nullptr), node(n)
+{
+    Link(w);
+}
+
+EkBlueprint::EkBlueprint(EkMesh* m, EkWorld* w)
+    : next(nullptr), prev(nullptr), world(nullptr), mesh(m), null(nullptr), light(nullptr), fog(nullptr), node(m)
 {
     Link(w);
 }
@@ -57,8 +67,14 @@ void EkBlueprint::SetAnim(EkAnim* a)
 EkNamedSrtNode* EkBlueprint::MakeInstance(EkRoom* room, bool recursive)
 {
     EkNamedSrtNode* instance = nullptr;
-    if (null)
+    EkObject* object = nullptr;
+    if (mesh) {
+        EkObject temp;
+        if (temp.SetMesh(mesh))
+            instance = object = temp.AddToRoom(room);
+    } else if (null) {
         instance = null->Clone(room);
+    }
     if (!instance)
         return nullptr;
     if (recursive) {
@@ -71,6 +87,11 @@ EkNamedSrtNode* EkBlueprint::MakeInstance(EkRoom* room, bool recursive)
             if (EkNamedSrtNode* part = child->MakeInstance(room, true))
                 part->SetParent(instance);
         }
+    }
+    if (object) {
+        for (int i = 1; i <= mesh->limbCount; ++i)
+            if (object->AddLimb(object->GetLimb(i)) != i)
+                printf("Error: inconsistent limb index\n");
     }
     return instance;
 }

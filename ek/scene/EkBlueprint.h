@@ -44,9 +44,11 @@ public:
     EkNamedSrtNode* MakeInstance(EkRoom* room, bool recursive);
 
 protected:
+    friend class EkMesh;
     friend class EkNull;
     friend class EkWorld;
 
+    EkBlueprint(EkMesh* m, EkWorld* w);
     EkBlueprint(EkNull* n, EkWorld* w);
     virtual ~EkBlueprint();
     EkBlueprint(const EkBlueprint&) = delete;

@@ -1,7 +1,11 @@
 #include "ek/scene/EkObjectContainer.h"
 
 #include "ek/scene/EkList.h"
+#include "ek/scene/EkCustomObject.h"
 #include "ek/scene/EkNull.h"
+#include "ek/scene/EkObject.h"
+
+#include <initializer_list>
 
 EkObjectContainer::EkObjectContainer()
     : dynamicObjects(nullptr), objects(nullptr), backdrops(nullptr), portals(nullptr), sprites(nullptr),
@@ -13,6 +17,13 @@ EkObjectContainer::~EkObjectContainer() = default;
 
 void EkObjectContainer::DeleteNodes()
 {
+    // Objects and custom objects leave their lists in their destructors.
+    for (EkObject** list : {&objects, &backdrops, &portals})
+        while (*list)
+            delete *list;
+    dynamicObjects = nullptr;
+    while (customObjects)
+        delete customObjects;
     while (nulls) {
         EkNull* n = nulls;
         EkListRemove(nulls, n, &EkNull::nextInRoom, &EkNull::prevInRoom);

@@ -1,7 +1,12 @@
 #include "ek/scene/EkRoom.h"
 
+#include "ek/collision/EkBspPolyList.h"
+#include "ek/collision/EkBspTree.h"
+#include "ek/collision/PhLine.h"
 #include "ek/scene/EkList.h"
+#include "ek/scene/EkMesh.h"
 #include "ek/scene/EkNull.h"
+#include "ek/scene/EkObject.h"
 #include "ek/scene/EkWorld.h"
 
 EkRoom::EkRoom() : passNext(nullptr), roomId(0)
@@ -25,8 +30,17 @@ EkRoom::~EkRoom()
         EkListRemove(world->rooms, this, &EkRoom::nextRoom, &EkRoom::prevRoom);
         world = nullptr;
     }
+    DeleteMembers();
     name.Free();
     DeleteNodes();
+}
+
+void EkRoom::DeleteMembers()
+{
+    delete staticBsp;
+    staticBsp = nullptr;
+    delete portalBsp;
+    portalBsp = nullptr;
 }
 
 void EkRoom::ResetMembers()
@@ -65,4 +79,123 @@ void EkRoom::SetFog(bool on, float start, float end, const EkColorFlt& colour)
 EkNull* EkRoom::GetNextNull(EkNull* prev)
 {
     return prev ? prev->nextInRoom : nulls;
+}
+
+EkObject* EkRoom::GetNextObject(EkObject* prev)
+{
+    return prev ? prev->nextInRoom : objects;
+}
+
+EkObject* EkRoom::GetNextPortal(EkObject* prev)
+{
+    return prev ? prev->nextInRoom : portals;
+}
+
+EkRoom* EkRoom::TracePortals(const EkCoord3d& from, const EkCoord3d& to, float)
+{
+    PhLine line;
+    line.start = from;
+    line.end = to;
+    line.room = this;
+    EkRoom* r = line.GetPortalBspCollision();
+    return r == this ? nullptr : r;
+}
+
+void EkRoom::ClearPosFromPortals(EkCoord3d& p, float radius)
+{
+    for (EkObject* o = portals; o; o = o->nextInRoom) {
+        EkMesh* m = o->GetMesh();
+        if (!m || m->GetType() != EK_MESH_PORTAL)
+            continue;
+        o->GetWorldRelation();
+        const EkSRT& w = o->world;
+        const EkCoord3d d = p - w.pos;
+        const float depth = radius / w.scale;
+        float z = d.Dot(w.row2) * w.invScaleSq;
+        if (z > 0.0f || z < -depth)
+            continue;
+        float x = d.Dot(w.row0) * w.invScaleSq;
+        float y = d.Dot(w.row1) * w.invScaleSq;
+        for (int i = 0; i < m->GetNbPolygons(); ++i) {
+            EkPolygon* poly = m->GetPolygon(i);
+            EkVertex* a = m->GetVertex(poly->vertices[0]);
+            EkVertex* b = m->GetVertex(poly->vertices[1]);
+            EkVertex* c = m->GetVertex(poly->vertices[2]);
+            if (!a || !b || !c)
+                continue;
+            bool inside = (y - a->y) * (b->x - a->x) >= (x - a->x) * (b->y - a->y) &&
+                          !((y - a->y) * (c->x - a->x) > (x - a->x) * (c->y - a->y)) &&
+                          (y - b->y) * (c->x - b->x) >= (x - b->x) * (c->y - b->y);
+            if (inside) {
+                p = p - w.row2 * (z + depth);
+                break;
+            }
+        }
+    }
+}
+
+void EkRoom::Freeze()
+{
+    for (EkObject* o = objects; o; o = o->nextInRoom) {
+        bool userNull = false;
+        for (EkSrtNode* n = o; n && !userNull; n = n->parent) {
+            if (n->IsNull()) {
+                EkNull* null = static_cast<EkNull*>(n);
+                userNull = null->userData && null->userDataSize != 0;
+            }
+        }
+        if (userNull || !o->GetDynamicBsp())
+            continue;
+        o->UnlinkDynamic();
+        o->dynamicBsp = nullptr; // the tree belongs to the mesh
+        o->dynamicBspEnabled = false;
+        o->isStatic = true;
+    }
+    CreateStaticBsp();
+}
+
+namespace {
+EkBspTree* BuildTree(EkBspPolyList& list)
+{
+    EkBspTree* tree = new EkBspTree(nullptr);
+    tree->root = list.CreateBspTree(nullptr);
+    return tree;
+}
+} // namespace
+
+void EkRoom::CreateStaticBsp()
+{
+    RemoveStaticBsp();
+    EkBspPolyList list;
+    for (EkObject* o = objects; o; o = o->nextInRoom)
+        if (o->isStatic && o->solid)
+            o->AddToBspList(&list);
+    for (EkObject* o = portals; o; o = o->nextInRoom)
+        if (o->isStatic && o->solid)
+            o->AddToBspList(&list);
+    staticBsp = BuildTree(list);
+}
+
+void EkRoom::CreatePortalBsp()
+{
+    delete portalBsp;
+    portalBsp = nullptr;
+    EkBspPolyList list;
+    for (EkObject* o = portals; o; o = o->nextInRoom)
+        if (o->isStatic && o->solid && o->GetPortalType() == EK_PORTAL_NORMAL)
+            o->AddToBspList(&list);
+    portalBsp = BuildTree(list);
+}
+
+void EkRoom::CreateDynamicBsp()
+{
+    for (EkObject* o = objects; o; o = o->nextInRoom)
+        if (o->solid && !o->isStatic)
+            o->CreateDynamicBsp(false);
+}
+
+void EkRoom::RemoveStaticBsp()
+{
+    delete staticBsp;
+    staticBsp = nullptr;
 }

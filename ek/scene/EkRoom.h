@@ -7,8 +7,10 @@
 class EkBspTree;
 class EkFog;
 class EkLight;
+class EkObject;
 class EkProjector;
 class EkWorld;
+struct EkCoord3d;
 
 // A room of a world: the nodes placed in it (the container lists), its
 // lights, fogs and projectors, its fog settings, a darkness flag and its BSP
@@ -39,6 +41,9 @@ public:
     bool IsDark() const { return dark; }
     void SetDarkness(bool d) { dark = d; }
     EkNull* GetNextNull(EkNull* prev);
+    // The normal objects / the portal objects: NULL gives the first.
+    EkObject* GetNextObject(EkObject* prev);
+    EkObject* GetNextPortal(EkObject* prev);
     // The room created before this one (the next in the world's list).
     EkRoom* GetPrevRoom() { return nextRoom; }
     EkRoom* GetNextRoom() { return nextRoom; }
@@ -47,10 +52,31 @@ public:
     EkBspTree* GetStaticBsp() { return staticBsp; }
     EkBspTree* GetPortalBsp() { return portalBsp; }
 
+    // The room the segment from `from` (in this room) to `to` ends in after
+    // the open portals it passes; NULL when that is this room. The float is
+    // not used.
+    EkRoom* TracePortals(const EkCoord3d& from, const EkCoord3d& to, float unused);
+    // A point less than `radius` behind a portal's opening (on its local
+    // negative z side) is pushed back to exactly `radius` behind it.
+    void ClearPosFromPortals(EkCoord3d& p, float radius);
+    // Turns the room's dynamic objects into static geometry and rebuilds
+    // the static BSP.
+    void Freeze();
+
+    // The static BSP from the static, solid normal and portal objects.
+    void CreateStaticBsp();
+    // The portal BSP from the static, solid plain portals (no mirrors).
+    void CreatePortalBsp();
+    // A dynamic BSP for every solid, non-static normal object.
+    void CreateDynamicBsp();
+    void RemoveStaticBsp();
+
 protected:
     friend class EkWorld;
 
     EkRoom();
     virtual ~EkRoom();
     void ResetMembers();
+    // Deletes the BSPs (and, once they exist, fogs, lights and projectors).
+    void DeleteMembers();
 };

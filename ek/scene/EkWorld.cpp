@@ -3,7 +3,9 @@
 #include "ek/scene/EkBlueprint.h"
 #include "ek/scene/EkList.h"
 #include "ek/scene/EkLoadedScene.h"
+#include "ek/scene/EkMaterial.h"
 #include "ek/scene/EkNull.h"
+#include "ek/scene/EkObject.h"
 #include "ek/scene/EkRoot.h"
 
 EkWorld::EkWorld(EkRoot* r)
@@ -22,6 +24,7 @@ EkWorld::~EkWorld()
         EkListRemove(root->worlds, this, &EkWorld::nextWorld, &EkWorld::prevWorld);
         root = nullptr;
     }
+    DeleteMembers();
     while (rooms)
         delete rooms;
     while (loadedScenes)
@@ -34,6 +37,8 @@ EkWorld::~EkWorld()
         else
             delete b;
     }
+    while (materials)
+        delete materials;
     // The own room is not in the room list; its nodes go with the room part.
     world = nullptr;
 }
@@ -103,4 +108,93 @@ EkNull* EkWorld::GetNullByName(const char* n, const char* prefix)
             if (matches(x))
                 return x;
     return nullptr;
+}
+
+EkMaterial* EkWorld::GetNextMaterial(EkMaterial* prev)
+{
+    return prev ? prev->next : materials;
+}
+
+namespace {
+// Global iteration over one object list of every room, the world's own room
+// first (see GetNextGlobalNull).
+EkObject* NextGlobal(EkWorld* w, EkObject* prev, EkObject* EkObjectContainer::*list)
+{
+    EkRoom* r;
+    if (prev && prev->room && prev->room != w) {
+        r = prev->room;
+    } else {
+        EkObject* o = prev ? prev->nextInRoom : w->*list;
+        if (o)
+            return o;
+        r = w->rooms;
+        prev = nullptr;
+    }
+    while (r) {
+        EkObject* o = prev ? prev->nextInRoom : r->*list;
+        if (o)
+            return o;
+        r = r->nextRoom;
+        prev = nullptr;
+    }
+    return nullptr;
+}
+} // namespace
+
+EkObject* EkWorld::GetNextGlobalObject(EkObject* prev)
+{
+    return NextGlobal(this, prev, &EkObjectContainer::objects);
+}
+
+EkObject* EkWorld::GetNextGlobalPortal(EkObject* prev)
+{
+    return NextGlobal(this, prev, &EkObjectContainer::portals);
+}
+
+EkObject* EkWorld::GetObjectByName(const char* n, const char* prefix)
+{
+    auto matches = [&](EkObject* x) { return x->name.CmpName(n, true) && (!prefix || x->name.CmpPrefix(prefix)); };
+    for (EkObject* x = objects; x; x = x->nextInRoom)
+        if (matches(x))
+            return x;
+    for (EkRoom* r = rooms; r; r = r->nextRoom)
+        for (EkObject* x = r->objects; x; x = x->nextInRoom)
+            if (matches(x))
+                return x;
+    return nullptr;
+}
+
+void EkWorld::CreateAllStaticBsp()
+{
+    CreateStaticBsp();
+    for (EkRoom* r = rooms; r; r = r->nextRoom)
+        r->CreateStaticBsp();
+}
+
+void EkWorld::CreateAllPortalBsp()
+{
+    CreatePortalBsp();
+    for (EkRoom* r = rooms; r; r = r->nextRoom)
+        r->CreatePortalBsp();
+}
+
+void EkWorld::CreateAllDynamicBsp()
+{
+    CreateDynamicBsp();
+    for (EkRoom* r = rooms; r; r = r->nextRoom)
+        r->CreateDynamicBsp();
+}
+
+void EkWorld::RemoveAllStaticBsp()
+{
+    RemoveStaticBsp();
+    for (EkRoom* r = rooms; r; r = r->nextRoom)
+        r->RemoveStaticBsp();
+}
+
+void EkWorld::FreezeAll()
+{
+    Freeze();
+    for (EkRoom* r = rooms; r; r = r->nextRoom)
+        r->Freeze();
 }

@@ -6,6 +6,7 @@ class EkLensFlare;
 class EkListVertex;
 class EkLoadedScene;
 class EkMaterial;
+class EkObject;
 class EkRoot;
 class EkSpriteTemplate;
 
@@ -33,6 +34,7 @@ public:
     EkRoom* CreateRoom();
     EkRoom* GetFirstRoom() { return rooms; }
     EkBlueprint* GetNextBlueprint(EkBlueprint* prev);
+    EkMaterial* GetNextMaterial(EkMaterial* prev);
     // Null for a void name; the world's own room when name and prefix
     // match; otherwise the first room whose name matches, ignoring case.
     EkRoom* GetRoomByName(const EkName& n);
@@ -42,4 +44,15 @@ public:
     // The first null, own room first, whose name matches ignoring case and,
     // when prefix is given, whose prefix matches.
     EkNull* GetNullByName(const char* name, const char* prefix);
+    // The same over the normal objects and over the portal objects.
+    EkObject* GetNextGlobalObject(EkObject* prev);
+    EkObject* GetNextGlobalPortal(EkObject* prev);
+    EkObject* GetObjectByName(const char* name, const char* prefix);
+
+    // The room operation on the world's own room, then on each room.
+    void CreateAllStaticBsp();
+    void CreateAllPortalBsp();
+    void CreateAllDynamicBsp();
+    void RemoveAllStaticBsp();
+    void FreezeAll();
 };

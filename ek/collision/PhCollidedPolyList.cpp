@@ -1,0 +1,141 @@
+#include "ek/collision/PhCollidedPolyList.h"
+
+#include "ek/collision/PhCollidedPoly.h"
+#include "ek/collision/PhOBB.h"
+#include "ek/collision/PhSphere.h"
+
+#include <cfloat>
+#include <cmath>
+
+PhCollidedPolyList::PhCollidedPolyList()
+    : head(nullptr), count(0), touchedCount(0), t(0.0f), deepest(0.0f), shallowest(FLT_MAX), deepestPoly(nullptr),
+      shallowestPoly(nullptr)
+{
+}
+
+PhCollidedPolyList::~PhCollidedPolyList()
+{
+    while (head)
+        delete head;
+}
+
+bool PhCollidedPolyList::GetCollision(const EkCoord3d& from, const EkCoord3d& to)
+{
+    const EkCoord3d d = to - from;
+    float best = 1.0f;
+    bool found = false;
+    // A value between 0 and b, both ends included, whatever the sign of b.
+    auto between = [](float a, float b) { return b >= 0.0f ? (a >= 0.0f && a <= b) : (a <= 0.0f && a >= b); };
+    for (PhCollidedPoly* e = head; e; e = e->next) {
+        EkCoord3d r = from - e->corner;
+        float u = r.Dot(e->normal);
+        if (u < 0.0f)
+            continue; // the start is behind the face
+        float v = d.Dot(e->normal);
+        if (!(std::fabs(v) * 0.5f > std::fabs(v * 0.5f + u)))
+            continue; // both ends on one side, or one on the plane
+        float s = -u / v;
+        if (s >= best)
+            continue;
+        EkCoord3d c1 = e->edge1.Cross(d);
+        if (!between(c1.Dot(r), c1.Dot(e->edge2)))
+            continue;
+        EkCoord3d c2 = e->edge2.Cross(d);
+        if (!between(c2.Dot(r), c2.Dot(e->edge1)))
+            continue;
+        EkCoord3d c3 = (e->edge2 - e->edge1).Cross(d);
+        if (!between(c3.Dot(r), c3.Dot(e->edge1)))
+            continue;
+        normal = e->normal;
+        best = s;
+        found = true;
+    }
+    if (found)
+        t = best;
+    return found;
+}
+
+EkCoord3d PhCollidedPolyList::GetAvgNormal()
+{
+    EkCoord3d sum;
+    for (PhCollidedPoly* e = head; e; e = e->next)
+        sum += e->normal;
+    float sq = sum.LengthSq();
+    if (sq > 0.0f && sq != 1.0f)
+        sum.Normalize();
+    return sum;
+}
+
+int PhCollidedPolyList::GetCollision(PhSphere& sphere, bool keep)
+{
+    touchedCount = 0;
+    for (PhCollidedPoly* e = head; e; e = e->next) {
+        e->touched = false;
+        EkCoord3d b = e->corner + e->edge1, c = e->corner + e->edge2;
+        if (sphere.GetCollision(e->corner, b, c, e->normal)) {
+            if (!keep)
+                return 1;
+            e->touched = true;
+            ++touchedCount;
+        }
+    }
+    if (keep && touchedCount > 0) {
+        PhCollidedPoly* e = head;
+        while (e) {
+            PhCollidedPoly* after = e->next;
+            if (!e->touched)
+                delete e;
+            e = after;
+        }
+    }
+    return touchedCount > 0 ? 1 : 0;
+}
+
+int PhCollidedPolyList::GetCollision(PhOBB& box, bool keep)
+{
+    touchedCount = 0;
+    for (PhCollidedPoly* e = head; e; e = e->next) {
+        e->touched = false;
+        if (box.TriangleOverlap(e->corner, e->edge1, e->edge2, e->edge2 - e->edge1, e->areaNormal)) {
+            if (!keep)
+                return 1;
+            e->touched = true;
+            ++touchedCount;
+        }
+    }
+    if (keep && touchedCount > 0) {
+        PhCollidedPoly* e = head;
+        while (e) {
+            PhCollidedPoly* after = e->next;
+            if (!e->touched)
+                delete e;
+            e = after;
+        }
+    }
+    return touchedCount > 0 ? 1 : 0;
+}
+
+void PhCollidedPolyList::ResetSummary()
+{
+    deepestPoly = nullptr;
+    shallowestPoly = nullptr;
+    touchedCount = 0;
+    deepest = 0.0f;
+    shallowest = FLT_MAX;
+}
+
+void PhCollidedPolyList::AddResult(PhCollidedPoly* entry, float result, const EkCoord3d& dir)
+{
+    if (result < shallowest) {
+        shallowest = result;
+        shallowestDir = dir;
+        shallowestPoly = entry;
+    }
+    if (result > deepest) {
+        deepest = result;
+        deepestDir = dir;
+        deepestPoly = entry;
+    }
+    entry->touched = true;
+    ++touchedCount;
+}

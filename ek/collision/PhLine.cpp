@@ -1,0 +1,176 @@
+#include "ek/collision/PhLine.h"
+
+#include "ek/collision/EkBspNode.h"
+#include "ek/collision/EkBspNodePoly.h"
+#include "ek/collision/EkBspTree.h"
+#include "ek/collision/PhQuerySupport.h"
+#include "ek/render/EkObjPolygon.h"
+
+#include <cfloat>
+#include <cmath>
+
+namespace {
+constexpr float kEpsilon = 1e-6f;
+}
+
+PhLine::PhLine()
+    : srt(nullptr), object(nullptr), room(nullptr), followPortals(true), testDynamic(true), testStatic(true),
+      testBackfaces(false), t(FLT_MAX), tExit(1.0f), polygon(nullptr), backHit(false)
+{
+}
+
+bool PhLine::GetBspCollision()
+{
+    return GetBspCollision(0);
+}
+
+bool PhLine::GetBspCollision(int depth)
+{
+    if (!room)
+        return false;
+    dir = end - start;
+    t = FLT_MAX;
+    srt = nullptr;
+    object = nullptr;
+    bool found = false;
+    if (testStatic)
+        for (EkBspTree* tree = room->staticBsp; tree; tree = tree->next)
+            found |= TraceBspNode(tree->root, 0.0f, 1.0f);
+    if (testDynamic) {
+        const EkCoord3d mid = (start + end) * 0.5f;
+        const float reach = std::sqrt(dir.LengthSq()) / 2.0f;
+        ph::ForDynamicObjects(room, mid, reach, object, [&](EkObject* o) {
+            const EkCoord3d savedStart = start, savedEnd = end, savedDir = dir;
+            start = ph::IntoFrame(start, o->world);
+            end = ph::IntoFrame(end, o->world);
+            dir = end - start;
+            srt = &o->world;
+            found |= TraceBspNode(o->GetDynamicBsp()->root, 0.0f, 1.0f);
+            start = savedStart;
+            end = savedEnd;
+            dir = savedDir;
+        });
+        srt = nullptr;
+    }
+    if (found && followPortals && polygon && polygon->GetPortalType() == EK_PORTAL_NORMAL &&
+        polygon->GetObjectVisible()) {
+        if (depth >= kMaxPortalDepth)
+            return true; // the portal itself stands as the hit
+        PhLine next;
+        next.start = start + dir * t;
+        next.end = end;
+        next.room = polygon->GetPortalRoom();
+        next.followPortals = followPortals;
+        next.testDynamic = testDynamic;
+        next.testStatic = testStatic;
+        next.testBackfaces = testBackfaces;
+        if (!next.GetBspCollision(depth + 1))
+            return false;
+        t = t + (1.0f - t) * next.t;
+        normal = next.normal;
+        polygon = next.polygon;
+        backHit = next.backHit;
+        return true;
+    }
+    return found;
+}
+
+EkRoom* PhLine::GetPortalBspCollision()
+{
+    return GetPortalBspCollision(0);
+}
+
+EkRoom* PhLine::GetPortalBspCollision(int depth)
+{
+    if (!room)
+        return nullptr;
+    dir = end - start;
+    t = FLT_MAX;
+    srt = nullptr;
+    bool found = false;
+    for (EkBspTree* tree = room->portalBsp; tree; tree = tree->next)
+        found |= TraceBspNode(tree->root, 0.0f, 1.0f);
+    if (!found || !polygon)
+        return room;
+    if (!followPortals)
+        return polygon->GetPortalRoom();
+    if (polygon->GetPortalType() != EK_PORTAL_NORMAL || !polygon->GetObjectVisible())
+        return room;
+    if (depth >= kMaxPortalDepth)
+        return room;
+    PhLine next;
+    next.start = start + dir * t;
+    next.end = end;
+    next.room = polygon->GetPortalRoom();
+    return next.GetPortalBspCollision(depth + 1);
+}
+
+bool PhLine::TraceBspNode(EkBspNode* node, float tMin, float tMax)
+{
+    if (!node)
+        return false;
+    const EkCoord3d& P = node->point;
+    const EkCoord3d& N = node->normal;
+    float d0 = (start - P).Dot(N);
+    float d1 = (end - P).Dot(N);
+    float s = d0 / (d0 - d1);
+    bool found = false;
+
+    if (s >= tMin)
+        found |= TraceBspNode(d0 >= 0.0f ? node->front : node->back, tMin, s <= tMax ? s : tMax);
+
+    bool crosses = (d0 >= 0.0f) != (d1 >= 0.0f) || std::fabs(d0) < kEpsilon || std::fabs(d1) < kEpsilon;
+    if (crosses && s < t) {
+        for (EkBspNodePoly* p = node->polys; p; p = p->next) {
+            const EkCoord3d& n = p->normal;
+            EkCoord3d from, to, D;
+            bool back;
+            if (dir.Dot(n) >= 0.0f) {
+                from = start;
+                to = end;
+                D = dir;
+                back = false;
+            } else if (testBackfaces) {
+                from = end;
+                to = start;
+                D = dir.Negate();
+                back = true;
+            } else {
+                continue;
+            }
+            if (!((from - P).Dot(n) <= kEpsilon && (to - P).Dot(n) >= -kEpsilon))
+                continue;
+            const EkCoord3d& E1 = p->edge1;
+            const EkCoord3d& E2 = p->edge2;
+            EkCoord3d w = p->corner - start;
+            EkCoord3d c1 = E1.Cross(D);
+            if ((c1.Dot(w) > 0.0f) == (c1.Dot(w + E2) > 0.0f))
+                continue;
+            EkCoord3d c2 = E2.Cross(D);
+            if ((c2.Dot(w) > 0.0f) == (c2.Dot(w + E1 + E2) > 0.0f))
+                continue;
+            EkCoord3d c3 = (E1 + E2).Negate().Cross(D);
+            if ((c3.Dot(w) > 0.0f) == (c3.Dot(w + E1) > 0.0f))
+                continue;
+
+            t = s;
+            normal = N;
+            polygon = p->polygon;
+            if (p->index != -1 && object)
+                polygon = object->GetPolygon(p->index);
+            backHit = back;
+            if (srt) {
+                normal = normal.Rotate(*srt);
+                if (normal.LengthSq() != 1.0f)
+                    normal.Normalize();
+            }
+            found = true;
+            break;
+        }
+    }
+
+    if (s >= tMax)
+        return found;
+    found |= TraceBspNode(d1 >= 0.0f ? node->front : node->back, s >= tMin ? s : tMin, tMax);
+    return found;
+}

@@ -1,0 +1,52 @@
+#pragma once
+#include "ek/scene/EkCoord3d.h"
+
+class EkBspNode;
+class EkObjPolygon;
+class EkObject;
+class EkRoom;
+class EkSRT;
+
+// Segment query: line of sight, bullets, probes and the room tracking of
+// moving points. A plain record: the caller fills start, end, room and the
+// switches and reads the results. Hit point: start + t * (end - start).
+class PhLine {
+public:
+    EkCoord3d dir;        // working: end - start in the frame being searched
+    EkSRT* srt;           // working: the object being searched, else NULL
+    EkObject* object;     // working
+    EkCoord3d start;
+    EkCoord3d end;
+    EkRoom* room;         // contains start
+    bool followPortals;
+    bool testDynamic;
+    bool testStatic;
+    bool testBackfaces;
+    float t;              // FLT_MAX when nothing was hit
+    float tExit;          // box and sphere tests only
+    EkCoord3d normal;     // world normal of the hit node's plane
+    EkObjPolygon* polygon;
+    bool backHit;
+
+    // Portals crossed by one query at most: a loop of open portals (two
+    // rooms facing each other, or bad data) must not recurse forever.
+    static const int kMaxPortalDepth = 64;
+
+    PhLine();
+    PhLine(const PhLine&) = default;
+    PhLine& operator=(const PhLine&) = default;
+
+    // The nearest hit over the static and dynamic trees, continued through
+    // open ordinary portals.
+    bool GetBspCollision();
+    // The room the segment ends in after the open portals it crosses;
+    // NULL only without a room.
+    EkRoom* GetPortalBspCollision();
+
+protected:
+    bool TraceBspNode(EkBspNode* node, float tMin, float tMax);
+
+private:
+    bool GetBspCollision(int depth);
+    EkRoom* GetPortalBspCollision(int depth);
+};

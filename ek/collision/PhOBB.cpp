@@ -1,0 +1,242 @@
+#include "ek/collision/PhOBB.h"
+
+#include "ek/collision/EkBspNode.h"
+#include "ek/collision/EkBspTree.h"
+#include "ek/collision/PhCollidedPolyList.h"
+#include "ek/collision/PhLine.h"
+#include "ek/collision/PhQuerySupport.h"
+
+#include <cmath>
+
+namespace {
+constexpr float kSlack = 1e-6f;
+}
+
+PhOBB::PhOBB()
+    : polyList(nullptr), rooms(nullptr), srt(nullptr), object(nullptr), freeFraction(0.0f), room(nullptr),
+      followPortals(true), testDynamic(true), testStatic(true), portalsClosed(false)
+{
+}
+
+PhOBB::PhOBB(const PhOBB& o) : PhOBB()
+{
+    *this = o;
+}
+
+PhOBB::~PhOBB()
+{
+    ClearPolyList();
+    delete rooms;
+}
+
+PhOBB& PhOBB::operator=(const PhOBB& o)
+{
+    if (this == &o)
+        return *this;
+    ClearPolyList();
+    delete rooms;
+    rooms = nullptr;
+    room = o.room;
+    followPortals = o.followPortals;
+    testDynamic = o.testDynamic;
+    testStatic = o.testStatic;
+    portalsClosed = o.portalsClosed;
+    centre = o.centre;
+    axes = o.axes;
+    extents = o.extents;
+    return *this;
+}
+
+void PhOBB::ClearPolyList()
+{
+    delete polyList;
+    polyList = nullptr;
+}
+
+bool PhOBB::GetBspCollision()
+{
+    delete rooms;
+    rooms = nullptr;
+    ClearPolyList();
+    if (!room)
+        return false;
+    polyList = new PhCollidedPolyList;
+    object = nullptr;
+    const float R = std::sqrt(extents.x * extents.x + extents.y * extents.y + extents.z * extents.z);
+    bool found = false;
+    ph::WalkRooms(rooms, room, [&](EkRoom* r) {
+        srt = nullptr;
+        if (testStatic)
+            for (EkBspTree* t = r->staticBsp; t; t = t->next)
+                found |= TraceBspNode(t->root);
+        if (!testDynamic)
+            return;
+        ph::ForDynamicObjects(r, centre, R, object, [&](EkObject* o) {
+            const EkMatrixRot savedAxes = axes;
+            const EkCoord3d savedExtents = extents, savedCentre = centre;
+            const EkSRT& w = o->world;
+            centre = ph::IntoFrame(centre, w);
+            axes.row0 = axes.row0.InverseRotate(w);
+            axes.row1 = axes.row1.InverseRotate(w);
+            axes.row2 = axes.row2.InverseRotate(w);
+            // At world scale 1 the rows stay unit and the extents unchanged;
+            // otherwise rows are brought back to unit length and the
+            // extents measured in the object's units.
+            if (w.scale != 1.0f && w.scale > 0.0f) {
+                axes.row0 *= w.scale;
+                axes.row1 *= w.scale;
+                axes.row2 *= w.scale;
+                extents *= 1.0f / w.scale;
+            }
+            srt = &o->world;
+            found |= TraceBspNode(o->GetDynamicBsp()->root);
+            axes = savedAxes;
+            extents = savedExtents;
+            centre = savedCentre;
+        });
+    });
+    return found;
+}
+
+bool PhOBB::TraceBspNode(EkBspNode* node)
+{
+    if (!node)
+        return false;
+    bool found = false;
+    const EkCoord3d& N = node->normal;
+    float rho = extents.x * std::fabs(N.Dot(axes.row0)) + extents.y * std::fabs(N.Dot(axes.row1)) +
+                extents.z * std::fabs(N.Dot(axes.row2)) + kSlack;
+    float d = (centre - node->point).Dot(N);
+    if (d < rho)
+        found |= TraceBspNode(node->back);
+    if (d > -rho)
+        found |= TraceBspNode(node->front);
+    for (EkBspNodePoly* p = node->polys; p; p = p->next) {
+        EkCoord3d F = p->edge1 + p->edge2;
+        if (TriangleOverlap(p->corner, p->edge1, F, p->edge2, p->areaNormal))
+            found |= ph::ApplyPortalRule(*p, polyList, rooms, object, srt, !portalsClosed, followPortals);
+    }
+    return found;
+}
+
+bool PhOBB::TriangleOverlap(const EkCoord3d& V0, const EkCoord3d& E1, const EkCoord3d& F, const EkCoord3d& E2,
+                            const EkCoord3d& A) const
+{
+    const EkCoord3d* u[3] = {&axes.row0, &axes.row1, &axes.row2};
+    const float e[3] = {extents.x, extents.y, extents.z};
+    const EkCoord3d w = V0 - centre;
+
+    for (int k = 0; k < 3; ++k) {
+        float p0 = w.Dot(*u[k]);
+        float p1 = (w + E1).Dot(*u[k]);
+        float p2 = (w + F).Dot(*u[k]);
+        float mn = std::fmin(p0, std::fmin(p1, p2));
+        float mx = std::fmax(p0, std::fmax(p1, p2));
+        if (mn > e[k] || mx < -e[k])
+            return false;
+    }
+
+    float rho = e[0] * std::fabs(A.Dot(*u[0])) + e[1] * std::fabs(A.Dot(*u[1])) + e[2] * std::fabs(A.Dot(*u[2])) +
+                kSlack;
+    float wa = w.Dot(A);
+    if (wa > rho || wa < -rho)
+        return false;
+
+    const EkCoord3d* edges[3] = {&E1, &F, &E2};
+    for (int k = 0; k < 3; ++k) {
+        const int j = (k + 1) % 3, l = (k + 2) % 3;
+        const float ukA = u[k]->Dot(A);
+        for (int m = 0; m < 3; ++m) {
+            const EkCoord3d& edge = *edges[m];
+            EkCoord3d a = u[k]->Cross(edge);
+            float r = e[j] * std::fabs(edge.Dot(*u[l])) + e[l] * std::fabs(edge.Dot(*u[j])) + kSlack;
+            float v0 = w.Dot(a);
+            float v1 = m == 0 ? v0 + ukA : v0 - ukA;
+            if ((v0 > r && v1 > r) || (v0 < -r && v1 < -r))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool PhOBB::GetCollision(PhLine& line, bool range)
+{
+    line.t = 0.0f;
+    line.tExit = 1.0f;
+    const EkCoord3d s = line.start - centre;
+    const EkCoord3d d = line.end - line.start;
+    const EkCoord3d* u[3] = {&axes.row0, &axes.row1, &axes.row2};
+    const float e[3] = {extents.x, extents.y, extents.z};
+    for (int k = 0; k < 3; ++k) {
+        float p0 = s.Dot(*u[k]);
+        float p1 = p0 + d.Dot(*u[k]);
+        if ((p0 > e[k] && p1 > e[k]) || (p0 < -e[k] && p1 < -e[k]))
+            return false;
+        if (range && std::fabs(p1 - p0) > kSlack) {
+            float tPos = (e[k] - p0) / (p1 - p0);
+            float tNeg = (-e[k] - p0) / (p1 - p0);
+            float entry = p0 > e[k] ? tPos : (p0 < -e[k] ? tNeg : 0.0f);
+            if (entry > line.t)
+                line.t = entry;
+            float exitValue = p1 > e[k] ? tPos : (p1 < -e[k] ? tNeg : 1.0f);
+            if (exitValue < line.tExit)
+                line.tExit = exitValue;
+        }
+    }
+    for (int k = 0; k < 3; ++k) {
+        const int j = (k + 1) % 3, l = (k + 2) % 3;
+        EkCoord3d a = u[k]->Cross(d);
+        float rho = e[j] * std::fabs(d.Dot(*u[l])) + e[l] * std::fabs(d.Dot(*u[j])) + kSlack;
+        float sa = s.Dot(a);
+        if (sa > rho || sa < -rho)
+            return false;
+    }
+    return true;
+}
+
+bool PhOBB::GetCollision(PhOBB& o)
+{
+    const EkCoord3d* a[3] = {&axes.row0, &axes.row1, &axes.row2};
+    const EkCoord3d* b[3] = {&o.axes.row0, &o.axes.row1, &o.axes.row2};
+    const float ea[3] = {extents.x, extents.y, extents.z};
+    const float eb[3] = {o.extents.x, o.extents.y, o.extents.z};
+    const EkCoord3d T = o.centre - centre;
+
+    float R[3][3], AbsR[3][3], t[3];
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            R[i][j] = a[i]->Dot(*b[j]);
+            AbsR[i][j] = std::fabs(R[i][j]);
+        }
+        t[i] = T.Dot(*a[i]);
+    }
+    for (int i = 0; i < 3; ++i) {
+        float rb = eb[0] * AbsR[i][0] + eb[1] * AbsR[i][1] + eb[2] * AbsR[i][2];
+        if (std::fabs(t[i]) > ea[i] + rb)
+            return false;
+    }
+    for (int j = 0; j < 3; ++j) {
+        float ra = ea[0] * AbsR[0][j] + ea[1] * AbsR[1][j] + ea[2] * AbsR[2][j];
+        if (std::fabs(T.Dot(*b[j])) > ra + eb[j])
+            return false;
+    }
+    for (int i = 0; i < 3; ++i) {
+        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            float ra = ea[i1] * AbsR[i2][j] + ea[i2] * AbsR[i1][j];
+            float rb = eb[j1] * AbsR[i][j2] + eb[j2] * AbsR[i][j1];
+            float tl = t[i2] * R[i1][j] - t[i1] * R[i2][j];
+            if (std::fabs(tl) > ra + rb)
+                return false;
+        }
+    }
+    return true;
+}
+
+bool PhOBB::GetRoughCollision(PhOBB& o)
+{
+    float mine = extents.x * extents.x + extents.y * extents.y + extents.z * extents.z;
+    float theirs = o.extents.x * o.extents.x + o.extents.y * o.extents.y + o.extents.z * o.extents.z;
+    return mine + theirs >= (o.centre - centre).LengthSq();
+}

@@ -1,0 +1,26 @@
+#include "ek/scene/EkTexLayerReference.h"
+
+#include "ek/scene/EkTexLayer.h"
+
+EkTexLayerReference::EkTexLayerReference(EkTexLayer* l, EkTexLayerReference** chain) : next(nullptr), layer(l)
+{
+    if (l)
+        l->AddReference();
+    if (chain) {
+        next = *chain;
+        *chain = this;
+    }
+}
+
+EkTexLayerReference::~EkTexLayerReference()
+{
+    // Iteratively, so a long chain of decals cannot exhaust the stack.
+    EkTexLayerReference* n = next;
+    next = nullptr;
+    while (n) {
+        EkTexLayerReference* after = n->next;
+        n->next = nullptr;
+        delete n;
+        n = after;
+    }
+}

@@ -1,0 +1,37 @@
+#include "ek/scene/EkVertex.h"
+
+#include "ek/scene/EkMesh.h"
+
+EkVertex::~EkVertex()
+{
+    delete normal;
+    delete color;
+    // The rest of the list, without recursion (meshes hold thousands).
+    EkVertex* n = next;
+    next = nullptr;
+    while (n) {
+        EkVertex* after = n->next;
+        n->next = nullptr;
+        delete n;
+        n = after;
+    }
+}
+
+void EkVertex::SetNormal(const EkCoord3d& n)
+{
+    if (!normal)
+        normal = new EkCoord3d;
+    *normal = n;
+}
+
+void EkVertex::SetColor(const EkColorFlt& c)
+{
+    if (!color)
+        color = new EkColorFlt;
+    *color = c;
+}
+
+int EkVertex::AddToMesh(EkMesh& mesh)
+{
+    return mesh.AddVertex(*this);
+}
