@@ -50,7 +50,7 @@ bool GtImage::Create(int w, int h, GT_FMT fmt)
     level[0] = new uint8_t[size_t(LevelBytes(w, h, fmt, 0))];
     paletteEntries = GetPaletteSize(fmt);
     if (paletteEntries)
-        palette = new uint32_t[size_t(paletteEntries)];
+        palette = NewPalette(fmt, paletteEntries);
     return true;
 }
 
@@ -101,6 +101,11 @@ int GtImage::GetPaletteSize(GT_FMT fmt)
 }
 
 int GtImage::GetPaletteSize() const { return GetPaletteSize(format); }
+
+uint32_t* GtImage::NewPalette(GT_FMT fmt, int entries)
+{
+    return new uint32_t[size_t(std::max({GetPaletteSize(fmt), entries, 1}))]();
+}
 
 bool GtImage::IsAlpha(GT_FMT fmt)
 {
@@ -241,7 +246,7 @@ bool GtImage::ConvertTo(GT_FMT target, int colors)
         }
     }
     quantizer.Reduce(wanted);
-    auto* pal = new uint32_t[size_t(wanted)]();
+    auto* pal = NewPalette(target, wanted);
     for (int k = 0; k < quantizer.GetColorCount() && k < wanted; ++k)
         pal[k] = quantizer.GetColor(k) & 0x00FFFFFFu;
     int bytes = target == GT_FMT_AP88 ? 2 : 1;
@@ -357,7 +362,7 @@ GtImage* GtImage::Duplicate() const
     copy->checksum = checksum;
     copy->paletteEntries = paletteEntries;
     if (palette) {
-        copy->palette = new uint32_t[size_t(paletteEntries)];
+        copy->palette = NewPalette(format, paletteEntries);
         std::copy(palette, palette + paletteEntries, copy->palette);
     }
     if (merged) {

@@ -79,6 +79,9 @@ public:
 protected:
     int GetPaletteSize() const;
     static int GetPaletteSize(GT_FMT format);
+    // A zeroed palette array for the format: never shorter than the
+    // format's full table, so that no pixel index can reach past it.
+    static uint32_t* NewPalette(GT_FMT format, int entries);
 
     static EkColorInt GetPixel(GT_FMT format, const void* data, int x, int y, int pitch);
     static void SetPixel(GT_FMT format, void* data, int x, int y, int pitch, EkColorInt color);

@@ -323,10 +323,8 @@ bool GtImage::LoadAs(const char* path, GT_FMT wanted, bool wantChecksum, bool co
     height = int(h);
     levels = int(count);
     paletteEntries = int(entries);
-    int paletteSize = GetPaletteSize(format);
-    if (paletteSize) {
-        // Always the full table, so that no index of a pixel can reach past it.
-        palette = new uint32_t[size_t(paletteSize)]();
+    if (GetPaletteSize(format)) {
+        palette = NewPalette(format, paletteEntries);
         for (int i = 0; i < paletteEntries; ++i)
             palette[i] = ReadInt();
     }

@@ -108,7 +108,7 @@ bool GtImage::Optimize()
     auto sumOf = [](uint32_t v) { return int((v >> 16) & 0xFF) + int((v >> 8) & 0xFF) + int(v & 0xFF); };
     std::stable_sort(order, order + keptCount, [&](int a, int b) { return sumOf(kept[a]) < sumOf(kept[b]); });
     uint8_t sortedPos[256] = {};
-    auto* pal = new uint32_t[size_t(std::max(keptCount, 1))]();
+    auto* pal = NewPalette(format, keptCount);
     for (int k = 0; k < keptCount; ++k) {
         sortedPos[order[k]] = uint8_t(k);
         pal[k] = kept[order[k]] & 0x00FFFFFFu;
@@ -289,7 +289,7 @@ GtImage* GtImage::Duplicate(int x0, int y0, int x1, int y1) const
     std::memset(copy->level[0], 0, size_t(copy->GetImageSize(0)));
     if (palette && copy->palette) {
         delete[] copy->palette;
-        copy->palette = new uint32_t[size_t(std::max(paletteEntries, 1))]();
+        copy->palette = NewPalette(format, paletteEntries);
         std::copy(palette, palette + paletteEntries, copy->palette);
         copy->paletteEntries = paletteEntries;
     }

@@ -72,6 +72,19 @@ TEST(EkGti, PaletteRoundTrip)
     EXPECT_TRUE(SameLevels(image, back));
     ASSERT_EQ(back.GetPaletteEntries(), image.GetPaletteEntries());
     EXPECT_EQ(std::memcmp(back.GetPalettePtr(), image.GetPalettePtr(), size_t(image.GetPaletteEntries()) * 4), 0);
+
+    // A short palette is still held as a full table: any pixel index reads 0
+    // past the stored entries.
+    Bytes shortPalette = Header();
+    ImagBlock(shortPalette, GT_FMT_P8, 4, 4, 2);
+    ASSERT_TRUE(ScratchDir::Write("short.gti", shortPalette.data));
+    GtImage small;
+    ASSERT_TRUE(small.LoadAs("short.gti", GT_FMT_P8, false, false));
+    EXPECT_EQ(small.GetPaletteEntries(), 2);
+    EXPECT_EQ(small.GetPalettePtr()[1], 0x010101u);
+    EXPECT_EQ(small.GetPalettePtr()[255], 0u);
+    ASSERT_TRUE(small.Convert(GT_FMT_ARGB8888, true));
+    EXPECT_EQ(PixelAt(small, 3, 3), 0u);  // index 105 has no entry
 }
 
 TEST(EkGti, ArgbFileStartsWithItsChecksum)
