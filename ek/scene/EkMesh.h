@@ -9,6 +9,7 @@ class EkBlueprint;
 class EkBspTree;
 class EkNull;
 class EkObject;
+class PhMesh;
 class EkWorld;
 
 // Shared triangle geometry: vertices, triangles, limbs (child nulls that
@@ -89,6 +90,9 @@ public:
 
     // Corner position in mesh space (limb vertices through their limb).
     EkCoord3d GetMeshPos(int vertex);
+    // A new physics mesh of the polygons under the mesh node's local
+    // transform; NULL while building. The caller owns it.
+    PhMesh* CreatePhysMesh();
 
 protected:
     void DestroyMembers();

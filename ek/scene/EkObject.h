@@ -17,6 +17,7 @@ class EkObjVertex;
 class EkRoom;
 class EkTransformVertex;
 class EkWorld;
+class PhMesh;
 
 // An instance of a built mesh placed in a room: a transform, per-instance
 // vertex and polygon records for the renderer, a limb table, collision
@@ -96,6 +97,10 @@ public:
     EkBspTree* GetDynamicBsp() { return dynamicBspEnabled ? dynamicBsp : nullptr; }
     // One BSP triangle per mesh polygon, corners in world space.
     void AddToBspList(EkBspPolyList* list);
+    // A new physics mesh of the object's mesh under its current world
+    // transform, following the object when `follow` is set; NULL without a
+    // mesh. The caller owns it.
+    PhMesh* CreatePhysMesh(bool follow);
 
     void SetRoom(EkRoom* r, bool recurse) override;
     void Hide(bool recurse) override;

@@ -1,0 +1,10 @@
+#include "ek/collision/PhPoint.h"
+
+#include "ek/collision/PhChain.h"
+
+PhPoint::PhPoint() : next(nullptr) {}
+
+PhPoint::~PhPoint()
+{
+    PhDeleteChain(next);
+}
