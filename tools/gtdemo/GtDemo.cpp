@@ -1,0 +1,210 @@
+// gtdemo: opens the window through a render driver (GtOpenDevice) and shows
+// a rotating textured cube until the window is closed. Headless, or with
+// --out, it draws a few frames and writes each as a TGA file.
+//
+// Usage: gtdemo [--driver gtglide] [--frames N] [--out dir] [--headless]
+#include "ek/render/GtDevice.h"
+#include "ek/render/GtFormat.h"
+#include "ek/render/GtImage.h"
+#include "ek/render/GtScreen.h"
+#include "ek/render/GtStatistics.h"
+#include "ek/render/GtTexture.h"
+#include "ek/render/GtTextureBank.h"
+#include "ek/render/GtTga.h"
+#include "platform/sys/Clock.h"
+#include "platform/sys/Module.h"
+#include "platform/video/Window.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A procedural texture: a tiled brick pattern with mip levels, in the first
+// of the device's formats that takes an opaque picture.
+class DemoTexture : public GtTexture {
+public:
+    explicit DemoTexture(GtTextureBank* bank) : GtTexture(bank) {}
+    ~DemoTexture() override = default;
+
+    bool Make(GtDevice* device)
+    {
+        const int side = 64;
+        if (!Create(side, side, GT_FMT_ARGB8888))
+            return false;
+        auto* p = reinterpret_cast<uint32_t*>(GetImagePtr(0));
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                const int row = y / 16, bx = (x + (row & 1) * 16) % 32;
+                const bool mortar = (y % 16) < 2 || bx < 2;
+                const uint32_t shade = uint32_t(20 * ((x * 7 + y * 13) % 5));
+                p[y * side + x] = mortar ? 0xffc8c0b0u : (0xff000000u | (150 + shade) << 16 | (60 + shade / 2) << 8 | 40);
+            }
+        CreateMipmapLevels(4);
+        int formats[16];
+        const int n = device->GetTextureFormats(formats, 16);
+        bool converted = false;
+        for (int i = 0; i < n && !converted; ++i)
+            converted = !GtImage::IsAlpha(GT_FMT(formats[i])) && Convert(GT_FMT(formats[i]), true);
+        fittedWidth = fileWidth = side;
+        fittedHeight = fileHeight = side;
+        return converted;
+    }
+};
+
+struct Options {
+    std::string driver = "gtglide";
+    int frames = -1;   // until closed
+    std::string out;
+    bool headless = false;
+};
+
+bool PickCard(const char* name, void* user)
+{
+    *static_cast<std::string*>(user) = name;
+    return false;   // the first card
+}
+
+void DrawCube(GtScreen* screen, float angle)
+{
+    static const float kCorners[8][3] = {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
+                                         {-1, -1, 1},  {1, -1, 1},  {1, 1, 1},  {-1, 1, 1}};
+    static const int kFaces[6][4] = {{0, 1, 2, 3}, {5, 4, 7, 6}, {4, 0, 3, 7}, {1, 5, 6, 2}, {3, 2, 6, 7}, {4, 5, 1, 0}};
+    static const float kNormals[6][3] = {{0, 0, -1}, {0, 0, 1}, {-1, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
+    const float ca = std::cos(angle), sa = std::sin(angle), cb = std::cos(angle * 0.7f), sb = std::sin(angle * 0.7f);
+    auto rotate = [&](const float* in, float* out) {
+        const float x = in[0] * ca + in[2] * sa, z = -in[0] * sa + in[2] * ca;
+        out[0] = x;
+        out[1] = in[1] * cb - z * sb;
+        out[2] = in[1] * sb + z * cb;
+    };
+    const float cx = float(screen->width) * 0.5f, cy = float(screen->height) * 0.5f;
+    const float focal = float(screen->height) * 0.9f, distance = 4.0f, nearDist = 1.0f;
+    const float light[3] = {0.4f, 0.6f, -0.7f};
+    static const float kUv[4][2] = {{0, 0}, {2, 0}, {2, 2}, {0, 2}};
+    for (int f = 0; f < 6; ++f) {
+        float n[3];
+        rotate(kNormals[f], n);
+        if (n[2] >= 0)
+            continue;   // facing away
+        const float lit = 0.35f + 0.65f * std::fmax(0.0f, -(n[0] * light[0] + n[1] * light[1] + n[2] * light[2]));
+        GtVertex v[4];
+        for (int k = 0; k < 4; ++k) {
+            float p[3];
+            rotate(kCorners[kFaces[f][k]], p);
+            const float z = p[2] + distance;
+            const float w = nearDist / z;
+            GtVertex& q = v[k];
+            q.x = cx + focal * p[0] / z;
+            q.y = cy - focal * p[1] / z;
+            q.z = z;
+            q.w = w;
+            q.r = q.g = q.b = lit;
+            q.a = 1;
+            q.rw = q.gw = q.bw = lit * w;
+            q.aw = w;
+            q.tex1 = GtTexCoord{kUv[k][0], kUv[k][1], kUv[k][0] * w, kUv[k][1] * w};
+            q.tex2 = q.tex3 = q.tex1;
+            q.hasColor = q.hasAlpha = q.hasTex1 = q.depthDone = q.projected = 1;
+        }
+        screen->RenderTriangle(&v[0], &v[1], &v[2]);
+        screen->RenderTriangle(&v[0], &v[2], &v[3]);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options opt;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--driver" && i + 1 < argc)
+            opt.driver = argv[++i];
+        else if (a == "--frames" && i + 1 < argc)
+            opt.frames = std::atoi(argv[++i]);
+        else if (a == "--out" && i + 1 < argc)
+            opt.out = argv[++i];
+        else if (a == "--headless")
+            opt.headless = true;
+        else {
+            std::fprintf(stderr, "usage: gtdemo [--driver gtglide] [--frames N] [--out dir] [--headless]\n");
+            return 2;
+        }
+    }
+    if (opt.headless)
+        pl::Window::SetHeadless(true);
+    pl::Window window;
+    if (!window.Create("gtdemo", 640, 480, false)) {
+        std::fprintf(stderr, "gtdemo: cannot create the window\n");
+        return 1;
+    }
+    if (window.IsHeadless()) {
+        if (opt.frames < 0)
+            opt.frames = 4;
+        if (opt.out.empty())
+            opt.out = ".";
+    }
+    const std::string file = opt.driver + pl::ModuleSuffix();
+    std::string card;
+    GtDevice* device = GtOpenDevice(file.c_str(), &window, "");
+    if (device) {
+        device->EnumCards(&PickCard, &card);
+        for (GtOption* o = device->GetOptions(); o; o = o->GetNext())
+            if (o->name && std::strcmp(o->name, "Fullscreen") == 0 && o->type == GT_TYPE_BOOL)
+                o->value.b = false;
+        device->ApplyOptions();
+        device->statistics = new GtStatistics;
+    }
+    if (!device) {
+        std::fprintf(stderr, "gtdemo: cannot open the driver %s\n", file.c_str());
+        return 1;
+    }
+    GtScreen* screen = device->CreateScreen(device->FindResolution(640, 480, 0), &window);
+    if (!screen) {
+        std::fprintf(stderr, "gtdemo: the driver has no 640 x 480 screen\n");
+        GtDevice::Release(device, nullptr);
+        return 1;
+    }
+    int status = 0;
+    {
+        GtTextureBank bank;
+        DemoTexture* texture = new DemoTexture(&bank);
+        if (!texture->Make(device) || !device->LoadTexture(texture))
+            std::fprintf(stderr, "gtdemo: the texture could not be loaded; drawing without it\n");
+        GtMaterial material;
+        material.gouraud = 1;
+        material.texture = texture->driverData ? texture : nullptr;
+        const int64_t start = pl::PerfCounter();
+        for (int frame = 0; opt.frames < 0 || frame < opt.frames; ++frame) {
+            if (!window.PumpEvents())
+                break;
+            const float angle = opt.frames >= 0 ? float(frame) * 0.35f
+                                                : float(pl::PerfCounter() - start) / float(pl::PerfFrequency());
+            screen->ScreenClear();
+            screen->SetRenderState(GT_RS_ZTEST_ZWRITE);
+            screen->SetMaterial(&material);
+            DrawCube(screen, angle);
+            screen->ScreenFlip();
+            if (!opt.out.empty()) {
+                GtTga shot;
+                char path[1024];
+                std::snprintf(path, sizeof path, "%s/gtdemo%03d.tga", opt.out.c_str(), frame);
+                if (!screen->Capture(&shot) || !shot.Save(path)) {
+                    std::fprintf(stderr, "gtdemo: cannot write %s\n", path);
+                    status = 1;
+                    break;
+                }
+                std::printf("%s\n", path);
+            }
+        }
+        device->UnloadTexture(texture);
+        delete screen;
+        GtDevice::Release(device, nullptr);
+    }
+    return status;
+}
