@@ -39,6 +39,16 @@ public:
     int GetCollision(PhSphere& sphere, bool keep);
     int GetCollision(PhOBB& box, bool keep);
 
+    // Push-out: per entry the depth, direction (towards the obstacle) and
+    // contact point that free the body; 1 when any entry touches.
+    int GetCollisionAndBestFree(PhSphere& sphere);
+    int GetCollisionAndBestFree(PhOBB& box);
+    // Per overlapped entry, the fraction of `move` after which the box is
+    // free of it; with keep the others are dropped. 1 when any overlaps.
+    int GetCollisionAndFree(PhOBB& box, bool keep, EkCoord3d& move);
+    // The same against the entries' planes only.
+    int GetPlaneCollisionAndFree(PhOBB& box, EkCoord3d& move);
+
     // Summary reset at the start of a push-out pass.
     void ResetSummary();
     // Records one entry's result in the summary (ties keep the earlier).

@@ -46,6 +46,9 @@ public:
     bool GetCollision(PhOBB& other);
     // Sum of squared half diagonals against the squared centre distance.
     bool GetRoughCollision(PhOBB& other);
+    // This box moving by `move` against the other: true when they overlap,
+    // with freeFraction and freeNormal (towards the other box).
+    bool GetCollisionAndFree(PhOBB& other, EkCoord3d& move);
 
     // The box against the triangle V0, V0 + E1, V0 + F (E2 = F - E1) with
     // area normal A = E1 x F.

@@ -45,6 +45,9 @@ public:
     bool GetCollision(PhLine& line);
     // May the sphere's surface meet the box's surface.
     bool GetCollision(PhOBB& box);
+    // Sphere moving by `move` against the box: true when they overlap, with
+    // freeFraction and freeNormal (towards the box).
+    bool GetCollisionAndFree(PhOBB& box, EkCoord3d& move);
 
 protected:
     bool TraceBspNode(EkBspNode* node);
