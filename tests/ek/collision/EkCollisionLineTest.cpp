@@ -1,0 +1,197 @@
+#include "ek/TestWorld.h"
+#include "ek/collision/PhLine.h"
+#include "ek/render/EkObjPolygon.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+
+using ektest::NearVec;
+using ektest::TwoRooms;
+
+namespace {
+PhLine Line(EkRoom* room, EkCoord3d from, EkCoord3d to)
+{
+    PhLine l;
+    l.room = room;
+    l.start = from;
+    l.end = to;
+    return l;
+}
+} // namespace
+
+TEST(EkCollisionLine, NearestStaticHitWithPlaneNormalAndPolygon)
+{
+    TwoRooms w;
+    PhLine l = Line(w.a, EkCoord3d(0, 0.5f, 0.2f), EkCoord3d(5, 0.5f, 0.2f));
+    ASSERT_TRUE(l.GetBspCollision());
+    EXPECT_FLOAT_EQ(l.t, 0.5f);
+    EXPECT_TRUE(NearVec(l.normal, EkCoord3d(1, 0, 0)));
+    ASSERT_NE(l.polygon, nullptr);
+    EXPECT_EQ(l.polygon->GetOwnerObject(), w.staticBox);
+    EXPECT_FALSE(l.backHit);
+    EXPECT_EQ(l.object, nullptr);
+    EXPECT_EQ(l.srt, nullptr);
+
+    // No room: false, results untouched.
+    PhLine none = Line(nullptr, EkCoord3d(), EkCoord3d(1, 0, 0));
+    none.t = 3.0f;
+    EXPECT_FALSE(none.GetBspCollision());
+    EXPECT_EQ(none.t, 3.0f);
+
+    // A miss leaves t at the largest float.
+    PhLine miss = Line(w.a, EkCoord3d(0.3f, 2, 0), EkCoord3d(1, 2, 1));
+    EXPECT_FALSE(miss.GetBspCollision());
+    EXPECT_EQ(miss.t, FLT_MAX);
+}
+
+TEST(EkCollisionLine, EndsOnThePlaneAndBackfaces)
+{
+    TwoRooms w;
+    // Ending exactly on the wall plane hits it with t = 1.
+    PhLine onPlane = Line(w.a, EkCoord3d(-4, 2, 0.3f), EkCoord3d(-5, 2, 0.3f));
+    ASSERT_TRUE(onPlane.GetBspCollision());
+    EXPECT_FLOAT_EQ(onPlane.t, 1.0f);
+    EXPECT_EQ(onPlane.polygon->GetOwnerObject(), w.shellA);
+
+    // From inside the static box outwards: its faces are crossed from
+    // behind and let the segment pass, unless back faces are tested.
+    PhLine out = Line(w.a, EkCoord3d(3, 0.5f, 0.2f), EkCoord3d(6, 0.5f, 0.2f));
+    ASSERT_TRUE(out.GetBspCollision());
+    EXPECT_EQ(out.polygon->GetOwnerObject(), w.shellA);
+    EXPECT_NEAR(out.t, 2.0f / 3.0f, 1e-6f);
+    out.testBackfaces = true;
+    ASSERT_TRUE(out.GetBspCollision());
+    EXPECT_EQ(out.polygon->GetOwnerObject(), w.staticBox);
+    EXPECT_NEAR(out.t, 0.5f / 3.0f, 1e-6f);
+    EXPECT_TRUE(out.backHit);
+}
+
+TEST(EkCollisionLine, ThroughOpenPortalsIntoTheNextRoom)
+{
+    TwoRooms w;
+    // Portal at 0.25, far wall of B at 2/3 of the rest: 0.75 overall.
+    PhLine l = Line(w.a, EkCoord3d(0.3f, 2, 0), EkCoord3d(0.3f, 2, 20));
+    ASSERT_TRUE(l.GetBspCollision());
+    EXPECT_FLOAT_EQ(l.t, 0.75f);
+    EXPECT_EQ(l.polygon->GetOwnerObject(), w.shellB);
+    EXPECT_TRUE(NearVec(l.normal, EkCoord3d(0, 0, 1)));
+
+    // Through the portal into B where nothing is hit: false.
+    PhLine into = Line(w.a, EkCoord3d(0.3f, 2, 0), EkCoord3d(0.3f, 2, 10));
+    EXPECT_FALSE(into.GetBspCollision());
+
+    // Without following, the portal stops the segment.
+    into.followPortals = false;
+    ASSERT_TRUE(into.GetBspCollision());
+    EXPECT_EQ(into.polygon->GetOwnerObject(), w.portalAB);
+    EXPECT_FLOAT_EQ(into.t, 0.5f);
+}
+
+TEST(EkCollisionLine, ClosedAndMirrorPortalsAreWalls)
+{
+    TwoRooms w;
+    w.portalAB->Hide(false);
+    PhLine closed = Line(w.a, EkCoord3d(0.3f, 2, 0), EkCoord3d(0.3f, 2, 10));
+    ASSERT_TRUE(closed.GetBspCollision());
+    EXPECT_EQ(closed.polygon->GetOwnerObject(), w.portalAB);
+    EXPECT_FLOAT_EQ(closed.t, 0.5f);
+
+    w.portalAB->Unhide(false);
+    w.portalAB->SetPortalType(EK_PORTAL_MIRROR);
+    PhLine mirror = Line(w.a, EkCoord3d(0.3f, 2, 0), EkCoord3d(0.3f, 2, 10));
+    ASSERT_TRUE(mirror.GetBspCollision());
+    EXPECT_EQ(mirror.polygon->GetPortalType(), EK_PORTAL_MIRROR);
+}
+
+TEST(EkCollisionLine, DynamicObjectsInTheirOwnFrame)
+{
+    TwoRooms w;
+    // Turned a quarter about y: the hit face and normal come back in world.
+    EkMatrixRot& r = w.dynamicBox->localRot;
+    r.row0 = EkCoord3d(0, 0, -1);
+    r.row2 = EkCoord3d(1, 0, 0);
+    w.dynamicBox->NotifyChange();
+    PhLine l = Line(w.a, EkCoord3d(0, 0.5f, 0.2f), EkCoord3d(-4.5f, 0.5f, 0.2f));
+    ASSERT_TRUE(l.GetBspCollision());
+    EXPECT_NEAR(l.t, 2.5f / 4.5f, 1e-6f);
+    EXPECT_TRUE(NearVec(l.normal, EkCoord3d(-1, 0, 0)));
+    ASSERT_NE(l.polygon, nullptr);
+    EXPECT_EQ(l.polygon->GetOwnerObject(), w.dynamicBox);
+    EXPECT_EQ(l.object, nullptr);
+    EXPECT_TRUE(NearVec(l.start, EkCoord3d(0, 0.5f, 0.2f))); // restored
+
+    l.testDynamic = false;
+    EXPECT_FALSE(l.GetBspCollision());
+    l.testDynamic = true;
+    w.dynamicBox->DisableDynamicBsp(false);
+    EXPECT_FALSE(l.GetBspCollision());
+    w.dynamicBox->EnableDynamicBsp(false);
+
+    // An object whose bounding sphere misses the segment's is not searched,
+    // even where its tree would be hit.
+    PhLine shortLine = Line(w.a, EkCoord3d(0, 0.5f, 0.2f), EkCoord3d(-2.6f, 0.5f, 0.2f));
+    EXPECT_TRUE(shortLine.GetBspCollision());
+    const float radius = w.dynamicBox->GetMesh()->radius;
+    w.dynamicBox->GetMesh()->radius = 0.01f;
+    EXPECT_FALSE(shortLine.GetBspCollision());
+    w.dynamicBox->GetMesh()->radius = radius;
+
+    // Static trees off: only objects are searched.
+    PhLine staticOff = Line(w.a, EkCoord3d(0, 0.5f, 0.2f), EkCoord3d(5, 0.5f, 0.2f));
+    staticOff.testStatic = false;
+    EXPECT_FALSE(staticOff.GetBspCollision());
+}
+
+TEST(EkCollisionLine, ZeroLengthSegmentHitsNothing)
+{
+    TwoRooms w;
+    PhLine l = Line(w.a, EkCoord3d(2.5f, 0.5f, 0), EkCoord3d(2.5f, 0.5f, 0));
+    EXPECT_FALSE(l.GetBspCollision());
+}
+
+TEST(EkCollisionLine, PortalBspFindsTheEndRoom)
+{
+    TwoRooms w;
+    PhLine l = Line(w.a, EkCoord3d(0.3f, 2, 0), EkCoord3d(0.3f, 2, 10));
+    EXPECT_EQ(l.GetPortalBspCollision(), w.b);
+    EXPECT_FLOAT_EQ(l.t, 0.5f); // the crossing
+    EXPECT_EQ(w.a->TracePortals(EkCoord3d(0.3f, 2, 0), EkCoord3d(0.3f, 2, 10), 0.0f), w.b);
+    EXPECT_EQ(w.a->TracePortals(EkCoord3d(0.3f, 2, 0), EkCoord3d(0.3f, 2, 4), 0.0f), nullptr);
+    // Beside the opening the segment stays in A.
+    PhLine beside = Line(w.a, EkCoord3d(3, 2, 0), EkCoord3d(3, 2, 10));
+    EXPECT_EQ(beside.GetPortalBspCollision(), w.a);
+
+    // Back again from B.
+    PhLine back = Line(w.b, EkCoord3d(0.3f, 2, 10), EkCoord3d(0.3f, 2, 0));
+    EXPECT_EQ(back.GetPortalBspCollision(), w.a);
+
+    // A closed portal keeps the segment in A; stepping room by room
+    // (followPortals off) still names the room behind it.
+    w.portalAB->Hide(false);
+    EXPECT_EQ(l.GetPortalBspCollision(), w.a);
+    l.followPortals = false;
+    EXPECT_EQ(l.GetPortalBspCollision(), w.b);
+    PhLine none = Line(nullptr, EkCoord3d(), EkCoord3d(1, 1, 1));
+    EXPECT_EQ(none.GetPortalBspCollision(), nullptr);
+}
+
+TEST(EkCollisionLine, PortalLoopsEndAtTheDepthLimit)
+{
+    // A portal leading back into its own room would be crossed again at
+    // the same point for ever.
+    TwoRooms w;
+    w.portalAB->SetPortalRoom(w.a);
+    PhLine l = Line(w.a, EkCoord3d(0.3f, 2, 0), EkCoord3d(0.3f, 2, 10));
+    ASSERT_TRUE(l.GetBspCollision());
+    EXPECT_FLOAT_EQ(l.t, 0.5f);
+    EXPECT_EQ(l.polygon->GetOwnerObject(), w.portalAB);
+    w.a->CreatePortalBsp();
+    EXPECT_EQ(l.GetPortalBspCollision(), w.a);
+
+    // Twin portals seen from behind bounce between the rooms the same way.
+    TwoRooms v;
+    PhLine twin = Line(v.a, EkCoord3d(0.3f, 2, 0), EkCoord3d(0.3f, 2, 10));
+    twin.testBackfaces = true;
+    EXPECT_TRUE(twin.GetBspCollision());
+}

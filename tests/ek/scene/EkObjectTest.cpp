@@ -1,0 +1,259 @@
+#include "ek/TestWorld.h"
+#include "ek/collision/EkBspTree.h"
+#include "ek/render/EkObjPolygon.h"
+#include "ek/scene/EkBlueprint.h"
+#include "ek/scene/EkColorFlt.h"
+#include "ek/scene/EkCustomObject.h"
+#include "ek/scene/EkLoadedObject.h"
+#include "ek/scene/EkLoadedScene.h"
+#include "ek/scene/EkNull.h"
+#include "ek/scene/EkObjVertex.h"
+
+#include <gtest/gtest.h>
+
+using ektest::TestWorld;
+using ektest::TriSoup;
+
+namespace {
+TriSoup OneTriangle(float x = 0)
+{
+    TriSoup s;
+    s.Tri(EkCoord3d(x, 0, 0), EkCoord3d(x + 1, 0, 0), EkCoord3d(x, 1, 0), EkCoord3d(0, 0, 1));
+    return s;
+}
+} // namespace
+
+TEST(EkObject, SetMeshRefusalsAndLitBuffers)
+{
+    TestWorld tw;
+    EkObject o;
+    EXPECT_EQ(o.SetMesh(nullptr), 0);
+    EkMesh building;
+    EXPECT_EQ(o.SetMesh(&building), 0);
+
+    EkMaterial gouraudProto;
+    gouraudProto.lightingMode = 1;
+    gouraudProto.gouraud = 1;
+    EkMaterial* gouraud = gouraudProto.AddToWorld(tw.world);
+    EkMaterial flatProto;
+    flatProto.lightingMode = 2;
+    EkMaterial* flat = flatProto.AddToWorld(tw.world);
+    TriSoup s = OneTriangle();
+    s.Tri(EkCoord3d(5, 0, 0), EkCoord3d(6, 0, 0), EkCoord3d(5, 1, 0), EkCoord3d(0, 0, 1));
+    EkMesh proto;
+    for (auto& v : s.verts) {
+        EkVertex x(v.x, v.y, v.z);
+        proto.AddVertex(x);
+    }
+    EkPolygon p0(0, 1, 2, gouraud), p1(3, 4, 5, flat);
+    proto.AddPolygon(p0);
+    proto.AddPolygon(p1);
+    EkMesh* mesh = proto.AddToWorld(tw.world);
+    mesh->visible = false;
+
+    EXPECT_EQ(o.SetMesh(mesh), 1);
+    EXPECT_EQ(o.SetMesh(mesh), 0); // the first mesh stays
+    EXPECT_FALSE(o.visible);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NE(o.GetVertex(i)->light, nullptr);
+    for (int i = 3; i < 6; ++i)
+        EXPECT_EQ(o.GetVertex(i)->light, nullptr);
+    EXPECT_EQ(o.GetPolygon(0)->light, nullptr);
+    EXPECT_NE(o.GetPolygon(1)->light, nullptr);
+    EXPECT_EQ(o.GetPolygon(2), nullptr);
+}
+
+TEST(EkObject, AddToRoomMovesEverythingAndLeavesAnEmptySource)
+{
+    TestWorld tw;
+    EkRoom* room = tw.world->CreateRoom();
+    EkMesh* mesh = tw.Mesh(OneTriangle(), "tri");
+    EkObject o;
+    ASSERT_EQ(o.SetMesh(mesh), 1);
+    o.localPos = EkCoord3d(1, 2, 3);
+    o.SetObjectID(77, false);
+    EkObject* placed = o.AddToRoom(room);
+    EXPECT_NE(placed, &o);
+    EXPECT_EQ(o.GetMesh(), nullptr);
+    EXPECT_EQ(o.name.GetName(), nullptr);
+    EXPECT_EQ(o.GetRoom(), nullptr);
+    EXPECT_EQ(placed->GetRoom(), room);
+    EXPECT_EQ(room->GetNextObject(nullptr), placed);
+    EXPECT_EQ(room->GetNextObject(placed), nullptr);
+    EXPECT_EQ(mesh->instances, placed);
+    EXPECT_EQ(placed->GetPolygon(0)->GetOwnerObject(), placed);
+    EXPECT_STREQ(placed->name.GetName(), "tri");
+    EXPECT_EQ(placed->objectId, 77u);
+    EXPECT_EQ(tw.world->GetObjectByName("TRI", nullptr), placed);
+    EXPECT_EQ(tw.world->GetNextGlobalObject(nullptr), placed);
+    EXPECT_EQ(tw.world->GetNextGlobalObject(placed), nullptr);
+
+    // Deleting the mesh leaves the object in its room without geometry.
+    mesh->GetBlueprint()->Delete();
+    EXPECT_EQ(placed->GetMesh(), nullptr);
+    EXPECT_EQ(placed->GetPolygon(0), nullptr);
+    EXPECT_EQ(room->GetNextObject(nullptr), placed);
+}
+
+TEST(EkObject, PortalsTypesAndLists)
+{
+    TestWorld tw;
+    EkRoom* a = tw.world->CreateRoom();
+    EkRoom* b = tw.world->CreateRoom();
+    EkObject* p = tw.PlacePortal(tw.PortalMesh(1, 1), a, b, EkCoord3d(), false, EK_PORTAL_MIRROR);
+    EXPECT_EQ(a->GetNextPortal(nullptr), p);
+    EXPECT_EQ(a->GetNextObject(nullptr), nullptr);
+    EXPECT_EQ(p->GetPortalType(), EK_PORTAL_MIRROR);
+    EXPECT_EQ(p->GetPolygon(0)->GetPortalType(), EK_PORTAL_MIRROR);
+    EXPECT_EQ(p->GetPolygon(1)->GetPortalRoom(), b);
+    EXPECT_EQ(p->GetPolygon(0)->GetMeshType(), EK_MESH_PORTAL);
+    EXPECT_EQ(tw.world->GetNextGlobalPortal(nullptr), p);
+
+    // A portal type on a mesh that is no portal reads -1.
+    EkObject* plain = tw.Place(tw.Mesh(OneTriangle()), a, EkCoord3d());
+    plain->SetPortalType(EK_PORTAL_MIRROR);
+    EXPECT_EQ(plain->GetPortalType(), EK_PORTAL_NONE);
+}
+
+TEST(EkObject, VisibilityTintXRayAndIdsFollowTheirFlags)
+{
+    TestWorld tw;
+    EkRoom* room = tw.world->CreateRoom();
+    EkMesh* mesh = tw.Mesh(OneTriangle());
+    EkObject* parent = tw.Place(mesh, room, EkCoord3d());
+    EkObject* child = tw.Place(mesh, room, EkCoord3d());
+    child->SetParent(parent);
+
+    parent->Hide(true); // noDescend is set: the parent only
+    EXPECT_FALSE(parent->visible);
+    EXPECT_TRUE(child->visible);
+    parent->noDescend = false;
+    parent->Hide(true);
+    EXPECT_FALSE(child->visible);
+    EXPECT_FALSE(child->GetPolygon(0)->GetObjectVisible());
+    parent->Unhide(true);
+    EXPECT_TRUE(child->visible);
+
+    parent->noDescend = true;
+    parent->SetObjectID(5, true); // children whatever their no-descend flag
+    EXPECT_EQ(child->objectId, 5u);
+
+    EkColorFltA ghost(1, 0, 0, 0);
+    parent->SetXRay(ghost, true);
+    EXPECT_FALSE(child->xRayOn);
+    EXPECT_EQ(child->xRayColor.r, 1.0f);
+    EkColorFltA tint(0, 0, 0, 0);
+    child->SetColor(tint, false);
+    EXPECT_TRUE(child->tintSet); // cannot be undone
+}
+
+TEST(EkObject, CalcBoxSpansTheWorldVertices)
+{
+    TestWorld tw;
+    EkRoom* room = tw.world->CreateRoom();
+    TriSoup s;
+    s.Tri(EkCoord3d(1, 0, 0), EkCoord3d(2, 0, 0), EkCoord3d(1, 1, 0), EkCoord3d(0, 0, 1));
+    EkObject* o = tw.Place(tw.Mesh(s), room, EkCoord3d(0, 0, 4));
+    EkCoord3d half, centre;
+    o->CalcBox(half, centre, true);
+    EXPECT_TRUE(ektest::NearVec(centre, EkCoord3d(1.5f, 0.5f, 4)));
+    EXPECT_TRUE(ektest::NearVec(half, EkCoord3d(0.5f, 0.5f, 0)));
+}
+
+TEST(EkObject, BlueprintInstanceGetsItsLimbs)
+{
+    TestWorld tw;
+    EkRoom* room = tw.world->CreateRoom();
+    EkMesh* mesh = tw.Mesh(OneTriangle(), "plane");
+    EkNull* limbTemplate = new EkNull;
+    limbTemplate->name.SetName("prop");
+    limbTemplate->SetParent(mesh);
+    mesh->noDescend = false;
+    limbTemplate->MakeBlueprint(tw.world);
+    EXPECT_EQ(mesh->AddLimb(limbTemplate), 1);
+
+    EkNamedSrtNode* inst = mesh->GetBlueprint()->MakeInstance(room, true);
+    ASSERT_NE(inst, nullptr);
+    ASSERT_TRUE(inst->IsObject());
+    EkObject* o = static_cast<EkObject*>(inst);
+    ASSERT_EQ(o->limbCount, 1);
+    EXPECT_NE(o->limbs[0], limbTemplate);
+    EXPECT_STREQ(o->limbs[0]->name.GetName(), "prop");
+    EXPECT_EQ(o->limbs[0]->parent, o);
+    EXPECT_EQ(o->GetLimb(1), o->limbs[0]);
+}
+
+TEST(EkObject, DuplicatedTreesTearDownCleanly)
+{
+    // Under the sanitizers: every clone mesh, duplicate and limb table is
+    // owned by someone and freed with the world.
+    TestWorld tw;
+    EkRoom* room = tw.world->CreateRoom();
+    EkMesh* mesh = tw.Mesh(OneTriangle(), "body");
+    EkObject* src = tw.Place(mesh, room, EkCoord3d(2, 0, 0), false, "body");
+    EkObject* wing = tw.Place(mesh, room, EkCoord3d(0, 1, 0), false, "wing");
+    wing->SetParent(src);
+    EkNull proto;
+    proto.name.SetName("gun");
+    EkNull* gun = proto.AddToRoom(room);
+    gun->SetParent(wing);
+    EXPECT_EQ(src->AddLimb(gun), 1);
+    src->CreateDynamicBsp(true);
+    EXPECT_NE(src->GetDynamicBsp(), nullptr);
+
+    EkSrtNode* d = src->Duplicate(nullptr, true, "_2");
+    ASSERT_NE(d, nullptr);
+    EkObject* dup = static_cast<EkObject*>(d);
+    EXPECT_STREQ(dup->name.GetName(), "body_2");
+    EXPECT_STREQ(dup->GetMesh()->name.GetName(), "body_2");
+    EXPECT_NE(dup->GetMesh(), mesh);
+    EXPECT_NE(dup->GetMesh()->GetBlueprint(), nullptr); // owned by the world
+    EXPECT_NE(dup->GetDynamicBsp(), nullptr);
+    EXPECT_NE(dup->GetDynamicBsp(), src->GetDynamicBsp());
+    EXPECT_EQ(dup->GetRoom(), room);
+    EXPECT_TRUE(ektest::NearVec(dup->localPos, EkCoord3d(2, 0, 0)));
+    ASSERT_EQ(dup->limbCount, 1);
+    EXPECT_STREQ(dup->limbs[0]->name.GetName(), "gun_2");
+    EXPECT_NE(dup->limbs[0], gun);
+
+    // Without children the copy has no limbs.
+    EkObject* lone = static_cast<EkObject*>(src->Duplicate(nullptr, false, nullptr));
+    EXPECT_EQ(lone->limbCount, 0);
+    EXPECT_EQ(lone->firstChild, nullptr);
+    delete lone;
+    // The rest goes with the world.
+}
+
+namespace {
+class Marker : public EkCustomObject {
+public:
+    int Prepare(EkCamera*, EkScreenClip*) override { return 1; }
+    void PostSort(void*) override {}
+};
+} // namespace
+
+TEST(EkObject, CustomObjectsAndLoadedRecordsFollowTheirThings)
+{
+    TestWorld tw;
+    EkRoom* a = tw.world->CreateRoom();
+    EkRoom* b = tw.world->CreateRoom();
+    Marker* m = new Marker;
+    m->AddToRoom(a);
+    EXPECT_EQ(a->customObjects, m);
+    m->AddToRoom(b);
+    EXPECT_EQ(a->customObjects, nullptr);
+    EXPECT_EQ(b->customObjects, m);
+
+    EkLoadedScene* scene = new EkLoadedScene(tw.world, "x.ekf");
+    EkObject o;
+    o.SetMesh(tw.Mesh(OneTriangle()));
+    o.name.SetName("lamp");
+    o.CreateLoadedEntity(scene, 3);
+    EkObject* placed = o.AddToRoom(a);
+    EXPECT_EQ(scene->GetSrtNodeByName("lamp"), placed);
+    EXPECT_EQ(scene->GetSrtNodeByReference(3), placed);
+    delete placed;
+    EXPECT_EQ(scene->GetSrtNodeByName("lamp"), nullptr);
+    delete scene;
+    // The marker goes with room b.
+}
