@@ -122,8 +122,7 @@ struct RasterStats {
 };
 
 struct Planes;
-struct SpanInput;
-using SpanFn = void (*)(const SpanInput&);
+struct SpanContext;
 
 class Rasterizer {
 public:
@@ -163,7 +162,7 @@ private:
 
     Target target_;
     RasterState state_;
-    SpanFn span_ = nullptr;   // chosen for state_
+    SpanContext* context_;   // worked out from state_ and target_
     RasterStats stats_;
     int clip_[4] = {0, 0, 0, 0};
 };

@@ -68,22 +68,18 @@ inline Px ClampByte(Px a)
     return {_mm_min_epi16(_mm_max_epi16(a.v, _mm_setzero_si128()), _mm_set1_epi16(255))};
 }
 
-// Bilinear blend of four texels with 8-bit fractions.
-inline Px Bilerp(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, int fx, int fy)
+// Bilinear blend of four texels. top holds the weights of t00 (low half) and
+// t10 (high half), bottom those of t01 and t11; the four sum to 16384.
+inline Px Bilerp(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, int top, int bottom)
 {
     const __m128i zero = _mm_setzero_si128();
-    __m128i top = _mm_unpacklo_epi8(
-        _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(t00)), _mm_cvtsi32_si128(static_cast<int>(t10))), zero);
-    __m128i bot = _mm_unpacklo_epi8(
-        _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(t01)), _mm_cvtsi32_si128(static_cast<int>(t11))), zero);
-    __m128i wy = _mm_set1_epi16(static_cast<short>(fy));
-    __m128i col = _mm_srli_epi16(
-        _mm_add_epi16(_mm_mullo_epi16(top, _mm_sub_epi16(_mm_set1_epi16(256), wy)), _mm_mullo_epi16(bot, wy)), 8);
-    __m128i wx = _mm_add_epi16(_mm_set_epi16(0, 0, 0, 0, 256, 256, 256, 256),
-                               _mm_mullo_epi16(_mm_set1_epi16(static_cast<short>(fx)),
-                                               _mm_set_epi16(1, 1, 1, 1, -1, -1, -1, -1)));
-    __m128i h = _mm_mullo_epi16(col, wx);
-    return {_mm_srli_epi16(_mm_add_epi16(h, _mm_srli_si128(h, 8)), 8)};
+    const __m128i a = _mm_unpacklo_epi8(
+        _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(t00)), _mm_cvtsi32_si128(static_cast<int>(t10))), zero);
+    const __m128i b = _mm_unpacklo_epi8(
+        _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(t01)), _mm_cvtsi32_si128(static_cast<int>(t11))), zero);
+    const __m128i sum = _mm_add_epi32(_mm_madd_epi16(a, _mm_set1_epi32(top)), _mm_madd_epi16(b, _mm_set1_epi32(bottom)));
+    const __m128i v = _mm_srli_epi32(sum, 14);
+    return {_mm_packs_epi32(v, v)};
 }
 
 
@@ -116,6 +112,9 @@ inline I4 Sra(I4 a, int n) { return {_mm_sra_epi32(a.v, _mm_cvtsi32_si128(n))}; 
 inline I4 Srl(I4 a, int n) { return {_mm_srl_epi32(a.v, _mm_cvtsi32_si128(n))}; }
 inline I4 Sll(I4 a, int n) { return {_mm_sll_epi32(a.v, _mm_cvtsi32_si128(n))}; }
 inline I4 Max0(I4 a) { return {_mm_andnot_si128(_mm_srai_epi32(a.v, 31), a.v)}; }
+inline I4 operator|(I4 a, I4 b) { return {_mm_or_si128(a.v, b.v)}; }
+// Lane products of values whose product fits 16 bits.
+inline I4 MulSmall(I4 a, I4 b) { return {_mm_mullo_epi16(a.v, b.v)}; }
 inline I4 MinI(I4 a, I4 m)
 {
     __m128i d = _mm_sub_epi32(a.v, m.v);
@@ -171,15 +170,14 @@ inline Px WithAlpha(Px c, Px a) { return {{c.c[0], c.c[1], c.c[2], a.c[3]}}; }
 inline Px ToFactor(Px a) { return Map2(a, a, [](int x, int) { return x + (x >> 7); }); }
 inline Px ClampByte(Px a) { return Map2(a, a, [](int x, int) { return x < 0 ? 0 : (x > 255 ? 255 : x); }); }
 
-inline Px Bilerp(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, int fx, int fy)
+inline Px Bilerp(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, int top, int bottom)
 {
+    const int w00 = top & 0xffff, w10 = top >> 16, w01 = bottom & 0xffff, w11 = bottom >> 16;
     Px r;
     for (int i = 0; i < 4; ++i) {
         const int s = 8 * i;
-        const int a = (t00 >> s) & 0xff, b = (t10 >> s) & 0xff, c = (t01 >> s) & 0xff, d = (t11 >> s) & 0xff;
-        const int left = (a * (256 - fy) + c * fy) >> 8;
-        const int right = (b * (256 - fy) + d * fy) >> 8;
-        r.c[i] = (left * (256 - fx) + right * fx) >> 8;
+        r.c[i] = (int((t00 >> s) & 0xff) * w00 + int((t10 >> s) & 0xff) * w10 + int((t01 >> s) & 0xff) * w01 +
+                  int((t11 >> s) & 0xff) * w11) >> 14;
     }
     return r;
 }
@@ -210,6 +208,8 @@ inline I4 Sra(I4 a, int n) { VO_RASTER_MAP(I4, a.v[i] >> n); }
 inline I4 Srl(I4 a, int n) { VO_RASTER_MAP(I4, int(unsigned(a.v[i]) >> n)); }
 inline I4 Sll(I4 a, int n) { VO_RASTER_MAP(I4, int(unsigned(a.v[i]) << n)); }
 inline I4 Max0(I4 a) { VO_RASTER_MAP(I4, a.v[i] > 0 ? a.v[i] : 0); }
+inline I4 operator|(I4 a, I4 b) { VO_RASTER_MAP(I4, a.v[i] | b.v[i]); }
+inline I4 MulSmall(I4 a, I4 b) { VO_RASTER_MAP(I4, a.v[i] * b.v[i]); }
 inline I4 MinI(I4 a, I4 m) { VO_RASTER_MAP(I4, a.v[i] < m.v[i] ? a.v[i] : m.v[i]); }
 #undef VO_RASTER_MAP
 inline void Store(int* out, I4 a) { std::memcpy(out, a.v, 16); }

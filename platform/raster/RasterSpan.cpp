@@ -26,8 +26,8 @@ struct TexQuad {
     int idx[4];
     int ox[4];
     int oy[4];
-    int fx[4];
-    int fy[4];
+    int top[4];      // bilinear weights, see Bilerp
+    int bottom[4];
 };
 
 // One sampler: its texture, filter and wrap, and the level in use.
@@ -114,8 +114,11 @@ struct SamplerView {
         Store(q.idx, Sll(ya, widthLog2) + xa);
         Store(q.ox, xb - xa);
         Store(q.oy, Sll(yb - ya, widthLog2));
-        Store(q.fx, ui & Set4i(255));
-        Store(q.fy, vi & Set4i(255));
+        // 7-bit fractions keep each weight product within 16 bits.
+        const I4 fx = Srl(ui & Set4i(255), 1), fy = Srl(vi & Set4i(255), 1);
+        const I4 gx = Set4i(128) - fx, gy = Set4i(128) - fy;
+        Store(q.top, MulSmall(gx, gy) | Sll(MulSmall(fx, gy), 16));
+        Store(q.bottom, MulSmall(gx, fy) | Sll(MulSmall(fx, fy), 16));
     }
 
     template <bool kBilinear>
@@ -124,7 +127,7 @@ struct SamplerView {
         const uint32_t* p = texels + q.idx[i];
         if (!kBilinear)
             return Unpack(*p);
-        return Bilerp(p[0], p[q.ox[i]], p[q.oy[i]], p[q.ox[i] + q.oy[i]], q.fx[i], q.fy[i]);
+        return Bilerp(p[0], p[q.ox[i]], p[q.oy[i]], p[q.ox[i] + q.oy[i]], q.top[i], q.bottom[i]);
     }
 };
 
@@ -173,83 +176,98 @@ struct Combine {
     inline Px Apply(Px c, Px t) const { return And(MulFast(Or(c, cFill), Or(t, tFill)), keep); }
 };
 
-inline int ToFixed16(float v)
-{
-    float f = v * 65536.0f;
-    if (!(f > -2.0e9f))
-        return -2000000000;
-    if (f > 2.0e9f)
-        return 2000000000;
-    return static_cast<int>(f);
-}
-
-// Gouraud colour in 16.16 per channel, lanes B, G, R, A.
+// Gouraud colour of one row in 8.8 per channel (lanes B, G, R, A), stepped
+// with wrapping 16-bit adds. The step is cut so that the last pixel stays
+// between the clamped first and last values: no lane ever leaves 0..255.
 struct ColourIter {
+    static inline int Fixed(float v)
+    {
+        const float f = v * 256.0f;
+        return f > 0 ? (f < 65535.0f ? static_cast<int>(f) : 65535) : 0;
+    }
+    static void Channel(float first, float last, int count, float inv, int* c, int* d)
+    {
+        *c = Fixed(first);
+        if (count <= 1) {
+            *d = 0;
+            return;
+        }
+        const int e = Fixed(last);
+        int step = static_cast<int>(float(e - *c) * inv);
+        // Float rounding may overshoot by one: never leave 0..65535.
+        const int end = *c + step * (count - 1);
+        if (end > 65535 || end < 0)
+            step += step > 0 ? -1 : 1;
+        *d = step;
+    }
 #if defined(__SSE2__)
     __m128i c, d;
-    void Init(float b, float g, float r, float a, float db, float dg, float dr, float da)
+    __attribute__((always_inline)) inline void Init(const float* first, const float* last, int count)
     {
-        c = _mm_setr_epi32(ToFixed16(b), ToFixed16(g), ToFixed16(r), ToFixed16(a));
-        d = _mm_setr_epi32(ToFixed16(db), ToFixed16(dg), ToFixed16(dr), ToFixed16(da));
+        int cv[4], dv[4];
+        const float inv = count > 1 ? 1.0f / float(count - 1) : 0.0f;
+        for (int i = 0; i < 4; ++i)
+            Channel(first[i], last[i], count, inv, &cv[i], &dv[i]);
+        c = _mm_setr_epi16(short(cv[0]), short(cv[1]), short(cv[2]), short(cv[3]), 0, 0, 0, 0);
+        d = _mm_setr_epi16(short(dv[0]), short(dv[1]), short(dv[2]), short(dv[3]), 0, 0, 0, 0);
     }
-    inline Px Get() const
-    {
-        __m128i v = _mm_srai_epi32(c, 16);
-        return ClampByte(Px{_mm_packs_epi32(v, v)});
-    }
-    inline void Step() { c = _mm_add_epi32(c, d); }
+    inline Px Get() const { return Px{_mm_srli_epi16(c, 8)}; }
+    inline void Step() { c = _mm_add_epi16(c, d); }
 #else
     int c[4];
     int d[4];
-    void Init(float b, float g, float r, float a, float db, float dg, float dr, float da)
+    void Init(const float* first, const float* last, int count)
     {
-        const float v[4] = {b, g, r, a}, dv[4] = {db, dg, dr, da};
-        for (int i = 0; i < 4; ++i) {
-            c[i] = ToFixed16(v[i]);
-            d[i] = ToFixed16(dv[i]);
-        }
+        const float inv = count > 1 ? 1.0f / float(count - 1) : 0.0f;
+        for (int i = 0; i < 4; ++i)
+            Channel(first[i], last[i], count, inv, &c[i], &d[i]);
     }
-    inline Px Get() const { return ClampByte(Px{{c[0] >> 16, c[1] >> 16, c[2] >> 16, c[3] >> 16}}); }
+    inline Px Get() const { return Px{{c[0] >> 8, c[1] >> 8, c[2] >> 8, c[3] >> 8}}; }
     inline void Step()
     {
         for (int i = 0; i < 4; ++i)
-            c[i] += d[i];
+            c[i] = (c[i] + d[i]) & 0xffff;
     }
 #endif
 };
 
-template <int kTex, bool kTwo, bool kDepth, bool kBlend, bool kFog>
+} // namespace
+
+// Everything the span routines need from the state, prepared once.
+struct SpanContext {
+    SpanFn fn = nullptr;
+    SamplerView s0, s1;
+    Combine combine;
+    bool pass[3] = {true, true, true};   // indexed by (value > stored) + (value >= stored)
+    Px fogPx;
+    bool writeColour = false;
+    bool writeDepth = false;
+    bool wDepth = false;
+    bool iterated = true;
+    float constant[4] = {0, 0, 0, 0};    // B, G, R, A
+};
+
+namespace {
+
+// kMod: colour and alpha are each the product c x t or zero.
+template <int kTex, bool kTwo, bool kDepth, bool kBlend, bool kFog, bool kMod>
 void SpanT(const SpanInput& in)
 {
+    const SpanContext& cx = *in.context;
     const RasterState& st = *in.state;
     const Target& tg = *in.target;
-    const bool writeColour = st.colourWrite && tg.colour;
-    const bool writeDepth = kDepth && st.depthWrite;
-    const bool wDepth = st.depthMode == DepthMode::WBuffer;
+    const bool writeColour = cx.writeColour;
+    const bool writeDepth = kDepth && cx.writeDepth;
+    const bool wDepth = cx.wDepth;
     const bool needW = kFog || (kDepth && wDepth);
-    // Pass table indexed by (value > stored) + (value >= stored).
-    bool pass[3] = {true, true, true};
-    if (kDepth) {
-        const Compare c = st.depthCompare;
-        pass[0] = c == Compare::Less || c == Compare::LessEqual || c == Compare::NotEqual || c == Compare::Always;
-        pass[1] = c == Compare::Equal || c == Compare::LessEqual || c == Compare::GreaterEqual || c == Compare::Always;
-        pass[2] = c == Compare::Greater || c == Compare::GreaterEqual || c == Compare::NotEqual || c == Compare::Always;
-    }
-    const Px fogPx = Unpack(st.fogColour);
-    Combine combine;
-    combine.Init(st.colourOp, st.alphaOp);
-
-    SamplerView s0, s1;
-    if (kTex)
-        s0.Init(st.sampler[0]);
-    if (kTwo)
-        s1.Init(st.sampler[1]);
+    const bool* pass = cx.pass;
+    const Px fogPx = cx.fogPx;
+    const Combine& combine = cx.combine;
+    SamplerView s0 = cx.s0, s1 = cx.s1;
 
     const Planes& pl = *in.planes;
     const float* dx = pl.dx;
-    const bool iterated = st.colourSource == ColourSource::Iterated;
-    const uint32_t k = st.constantColour;
-    const float kb = float(k & 0xff), kg = float((k >> 8) & 0xff), kr = float((k >> 16) & 0xff), ka = float(k >> 24);
+    const bool iterated = cx.iterated;
     uint64_t fails = 0, written = 0, covered = 0;
     TexQuad q0, q1;
 
@@ -258,16 +276,29 @@ void SpanT(const SpanInput& in)
     const float px = float(sr.x0) + 0.5f - pl.ox, py = float(sr.y) + 0.5f - pl.oy;
     auto at = [&](int a) { return pl.at[a] + dx[a] * px + pl.dy[a] * py; };
     ColourIter col;
-    if (iterated)
-        col.Init(at(kB), at(kG), at(kR), at(kA), dx[kB], dx[kG], dx[kR], dx[kA]);
-    else
-        col.Init(kb, kg, kr, ka, 0, 0, 0, 0);
+    if (iterated) {
+        const float last = float(sr.x1 - sr.x0 - 1);
+        const float first[4] = {at(kB), at(kG), at(kR), at(kA)};
+        const float end[4] = {first[0] + dx[kB] * last, first[1] + dx[kG] * last, first[2] + dx[kR] * last,
+                              first[3] + dx[kA] * last};
+        col.Init(first, end, sr.x1 - sr.x0);
+    } else {
+        col.Init(cx.constant, cx.constant, 1);
+    }
+    // The rows ahead are known: start fetching their pixels now.
+    if (row + 2 < in.rowCount) {
+        const SpanRow& ahead = in.rows[row + 2];
+        if (tg.colour)
+            __builtin_prefetch(tg.colour + static_cast<ptrdiff_t>(ahead.y) * tg.colourPitch + ahead.x0, 1);
+        if (kDepth)
+            __builtin_prefetch(tg.depth + static_cast<ptrdiff_t>(ahead.y) * tg.depthPitch + ahead.x0, 1);
+    }
     uint32_t* crow = tg.colour ? tg.colour + static_cast<ptrdiff_t>(sr.y) * tg.colourPitch : nullptr;
     uint16_t* zrow = kDepth ? tg.depth + static_cast<ptrdiff_t>(sr.y) * tg.depthPitch : nullptr;
     float oow = at(kOow);
     float sw0 = kTex ? at(kS0) : 0, tw0 = kTex ? at(kT0) : 0;
     float sw1 = kTwo ? at(kS1) : 0, tw1 = kTwo ? at(kT1) : 0;
-    float z = kDepth ? at(kZ) : 0;
+    float z = kDepth && !wDepth ? at(kZ) : 0;
     int x = sr.x0;
     const int end = sr.x1;
     covered += static_cast<uint64_t>(end - x);
@@ -275,7 +306,9 @@ void SpanT(const SpanInput& in)
     while (x < end) {
         const int n = end - x < 4 ? end - x : 4;
         const F4 w4 = Recip(AtLeast(Ramp4(oow, dx[kOow]), 1e-30f));
-        const bool lodStep = ((x - sr.x0) & 7) == 0;
+        // The level is chosen per 8 x 4 pixels: every eighth pixel of every
+        // fourth row of the batch.
+        const bool lodStep = ((x - sr.x0) & 7) == 0 && ((row & 3) == 0 || x > sr.x0);
         if (kTex) {
             if (s0.mipmap && lodStep) {
                 float w[4];
@@ -319,7 +352,7 @@ void SpanT(const SpanInput& in)
                     t = WithAlpha(Sub(Add(t, t1), Mul255(t, t1)), t);
                 }
             }
-            Px out = combine.Apply(col.Get(), t);
+            Px out = kMod ? And(MulFast(col.Get(), t), combine.keep) : combine.Apply(col.Get(), t);
             if (kFog) {
                 const int idx = wv[i] >> 10;
                 const int f0 = st.fogTable[idx], f1 = st.fogTable[idx < 63 ? idx + 1 : 63];
@@ -352,22 +385,28 @@ void SpanT(const SpanInput& in)
     in.stats->pixelsOut += written;
 }
 
-template <int kTex, bool kTwo, bool kDepth, bool kBlend>
-SpanFn PickFog(bool fog)
+template <int kTex, bool kTwo, bool kDepth, bool kBlend, bool kFog>
+SpanFn PickMod(bool mod)
 {
-    return fog ? &SpanT<kTex, kTwo, kDepth, kBlend, true> : &SpanT<kTex, kTwo, kDepth, kBlend, false>;
+    return mod ? &SpanT<kTex, kTwo, kDepth, kBlend, kFog, true> : &SpanT<kTex, kTwo, kDepth, kBlend, kFog, false>;
+}
+
+template <int kTex, bool kTwo, bool kDepth, bool kBlend>
+SpanFn PickFog(bool fog, bool mod)
+{
+    return fog ? PickMod<kTex, kTwo, kDepth, kBlend, true>(mod) : PickMod<kTex, kTwo, kDepth, kBlend, false>(mod);
 }
 
 template <int kTex, bool kTwo, bool kDepth>
-SpanFn PickBlend(bool blend, bool fog)
+SpanFn PickBlend(bool blend, bool fog, bool mod)
 {
-    return blend ? PickFog<kTex, kTwo, kDepth, true>(fog) : PickFog<kTex, kTwo, kDepth, false>(fog);
+    return blend ? PickFog<kTex, kTwo, kDepth, true>(fog, mod) : PickFog<kTex, kTwo, kDepth, false>(fog, mod);
 }
 
 template <int kTex, bool kTwo>
-SpanFn PickDepth(bool depth, bool blend, bool fog)
+SpanFn PickDepth(bool depth, bool blend, bool fog, bool mod)
 {
-    return depth ? PickBlend<kTex, kTwo, true>(blend, fog) : PickBlend<kTex, kTwo, false>(blend, fog);
+    return depth ? PickBlend<kTex, kTwo, true>(blend, fog, mod) : PickBlend<kTex, kTwo, false>(blend, fog, mod);
 }
 
 bool Usable(const Sampler& s)
@@ -377,18 +416,47 @@ bool Usable(const Sampler& s)
 
 } // namespace
 
-SpanFn SelectSpan(const RasterState& st, bool hasDepth)
+SpanContext* CreateSpanContext() { return new SpanContext; }
+
+void DestroySpanContext(SpanContext* context) { delete context; }
+
+void PrepareSpanContext(SpanContext* cx, const RasterState& st, bool hasDepth, bool hasColour)
 {
     const bool depth = hasDepth && st.depthMode != DepthMode::Off;
     const bool blend = !(st.srcBlend == Blend::One && st.dstBlend == Blend::Zero);
     const bool fog = st.fogMode == FogMode::Table;
     const bool tex = st.texOp != TexOp::None && Usable(st.sampler[0]);
     const bool two = tex && st.texOp == TexOp::Lighten && Usable(st.sampler[1]);
+    const bool mod = (st.colourOp == ColourOp::Modulate || st.colourOp == ColourOp::Zero) &&
+                     (st.alphaOp == AlphaOp::Modulate || st.alphaOp == AlphaOp::Zero);
     if (!tex)
-        return PickDepth<0, false>(depth, blend, fog);
-    if (st.sampler[0].bilinear)
-        return two ? PickDepth<2, true>(depth, blend, fog) : PickDepth<2, false>(depth, blend, fog);
-    return two ? PickDepth<1, true>(depth, blend, fog) : PickDepth<1, false>(depth, blend, fog);
+        cx->fn = PickDepth<0, false>(depth, blend, fog, mod);
+    else if (st.sampler[0].bilinear)
+        cx->fn = two ? PickDepth<2, true>(depth, blend, fog, mod) : PickDepth<2, false>(depth, blend, fog, mod);
+    else
+        cx->fn = two ? PickDepth<1, true>(depth, blend, fog, mod) : PickDepth<1, false>(depth, blend, fog, mod);
+
+    if (tex)
+        cx->s0.Init(st.sampler[0]);
+    if (two)
+        cx->s1.Init(st.sampler[1]);
+    cx->combine.Init(st.colourOp, st.alphaOp);
+    const Compare c = st.depthCompare;
+    cx->pass[0] = c == Compare::Less || c == Compare::LessEqual || c == Compare::NotEqual || c == Compare::Always;
+    cx->pass[1] = c == Compare::Equal || c == Compare::LessEqual || c == Compare::GreaterEqual || c == Compare::Always;
+    cx->pass[2] = c == Compare::Greater || c == Compare::GreaterEqual || c == Compare::NotEqual || c == Compare::Always;
+    cx->fogPx = Unpack(st.fogColour);
+    cx->writeColour = st.colourWrite && hasColour;
+    cx->writeDepth = depth && st.depthWrite;
+    cx->wDepth = st.depthMode == DepthMode::WBuffer;
+    cx->iterated = st.colourSource == ColourSource::Iterated;
+    const uint32_t k = st.constantColour;
+    cx->constant[0] = float(k & 0xff);
+    cx->constant[1] = float((k >> 8) & 0xff);
+    cx->constant[2] = float((k >> 16) & 0xff);
+    cx->constant[3] = float(k >> 24);
 }
+
+void RunSpans(const SpanInput& in) { in.context->fn(in); }
 
 } // namespace pl::raster

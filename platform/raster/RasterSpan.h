@@ -19,8 +19,13 @@ struct SpanRow {
     int y, x0, x1;   // pixels x0 <= x < x1 of row y
 };
 
+struct SpanContext;
+struct SpanInput;
+using SpanFn = void (*)(const SpanInput&);
+
 // A batch of rows of one primitive, drawn with one state.
 struct SpanInput {
+    const SpanContext* context;
     const RasterState* state;
     const Target* target;
     RasterStats* stats;
@@ -31,7 +36,12 @@ struct SpanInput {
 
 constexpr int kRowBatch = 64;
 
+// What the span routines take from the state, worked out once per state
+// or target change; and the routine chosen for it.
+SpanContext* CreateSpanContext();
+void DestroySpanContext(SpanContext* context);
 // hasDepth: the target has a depth buffer (otherwise depth is off).
-SpanFn SelectSpan(const RasterState& state, bool hasDepth);
+void PrepareSpanContext(SpanContext* context, const RasterState& state, bool hasDepth, bool hasColour);
+void RunSpans(const SpanInput& in);
 
 } // namespace pl::raster

@@ -19,11 +19,15 @@ namespace {
 // fixed-point arithmetic stays exact.
 constexpr double kGuard = 1048576.0;
 
+// floor(a / b) for b > 0: a double estimate (the operands stay below 2^53),
+// corrected to the exact value; cheaper than a 64-bit division.
 int64_t FloorDiv(int64_t a, int64_t b)
 {
-    int64_t q = a / b;
-    if ((a % b) != 0 && ((a < 0) != (b < 0)))
+    int64_t q = static_cast<int64_t>(std::floor(double(a) / double(b)));
+    while (a - q * b < 0)
         --q;
+    while (a - q * b >= b)
+        ++q;
     return q;
 }
 
@@ -98,22 +102,22 @@ bool Finite(const Vertex& v) { return std::isfinite(v.x) && std::isfinite(v.y); 
 
 } // namespace
 
-Rasterizer::Rasterizer() { span_ = SelectSpan(state_, false); }
+Rasterizer::Rasterizer() : context_(CreateSpanContext()) { PrepareSpanContext(context_, state_, false, false); }
 
-Rasterizer::~Rasterizer() = default;
+Rasterizer::~Rasterizer() { DestroySpanContext(context_); }
 
 void Rasterizer::SetTarget(const Target& target)
 {
     target_ = target;
     UpdateClip();
-    span_ = SelectSpan(state_, target_.depth != nullptr);
+    PrepareSpanContext(context_, state_, target_.depth != nullptr, target_.colour != nullptr);
 }
 
 void Rasterizer::SetState(const RasterState& state)
 {
     state_ = state;
     UpdateClip();
-    span_ = SelectSpan(state_, target_.depth != nullptr);
+    PrepareSpanContext(context_, state_, target_.depth != nullptr, target_.colour != nullptr);
 }
 
 void Rasterizer::UpdateClip()
@@ -205,6 +209,7 @@ void Rasterizer::FillTriangle(const int64_t* a, const int64_t* b, const int64_t*
 
     SpanRow rows[kRowBatch];
     SpanInput in;
+    in.context = context_;
     in.state = &state_;
     in.target = &target_;
     in.stats = &stats_;
@@ -212,6 +217,10 @@ void Rasterizer::FillTriangle(const int64_t* a, const int64_t* b, const int64_t*
     in.rows = rows;
     in.rowCount = 0;
 
+    // The long edge walks on into the lower half when the upper one was
+    // walked whole.
+    Edge longEdge;
+    bool longReady = false;
     for (int half = 0; half < 2; ++half) {
         int64_t y0 = half == 0 ? yTop : yMid;
         int64_t y1 = half == 0 ? yMid : yBot;
@@ -219,8 +228,10 @@ void Rasterizer::FillTriangle(const int64_t* a, const int64_t* b, const int64_t*
         y1 = std::min<int64_t>(y1, clip_[3]);
         if (y0 >= y1)
             continue;
-        Edge longEdge, shortEdge;
-        longEdge.Init(top, bot, y0);
+        Edge shortEdge;
+        if (half == 0 || !longReady)
+            longEdge.Init(top, bot, y0);
+        longReady = half == 0 && y1 == yMid;
         if (half == 0)
             shortEdge.Init(top, mid, y0);
         else
@@ -234,13 +245,13 @@ void Rasterizer::FillTriangle(const int64_t* a, const int64_t* b, const int64_t*
                 continue;
             rows[in.rowCount++] = {static_cast<int>(y), static_cast<int>(xl), static_cast<int>(xr)};
             if (in.rowCount == kRowBatch) {
-                span_(in);
+                RunSpans(in);
                 in.rowCount = 0;
             }
         }
     }
     if (in.rowCount > 0)
-        span_(in);
+        RunSpans(in);
 }
 
 // One pixel with the given attribute values.
@@ -253,13 +264,14 @@ void Rasterizer::Pixel(int x, int y, const double* values)
         p.at[k] = static_cast<float>(values[k]);
     const SpanRow row = {y, x, x + 1};
     SpanInput in;
+    in.context = context_;
     in.state = &state_;
     in.target = &target_;
     in.stats = &stats_;
     in.planes = &p;
     in.rows = &row;
     in.rowCount = 1;
-    span_(in);
+    RunSpans(in);
 }
 
 void Rasterizer::DrawLine(const Vertex& a, const Vertex& b)

@@ -41,42 +41,58 @@ struct MipTexture {
 
 float Frand() { return float(pl::Rand()) / 32767.0f; }
 
-// Triangles whose areas follow a mix of small, medium and large, scaled so
-// that together they cover the screen three times.
+// A scene like a game's: objects made of grids of adjacent triangles, their
+// cells small, medium or large, scaled so that together they cover the
+// screen three times, at random depths and drawn in random order.
 std::vector<Vertex> MakeScene(int width, int height, int count)
 {
-    std::vector<float> sizes(static_cast<size_t>(count));
-    double total = 0;
-    for (int i = 0; i < count; ++i) {
+    struct Object {
+        int gx, gy;
+        float cell;
+    };
+    std::vector<Object> objects;
+    double area = 0;
+    for (int triangles = 0; triangles < count;) {
+        Object o;
+        o.gx = 2 + pl::Rand() % 9;
+        o.gy = 2 + pl::Rand() % 9;
         const float r = Frand();
-        const float s = r < 0.6f ? 2 + 10 * Frand() : (r < 0.95f ? 10 + 40 * Frand() : 40 + 200 * Frand());
-        sizes[size_t(i)] = s;
-        total += 0.5 * s * s;
+        o.cell = r < 0.5f ? 3 + 5 * Frand() : (r < 0.85f ? 8 + 16 * Frand() : 24 + 56 * Frand());
+        objects.push_back(o);
+        triangles += 2 * o.gx * o.gy;
+        area += double(o.gx) * o.gy * o.cell * o.cell;
     }
-    const double scale = std::sqrt(3.0 * width * height / total);
+    const float scale = float(std::sqrt(3.0 * width * height / area));
     std::vector<Vertex> v;
-    v.reserve(size_t(count) * 3);
-    for (int i = 0; i < count; ++i) {
-        const float s = float(sizes[size_t(i)] * scale);
-        const float x = Frand() * float(width - 1), y = Frand() * float(height - 1);
-        const float oow = 1.0f / (2 + Frand() * 200);
-        const float angle = Frand() * 6.2831853f;
-        const float du[3] = {0, 1, 0}, dv[3] = {0, 0, 1};
-        const float ex[3] = {0, std::cos(angle) * s, -std::sin(angle) * s};
-        const float ey[3] = {0, std::sin(angle) * s, std::cos(angle) * s};
-        for (int k = 0; k < 3; ++k) {
+    v.reserve(size_t(count) * 3 + 200);
+    for (const Object& o : objects) {
+        const float cell = o.cell * scale;
+        const float w = cell * float(o.gx), h = cell * float(o.gy);
+        const float x0 = Frand() * std::max(1.0f, float(width) - w), y0 = Frand() * std::max(1.0f, float(height) - h);
+        const float oow0 = 1.0f / (2 + Frand() * 200), slope = 0.3f * (Frand() - 0.5f) / float(o.gy);
+        auto corner = [&](int i, int j) {
             Vertex p;
-            p.x = std::clamp(x + ex[k], 0.0f, float(width));
-            p.y = std::clamp(y + ey[k], 0.0f, float(height));
-            p.oow = oow * (1.0f + 0.3f * float(k) * Frand());
-            p.s[0] = du[k] * s / 64.0f * p.oow;
-            p.t[0] = dv[k] * s / 64.0f * p.oow;
-            p.r = 255 * Frand();
-            p.g = 255 * Frand();
+            p.x = std::clamp(x0 + cell * float(i), 0.0f, float(width));
+            p.y = std::clamp(y0 + cell * float(j), 0.0f, float(height));
+            p.oow = oow0 * (1.0f + slope * float(j));
+            p.s[0] = float(i) * 0.5f * p.oow;
+            p.t[0] = float(j) * 0.5f * p.oow;
+            p.r = 128 + 127 * float(i) / float(o.gx);
+            p.g = 128 + 127 * float(j) / float(o.gy);
             p.b = 255;
             p.a = 255;
-            v.push_back(p);
-        }
+            return p;
+        };
+        for (int j = 0; j < o.gy; ++j)
+            for (int i = 0; i < o.gx; ++i) {
+                const Vertex a = corner(i, j), b = corner(i + 1, j), c = corner(i + 1, j + 1), d = corner(i, j + 1);
+                v.push_back(a);
+                v.push_back(b);
+                v.push_back(c);
+                v.push_back(a);
+                v.push_back(c);
+                v.push_back(d);
+            }
     }
     return v;
 }
@@ -130,8 +146,8 @@ int main(int argc, char** argv)
                 written = r.GetStats().pixelsOut;
             }
         }
-        std::printf("%4dx%-4d %6d triangles  overdraw %.2f  %7.1f Mpixel/s  frame %.2f ms  (%.0f%% written)\n", w, h,
-                    triangles, double(pixels) / (double(w) * h), double(pixels) / best / 1e6, best * 1e3,
+        std::printf("%4dx%-4d %6zu triangles  overdraw %.2f  %7.1f Mpixel/s  frame %.2f ms  (%.0f%% written)\n", w, h,
+                    scene.size() / 3, double(pixels) / (double(w) * h), double(pixels) / best / 1e6, best * 1e3,
                     100.0 * double(written) / double(std::max<uint64_t>(pixels, 1)));
     }
     return 0;
