@@ -135,7 +135,8 @@ public:
     const Target& GetTarget() const { return target_; }
 
     // Takes a copy of the state; the span routine is chosen here, once per
-    // state change, not per triangle.
+    // state change, not per triangle. The samplers' textures are used by
+    // pointer: they must stay valid until the next SetState.
     void SetState(const RasterState& state);
     const RasterState& GetState() const { return state_; }
 
@@ -147,7 +148,8 @@ public:
     void DrawLine(const Vertex& a, const Vertex& b);
     void DrawPoint(const Vertex& v);
 
-    // Fills the clip rectangle of the target (nothing outside it).
+    // Fill [x0, x1) x [y0, y1), cut to the clip rectangle and the target;
+    // no other state applies.
     void ClearColour(uint32_t argb, int x0, int y0, int x1, int y1);
     void ClearDepth(uint16_t value, int x0, int y0, int x1, int y1);
 

@@ -5,13 +5,15 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
+// VO_RASTER_SCALAR forces the portable code (to test it on x86).
+#if defined(__SSE2__) && !defined(VO_RASTER_SCALAR)
+#define VO_RASTER_SSE2 1
 #include <emmintrin.h>
 #endif
 
 namespace pl::raster {
 
-#if defined(__SSE2__)
+#if VO_RASTER_SSE2
 
 struct Px {
     __m128i v;

@@ -200,7 +200,7 @@ struct ColourIter {
             step += step > 0 ? -1 : 1;
         *d = step;
     }
-#if defined(__SSE2__)
+#if VO_RASTER_SSE2
     __m128i c, d;
     __attribute__((always_inline)) inline void Init(const float* first, const float* last, int count)
     {

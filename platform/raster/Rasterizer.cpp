@@ -331,28 +331,31 @@ void Rasterizer::DrawPoint(const Vertex& v)
     Pixel(static_cast<int>(x), static_cast<int>(y), va);
 }
 
+namespace {
+
+template <class T>
+void FillRect(T* base, int pitch, T value, const int* clip, int x0, int y0, int x1, int y1)
+{
+    if (!base)
+        return;
+    x0 = std::max(x0, clip[0]);
+    y0 = std::max(y0, clip[1]);
+    x1 = std::min(x1, clip[2]);
+    y1 = std::min(y1, clip[3]);
+    for (int y = y0; y < y1 && x0 < x1; ++y)
+        std::fill_n(base + static_cast<ptrdiff_t>(y) * pitch + x0, x1 - x0, value);
+}
+
+} // namespace
+
 void Rasterizer::ClearColour(uint32_t argb, int x0, int y0, int x1, int y1)
 {
-    if (!target_.colour)
-        return;
-    x0 = std::max(x0, clip_[0]);
-    y0 = std::max(y0, clip_[1]);
-    x1 = std::min(x1, clip_[2]);
-    y1 = std::min(y1, clip_[3]);
-    for (int y = y0; y < y1; ++y)
-        std::fill_n(target_.colour + static_cast<ptrdiff_t>(y) * target_.colourPitch + x0, std::max(0, x1 - x0), argb);
+    FillRect(target_.colour, target_.colourPitch, argb, clip_, x0, y0, x1, y1);
 }
 
 void Rasterizer::ClearDepth(uint16_t value, int x0, int y0, int x1, int y1)
 {
-    if (!target_.depth)
-        return;
-    x0 = std::max(x0, clip_[0]);
-    y0 = std::max(y0, clip_[1]);
-    x1 = std::min(x1, clip_[2]);
-    y1 = std::min(y1, clip_[3]);
-    for (int y = y0; y < y1; ++y)
-        std::fill_n(target_.depth + static_cast<ptrdiff_t>(y) * target_.depthPitch + x0, std::max(0, x1 - x0), value);
+    FillRect(target_.depth, target_.depthPitch, value, clip_, x0, y0, x1, y1);
 }
 
 } // namespace pl::raster
