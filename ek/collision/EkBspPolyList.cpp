@@ -38,7 +38,7 @@ EkBspPolyList::~EkBspPolyList()
     count = 0;
 }
 
-EkBspNode* EkBspPolyList::CreateBspTree(void (*progress)(int, const char*))
+EkBspNode* EkBspPolyList::CreateBspTree(void (*progress)(int, char*))
 {
     // Triangles without area have no plane and can never be hit.
     std::vector<EkBspPoly*> polys;
@@ -50,8 +50,10 @@ EkBspNode* EkBspPolyList::CreateBspTree(void (*progress)(int, const char*))
     if (n == 0)
         return nullptr;
 
-    if (progress)
-        progress(0, "Creating BSP: Finding best split");
+    if (progress) {
+        char text[] = "Creating BSP: Finding best split";
+        progress(0, text);
+    }
     EkBspPoly* splitter = nullptr;
     float best = -1.0f;
     for (EkBspPoly* p : polys) {

@@ -16,5 +16,5 @@ public:
 
     // Builds the tree of the list's polys; NULL for an empty list. The list
     // keeps its polys (they are copied into the nodes).
-    EkBspNode* CreateBspTree(void (*progress)(int, const char*));
+    EkBspNode* CreateBspTree(void (*progress)(int, char*));
 };

@@ -17,4 +17,9 @@ public:
         z = p.z;
         return *this;
     }
+
+    // Moves the point to `to`; with a room, follows the segment through the
+    // portals it crosses and takes the room reached. True when the room
+    // changed. f is not used.
+    bool SetPosAndTracePortals(const EkCoord3d& to, float f);
 };

@@ -1,6 +1,7 @@
 #include "ek/scene/EkSrtNode.h"
 
 #include "ek/scene/EkAnimFrame.h"
+#include "ek/scene/EkPosition.h"
 
 #include <cfloat>
 #include <cstring>
@@ -405,4 +406,16 @@ void EkSrtNode::SetColor(EkColorFltA& colour, bool recurse)
     if (recurse)
         for (EkSrtNode* c = firstChild; c; c = c->nextSibling)
             c->SetColor(colour, recurse);
+}
+
+EkRoom* EkSrtNode::TraceRoomFromRoot()
+{
+    if (!parent)
+        return room;
+    GetWorldRelation();
+    EkPosition p;
+    p = parent->world.pos;
+    p.room = parent->TraceRoomFromRoot();
+    p.SetPosAndTracePortals(world.pos, 0.0f);
+    return p.room;
 }

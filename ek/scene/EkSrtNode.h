@@ -104,6 +104,9 @@ public:
     // Re-parents keeping the world transform.
     void SetParent(EkSrtNode* p);
     EkRoom* GetRoom() const { return room; }
+    // The room the world position lies in, traced from the top of the
+    // hierarchy through the portals between each parent and its child.
+    EkRoom* TraceRoomFromRoot();
 
     static int HashOf(const EkSRT& srt);
 

@@ -75,7 +75,7 @@ TEST(EkBsp, SplitterChoiceCoplanarAndParallel)
     int calls = 0;
     static int* seen;
     seen = &calls;
-    std::unique_ptr<EkBspNode> root(list.CreateBspTree([](int, const char*) { ++*seen; }));
+    std::unique_ptr<EkBspNode> root(list.CreateBspTree([](int, char*) { ++*seen; }));
     EXPECT_EQ(calls, 1);
     ASSERT_NE(root, nullptr);
     EXPECT_FLOAT_EQ(root->point.z, 2.0f);
