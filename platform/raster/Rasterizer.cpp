@@ -98,6 +98,13 @@ bool SetupPlanes(const Vertex& a, const Vertex& b, const Vertex& c, Planes& p)
     return true;
 }
 
+// To 28.4 fixed point, halves away from zero (within the guard square).
+int64_t ToFixed(double v)
+{
+    const double f = v * 16.0;
+    return static_cast<int64_t>(f >= 0 ? f + 0.5 : f - 0.5);
+}
+
 bool Finite(const Vertex& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 } // namespace
@@ -184,8 +191,8 @@ void Rasterizer::FillPolygon(const double (*xy)[2], int count, const Planes& pla
         return;
     int64_t fx[8][2];
     for (int i = 0; i < n; ++i) {
-        fx[i][0] = std::llround(buf[cur][i][0] * 16.0);
-        fx[i][1] = std::llround(buf[cur][i][1] * 16.0);
+        fx[i][0] = ToFixed(buf[cur][i][0]);
+        fx[i][1] = ToFixed(buf[cur][i][1]);
     }
     for (int i = 1; i + 1 < n; ++i)
         FillTriangle(fx[0], fx[i], fx[i + 1], planes);

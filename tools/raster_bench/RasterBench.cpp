@@ -1,13 +1,14 @@
 // Measures the software rasterizer on a scene like the game's: bilinear,
 // mip-mapped, depth-tested Gouraud triangles of mixed sizes with an overdraw
-// of three. Prints Mpixels per second and the frame time per resolution.
+// of three. Prints Mpixels per second and the frame time per resolution, in
+// the thread's own CPU time (the best of the frames).
 //
 // Usage: raster_bench [triangles] [frames]
 #include "platform/raster/Raster.h"
 #include "platform/sys/Random.h"
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <cstddef>
@@ -40,6 +41,14 @@ struct MipTexture {
 };
 
 float Frand() { return float(pl::Rand()) / 32767.0f; }
+
+// The time this thread ran: other work on the machine does not count.
+double ThreadSeconds()
+{
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 // A scene like a game's: objects made of grids of adjacent triangles, their
 // cells small, medium or large, scaled so that together they cover the
@@ -134,12 +143,12 @@ int main(int argc, char** argv)
         uint64_t pixels = 0, written = 0;
         for (int f = 0; f < frames; ++f) {
             r.ResetStats();
-            const auto t0 = std::chrono::steady_clock::now();
+            const double t0 = ThreadSeconds();
             r.ClearColour(0, 0, 0, w, h);
             r.ClearDepth(0xffff, 0, 0, w, h);
             for (size_t i = 0; i + 2 < scene.size(); i += 3)
                 r.DrawTriangle(scene[i], scene[i + 1], scene[i + 2]);
-            const double dt = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            const double dt = ThreadSeconds() - t0;
             if (dt < best) {
                 best = dt;
                 pixels = r.GetStats().pixelsIn;
