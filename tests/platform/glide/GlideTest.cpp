@@ -75,7 +75,8 @@ TEST_F(GlideFixture, ClearSwapAndFlatTriangle)
     grBufferClear(0x0000ff00, 255, 0xffff);   // BGRA: red
     grConstantColorValue(0xff000000);         // BGRA: blue
     grColorCombine(FnLocal, FactorZero, LocalConstant, OtherConstant, false);
-    grDrawTriangle(&(const Vertex&)V(0, 0), &(const Vertex&)V(32, 0), &(const Vertex&)V(0, 32));
+    const Vertex a = V(0, 0), b = V(32, 0), c = V(0, 32);
+    grDrawTriangle(&a, &b, &c);
     grBufferSwap(1);
     EXPECT_EQ(Shown(2, 2), 0x0000ffu);
     EXPECT_EQ(Shown(60, 40), 0xff0000u);
