@@ -108,8 +108,8 @@ private:
     void SetBlendFactors(GT_ALPHA mode, Flush flush);
     void DrawBuffer();
 
-    // Buffering.
-    bool Reserve(uint32_t type, int vertices);
+    // Buffering: room for the vertices of a primitive of this type.
+    void Reserve(uint32_t type, int vertices);
     void Convert(const GtVertex* v, Vertex* out) const;
     static uint32_t FirstColour(const GtVertex* v, GT_ALPHA mode);
     void Add(uint32_t type, const GtVertex* const* v, int n, bool material, const EkColorFltA* color);

@@ -1,7 +1,5 @@
 // Drawing: the state cache, materials and their passes, the primitive
 // buffer and its flushes.
-#include <algorithm>
-
 #include "drivers/gthal/GtD3DDevice.h"
 #include "drivers/gthal/GtD3DScreen.h"
 #include "drivers/gthal/GtD3DTexture.h"
@@ -214,7 +212,7 @@ void GtD3DScreen::ForgetTexture(GtD3DTexture* texture)
     }
 }
 
-bool GtD3DScreen::Reserve(uint32_t type, int vertices)
+void GtD3DScreen::Reserve(uint32_t type, int vertices)
 {
     if (primitiveType != type) {
         FlushPrimitives(false);
@@ -222,7 +220,6 @@ bool GtD3DScreen::Reserve(uint32_t type, int vertices)
     } else if (count + vertices > kBufferVertices) {
         FlushPrimitives(false);
     }
-    return true;
 }
 
 uint32_t GtD3DScreen::FirstColour(const GtVertex* v, GT_ALPHA mode)
