@@ -66,21 +66,23 @@ EkCoord3d PhCollidedPolyList::GetAvgNormal()
     return sum;
 }
 
-int PhCollidedPolyList::GetCollision(PhSphere& sphere, bool keep)
+namespace {
+// Re-test of every entry: touched marks, touchedCount, and with keep the
+// untouched entries dropped when at least one still touches.
+template <class Touches> int Retest(PhCollidedPolyList& list, bool keep, Touches touches)
 {
-    touchedCount = 0;
-    for (PhCollidedPoly* e = head; e; e = e->next) {
+    list.touchedCount = 0;
+    for (PhCollidedPoly* e = list.head; e; e = e->next) {
         e->touched = false;
-        EkCoord3d b = e->corner + e->edge1, c = e->corner + e->edge2;
-        if (sphere.GetCollision(e->corner, b, c, e->normal)) {
+        if (touches(*e)) {
             if (!keep)
                 return 1;
             e->touched = true;
-            ++touchedCount;
+            ++list.touchedCount;
         }
     }
-    if (keep && touchedCount > 0) {
-        PhCollidedPoly* e = head;
+    if (keep && list.touchedCount > 0) {
+        PhCollidedPoly* e = list.head;
         while (e) {
             PhCollidedPoly* after = e->next;
             if (!e->touched)
@@ -88,31 +90,22 @@ int PhCollidedPolyList::GetCollision(PhSphere& sphere, bool keep)
             e = after;
         }
     }
-    return touchedCount > 0 ? 1 : 0;
+    return list.touchedCount > 0 ? 1 : 0;
+}
+} // namespace
+
+int PhCollidedPolyList::GetCollision(PhSphere& sphere, bool keep)
+{
+    return Retest(*this, keep, [&sphere](const PhCollidedPoly& e) {
+        return sphere.GetCollision(e.corner, e.corner + e.edge1, e.corner + e.edge2, e.normal);
+    });
 }
 
 int PhCollidedPolyList::GetCollision(PhOBB& box, bool keep)
 {
-    touchedCount = 0;
-    for (PhCollidedPoly* e = head; e; e = e->next) {
-        e->touched = false;
-        if (box.TriangleOverlap(e->corner, e->edge1, e->edge2, e->edge2 - e->edge1, e->areaNormal)) {
-            if (!keep)
-                return 1;
-            e->touched = true;
-            ++touchedCount;
-        }
-    }
-    if (keep && touchedCount > 0) {
-        PhCollidedPoly* e = head;
-        while (e) {
-            PhCollidedPoly* after = e->next;
-            if (!e->touched)
-                delete e;
-            e = after;
-        }
-    }
-    return touchedCount > 0 ? 1 : 0;
+    return Retest(*this, keep, [&box](const PhCollidedPoly& e) {
+        return box.TriangleOverlap(e.corner, e.edge1, e.edge2, e.edge2 - e.edge1, e.areaNormal);
+    });
 }
 
 void PhCollidedPolyList::ResetSummary()

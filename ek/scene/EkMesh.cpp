@@ -5,6 +5,7 @@
 #include "ek/render/EkPolyPaintTri.h"
 #include "ek/render/EkPolyPaintTriF.h"
 #include "ek/scene/EkBlueprint.h"
+#include "ek/scene/EkLimbTable.h"
 #include "ek/scene/EkLoadedEntity.h"
 #include "ek/scene/EkMaterial.h"
 #include "ek/scene/EkNull.h"
@@ -230,6 +231,20 @@ EkCoord3d EkMesh::MeshSpace(const EkVertex* v)
     return p;
 }
 
+bool EkMesh::GetCorners(int polygon, EkCoord3d& p0, EkCoord3d& p1, EkCoord3d& p2)
+{
+    EkPolygon* p = GetPolygon(polygon);
+    EkVertex* c0 = p ? GetVertex(p->vertices[0]) : nullptr;
+    EkVertex* c1 = p ? GetVertex(p->vertices[1]) : nullptr;
+    EkVertex* c2 = p ? GetVertex(p->vertices[2]) : nullptr;
+    if (!c0 || !c1 || !c2)
+        return false;
+    p0 = c0->GetPos();
+    p1 = c1->GetPos();
+    p2 = c2->GetPos();
+    return true;
+}
+
 EkCoord3d EkMesh::GetMeshPos(int vertex)
 {
     EkVertex* v = GetVertex(vertex);
@@ -329,22 +344,7 @@ void EkMesh::SetVampireMode(EK_VAMPIREMODE mode, bool recurse)
 
 int EkMesh::AddLimb(EkNull* null)
 {
-    if (!null)
-        return 0;
-    EkSrtNode* n = null->parent;
-    while (n && n != this)
-        n = n->parent;
-    if (!n)
-        return 0;
-    EkNull** table = new EkNull*[size_t(limbCount) + 1];
-    for (int i = 0; i < limbCount; ++i)
-        table[i] = limbs[i];
-    table[limbCount] = null;
-    delete[] limbs;
-    limbs = table;
-    ++limbCount;
-    null->limb = limbCount;
-    return limbCount;
+    return EkAppendLimb(this, null, limbs, limbCount);
 }
 
 void EkMesh::AttachToWorld(EkWorld* w)

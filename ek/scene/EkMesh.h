@@ -88,6 +88,9 @@ public:
     void SetVampireMode(EK_VAMPIREMODE mode, bool recurse) override;
     EkBlueprint* GetBlueprint() override { return blueprint; }
 
+    // The three corner positions of a polygon as stored (limb space for
+    // limb vertices); false for a bad index or a corner out of range.
+    bool GetCorners(int polygon, EkCoord3d& p0, EkCoord3d& p1, EkCoord3d& p2);
     // Corner position in mesh space (limb vertices through their limb).
     EkCoord3d GetMeshPos(int vertex);
     // A new physics mesh of the polygons under the mesh node's local

@@ -7,6 +7,7 @@
 #include "ek/scene/EkBlueprint.h"
 #include "ek/scene/EkColorFlt.h"
 #include "ek/scene/EkCoord2d.h"
+#include "ek/scene/EkLimbTable.h"
 #include "ek/scene/EkList.h"
 #include "ek/scene/EkLoadedObject.h"
 #include "ek/scene/EkMaterial.h"
@@ -324,22 +325,7 @@ void EkObject::SetRoom(EkRoom* r, bool recurse)
 
 int EkObject::AddLimb(EkNull* null)
 {
-    if (!null)
-        return 0;
-    EkSrtNode* n = null->parent;
-    while (n && n != this)
-        n = n->parent;
-    if (!n)
-        return 0;
-    EkNull** table = new EkNull*[size_t(limbCount) + 1];
-    for (int i = 0; i < limbCount; ++i)
-        table[i] = limbs[i];
-    table[limbCount] = null;
-    delete[] limbs;
-    limbs = table;
-    ++limbCount;
-    null->limb = limbCount;
-    return limbCount;
+    return EkAppendLimb(this, null, limbs, limbCount);
 }
 
 void EkObject::Hide(bool recurse)
@@ -457,15 +443,10 @@ void EkObject::AddToBspList(EkBspPolyList* list)
     if (!mesh || !polygons)
         return;
     for (int i = 0; i < mesh->polygonCount; ++i) {
-        EkPolygon* p = mesh->polygonArray[i];
-        EkVertex* c0 = mesh->GetVertex(p->vertices[0]);
-        EkVertex* c1 = mesh->GetVertex(p->vertices[1]);
-        EkVertex* c2 = mesh->GetVertex(p->vertices[2]);
-        if (!c0 || !c1 || !c2)
-            continue;
-        EkCoord3d p0 = c0->GetPos().Transform(world), p1 = c1->GetPos().Transform(world),
-                  p2 = c2->GetPos().Transform(world);
-        (new EkBspPoly(-1, polygons[i], p0, p1, p2))->AddToList(list);
+        EkCoord3d p0, p1, p2;
+        if (mesh->GetCorners(i, p0, p1, p2))
+            (new EkBspPoly(-1, polygons[i], p0.Transform(world), p1.Transform(world), p2.Transform(world)))
+                ->AddToList(list);
     }
 }
 
@@ -475,14 +456,9 @@ void EkObject::CreateDynamicBsp(bool recurse)
         if (!mesh->dynamicBsp) {
             EkBspPolyList list;
             for (int i = 0; i < mesh->polygonCount; ++i) {
-                EkPolygon* p = mesh->polygonArray[i];
-                EkVertex* c0 = mesh->GetVertex(p->vertices[0]);
-                EkVertex* c1 = mesh->GetVertex(p->vertices[1]);
-                EkVertex* c2 = mesh->GetVertex(p->vertices[2]);
-                if (!c0 || !c1 || !c2)
-                    continue;
-                EkCoord3d p0 = c0->GetPos(), p1 = c1->GetPos(), p2 = c2->GetPos();
-                (new EkBspPoly(i, nullptr, p0, p1, p2))->AddToList(&list);
+                EkCoord3d p0, p1, p2;
+                if (mesh->GetCorners(i, p0, p1, p2))
+                    (new EkBspPoly(i, nullptr, p0, p1, p2))->AddToList(&list);
             }
             EkBspTree* tree = new EkBspTree(nullptr);
             tree->root = list.CreateBspTree(nullptr);
