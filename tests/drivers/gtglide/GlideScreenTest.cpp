@@ -38,6 +38,7 @@ struct GtglideScreenTest : ::testing::Test {
     void TearDown() override
     {
         delete screen;
+        screen = nullptr;
         device.reset();
         window.Destroy();
         scope.reset();
@@ -297,4 +298,33 @@ TEST_F(GtglideScreenTest, SecondTexturePassOnTwoUnits)
     EXPECT_EQ(Pixel(32, 56), 0x0000ffu);
     Drop(decal);
     Drop(base);
+}
+
+// An environment map over a texture: one unit draws the texture, then
+// lightens with the map; two units combine both in the first pass and
+// lighten once more.
+TEST_F(GtglideScreenTest, EnvironmentMapPasses)
+{
+    for (int units : {1, 2}) {
+        BoardConfig b;
+        b.tmuCount = units;
+        Open(&b);
+        MemTexture* tex = Plain(0xff404040);
+        MemTexture* env = Plain(0xff808080);
+        GtMaterial m;
+        m.gouraud = 1;
+        m.texture = tex;
+        m.envMap = env;
+        screen->SetMaterial(&m);
+        screen->ScreenClear();
+        screen->SetRenderState(GT_RS_ZTEST_ZWRITE);
+        Quad(0, 0, 32, 32, 1, 1, 1);
+        screen->ScreenFlip();
+        const int want = units == 1 ? 160 : 207;
+        EXPECT_NEAR(int(Pixel(16, 16) & 0xff), want, 3) << units << " units";
+        EXPECT_EQ(device->statistics->renderedTriangles, 4u) << units << " units";
+        Drop(env);
+        Drop(tex);
+        TearDown();
+    }
 }
