@@ -1,23 +1,16 @@
 #include "ek/collision/EkConstraintPlane.h"
 
 #include "ek/collision/EkConstraint.h"
+#include "ek/scene/EkList.h"
 
-EkConstraintPlane::EkConstraintPlane(EkConstraint* c)
-    : constraint(c), next(c->planes), prev(nullptr), nextActive(nullptr)
+EkConstraintPlane::EkConstraintPlane(EkConstraint* c) : constraint(c), next(nullptr), prev(nullptr), nextActive(nullptr)
 {
-    if (next)
-        next->prev = this;
-    c->planes = this;
+    EkListPushFront(c->planes, this, &EkConstraintPlane::next, &EkConstraintPlane::prev);
 }
 
 EkConstraintPlane::~EkConstraintPlane()
 {
-    if (prev)
-        prev->next = next;
-    else if (constraint && constraint->planes == this)
-        constraint->planes = next;
-    if (next)
-        next->prev = prev;
+    EkListRemove(constraint->planes, this, &EkConstraintPlane::next, &EkConstraintPlane::prev);
 }
 
 bool EkConstraintPlane::Overrides(EkConstraintPlane* other, EkCoord3d& m)

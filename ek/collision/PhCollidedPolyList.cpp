@@ -81,15 +81,8 @@ template <class Touches> int Retest(PhCollidedPolyList& list, bool keep, Touches
             ++list.touchedCount;
         }
     }
-    if (keep && list.touchedCount > 0) {
-        PhCollidedPoly* e = list.head;
-        while (e) {
-            PhCollidedPoly* after = e->next;
-            if (!e->touched)
-                delete e;
-            e = after;
-        }
-    }
+    if (keep && list.touchedCount > 0)
+        list.DeleteUntouched();
     return list.touchedCount > 0 ? 1 : 0;
 }
 } // namespace
@@ -106,6 +99,17 @@ int PhCollidedPolyList::GetCollision(PhOBB& box, bool keep)
     return Retest(*this, keep, [&box](const PhCollidedPoly& e) {
         return box.TriangleOverlap(e.corner, e.edge1, e.edge2, e.edge2 - e.edge1, e.areaNormal);
     });
+}
+
+void PhCollidedPolyList::DeleteUntouched()
+{
+    PhCollidedPoly* e = head;
+    while (e) {
+        PhCollidedPoly* after = e->next;
+        if (!e->touched)
+            delete e;
+        e = after;
+    }
 }
 
 void PhCollidedPolyList::ResetSummary()

@@ -49,6 +49,8 @@ public:
     // The same against the entries' planes only.
     int GetPlaneCollisionAndFree(PhOBB& box, EkCoord3d& move);
 
+    // Deletes every entry whose `touched` is false.
+    void DeleteUntouched();
     // Summary reset at the start of a push-out pass.
     void ResetSummary();
     // Records one entry's result in the summary (ties keep the earlier).

@@ -1,6 +1,7 @@
 // Free fractions along a move: which fraction of a planned move a body must
 // travel until it no longer overlaps a triangle, a triangle's plane or
 // another body. Directions point from the moving body towards the obstacle.
+#include "ek/collision/PhBoxTriangleAxes.h"
 #include "ek/collision/PhCollidedPoly.h"
 #include "ek/collision/PhCollidedPolyList.h"
 #include "ek/collision/PhOBB.h"
@@ -34,85 +35,22 @@ bool AxisFraction(const EkCoord3d& a, float h, float lo, float hi, const EkCoord
     return true;
 }
 
-float Min3(float a, float b, float c)
-{
-    return std::fmin(a, std::fmin(b, c));
-}
-
-float Max3(float a, float b, float c)
-{
-    return std::fmax(a, std::fmax(b, c));
-}
-
 // The box against one entry over the thirteen axes. False when some axis
 // separates them. Otherwise `best` is the smallest fraction (FLT_MAX when
 // no axis gives one) and `normal` its direction when one was found.
 bool BoxFree(const PhCollidedPoly& e, const PhOBB& box, const EkCoord3d& move, float& best, EkCoord3d& normal,
              bool& found)
 {
-    const EkCoord3d u[3] = {box.axes.row0, box.axes.row1, box.axes.row2};
-    const float ext[3] = {box.extents.x, box.extents.y, box.extents.z};
-    const EkCoord3d& E1 = e.edge1;
-    const EkCoord3d& F = e.edge2;
-    const EkCoord3d E2 = e.edge2 - e.edge1;
-    const EkCoord3d& A = e.areaNormal;
-    const EkCoord3d w = e.corner - box.centre;
-
     best = FLT_MAX;
     found = false;
-    auto consider = [&](const EkCoord3d& axis, float h, float lo, float hi) {
+    return ph::ForBoxTriangleAxes(box, e, [&](const ph::BoxTriangleAxis& a) {
         float f, sign;
-        if (AxisFraction(axis, h, lo, hi, move, f, sign) && f < best) {
+        if (AxisFraction(a.axis, a.h, a.lo, a.hi, move, f, sign) && f < best) {
             best = f;
-            normal = axis * sign;
+            normal = a.axis * sign;
             found = true;
         }
-    };
-
-    const float d = A.Dot(w);
-    const float rho = ext[0] * std::fabs(A.Dot(u[0])) + ext[1] * std::fabs(A.Dot(u[1])) +
-                      ext[2] * std::fabs(A.Dot(u[2])) + kSlack;
-    if (d > rho || d < -rho)
-        return false;
-    consider(A, rho, d, d);
-
-    for (int k = 0; k < 3; ++k) {
-        const float p0 = u[k].Dot(w);
-        const float p1 = p0 + u[k].Dot(E1);
-        const float p2 = p0 + u[k].Dot(F);
-        const float lo = Min3(p0, p1, p2), hi = Max3(p0, p1, p2);
-        if (lo > ext[k] || hi < -ext[k])
-            return false;
-        consider(u[k], ext[k], lo, hi);
-    }
-
-    const EkCoord3d* edges[3] = {&E1, &F, &E2};
-    for (int k = 0; k < 3; ++k) {
-        const int j = (k + 1) % 3, l = (k + 2) % 3;
-        for (int n = 0; n < 3; ++n) {
-            const EkCoord3d& edge = *edges[n];
-            const EkCoord3d c = u[k].Cross(edge);
-            const float r = ext[j] * std::fabs(edge.Dot(u[l])) + ext[l] * std::fabs(edge.Dot(u[j])) + kSlack;
-            const float q0 = c.Dot(w);
-            const float q1 = n == 0 ? q0 + u[k].Dot(A) : q0 - u[k].Dot(A);
-            const float lo = std::fmin(q0, q1), hi = std::fmax(q0, q1);
-            if (lo > r || hi < -r)
-                return false;
-            consider(c, r, lo, hi);
-        }
-    }
-    return true;
-}
-
-void DropUntouched(PhCollidedPolyList& list)
-{
-    PhCollidedPoly* e = list.head;
-    while (e) {
-        PhCollidedPoly* after = e->next;
-        if (!e->touched)
-            delete e;
-        e = after;
-    }
+    });
 }
 
 // Normalised unless already of unit length; a zero vector has no direction
@@ -144,7 +82,7 @@ int PhCollidedPolyList::GetCollisionAndFree(PhOBB& box, bool keep, EkCoord3d& mo
         AddResult(e, best, normal);
     }
     if (keep && touchedCount > 0)
-        DropUntouched(*this);
+        DeleteUntouched();
     return touchedCount >= 1 ? 1 : 0;
 }
 

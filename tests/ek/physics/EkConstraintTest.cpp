@@ -1,8 +1,12 @@
 #include "ek/collision/EkConstraint.h"
 
+#include "PhysicsTestUtil.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+using phystest::ExpectVec;
 
 namespace {
 
@@ -17,13 +21,6 @@ int PlaneCount(const EkConstraint& c)
         ++n;
     }
     return n;
-}
-
-void ExpectVec(const EkCoord3d& v, float x, float y, float z)
-{
-    EXPECT_NEAR(v.x, x, 1e-6f);
-    EXPECT_NEAR(v.y, y, 1e-6f);
-    EXPECT_NEAR(v.z, z, 1e-6f);
 }
 
 TEST(EkConstraint, AddPlaneMergesNearDuplicates)

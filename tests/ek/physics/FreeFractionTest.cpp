@@ -8,17 +8,11 @@
 #include <cmath>
 
 using phystest::Box;
+using phystest::ExpectVec;
 using phystest::Face;
 using phystest::Square;
 
 namespace {
-
-void ExpectVec(const EkCoord3d& v, float x, float y, float z, float tol = 1e-5f)
-{
-    EXPECT_NEAR(v.x, x, tol);
-    EXPECT_NEAR(v.y, y, tol);
-    EXPECT_NEAR(v.z, z, tol);
-}
 
 // The list passes store an axis as it is: a triangle normal axis keeps the
 // length of its area normal. Compares directions.

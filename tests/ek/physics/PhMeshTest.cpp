@@ -7,11 +7,15 @@
 #include "ek/collision/PhWorld.h"
 #include "ek/scene/EkSrtNode.h"
 
+#include "PhysicsTestUtil.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <cmath>
 #include <memory>
+
+using phystest::ExpectVec;
 
 namespace {
 
@@ -37,13 +41,6 @@ void AddFloor(PhMesh& m, float s, float h)
 {
     m.AddPoly(-s, h, -s, -s, h, s, s, h, s);
     m.AddPoly(-s, h, -s, s, h, s, s, h, -s);
-}
-
-void ExpectVec(const EkCoord3d& v, float x, float y, float z, float tol = 1e-5f)
-{
-    EXPECT_NEAR(v.x, x, tol);
-    EXPECT_NEAR(v.y, y, tol);
-    EXPECT_NEAR(v.z, z, tol);
 }
 
 TEST(EkPhMesh, SharesPointsAndEdges)

@@ -7,6 +7,8 @@
 #include "ek/collision/PhOBB.h"
 #include "ek/scene/EkCoord3d.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 
 namespace phystest {
@@ -53,6 +55,13 @@ inline PhOBB Box(const EkCoord3d& centre, const EkCoord3d& half)
     b.centre = centre;
     b.extents = half;
     return b;
+}
+
+inline void ExpectVec(const EkCoord3d& v, float x, float y, float z, float tol = 1e-5f)
+{
+    EXPECT_NEAR(v.x, x, tol);
+    EXPECT_NEAR(v.y, y, tol);
+    EXPECT_NEAR(v.z, z, tol);
 }
 
 inline bool Finite(const EkCoord3d& v)

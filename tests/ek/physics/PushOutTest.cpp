@@ -10,17 +10,11 @@
 #include <vector>
 
 using phystest::Box;
+using phystest::ExpectVec;
 using phystest::Face;
 using phystest::Square;
 
 namespace {
-
-void ExpectVec(const EkCoord3d& v, float x, float y, float z, float tol = 1e-5f)
-{
-    EXPECT_NEAR(v.x, x, tol);
-    EXPECT_NEAR(v.y, y, tol);
-    EXPECT_NEAR(v.z, z, tol);
-}
 
 PhSphere Sphere(const EkCoord3d& c, float r)
 {

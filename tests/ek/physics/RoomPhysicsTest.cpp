@@ -1,6 +1,7 @@
 // Physics against rooms built in code: push-out after real sphere and box
 // queries, a rigid box dropped onto a floor, and the physics meshes of the
 // same objects answering like the room's BSP queries.
+#include "PhysicsTestUtil.h"
 #include "ek/TestWorld.h"
 
 #include "ek/collision/EkConstraint.h"
@@ -79,6 +80,20 @@ template <class Body> int Resolve(PhCollidedPolyList* list, Body& body, EkConstr
     return steps;
 }
 
+// Searches with the query, resolves, and checks where the body ended and
+// that a fresh search finds at most resting contacts.
+template <class Body> void ExpectLeaves(Body& body, const EkCoord3d& want)
+{
+    ASSERT_TRUE(body.GetBspCollision());
+    EkConstraint c;
+    Resolve(body.GetPolyList(), body, c);
+    phystest::ExpectVec(body.centre, want.x, want.y, want.z, 1e-4f);
+    if (body.GetBspCollision()) {
+        body.GetPolyList()->GetCollisionAndBestFree(body);
+        EXPECT_LE(body.GetPolyList()->deepest, 1e-4f);
+    }
+}
+
 TEST(EkPushOut, QueriedSphereAndBoxLeaveTheRoomCorner)
 {
     Room r;
@@ -90,32 +105,13 @@ TEST(EkPushOut, QueriedSphereAndBoxLeaveTheRoomCorner)
         s.room = r.room;
         s.centre = starts[i];
         s.radius = 0.5f;
-        ASSERT_TRUE(s.GetBspCollision());
-        EkConstraint c;
-        Resolve(s.GetPolyList(), s, c);
-        EXPECT_NEAR(s.centre.x, wants[i].x, 1e-4f);
-        EXPECT_NEAR(s.centre.y, wants[i].y, 1e-4f);
-        EXPECT_NEAR(s.centre.z, wants[i].z, 1e-4f);
-        // A fresh query finds at most resting contacts.
-        if (s.GetBspCollision()) {
-            s.GetPolyList()->GetCollisionAndBestFree(s);
-            EXPECT_LE(s.GetPolyList()->deepest, 1e-4f);
-        }
+        ExpectLeaves(s, wants[i]);
 
         PhOBB b;
         b.room = r.room;
         b.centre = starts[i];
         b.extents = EkCoord3d(0.5f, 0.5f, 0.5f);
-        ASSERT_TRUE(b.GetBspCollision());
-        EkConstraint cb;
-        Resolve(b.GetPolyList(), b, cb);
-        EXPECT_NEAR(b.centre.x, wants[i].x, 1e-4f);
-        EXPECT_NEAR(b.centre.y, wants[i].y, 1e-4f);
-        EXPECT_NEAR(b.centre.z, wants[i].z, 1e-4f);
-        if (b.GetBspCollision()) {
-            b.GetPolyList()->GetCollisionAndBestFree(b);
-            EXPECT_LE(b.GetPolyList()->deepest, 1e-4f);
-        }
+        ExpectLeaves(b, wants[i]);
     }
 }
 
