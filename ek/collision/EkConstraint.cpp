@@ -13,7 +13,7 @@ void EkConstraint::ClearPlanes()
         delete planes;
 }
 
-void EkConstraint::AddPlane(EkCoord3d& n)
+void EkConstraint::AddPlane(const EkCoord3d& n)
 {
     for (EkConstraintPlane* p = planes; p; p = p->next)
         if (p->normal.Dot(n) > 0.999f)

@@ -15,7 +15,7 @@ public:
 
     void ClearPlanes();
     // n of unit length; ignored when a held plane is within about 2.6 degrees.
-    void AddPlane(EkCoord3d& n);
+    void AddPlane(const EkCoord3d& n);
     // The part of m that the planes allow.
     EkCoord3d AttemptMove(EkCoord3d m);
 };

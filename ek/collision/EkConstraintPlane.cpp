@@ -13,7 +13,7 @@ EkConstraintPlane::~EkConstraintPlane()
     EkListRemove(constraint->planes, this, &EkConstraintPlane::next, &EkConstraintPlane::prev);
 }
 
-bool EkConstraintPlane::Overrides(EkConstraintPlane* other, EkCoord3d& m)
+bool EkConstraintPlane::Overrides(const EkConstraintPlane* other, const EkCoord3d& m) const
 {
     EkCoord3d s = m - other->normal * m.Dot(other->normal);
     return s.Dot(normal) < 0.0f;

@@ -20,5 +20,5 @@ public:
     EkConstraintPlane& operator=(const EkConstraintPlane&) = delete;
 
     // True when m, slid along other's plane, still runs into this one.
-    bool Overrides(EkConstraintPlane* other, EkCoord3d& m);
+    bool Overrides(const EkConstraintPlane* other, const EkCoord3d& m) const;
 };

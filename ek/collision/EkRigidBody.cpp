@@ -32,7 +32,7 @@ void EkRigidBody::ResetForceAndTorque()
     torque = EkCoord3d();
 }
 
-void EkRigidBody::AddMassiveBlock(EkCoord3d& size, float m)
+void EkRigidBody::AddMassiveBlock(const EkCoord3d& size, float m)
 {
     mass += m;
     float x2 = size.x * size.x, y2 = size.y * size.y, z2 = size.z * size.z;
@@ -131,7 +131,7 @@ void EkRigidBody::ApplyForceOnly(EkCoord3d& f, int bodyAxes)
     force += f;
 }
 
-void EkRigidBody::ApplyTorqueOnly(EkCoord3d& t)
+void EkRigidBody::ApplyTorqueOnly(const EkCoord3d& t)
 {
     torque += t;
 }
@@ -156,12 +156,12 @@ void EkRigidBody::ApplyImpulse(EkCoord3d& j, EkCoord3d& r, int bodyAxes)
     angularMomentum += r.Cross(j);
 }
 
-EkCoord3d EkRigidBody::GetPointVel(EkCoord3d& r)
+EkCoord3d EkRigidBody::GetPointVel(const EkCoord3d& r) const
 {
     return velocity + angularVelocity.Cross(r);
 }
 
-void EkRigidBody::StaticCollision(EkCoord3d& r, EkCoord3d& n, float e)
+void EkRigidBody::StaticCollision(const EkCoord3d& r, const EkCoord3d& n, float e)
 {
     CalcAuxiliary();
     // Nothing to push against for a body without mass.
@@ -174,5 +174,6 @@ void EkRigidBody::StaticCollision(EkCoord3d& r, EkCoord3d& n, float e)
     double denom = 1.0 / mass + static_cast<double>(n.Dot(a.Cross(r)));
     double j = -(1.0 + static_cast<double>(e)) * static_cast<double>(vn) / denom;
     EkCoord3d impulse = n * static_cast<float>(j);
-    ApplyImpulse(impulse, r, 0);
+    EkCoord3d at = r;
+    ApplyImpulse(impulse, at, 0);
 }

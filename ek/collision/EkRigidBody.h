@@ -38,24 +38,24 @@ public:
     EkRigidBody();
 
     void ResetForceAndTorque();
-    void AddMassiveBlock(EkCoord3d& size, float m);
+    void AddMassiveBlock(const EkCoord3d& size, float m);
     void AddMassiveParticle(float x, float y, float z, float m);
     void CalcAuxiliary();
 
     // With bodyAxes non-zero the vectors are given in body axes and are
     // turned into world axes in the caller's variables first.
     void ApplyForceOnly(EkCoord3d& f, int bodyAxes);
-    void ApplyTorqueOnly(EkCoord3d& t);
+    void ApplyTorqueOnly(const EkCoord3d& t);
     void ApplyForce(EkCoord3d& f, EkCoord3d& r, int bodyAxes);
     // Changes the momenta only; the derived quantities stay as they were.
     void ApplyImpulse(EkCoord3d& j, EkCoord3d& r, int bodyAxes);
 
     // Velocity of the point r (relative to the centre of mass), from the
     // derived quantities as they stand.
-    EkCoord3d GetPointVel(EkCoord3d& r);
+    EkCoord3d GetPointVel(const EkCoord3d& r) const;
     // Contact at r with an immovable surface of unit normal n (pointing away
     // from the surface), restitution e.
-    void StaticCollision(EkCoord3d& r, EkCoord3d& n, float e);
+    void StaticCollision(const EkCoord3d& r, const EkCoord3d& n, float e);
 
 protected:
     void Derive(float* state, float* derivative) override;

@@ -45,9 +45,9 @@ public:
     int GetCollisionAndBestFree(PhOBB& box);
     // Per overlapped entry, the fraction of `move` after which the box is
     // free of it; with keep the others are dropped. 1 when any overlaps.
-    int GetCollisionAndFree(PhOBB& box, bool keep, EkCoord3d& move);
+    int GetCollisionAndFree(PhOBB& box, bool keep, const EkCoord3d& move);
     // The same against the entries' planes only.
-    int GetPlaneCollisionAndFree(PhOBB& box, EkCoord3d& move);
+    int GetPlaneCollisionAndFree(PhOBB& box, const EkCoord3d& move);
 
     // Deletes every entry whose `touched` is false.
     void DeleteUntouched();

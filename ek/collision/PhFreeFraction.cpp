@@ -63,7 +63,7 @@ void NormalizeIfAny(EkCoord3d& v)
 
 } // namespace
 
-int PhCollidedPolyList::GetCollisionAndFree(PhOBB& box, bool keep, EkCoord3d& move)
+int PhCollidedPolyList::GetCollisionAndFree(PhOBB& box, bool keep, const EkCoord3d& move)
 {
     ResetSummary();
     for (PhCollidedPoly* e = head; e; e = e->next) {
@@ -86,7 +86,7 @@ int PhCollidedPolyList::GetCollisionAndFree(PhOBB& box, bool keep, EkCoord3d& mo
     return touchedCount >= 1 ? 1 : 0;
 }
 
-int PhCollidedPolyList::GetPlaneCollisionAndFree(PhOBB& box, EkCoord3d& move)
+int PhCollidedPolyList::GetPlaneCollisionAndFree(PhOBB& box, const EkCoord3d& move)
 {
     ResetSummary();
     const EkCoord3d u[3] = {box.axes.row0, box.axes.row1, box.axes.row2};
@@ -110,7 +110,7 @@ int PhCollidedPolyList::GetPlaneCollisionAndFree(PhOBB& box, EkCoord3d& move)
     return touchedCount >= 1 ? 1 : 0;
 }
 
-bool PhSphere::GetCollisionAndFree(PhOBB& box, EkCoord3d& move)
+bool PhSphere::GetCollisionAndFree(PhOBB& box, const EkCoord3d& move)
 {
     const EkCoord3d u[3] = {box.axes.row0, box.axes.row1, box.axes.row2};
     const float ext[3] = {box.extents.x, box.extents.y, box.extents.z};
@@ -144,7 +144,7 @@ bool PhSphere::GetCollisionAndFree(PhOBB& box, EkCoord3d& move)
     return true;
 }
 
-bool PhOBB::GetCollisionAndFree(PhOBB& other, EkCoord3d& move)
+bool PhOBB::GetCollisionAndFree(PhOBB& other, const EkCoord3d& move)
 {
     const EkCoord3d u[3] = {axes.row0, axes.row1, axes.row2};
     const EkCoord3d o[3] = {other.axes.row0, other.axes.row1, other.axes.row2};

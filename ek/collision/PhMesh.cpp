@@ -124,7 +124,7 @@ void PhMesh::AddPoly(float ax, float ay, float az, float bx, float by, float bz,
     ++polyCount;
 }
 
-int PhMesh::GetCollision(EkCoord3d& from, EkCoord3d& dir, PhWorld* world)
+int PhMesh::GetCollision(const EkCoord3d& from, const EkCoord3d& dir, PhWorld* world)
 {
     bool hit = false;
     EkCoord3d hitNormal;
@@ -153,7 +153,7 @@ int PhMesh::GetCollision(EkCoord3d& from, EkCoord3d& dir, PhWorld* world)
     return 1;
 }
 
-int PhMesh::GetCollision(EkCoord3d& centre, float r)
+int PhMesh::GetCollision(const EkCoord3d& centre, float r)
 {
     RefreshSrt();
     float best = -FLT_MAX;
@@ -297,7 +297,7 @@ bool PhMesh::BoxOverlaps(const PhPoly* p, const EkCoord3d& centre, const EkCoord
     return true;
 }
 
-int PhMesh::GetCollision(EkSRT& box)
+int PhMesh::GetCollision(const EkSRT& box)
 {
     EkCoord3d centre, axes[3];
     float half[3];
@@ -309,7 +309,7 @@ int PhMesh::GetCollision(EkSRT& box)
     return 0;
 }
 
-void PhMesh::GetCollisionList(EkSRT& box, PhCollidedPolyList* list)
+void PhMesh::GetCollisionList(const EkSRT& box, PhCollidedPolyList* list)
 {
     EkCoord3d centre, axes[3];
     float half[3];

@@ -37,16 +37,16 @@ public:
     // Segment from `from` along `dir`, both in mesh space; two-sided. Only a
     // crossing nearer than the world's current result counts; a hit replaces
     // the world's result value and normal (in world axes).
-    int GetCollision(EkCoord3d& from, EkCoord3d& dir, PhWorld* world);
+    int GetCollision(const EkCoord3d& from, const EkCoord3d& dir, PhWorld* world);
     // Sphere at `centre` (mesh space) with a world radius: the deepest
     // penetration of a face, edge or corner in `depth`, its push normal (from
     // the obstacle towards the centre, world axes) in `pushNormal`.
-    int GetCollision(EkCoord3d& centre, float radius);
+    int GetCollision(const EkCoord3d& centre, float radius);
     // The box is an EkSRT in world space whose rows are its half-axes and
     // whose pos is its centre.
-    int GetCollision(EkSRT& box);
+    int GetCollision(const EkSRT& box);
     // An entry in `list` for every triangle the box overlaps.
-    void GetCollisionList(EkSRT& box, PhCollidedPolyList* list);
+    void GetCollisionList(const EkSRT& box, PhCollidedPolyList* list);
 
     // World point or direction into mesh space and back.
     EkCoord3d ToMeshPoint(const EkCoord3d& p) const;

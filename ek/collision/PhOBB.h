@@ -48,7 +48,7 @@ public:
     bool GetRoughCollision(PhOBB& other);
     // This box moving by `move` against the other: true when they overlap,
     // with freeFraction and freeNormal (towards the other box).
-    bool GetCollisionAndFree(PhOBB& other, EkCoord3d& move);
+    bool GetCollisionAndFree(PhOBB& other, const EkCoord3d& move);
 
     // The box against the triangle V0, V0 + E1, V0 + F (E2 = F - E1) with
     // area normal A = E1 x F.

@@ -47,7 +47,7 @@ public:
     bool GetCollision(PhOBB& box);
     // Sphere moving by `move` against the box: true when they overlap, with
     // freeFraction and freeNormal (towards the box).
-    bool GetCollisionAndFree(PhOBB& box, EkCoord3d& move);
+    bool GetCollisionAndFree(PhOBB& box, const EkCoord3d& move);
 
 protected:
     bool TraceBspNode(EkBspNode* node);

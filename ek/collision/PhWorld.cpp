@@ -40,7 +40,7 @@ int PhWorld::GetCollision(EkCoord3d from, EkCoord3d dir)
     return hit;
 }
 
-int PhWorld::GetCollision(EkCoord3d& centre, float radius)
+int PhWorld::GetCollision(const EkCoord3d& centre, float radius)
 {
     value = -FLT_MAX;
     hitMesh = nullptr;
@@ -61,7 +61,7 @@ int PhWorld::GetCollision(EkCoord3d& centre, float radius)
     return hitMesh ? 1 : 0;
 }
 
-int PhWorld::GetCollision(EkSRT& box)
+int PhWorld::GetCollision(const EkSRT& box)
 {
     for (PhMesh* m = meshes; m; m = m->next)
         if (m->GetCollision(box))
@@ -69,7 +69,7 @@ int PhWorld::GetCollision(EkSRT& box)
     return 0;
 }
 
-PhCollidedPolyList* PhWorld::GetCollisionList(EkSRT& box)
+PhCollidedPolyList* PhWorld::GetCollisionList(const EkSRT& box)
 {
     PhCollidedPolyList* list = new PhCollidedPolyList;
     for (PhMesh* m = meshes; m; m = m->next)

@@ -31,11 +31,11 @@ public:
     int GetCollision(EkCoord3d from, EkCoord3d dir);
     // 1 when the sphere touches a mesh, with the deepest penetration in
     // `value`, its push normal (towards the centre) in `normal` and its mesh.
-    int GetCollision(EkCoord3d& centre, float radius);
+    int GetCollision(const EkCoord3d& centre, float radius);
     // The box is an EkSRT whose rows are its half-axes and whose pos is its
     // centre. 1 when any triangle overlaps.
-    int GetCollision(EkSRT& box);
+    int GetCollision(const EkSRT& box);
     // Every overlapping triangle as a new list the caller owns; NULL when
     // nothing overlaps.
-    PhCollidedPolyList* GetCollisionList(EkSRT& box);
+    PhCollidedPolyList* GetCollisionList(const EkSRT& box);
 };
