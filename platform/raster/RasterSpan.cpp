@@ -213,6 +213,7 @@ struct ColourIter {
     }
     inline Px Get() const { return Px{_mm_srli_epi16(c, 8)}; }
     inline void Step() { c = _mm_add_epi16(c, d); }
+    inline void Skip(int n) { c = _mm_add_epi16(c, _mm_mullo_epi16(d, _mm_set1_epi16(short(n)))); }
 #else
     int c[4];
     int d[4];
@@ -227,6 +228,11 @@ struct ColourIter {
     {
         for (int i = 0; i < 4; ++i)
             c[i] = (c[i] + d[i]) & 0xffff;
+    }
+    inline void Skip(int n)
+    {
+        for (int i = 0; i < 4; ++i)
+            c[i] = (c[i] + d[i] * n) & 0xffff;
     }
 #endif
 };
@@ -303,14 +309,43 @@ void SpanT(const SpanInput& in)
     const int end = sr.x1;
     covered += static_cast<uint64_t>(end - x);
 
+    bool lodDue = true;
     while (x < end) {
         const int n = end - x < 4 ? end - x : 4;
         const F4 w4 = Recip(AtLeast(Ramp4(oow, dx[kOow]), 1e-30f));
+        int wv[4] = {0, 0, 0, 0}, zv[4] = {0, 0, 0, 0};
+        if (needW)
+            Store(wv, MinI(Max0(Srl(Bits(w4), 11) - Set4i(127 << 12)), Set4i(0xffff)));
+        if (kDepth && !wDepth)
+            Store(zv, Trunc(Clamp4(Ramp4(z, dx[kZ]) * Set4(65535.0f) + Set4(0.5f), 0.0f, 65535.0f)));
         // The level is chosen per 8 x 4 pixels: every eighth pixel of every
-        // fourth row of the batch.
-        const bool lodStep = ((x - sr.x0) & 7) == 0 && ((row & 3) == 0 || x > sr.x0);
+        // fourth row of the batch (or the next four that are drawn).
+        if (((x - sr.x0) & 7) == 0 && ((row & 3) == 0 || x > sr.x0))
+            lodDue = true;
+        // The depth test of the four pixels first: hidden ones cost no
+        // texture work.
+        unsigned live = 0xf;
+        if (kDepth) {
+            live = 0;
+            for (int i = 0; i < n; ++i) {
+                const unsigned v = unsigned(wDepth ? wv[i] : zv[i]), old = zrow[x + i];
+                live |= unsigned(pass[(v > old) + (v >= old)]) << i;
+            }
+            if (!live) {
+                fails += static_cast<uint64_t>(n);
+                x += n;
+                col.Skip(n);
+                oow += dx[kOow] * 4.0f;
+                sw0 += dx[kS0] * 4.0f;
+                tw0 += dx[kT0] * 4.0f;
+                sw1 += dx[kS1] * 4.0f;
+                tw1 += dx[kT1] * 4.0f;
+                z += dx[kZ] * 4.0f;
+                continue;
+            }
+        }
         if (kTex) {
-            if (s0.mipmap && lodStep) {
+            if (s0.mipmap && lodDue) {
                 float w[4];
                 Store(w, w4);
                 s0.SelectFor(w[0], sw0, tw0, dx, pl.dy, kS0, kT0);
@@ -318,7 +353,7 @@ void SpanT(const SpanInput& in)
             s0.template Address<kTex == 2>(Ramp4(sw0, dx[kS0]), Ramp4(tw0, dx[kT0]), w4, q0);
         }
         if (kTwo) {
-            if (s1.mipmap && lodStep) {
+            if (s1.mipmap && lodDue) {
                 float w[4];
                 Store(w, w4);
                 s1.SelectFor(w[0], sw1, tw1, dx, pl.dy, kS1, kT1);
@@ -328,21 +363,16 @@ void SpanT(const SpanInput& in)
             else
                 s1.template Address<false>(Ramp4(sw1, dx[kS1]), Ramp4(tw1, dx[kT1]), w4, q1);
         }
-        int wv[4] = {0, 0, 0, 0}, zv[4] = {0, 0, 0, 0};
-        if (needW)
-            Store(wv, MinI(Max0(Srl(Bits(w4), 11) - Set4i(127 << 12)), Set4i(0xffff)));
-        if (kDepth && !wDepth)
-            Store(zv, Trunc(Clamp4(Ramp4(z, dx[kZ]) * Set4(65535.0f) + Set4(0.5f), 0.0f, 65535.0f)));
+        lodDue = false;
 
         for (int i = 0; i < n; ++i, ++x, col.Step()) {
             unsigned dv = 0;
             if (kDepth) {
-                dv = unsigned(wDepth ? wv[i] : zv[i]);
-                const unsigned old = zrow[x];
-                if (!pass[(dv > old) + (dv >= old)]) {
+                if (!((live >> i) & 1)) {
                     ++fails;
                     continue;
                 }
+                dv = unsigned(wDepth ? wv[i] : zv[i]);
             }
             Px t = Splat(255);
             if (kTex) {
