@@ -11,7 +11,7 @@ using namespace pl::glide;
 namespace {
 
 // A headless 64 x 48 window with the library open on it.
-struct GlideFixture : ::testing::Test {
+struct PlatformGlideDraw : ::testing::Test {
     pl::Window window;
     void SetUp() override
     {
@@ -68,7 +68,7 @@ TEST(PlatformGlideBoards, QueriesReportConfiguredBoards)
     ResetBoards();
 }
 
-TEST_F(GlideFixture, ClearSwapAndFlatTriangle)
+TEST_F(PlatformGlideDraw, ClearSwapAndFlatTriangle)
 {
     EXPECT_EQ(grSstScreenWidth(), 64);
     EXPECT_EQ(grSstScreenHeight(), 48);
@@ -89,7 +89,7 @@ TEST_F(GlideFixture, ClearSwapAndFlatTriangle)
     EXPECT_FALSE(grLfbReadRegion(BufferFront, 60, 0, 8, 1, 16, region.data()));
 }
 
-TEST_F(GlideFixture, WBufferAndAuxiliaryLock)
+TEST_F(PlatformGlideDraw, WBufferAndAuxiliaryLock)
 {
     grDepthBufferMode(DepthWBuffer);
     grDepthMask(true);
@@ -109,7 +109,7 @@ TEST_F(GlideFixture, WBufferAndAuxiliaryLock)
 
 // A palettised texture downloaded to unit 0, drawn with its palette, then
 // with another palette: the decoded copy follows the palette in force.
-TEST_F(GlideFixture, PalettedTextureFollowsPalette)
+TEST_F(PlatformGlideDraw, PalettedTextureFollowsPalette)
 {
     std::vector<uint8_t> texels(8 * 8, 1);
     TexInfo info;
