@@ -1,5 +1,6 @@
 #include "ek/scene/EkBlueprint.h"
 
+#include "ek/scene/EkLight.h"
 #include "ek/scene/EkList.h"
 #include "ek/scene/EkMesh.h"
 #include "ek/scene/EkNull.h"
@@ -16,6 +17,12 @@ EkBlueprint::EkBlueprint(EkNull* n, EkWorld* w)
 
 EkBlueprint::EkBlueprint(EkMesh* m, EkWorld* w)
     : next(nullptr), prev(nullptr), world(nullptr), mesh(m), null(nullptr), light(nullptr), fog(nullptr), node(m)
+{
+    Link(w);
+}
+
+EkBlueprint::EkBlueprint(EkLight* l, EkWorld* w)
+    : next(nullptr), prev(nullptr), world(nullptr), mesh(nullptr), null(nullptr), light(l), fog(nullptr), node(l)
 {
     Link(w);
 }
@@ -74,6 +81,8 @@ EkNamedSrtNode* EkBlueprint::MakeInstance(EkRoom* room, bool recursive)
             instance = object = temp.AddToRoom(room);
     } else if (null) {
         instance = null->Clone(room);
+    } else if (light) {
+        instance = light->Clone(room);
     }
     if (!instance)
         return nullptr;

@@ -44,12 +44,14 @@ public:
     EkNamedSrtNode* MakeInstance(EkRoom* room, bool recursive);
 
 protected:
+    friend class EkLight;
     friend class EkMesh;
     friend class EkNull;
     friend class EkWorld;
 
     EkBlueprint(EkMesh* m, EkWorld* w);
     EkBlueprint(EkNull* n, EkWorld* w);
+    EkBlueprint(EkLight* l, EkWorld* w);
     virtual ~EkBlueprint();
     EkBlueprint(const EkBlueprint&) = delete;
     EkBlueprint& operator=(const EkBlueprint&) = delete;

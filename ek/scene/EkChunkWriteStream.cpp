@@ -11,19 +11,30 @@ constexpr int kGrow = 65536;
 }
 
 EkChunkWriteStream::EkChunkWriteStream(const char* path)
-    : buffer(nullptr), position(0), extent(0), capacity(0), file(nullptr)
+    : buffer(nullptr), position(0), extent(0), capacity(0), file(nullptr), lost(false)
 {
     file = pl::FOpen(path, "wb");
 }
 
 EkChunkWriteStream::~EkChunkWriteStream()
 {
-    if (file) {
-        if (extent > 0 && fwrite(buffer, 1, size_t(extent), file) != size_t(extent))
-            pl::Log("EkChunkWriteStream: could not write %d bytes", extent);
-        fclose(file);
-    }
+    Close();
     free(buffer);
+}
+
+bool EkChunkWriteStream::Close()
+{
+    if (!file)
+        return false;
+    bool ok = !lost;
+    if (extent > 0 && fwrite(buffer, 1, size_t(extent), file) != size_t(extent)) {
+        pl::Log("EkChunkWriteStream: could not write %d bytes", extent);
+        ok = false;
+    }
+    if (fclose(file) != 0)
+        ok = false;
+    file = nullptr;
+    return ok;
 }
 
 void EkChunkWriteStream::Put(const void* src, int n, int growBy)
@@ -32,9 +43,10 @@ void EkChunkWriteStream::Put(const void* src, int n, int growBy)
         int64_t wanted = int64_t(capacity) + growBy;
         if (wanted < int64_t(position) + n)
             wanted = int64_t(position) + n;
-        char* grown = static_cast<char*>(realloc(buffer, size_t(wanted)));
+        char* grown = wanted > INT32_MAX ? nullptr : static_cast<char*>(realloc(buffer, size_t(wanted)));
         if (!grown) {
             pl::Log("EkChunkWriteStream: out of memory at %lld bytes", static_cast<long long>(wanted));
+            lost = true;
             return;
         }
         buffer = grown;

@@ -3,8 +3,9 @@
 #include <cstdio>
 #include <vector>
 
-// Builds a chunked file in memory and writes it to disk when destroyed.
-// Headers are written with a zero length and back-patched by CloseHeader.
+// Builds a chunked file in memory and writes it to disk when closed or
+// destroyed. Headers are written with a zero length and back-patched by
+// CloseHeader.
 class EkChunkWriteStream {
 public:
     explicit EkChunkWriteStream(const char* path);
@@ -13,6 +14,10 @@ public:
     EkChunkWriteStream& operator=(const EkChunkWriteStream&) = delete;
 
     bool IsOpen() const { return file != nullptr; }
+    // Writes the file and closes it; true only when every byte reached the
+    // disk (nothing was lost to a full buffer, a full disk or a bad close).
+    // The destructor does nothing more afterwards.
+    bool Close();
 
     void OpenHeader(unsigned id);
     void CloseHeader();
@@ -32,4 +37,5 @@ private:
     int extent;
     int capacity;
     FILE* file;
+    bool lost; // a write found no memory: the file would be incomplete
 };

@@ -4,8 +4,12 @@
 #include "ek/scene/EkAnimThread.h"
 #include "ek/scene/EkBlueprint.h"
 #include "ek/scene/EkChunkReadStream.h"
+#include "ek/scene/EkLight.h"
 #include "ek/scene/EkList.h"
+#include "ek/scene/EkMaterial.h"
+#include "ek/scene/EkMesh.h"
 #include "ek/scene/EkNull.h"
+#include "ek/scene/EkObject.h"
 #include "ek/scene/EkWorld.h"
 #include "platform/sys/Log.h"
 
@@ -56,6 +60,108 @@ EkLoadedEntity* EkLoadedScene::GetEntityByReference(EkLoadedEntity* first, int r
         if (r->reference == reference)
             return r;
     return nullptr;
+}
+
+EkMesh* EkLoadedScene::GetNextMesh(EkMesh* p)
+{
+    return NextThing<EkMesh>(meshes, p);
+}
+
+EkObject* EkLoadedScene::GetNextObject(EkObject* p)
+{
+    return NextThing<EkObject>(objects, p);
+}
+
+EkMaterial* EkLoadedScene::GetNextMaterial(EkMaterial* p)
+{
+    return NextThing<EkMaterial>(materials, p);
+}
+
+EkLight* EkLoadedScene::GetNextLight(EkLight* p)
+{
+    return NextThing<EkLight>(lights, p);
+}
+
+EkMesh* EkLoadedScene::GetMeshByName(const char* n)
+{
+    return ThingOf<EkMesh>(GetEntityByName(meshes, n));
+}
+
+EkObject* EkLoadedScene::GetObjectByName(const char* n)
+{
+    return ThingOf<EkObject>(GetEntityByName(objects, n));
+}
+
+EkMaterial* EkLoadedScene::GetMaterialByName(const char* n)
+{
+    return ThingOf<EkMaterial>(GetEntityByName(materials, n));
+}
+
+EkLight* EkLoadedScene::GetLightByName(const char* n)
+{
+    return ThingOf<EkLight>(GetEntityByName(lights, n));
+}
+
+EkMesh* EkLoadedScene::GetMeshByName(const char* n, const char* prefix)
+{
+    return ThingOf<EkMesh>(GetEntityByName(meshes, n, prefix));
+}
+
+EkObject* EkLoadedScene::GetObjectByName(const char* n, const char* prefix)
+{
+    return ThingOf<EkObject>(GetEntityByName(objects, n, prefix));
+}
+
+EkMaterial* EkLoadedScene::GetMaterialByName(const char* n, const char* prefix)
+{
+    return ThingOf<EkMaterial>(GetEntityByName(materials, n, prefix));
+}
+
+EkLight* EkLoadedScene::GetLightByName(const char* n, const char* prefix)
+{
+    return ThingOf<EkLight>(GetEntityByName(lights, n, prefix));
+}
+
+EkMesh* EkLoadedScene::GetMeshByReference(int reference)
+{
+    return ThingOf<EkMesh>(GetEntityByReference(meshes, reference));
+}
+
+EkObject* EkLoadedScene::GetObjectByReference(int reference)
+{
+    return ThingOf<EkObject>(GetEntityByReference(objects, reference));
+}
+
+EkMaterial* EkLoadedScene::GetMaterialByReference(int reference)
+{
+    return ThingOf<EkMaterial>(GetEntityByReference(materials, reference));
+}
+
+EkLight* EkLoadedScene::GetLightByReference(int reference)
+{
+    return ThingOf<EkLight>(GetEntityByReference(lights, reference));
+}
+
+void EkLoadedScene::OptimizeMaterials()
+{
+    for (EkMaterial* m = GetNextMaterial(nullptr); m; m = GetNextMaterial(m)) {
+        m->name.Free();
+        EkMaterial* n = GetNextMaterial(m);
+        while (n) {
+            EkMaterial* after = GetNextMaterial(n);
+            if (*m == *n) {
+                for (EkMesh* mesh = GetNextMesh(nullptr); mesh; mesh = GetNextMesh(mesh))
+                    for (EkPolygon* p = mesh->polygonList; p; p = p->next)
+                        if (p->material == n)
+                            p->material = m;
+                for (EkLight* l = GetNextLight(nullptr); l; l = GetNextLight(l))
+                    if (l->lightMapMaterial == n)
+                        l->lightMapMaterial = m;
+                delete n;
+            }
+            n = after;
+        }
+    }
 }
 
 EkRoom* EkLoadedScene::GetNextRoom(EkRoom* p)

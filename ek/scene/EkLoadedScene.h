@@ -3,7 +3,11 @@
 #include "ek/scene/EkLoadedEntity.h"
 
 class EkBlueprint;
+class EkLight;
+class EkMaterial;
+class EkMesh;
 class EkNull;
+class EkObject;
 class EkRoom;
 class EkSrtNode;
 class EkWorld;
@@ -31,25 +35,45 @@ public:
     EkLoadedScene(const EkLoadedScene&) = delete;
     EkLoadedScene& operator=(const EkLoadedScene&) = delete;
 
+    EkMesh* GetNextMesh(EkMesh* prev);
+    EkObject* GetNextObject(EkObject* prev);
+    EkMaterial* GetNextMaterial(EkMaterial* prev);
     EkRoom* GetNextRoom(EkRoom* prev);
     EkNull* GetNextNull(EkNull* prev);
+    EkLight* GetNextLight(EkLight* prev);
     EkBlueprint* GetNextBlueprint(EkBlueprint* prev);
 
+    EkMesh* GetMeshByName(const char* name);
+    EkObject* GetObjectByName(const char* name);
+    EkMaterial* GetMaterialByName(const char* name);
     EkRoom* GetRoomByName(const char* name);
     EkNull* GetNullByName(const char* name);
+    EkLight* GetLightByName(const char* name);
     EkBlueprint* GetBlueprintByName(const char* name);
     // A prefix must be given and must match.
+    EkMesh* GetMeshByName(const char* name, const char* prefix);
+    EkObject* GetObjectByName(const char* name, const char* prefix);
+    EkMaterial* GetMaterialByName(const char* name, const char* prefix);
     EkRoom* GetRoomByName(const char* name, const char* prefix);
     EkNull* GetNullByName(const char* name, const char* prefix);
+    EkLight* GetLightByName(const char* name, const char* prefix);
     EkBlueprint* GetBlueprintByName(const char* name, const char* prefix);
+    EkMesh* GetMeshByReference(int reference);
+    EkObject* GetObjectByReference(int reference);
+    EkMaterial* GetMaterialByReference(int reference);
     EkRoom* GetRoomByReference(int reference);
     EkNull* GetNullByReference(int reference);
+    EkLight* GetLightByReference(int reference);
     EkBlueprint* GetBlueprintByReference(int reference);
 
     // Nulls, then objects, then lights, then meshes; fogs are not searched.
     EkNamedSrtNode* GetSrtNodeByName(const char* name);
     EkNamedSrtNode* GetSrtNodeByName(const char* name, const char* prefix);
     EkNamedSrtNode* GetSrtNodeByReference(int reference);
+
+    // Merges equal materials of this scene into the first of them (the
+    // others are deleted); every material of the scene loses its name.
+    void OptimizeMaterials();
 
     // Reads an animation file into the blueprints of this scene; 1 on
     // success, 0 when the file cannot be read or is not a valid animation file.

@@ -101,6 +101,9 @@ public:
     // transform, following the object when `follow` is set; NULL without a
     // mesh. The caller owns it.
     PhMesh* CreatePhysMesh(bool follow);
+    // One list vertex in w per corner of the baked per-corner paints of the
+    // mesh's lit gouraud polygons (lighting mode 1).
+    void ListVertices(EkWorld* w);
 
     void SetRoom(EkRoom* r, bool recurse) override;
     void Hide(bool recurse) override;

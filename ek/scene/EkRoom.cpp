@@ -3,6 +3,7 @@
 #include "ek/collision/EkBspPolyList.h"
 #include "ek/collision/EkBspTree.h"
 #include "ek/collision/PhLine.h"
+#include "ek/scene/EkLight.h"
 #include "ek/scene/EkList.h"
 #include "ek/scene/EkMesh.h"
 #include "ek/scene/EkNull.h"
@@ -37,6 +38,9 @@ EkRoom::~EkRoom()
 
 void EkRoom::DeleteMembers()
 {
+    // A light's destructor unlinks it from the list.
+    while (lights)
+        delete lights;
     delete staticBsp;
     staticBsp = nullptr;
     delete portalBsp;
@@ -89,6 +93,11 @@ EkObject* EkRoom::GetNextObject(EkObject* prev)
 EkObject* EkRoom::GetNextPortal(EkObject* prev)
 {
     return prev ? prev->nextInRoom : portals;
+}
+
+EkLight* EkRoom::GetNextLight(EkLight* prev)
+{
+    return prev ? prev->next : lights;
 }
 
 EkRoom* EkRoom::TracePortals(const EkCoord3d& from, const EkCoord3d& to, float)

@@ -6,6 +6,8 @@
 
 class EkBspTree;
 class EkFog;
+class EkLoadedScene;
+class GtTextureGroup;
 class EkLight;
 class EkObject;
 class EkProjector;
@@ -44,6 +46,7 @@ public:
     // The normal objects / the portal objects: NULL gives the first.
     EkObject* GetNextObject(EkObject* prev);
     EkObject* GetNextPortal(EkObject* prev);
+    EkLight* GetNextLight(EkLight* prev);
     // The room created before this one (the next in the world's list).
     EkRoom* GetPrevRoom() { return nextRoom; }
     EkRoom* GetNextRoom() { return nextRoom; }
@@ -71,12 +74,30 @@ public:
     void CreateDynamicBsp();
     void RemoveStaticBsp();
 
+    // Prints the room's name, then lists the corners of the baked paints
+    // of its static normal objects in w (for EkWorld::SmoothAll).
+    void ListVertices(EkWorld* w);
+
+    // Scene files. LoadScene picks the reader by the extension ("ekf",
+    // "l3d", any case); NULL for another extension or a file that cannot
+    // be opened or is damaged (a damaged file leaves nothing behind). The
+    // texture group, which may be NULL, must outlive the scene.
+    EkLoadedScene* LoadScene(const char* path, GtTextureGroup* group, int flags, void (*progress)(int, char*));
+    EkLoadedScene* LoadSceneEkf(const char* path, GtTextureGroup* group, int flags, void (*progress)(int, char*));
+    EkLoadedScene* LoadSceneL3d(const char* path, GtTextureGroup* group, int flags);
+    // Writes this room, or the whole world when called on the world's own
+    // room; 1 on success, 0 when the file could not be written (an existing
+    // file is then left as it was). The integer is not used.
+    int SaveSceneEkf(const char* path, int unused);
+
 protected:
     friend class EkWorld;
+    friend class EkSceneLoad;
 
     EkRoom();
     virtual ~EkRoom();
     void ResetMembers();
-    // Deletes the BSPs (and, once they exist, fogs, lights and projectors).
+    // Deletes the lights and the BSPs (and, once they exist, fogs and
+    // projectors).
     void DeleteMembers();
 };

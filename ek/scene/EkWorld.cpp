@@ -1,7 +1,9 @@
 #include "ek/scene/EkWorld.h"
 
 #include "ek/scene/EkBlueprint.h"
+#include "ek/scene/EkLight.h"
 #include "ek/scene/EkList.h"
+#include "ek/scene/EkListVertex.h"
 #include "ek/scene/EkLoadedScene.h"
 #include "ek/scene/EkMaterial.h"
 #include "ek/scene/EkNull.h"
@@ -39,6 +41,10 @@ EkWorld::~EkWorld()
     }
     while (materials)
         delete materials;
+    while (vertexList)
+        delete vertexList;
+    while (tempVertexList)
+        delete tempVertexList;
     // The own room is not in the room list; its nodes go with the room part.
     world = nullptr;
 }
@@ -160,6 +166,15 @@ EkObject* EkWorld::GetObjectByName(const char* n, const char* prefix)
     for (EkRoom* r = rooms; r; r = r->nextRoom)
         for (EkObject* x = r->objects; x; x = x->nextInRoom)
             if (matches(x))
+                return x;
+    return nullptr;
+}
+
+EkLight* EkWorld::GetLightByName(const char* n, const char* prefix)
+{
+    for (EkRoom* r = rooms; r; r = r->nextRoom)
+        for (EkLight* x = r->lights; x; x = x->next)
+            if (x->name.CmpName(n, true) && (!prefix || x->name.CmpPrefix(prefix)))
                 return x;
     return nullptr;
 }

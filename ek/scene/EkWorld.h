@@ -48,6 +48,16 @@ public:
     EkObject* GetNextGlobalObject(EkObject* prev);
     EkObject* GetNextGlobalPortal(EkObject* prev);
     EkObject* GetObjectByName(const char* name, const char* prefix);
+    // The same over the lights of the rooms of the list; the world's own
+    // lights are not searched.
+    EkLight* GetLightByName(const char* name, const char* prefix);
+
+    // Bakes every light into the static objects it reaches (shadow rays
+    // when the flag is set), after dropping the old lit paints.
+    void VertexPaint(bool shadows);
+    // Gives corners of baked paints that meet (closer than 0.01) the mean
+    // of their colours.
+    void SmoothAll();
 
     // The room operation on the world's own room, then on each room.
     void CreateAllStaticBsp();

@@ -1,0 +1,915 @@
+#include "ek/scene/EkSceneReader.h"
+
+#include "ek/collision/EkBspNode.h"
+#include "ek/collision/EkBspNodePoly.h"
+#include "ek/collision/EkBspTree.h"
+#include "ek/render/EkObjPolygon.h"
+#include "ek/render/EkPolyPaintFlat.h"
+#include "ek/render/EkPolyPaintTri.h"
+#include "ek/render/EkPolyPaintTriF.h"
+#include "ek/render/GtTextureGroup.h"
+#include "ek/scene/EkBlueprint.h"
+#include "ek/scene/EkChunkReadStream.h"
+#include "ek/scene/EkLight.h"
+#include "ek/scene/EkLoadedBlueprint.h"
+#include "ek/scene/EkLoadedMesh.h"
+#include "ek/scene/EkLoadedRoom.h"
+#include "ek/scene/EkLoadedScene.h"
+#include "ek/scene/EkMaterial.h"
+#include "ek/scene/EkMesh.h"
+#include "ek/scene/EkNull.h"
+#include "ek/scene/EkObject.h"
+#include "ek/scene/EkSceneFormat.h"
+#include "ek/scene/EkSceneLoad.h"
+#include "ek/scene/EkWorld.h"
+#include "platform/sys/Log.h"
+#include "platform/sys/NoCase.h"
+
+#include <cstring>
+#include <memory>
+
+using namespace EkSceneFormat;
+
+EkSceneReader::EkSceneReader(EkChunkFields& f, EkSceneLoad& l, GtTextureGroup* g, int fl,
+                             void (*p)(int, char*), const char* path)
+    : in(f), load(l), target(l.Target()), world(l.World()), group(g), flags(fl), progress(p),
+      processing(std::string("Processing ") + (path ? path : ""))
+{
+}
+
+// ---------------------------------------------------------------------------
+// Record chunks
+
+bool EkSceneReader::ReadStringChunk(std::string& out)
+{
+    out.clear();
+    const int32_t n = in.Int();
+    if (n == 0)
+        return false;
+    if (n < 0 || n > kMaxString || n > in.Left()) {
+        in.Fail("string of %d bytes (at most %d, and %d left in its chunk)", n, kMaxString, in.Left());
+        return false;
+    }
+    char text[kMaxString];
+    if (!in.Bytes(text, n))
+        return false;
+    // The text ends at its first NUL, or with the chunk.
+    size_t len = 0;
+    while (len < size_t(n) && text[len])
+        ++len;
+    out.assign(text, len);
+    return true;
+}
+
+std::string EkSceneReader::ReadString()
+{
+    std::string s;
+    if (in.Expect(kString))
+        ReadStringChunk(s);
+    in.Close();
+    return s;
+}
+
+void EkSceneReader::ReadName(EkName& name, bool anyId)
+{
+    if (in.Expect(kName) || (anyId && in.Valid())) {
+        std::string n, p;
+        bool hasName = false, hasPrefix = false;
+        if (in.Expect(kString))
+            hasName = ReadStringChunk(n);
+        in.Close();
+        if (in.Expect(kString))
+            hasPrefix = ReadStringChunk(p);
+        in.Close();
+        name.SetName(hasName ? n.c_str() : nullptr);
+        name.SetPrefix(hasPrefix ? p.c_str() : nullptr);
+    }
+    in.Close();
+}
+
+void EkSceneReader::ReadCoord(EkCoord3d& v)
+{
+    v.x = in.Float();
+    v.y = in.Float();
+    v.z = in.Float();
+}
+
+void EkSceneReader::ReadVector(EkCoord3d& v)
+{
+    if (in.Expect(kVector))
+        ReadCoord(v);
+    in.Close();
+}
+
+void EkSceneReader::ReadColor(EkColorFlt& c)
+{
+    if (in.Expect(kColor)) {
+        c.r = in.Float();
+        c.g = in.Float();
+        c.b = in.Float();
+    }
+    in.Close();
+}
+
+void EkSceneReader::ReadColor(EkColorFltA& c)
+{
+    if (in.Expect(kColor)) {
+        c.r = in.Float();
+        c.g = in.Float();
+        c.b = in.Float();
+        if (in.Left() >= 4)
+            c.a = in.Float();
+    }
+    in.Close();
+}
+
+void EkSceneReader::ReadTransform(EkSrtNode& node)
+{
+    EkCoord3d pos = node.localPos;
+    ReadVector(pos);
+    node.localPos = pos;
+    node.nodeScale = in.Float();
+    if (in.Expect(kRotation)) {
+        const int form = in.Open();
+        if (form == int(kMatrix)) {
+            EkMatrixRot m;
+            ReadVector(m.row0);
+            ReadVector(m.row1);
+            ReadVector(m.row2);
+            m.scale = 1.0f;
+            m.invScaleSq = 1.0f;
+            node.SetMatrixRotation();
+            node.localRot = m;
+        } else if (form == int(kVector)) {
+            node.SetAxisRotation();
+            node.axisRot.x = in.Float();
+            node.axisRot.y = in.Float();
+            node.axisRot.z = in.Float();
+        }
+        if (form >= 0)
+            in.Close();
+    }
+    in.Close();
+    node.NotifyChange();
+}
+
+GtTexture* EkSceneReader::Texture(const std::string& name)
+{
+    if (!group || name.empty())
+        return nullptr;
+    return GtTextureReference::GetTexture(group->AddTexture(name.c_str(), false, false));
+}
+
+int EkSceneReader::ReadLimbCount()
+{
+    const int32_t n = in.Int();
+    if (n < 0 || n > kMaxLimbs || int64_t(n) * 4 > in.Left()) {
+        in.Fail("limb count %d (at most %d, each with its reference)", n, kMaxLimbs);
+        return 0;
+    }
+    return n;
+}
+
+void EkSceneReader::Attach(EkSrtNode* child, EkSrtNode* parent)
+{
+    if (!child || !parent)
+        return;
+    // A file may link nodes into a loop; such a link is not made.
+    for (EkSrtNode* n = parent; n; n = n->parent)
+        if (n == child)
+            return;
+    child->SetParent(parent);
+    parent->noDescend = false;
+}
+
+void EkSceneReader::Progress()
+{
+    if (!progress)
+        return;
+    const int size = in.Size();
+    const int percent = size > 0 ? int(int64_t(in.Position()) * 100 / size) : 0;
+    progress(percent, &processing[0]);
+}
+
+// ---------------------------------------------------------------------------
+// Sections
+
+bool EkSceneReader::Read()
+{
+    for (int id; (id = in.Open()) >= 0; in.Close()) {
+        switch (id) {
+        case kRooms:
+            if (!(flags & kSkipRooms))
+                ReadRooms();
+            break;
+        case kMaterials:
+            ReadMaterials();
+            break;
+        case kBlueprints:
+            if (!(flags & kSkipBlueprints))
+                ReadBlueprints();
+            break;
+        case kNodes:
+            ReadNodes();
+            break;
+        default:
+            break;
+        }
+    }
+    if (!in.Valid())
+        return false;
+    ApplyFixes();
+    RebuildLimbs();
+    return true;
+}
+
+void EkSceneReader::ReadRooms()
+{
+    Progress();
+    bool first = true;
+    for (int id; (id = in.Open()) >= 0; in.Close()) {
+        Progress();
+        const bool worldRoom = first;
+        first = false;
+        if (id != int(kRoom))
+            continue;
+        if (worldRoom) {
+            EkName name;
+            ReadName(name, true);
+            if (flags & kNameWorld) {
+                load.TouchWorldName();
+                world->name = name;
+            }
+            new EkLoadedRoom(load.Scene(), world, in.Int());
+            ReadRoom(world);
+        } else {
+            EkName name;
+            ReadName(name, false);
+            EkRoom* room = world->GetRoomByName(name);
+            if (!room) {
+                room = load.CreateRoom();
+                room->name = name;
+            }
+            new EkLoadedRoom(load.Scene(), room, in.Int());
+            ReadRoom(room);
+        }
+    }
+}
+
+void EkSceneReader::ReadRoom(EkRoom* room)
+{
+    load.TouchRoom(room);
+    for (int id; (id = in.Open()) >= 0; in.Close()) {
+        switch (id) {
+        case kRoomFog: {
+            bool on = in.Int() != 0;
+            float start = in.Float();
+            float end = in.Float();
+            EkColorFlt colour;
+            ReadColor(colour);
+            room->SetFog(on, start, end, colour);
+            break;
+        }
+        case kStaticBsp:
+            ReadBspChain(room->staticBsp);
+            break;
+        case kPortalBsp:
+            ReadBspChain(room->portalBsp);
+            break;
+        case kBspNode:
+            if (EkBspNode* root = ReadBspTree()) {
+                EkBspTree* tree = new EkBspTree(room->staticBsp);
+                tree->root = root;
+                room->staticBsp = tree;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void EkSceneReader::ReadMaterials()
+{
+    for (int id; (id = in.Open()) >= 0; in.Close()) {
+        Progress();
+        if (id == int(kMaterial))
+            ReadMaterial();
+    }
+}
+
+void EkSceneReader::ReadMaterial()
+{
+    EkMaterial m;
+    ReadName(m.name, false);
+    const int ref = in.Int();
+    for (int id; (id = in.Open()) >= 0; in.Close()) {
+        switch (id) {
+        case kTexture:
+            m.texture = Texture(ReadString());
+            break;
+        case kTexture2:
+            m.texture2 = Texture(ReadString());
+            break;
+        case kEnvMap:
+            m.envMap = Texture(ReadString());
+            break;
+        case kColours:
+            ReadColor(m.baseColor);
+            ReadColor(m.diffuseColor);
+            m.alphaValue = in.Float();
+            break;
+        case kShading:
+            m.lightingMode = int(in.Byte());
+            m.gouraud = in.Byte() != 0 ? 1 : 0;
+            m.alpha = GT_ALPHA(in.Int());
+            break;
+        case kFogFlag:
+            m.fog = in.Byte() != 0 ? 1 : 0;
+            break;
+        case kKind:
+            m.kind = in.Int();
+            m.kindParams[0] = in.Float();
+            m.kindParams[1] = in.Float();
+            break;
+        default:
+            break;
+        }
+    }
+    m.AddToWorld(world)->CreateLoadedEntity(load.Scene(), ref);
+}
+
+void EkSceneReader::ReadBlueprints()
+{
+    links.clear();
+    for (int id; (id = in.Open()) >= 0; in.Close()) {
+        Progress();
+        switch (id) {
+        case kMesh:
+            ReadMesh();
+            break;
+        case kNull:
+            ReadBlueprintNull();
+            break;
+        case kLight:
+            ReadBlueprintLight();
+            break;
+        default:
+            break;
+        }
+    }
+    ApplyLinks(true);
+}
+
+void EkSceneReader::ReadMesh()
+{
+    EkMesh mesh;
+    ReadName(mesh.name, false);
+    const int ref = in.Int();
+    mesh.backdrop = in.Byte() != 0;
+    mesh.portal = in.Byte() != 0;
+    if (!mesh.backdrop && !mesh.portal && (flags & kSkipNormalMeshes))
+        return;
+    if (mesh.portal && (flags & kSkipPortalMeshes))
+        return;
+    if (mesh.backdrop && (flags & kSkipBackdropMeshes))
+        return;
+    const int parent = in.Int();
+    if (parent != 0)
+        links.push_back(Link{ref, parent});
+    ReadTransform(mesh);
+
+    int limb = 0;
+    int limbCount = 0;
+    for (int id; (id = in.Open()) >= 0; in.Close()) {
+        switch (id) {
+        case kVertex:
+            ReadVertex(mesh, limb);
+            break;
+        case kPolygon:
+            ReadPolygon(mesh);
+            break;
+        case kLimbs:
+            limbCount = ReadLimbCount();
+            break;
+        case kVampireMode:
+            mesh.SetVampireMode(EK_VAMPIREMODE(in.Int()), false);
+            break;
+        case kVisible:
+            mesh.visible = in.Byte() != 0;
+            break;
+        case kRange:
+            mesh.rangeEnabled = in.Int() != 0;
+            mesh.rangeMin = in.Float();
+            mesh.rangeMax = in.Float();
+            break;
+        default:
+            break;
+        }
+    }
+    if (!in.Valid())
+        return;
+    // Corners must name vertices of this mesh, whatever the order of the
+    // vertex and polygon records.
+    for (EkPolygon* p = mesh.polygonList; p; p = p->next) {
+        for (int k = 0; k < 3; ++k) {
+            if (p->vertices[k] < 0 || p->vertices[k] >= mesh.vertexCount) {
+                in.Fail("mesh \"%s\": polygon %d names vertex %d of %d", mesh.name.GetName() ? mesh.name.GetName() : "",
+                        p->index, p->vertices[k], mesh.vertexCount);
+                return;
+            }
+        }
+    }
+    EkMesh* placed = mesh.AddToWorld(world);
+    new EkLoadedMesh(load.Scene(), placed, ref);
+    if (placed->blueprint)
+        new EkLoadedBlueprint(load.Scene(), placed->blueprint, ref);
+    if (limbCount > 0)
+        limbs.push_back(PendingLimbs{placed, limbCount});
+}
+
+void EkSceneReader::ReadVertex(EkMesh& mesh, int& limb)
+{
+    EkVertex v;
+    EkCoord3d pos;
+    ReadVector(pos);
+    v.x = pos.x;
+    v.y = pos.y;
+    v.z = pos.z;
+    for (int id; (id = in.Open()) >= 0; in.Close()) {
+        switch (id) {
+        case kLimbIndex:
+            limb = in.Int();
+            break;
+        case kColor: {
+            EkColorFlt c;
+            c.r = in.Float();
+            c.g = in.Float();
+            c.b = in.Float();
+            v.SetColor(c);
+            break;
+        }
+        case kVector: {
+            EkCoord3d n;
+            ReadCoord(n);
+            v.SetNormal(n);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    v.limb = limb;
+    v.AddToMesh(mesh);
+}
+
+void EkSceneReader::ReadPolygon(EkMesh& mesh)
+{
+    EkPolygon p;
+    p.vertices[0] = in.Int();
+    p.vertices[1] = in.Int();
+    p.vertices[2] = in.Int();
+    p.material = load.Scene()->GetMaterialByReference(in.Int());
+    for (int id; (id = in.Open()) >= 0; in.Close()) {
+        if (id == int(kMapping)) {
+            float uv[6];
+            for (float& f : uv)
+                f = in.Float();
+            p.SetMappingCoord(0, uv[0], uv[1]);
+            p.SetMappingCoord(1, uv[2], uv[3]);
+            p.SetMappingCoord(2, uv[4], uv[5]);
+        } else if (id == int(kPaint)) {
+            const int type = in.Int();
+            EkColorFltA c[3];
+            const int colours = type == 1 ? 1 : (type == 3 || type == 4 ? 3 : 0);
+            for (int k = 0; k < colours; ++k)
+                ReadColor(c[k]);
+            if (type == 1) {
+                EkColorInt b;
+                b.r = EkPolyPaint::FloatToByte(c[0].r);
+                b.g = EkPolyPaint::FloatToByte(c[0].g);
+                b.b = EkPolyPaint::FloatToByte(c[0].b);
+                b.a = EkPolyPaint::FloatToByte(c[0].a);
+                p.SetPaint(new EkPolyPaintFlat(b));
+            } else if (type == 3) {
+                p.SetPaint(new EkPolyPaintTri(c[0], c[1], c[2]));
+            } else if (type == 4) {
+                p.SetPaint(new EkPolyPaintTriF(c[0], c[1], c[2]));
+            }
+        }
+    }
+    p.AddToMesh(mesh);
+}
+
+void EkSceneReader::ReadBlueprintNull()
+{
+    std::unique_ptr<EkNull> n(new EkNull);
+    ReadName(n->name, false);
+    const int ref = in.Int();
+    in.Int(); // room: templates are in no room
+    const int parent = in.Int();
+    if (parent != 0)
+        links.push_back(Link{ref, parent});
+    ReadTransform(*n);
+    EkBlueprint* b = n->MakeBlueprint(world);
+    EkNull* null = n.release(); // the world's now, through its blueprint
+    new EkLoadedBlueprint(load.Scene(), b, ref);
+    for (int id; (id = in.Open()) >= 0; in.Close()) {
+        if (id == int(kUserData)) {
+            const int32_t size = in.Int();
+            if (size < 0 || size > kMaxUserData || size > in.Left()) {
+                in.Fail("user data of %d bytes (at most %d, and %d left in its chunk)", size, kMaxUserData,
+                        in.Left());
+                continue;
+            }
+            std::vector<char> data(size_t(size) + 1);
+            if (in.Bytes(data.data(), size))
+                null->SetUserData(data.data(), size);
+        } else if (id == int(kLimbIndex)) {
+            null->limb = in.Int();
+        }
+    }
+}
+
+void EkSceneReader::ReadLightChunks(EkLight* light)
+{
+    for (int id; (id = in.Open()) >= 0; in.Close()) {
+        switch (id) {
+        case kLightColour: {
+            light->intensity = in.Float();
+            ReadColor(light->color);
+            light->innerRange = in.Float();
+            light->range = in.Float();
+            if (in.Left() > 0) {
+                std::string map = ReadString();
+                if (GtTexture* t = Texture(map))
+                    light->SetLightMap(t, GT_ALPHA_ADD);
+            }
+            break;
+        }
+        case kLensFlare:
+            light->starSize = in.Float();
+            light->starIntensity = in.Float();
+            light->glowSize = in.Float();
+            light->flareIntensity = in.Float();
+            if (in.Left() > 0) {
+                GtTexture* star = Texture(ReadString());
+                GtTexture* flare = Texture(ReadString());
+                (void)star;
+                (void)flare; // LENSFLARE: EkLensFlare::Create(world, star, flare)
+            }
+            break;
+        case kSpot:
+            ReadVector(light->spotDirection);
+            light->innerCone = in.Float();
+            light->outerCone = in.Float();
+            break;
+        case kFlag:
+            light->paintsVertices = in.Int() != 0;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void EkSceneReader::ReadBlueprintLight()
+{
+    std::unique_ptr<EkLight> l(new EkLight);
+    ReadName(l->name, false);
+    const int ref = in.Int();
+    in.Int(); // room: templates are in no room
+    const int parent = in.Int();
+    if (parent != 0)
+        links.push_back(Link{ref, parent});
+    ReadTransform(*l);
+    ReadLightChunks(l.get());
+    EkBlueprint* b = l->MakeBlueprint(world);
+    l.release(); // the world's now, through its blueprint
+    new EkLoadedBlueprint(load.Scene(), b, ref);
+}
+
+void EkSceneReader::ReadNodes()
+{
+    links.clear();
+    for (int id; (id = in.Open()) >= 0; in.Close()) {
+        Progress();
+        if (flags & kSkipNodes)
+            continue;
+        switch (id) {
+        case kObject:
+            if (!(flags & (kSkipObjects | kSkipBlueprints)))
+                ReadObject();
+            break;
+        case kNull:
+            if (!(flags & kSkipNulls))
+                ReadNull();
+            break;
+        case kLight:
+            if (!(flags & kSkipLights))
+                ReadLight();
+            break;
+        default:
+            break;
+        }
+    }
+    ApplyLinks(false);
+}
+
+void EkSceneReader::ReadObject()
+{
+    EkObject temp;
+    ReadName(temp.name, false);
+    const int ref = in.Int();
+    EkMesh* mesh = load.Scene()->GetMeshByReference(in.Int());
+    if (!mesh)
+        return;
+    temp.SetMesh(mesh);
+    EkRoom* room = load.Scene()->GetRoomByReference(in.Int());
+    EkObject* o = temp.AddToRoom(room ? room : target);
+    o->CreateLoadedEntity(load.Scene(), ref);
+    const int parent = in.Int();
+    if (parent != 0)
+        links.push_back(Link{ref, parent});
+    o->visible = in.Byte() != 0;
+    o->SetPortalType(EK_PORTALTYPE(in.Int()));
+    if (EkRoom* portalRoom = load.Scene()->GetRoomByReference(in.Int()))
+        o->SetPortalRoom(portalRoom);
+    ReadTransform(*o);
+
+    bool dynamic = false;
+    for (int id; (id = in.Open()) >= 0; in.Close()) {
+        switch (id) {
+        case kDynamicBsp: {
+            dynamic = true;
+            if (mesh->dynamicBsp)
+                break; // the mesh has one already: the object shares it
+            EkBspTree* chain = nullptr;
+            ReadBspChain(chain);
+            if (!in.Valid()) {
+                delete chain;
+                break;
+            }
+            mesh->dynamicBsp = chain; // the mesh owns the trees
+            break;
+        }
+        case kLimbs: {
+            const int n = ReadLimbCount();
+            if (n > 0)
+                limbs.push_back(PendingLimbs{o, n});
+            break;
+        }
+        case kFlag:
+            o->isStatic = in.Int() != 0;
+            break;
+        case kSolid:
+            o->solid = in.Int() != 0;
+            break;
+        default:
+            break;
+        }
+    }
+    if (dynamic && mesh->dynamicBsp && !o->dynamicBsp && in.Valid()) {
+        // The object joins its room's dynamic-BSP list by leaving the room
+        // and coming back.
+        EkRoom* home = o->room;
+        o->dynamicBsp = mesh->dynamicBsp;
+        o->SetRoom(world, false);
+        o->SetRoom(home, false);
+    }
+    if ((flags & kCreateDynamicBsp) && !o->isStatic)
+        o->CreateDynamicBsp(true);
+}
+
+void EkSceneReader::ReadNull()
+{
+    EkNull temp;
+    ReadName(temp.name, false);
+    const int ref = in.Int();
+    EkRoom* room = load.Scene()->GetRoomByReference(in.Int());
+    EkNull* n = temp.AddToRoom(room ? room : target);
+    n->CreateLoadedEntity(load.Scene(), ref);
+    const int parent = in.Int();
+    if (parent != 0)
+        links.push_back(Link{ref, parent});
+    ReadTransform(*n);
+    for (int id; (id = in.Open()) >= 0; in.Close()) {
+        if (id == int(kUserData)) {
+            const int32_t size = in.Int();
+            if (size < 0 || size > kMaxUserData || size > in.Left()) {
+                in.Fail("user data of %d bytes (at most %d, and %d left in its chunk)", size, kMaxUserData,
+                        in.Left());
+                continue;
+            }
+            std::vector<char> data(size_t(size) + 1);
+            if (in.Bytes(data.data(), size))
+                n->SetUserData(data.data(), size);
+        } else if (id == int(kLimbIndex)) {
+            n->limb = in.Int();
+        }
+    }
+}
+
+void EkSceneReader::ReadLight()
+{
+    EkLight temp;
+    ReadName(temp.name, false);
+    const int ref = in.Int();
+    EkRoom* room = load.Scene()->GetRoomByReference(in.Int());
+    EkLight* l = temp.AddToRoom(room ? room : target);
+    l->CreateLoadedEntity(load.Scene(), ref);
+    const int parent = in.Int();
+    if (parent != 0)
+        links.push_back(Link{ref, parent});
+    ReadTransform(*l);
+    ReadLightChunks(l);
+}
+
+void EkSceneReader::ApplyLinks(bool blueprints)
+{
+    // Newest first.
+    for (auto it = links.rbegin(); it != links.rend(); ++it) {
+        EkSrtNode* child;
+        EkSrtNode* parent;
+        if (blueprints) {
+            EkBlueprint* c = load.Scene()->GetBlueprintByReference(it->child);
+            EkBlueprint* p = load.Scene()->GetBlueprintByReference(it->parent);
+            child = c ? c->GetNode() : nullptr;
+            parent = p ? p->GetNode() : nullptr;
+        } else {
+            child = load.Scene()->GetSrtNodeByReference(it->child);
+            parent = load.Scene()->GetSrtNodeByReference(it->parent);
+        }
+        Attach(child, parent);
+    }
+    links.clear();
+}
+
+// ---------------------------------------------------------------------------
+// BSP trees
+
+void EkSceneReader::ReadBspChain(EkBspTree*& chain)
+{
+    for (int id; (id = in.Open()) >= 0; in.Close()) {
+        if (id != int(kBspNode))
+            continue;
+        if (EkBspNode* root = ReadBspTree()) {
+            EkBspTree* tree = new EkBspTree(chain);
+            tree->root = root;
+            chain = tree;
+        }
+    }
+}
+
+EkBspNode* EkSceneReader::ReadBspTree()
+{
+    // Without recursion: each level of the tree is one nested chunk.
+    struct Frame {
+        EkBspNode* node;
+        int stage; // 0: back child next, 1: front child next, 2: plane and polygons
+    };
+    std::unique_ptr<EkBspNode> root(new EkBspNode);
+    std::vector<Frame> stack;
+    stack.push_back(Frame{root.get(), 0});
+    while (!stack.empty()) {
+        Frame& f = stack.back();
+        if (f.stage < 2) {
+            EkBspNode*& slot = f.stage == 0 ? f.node->back : f.node->front;
+            ++f.stage;
+            if (in.Int() == 0)
+                continue;
+            if (int(stack.size()) >= kMaxBspDepth) {
+                in.Fail("BSP tree nested deeper than %d nodes", kMaxBspDepth);
+                continue;
+            }
+            if (!in.Expect(kBspNode)) {
+                in.Close();
+                continue;
+            }
+            slot = new EkBspNode;
+            stack.push_back(Frame{slot, 0});
+            continue;
+        }
+        EkBspNode* node = f.node;
+        ReadVector(node->normal);
+        ReadVector(node->point);
+        for (int id; (id = in.Open()) >= 0; in.Close()) {
+            if (id != int(kBspPoly))
+                continue;
+            EkBspNodePoly* p = new EkBspNodePoly;
+            p->next = node->polys;
+            node->polys = p;
+            ReadVector(p->areaNormal);
+            ReadVector(p->normal);
+            ReadVector(p->corner);
+            ReadVector(p->edge1);
+            ReadVector(p->edge2);
+            p->index = in.Int();
+            fixes.push_back(PolyFix{p, p->index, in.Int()});
+        }
+        stack.pop_back();
+        if (!stack.empty())
+            in.Close(); // the child's chunk; the caller closes the root's
+    }
+    if (!in.Valid()) {
+        // The fix-ups of a discarded tree are dropped with the load.
+        return nullptr;
+    }
+    return root.release();
+}
+
+// ---------------------------------------------------------------------------
+// After the sections
+
+void EkSceneReader::ApplyFixes()
+{
+    for (const PolyFix& f : fixes)
+        if (EkObject* o = load.Scene()->GetObjectByReference(f.object))
+            f.poly->polygon = o->GetPolygon(f.index);
+    fixes.clear();
+}
+
+void EkSceneReader::RebuildLimbs()
+{
+    auto countOf = [this](EkSrtNode* node) {
+        for (const PendingLimbs& p : limbs)
+            if (p.node == node)
+                return p.count;
+        return 0;
+    };
+    for (EkMesh* m = load.Scene()->GetNextMesh(nullptr); m; m = load.Scene()->GetNextMesh(m)) {
+        const int n = countOf(m);
+        for (int i = 1; i <= n; ++i)
+            if (EkNull* limb = m->GetLimb(i))
+                m->AddLimb(limb);
+        m->radius = m->CalcSphere();
+        m->RecalcVertexNormals();
+    }
+    for (EkObject* o = load.Scene()->GetNextObject(nullptr); o; o = load.Scene()->GetNextObject(o)) {
+        const int n = countOf(o);
+        for (int i = 1; i <= n; ++i)
+            if (EkNull* limb = o->GetLimb(i))
+                o->AddLimb(limb);
+    }
+    limbs.clear();
+}
+
+// ---------------------------------------------------------------------------
+// Entry points
+
+EkLoadedScene* EkRoom::LoadScene(const char* path, GtTextureGroup* group, int flags, void (*progress)(int, char*))
+{
+    if (!path)
+        return nullptr;
+    if (progress) {
+        std::string text = std::string("Loading ") + path;
+        progress(0, &text[0]);
+    }
+    const char* dot = strrchr(path, '.');
+    if (!dot)
+        return nullptr;
+    if (pl::EqualNoCase(dot + 1, "l3d"))
+        return LoadSceneL3d(path, group, flags);
+    if (pl::EqualNoCase(dot + 1, "ekf"))
+        return LoadSceneEkf(path, group, flags, progress);
+    return nullptr;
+}
+
+EkLoadedScene* EkRoom::LoadSceneEkf(const char* path, GtTextureGroup* group, int flags,
+                                    void (*progress)(int, char*))
+{
+    if (!path || !world)
+        return nullptr;
+    EkChunkReadStream stream(path);
+    if (!stream.IsValid())
+        return nullptr;
+    EkSceneLoad load(this, path);
+    EkChunkFields in(stream);
+    char magic[4];
+    in.Bytes(magic, 4);
+    const uint32_t version = uint32_t(in.Int());
+    // A file too short for its header or its root chunk is damaged (the
+    // stream has said so); an intact file of another kind gives an empty
+    // index.
+    if (!in.Valid())
+        return nullptr;
+    if (memcmp(magic, kMagic, 4) != 0 || version != kVersion) {
+        pl::Log("%s: not a scene file (bad magic or version)", path);
+        return load.Keep();
+    }
+    const int root = in.Open();
+    if (!in.Valid())
+        return nullptr;
+    if (root != int(kRoot)) {
+        pl::Log("%s: the scene file has no root chunk", path);
+        return load.Keep();
+    }
+    EkSceneReader reader(in, load, group, flags, progress, path);
+    const bool ok = reader.Read();
+    in.Close();
+    if (!ok)
+        return nullptr; // the load takes back what the file brought
+    if (flags & kOptimizeMaterials)
+        load.Scene()->OptimizeMaterials();
+    return load.Keep();
+}

@@ -1,0 +1,504 @@
+#include "ek/scene/EkSceneWriter.h"
+
+#include "ek/collision/EkBspNode.h"
+#include "ek/collision/EkBspNodePoly.h"
+#include "ek/collision/EkBspTree.h"
+#include "ek/render/EkObjPolygon.h"
+#include "ek/render/EkPolyPaintFlat.h"
+#include "ek/render/EkPolyPaintTri.h"
+#include "ek/render/EkPolyPaintTriF.h"
+#include "ek/render/GtTexture.h"
+#include "ek/scene/EkBlueprint.h"
+#include "ek/scene/EkChunkWriteStream.h"
+#include "ek/scene/EkLight.h"
+#include "ek/scene/EkMaterial.h"
+#include "ek/scene/EkMesh.h"
+#include "ek/scene/EkNull.h"
+#include "ek/scene/EkObject.h"
+#include "ek/scene/EkSceneFormat.h"
+#include "ek/scene/EkSrtNode.h"
+#include "ek/scene/EkWorld.h"
+#include "platform/sys/Log.h"
+#include "platform/sys/Path.h"
+
+#include <cstring>
+#include <initializer_list>
+#include <string>
+
+using namespace EkSceneFormat;
+
+namespace {
+constexpr float kByteToFloat = 0.003921569f;
+}
+
+EkSceneWriter::EkSceneWriter(EkChunkWriteStream& o) : out(o), room(nullptr) {}
+
+int EkSceneWriter::Ref(const void* thing)
+{
+    if (!thing)
+        return 0;
+    auto found = refs.find(thing);
+    if (found != refs.end())
+        return found->second;
+    const int ref = int(refs.size()) + 1;
+    refs.emplace(thing, ref);
+    return ref;
+}
+
+bool EkSceneWriter::Saved(const EkRoom* r) const
+{
+    for (const EkRoom* s : rooms)
+        if (s == r)
+            return true;
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Records
+
+void EkSceneWriter::String(const char* text)
+{
+    out.OpenHeader(kString);
+    if (text) {
+        const int n = int(strlen(text)) + 1;
+        out.WriteInt(uint32_t(n));
+        out.WriteBlock(text, n);
+    } else {
+        out.WriteInt(0);
+    }
+    out.CloseHeader();
+}
+
+void EkSceneWriter::StringChunk(unsigned id, const char* text)
+{
+    out.OpenHeader(id);
+    String(text);
+    out.CloseHeader();
+}
+
+void EkSceneWriter::Name(const EkName& name)
+{
+    out.OpenHeader(kName);
+    String(name.GetName());
+    String(name.GetPrefix());
+    out.CloseHeader();
+}
+
+void EkSceneWriter::Color(float r, float g, float b)
+{
+    out.OpenHeader(kColor);
+    out.WriteFloat(r);
+    out.WriteFloat(g);
+    out.WriteFloat(b);
+    out.CloseHeader();
+}
+
+void EkSceneWriter::Color(const EkColorFlt& c)
+{
+    Color(c.r, c.g, c.b);
+}
+
+void EkSceneWriter::Vector(const EkCoord3d& v)
+{
+    out.OpenHeader(kVector);
+    out.WriteFloat(v.x);
+    out.WriteFloat(v.y);
+    out.WriteFloat(v.z);
+    out.CloseHeader();
+}
+
+void EkSceneWriter::Transform(EkSrtNode& node)
+{
+    node.GetWorldRelation();
+    Vector(node.world.pos);
+    out.WriteFloat(node.nodeScale);
+    out.OpenHeader(kRotation);
+    out.OpenHeader(kMatrix);
+    Vector(node.world.row0);
+    Vector(node.world.row1);
+    Vector(node.world.row2);
+    out.CloseHeader();
+    out.CloseHeader();
+}
+
+void EkSceneWriter::FlagChunk(unsigned id, bool value)
+{
+    out.OpenHeader(id);
+    out.WriteInt(value ? 1 : 0);
+    out.CloseHeader();
+}
+
+// ---------------------------------------------------------------------------
+// Sections
+
+void EkSceneWriter::Write(EkRoom* r)
+{
+    room = r;
+    EkWorld* world = r->GetWorld();
+    rooms.clear();
+    rooms.push_back(r);
+    if (r == world)
+        for (EkRoom* other = world->GetFirstRoom(); other; other = other->nextRoom)
+            rooms.push_back(other);
+
+    out.WriteBlock(kMagic, 4);
+    out.WriteInt(kVersion);
+    out.OpenHeader(kRoot);
+    if (r == world)
+        WriteRooms();
+    WriteMaterials();
+    WriteBlueprints();
+    WriteNodes();
+    out.CloseHeader();
+}
+
+void EkSceneWriter::WriteRooms()
+{
+    out.OpenHeader(kRooms);
+    for (EkRoom* r : rooms) {
+        out.OpenHeader(kRoom);
+        Name(r->name);
+        out.WriteInt(uint32_t(Ref(r)));
+        bool on;
+        float start, end;
+        EkColorFlt colour;
+        r->GetFog(on, start, end, colour);
+        out.OpenHeader(kRoomFog);
+        out.WriteInt(on ? 1 : 0);
+        out.WriteFloat(start);
+        out.WriteFloat(end);
+        Color(colour);
+        out.CloseHeader();
+        WriteBspChain(kStaticBsp, r->staticBsp);
+        WriteBspChain(kPortalBsp, r->portalBsp);
+        out.CloseHeader();
+    }
+    out.CloseHeader();
+}
+
+void EkSceneWriter::WriteMaterials()
+{
+    EkWorld* world = room->GetWorld();
+    out.OpenHeader(kMaterials);
+    for (EkMaterial* m = world->GetNextMaterial(nullptr); m; m = world->GetNextMaterial(m)) {
+        out.OpenHeader(kMaterial);
+        Name(m->name);
+        out.WriteInt(uint32_t(Ref(m)));
+        if (m->texture)
+            StringChunk(kTexture, m->texture->GetName());
+        if (m->texture2)
+            StringChunk(kTexture2, m->texture2->GetName());
+        if (m->envMap)
+            StringChunk(kEnvMap, m->envMap->GetName());
+        out.OpenHeader(kColours);
+        Color(m->baseColor);
+        Color(m->diffuseColor);
+        out.WriteFloat(m->alphaValue);
+        out.CloseHeader();
+        out.OpenHeader(kShading);
+        out.WriteChar(unsigned(m->lightingMode));
+        out.WriteChar(m->gouraud ? 1 : 0);
+        out.WriteInt(uint32_t(m->alpha));
+        out.CloseHeader();
+        out.OpenHeader(kFogFlag);
+        out.WriteChar(m->fog ? 1 : 0);
+        out.CloseHeader();
+        out.OpenHeader(kKind);
+        out.WriteInt(uint32_t(m->kind));
+        out.WriteFloat(m->kindParams[0]);
+        out.WriteFloat(m->kindParams[1]);
+        out.CloseHeader();
+        out.CloseHeader();
+    }
+    out.CloseHeader();
+}
+
+void EkSceneWriter::WriteBlueprints()
+{
+    EkWorld* world = room->GetWorld();
+    out.OpenHeader(kBlueprints);
+    for (EkBlueprint* b = world->GetNextBlueprint(nullptr); b; b = world->GetNextBlueprint(b)) {
+        if (EkMesh* mesh = b->GetMesh()) {
+            bool wanted = !mesh->instances;
+            for (EkObject* o = mesh->instances; o && !wanted; o = o->nextInstance)
+                wanted = Saved(o->room);
+            if (wanted)
+                WriteMesh(mesh);
+        } else if (EkNull* null = b->GetNull()) {
+            WriteNull(null);
+        } else if (EkLight* light = b->GetLight()) {
+            WriteLight(light);
+        }
+    }
+    out.CloseHeader();
+}
+
+void EkSceneWriter::WriteMesh(EkMesh* mesh)
+{
+    out.OpenHeader(kMesh);
+    Name(mesh->name);
+    out.WriteInt(uint32_t(Ref(mesh)));
+    out.WriteChar(mesh->backdrop ? 1 : 0);
+    out.WriteChar(mesh->portal ? 1 : 0);
+    out.WriteInt(uint32_t(Ref(mesh->parent)));
+    Transform(*mesh);
+    for (EkVertex* v = mesh->GetNextVertex(nullptr); v; v = v->next) {
+        out.OpenHeader(kVertex);
+        Vector(v->GetPos());
+        if (v->normal)
+            Vector(*v->normal);
+        if (v->color)
+            Color(*v->color);
+        out.OpenHeader(kLimbIndex);
+        out.WriteInt(uint32_t(v->limb));
+        out.CloseHeader();
+        out.CloseHeader();
+    }
+    for (EkPolygon* p = mesh->polygonList; p; p = p->next) {
+        out.OpenHeader(kPolygon);
+        for (int k = 0; k < 3; ++k)
+            out.WriteInt(uint32_t(p->vertices[k]));
+        out.WriteInt(uint32_t(Ref(p->material)));
+        if (p->paint)
+            WritePaint(p->paint);
+        if (const EkMappingCoords* m = p->mapping) {
+            out.OpenHeader(kMapping);
+            for (float f : {m->u0, m->v0, m->u1, m->v1, m->u2, m->v2})
+                out.WriteFloat(f);
+            out.CloseHeader();
+        }
+        out.CloseHeader();
+    }
+    if (mesh->limbCount > 0) {
+        out.OpenHeader(kLimbs);
+        out.WriteInt(uint32_t(mesh->limbCount));
+        for (int i = 0; i < mesh->limbCount; ++i)
+            out.WriteInt(uint32_t(Ref(mesh->limbs[i])));
+        out.CloseHeader();
+    }
+    out.OpenHeader(kVampireMode);
+    out.WriteInt(uint32_t(mesh->vampireMode));
+    out.CloseHeader();
+    if (mesh->rangeEnabled) {
+        out.OpenHeader(kRange);
+        out.WriteInt(1);
+        out.WriteFloat(mesh->rangeMin);
+        out.WriteFloat(mesh->rangeMax);
+        out.CloseHeader();
+    }
+    out.OpenHeader(kVisible);
+    out.WriteChar(mesh->visible ? 1 : 0);
+    out.CloseHeader();
+    out.CloseHeader();
+}
+
+// Each colour carries its alpha as a fourth float, which readers that know
+// only r, g and b skip with the rest of the chunk.
+void EkSceneWriter::WritePaint(EkPolyPaint* paint)
+{
+    const int type = paint->GetPaintType();
+    if (type != 1 && type != 3 && type != 4)
+        return;
+    out.OpenHeader(kPaint);
+    out.WriteInt(uint32_t(type));
+    auto colour = [this](float r, float g, float b, float a) {
+        out.OpenHeader(kColor);
+        out.WriteFloat(r);
+        out.WriteFloat(g);
+        out.WriteFloat(b);
+        out.WriteFloat(a);
+        out.CloseHeader();
+    };
+    auto bytes = [&colour](const EkColorInt& c) {
+        colour(float(c.r) * kByteToFloat, float(c.g) * kByteToFloat, float(c.b) * kByteToFloat,
+               float(c.a) * kByteToFloat);
+    };
+    if (type == 1) {
+        bytes(static_cast<EkPolyPaintFlat*>(paint)->color);
+    } else if (type == 3) {
+        for (const EkColorInt& c : static_cast<EkPolyPaintTri*>(paint)->color)
+            bytes(c);
+    } else {
+        for (const EkColorFltA& c : static_cast<EkPolyPaintTriF*>(paint)->color)
+            colour(c.r, c.g, c.b, c.a);
+    }
+    out.CloseHeader();
+}
+
+void EkSceneWriter::WriteNodes()
+{
+    out.OpenHeader(kNodes);
+    for (EkRoom* r : rooms) {
+        for (EkObject* list : {r->objects, r->backdrops, r->portals})
+            for (EkObject* o = list; o; o = o->nextInRoom)
+                WriteObject(o);
+        for (EkNull* n = r->nulls; n; n = n->nextInRoom)
+            WriteNull(n);
+        for (EkLight* l = r->lights; l; l = l->next)
+            WriteLight(l);
+    }
+    out.CloseHeader();
+}
+
+void EkSceneWriter::WriteObject(EkObject* o)
+{
+    out.OpenHeader(kObject);
+    Name(o->name);
+    out.WriteInt(uint32_t(Ref(o)));
+    out.WriteInt(uint32_t(Ref(o->mesh)));
+    out.WriteInt(uint32_t(Ref(o->room)));
+    out.WriteInt(uint32_t(Ref(o->parent)));
+    out.WriteChar(o->visible ? 1 : 0);
+    out.WriteInt(uint32_t(int32_t(o->portalType)));
+    out.WriteInt(uint32_t(Ref(o->portalRoom)));
+    Transform(*o);
+    FlagChunk(kFlag, o->isStatic);
+    FlagChunk(kSolid, o->solid);
+    if (o->limbCount > 0) {
+        out.OpenHeader(kLimbs);
+        out.WriteInt(uint32_t(o->limbCount));
+        for (int i = 0; i < o->limbCount; ++i)
+            out.WriteInt(uint32_t(Ref(o->limbs[i])));
+        out.CloseHeader();
+    }
+    if (o->dynamicBsp && o->dynamicBsp->root) {
+        out.OpenHeader(kDynamicBsp);
+        WriteBspTree(o->dynamicBsp->root);
+        out.CloseHeader();
+    }
+    out.CloseHeader();
+}
+
+void EkSceneWriter::WriteNull(EkNull* n)
+{
+    out.OpenHeader(kNull);
+    Name(n->name);
+    out.WriteInt(uint32_t(Ref(n)));
+    out.WriteInt(uint32_t(Ref(n->room)));
+    out.WriteInt(uint32_t(Ref(n->parent)));
+    Transform(*n);
+    if (n->userDataSize != 0 && n->userData) {
+        out.OpenHeader(kUserData);
+        out.WriteInt(uint32_t(n->userDataSize));
+        out.WriteBlock(n->userData, n->userDataSize);
+        out.CloseHeader();
+    }
+    if (n->limb != 0) {
+        out.OpenHeader(kLimbIndex);
+        out.WriteInt(uint32_t(n->limb));
+        out.CloseHeader();
+    }
+    out.CloseHeader();
+}
+
+void EkSceneWriter::WriteLight(EkLight* l)
+{
+    out.OpenHeader(kLight);
+    Name(l->name);
+    out.WriteInt(uint32_t(Ref(l)));
+    out.WriteInt(uint32_t(Ref(l->room)));
+    out.WriteInt(uint32_t(Ref(l->parent)));
+    Transform(*l);
+    out.OpenHeader(kLightColour);
+    out.WriteFloat(l->intensity);
+    Color(l->color);
+    out.WriteFloat(l->innerRange);
+    out.WriteFloat(l->range);
+    // The texture, not the material: a template in no room has no material
+    // but keeps its light map.
+    if (l->lightMap)
+        String(l->lightMap->GetName());
+    out.CloseHeader();
+    out.OpenHeader(kLensFlare);
+    out.WriteFloat(l->starSize);
+    out.WriteFloat(l->starIntensity);
+    out.WriteFloat(l->glowSize);
+    out.WriteFloat(l->flareIntensity);
+    // LENSFLARE: the star and flare texture names of l->lensFlare
+    out.CloseHeader();
+    out.OpenHeader(kSpot);
+    Vector(l->spotDirection);
+    out.WriteFloat(l->innerCone);
+    out.WriteFloat(l->outerCone);
+    out.CloseHeader();
+    FlagChunk(kFlag, l->paintsVertices);
+    out.CloseHeader();
+}
+
+void EkSceneWriter::WriteBspChain(unsigned id, EkBspTree* chain)
+{
+    if (!chain)
+        return;
+    out.OpenHeader(id);
+    for (EkBspTree* t = chain; t; t = t->next)
+        if (t->root)
+            WriteBspTree(t->root);
+    out.CloseHeader();
+}
+
+void EkSceneWriter::WriteBspTree(EkBspNode* root)
+{
+    // Depth first without recursion; each node's chunk holds its children's.
+    struct Frame {
+        EkBspNode* node;
+        int stage;
+    };
+    std::vector<Frame> stack;
+    out.OpenHeader(kBspNode);
+    stack.push_back(Frame{root, 0});
+    while (!stack.empty()) {
+        Frame& f = stack.back();
+        EkBspNode* node = f.node;
+        if (f.stage < 2) {
+            EkBspNode* child = f.stage == 0 ? node->back : node->front;
+            ++f.stage;
+            out.WriteInt(child ? 1 : 0);
+            if (child) {
+                out.OpenHeader(kBspNode);
+                stack.push_back(Frame{child, 0});
+            }
+            continue;
+        }
+        Vector(node->normal);
+        Vector(node->point);
+        for (EkBspNodePoly* p = node->polys; p; p = p->next) {
+            out.OpenHeader(kBspPoly);
+            Vector(p->areaNormal);
+            Vector(p->normal);
+            Vector(p->corner);
+            Vector(p->edge1);
+            Vector(p->edge2);
+            const EkPolygon* source = p->polygon ? p->polygon->GetMeshPoly() : nullptr;
+            out.WriteInt(uint32_t(source ? source->index : p->index));
+            out.WriteInt(uint32_t(p->polygon ? Ref(p->polygon->GetOwnerObject()) : 0));
+            out.CloseHeader();
+        }
+        out.CloseHeader();
+        stack.pop_back();
+    }
+}
+
+int EkRoom::SaveSceneEkf(const char* path, int)
+{
+    if (!path || !world)
+        return 0;
+    // The file is written beside its place and replaces the old one only
+    // once every byte of it is on the disk.
+    const std::string temp = std::string(path) + ".$$$";
+    bool ok;
+    {
+        EkChunkWriteStream out(temp.c_str());
+        if (!out.IsOpen()) {
+            pl::Log("%s: cannot create the scene file", temp.c_str());
+            return 0;
+        }
+        EkSceneWriter writer(out);
+        writer.Write(this);
+        ok = out.Close();
+    }
+    if (ok && pl::RenameFile(temp.c_str(), path))
+        return 1;
+    pl::Log("%s: the scene file could not be written", path);
+    pl::RemoveFile(temp.c_str());
+    return 0;
+}
