@@ -4,6 +4,7 @@
 #include "ek/scene/EkMeshType.h"
 #include "ek/scene/EkPortalType.h"
 
+class EkCamera;
 class EkObject;
 class EkPolygon;
 class EkRoom;
@@ -37,4 +38,9 @@ public:
     bool GetObjectVisible();
 
     void PostSort(void* data) override;
+    // The per-polygon draw: builds the triangle's pipeline vertices with
+    // texture, environment, paint, dynamic light and tint, spawns its
+    // projector fragments and layer polygons and hands it to the camera's
+    // clip chain. The caller has set the material.
+    void ObjPolygonDraw(EkCamera* camera, bool backdrop);
 };

@@ -1,6 +1,12 @@
 #include "ek/render/GtPolyRender.h"
 
+#include "ek/render/EkPolyVertex.h"
 #include "ek/render/GtScreen.h"
+
+void GtPolyRender::ProcessPoly(EkPolyVertex& a, EkPolyVertex& b, EkPolyVertex& c, int)
+{
+    Render(a.gt, b.gt, c.gt);
+}
 
 void GtPolyRender::Render(const GtVertex& a, const GtVertex& b, const GtVertex& c)
 {

@@ -1,5 +1,6 @@
 #include "ek/scene/EkBlueprint.h"
 
+#include "ek/scene/EkFog.h"
 #include "ek/scene/EkLight.h"
 #include "ek/scene/EkList.h"
 #include "ek/scene/EkMesh.h"
@@ -23,6 +24,12 @@ EkBlueprint::EkBlueprint(EkMesh* m, EkWorld* w)
 
 EkBlueprint::EkBlueprint(EkLight* l, EkWorld* w)
     : next(nullptr), prev(nullptr), world(nullptr), mesh(nullptr), null(nullptr), light(l), fog(nullptr), node(l)
+{
+    Link(w);
+}
+
+EkBlueprint::EkBlueprint(EkFog* f, EkWorld* w)
+    : next(nullptr), prev(nullptr), world(nullptr), mesh(nullptr), null(nullptr), light(nullptr), fog(f), node(f)
 {
     Link(w);
 }
@@ -81,6 +88,8 @@ EkNamedSrtNode* EkBlueprint::MakeInstance(EkRoom* room, bool recursive)
             instance = object = temp.AddToRoom(room);
     } else if (null) {
         instance = null->Clone(room);
+    } else if (fog) {
+        instance = fog->Clone(room);
     } else if (light) {
         instance = light->Clone(room);
     }

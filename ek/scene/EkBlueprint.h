@@ -45,12 +45,14 @@ public:
 
 protected:
     friend class EkLight;
+    friend class EkFog;
     friend class EkMesh;
     friend class EkNull;
     friend class EkWorld;
 
     EkBlueprint(EkMesh* m, EkWorld* w);
     EkBlueprint(EkNull* n, EkWorld* w);
+    EkBlueprint(EkFog* f, EkWorld* w);
     EkBlueprint(EkLight* l, EkWorld* w);
     virtual ~EkBlueprint();
     EkBlueprint(const EkBlueprint&) = delete;

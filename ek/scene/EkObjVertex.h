@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+class EkCamera;
+class EkObject;
 struct EkColorFlt;
 struct EkCoord2d;
 
@@ -25,4 +27,11 @@ public:
     ~EkObjVertex();
     EkObjVertex(const EkObjVertex&) = delete;
     EkObjVertex& operator=(const EkObjVertex&) = delete;
+
+    // w = nearDist / z (1 nearer than nearDist), once per pass.
+    void UpdateW(EkCamera* camera);
+    // Environment coordinates and dynamic light of the vertex for its
+    // object's affecting lights (vertices of lit or environment-mapped
+    // gouraud polygons).
+    void UpdateLighting(EkObject* owner, EkCamera* camera);
 };

@@ -10,6 +10,10 @@ class EkAffectingLight;
 class EkAffectingProjector;
 class EkBspPolyList;
 class EkBspTree;
+class EkCamera;
+class EkLight;
+class EkProjector;
+class EkRenderList;
 class EkMesh;
 class EkNull;
 class EkObjPolygon;
@@ -124,6 +128,18 @@ public:
 protected:
     friend class EkMesh;
     friend class EkRoom;
+    friend class EkCamera;
+    friend class EkRenderList;
+
+    // Room pass: the lights and projectors that reach the object this frame.
+    void AddAffectingLights(EkLight* first, EkCamera* camera);
+    void AddAffectingProjectors(EkProjector* first, EkCamera* camera);
+    // Transforms the vertices into camera space, drops back faces, lights
+    // flat polygons and files the rest into the list's buckets or its sort
+    // list (all of them while a portal's outline is built).
+    void AddVisiblePolygonsToRenderList(EkCamera* camera, EkRenderList& list, bool outline);
+    // Frees the affecting-light, light-map and projector records.
+    void FreeAffectingRecords();
 
     void Link(EkRoom* r);
     void Unlink();

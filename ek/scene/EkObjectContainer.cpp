@@ -4,6 +4,7 @@
 #include "ek/scene/EkCustomObject.h"
 #include "ek/scene/EkNull.h"
 #include "ek/scene/EkObject.h"
+#include "ek/scene/EkSprite.h"
 
 #include <initializer_list>
 
@@ -24,6 +25,11 @@ void EkObjectContainer::DeleteNodes()
     dynamicObjects = nullptr;
     while (customObjects)
         delete customObjects;
+    // Sprites and sprite lines unlink themselves as well.
+    while (sprites)
+        delete sprites;
+    while (spriteLines)
+        delete spriteLines;
     while (nulls) {
         EkNull* n = nulls;
         EkListRemove(nulls, n, &EkNull::nextInRoom, &EkNull::prevInRoom);

@@ -3,11 +3,13 @@
 #include "ek/collision/EkBspPolyList.h"
 #include "ek/collision/EkBspTree.h"
 #include "ek/collision/PhLine.h"
+#include "ek/scene/EkFog.h"
 #include "ek/scene/EkLight.h"
 #include "ek/scene/EkList.h"
 #include "ek/scene/EkMesh.h"
 #include "ek/scene/EkNull.h"
 #include "ek/scene/EkObject.h"
+#include "ek/scene/EkProjector.h"
 #include "ek/scene/EkWorld.h"
 
 EkRoom::EkRoom() : passNext(nullptr), roomId(0)
@@ -38,9 +40,13 @@ EkRoom::~EkRoom()
 
 void EkRoom::DeleteMembers()
 {
-    // A light's destructor unlinks it from the list.
+    // Fogs, lights and projectors unlink themselves in their destructors.
+    while (fogs)
+        delete fogs;
     while (lights)
         delete lights;
+    while (projectors)
+        delete projectors;
     delete staticBsp;
     staticBsp = nullptr;
     delete portalBsp;

@@ -5,6 +5,11 @@
 #include "ek/scene/EkObjectContainer.h"
 
 class EkBspTree;
+class EkCamera;
+class EkCustomObject;
+class EkRenderList;
+class EkScreenClip;
+class EkSprite;
 class EkFog;
 class EkLoadedScene;
 class GtTextureGroup;
@@ -92,12 +97,28 @@ public:
 
 protected:
     friend class EkWorld;
+    friend class EkCamera;
+    friend class EkRenderList;
     friend class EkSceneLoad;
 
     EkRoom();
     virtual ~EkRoom();
     void ResetMembers();
-    // Deletes the lights and the BSPs (and, once they exist, fogs and
-    // projectors).
+    // Deletes the fogs, lights and projectors, then the BSPs.
     void DeleteMembers();
+
+    // Room pass helpers (the camera's RenderRoom).
+    // Frees the per-pass records of the room's objects and prepares its
+    // lights' factors and its projectors for a new pass.
+    void InitializeForRendering();
+    // Visibility of the objects of a list from `first` on; in-view objects
+    // join the list's ordinary, backdrop or portal slot.
+    void AddVisibleObjectsToRenderList(EkCamera* camera, EkRenderList& list, EkObject* first);
+    // The object steps of the walk for one object; false when the walk
+    // ends there (a portal object in view).
+    bool AddVisibleObject(EkCamera* camera, EkRenderList& list, EkObject* o);
+    // Lens effects of the visible flaring lights.
+    void AddVisibleLights(EkCamera* camera, EkScreenClip* clip);
+    void AddVisibleCusObjectsToRenderList(EkCamera* camera, EkRenderList& list, EkCustomObject* first);
+    void AddVisibleSpritesToRenderList(EkCamera* camera, EkRenderList& list, EkSprite* first);
 };

@@ -1,6 +1,7 @@
 #include "ek/scene/EkWorld.h"
 
 #include "ek/scene/EkBlueprint.h"
+#include "ek/scene/EkLensFlare.h"
 #include "ek/scene/EkLight.h"
 #include "ek/scene/EkList.h"
 #include "ek/scene/EkListVertex.h"
@@ -9,6 +10,7 @@
 #include "ek/scene/EkNull.h"
 #include "ek/scene/EkObject.h"
 #include "ek/scene/EkRoot.h"
+#include "ek/scene/EkSpriteTemplate.h"
 
 EkWorld::EkWorld(EkRoot* r)
     : nextWorld(nullptr), prevWorld(nullptr), root(r), rooms(nullptr), blueprints(nullptr), materials(nullptr),
@@ -39,6 +41,11 @@ EkWorld::~EkWorld()
         else
             delete b;
     }
+    // Flares and templates delete their own materials.
+    while (lensFlares)
+        delete lensFlares;
+    while (spriteTemplates)
+        delete spriteTemplates;
     while (materials)
         delete materials;
     while (vertexList)

@@ -1,0 +1,217 @@
+#include "ek/scene/EkFog.h"
+
+#include "ek/render/EkCamera.h"
+#include "ek/scene/EkBlueprint.h"
+#include "ek/scene/EkList.h"
+#include "ek/scene/EkLoadedEntity.h"
+#include "ek/scene/EkMaterial.h"
+#include "ek/scene/EkRoom.h"
+#include "ek/scene/EkWorld.h"
+#include "ek/scene/EkWorldMaterial.h"
+
+#include <cmath>
+
+namespace {
+EkCoord3d Unit(const EkCoord3d& v)
+{
+    const float sq = v.LengthSq();
+    return sq > 0.0f ? v * (1.0f / std::sqrt(sq)) : v;
+}
+} // namespace
+
+EkFog::EkFog()
+{
+    ResetMembers();
+}
+
+EkFog::~EkFog()
+{
+    UnMakeVisible();
+    if (room)
+        DetachFromRoom();
+    if (blueprint) {
+        EkBlueprint* b = blueprint;
+        blueprint = nullptr;
+        delete b;
+    }
+}
+
+void EkFog::ResetMembers()
+{
+    room = nullptr;
+    visibleFor = nullptr;
+    nextVisible = prevVisible = nullptr;
+    blueprint = nullptr;
+    next = prev = nullptr;
+    fogSprite = nullptr;
+    material = nullptr;
+    fogValues[0] = fogValues[1] = fogValues[2] = 1.0f;
+    halfSize = EkCoord3d(1.0f, 1.0f, 1.0f);
+    fogSwitch = false;
+    visible = true;
+}
+
+void EkFog::CreateMaterial()
+{
+    if (room && fogSprite && !material)
+        material = EkCreateWorldMaterial(room->world, "Fog", GT_ALPHA_BLEND, true, fogSprite);
+}
+
+int EkFog::AttachToRoom(EkRoom* r)
+{
+    if (blueprint)
+        return 0;
+    if (room)
+        DetachFromRoom();
+    if (!r)
+        return 1;
+    room = r;
+    EkListPushFront(r->fogs, this, &EkFog::next, &EkFog::prev);
+    CreateMaterial();
+    return 1;
+}
+
+void EkFog::DetachFromRoom()
+{
+    if (!room)
+        return;
+    EkListRemove(room->fogs, this, &EkFog::next, &EkFog::prev);
+    delete material;
+    material = nullptr;
+    room = nullptr;
+}
+
+EkFog* EkFog::AddToRoom(EkRoom* r)
+{
+    if (blueprint)
+        return Clone(r);
+    UnMakeVisible();
+    if (room)
+        DetachFromRoom();
+    EkFog* f = new EkFog;
+    f->rotationMode = rotationMode;
+    f->localPos = localPos;
+    f->localRot = localRot;
+    f->nodeScale = nodeScale;
+    f->axisRot = axisRot;
+    f->quat = quat;
+    f->noDescend = noDescend;
+    f->relation = relation;
+    f->world = world;
+    f->name.name = name.name;
+    f->name.prefix = name.prefix;
+    name.Clear();
+    f->anim = anim;
+    f->ownsAnim = ownsAnim;
+    anim = nullptr;
+    ownsAnim = false;
+    f->fogSprite = fogSprite;
+    for (int i = 0; i < 3; ++i)
+        f->fogValues[i] = fogValues[i];
+    f->halfSize = halfSize;
+    f->fogSwitch = fogSwitch;
+    f->visible = visible;
+    f->box = box;
+    GetWorldRelation();
+    f->LinkAsChildOf(parent);
+    while (firstChild)
+        firstChild->SetParent(f);
+    UnlinkFromParent();
+    if (record)
+        record->Rebind(f, &f->name, f);
+    ResetMembers();
+    f->NotifyChange();
+    f->AttachToRoom(r);
+    return f;
+}
+
+EkFog* EkFog::Clone(EkRoom* r)
+{
+    GetWorldRelation();
+    EkFog temp;
+    temp.localRot = world;
+    temp.localPos = world.pos;
+    temp.rotationMode = rotationMode;
+    temp.axisRot = axisRot;
+    temp.quat = quat;
+    temp.nodeScale = nodeScale;
+    temp.name = name;
+    temp.anim = anim;
+    temp.ownsAnim = false;
+    temp.fogSprite = fogSprite;
+    for (int i = 0; i < 3; ++i)
+        temp.fogValues[i] = fogValues[i];
+    temp.halfSize = halfSize;
+    temp.fogSwitch = fogSwitch;
+    temp.visible = visible;
+    return temp.AddToRoom(r);
+}
+
+void EkFog::SetFogSprite(GtTexture* t)
+{
+    fogSprite = t;
+    if (!t) {
+        delete material;
+        material = nullptr;
+    } else if (material) {
+        material->texture = t;
+    } else {
+        CreateMaterial();
+    }
+}
+
+EkBlueprint* EkFog::MakeBlueprint(EkWorld* w)
+{
+    if (room || !w)
+        return nullptr;
+    if (!blueprint)
+        blueprint = new EkBlueprint(this, w);
+    return blueprint;
+}
+
+void EkFog::SetRoom(EkRoom* r, bool recurse)
+{
+    if (r && r != room)
+        AttachToRoom(r);
+    if (recurse)
+        for (EkSrtNode* c = firstChild; c; c = c->nextSibling)
+            c->SetRoom(r, true);
+}
+
+void EkFog::Hide(bool recurse)
+{
+    visible = false;
+    EkSrtNode::Hide(recurse);
+}
+
+void EkFog::Unhide(bool recurse)
+{
+    visible = true;
+    EkSrtNode::Unhide(recurse);
+}
+
+void EkFog::MakeVisible(EkCamera* camera)
+{
+    if (visibleFor || !camera)
+        return;
+    visibleFor = camera;
+    EkListPushFront(camera->visibleFogs, this, &EkFog::nextVisible, &EkFog::prevVisible);
+    NotifyChange();
+    GetNodeRelation(camera);
+    const EkCoord3d z = Unit(relation.row2);
+    const EkCoord3d x = Unit(relation.row0 - z * relation.row0.Dot(z));
+    box.centre = relation.pos;
+    box.axes.Reset();
+    box.axes.row0 = x;
+    box.axes.row1 = z.Cross(x);
+    box.axes.row2 = z;
+    box.extents = halfSize;
+}
+
+void EkFog::UnMakeVisible()
+{
+    if (!visibleFor)
+        return;
+    EkListRemove(visibleFor->visibleFogs, this, &EkFog::nextVisible, &EkFog::prevVisible);
+    visibleFor = nullptr;
+}

@@ -1,0 +1,383 @@
+// The polygon clip chain: distance clip, viewport rectangle, portal
+// outlines built by a shape builder, the polygon counter and the x-ray link.
+#include "RendererTestUtil.h"
+
+#include "ek/render/EkClippingShape.h"
+#include "ek/render/EkPolyCounter.h"
+#include "ek/render/EkShapeBuilder.h"
+#include "ek/render/EkXRay.h"
+
+#include <gtest/gtest.h>
+
+using namespace ekrtest;
+
+namespace {
+
+class EkClipTest : public ::testing::Test {
+protected:
+    RecScreen screen{640, 480};
+    EkCamera cam;
+    Sink sink;
+
+    void SetUp() override
+    {
+        SetUpCamera(cam, &screen, 640, 480, 1.0f, 100.0f);
+        Prepare(cam);
+    }
+};
+
+TEST_F(EkClipTest, TriangleBetweenNearAndFarPassesWholeAndProjected)
+{
+    cam.distClip->next = &sink;
+    EkPolyVertex a = V(0, 0, 10), b = V(2, 0, 10), c = V(0, 2, 20);
+    cam.distClip->ProcessPoly(a, b, c, 0);
+    ASSERT_EQ(sink.tris.size(), 1u);
+    const GtVertex& pa = sink.tris[0][0].gt;
+    const GtVertex& pb = sink.tris[0][1].gt;
+    const GtVertex& pc = sink.tris[0][2].gt;
+    // focal 320, near 1: x' = 320 x / z + 320, y' = 240 - 320 y / z.
+    EXPECT_FLOAT_EQ(pa.x, 320.0f);
+    EXPECT_FLOAT_EQ(pb.x, 320.0f + 64.0f);
+    EXPECT_FLOAT_EQ(pc.y, 240.0f - 32.0f);
+    EXPECT_FLOAT_EQ(pa.w, 0.1f);
+    EXPECT_FLOAT_EQ(pc.w, 0.05f);
+    EXPECT_TRUE(pa.projected && pb.projected && pc.projected);
+    EXPECT_FLOAT_EQ(pa.rw, 0.1f); // colour times w
+}
+
+TEST_F(EkClipTest, FarPlaneSplitKeepsWindingAndCutsAtFar)
+{
+    cam.distClip->next = &sink;
+    EkPolyVertex a = V(-5, -5, 50), b = V(5, -5, 50), c = V(0, 5, 150);
+    EkPolyVertex pa = a, pb = b, pc = c;
+    pa.Project(&cam);
+    pb.Project(&cam);
+    pc.Project(&cam);
+    const float sign = ScreenArea(pa.gt, pb.gt, pc.gt) > 0 ? 1.0f : -1.0f;
+    cam.distClip->ProcessPoly(a, b, c, 0);
+    ASSERT_EQ(sink.tris.size(), 2u);
+    for (auto& t : sink.tris) {
+        for (auto& v : t)
+            EXPECT_LE(v.z, 100.0f + 1e-4f);
+        EXPECT_GT(ScreenArea(t[0].gt, t[1].gt, t[2].gt) * sign, 0.0f);
+    }
+}
+
+TEST_F(EkClipTest, SharedSideCrossingNearGetsIdenticalPoints)
+{
+    cam.distClip->next = &sink;
+    // The side p-q crosses the near plane; the two triangles run it in
+    // opposite directions.
+    EkPolyVertex p = V(1, 1, 0.5f), q = V(-1, 2, 4), r = V(3, -1, 5), s = V(-3, -2, 6);
+    EkPolyVertex a1 = p, b1 = q, c1 = r;
+    EkPolyVertex a2 = q, b2 = p, c2 = s;
+    cam.distClip->ProcessPoly(a1, b1, c1, 0);
+    const size_t first = sink.tris.size();
+    cam.distClip->ProcessPoly(a2, b2, c2, 0);
+    auto onNear = [](const std::vector<std::array<EkPolyVertex, 3>>& tris, size_t from, size_t to) {
+        std::vector<EkPolyVertex> out;
+        for (size_t i = from; i < to; ++i)
+            for (auto& v : tris[i])
+                if (v.z == 1.0f)
+                    out.push_back(v);
+        return out;
+    };
+    // On the shared side, z = near: find the crossing of each pass lying on p-q.
+    auto onSide = [&](const std::vector<EkPolyVertex>& vs) {
+        for (const EkPolyVertex& v : vs) {
+            // p + (q - p) t with t from the z value.
+            const float t = (1.0f - 0.5f) / (4.0f - 0.5f);
+            if (std::fabs(v.x - (1.0f + (-2.0f) * t)) < 1e-4f && std::fabs(v.y - (1.0f + 1.0f * t)) < 1e-4f)
+                return v;
+        }
+        ADD_FAILURE() << "no crossing on the shared side";
+        return EkPolyVertex();
+    };
+    EkPolyVertex x1 = onSide(onNear(sink.tris, 0, first));
+    EkPolyVertex x2 = onSide(onNear(sink.tris, first, sink.tris.size()));
+    EXPECT_EQ(x1.x, x2.x);
+    EXPECT_EQ(x1.y, x2.y);
+    EXPECT_EQ(x1.gt.x, x2.gt.x);
+    EXPECT_EQ(x1.gt.y, x2.gt.y);
+    EXPECT_EQ(x1.gt.w, 1.0f);
+}
+
+TEST_F(EkClipTest, BackdropsEnterAtTheNearStepAndAreNotCutByFar)
+{
+    cam.distClip->next = &sink;
+    EkPolyVertex a = V(-50, -50, 500), b = V(50, -50, 500), c = V(0, 50, 500);
+    cam.distClip->ProcessPoly(a, b, c, 1);
+    ASSERT_EQ(sink.tris.size(), 1u);
+    EXPECT_FLOAT_EQ(sink.tris[0][0].z, 500.0f);
+    EkPolyVertex d = V(-50, -50, 500), e = V(50, -50, 500), f = V(0, 50, 500);
+    sink.tris.clear();
+    cam.distClip->ProcessPoly(d, e, f, 0);
+    EXPECT_TRUE(sink.tris.empty());
+}
+
+TEST_F(EkClipTest, DistanceClipDiscardTableAndPreTest)
+{
+    struct Case {
+        float z1, z2, z3;
+        bool discard;
+    } cases[] = {{101, 200, 150, true}, {0.5f, 0.2f, 0.9f, true}, {0.5f, 50, 150, false}, {1, 100, 50, false}};
+    for (const Case& k : cases) {
+        EkPolyVertex a = V(0, 0, k.z1), b = V(1, 0, k.z2), c = V(0, 1, k.z3);
+        EXPECT_EQ(cam.distClip->DiscardPoly(a, b, c), k.discard) << k.z1 << " " << k.z2 << " " << k.z3;
+    }
+    // A pre-test link drops what it discards before any clipping.
+    cam.distClip->next = &sink;
+    cam.distClip->preTest = cam.distClip;
+    EkPolyVertex a = V(0, 0, 150), b = V(1, 0, 160), c = V(0, 1, 170);
+    cam.distClip->ProcessPoly(a, b, c, 1);
+    EXPECT_TRUE(sink.tris.empty());
+    cam.distClip->preTest = nullptr;
+}
+
+TEST_F(EkClipTest, RectangleLeavesATriangleOnTheEdgeAndCutsOneAcrossIt)
+{
+    cam.clipRect->next = &sink;
+    EkPolyVertex a = S(0, 10), b = S(100, 10), c = S(0, 200);
+    cam.clipRect->ProcessPoly(a, b, c, 0);
+    ASSERT_EQ(sink.tris.size(), 1u);
+    EXPECT_EQ(sink.tris[0][0].gt.x, 0.0f);
+
+    sink.tris.clear();
+    EkPolyVertex d = S(600, 100), e = S(700, 200), f = S(600, 300);
+    cam.clipRect->ProcessPoly(d, e, f, 0);
+    ASSERT_FALSE(sink.tris.empty());
+    float area = 0;
+    for (auto& t : sink.tris) {
+        for (auto& v : t) {
+            EXPECT_LE(v.gt.x, 640.0f);
+            EXPECT_GE(v.gt.x, 600.0f);
+        }
+        area += ScreenArea(t[0].gt, t[1].gt, t[2].gt);
+    }
+    EXPECT_NEAR(area, 40.0f * (200 + 120) / 2, 1.0f) << "the trapezoid left of x1";
+
+    EkPolyVertex g = S(-10, 10), h = S(-20, 10), i = S(-5, 30);
+    EXPECT_TRUE(cam.clipRect->DiscardPoly(g, h, i));
+    EXPECT_FALSE(cam.clipRect->DiscardPoly(a, b, c));
+}
+
+TEST_F(EkClipTest, RectanglePlanesTestPointsAndSpheres)
+{
+    // fov 90 on a 4:3 window: the side planes are x = +-z, top and bottom
+    // y = +-0.75 z.
+    EXPECT_EQ(cam.clipRect->IsPointVisible(EkCoord3d(0, 0, 5)), 1);
+    EXPECT_EQ(cam.clipRect->IsPointVisible(EkCoord3d(4.9f, 0, 5)), 1);
+    EXPECT_EQ(cam.clipRect->IsPointVisible(EkCoord3d(5.1f, 0, 5)), 0);
+    EXPECT_EQ(cam.clipRect->IsPointVisible(EkCoord3d(0, 3.9f, 5)), 0);
+    EXPECT_EQ(cam.clipRect->IsPointVisible(EkCoord3d(0, -3.7f, 5)), 1);
+    // Distance of (7, 0, 5) from the plane x = z is 2 / sqrt(2).
+    EXPECT_EQ(cam.clipRect->IsObjectVisible(EkCoord3d(7, 0, 5), 1.5f), 1);
+    EXPECT_EQ(cam.clipRect->IsObjectVisible(EkCoord3d(7, 0, 5), 1.3f), 0);
+    EXPECT_EQ(cam.clipRect->IsObjectVisible(EkCoord3d(0, 0, -1), 1.5f), 1);
+}
+
+// Builds a shape from screen triangles as the room pass does: projected
+// corners into a builder.
+void Build(EkShapeBuilder& builder, const std::vector<std::array<EkCoord3d, 3>>& tris)
+{
+    for (auto t : tris) {
+        EkPolyVertex a = S(t[0].x, t[0].y, t[0].z), b = S(t[1].x, t[1].y, t[1].z), c = S(t[2].x, t[2].y, t[2].z);
+        builder.ProcessPoly(a, b, c, 0);
+    }
+}
+
+// A square of screen corners as two front-facing triangles (the winding
+// the room pass hands on for a portal facing the eye).
+std::vector<std::array<EkCoord3d, 3>> Square(float x0, float y0, float x1, float y1, float w = 0.5f)
+{
+    EkCoord3d tl(x0, y0, w), tr(x1, y0, w), br(x1, y1, w), bl(x0, y1, w);
+    return {{tl, br, tr}, {tl, bl, br}};
+}
+
+int PointCount(EkClippingShape* s)
+{
+    int n = 0;
+    for (EkCSPoint* p = s->GetFirstPoint(); p; p = p->next)
+        ++n;
+    return n;
+}
+
+TEST_F(EkClipTest, SquareOutlineHasFourEdgesAndFivePoints)
+{
+    EkShapeBuilder builder(&cam);
+    Build(builder, Square(200, 100, 400, 300));
+    EXPECT_EQ(builder.shape->vertexCount, 4);
+    builder.shape->Finish(EkCoord3d(0, 0, 1), EkCoord3d(0, 0, 5));
+    ASSERT_FALSE(builder.shape->IsEmpty());
+    EXPECT_EQ(PointCount(builder.shape), 5);
+    EkCSPoint* first = builder.shape->GetFirstPoint();
+    EkCSPoint* last = first;
+    while (last->next)
+        last = last->next;
+    EXPECT_EQ(first->x, last->x);
+    EXPECT_EQ(first->y, last->y);
+
+    // Camera-space visibility through the outline: the square spans screen
+    // x 200..400, y 100..300, i.e. x/z in [-0.375, 0.25], y/z in [-0.1875, 0.4375].
+    EkClippingShape* s = builder.shape;
+    EXPECT_EQ(s->IsPointVisible(EkCoord3d(0, 0, 10)), 1);
+    EXPECT_EQ(s->IsPointVisible(EkCoord3d(3, 0, 10)), 0);
+    EXPECT_EQ(s->IsPointVisible(EkCoord3d(-4, 0, 10)), 0);
+    EXPECT_EQ(s->IsPointVisible(EkCoord3d(0, 4, 10)), 1);
+    EXPECT_EQ(s->IsPointVisible(EkCoord3d(0, 5, 10)), 0);
+    // The portal plane z = 5 (plane test on): points before it are hidden.
+    EXPECT_EQ(s->IsPointVisible(EkCoord3d(0, 0, 4)), 0);
+    EXPECT_EQ(s->IsObjectVisible(EkCoord3d(0, 0, 4), 0.5f), 0);
+    EXPECT_EQ(s->IsObjectVisible(EkCoord3d(0, 0, 4), 2.0f), 1);
+    s->planeTest = false;
+    EXPECT_EQ(s->IsPointVisible(EkCoord3d(0, 0, 4)), 1);
+}
+
+TEST_F(EkClipTest, ShapeClipsTrianglesToTheOutline)
+{
+    EkShapeBuilder builder(&cam);
+    Build(builder, Square(200, 100, 400, 300));
+    EkClippingShape* s = builder.shape;
+    s->Finish(EkCoord3d(0, 0, 1), EkCoord3d(0, 0, 5));
+    s->planeTest = false;
+    s->next = &sink;
+    EkPolyVertex a = S(0, 0), b = S(640, 0), c = S(640, 480);
+    s->ProcessPoly(a, b, c, 0);
+    ASSERT_FALSE(sink.tris.empty());
+    float area = 0;
+    for (auto& t : sink.tris) {
+        for (auto& v : t) {
+            EXPECT_GE(v.gt.x, 200.0f - 1e-3f);
+            EXPECT_LE(v.gt.x, 400.0f + 1e-3f);
+            EXPECT_GE(v.gt.y, 100.0f - 1e-3f);
+            EXPECT_LE(v.gt.y, 300.0f + 1e-3f);
+        }
+        area += std::fabs(ScreenArea(t[0].gt, t[1].gt, t[2].gt));
+    }
+    // The triangle (0,0)-(640,0)-(640,480) covers the part of the square
+    // above its diagonal y = 0.75 x.
+    float expected = 0;
+    for (int y = 100; y < 300; ++y) {
+        const float yc = float(y) + 0.5f, xmin = std::fmax(200.0f, yc / 0.75f);
+        expected += std::fmax(0.0f, 400.0f - xmin);
+    }
+    EXPECT_NEAR(area, expected, 150.0f);
+}
+
+TEST_F(EkClipTest, OutlinePlaneCutsWhatLiesBeforeTheMirror)
+{
+    EkShapeBuilder builder(&cam);
+    Build(builder, Square(200, 100, 400, 300, 0.2f)); // w 0.2: z = 5
+    EkClippingShape* s = builder.shape;
+    s->Finish(EkCoord3d(0, 0, 1), EkCoord3d(0, 0, 5));
+    ASSERT_TRUE(s->planeTest);
+    s->next = &sink;
+    EkPolyVertex near1 = S(250, 150, 0.5f), near2 = S(350, 150, 0.5f), near3 = S(300, 250, 0.5f);
+    s->ProcessPoly(near1, near2, near3, 0);
+    EXPECT_TRUE(sink.tris.empty()) << "nearer than the outline plane";
+    EkPolyVertex far1 = S(250, 150, 0.1f), far2 = S(350, 150, 0.1f), far3 = S(300, 250, 0.1f);
+    s->ProcessPoly(far1, far2, far3, 0);
+    EXPECT_EQ(sink.tris.size(), 1u);
+}
+
+TEST_F(EkClipTest, SmallOrOpenOutlinesMakeEmptyShapes)
+{
+    {
+        EkShapeBuilder builder(&cam);
+        Build(builder, Square(100, 100, 109, 109));
+        builder.shape->Finish(EkCoord3d(0, 0, 1), EkCoord3d(0, 0, 5));
+        EXPECT_TRUE(builder.shape->IsEmpty()) << "81 square pixels";
+        EXPECT_EQ(builder.shape->IsPointVisible(EkCoord3d(0, 0, 10)), 0);
+        EXPECT_EQ(builder.shape->IsObjectVisible(EkCoord3d(0, 0, 10), 100.0f), 0);
+        builder.shape->next = &sink;
+        EkPolyVertex a = S(0, 0), b = S(640, 0), c = S(640, 480);
+        builder.shape->ProcessPoly(a, b, c, 0);
+        EXPECT_TRUE(sink.tris.empty());
+    }
+    {
+        EkShapeBuilder builder(&cam);
+        Build(builder, Square(100, 100, 110, 110));
+        builder.shape->Finish(EkCoord3d(0, 0, 1), EkCoord3d(0, 0, 5));
+        EXPECT_FALSE(builder.shape->IsEmpty()) << "100 square pixels";
+    }
+    {
+        // Back faces (reversed winding) give a negative area: empty.
+        EkShapeBuilder builder(&cam);
+        auto tris = Square(100, 100, 300, 300);
+        for (auto& t : tris)
+            std::swap(t[1], t[2]);
+        Build(builder, tris);
+        builder.shape->Finish(EkCoord3d(0, 0, 1), EkCoord3d(0, 0, 5));
+        EXPECT_TRUE(builder.shape->IsEmpty());
+    }
+    {
+        // Corners that merge add no triangle; nothing to walk.
+        EkShapeBuilder builder(&cam);
+        Build(builder, {{EkCoord3d(10, 10, 1), EkCoord3d(10, 10, 1), EkCoord3d(50, 50, 1)}});
+        builder.shape->Finish(EkCoord3d(0, 0, 1), EkCoord3d(0, 0, 5));
+        EXPECT_TRUE(builder.shape->IsEmpty());
+    }
+}
+
+TEST_F(EkClipTest, OutlineWithRepeatedScreenPointStaysFinite)
+{
+    // Two outline corners on one pixel position but at different depths:
+    // the edge between them has no length.
+    EkShapeBuilder builder(&cam);
+    EkCoord3d a(100, 100, 0.5f), b(300, 100, 0.5f), c(300, 300, 0.5f), d(300, 300, 0.2f), e(100, 300, 0.2f);
+    Build(builder, {{a, c, b}, {a, d, c}, {a, e, d}});
+    EkClippingShape* s = builder.shape;
+    s->Finish(EkCoord3d(0, 0, 1), EkCoord3d(0, 0, 5));
+    ASSERT_FALSE(s->IsEmpty());
+    for (EkCSPoint* p = s->GetFirstPoint(); p; p = p->next) {
+        EXPECT_TRUE(std::isfinite(p->a) && std::isfinite(p->b) && std::isfinite(p->c));
+        EXPECT_TRUE(std::isfinite(p->eye[0]) && std::isfinite(p->eye[1]) && std::isfinite(p->eye[2]));
+    }
+    s->planeTest = false;
+    // Screen (200, 200) lies inside; (320, 240) to the right of the outline.
+    EXPECT_EQ(s->IsPointVisible(EkCoord3d(-3.75f, 1.25f, 10)), 1);
+    EXPECT_EQ(s->IsPointVisible(EkCoord3d(0, 0, 10)), 0);
+}
+
+TEST_F(EkClipTest, PolygonCounterCountsViewportOverlapOnly)
+{
+    auto count = [&](float x0, float x1) {
+        EkShapeBuilder builder(&cam);
+        Build(builder, Square(x0, 100, x1, 300));
+        builder.shape->Finish(EkCoord3d(0, 0, 1), EkCoord3d(0, 0, 5));
+        if (builder.shape->IsEmpty())
+            return -1;
+        EkPolyCounter counter;
+        builder.shape->next = &counter;
+        EkPolyVertex a = S(0, 0), b = S(640, 0), c = S(640, 480);
+        EkPolyVertex d = S(0, 0), e = S(640, 480), f = S(0, 480);
+        builder.shape->ProcessPoly(a, b, c, 1);
+        builder.shape->ProcessPoly(d, e, f, 1);
+        return counter.count;
+    };
+    EXPECT_GT(count(200, 400), 0);
+    EXPECT_EQ(count(700, 800), 0);
+    EXPECT_GT(count(600, 800), 0);
+}
+
+TEST_F(EkClipTest, XRayOutlinesEachSideClippedAndPassesTheTriangle)
+{
+    cam.xRay->next = &sink;
+    cam.xRay->SetColor(EkColorFltA(1, 0, 0, 1));
+    EkPolyVertex a = S(100, 100), b = S(700, 100), c = S(100, 400);
+    cam.xRay->ProcessPoly(a, b, c, 0);
+    EXPECT_EQ(sink.tris.size(), 1u);
+    ASSERT_EQ(screen.lines.size(), 3u);
+    for (auto& l : screen.lines) {
+        EXPECT_TRUE(l.withColour);
+        EXPECT_EQ(l.colour.r, 1.0f);
+        EXPECT_LE(std::fmax(l.a.x, l.b.x), 640.0f);
+    }
+    // A side wholly left of the window draws nothing.
+    screen.lines.clear();
+    EkPolyVertex d = S(-50, 100), e = S(-10, 100), f = S(-30, 400);
+    cam.xRay->ProcessPoly(d, e, f, 0);
+    EXPECT_TRUE(screen.lines.empty());
+}
+
+} // namespace

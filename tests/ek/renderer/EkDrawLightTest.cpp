@@ -1,0 +1,188 @@
+// Dynamic light in the per-polygon draw: flat and per-vertex lighting,
+// ambient, dark rooms, the face normal in mirrors, light maps and
+// environment coordinates.
+#include "RenderScene.h"
+
+#include "ek/scene/EkLight.h"
+
+#include <gtest/gtest.h>
+
+using namespace ekrtest;
+
+namespace {
+
+struct EkDrawLightTest : ::testing::Test {
+    RenderScene w;
+    EkRoom* room = w.world->CreateRoom();
+    RecScreen screen{640, 480};
+    EkCamera cam;
+
+    void SetUp() override
+    {
+        SetUpCamera(cam, &screen, 640, 480, 1.0f, 100.0f);
+        cam.SetRoom(room);
+    }
+    EkMaterial* Lit(int mode, bool gouraud, float base = 0.5f)
+    {
+        EkMaterial* m = w.Colour(base, base, base, GT_ALPHA_NONE, nullptr, gouraud);
+        m->lightingMode = mode;
+        return m;
+    }
+    // A 2 x 2 quad at depth z facing the camera, dynamic.
+    EkObject* Panel(EkMaterial* m, float z = 5.0f, float x = 0.0f)
+    {
+        EkMesh* mesh = w.Quad(EkCoord3d(x - 1, -1, z), EkCoord3d(x + 1, -1, z), EkCoord3d(x + 1, 1, z),
+                              EkCoord3d(x - 1, 1, z), EkCoord3d(0, 0, -1), m);
+        return w.Place(mesh, room, EkCoord3d(), false);
+    }
+    EkLight* Light(const EkCoord3d& p, float intensity, float range = 3.40282347e+38f)
+    {
+        EkLight l;
+        l.localPos = p;
+        l.intensity = intensity;
+        l.range = range;
+        l.NotifyChange();
+        return l.AddToRoom(room);
+    }
+    std::vector<RecordingScreen::Event> Tris() const { return screen.Triangles(); }
+};
+
+TEST_F(EkDrawLightTest, FlatPolygonsTakeOneLightAtTheirCentre)
+{
+    Panel(Lit(1, false));
+    Light(EkCoord3d(0, 0, 0), 0.5f); // on the panel's axis: full cosine
+    cam.Render(true);
+    auto t = Tris();
+    ASSERT_EQ(t.size(), 2u);
+    // The first triangle's centre is off axis; its cosine is below 1.
+    for (auto& e : t) {
+        EXPECT_GT(e.v[0].r, 0.5f);
+        EXPECT_LE(e.v[0].r, 0.75f + 1e-6f);
+        EXPECT_EQ(e.v[0].r, e.v[1].r) << "one colour for the triangle";
+    }
+    // Ambient scales the result.
+    cam.SetAmbient(EkColorFlt(0.5f, 0.5f, 0.5f));
+    const float before = t[0].v[0].r;
+    screen.Clear();
+    cam.Render(true);
+    EXPECT_FLOAT_EQ(Tris()[0].v[0].r, before * 0.5f);
+}
+
+TEST_F(EkDrawLightTest, PerVertexLightFollowsTheVertexNormals)
+{
+    EkObject* o = Panel(Lit(1, true));
+    Light(EkCoord3d(-1, -1, 4), 1.0f, 3.0f); // near one corner, limited range
+    cam.Render(true);
+    auto t = Tris();
+    ASSERT_EQ(t.size(), 2u);
+    // The corner at (-1, -1) is lit most; the far corner (1, 1) lies out of
+    // range and keeps the base colour.
+    float lo = 1, hi = 0;
+    for (auto& e : t)
+        for (auto& v : e.v) {
+            lo = std::fmin(lo, v.r);
+            hi = std::fmax(hi, v.r);
+        }
+    EXPECT_FLOAT_EQ(lo, 0.5f);
+    EXPECT_NEAR(hi, 0.5f + 0.5f * (2.0f / 3.0f), 1e-5f); // 1 from the light, range 3
+    EXPECT_EQ(t[0].v[0].hasColor, 1);
+
+    cam.showNormals = true;
+    screen.Clear();
+    cam.Render(true);
+    EXPECT_EQ(screen.lines.size(), 6u) << "one normal per lit vertex (the soup has six)";
+    (void)o;
+}
+
+TEST_F(EkDrawLightTest, BakedLightsOfDarkRoomsLightOnlyFlatPolygons)
+{
+    Panel(Lit(1, false), 5, -2);
+    Panel(Lit(1, true), 5, 2);
+    EkLight* l = Light(EkCoord3d(0, 0, 0), 0.5f);
+    l->paintsVertices = true;
+    room->SetDarkness(true);
+    cam.Render(true);
+    int flatLit = 0, gouraudLit = 0;
+    for (auto& e : Tris()) {
+        const bool lit = e.v[0].r > 0.5f;
+        if (e.material.gouraud)
+            gouraudLit += lit;
+        else
+            flatLit += lit;
+    }
+    EXPECT_EQ(flatLit, 2);
+    EXPECT_EQ(gouraudLit, 0);
+}
+
+TEST_F(EkDrawLightTest, FaceNormalLightingIsMirroredInMirrors)
+{
+    // A panel facing +z (away from the eye), lit from +z, seen in a mirror.
+    EkMaterial* m = Lit(2, true);
+    w.Place(w.Quad(EkCoord3d(-0.5f, -0.5f, 3), EkCoord3d(0.5f, -0.5f, 3), EkCoord3d(0.5f, 0.5f, 3),
+                   EkCoord3d(-0.5f, 0.5f, 3), EkCoord3d(0, 0, 1), m),
+            room, EkCoord3d(), false);
+    Light(EkCoord3d(0, 0, 4), 1.0f);
+    w.PlacePortal(w.PortalQuad(3, 3), room, room, EkCoord3d(0, 0, 6), false, EK_PORTAL_MIRROR);
+    cam.Render(true);
+    int litInMirror = 0, panel = 0;
+    for (auto& e : Tris())
+        if (e.material.gouraud) {
+            ++panel;
+            litInMirror += e.v[0].r > 0.9f;
+        }
+    EXPECT_EQ(panel, 2) << "seen only in the mirror";
+    EXPECT_EQ(litInMirror, 2);
+}
+
+TEST_F(EkDrawLightTest, LightMapsPatchThePolygonsNearTheLight)
+{
+    FakeTexture* lightMap = new FakeTexture(&w.bank);
+    Panel(Lit(1, false));
+    EkLight* l = Light(EkCoord3d(0, 0, 5), 1.0f, 2.0f); // on the plane
+    l->SetLightMap(lightMap, GT_ALPHA_ADD);
+    ASSERT_NE(l->lightMapMaterial, nullptr);
+    cam.Render(true);
+    int patches = 0;
+    for (auto& e : Tris())
+        if (e.material.texture == lightMap) {
+            ++patches;
+            EXPECT_NEAR(e.v[0].a, 1.0f, 1e-5f) << "on the plane: full strength";
+        }
+    EXPECT_GT(patches, 0);
+
+    l->localPos = EkCoord3d(0, 0, 2.5f); // 2.5 from the plane: beyond its range
+    l->NotifyChange();
+    screen.Clear();
+    cam.Render(true);
+    for (auto& e : Tris())
+        EXPECT_NE(e.material.texture, lightMap);
+
+    cam.lightMapsOn = false;
+    l->localPos = EkCoord3d(0, 0, 5);
+    l->NotifyChange();
+    screen.Clear();
+    cam.Render(true);
+    for (auto& e : Tris())
+        EXPECT_NE(e.material.texture, lightMap);
+}
+
+TEST_F(EkDrawLightTest, EnvironmentMapsGetCoordinatesFromTheNormals)
+{
+    FakeTexture* env = new FakeTexture(&w.bank);
+    EkMaterial* m = w.Colour(0.5f, 0.5f, 0.5f, GT_ALPHA_NONE, nullptr, true);
+    m->envMap = env;
+    Panel(m);
+    cam.Render(true);
+    auto t = Tris();
+    ASSERT_EQ(t.size(), 2u);
+    EXPECT_EQ(t[0].v[0].hasTex3, 1);
+    // Straight on, the normal (0, 0, -1) and eye direction (0, 0, 1) give
+    // coordinates around the middle of the map.
+    for (auto& e : t)
+        for (auto& v : e.v) {
+            EXPECT_GT(v.tex3.u, 0.3f);
+            EXPECT_LT(v.tex3.u, 0.7f);
+        }
+}
+
+} // namespace
