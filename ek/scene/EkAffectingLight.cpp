@@ -1,12 +1,10 @@
 #include "ek/scene/EkAffectingLight.h"
 
-#include <new>
+#include "ek/scene/EkFreeList.h"
 
 namespace {
-// Given-back records, chained through their first word; never freed.
-void* freeList = nullptr;
-int live = 0;
-} // namespace
+EkFreeList pool(sizeof(EkAffectingLight));
+}
 
 EkAffectingLight::~EkAffectingLight()
 {
@@ -23,27 +21,15 @@ EkAffectingLight::~EkAffectingLight()
 
 void* EkAffectingLight::operator new(size_t size)
 {
-    void* p;
-    if (freeList && size <= sizeof(EkAffectingLight)) {
-        p = freeList;
-        freeList = *static_cast<void**>(p);
-    } else {
-        p = ::operator new(size > sizeof(EkAffectingLight) ? size : sizeof(EkAffectingLight));
-    }
-    ++live;
-    return p;
+    return pool.Take(size);
 }
 
 void EkAffectingLight::operator delete(void* p)
 {
-    if (!p)
-        return;
-    *static_cast<void**>(p) = freeList;
-    freeList = p;
-    --live;
+    pool.Give(p);
 }
 
 int EkAffectingLight::GetLiveCount()
 {
-    return live;
+    return pool.Live();
 }

@@ -6,6 +6,7 @@
 #include "ek/scene/EkMaterial.h"
 #include "ek/scene/EkRoom.h"
 #include "ek/scene/EkWorld.h"
+#include "ek/scene/EkWorldMaterial.h"
 
 #include <cfloat>
 #include <cmath>
@@ -84,15 +85,8 @@ void EkLight::CopyValuesFrom(const EkLight& o)
 
 void EkLight::MakeLightMapMaterial(GT_ALPHA alpha)
 {
-    EkWorld* w = room ? room->GetWorld() : nullptr;
-    if (!w || !lightMap || lightMapMaterial)
-        return;
-    EkMaterial m;
-    m.name.SetName("LightMap");
-    m.alpha = alpha;
-    m.gouraud = 1;
-    m.texture = lightMap;
-    lightMapMaterial = m.AddToWorld(w);
+    if (room && lightMap && !lightMapMaterial)
+        lightMapMaterial = EkCreateWorldMaterial(room->GetWorld(), "LightMap", alpha, true, lightMap);
 }
 
 void EkLight::DeleteLightMapMaterial()

@@ -10,6 +10,7 @@
 #include "ek/render/GtTextureGroup.h"
 #include "ek/scene/EkBlueprint.h"
 #include "ek/scene/EkChunkReadStream.h"
+#include "ek/scene/EkLensFlare.h"
 #include "ek/scene/EkLight.h"
 #include "ek/scene/EkLoadedBlueprint.h"
 #include "ek/scene/EkLoadedMesh.h"
@@ -555,8 +556,7 @@ void EkSceneReader::ReadLightChunks(EkLight* light)
             if (in.Left() > 0) {
                 GtTexture* star = Texture(ReadString());
                 GtTexture* flare = Texture(ReadString());
-                (void)star;
-                (void)flare; // LENSFLARE: EkLensFlare::Create(world, star, flare)
+                light->lensFlare = EkLensFlare::Create(world, star, flare);
             }
             break;
         case kSpot:

@@ -10,6 +10,7 @@
 #include "ek/render/GtTexture.h"
 #include "ek/scene/EkBlueprint.h"
 #include "ek/scene/EkChunkWriteStream.h"
+#include "ek/scene/EkLensFlare.h"
 #include "ek/scene/EkLight.h"
 #include "ek/scene/EkMaterial.h"
 #include "ek/scene/EkMesh.h"
@@ -414,7 +415,10 @@ void EkSceneWriter::WriteLight(EkLight* l)
     out.WriteFloat(l->starIntensity);
     out.WriteFloat(l->glowSize);
     out.WriteFloat(l->flareIntensity);
-    // LENSFLARE: the star and flare texture names of l->lensFlare
+    if (l->lensFlare) {
+        String(GtTexture::GetName(l->lensFlare->GetStarTexture()));
+        String(GtTexture::GetName(l->lensFlare->GetFlareTexture()));
+    }
     out.CloseHeader();
     out.OpenHeader(kSpot);
     Vector(l->spotDirection);

@@ -35,12 +35,19 @@ void MeshBuilder::Tri(const EkCoord3d& a, const EkCoord3d& b, const EkCoord3d& c
 void MeshBuilder::Quad(const EkCoord3d& a, const EkCoord3d& b, const EkCoord3d& c, const EkCoord3d& d,
                        const EkCoord3d& toward, EkMaterial* m, float u, float v)
 {
+    const float uv[8] = {0.0f, 0.0f, u, 0.0f, u, v, 0.0f, v};
+    QuadMapped(a, b, c, d, toward, m, uv);
+}
+
+void MeshBuilder::QuadMapped(const EkCoord3d& a, const EkCoord3d& b, const EkCoord3d& c, const EkCoord3d& d,
+                             const EkCoord3d& toward, EkMaterial* m, const float uv[8])
+{
     const int ia = Vertex(a), ib = Vertex(b), ic = Vertex(c), id = Vertex(d);
     struct Corner {
         int index;
         float u, v;
     };
-    const Corner ca{ia, 0.0f, 0.0f}, cb{ib, u, 0.0f}, cc{ic, u, v}, cd{id, 0.0f, v};
+    const Corner ca{ia, uv[0], uv[1]}, cb{ib, uv[2], uv[3]}, cc{ic, uv[4], uv[5]}, cd{id, uv[6], uv[7]};
     const EkCoord3d n = (c - a).Cross(b - a);
     const bool keep = n.Dot(toward) >= 0.0f;
     auto tri = [&](const Corner& p0, const Corner& p1, const Corner& p2) {
@@ -100,6 +107,15 @@ EkMatrixRot Facing(const EkCoord3d& forward)
     return r;
 }
 
+EkMatrixRot Frame(const EkCoord3d& z, const EkCoord3d& y)
+{
+    EkMatrixRot r;
+    r.row2 = z;
+    r.row1 = y;
+    r.row0 = y.Cross(z);
+    return r;
+}
+
 EkObject* Place(EkMesh* mesh, EkRoom* room, const EkCoord3d& pos, const EkCoord3d& forward, bool isStatic)
 {
     EkObject temp;
@@ -138,23 +154,30 @@ EkLight* PlaceLight(EkRoom* room, const char* name, const EkCoord3d& pos, const 
     return temp.AddToRoom(room);
 }
 
-EkNull* TemplateNull(EkWorld* world, const char* name, const EkCoord3d& pos, EkSrtNode* parent)
+EkNull* TemplateNull(EkWorld* world, const char* name, const EkCoord3d& pos, EkSrtNode* parent,
+                     const EkMatrixRot& rot)
 {
     EkNull* n = new EkNull;
     n->name.SetName(name);
-    n->localPos = pos;
     n->SetMatrixRotation();
+    n->localPos = pos;
+    n->localRot = rot;
     n->NotifyChange();
     n->MakeBlueprint(world);
     if (parent) {
-        // The position is given in the parent's frame.
-        parent->GetWorldRelation();
-        n->localPos = pos.Transform(parent->world);
+        // pos and rot are the local values under the parent.
+        AttachTemplate(n, parent);
+        n->localPos = pos;
+        n->localRot = rot;
         n->NotifyChange();
-        n->SetParent(parent);
-        parent->noDescend = false;
     }
     return n;
+}
+
+void AttachTemplate(EkSrtNode* child, EkSrtNode* parent)
+{
+    child->SetParent(parent);
+    parent->noDescend = false;
 }
 
 std::vector<char> PlacementRecord(const char* type, const char* parameters)

@@ -36,6 +36,10 @@ public:
     // coordinates running 0..u from a to b and 0..v from a to d.
     void Quad(const EkCoord3d& a, const EkCoord3d& b, const EkCoord3d& c, const EkCoord3d& d,
               const EkCoord3d& toward, EkMaterial* m, float u = 1.0f, float v = 1.0f);
+    // The same with the texture coordinates of each corner given (u, v of
+    // a, b, c, d).
+    void QuadMapped(const EkCoord3d& a, const EkCoord3d& b, const EkCoord3d& c, const EkCoord3d& d,
+                    const EkCoord3d& toward, EkMaterial* m, const float uv[8]);
     // Axis-aligned box seen from outside, or from inside with `inward`;
     // `tile` world units per texture repeat (0: one repeat per face).
     void Box(const EkCoord3d& centre, const EkCoord3d& half, EkMaterial* m, bool inward = false, float tile = 0.0f);
@@ -55,6 +59,8 @@ EkMaterial* Material(EkWorld* world, const char* name, GtTexture* texture, int l
 
 // An upright frame whose z axis (forward) points along `forward`.
 EkMatrixRot Facing(const EkCoord3d& forward);
+// The frame with these z and y axes (unit, at right angles).
+EkMatrixRot Frame(const EkCoord3d& z, const EkCoord3d& y);
 
 // An instance of mesh in room at pos, its z axis along `forward`.
 EkObject* Place(EkMesh* mesh, EkRoom* room, const EkCoord3d& pos, const EkCoord3d& forward = EkCoord3d(0, 0, 1),
@@ -64,8 +70,12 @@ EkNull* PlaceNull(EkRoom* room, const char* name, const EkCoord3d& pos,
 EkLight* PlaceLight(EkRoom* room, const char* name, const EkCoord3d& pos, const EkColorFlt& colour, float intensity,
                     float innerRange, float range);
 
-// A template null (blueprint) of world, child of parent when given.
-EkNull* TemplateNull(EkWorld* world, const char* name, const EkCoord3d& pos, EkSrtNode* parent);
+// A template null (blueprint) of world, child of parent when given; pos
+// and rot are in the parent's frame.
+EkNull* TemplateNull(EkWorld* world, const char* name, const EkCoord3d& pos, EkSrtNode* parent,
+                     const EkMatrixRot& rot = EkMatrixRot());
+// The template mesh becomes a child of parent, keeping its place.
+void AttachTemplate(EkSrtNode* child, EkSrtNode* parent);
 
 // The user data of a null that places interactive scenery: "INS3", the
 // type name in 128 bytes, then the parameter text with its NUL.

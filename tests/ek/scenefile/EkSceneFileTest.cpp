@@ -10,6 +10,7 @@
 #include "ek/render/EkPolyPaintTriF.h"
 #include "ek/render/GtTexture.h"
 #include "ek/scene/EkBlueprint.h"
+#include "ek/scene/EkLensFlare.h"
 #include "ek/scene/EkLight.h"
 #include "ek/scene/EkLoadedScene.h"
 #include "ek/scene/EkMaterial.h"
@@ -176,6 +177,36 @@ TEST(EkSceneFileRoundTrip, PaintAlphaAndLightMapNamesSurvive)
     EXPECT_STREQ(l->lightMap->GetName(), "map");
     ASSERT_TRUE(l->lightMapMaterial);
     EXPECT_EQ(l->lightMapMaterial->alpha, GT_ALPHA_ADD);
+}
+
+TEST(EkSceneFileRoundTrip, LightsShareTheirLensFlareAgain)
+{
+    scenetest::TempFolder dir;
+    ASSERT_TRUE(scenetest::WriteTexture(dir.Path(), "star"));
+    ASSERT_TRUE(scenetest::WriteTexture(dir.Path(), "flare"));
+    scenetest::Textures tex(dir.Path());
+    GtTexture* star = GtTextureReference::GetTexture(tex.group.AddTexture("star", false, false));
+    GtTexture* flare = GtTextureReference::GetTexture(tex.group.AddTexture("flare", false, false));
+    TestWorld t;
+    EkRoom* room = t.world->CreateRoom();
+    for (const char* name : {"a", "b"}) {
+        EkLight* l = scenekit::PlaceLight(room, name, EkCoord3d(), EkColorFlt(1, 1, 1), 1, 0, 10);
+        l->lensFlare = EkLensFlare::Create(t.world, star, flare);
+        l->starSize = 2.0f;
+    }
+    const std::string path = dir.File("flares.ekf");
+    ASSERT_EQ(t.world->SaveSceneEkf(path.c_str(), 0), 1);
+
+    TestWorld back;
+    std::unique_ptr<EkLoadedScene> s(back.world->LoadSceneEkf(path.c_str(), &tex.group, 0, nullptr));
+    ASSERT_TRUE(s);
+    EkLight* a = s->GetLightByName("a");
+    EkLight* b = s->GetLightByName("b");
+    ASSERT_TRUE(a && b && a->lensFlare);
+    EXPECT_EQ(a->lensFlare, b->lensFlare);
+    EXPECT_EQ(a->lensFlare->GetStarTexture(), star);
+    EXPECT_EQ(a->lensFlare->GetFlareTexture(), flare);
+    EXPECT_EQ(a->starSize, 2.0f);
 }
 
 TEST(EkSceneFileRoundTrip, OneRoomSavesWithoutTheRoomSection)
@@ -643,7 +674,11 @@ TEST(EkSceneFileWrite, FailureKeepsTheOldFile)
         unlink(temp.c_str());
     }
     EXPECT_EQ(ektest::ReadAll(f.path), old);
-    EXPECT_EQ(t.world->SaveSceneEkf(f.dir.File("no/such/folder/x.ekf").c_str(), 0), 0);
+    {
+        ektest::LogCapture log;
+        EXPECT_EQ(t.world->SaveSceneEkf(f.dir.File("no/such/folder/x.ekf").c_str(), 0), 0);
+        EXPECT_EQ(log.Lines().size(), 1u);
+    }
     EXPECT_EQ(t.world->SaveSceneEkf(f.path.c_str(), 0), 1);
     EXPECT_NE(ektest::ReadAll(f.path), old);
 }

@@ -1,0 +1,440 @@
+#include "House.h"
+
+#include "SceneKit.h"
+#include "Textures.h"
+
+#include "ek/render/GtTextureGroup.h"
+#include "ek/scene/EkLight.h"
+#include "ek/scene/EkMaterial.h"
+#include "ek/scene/EkNull.h"
+#include "ek/scene/EkObject.h"
+#include "ek/scene/EkWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+using scenekit::MeshBuilder;
+
+namespace housegen {
+namespace {
+
+// One storey: the lowest floor height of floor 1 and the room height.
+constexpr float kFloor = -3.0f;
+constexpr float kCeiling = 9.0f;
+// Walls, floors and ceilings are cut into cells of at most this size, so
+// that baked light has corners to fall on.
+constexpr float kCell = 3.0f;
+
+struct RoomDef {
+    const char* name;
+    float x0, x1, z0, z1;
+    const char* wallTexture;
+    const char* floorTexture;
+    EkColorFlt lampColour;
+};
+
+const RoomDef kRooms[] = {
+    {"livingroom", -20.0f, 10.0f, 0.0f, 24.0f, "wallpaper_green", "floor_wood", EkColorFlt(1.0f, 0.92f, 0.8f)},
+    {"hall", 10.0f, 26.0f, 0.0f, 24.0f, "wallpaper_blue", "floor_wood", EkColorFlt(0.95f, 0.95f, 1.0f)},
+    {"kitchen", 10.0f, 26.0f, 24.0f, 40.0f, "wallpaper_yellow", "floor_tiles", EkColorFlt(1.0f, 1.0f, 0.9f)},
+};
+
+// An opening in a wall, in the wall's own u (along) and v (up) units.
+struct Opening {
+    float u0, u1, v0, v1;
+};
+
+// The doorway between living room and hall (wall x = 10) and the window
+// between hall and kitchen (wall z = 24).
+constexpr float kDoorZ0 = 9.0f, kDoorZ1 = 15.0f, kDoorTop = 5.0f;
+constexpr float kWindowX0 = 14.0f, kWindowX1 = 22.0f, kWindowBottom = 1.0f, kWindowTop = 6.0f;
+
+GtTexture* Tex(GtTextureGroup* g, const char* name)
+{
+    GtTexture* t = GtTextureReference::GetTexture(g->AddTexture(name, false, false));
+    if (!t)
+        fprintf(stderr, "housegen: texture %s is missing\n", name);
+    return t;
+}
+
+// Breakpoints from a to b: the ends, the given edges, and every kCell.
+std::vector<float> Cuts(float a, float b, std::vector<float> edges)
+{
+    for (float x = a; x < b; x += kCell)
+        edges.push_back(x);
+    edges.push_back(b);
+    std::vector<float> out;
+    for (float e : edges)
+        if (e >= a && e <= b)
+            out.push_back(e);
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end(), [](float p, float q) { return std::fabs(p - q) < 1e-4f; }),
+              out.end());
+    return out;
+}
+
+// A rectangle from `origin`, `length` along unit `u` and `height` along unit
+// `v`, seen from `facing`, cut into cells around the openings; the texture
+// repeats every `tile` units, continuous across the cells.
+void Surface(MeshBuilder& b, const EkCoord3d& origin, const EkCoord3d& u, float length, const EkCoord3d& v,
+             float height, const EkCoord3d& facing, EkMaterial* m, float tile,
+             const std::vector<Opening>& openings = {})
+{
+    std::vector<float> ue, ve;
+    for (const Opening& o : openings) {
+        ue.insert(ue.end(), {o.u0, o.u1});
+        ve.insert(ve.end(), {o.v0, o.v1});
+    }
+    const std::vector<float> us = Cuts(0.0f, length, ue), vs = Cuts(0.0f, height, ve);
+    for (size_t i = 0; i + 1 < us.size(); ++i) {
+        for (size_t j = 0; j + 1 < vs.size(); ++j) {
+            const float cu = (us[i] + us[i + 1]) * 0.5f, cv = (vs[j] + vs[j + 1]) * 0.5f;
+            bool hole = false;
+            for (const Opening& o : openings)
+                hole = hole || (cu > o.u0 && cu < o.u1 && cv > o.v0 && cv < o.v1);
+            if (hole)
+                continue;
+            auto at = [&](float a, float c) { return origin + u * a + v * c; };
+            const float uv[8] = {us[i] / tile,     -vs[j] / tile,     us[i + 1] / tile, -vs[j] / tile,
+                                 us[i + 1] / tile, -vs[j + 1] / tile, us[i] / tile,     -vs[j + 1] / tile};
+            b.QuadMapped(at(us[i], vs[j]), at(us[i + 1], vs[j]), at(us[i + 1], vs[j + 1]), at(us[i], vs[j + 1]),
+                         facing, m, uv);
+        }
+    }
+}
+
+// A piece of furniture: a few boxes in one mesh.
+struct BoxPart {
+    EkCoord3d centre, half;
+    EkMaterial* material;
+};
+
+EkMesh* Furniture(EkWorld* w, const char* name, const std::vector<BoxPart>& parts)
+{
+    MeshBuilder b(name);
+    for (const BoxPart& p : parts)
+        b.Box(p.centre, p.half, p.material, false, 2.0f);
+    return b.Finish(w);
+}
+
+struct Materials {
+    EkMaterial* wall[3];
+    EkMaterial* floor[3];
+    EkMaterial* ceiling;
+    EkMaterial* wood;
+    EkMaterial* fabric;
+    EkMaterial* door;
+    EkMaterial* metal;
+    EkMaterial* switchOn;
+    EkMaterial* switchOff;
+    EkMaterial* portal;
+};
+
+Materials MakeMaterials(EkWorld* w, GtTextureGroup* g)
+{
+    Materials m{};
+    const EkColorFlt base(0.28f, 0.28f, 0.3f);
+    for (int i = 0; i < 3; ++i) {
+        char name[64];
+        snprintf(name, sizeof name, "%s_wall", kRooms[i].name);
+        m.wall[i] = scenekit::Material(w, name, Tex(g, kRooms[i].wallTexture), 1, true, base);
+        snprintf(name, sizeof name, "%s_floor", kRooms[i].name);
+        m.floor[i] = scenekit::Material(w, name, Tex(g, kRooms[i].floorTexture), 1, true, base);
+    }
+    m.ceiling = scenekit::Material(w, "ceiling", Tex(g, "plaster"), 1, true, EkColorFlt(0.35f, 0.35f, 0.35f));
+    m.wood = scenekit::Material(w, "wood", Tex(g, "wood"), 1, true, base);
+    m.fabric = scenekit::Material(w, "fabric", Tex(g, "fabric"), 1, true, base);
+    m.door = scenekit::Material(w, "door", Tex(g, "door"), 1, true, base);
+    m.metal = scenekit::Material(w, "metal", Tex(g, "metal"), 1, true, EkColorFlt(0.4f, 0.4f, 0.42f));
+    m.switchOn = scenekit::Material(w, "switch_on", nullptr, 0, false, EkColorFlt(0.95f, 0.95f, 0.85f));
+    m.switchOff = scenekit::Material(w, "switch_off", nullptr, 0, false, EkColorFlt(0.25f, 0.25f, 0.25f));
+    m.portal = scenekit::Material(w, "portal", nullptr, 0, false);
+    return m;
+}
+
+// Floor, ceiling and four walls of room i, seen from inside, with the
+// openings that room has.
+EkMesh* Shell(EkWorld* w, int i, const Materials& m)
+{
+    const RoomDef& r = kRooms[i];
+    MeshBuilder b((std::string(r.name) + "_shell").c_str());
+    const float h = kCeiling - kFloor, dx = r.x1 - r.x0, dz = r.z1 - r.z0;
+    const EkCoord3d up(0, 1, 0), ex(1, 0, 0), ez(0, 0, 1);
+    const std::vector<Opening> none;
+    const Opening door{kDoorZ0 - r.z0, kDoorZ1 - r.z0, 0.0f, kDoorTop - kFloor};
+    const Opening window{kWindowX0 - r.x0, kWindowX1 - r.x0, kWindowBottom - kFloor, kWindowTop - kFloor};
+    const bool doorWest = std::string(r.name) == "hall";       // wall x = x0
+    const bool doorEast = std::string(r.name) == "livingroom"; // wall x = x1
+    const bool windowNorth = std::string(r.name) == "hall";    // wall z = z1
+    const bool windowSouth = std::string(r.name) == "kitchen"; // wall z = z0
+
+    Surface(b, EkCoord3d(r.x0, kFloor, r.z0), ex, dx, ez, dz, up, m.floor[i], 4.0f);
+    Surface(b, EkCoord3d(r.x0, kCeiling, r.z0), ex, dx, ez, dz, up * -1.0f, m.ceiling, 6.0f);
+    Surface(b, EkCoord3d(r.x0, kFloor, r.z0), ex, dx, up, h, ez, m.wall[i], 6.0f,
+            windowSouth ? std::vector<Opening>{window} : none);
+    Surface(b, EkCoord3d(r.x0, kFloor, r.z1), ex, dx, up, h, ez * -1.0f, m.wall[i], 6.0f,
+            windowNorth ? std::vector<Opening>{window} : none);
+    Surface(b, EkCoord3d(r.x0, kFloor, r.z0), ez, dz, up, h, ex, m.wall[i], 6.0f,
+            doorWest ? std::vector<Opening>{door} : none);
+    Surface(b, EkCoord3d(r.x1, kFloor, r.z0), ez, dz, up, h, ex * -1.0f, m.wall[i], 6.0f,
+            doorEast ? std::vector<Opening>{door} : none);
+    return b.Finish(w);
+}
+
+EkNull* Tagged(EkRoom* room, const char* name, const EkCoord3d& pos, const EkCoord3d& forward, const char* type,
+               const char* parameters)
+{
+    EkNull* n = scenekit::PlaceNull(room, name, pos, forward);
+    const std::vector<char> record = scenekit::PlacementRecord(type, parameters);
+    n->SetUserData(record.data(), int(record.size()));
+    return n;
+}
+
+} // namespace
+
+bool WriteHouseTextures(const std::string& dir)
+{
+    const int S = 128;
+    struct Wallpaper {
+        const char* name;
+        float r, g, b;
+        uint32_t seed;
+    };
+    const Wallpaper papers[] = {{"wallpaper_green", 0.55f, 0.68f, 0.52f, 11},
+                                {"wallpaper_blue", 0.55f, 0.62f, 0.75f, 12},
+                                {"wallpaper_yellow", 0.85f, 0.8f, 0.55f, 13}};
+    bool ok = true;
+    for (const Wallpaper& p : papers) {
+        ok = ok && WriteTexture(dir, p.name, S, false, [&](int x, int y) {
+                 // Stripes with a small pattern between them, and a little
+                 // unevenness of the paper.
+                 const bool stripe = (x % 32) < 4;
+                 const bool dot = ((x % 32) == 16 || (x % 32) == 17) && (y % 16) < 2;
+                 const float n = 0.9f + 0.1f * Fractal(x, y, 32, S, p.seed);
+                 const float k = (stripe ? 0.82f : (dot ? 0.9f : 1.0f)) * n;
+                 return Pixel{p.r * k, p.g * k, p.b * k, 1.0f};
+             });
+    }
+    ok = ok && WriteTexture(dir, "floor_wood", S, false, [&](int x, int y) {
+             // Planks 32 pixels wide with staggered ends and grain.
+             const int plank = x / 32;
+             const bool seam = (x % 32) == 0 || ((y + plank * 48) % 128) == 0;
+             const float grain = Fractal(x * 4, y / 2, 32, S * 4, 21 + uint32_t(plank));
+             const float tone = 0.8f + 0.2f * Noise(plank, 0, 1, 4, 22);
+             const float k = seam ? 0.45f : tone * (0.75f + 0.25f * grain);
+             return Pixel{0.62f * k, 0.42f * k, 0.24f * k, 1.0f};
+         });
+    ok = ok && WriteTexture(dir, "floor_tiles", S, false, [&](int x, int y) {
+             const bool grout = (x % 32) < 2 || (y % 32) < 2;
+             const bool dark = ((x / 32) + (y / 32)) % 2 == 1;
+             const float n = 0.92f + 0.08f * Fractal(x, y, 16, S, 31);
+             if (grout)
+                 return Pixel{0.55f, 0.55f, 0.52f, 1.0f};
+             return dark ? Pixel{0.25f * n, 0.3f * n, 0.35f * n, 1.0f} : Pixel{0.9f * n, 0.9f * n, 0.88f * n, 1.0f};
+         });
+    ok = ok && WriteTexture(dir, "plaster", S, false, [&](int x, int y) {
+             const float n = 0.88f + 0.12f * Fractal(x, y, 16, S, 41, 4);
+             return Pixel{0.93f * n, 0.92f * n, 0.9f * n, 1.0f};
+         });
+    ok = ok && WriteTexture(dir, "wood", S, false, [&](int x, int y) {
+             const float ring = std::sin((float(x) + 12.0f * Fractal(x, y, 32, S, 51)) * 0.35f) * 0.5f + 0.5f;
+             const float k = 0.7f + 0.3f * ring;
+             return Pixel{0.5f * k, 0.32f * k, 0.18f * k, 1.0f};
+         });
+    ok = ok && WriteTexture(dir, "fabric", S, false, [&](int x, int y) {
+             const bool weave = ((x / 2) + (y / 2)) % 2 == 0;
+             const float n = 0.85f + 0.15f * Fractal(x, y, 8, S, 61);
+             const float k = (weave ? 1.0f : 0.85f) * n;
+             return Pixel{0.6f * k, 0.2f * k, 0.18f * k, 1.0f};
+         });
+    ok = ok && WriteTexture(dir, "door", S, false, [&](int x, int y) {
+             // Two panels with a frame around them.
+             const bool frame = x < 12 || x >= S - 12 || y < 12 || y >= S - 12 || (y >= 58 && y < 70);
+             const float n = 0.8f + 0.2f * Fractal(x, y * 4, 32, S * 4, 71);
+             const float k = (frame ? 0.8f : 1.0f) * n;
+             return Pixel{0.42f * k, 0.26f * k, 0.14f * k, 1.0f};
+         });
+    ok = ok && WriteTexture(dir, "metal", 64, false, [&](int x, int y) {
+             const float n = 0.85f + 0.15f * Fractal(x, y / 8, 16, 64, 81);
+             return Pixel{0.7f * n, 0.72f * n, 0.75f * n, 1.0f};
+         });
+    return ok;
+}
+
+void BuildHouse(EkWorld* w, GtTextureGroup* g)
+{
+    // The mission names its world room "Vorlane"; the file says the same.
+    w->name.SetName("Vorlane");
+    const Materials m = MakeMaterials(w, g);
+    EkRoom* rooms[3];
+    for (int i = 0; i < 3; ++i) {
+        rooms[i] = w->CreateRoom();
+        rooms[i]->name.SetName(kRooms[i].name);
+        scenekit::Place(Shell(w, i, m), rooms[i], EkCoord3d());
+    }
+    EkRoom* living = rooms[0];
+    EkRoom* hall = rooms[1];
+    EkRoom* kitchen = rooms[2];
+
+    // Portals: the doorway (wall x = 10) and the window (wall z = 24), one
+    // from each side.
+    EkMesh* doorway = scenekit::PortalMesh(w, "doorway", kDoorZ1 - kDoorZ0, kDoorTop - kFloor, m.portal);
+    EkMesh* window = scenekit::PortalMesh(w, "window", kWindowX1 - kWindowX0, kWindowTop - kWindowBottom, m.portal);
+    const EkCoord3d doorCentre(10.0f, (kFloor + kDoorTop) * 0.5f, (kDoorZ0 + kDoorZ1) * 0.5f);
+    const EkCoord3d windowCentre((kWindowX0 + kWindowX1) * 0.5f, (kWindowBottom + kWindowTop) * 0.5f, 24.0f);
+    scenekit::PlacePortal(doorway, living, hall, doorCentre, EkCoord3d(1, 0, 0));
+    scenekit::PlacePortal(doorway, hall, living, doorCentre, EkCoord3d(-1, 0, 0));
+    scenekit::PlacePortal(window, hall, kitchen, windowCentre, EkCoord3d(0, 0, 1));
+    scenekit::PlacePortal(window, kitchen, hall, windowCentre, EkCoord3d(0, 0, -1));
+
+    // Furniture.
+    const float f = kFloor;
+    scenekit::Place(Furniture(w, "sofa",
+                              {{EkCoord3d(0, 1.0f, 0), EkCoord3d(4.0f, 1.0f, 1.5f), m.fabric},
+                               {EkCoord3d(0, 2.5f, -1.2f), EkCoord3d(4.0f, 1.5f, 0.3f), m.fabric},
+                               {EkCoord3d(-4.2f, 1.5f, 0), EkCoord3d(0.3f, 1.5f, 1.5f), m.fabric},
+                               {EkCoord3d(4.2f, 1.5f, 0), EkCoord3d(0.3f, 1.5f, 1.5f), m.fabric}}),
+                    living, EkCoord3d(-8, f, 20), EkCoord3d(0, 0, -1));
+    scenekit::Place(Furniture(w, "coffee_table",
+                              {{EkCoord3d(0, 1.6f, 0), EkCoord3d(2.5f, 0.15f, 1.5f), m.wood},
+                               {EkCoord3d(-2.2f, 0.75f, -1.2f), EkCoord3d(0.15f, 0.75f, 0.15f), m.wood},
+                               {EkCoord3d(2.2f, 0.75f, -1.2f), EkCoord3d(0.15f, 0.75f, 0.15f), m.wood},
+                               {EkCoord3d(-2.2f, 0.75f, 1.2f), EkCoord3d(0.15f, 0.75f, 0.15f), m.wood},
+                               {EkCoord3d(2.2f, 0.75f, 1.2f), EkCoord3d(0.15f, 0.75f, 0.15f), m.wood}}),
+                    living, EkCoord3d(-8, f, 13));
+    scenekit::Place(Furniture(w, "bookshelf",
+                              {{EkCoord3d(0, 4.5f, 0), EkCoord3d(3.0f, 4.5f, 0.8f), m.wood}}),
+                    living, EkCoord3d(0, f, 0.9f));
+    scenekit::Place(Furniture(w, "cabinet", {{EkCoord3d(0, 2.0f, 0), EkCoord3d(1.2f, 2.0f, 2.5f), m.wood}}), hall,
+                    EkCoord3d(24.7f, f, 5));
+    scenekit::Place(Furniture(w, "counter",
+                              {{EkCoord3d(0, 2.2f, 0), EkCoord3d(7.5f, 2.2f, 1.5f), m.wood},
+                               {EkCoord3d(0, 4.5f, 0), EkCoord3d(7.6f, 0.1f, 1.6f), m.metal}}),
+                    kitchen, EkCoord3d(18, f, 38.4f));
+    scenekit::Place(Furniture(w, "kitchen_table",
+                              {{EkCoord3d(0, 3.0f, 0), EkCoord3d(2.5f, 0.15f, 2.0f), m.wood},
+                               {EkCoord3d(0, 1.5f, 0), EkCoord3d(0.3f, 1.5f, 0.3f), m.metal}}),
+                    kitchen, EkCoord3d(15, f, 31));
+
+    // The door: geometry under a tagged null at the hinge; its x axis runs
+    // along the doorway, so that closed it fills the opening.
+    const EkCoord3d hinge(10.0f, kFloor, kDoorZ0);
+    EkNull* door = Tagged(living, "door1", hinge, EkCoord3d(-1, 0, 0), "IaDoor", "90");
+    EkObject* slab = scenekit::Place(
+        Furniture(w, "door", {{EkCoord3d((kDoorZ1 - kDoorZ0) * 0.5f, (kDoorTop - kFloor) * 0.5f, 0),
+                               EkCoord3d((kDoorZ1 - kDoorZ0) * 0.5f, (kDoorTop - kFloor) * 0.5f, 0.15f), m.door}}),
+        living, hinge, EkCoord3d(-1, 0, 0), false);
+    slab->SetParent(door);
+    door->noDescend = false;
+
+    // A light switch by the living room's entrance: "on" shows while the
+    // lights are on, "off" while they are off.
+    const EkCoord3d plate(9.85f, 1.0f, 7.5f);
+    EkNull* sw = Tagged(living, "switch1", plate, EkCoord3d(-1, 0, 0), "IaLightSwitch", "");
+    EkObject* on = scenekit::Place(Furniture(w, "on", {{EkCoord3d(0, 0, 0), EkCoord3d(0.3f, 0.45f, 0.1f), m.switchOn}}),
+                                   living, plate, EkCoord3d(-1, 0, 0), false);
+    EkObject* off = scenekit::Place(
+        Furniture(w, "off", {{EkCoord3d(0, 0, 0), EkCoord3d(0.3f, 0.45f, 0.1f), m.switchOff}}), living, plate,
+        EkCoord3d(-1, 0, 0), false);
+    off->visible = false;
+    on->SetParent(sw);
+    off->SetParent(sw);
+    sw->noDescend = false;
+
+    // Start points and the house editor's view of each room.
+    struct Point {
+        const char* name;
+        EkRoom* room;
+        EkCoord3d pos, forward;
+    };
+    const Point points[] = {
+        {"start0", living, EkCoord3d(-14, 2, 6), EkCoord3d(1, 0, 1)},
+        {"start1", living, EkCoord3d(2, 3, 18), EkCoord3d(-1, 0, -1)},
+        {"start2", hall, EkCoord3d(18, 2, 4), EkCoord3d(0, 0, 1)},
+        {"start3", kitchen, EkCoord3d(20, 2, 28), EkCoord3d(-1, 0, 1)},
+        {"livingroom_aim", living, EkCoord3d(-5, 0, 12), EkCoord3d(0, 0, 1)},
+        {"livingroom_cam", living, EkCoord3d(-18, 7, 2), EkCoord3d(1, 0, 1)},
+        {"hall_aim", hall, EkCoord3d(18, 0, 12), EkCoord3d(0, 0, 1)},
+        {"hall_cam", hall, EkCoord3d(12, 7, 2), EkCoord3d(1, 0, 1)},
+        {"kitchen_aim", kitchen, EkCoord3d(18, 0, 32), EkCoord3d(0, 0, 1)},
+        {"kitchen_cam", kitchen, EkCoord3d(12, 7, 26), EkCoord3d(1, 0, 1)},
+    };
+    for (const Point& p : points)
+        scenekit::PlaceNull(p.room, p.name, p.pos, p.forward);
+
+    // One lamp per room under its ceiling.
+    for (int i = 0; i < 3; ++i) {
+        const RoomDef& r = kRooms[i];
+        char name[64];
+        snprintf(name, sizeof name, "%s_lamp", r.name);
+        EkLight* lamp = scenekit::PlaceLight(rooms[i], name,
+                                             EkCoord3d((r.x0 + r.x1) * 0.5f, kCeiling - 1.5f, (r.z0 + r.z1) * 0.5f),
+                                             r.lampColour, 0.9f, 8.0f, 40.0f);
+        lamp->starSize = 1.0f;
+        lamp->starIntensity = 0.5f;
+    }
+
+    w->CreateAllStaticBsp();
+    w->CreateAllPortalBsp();
+    w->VertexPaint(true);
+}
+
+bool WriteHouseWorldFile(const std::string& path)
+{
+    // Chunk file: file id, total size of the records, then records of a
+    // four-character id, a byte count and the bytes.
+    std::vector<unsigned char> body;
+    auto put32 = [&body](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            body.push_back(static_cast<unsigned char>(v >> (8 * i)));
+    };
+    auto chunk = [&](const char* id, const void* data, size_t n) {
+        body.insert(body.end(), id, id + 4);
+        put32(uint32_t(n));
+        const unsigned char* p = static_cast<const unsigned char*>(data);
+        body.insert(body.end(), p, p + n);
+    };
+    auto text = [&](const char* id, const std::string& s) { chunk(id, s.c_str(), s.size() + 1); };
+    auto floats = [&](const char* id, const std::vector<float>& v) {
+        std::vector<unsigned char> bytes;
+        for (float f : v) {
+            uint32_t u;
+            memcpy(&u, &f, 4);
+            for (int i = 0; i < 4; ++i)
+                bytes.push_back(static_cast<unsigned char>(u >> (8 * i)));
+        }
+        chunk(id, bytes.data(), bytes.size());
+    };
+    auto backslashes = [](std::string s) {
+        std::replace(s.begin(), s.end(), '/', '\\');
+        return s;
+    };
+    text("NAME", "Demo house");
+    text("TEXU", backslashes(kHouseTextures));
+    text("EKFF", backslashes(kHouseScene));
+    floats("FLRY", {kFloor, 12.5f, 25.5f});
+    for (const RoomDef& r : kRooms) {
+        // Radar lines: the room's outline, y being the negated world z.
+        text("LLST", r.name);
+        floats("LDAT", {r.x0, -r.z0, r.x1, -r.z0, r.x1, -r.z0, r.x1, -r.z1,
+                        r.x1, -r.z1, r.x0, -r.z1, r.x0, -r.z1, r.x0, -r.z0});
+    }
+    for (const RoomDef& r : kRooms)
+        text("ROOM", std::string("1") + r.name);
+
+    std::vector<unsigned char> file = {'W', 'R', 'L', 'D'};
+    const uint32_t total = uint32_t(body.size());
+    for (int i = 0; i < 4; ++i)
+        file.push_back(static_cast<unsigned char>(total >> (8 * i)));
+    file.insert(file.end(), body.begin(), body.end());
+    FILE* out = fopen(path.c_str(), "wb");
+    if (!out)
+        return false;
+    const bool ok = fwrite(file.data(), 1, file.size(), out) == file.size();
+    return fclose(out) == 0 && ok;
+}
+
+} // namespace housegen

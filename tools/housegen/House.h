@@ -1,0 +1,29 @@
+#pragma once
+#include <string>
+
+class EkWorld;
+class GtTextureGroup;
+
+namespace housegen {
+
+// Where the demo house lives in the data (the game names houses by their
+// ".world" files; the scene and textures sit beside it).
+constexpr const char* kHouseFolder = "Game/Worlds/Dogfights";
+constexpr const char* kHouseScene = "Game/Worlds/Dogfights/df_1.ekf";
+constexpr const char* kHouseWorld = "Game/Worlds/Dogfights/df_1.world";
+constexpr const char* kHouseTextures = "Game/Worlds/Dogfights/Textures";
+
+// The house's textures, written into dir.
+bool WriteHouseTextures(const std::string& dir);
+
+// The demo house: a living room, a hall and a kitchen of different sizes,
+// joined by a doorway (with a door) and a window, each room with floor,
+// walls, ceiling, furniture and a light baked into the vertices; start
+// points, the house editor's camera nulls, interactive scenery (the door,
+// a light switch) and static and portal BSPs. Textures come from the group.
+void BuildHouse(EkWorld* world, GtTextureGroup* textures);
+
+// The house world file (chunk file) that names the scene and its textures.
+bool WriteHouseWorldFile(const std::string& path);
+
+} // namespace housegen
