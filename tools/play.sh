@@ -8,4 +8,4 @@ tools/deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVO_TESTS=OFF >/dev/null
 cmake --build build -j "$(nproc)"
 cd build/bin
-exec ./gtdemo --driver gtglide "$@"
+exec ./ekview 'Game\Worlds\Dogfights\df_1.ekf' --driver gtglide --null start0 --extras --spin 12 "$@"

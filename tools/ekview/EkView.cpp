@@ -1,10 +1,14 @@
 // ekview: renders a scene file from a named null or a given position
 // through a render driver, into a window (turning slowly with --spin) or,
-// with --out, headless into a TGA file.
+// with --out, headless into a TGA file. --extras adds what scene files do
+// not carry: a decal ahead of the camera, a sprite and lens flares.
 //
 // Usage: ekview SCENE [--data DIR] [--driver gtglide|gthal] [--size WxH]
 //               [--null NAME | --pos X Y Z [--look X Y Z | --yaw DEG --pitch DEG]]
-//               [--room NAME] [--fov DEG] [--out FILE.tga] [--frames N] [--spin DEG]
+//               [--room NAME] [--fov DEG] [--extras] [--out FILE.tga] [--frames N]
+//               [--spin DEG]
+// The scene path is relative to the data root (default: ../data beside
+// the program), e.g. Game\Worlds\Dogfights\df_1.ekf.
 #include "ViewKit.h"
 
 #include "ek/render/GtScreen.h"
@@ -34,6 +38,7 @@ struct Options {
     std::string out;
     int frames = -1;
     float spin = 0.0f;
+    bool extras = false;
 };
 
 int Usage()
@@ -41,7 +46,8 @@ int Usage()
     std::fprintf(stderr,
                  "usage: ekview SCENE [--data DIR] [--driver gtglide|gthal] [--size WxH]\n"
                  "              [--null NAME | --pos X Y Z [--look X Y Z | --yaw DEG --pitch DEG]]\n"
-                 "              [--room NAME] [--fov DEG] [--out FILE.tga] [--frames N] [--spin DEG]\n");
+                 "              [--room NAME] [--fov DEG] [--extras] [--out FILE.tga] [--frames N]\n"
+                 "              [--spin DEG]\n");
     return 2;
 }
 
@@ -83,6 +89,8 @@ bool Parse(int argc, char** argv, Options& o)
             o.out = argv[++i];
         else if (a == "--frames" && more(1))
             o.frames = std::atoi(argv[++i]);
+        else if (a == "--extras")
+            o.extras = true;
         else if (a == "--spin" && more(1))
             o.spin = std::strtof(argv[++i], nullptr) * kDeg;
         else if (!a.empty() && a[0] != '-' && o.scene.empty())
@@ -126,6 +134,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "ekview: %s\n", viewer.Error().c_str());
         return 1;
     }
+    if (o.extras)
+        viewer.AddExtras();
 
     if (!o.out.empty()) {
         viewer.Frame();
@@ -137,6 +147,13 @@ int main(int argc, char** argv)
         return 0;
     }
     EkCamera& cam = viewer.Camera();
+    if (o.spin != 0.0f && cam.rotationMode != EkSrtNode::ROT_AXIS) {
+        EkAxisRot a;
+        a.FromMatrixRot(cam.localRot);
+        cam.SetAxisRotation();
+        cam.axisRot = a;
+        cam.NotifyChange();
+    }
     const int64_t start = pl::PerfCounter();
     const float baseYaw = cam.axisRot.y;
     for (int frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
@@ -144,12 +161,6 @@ int main(int argc, char** argv)
             break;
         if (o.spin != 0.0f) {
             const float t = float(pl::PerfCounter() - start) / float(pl::PerfFrequency());
-            if (cam.rotationMode != EkSrtNode::ROT_AXIS) {
-                EkAxisRot a;
-                a.FromMatrixRot(cam.localRot);
-                cam.SetAxisRotation();
-                cam.axisRot = a;
-            }
             cam.axisRot.y = baseYaw + o.spin * t;
             cam.NotifyChange();
         }

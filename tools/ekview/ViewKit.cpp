@@ -114,12 +114,13 @@ bool Viewer::Load(const char* path)
     if (!root)
         root = new EkRoot;
     world = new EkWorld(root);
-    // Textures are looked up beside the scene and in the usual folders.
+    // Textures are looked up beside the scene and in its Textures folder,
+    // where the game keeps them.
     std::string dir = path;
     const size_t slash = dir.find_last_of("/\\");
     dir = slash == std::string::npos ? std::string(".") : dir.substr(0, slash);
     textures->AddSearchPath("%s", dir.c_str());
-    textures->AddSearchPath("textures");
+    textures->AddSearchPath("%s\\Textures", dir.c_str());
     scene = world->LoadScene(path, textures, 0, nullptr);
     if (!scene) {
         error = std::string("cannot load the scene ") + path;
@@ -264,7 +265,7 @@ bool Viewer::Capture(GtImage& out, int shrink)
 bool Viewer::SaveTga(const char* path, int shrink)
 {
     GtTga shot;
-    return Capture(shot, shrink) && shot.Save(path);
+    return Capture(shot, shrink) && shot.Convert(GT_FMT_RGB888, true) && shot.Save(path);
 }
 
 } // namespace viewkit

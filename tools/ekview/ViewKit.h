@@ -8,8 +8,11 @@
 #include <string>
 
 class EkLoadedScene;
+class EkProjector;
 class EkRoom;
 class EkRoot;
+class EkSprite;
+class EkSpriteTemplate;
 class EkWorld;
 class GtDevice;
 class GtImage;
@@ -23,6 +26,8 @@ class Window;
 }
 
 namespace viewkit {
+
+class MemoryTexture;
 
 // The data root: the folder holding the game's packages and files; the
 // viewer makes it the working directory, as the engine expects.
@@ -55,6 +60,12 @@ public:
     // The room whose geometry's bounding box contains p most tightly.
     EkRoom* RoomOf(const EkCoord3d& p);
 
+    // Things a scene file cannot carry, to look at what the renderer does
+    // with them: a decal projected onto the floor ahead of the camera, a
+    // sprite hanging before it, and a lens flare on every light of the world
+    // (lights without one get a star and flare chain of their own).
+    void AddExtras();
+
     // Draws one frame and shows it.
     void Frame();
     // The last shown frame as an image (ARGB8888); false when the screen
@@ -81,6 +92,12 @@ private:
     EkLoadedScene* scene = nullptr;
     EkCamera camera;
     std::string error;
+    // The extras (owned by the world and its rooms).
+    EkSpriteTemplate* spriteTemplate = nullptr;
+    EkSprite* sprite = nullptr;
+    EkProjector* projector = nullptr;
+
+    MemoryTexture* MakeTexture(int size, bool alpha, unsigned (*texel)(float u, float v));
 
     void SetUpCamera();
 };

@@ -3,8 +3,9 @@
 // and reports frames per second and milliseconds per frame for each render
 // driver at 640 x 480 and 1024 x 768. Headless; one core.
 //
-// Usage: render_bench [--data DIR] [--scene house/house.ekf] [--frames N]
-//                     [--driver NAME] [--size WxH]
+// Usage: render_bench [--data DIR] [--scene FILE] [--frames N] [--driver NAME]
+//                     [--size WxH]
+// (the scene defaults to the demo house, Game\Worlds\Dogfights\df_1.ekf)
 #include "ViewKit.h"
 
 #include "ek/render/EkCameraData.h"
@@ -142,7 +143,7 @@ bool Run(const std::string& data, const std::string& scene, const char* driver, 
 
 int main(int argc, char** argv)
 {
-    std::string data = viewkit::DefaultDataDir(), scene = "house/house.ekf", onlyDriver;
+    std::string data = viewkit::DefaultDataDir(), scene = "Game\\Worlds\\Dogfights\\df_1.ekf", onlyDriver;
     int frames = 600, onlyW = 0, onlyH = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];

@@ -212,23 +212,27 @@ TEST_P(EkGoldenTest, DemoHouseFromFixedCameras)
 {
     const std::string data = VO_TEST_DATA_DIR;
     struct stat st;
-    if (stat((data + "/house/house.ekf").c_str(), &st) != 0 && stat((data + "/house.kp").c_str(), &st) != 0)
-        GTEST_SKIP() << "no demo house in " << data;
+    if (stat((data + "/demo.kp").c_str(), &st) != 0)
+        GTEST_SKIP() << "no demo data in " << data;
     char cwd[4096];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
     ASSERT_TRUE(viewer.UseData(data.c_str()));
-    const bool loaded = viewer.Load("house/house.ekf");
+    const bool loaded = viewer.Load("Game\\Worlds\\Dogfights\\df_1.ekf");
     ASSERT_EQ(chdir(cwd), 0);
     ASSERT_TRUE(loaded) << viewer.Error();
-    int shots = 0;
-    for (const char* null : {"cam_hall", "cam_kitchen", "cam_mirror"}) {
-        if (!viewer.PlaceAtNull(null))
-            continue;
+    // The living room with the extras (a decal, a sprite, lens flares),
+    // the hall looking through the window into the kitchen, the kitchen.
+    struct Shot {
+        const char* null;
+        bool extras;
+    } shots[] = {{"start0", true}, {"start2", false}, {"start3", false}};
+    for (const Shot& s : shots) {
+        ASSERT_TRUE(viewer.PlaceAtNull(s.null)) << viewer.Error();
+        if (s.extras)
+            viewer.AddExtras();
         viewer.Frame();
-        ExpectGolden(viewer, Name((std::string("house_") + null).c_str()), 8, kWidth * kHeight / 16 / 200);
-        ++shots;
+        ExpectGolden(viewer, Name((std::string("house_") + s.null).c_str()), 8, kWidth * kHeight / 16 / 200);
     }
-    EXPECT_GT(shots, 0) << "none of the fixed camera nulls was found";
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, EkGoldenTest, ::testing::Values("gtglide", "gthal"),

@@ -5,7 +5,13 @@
 #include "ek/scene/EkLensFlare.h"
 #include "ek/scene/EkLight.h"
 
+#include "ek/scene/EkLoadedScene.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <unistd.h>
 
 using namespace ekrtest;
 
@@ -198,6 +204,43 @@ TEST_F(EkLensFlareTest, OcclusionByWallsAndByOtherRooms)
     c2.Render(true);
     for (auto& e : sc2.Triangles())
         EXPECT_TRUE(e.material.texture != s2 && e.material.texture != f2);
+}
+
+TEST_F(EkLensFlareTest, SceneFilesKeepTheFlare)
+{
+    char pattern[] = "/tmp/ek_renderer_flareXXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string path = std::string(pattern) + "/flare.ekf";
+    EkLight* l = Light(room, EkCoord3d(1, 2, 3));
+    l->starSize = 0.25f;
+    l->flareIntensity = 0.5f;
+    Light(room, EkCoord3d(4, 5, 6));
+    ASSERT_EQ(w.world->SaveSceneEkf(path.c_str(), 0), 1);
+
+    EkRoot root;
+    EkWorld* other = new EkWorld(&root);
+    std::unique_ptr<EkLoadedScene> scene(other->LoadScene(path.c_str(), nullptr, 0, nullptr));
+    ASSERT_NE(scene, nullptr);
+    int lights = 0;
+    EkLensFlare* shared = nullptr;
+    for (EkRoom* r = other->GetFirstRoom(); r; r = r->GetNextRoom())
+        for (EkLight* x = r->lights; x; x = x->next) {
+            ++lights;
+            ASSERT_NE(x->lensFlare, nullptr);
+            EXPECT_EQ(x->lensFlare->world, other);
+            if (shared) {
+                EXPECT_EQ(x->lensFlare, shared) << "one flare for the same pair of textures";
+            }
+            shared = x->lensFlare;
+            if (x->starSize == 0.25f) {
+                EXPECT_EQ(x->flareIntensity, 0.5f);
+            }
+        }
+    EXPECT_EQ(lights, 2);
+    scene.reset();
+    delete other;
+    std::remove(path.c_str());
+    rmdir(pattern);
 }
 
 } // namespace
