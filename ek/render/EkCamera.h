@@ -1,5 +1,6 @@
 #pragma once
 #include "ek/render/EkCameraData.h"
+#include "ek/render/GtTypes.h"
 #include "ek/scene/EkColorFltA.h"
 #include "ek/scene/EkSRT.h"
 #include "ek/scene/EkSrtNode.h"
@@ -81,13 +82,7 @@ public:
     // The camera whose data block this is.
     static EkCamera* FromData(void* data) { return static_cast<EkCamera*>(static_cast<EkCameraData*>(data)); }
 
-    // A world point in camera space with the transform of this frame.
-    EkCoord3d ToCameraSpace(const EkCoord3d& p) const { return ToSpace(p, frame); }
-
 protected:
-    friend class EkDistClip;
-    friend class EkObjPolygon;
-
     // Clips a screen-space segment to the window; 0 when nothing is left.
     int ClipLineToRect(EkCoord3d& a, EkCoord3d& b);
     // Temporary sprites along a segment / a curve, split in halves while a
@@ -108,6 +103,9 @@ private:
               bool withState);
     void DrawLensEffects();
     // Room pass parts.
+    // A new drawing pass of the list: the clip chain ends at the screen, the
+    // render state is set, the pass is stamped and the buckets are empty.
+    void StartDrawing(EkRenderList& list, GT_RS state);
     void DrawBuckets(EkRenderList& list, bool backdrop);
     void RenderPortals(EkRoom* r, EkScreenClip* clip, EkRenderList& list, int depth);
     void DrawMirrorSurfaces(EkRoom* r, EkRenderList& list);

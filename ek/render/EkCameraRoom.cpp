@@ -104,6 +104,16 @@ void EkCamera::LinkClipChain(EkScreenClip* clip)
         clip->next = clipRect;
 }
 
+void EkCamera::StartDrawing(EkRenderList& list, GT_RS state)
+{
+    clipRect->next = &screen->polyRender;
+    screen->SetRenderState(state);
+    passCount = NextPassStamp();
+    list.textures = nullptr;
+    list.materials = nullptr;
+    list.sorted = nullptr;
+}
+
 void EkCamera::DrawBuckets(EkRenderList& list, bool backdrop)
 {
     for (GtTexture* t = list.textures; t; t = t->nextUsed) {
@@ -193,12 +203,7 @@ void EkCamera::RenderRoom(EkRoom* r, EkScreenClip* clip, int drawBackdrops, int 
     AddSpriteLines(r, list);
 
     // Backdrops: depth written, never tested, never cut by the far plane.
-    clipRect->next = &screen->polyRender;
-    screen->SetRenderState(GT_RS_ZWRITE);
-    passCount = NextPassStamp();
-    list.textures = nullptr;
-    list.materials = nullptr;
-    list.sorted = nullptr;
+    StartDrawing(list, GT_RS_ZWRITE);
     for (EkObject* o = list.backdrops; o; o = o->nextToDraw)
         o->AddVisiblePolygonsToRenderList(this, list, false);
     DrawBuckets(list, true);
@@ -212,12 +217,7 @@ void EkCamera::RenderRoom(EkRoom* r, EkScreenClip* clip, int drawBackdrops, int 
     LinkPassChain(r, list);
     for (EkRoom* p = list.rooms; p; p = p->passNext)
         p->AddVisibleObjectsToRenderList(this, list, p->objects);
-    clipRect->next = &screen->polyRender;
-    screen->SetRenderState(GT_RS_ZTEST_ZWRITE);
-    passCount = NextPassStamp();
-    list.textures = nullptr;
-    list.materials = nullptr;
-    list.sorted = nullptr;
+    StartDrawing(list, GT_RS_ZTEST_ZWRITE);
     for (EkRoom* p = list.rooms; p; p = p->passNext) {
         p->AddVisibleCusObjectsToRenderList(this, list, p->customObjects);
         p->AddVisibleSpritesToRenderList(this, list, p->sprites);

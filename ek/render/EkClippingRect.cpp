@@ -68,19 +68,9 @@ void EkClippingRect::ClipLine(EkPolyVertex& outside, EkPolyVertex& inside, EkPol
     const EkClipWnd& w = *window;
     const float limit = step == 0 ? w.x0 : step == 1 ? w.x1 : step == 2 ? w.y0 : w.y1;
     Coord coord = StepCoord(step);
-    Coord other = step < 2 ? &GtVertex::y : &GtVertex::x;
     const float t = (outside.gt.*coord - limit) / (outside.gt.*coord - inside.gt.*coord);
-    out.x = outside.x + (inside.x - outside.x) * t;
-    out.y = outside.y + (inside.y - outside.y) * t;
-    out.z = outside.z + (inside.z - outside.z) * t;
-    out.gt.ClipFrom(outside.gt, inside.gt, t);
-    out.gt.*coord = limit;
-    out.gt.*other = outside.gt.*other + (inside.gt.*other - outside.gt.*other) * t;
-    out.gt.w = outside.gt.w + (inside.gt.w - outside.gt.w) * t;
-    out.gt.z = outside.gt.z + (inside.gt.z - outside.gt.z) * t;
-    out.gt.tex2 = outside.gt.tex2;
-    out.gt.flag5 = 0;
-    out.gt.depthDone = 1;
+    EkScreenCrossing(outside, inside, out, t);
+    out.gt.*coord = limit; // exactly on the edge
 }
 
 void EkClippingRect::ProcessPoly(EkPolyVertex& a, EkPolyVertex& b, EkPolyVertex& c, int step)

@@ -258,18 +258,7 @@ void EkClippingShape::CopyPlaneClippingTo(EkClippingShape* other)
 
 void EkClippingShape::ClipLine(EkPolyVertex& outside, EkPolyVertex& inside, EkPolyVertex& out, float vOut, float vIn)
 {
-    const float t = vOut / (vOut - vIn);
-    out.x = outside.x + (inside.x - outside.x) * t;
-    out.y = outside.y + (inside.y - outside.y) * t;
-    out.z = outside.z + (inside.z - outside.z) * t;
-    out.gt.ClipFrom(outside.gt, inside.gt, t);
-    out.gt.x = outside.gt.x + (inside.gt.x - outside.gt.x) * t;
-    out.gt.y = outside.gt.y + (inside.gt.y - outside.gt.y) * t;
-    out.gt.w = outside.gt.w + (inside.gt.w - outside.gt.w) * t;
-    out.gt.z = outside.gt.z + (inside.gt.z - outside.gt.z) * t;
-    out.gt.tex2 = outside.gt.tex2;
-    out.gt.flag5 = 0;
-    out.gt.depthDone = 1;
+    EkScreenCrossing(outside, inside, out, vOut / (vOut - vIn));
 }
 
 void EkClippingShape::ProcessPoly(EkPolyVertex& a, EkPolyVertex& b, EkPolyVertex& c, int step)

@@ -39,3 +39,10 @@ bool EkDynamicLightFactor(const EkLight& light, const EkCoord3d& d, float s, flo
     }
     return true;
 }
+
+void EkApplyLight(const EkLight& light, float f, EkColorFlt& acc)
+{
+    acc.r *= 1.0f - f * light.color.r * light.intensity;
+    acc.g *= 1.0f - f * light.color.g * light.intensity;
+    acc.b *= 1.0f - f * light.color.b * light.intensity;
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include "ek/scene/EkColorFlt.h"
 #include "ek/scene/EkCoord3d.h"
 
 class EkLight;
@@ -10,6 +11,10 @@ class EkLight;
 // the outer cone. False when the light does not count (behind the surface,
 // out of range or outside its cone).
 bool EkDynamicLightFactor(const EkLight& light, const EkCoord3d& d, float s, float& f);
+
+// The screen rule: each channel of acc times (1 - f x light colour x light
+// intensity).
+void EkApplyLight(const EkLight& light, float f, EkColorFlt& acc);
 
 // acos of a cosine that rounding may have pushed beyond [-1, 1].
 float EkSafeAcos(float c);

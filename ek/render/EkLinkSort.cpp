@@ -64,8 +64,6 @@ void EkLinkSort::PostSort(void* data)
 {
     for (int i = 0; i < 256; ++i) {
         for (EkSortObject* o = B[i]; o;) {
-            // Drawing may push layer polygons, never sort objects; still,
-            // read the link first.
             EkSortObject* n = o->next;
             o->PostSort(data);
             o = n;

@@ -1,4 +1,5 @@
 #pragma once
+#include "ek/render/EkPolyVertex.h"
 
 // Splits triangle (a, b, c) at one plane, given which corners lie outside,
 // keeping the winding. cut(outside, inside, out) makes the crossing point of
@@ -44,4 +45,22 @@ inline void EkSplitTriangle(V& a, V& b, V& c, bool outA, bool outB, bool outC, C
         emit(c, ca, bc);
         break;
     }
+}
+
+// The crossing point at t from outside to inside of a projected side: every
+// position (camera space and screen x, y, depth and w) and attribute
+// interpolated; the point counts as projected.
+inline void EkScreenCrossing(const EkPolyVertex& outside, const EkPolyVertex& inside, EkPolyVertex& out, float t)
+{
+    out.x = outside.x + (inside.x - outside.x) * t;
+    out.y = outside.y + (inside.y - outside.y) * t;
+    out.z = outside.z + (inside.z - outside.z) * t;
+    out.gt.ClipFrom(outside.gt, inside.gt, t);
+    out.gt.x = outside.gt.x + (inside.gt.x - outside.gt.x) * t;
+    out.gt.y = outside.gt.y + (inside.gt.y - outside.gt.y) * t;
+    out.gt.w = outside.gt.w + (inside.gt.w - outside.gt.w) * t;
+    out.gt.z = outside.gt.z + (inside.gt.z - outside.gt.z) * t;
+    out.gt.tex2 = outside.gt.tex2;
+    out.gt.flag5 = 0;
+    out.gt.depthDone = 1;
 }

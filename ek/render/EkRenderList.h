@@ -21,7 +21,7 @@ public:
     GtTexture* textures = nullptr; // textures with polygons in this pass
     EkMaterial* materials = nullptr; // untextured materials with polygons
     EkSortObject* sorted = nullptr;
-    EkScreenClip* clip;            // set by the pass
+    EkScreenClip* clip = nullptr;  // set by the pass
     EkLayerPolygon* layers = nullptr;
     EkTempSprite* tempSprites = nullptr;
 

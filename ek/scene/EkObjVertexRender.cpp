@@ -54,9 +54,7 @@ void EkObjVertex::UpdateLighting(EkObject* owner, EkCamera* camera)
             float f;
             if (!EkDynamicLightFactor(*l, d, d.Dot(n), f))
                 continue;
-            acc.r *= 1.0f - f * l->color.r * l->intensity;
-            acc.g *= 1.0f - f * l->color.g * l->intensity;
-            acc.b *= 1.0f - f * l->color.b * l->intensity;
+            EkApplyLight(*l, f, acc);
         }
         *light = EkColorFlt(1.0f - acc.r, 1.0f - acc.g, 1.0f - acc.b);
     }

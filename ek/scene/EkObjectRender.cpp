@@ -77,9 +77,7 @@ void FlatLight(EkObject* o, EkObjPolygon* poly, const EkCoord3d& n, const EkCoor
             float f;
             if (!EkDynamicLightFactor(*l, d, d.Dot(unit), f))
                 continue;
-            c.r *= 1.0f - f * l->color.r * l->intensity;
-            c.g *= 1.0f - f * l->color.g * l->intensity;
-            c.b *= 1.0f - f * l->color.b * l->intensity;
+            EkApplyLight(*l, f, c);
         }
     }
     if (poly->light)

@@ -53,8 +53,9 @@ Axes ProjectionAxes(const EkMatrixRot& r, float width, float height, float depth
 bool AllAbove(const float* x, float limit) { return x[0] > limit && x[1] > limit && x[2] > limit; }
 bool AllBelow(const float* x, float limit) { return x[0] < limit && x[1] < limit && x[2] < limit; }
 
-// Lays the layer for corners c[0..2] on polygon; false when the triangle
-// lies wholly beyond one limit of the box or no textured material applies.
+// Lays a layer for corners c[0..2] (world space) on the polygon, unless the
+// triangle lies wholly beyond one limit of the box or no textured material
+// applies to it.
 void PaintTriangle(EkProjector* pr, EkObjPolygon* polygon, const EkCoord3d* c, const Axes& axes,
                    EkTexLayerReference** chain)
 {

@@ -267,6 +267,26 @@ TEST_F(EkDrawTest, GatheringKeepsEdgeOnPolygonsAndSharesBuckets)
     EXPECT_EQ(screen.TriangleCount(), 4) << "the edge-on pair reaches the screen too (without area)";
 }
 
+TEST_F(EkDrawTest, TwoCamerasOnOneWorldEachDrawEverything)
+{
+    EkMaterial* m = w.Colour(0.5f, 0.5f, 0.5f);
+    w.Place(Facing(w, 0, 0, 5, 1, m), room, EkCoord3d());
+    RecScreen other(640, 480);
+    EkCamera second;
+    SetUpCamera(second, &other, 640, 480, 1.0f, 100.0f);
+    second.SetRoom(room);
+    // A fresh camera counts its passes from the start again; the stamps it
+    // gives the world's materials must still differ from the first's.
+    for (int frame = 0; frame < 3; ++frame) {
+        screen.Clear();
+        other.Clear();
+        cam.Render(true);
+        second.Render(true);
+        EXPECT_EQ(screen.TriangleCount(), 2) << frame;
+        EXPECT_EQ(other.TriangleCount(), 2) << frame;
+    }
+}
+
 TEST_F(EkDrawTest, LimbIndexBeyondTheTableUsesTheObject)
 {
     EkMaterial* m = w.Colour(0.5f, 0.5f, 0.5f);

@@ -245,4 +245,36 @@ TEST(EkPortalTest, SpriteLinesBecomeEvenlySpacedSprites)
     delete same;
 }
 
+TEST(EkPortalTest, SpriteLinesAroundTheEyeStayFinite)
+{
+    RenderScene w;
+    EkRoom* r = w.world->CreateRoom();
+    EkSpriteTemplate* t = new EkSpriteTemplate(w.world);
+    RecScreen screen(640, 480);
+    EkCamera cam;
+    Look(cam, screen, r, EkCoord3d(0, 0, 0));
+    struct Case {
+        EkCoord3d a, b;
+        float size;
+    } cases[] = {
+        {EkCoord3d(0, 0, 0), EkCoord3d(0, 0, 10), 0.5f},    // starts in the eye
+        {EkCoord3d(-1, 0, 1), EkCoord3d(1, 0, 1), 5.0f},    // sprites bigger than their distance
+        {EkCoord3d(-1, 0, 2), EkCoord3d(1, 0, -2), 0.1f},   // runs through the eye
+    };
+    for (const Case& c : cases) {
+        EkSpriteLine* line = new EkSpriteLine(r, t);
+        line->start = c.a;
+        line->end = c.b;
+        line->startSize = line->endSize = c.size;
+        line->startColor = line->endColor = EkColorFltA(1, 1, 1, 1);
+        screen.Clear();
+        cam.Render(true);
+        for (auto& e : screen.Triangles())
+            for (auto& v : e.v)
+                EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.w));
+        EXPECT_LE(screen.TriangleCount(), 2 * 1001);
+        delete line;
+    }
+}
+
 } // namespace
