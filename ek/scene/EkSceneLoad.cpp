@@ -2,6 +2,7 @@
 
 #include "ek/collision/EkBspTree.h"
 #include "ek/scene/EkBlueprint.h"
+#include "ek/scene/EkLensFlare.h"
 #include "ek/scene/EkLight.h"
 #include "ek/scene/EkLoadedScene.h"
 #include "ek/scene/EkMaterial.h"
@@ -14,8 +15,8 @@
 #include <cstring>
 
 EkSceneLoad::EkSceneLoad(EkRoom* t, const char* path)
-    : target(t), world(t->GetWorld()), scene(new EkLoadedScene(t->GetWorld(), path)), nameSaved(false),
-      oldName(nullptr), oldPrefix(nullptr)
+    : target(t), world(t->GetWorld()), scene(new EkLoadedScene(t->GetWorld(), path)),
+      firstFlare(t->GetWorld()->lensFlares), nameSaved(false), oldName(nullptr), oldPrefix(nullptr)
 {
 }
 
@@ -91,6 +92,9 @@ void EkSceneLoad::Discard()
         delete static_cast<EkMesh*>(scene->meshes->entity);
     while (scene->materials)
         delete static_cast<EkMaterial*>(scene->materials->entity);
+    // Flares made for the file's lights (new ones go to the front).
+    while (world->lensFlares && world->lensFlares != firstFlare)
+        delete world->lensFlares;
 
     for (Touched& t : touched) {
         DropFront(t.room->staticBsp, t.staticBsp);

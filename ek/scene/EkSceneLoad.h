@@ -4,6 +4,7 @@
 #include <vector>
 
 class EkBspTree;
+class EkLensFlare;
 class EkLoadedScene;
 class EkRoom;
 class EkWorld;
@@ -11,8 +12,9 @@ class EkWorld;
 // One scene load under way: the loaded-scene index it fills and what it has
 // changed in the world besides, so that a damaged file can be taken out of
 // the world again whole. Until Keep is called, destruction discards
-// everything the load added: the placed nodes, templates, materials and
-// BSP trees, the rooms it created, and the fog and name it changed.
+// everything the load added: the placed nodes, templates, materials, lens
+// flares and BSP trees, the rooms it created, and the fog and name it
+// changed.
 class EkSceneLoad {
 public:
     EkSceneLoad(EkRoom* target, const char* path);
@@ -50,6 +52,7 @@ private:
     EkRoom* target;
     EkWorld* world;
     EkLoadedScene* scene;
+    EkLensFlare* firstFlare; // the world's newest flare before the load
     std::vector<EkRoom*> createdRooms;
     std::vector<Touched> touched;
     bool nameSaved;

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -619,6 +620,15 @@ TEST(EkSceneFileDamaged, FailsCleanlyAndLeavesNothingBehind)
         cases.push_back(Case{"limb count without its references", "limb count 1000000", b.b});
     }
     {
+        // A light whose flare the load made, then a damaged record.
+        Bytes b;
+        b.Header().Begin(0x0001).Begin(0x4000).Begin(0x4300).Name("l").I32(1).I32(0).I32(0).At(0, 0, 0);
+        b.Begin(0x4320).F32(1).F32(1).F32(1).F32(1).Str("star").Str("flare").End().End();
+        b.Begin(0x4200).Name("n").I32(2).End();
+        b.End().End();
+        cases.push_back(Case{"flare made before the damage", "runs past its chunk", b.b});
+    }
+    {
         // Nested BSP nodes, each with a back child, deeper than allowed.
         Bytes b;
         b.Header().Begin(0x0001).Begin(0x1000).Begin(0x1100).Name("w").I32(1).Begin(0x1200);
@@ -645,7 +655,40 @@ TEST(EkSceneFileDamaged, FailsCleanlyAndLeavesNothingBehind)
         EXPECT_NE(log.Lines()[0].find(c.says), std::string::npos) << c.what << ": " << log.Lines()[0];
         EXPECT_EQ(DumpWorld(t.world), before) << c.what;
         EXPECT_EQ(t.world->loadedScenes, nullptr) << c.what;
+        EXPECT_EQ(t.world->lensFlares, nullptr) << c.what;
     }
+}
+
+// Files the fuzzer found (tools/fuzz): each loads or fails, and a failed
+// load leaves the world as it was, with either reader.
+TEST(EkSceneFileDamaged, FuzzFindingsStayFixed)
+{
+    const std::string dir = std::string(VO_TEST_SOURCE_DIR) + "/fuzz";
+    DIR* d = opendir(dir.c_str());
+    ASSERT_TRUE(d);
+    int files = 0;
+    while (dirent* e = readdir(d)) {
+        if (e->d_name[0] == '.')
+            continue;
+        ++files;
+        const std::string path = dir + "/" + e->d_name;
+        for (bool older : {false, true}) {
+            TestWorld t;
+            EkRoom* room = t.world->CreateRoom();
+            room->name.SetName("attic");
+            const std::string before = DumpWorld(t.world);
+            ektest::LogCapture log;
+            std::unique_ptr<EkLoadedScene> s(older ? t.world->LoadSceneL3d(path.c_str(), nullptr, 0x0005)
+                                                   : t.world->LoadSceneEkf(path.c_str(), nullptr, 0, nullptr));
+            if (!s) {
+                EXPECT_EQ(DumpWorld(t.world), before) << e->d_name;
+                EXPECT_EQ(t.world->lensFlares, nullptr) << e->d_name;
+                EXPECT_LE(log.Lines().size(), 1u) << e->d_name;
+            }
+        }
+    }
+    closedir(d);
+    EXPECT_GT(files, 0);
 }
 
 TEST(EkSceneFileWrite, FailureKeepsTheOldFile)
