@@ -287,6 +287,47 @@ TEST_F(EkDrawTest, TwoCamerasOnOneWorldEachDrawEverything)
     }
 }
 
+TEST_F(EkDrawTest, WorldObjectsAndDistanceRanges)
+{
+    EkMaterial* global = w.Colour(0.9f, 0.1f, 0.1f);
+    w.Place(Facing(w, -2, 0, 5, 0.5f, global), w.world, EkCoord3d());
+    cam.Render(true);
+    EXPECT_EQ(screen.TriangleCount(), 2) << "the world's own objects come with every room";
+    screen.Clear();
+    cam.Render(false);
+    EXPECT_EQ(screen.TriangleCount(), 0);
+
+    // Two levels of detail of one thing at depth 10: near (up to 8) and far.
+    EkMaterial* m = w.Colour(0.5f, 0.5f, 0.5f);
+    EkObject* nearLevel = w.Place(Facing(w, 0, 0, 0, 0.5f, m), room, EkCoord3d(0, 0, 10));
+    EkObject* farLevel = w.Place(Facing(w, 0, 0, 0, 0.6f, m), room, EkCoord3d(0, 0, 10));
+    nearLevel->rangeEnabled = farLevel->rangeEnabled = true;
+    nearLevel->rangeMin = 0.0f;
+    nearLevel->rangeMax = 8.0f;
+    farLevel->rangeMin = 8.0f;
+    farLevel->rangeMax = 1000.0f;
+    screen.Clear();
+    cam.Render(false);
+    // The width of the drawn quad on screen (pixels at depth 10: 32 per unit).
+    auto width = [&]() {
+        float lo = 1e9f, hi = -1e9f;
+        for (auto& e : screen.Triangles())
+            for (auto& v : e.v) {
+                lo = std::fmin(lo, v.x);
+                hi = std::fmax(hi, v.x);
+            }
+        return hi - lo;
+    };
+    ASSERT_EQ(screen.TriangleCount(), 2);
+    EXPECT_NEAR(width(), 1.2f * 32.0f, 1e-3f) << "the far level";
+    // With ranges off only the nearest level (minimum at most 0.01) shows.
+    cam.distanceRangesOn = false;
+    screen.Clear();
+    cam.Render(false);
+    ASSERT_EQ(screen.TriangleCount(), 2);
+    EXPECT_NEAR(width(), 1.0f * 32.0f, 1e-3f) << "the near level";
+}
+
 TEST_F(EkDrawTest, LimbIndexBeyondTheTableUsesTheObject)
 {
     EkMaterial* m = w.Colour(0.5f, 0.5f, 0.5f);
