@@ -12,6 +12,7 @@
 #include "ek/scene/EkRoom.h"
 #include "ek/scene/EkSceneFormat.h"
 #include "ek/scene/EkSceneLoad.h"
+#include "ek/scene/EkSceneReader.h"
 #include "ek/scene/EkWorld.h"
 
 #include <string>
@@ -200,14 +201,8 @@ private:
         }
         if (!in.Valid())
             return;
-        for (EkPolygon* p = mesh.polygonList; p; p = p->next) {
-            for (int k = 0; k < 3; ++k) {
-                if (p->vertices[k] < 0 || p->vertices[k] >= mesh.vertexCount) {
-                    in.Fail("triangle %d names vertex %d of %d", p->index, p->vertices[k], mesh.vertexCount);
-                    return;
-                }
-            }
-        }
+        if (!EkSceneReader::CornersFit(in, mesh))
+            return;
         if (flags & kL3dBackdrop)
             mesh.backdrop = true;
         if (flags & kL3dPortal)

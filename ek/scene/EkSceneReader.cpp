@@ -256,21 +256,28 @@ void EkSceneReader::ReadMesh()
         return;
     // Corners must name vertices of this mesh, whatever the order of the
     // vertex and polygon records.
-    for (EkPolygon* p = mesh.polygonList; p; p = p->next) {
-        for (int k = 0; k < 3; ++k) {
-            if (p->vertices[k] < 0 || p->vertices[k] >= mesh.vertexCount) {
-                in.Fail("mesh \"%s\": polygon %d names vertex %d of %d", mesh.name.GetName() ? mesh.name.GetName() : "",
-                        p->index, p->vertices[k], mesh.vertexCount);
-                return;
-            }
-        }
-    }
+    if (!CornersFit(in, mesh))
+        return;
     EkMesh* placed = mesh.AddToWorld(world);
     new EkLoadedMesh(load.Scene(), placed, ref);
     if (placed->blueprint)
         new EkLoadedBlueprint(load.Scene(), placed->blueprint, ref);
     if (limbCount > 0)
         limbs.push_back(PendingLimbs{placed, limbCount});
+}
+
+bool EkSceneReader::CornersFit(EkChunkFields& in, EkMesh& mesh)
+{
+    for (EkPolygon* p = mesh.polygonList; p; p = p->next) {
+        for (int k = 0; k < 3; ++k) {
+            if (p->vertices[k] < 0 || p->vertices[k] >= mesh.vertexCount) {
+                in.Fail("mesh \"%s\": polygon %d names vertex %d of %d",
+                        mesh.name.GetName() ? mesh.name.GetName() : "", p->index, p->vertices[k], mesh.vertexCount);
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 void EkSceneReader::ReadVertex(EkMesh& mesh, int& limb)
@@ -359,6 +366,11 @@ void EkSceneReader::ReadBlueprintNull()
     EkBlueprint* b = n->MakeBlueprint(world);
     EkNull* null = n.release(); // the world's now, through its blueprint
     new EkLoadedBlueprint(load.Scene(), b, ref);
+    ReadNullChunks(null);
+}
+
+void EkSceneReader::ReadNullChunks(EkNull* null)
+{
     for (int id; (id = in.Open()) >= 0; in.Close()) {
         if (id == int(kUserData)) {
             const int32_t size = in.Int();
@@ -537,21 +549,7 @@ void EkSceneReader::ReadNull()
     if (parent != 0)
         links.push_back(Link{ref, parent});
     ReadTransform(*n);
-    for (int id; (id = in.Open()) >= 0; in.Close()) {
-        if (id == int(kUserData)) {
-            const int32_t size = in.Int();
-            if (size < 0 || size > kMaxUserData || size > in.Left()) {
-                in.Fail("user data of %d bytes (at most %d, and %d left in its chunk)", size, kMaxUserData,
-                        in.Left());
-                continue;
-            }
-            std::vector<char> data(size_t(size) + 1);
-            if (in.Bytes(data.data(), size))
-                n->SetUserData(data.data(), size);
-        } else if (id == int(kLimbIndex)) {
-            n->limb = in.Int();
-        }
-    }
+    ReadNullChunks(n);
 }
 
 void EkSceneReader::ReadLight()

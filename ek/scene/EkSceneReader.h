@@ -11,6 +11,7 @@ class EkBspTree;
 class EkLight;
 class EkMesh;
 class EkNamedSrtNode;
+class EkNull;
 class EkObject;
 class EkRoom;
 class EkSceneLoad;
@@ -44,6 +45,10 @@ public:
     // limb fix-ups. False when the file is damaged.
     bool Read();
 
+    // Every corner of the mesh's polygons names one of its vertices;
+    // otherwise the stream fails.
+    static bool CornersFit(EkChunkFields& in, EkMesh& mesh);
+
 private:
     struct Link {
         int child;
@@ -70,6 +75,8 @@ private:
     void ReadPolygon(EkMesh& mesh);
     void ReadBlueprintNull();
     void ReadBlueprintLight();
+    // User data and limb index of a null record.
+    void ReadNullChunks(EkNull* null);
     void ReadNodes();
     void ReadObject();
     void ReadNull();

@@ -270,13 +270,7 @@ void EkSceneWriter::WriteMesh(EkMesh* mesh)
         }
         out.CloseHeader();
     }
-    if (mesh->limbCount > 0) {
-        out.OpenHeader(kLimbs);
-        out.WriteInt(uint32_t(mesh->limbCount));
-        for (int i = 0; i < mesh->limbCount; ++i)
-            out.WriteInt(uint32_t(Ref(mesh->limbs[i])));
-        out.CloseHeader();
-    }
+    Limbs(mesh->limbCount, mesh->limbs);
     out.OpenHeader(kVampireMode);
     out.WriteInt(uint32_t(mesh->vampireMode));
     out.CloseHeader();
@@ -355,13 +349,7 @@ void EkSceneWriter::WriteObject(EkObject* o)
     Transform(*o);
     FlagChunk(kFlag, o->isStatic);
     FlagChunk(kSolid, o->solid);
-    if (o->limbCount > 0) {
-        out.OpenHeader(kLimbs);
-        out.WriteInt(uint32_t(o->limbCount));
-        for (int i = 0; i < o->limbCount; ++i)
-            out.WriteInt(uint32_t(Ref(o->limbs[i])));
-        out.CloseHeader();
-    }
+    Limbs(o->limbCount, o->limbs);
     if (o->dynamicBsp && o->dynamicBsp->root) {
         out.OpenHeader(kDynamicBsp);
         WriteBspTree(o->dynamicBsp->root);
@@ -370,14 +358,30 @@ void EkSceneWriter::WriteObject(EkObject* o)
     out.CloseHeader();
 }
 
+void EkSceneWriter::NodeHeader(unsigned id, EkNamedSrtNode& node)
+{
+    out.OpenHeader(id);
+    Name(node.name);
+    out.WriteInt(uint32_t(Ref(&node)));
+    out.WriteInt(uint32_t(Ref(node.room)));
+    out.WriteInt(uint32_t(Ref(node.parent)));
+    Transform(node);
+}
+
+void EkSceneWriter::Limbs(int count, EkNull* const* limbs)
+{
+    if (count <= 0)
+        return;
+    out.OpenHeader(kLimbs);
+    out.WriteInt(uint32_t(count));
+    for (int i = 0; i < count; ++i)
+        out.WriteInt(uint32_t(Ref(limbs[i])));
+    out.CloseHeader();
+}
+
 void EkSceneWriter::WriteNull(EkNull* n)
 {
-    out.OpenHeader(kNull);
-    Name(n->name);
-    out.WriteInt(uint32_t(Ref(n)));
-    out.WriteInt(uint32_t(Ref(n->room)));
-    out.WriteInt(uint32_t(Ref(n->parent)));
-    Transform(*n);
+    NodeHeader(kNull, *n);
     if (n->userDataSize != 0 && n->userData) {
         out.OpenHeader(kUserData);
         out.WriteInt(uint32_t(n->userDataSize));
@@ -394,12 +398,7 @@ void EkSceneWriter::WriteNull(EkNull* n)
 
 void EkSceneWriter::WriteLight(EkLight* l)
 {
-    out.OpenHeader(kLight);
-    Name(l->name);
-    out.WriteInt(uint32_t(Ref(l)));
-    out.WriteInt(uint32_t(Ref(l->room)));
-    out.WriteInt(uint32_t(Ref(l->parent)));
-    Transform(*l);
+    NodeHeader(kLight, *l);
     out.OpenHeader(kLightColour);
     out.WriteFloat(l->intensity);
     Color(l->color);

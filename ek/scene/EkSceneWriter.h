@@ -8,6 +8,7 @@ class EkChunkWriteStream;
 class EkLight;
 class EkMesh;
 class EkName;
+class EkNamedSrtNode;
 class EkNull;
 class EkObject;
 class EkPolyPaint;
@@ -44,6 +45,11 @@ private:
     void WriteNull(EkNull* null);
     void WriteLight(EkLight* light);
     void WritePaint(EkPolyPaint* paint);
+    // Name, reference, room and parent references and the transform of a
+    // null or light record (left open).
+    void NodeHeader(unsigned id, EkNamedSrtNode& node);
+    // A 0x4501 limb table, when there are limbs.
+    void Limbs(int count, EkNull* const* limbs);
     void WriteBspChain(unsigned id, EkBspTree* chain);
     void WriteBspTree(EkBspNode* root);
 
