@@ -165,6 +165,7 @@ private:
     Target target_;
     RasterState state_;
     SpanContext* context_;   // worked out from state_ and target_
+    unsigned planeGroups_ = 0;   // the attribute planes the state reads
     RasterStats stats_;
     int clip_[4] = {0, 0, 0, 0};
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-// Internal to the rasterizer: one pixel's four channels as 16-bit lanes
+// Internal to the rasterizer: two pixels' four channels as 16-bit lanes
 // (B, G, R, A, each 0..255 or a factor 0..256), SSE2 where available.
 #include <cstdint>
 #include <cstring>
@@ -15,22 +15,47 @@ namespace pl::raster {
 
 #if VO_RASTER_SSE2
 
+// Two pixels: lanes 0-3 the first, 4-7 the second.
 struct Px {
     __m128i v;
 };
 
-inline Px Unpack(uint32_t c)
+inline Px Unpack2(uint32_t a, uint32_t b)
 {
-    return {_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(c)), _mm_setzero_si128())};
+    return {_mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(a)), _mm_cvtsi32_si128(static_cast<int>(b))),
+                              _mm_setzero_si128())};
 }
-inline uint32_t PackPx(Px p)
+// The same pixel twice.
+inline Px Dup(uint32_t c) { return Unpack2(c, c); }
+inline Px Load2(const uint32_t* p)
 {
-    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(p.v, p.v)));
+    return {_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), _mm_setzero_si128())};
+}
+// Four pixels, p01 then p23, to ARGB words.
+inline void Store4(uint32_t* out, Px p01, Px p23)
+{
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(p01.v, p23.v));
+}
+inline void Store2(uint32_t* out, Px p)
+{
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(p.v, p.v));
+}
+// Pixel i (0 or 1) as an ARGB word.
+inline uint32_t PackPx(Px p, int i)
+{
+    const __m128i w = _mm_packus_epi16(p.v, p.v);
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(i ? _mm_srli_si128(w, 4) : w));
 }
 inline Px Splat(int x) { return {_mm_set1_epi16(static_cast<short>(x))}; }
+// The same four channels in both pixels.
 inline Px Make(int b, int g, int r, int a)
 {
-    return {_mm_setr_epi16(short(b), short(g), short(r), short(a), 0, 0, 0, 0)};
+    return {_mm_setr_epi16(short(b), short(g), short(r), short(a), short(b), short(g), short(r), short(a))};
+}
+// A grey level per pixel with a zero alpha lane.
+inline Px Grey2(int f0, int f1)
+{
+    return {_mm_setr_epi16(short(f0), short(f0), short(f0), 0, short(f1), short(f1), short(f1), 0)};
 }
 inline Px And(Px a, Px b) { return {_mm_and_si128(a.v, b.v)}; }
 inline Px Or(Px a, Px b) { return {_mm_or_si128(a.v, b.v)}; }
@@ -55,24 +80,21 @@ inline Px Lerp256(Px a, Px b, Px f)
     __m128i inv = _mm_sub_epi16(_mm_set1_epi16(256), f.v);
     return {_mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a.v, inv), _mm_mullo_epi16(b.v, f.v)), 8)};
 }
-// The alpha lane of a in every lane.
-inline Px AlphaOf(Px a) { return {_mm_shufflelo_epi16(a.v, 0xff)}; }
-// Colour lanes from c, alpha lane from a.
+// Each pixel's alpha lane in all its lanes.
+inline Px AlphaOf(Px a) { return {_mm_shufflehi_epi16(_mm_shufflelo_epi16(a.v, 0xff), 0xff)}; }
+// Colour lanes from c, alpha lanes from a.
 inline Px WithAlpha(Px c, Px a)
 {
-    const __m128i m = _mm_set_epi16(0, 0, 0, 0, -1, 0, 0, 0);
+    const __m128i m = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
     return {_mm_or_si128(_mm_andnot_si128(m, c.v), _mm_and_si128(m, a.v))};
 }
 // 0..255 to a factor 0..256 (255 becomes exactly one).
 inline Px ToFactor(Px a) { return {_mm_add_epi16(a.v, _mm_srli_epi16(a.v, 7))}; }
-inline Px ClampByte(Px a)
-{
-    return {_mm_min_epi16(_mm_max_epi16(a.v, _mm_setzero_si128()), _mm_set1_epi16(255))};
-}
 
-// Bilinear blend of four texels. top holds the weights of t00 (low half) and
-// t10 (high half), bottom those of t01 and t11; the four sum to 16384.
-inline Px Bilerp(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, int top, int bottom)
+// Bilinear blend of four texels for each of two pixels. top holds the
+// weights of t00 (low half) and t10 (high half), bottom those of t01 and
+// t11; the four sum to 16384.
+inline __m128i BilerpSums(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, int top, int bottom)
 {
     const __m128i zero = _mm_setzero_si128();
     const __m128i a = _mm_unpacklo_epi8(
@@ -80,10 +102,18 @@ inline Px Bilerp(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, int top
     const __m128i b = _mm_unpacklo_epi8(
         _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(t01)), _mm_cvtsi32_si128(static_cast<int>(t11))), zero);
     const __m128i sum = _mm_add_epi32(_mm_madd_epi16(a, _mm_set1_epi32(top)), _mm_madd_epi16(b, _mm_set1_epi32(bottom)));
-    const __m128i v = _mm_srli_epi32(sum, 14);
-    return {_mm_packs_epi32(v, v)};
+    return _mm_srli_epi32(sum, 14);
 }
-
+// Texels t00, t10, t01, t11 of two pixels, with their weights.
+struct Quad4 {
+    uint32_t t[4];
+    int top, bottom;
+};
+inline Px Bilerp2(const Quad4& a, const Quad4& b)
+{
+    return {_mm_packs_epi32(BilerpSums(a.t[0], a.t[1], a.t[2], a.t[3], a.top, a.bottom),
+                            BilerpSums(b.t[0], b.t[1], b.t[2], b.t[3], b.top, b.bottom))};
+}
 
 // Four lanes of floats or 32-bit integers, for the per-four-pixel set-up.
 struct F4 {
@@ -124,34 +154,111 @@ inline I4 MinI(I4 a, I4 m)
 }
 inline void Store(int* out, I4 a) { _mm_storeu_si128(reinterpret_cast<__m128i*>(out), a.v); }
 inline void Store(float* out, F4 a) { _mm_storeu_ps(out, a.v); }
+// The first n (1 to 4) of four depth values; the others read as 0.
+inline I4 LoadDepthPart(const uint16_t* p, int n)
+{
+    __m128i v = _mm_cvtsi32_si128(p[0]);
+    if (n > 1)
+        v = _mm_insert_epi16(v, p[1], 2);
+    if (n > 2)
+        v = _mm_insert_epi16(v, p[2], 4);
+    if (n > 3)
+        v = _mm_insert_epi16(v, p[3], 6);
+    return {v};
+}
+// All ones in the lanes whose bit is set.
+inline I4 LiveLanes(unsigned bits)
+{
+    const __m128i b = _mm_set1_epi32(static_cast<int>(bits));
+    const __m128i lane = _mm_setr_epi32(1, 2, 4, 8);
+    return {_mm_cmpeq_epi32(_mm_and_si128(b, lane), lane)};
+}
+// Four pixels where keep is set; the others keep what out holds.
+inline void StoreMasked4(uint32_t* out, Px p01, Px p23, I4 keep)
+{
+    __m128i* o = reinterpret_cast<__m128i*>(out);
+    const __m128i v = _mm_packus_epi16(p01.v, p23.v), old = _mm_loadu_si128(o);
+    _mm_storeu_si128(o, _mm_or_si128(_mm_and_si128(keep.v, v), _mm_andnot_si128(keep.v, old)));
+}
+// Four depth values (0..65535) where keep is set.
+inline void StoreDepthMasked4(uint16_t* out, I4 a, I4 keep)
+{
+    __m128i* o = reinterpret_cast<__m128i*>(out);
+    const __m128i v = _mm_srai_epi32(_mm_slli_epi32(a.v, 16), 16);
+    const __m128i k = _mm_packs_epi32(keep.v, keep.v), old = _mm_loadl_epi64(o);
+    _mm_storel_epi64(o, _mm_or_si128(_mm_and_si128(k, _mm_packs_epi32(v, v)), _mm_andnot_si128(k, old)));
+}
+// Four lanes of 0..65535 as 16-bit values.
+inline void StoreDepth4(uint16_t* out, I4 a)
+{
+    const __m128i v = _mm_srai_epi32(_mm_slli_epi32(a.v, 16), 16);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packs_epi32(v, v));
+}
+inline F4 Load4(const float* p) { return {_mm_loadu_ps(p)}; }
+inline I4 Load4i(const int* p) { return {_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))}; }
+inline float First(F4 a) { return _mm_cvtss_f32(a.v); }
+inline F4 ToFloat(I4 a) { return {_mm_cvtepi32_ps(a.v)}; }
+// Lane masks: all ones where the comparison holds.
+inline I4 CmpGt(I4 a, I4 b) { return {_mm_cmpgt_epi32(a.v, b.v)}; }
+inline I4 CmpEq(I4 a, I4 b) { return {_mm_cmpeq_epi32(a.v, b.v)}; }
+inline I4 CmpGt(F4 a, F4 b) { return {_mm_castps_si128(_mm_cmpgt_ps(a.v, b.v))}; }
+inline I4 CmpLt(F4 a, F4 b) { return {_mm_castps_si128(_mm_cmplt_ps(a.v, b.v))}; }
+// The top bit of each lane, lane 0 in bit 0.
+inline unsigned MaskBits(I4 a) { return unsigned(_mm_movemask_ps(_mm_castsi128_ps(a.v))); }
+// Four 16-bit depth values, zero-extended.
+inline I4 LoadDepth4(const uint16_t* p)
+{
+    return {_mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), _mm_setzero_si128())};
+}
 
 #else
 
 struct Px {
-    int c[4];
+    int c[8];
 };
 
-inline Px Unpack(uint32_t c)
+inline Px Unpack2(uint32_t a, uint32_t b)
 {
-    return {{int(c & 0xff), int((c >> 8) & 0xff), int((c >> 16) & 0xff), int(c >> 24)}};
-}
-inline uint32_t PackPx(Px p)
-{
-    uint32_t r = 0;
+    Px r;
     for (int i = 0; i < 4; ++i) {
-        int v = p.c[i] < 0 ? 0 : (p.c[i] > 255 ? 255 : p.c[i]);
-        r |= uint32_t(v) << (8 * i);
+        r.c[i] = int((a >> (8 * i)) & 0xff);
+        r.c[4 + i] = int((b >> (8 * i)) & 0xff);
     }
     return r;
 }
-inline Px Splat(int x) { return {{x, x, x, x}}; }
-inline Px Make(int b, int g, int r, int a) { return {{b, g, r, a}}; }
-inline Px And(Px a, Px b) { return {{a.c[0] & b.c[0], a.c[1] & b.c[1], a.c[2] & b.c[2], a.c[3] & b.c[3]}}; }
-inline Px Or(Px a, Px b) { return {{a.c[0] | b.c[0], a.c[1] | b.c[1], a.c[2] | b.c[2], a.c[3] | b.c[3]}}; }
+inline Px Dup(uint32_t c) { return Unpack2(c, c); }
+inline Px Load2(const uint32_t* p) { return Unpack2(p[0], p[1]); }
+inline uint32_t PackPx(Px p, int i)
+{
+    uint32_t r = 0;
+    for (int k = 0; k < 4; ++k) {
+        const int v = p.c[4 * i + k];
+        r |= uint32_t(v < 0 ? 0 : (v > 255 ? 255 : v)) << (8 * k);
+    }
+    return r;
+}
+inline void Store2(uint32_t* out, Px p)
+{
+    out[0] = PackPx(p, 0);
+    out[1] = PackPx(p, 1);
+}
+inline void Store4(uint32_t* out, Px p01, Px p23)
+{
+    Store2(out, p01);
+    Store2(out + 2, p23);
+}
+inline Px Splat(int x) { return {{x, x, x, x, x, x, x, x}}; }
+inline Px Make(int b, int g, int r, int a) { return {{b, g, r, a, b, g, r, a}}; }
+inline Px Grey2(int f0, int f1) { return {{f0, f0, f0, 0, f1, f1, f1, 0}}; }
 template <class F> inline Px Map2(Px a, Px b, F f)
 {
-    return {{f(a.c[0], b.c[0]), f(a.c[1], b.c[1]), f(a.c[2], b.c[2]), f(a.c[3], b.c[3])}};
+    Px r;
+    for (int i = 0; i < 8; ++i)
+        r.c[i] = f(a.c[i], b.c[i]);
+    return r;
 }
+inline Px And(Px a, Px b) { return Map2(a, b, [](int x, int y) { return x & y; }); }
+inline Px Or(Px a, Px b) { return Map2(a, b, [](int x, int y) { return x | y; }); }
 inline Px Add(Px a, Px b) { return Map2(a, b, [](int x, int y) { return x + y > 65535 ? 65535 : x + y; }); }
 inline Px Sub(Px a, Px b) { return Map2(a, b, [](int x, int y) { return x > y ? x - y : 0; }); }
 inline Px Mul255(Px a, Px b)
@@ -163,23 +270,29 @@ inline Px Scale256(Px a, Px f) { return Map2(a, f, [](int x, int y) { return (x 
 inline Px Lerp256(Px a, Px b, Px f)
 {
     Px r;
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 8; ++i)
         r.c[i] = (a.c[i] * (256 - f.c[i]) + b.c[i] * f.c[i]) >> 8;
     return r;
 }
-inline Px AlphaOf(Px a) { return Splat(a.c[3]); }
-inline Px WithAlpha(Px c, Px a) { return {{c.c[0], c.c[1], c.c[2], a.c[3]}}; }
+inline Px AlphaOf(Px a) { return {{a.c[3], a.c[3], a.c[3], a.c[3], a.c[7], a.c[7], a.c[7], a.c[7]}}; }
+inline Px WithAlpha(Px c, Px a) { return {{c.c[0], c.c[1], c.c[2], a.c[3], c.c[4], c.c[5], c.c[6], a.c[7]}}; }
 inline Px ToFactor(Px a) { return Map2(a, a, [](int x, int) { return x + (x >> 7); }); }
-inline Px ClampByte(Px a) { return Map2(a, a, [](int x, int) { return x < 0 ? 0 : (x > 255 ? 255 : x); }); }
 
-inline Px Bilerp(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, int top, int bottom)
+struct Quad4 {
+    uint32_t t[4];
+    int top, bottom;
+};
+inline Px Bilerp2(const Quad4& a, const Quad4& b)
 {
-    const int w00 = top & 0xffff, w10 = top >> 16, w01 = bottom & 0xffff, w11 = bottom >> 16;
     Px r;
-    for (int i = 0; i < 4; ++i) {
-        const int s = 8 * i;
-        r.c[i] = (int((t00 >> s) & 0xff) * w00 + int((t10 >> s) & 0xff) * w10 + int((t01 >> s) & 0xff) * w01 +
-                  int((t11 >> s) & 0xff) * w11) >> 14;
+    for (int p = 0; p < 2; ++p) {
+        const Quad4& q = p ? b : a;
+        const int w00 = q.top & 0xffff, w10 = q.top >> 16, w01 = q.bottom & 0xffff, w11 = q.bottom >> 16;
+        for (int i = 0; i < 4; ++i) {
+            const int s = 8 * i;
+            r.c[4 * p + i] = (int((q.t[0] >> s) & 0xff) * w00 + int((q.t[1] >> s) & 0xff) * w10 +
+                              int((q.t[2] >> s) & 0xff) * w01 + int((q.t[3] >> s) & 0xff) * w11) >> 14;
+        }
     }
     return r;
 }
@@ -213,9 +326,44 @@ inline I4 Max0(I4 a) { VO_RASTER_MAP(I4, a.v[i] > 0 ? a.v[i] : 0); }
 inline I4 operator|(I4 a, I4 b) { VO_RASTER_MAP(I4, a.v[i] | b.v[i]); }
 inline I4 MulSmall(I4 a, I4 b) { VO_RASTER_MAP(I4, a.v[i] * b.v[i]); }
 inline I4 MinI(I4 a, I4 m) { VO_RASTER_MAP(I4, a.v[i] < m.v[i] ? a.v[i] : m.v[i]); }
-#undef VO_RASTER_MAP
 inline void Store(int* out, I4 a) { std::memcpy(out, a.v, 16); }
 inline void Store(float* out, F4 a) { std::memcpy(out, a.v, 16); }
+inline I4 LoadDepthPart(const uint16_t* p, int n) { VO_RASTER_MAP(I4, i < n ? int(p[i]) : 0); }
+inline I4 LiveLanes(unsigned bits) { VO_RASTER_MAP(I4, (bits >> i) & 1 ? -1 : 0); }
+inline void StoreMasked4(uint32_t* out, Px p01, Px p23, I4 keep)
+{
+    for (int i = 0; i < 4; ++i)
+        if (keep.v[i])
+            out[i] = PackPx(i < 2 ? p01 : p23, i & 1);
+}
+inline void StoreDepthMasked4(uint16_t* out, I4 a, I4 keep)
+{
+    for (int i = 0; i < 4; ++i)
+        if (keep.v[i])
+            out[i] = static_cast<uint16_t>(a.v[i]);
+}
+inline void StoreDepth4(uint16_t* out, I4 a)
+{
+    for (int i = 0; i < 4; ++i)
+        out[i] = static_cast<uint16_t>(a.v[i]);
+}
+inline F4 Load4(const float* p) { F4 r; std::memcpy(r.v, p, 16); return r; }
+inline I4 Load4i(const int* p) { I4 r; std::memcpy(r.v, p, 16); return r; }
+inline float First(F4 a) { return a.v[0]; }
+inline F4 ToFloat(I4 a) { VO_RASTER_MAP(F4, float(a.v[i])); }
+inline I4 CmpGt(I4 a, I4 b) { VO_RASTER_MAP(I4, a.v[i] > b.v[i] ? -1 : 0); }
+inline I4 CmpEq(I4 a, I4 b) { VO_RASTER_MAP(I4, a.v[i] == b.v[i] ? -1 : 0); }
+inline I4 CmpGt(F4 a, F4 b) { VO_RASTER_MAP(I4, a.v[i] > b.v[i] ? -1 : 0); }
+inline I4 CmpLt(F4 a, F4 b) { VO_RASTER_MAP(I4, a.v[i] < b.v[i] ? -1 : 0); }
+inline unsigned MaskBits(I4 a)
+{
+    unsigned r = 0;
+    for (int i = 0; i < 4; ++i)
+        r |= unsigned(a.v[i] < 0) << i;
+    return r;
+}
+inline I4 LoadDepth4(const uint16_t* p) { VO_RASTER_MAP(I4, int(p[i])); }
+#undef VO_RASTER_MAP
 
 #endif
 

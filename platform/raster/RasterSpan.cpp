@@ -23,32 +23,35 @@ inline uint32_t FloatBits(float f)
 // Texel addresses of four pixels: the first texel's index and, for bilinear
 // filtering, the offsets to its right and lower neighbours and the fractions.
 struct TexQuad {
-    int idx[4];
-    int ox[4];
-    int oy[4];
-    int top[4];      // bilinear weights, see Bilerp
+    int i00[4];      // the nearest texel, or the four around the sample
+    int i10[4];
+    int i01[4];
+    int i11[4];
+    int top[4];      // bilinear weights, see Bilerp2
     int bottom[4];
 };
 
-// One sampler: its texture, filter and wrap, and the level in use.
+// One mip level as the addressing reads it.
+struct LevelView {
+    const uint32_t* texels;
+    int widthLog2;
+    int maskS, maskT;
+    float scaleS, scaleT;   // normalised coordinate to 24.8 texels
+};
+
+// One sampler: its texture's levels, filter and wrap.
 struct SamplerView {
-    const Texture* texture;
     float width0, height0;   // level 0 in texels
     int lastLevel;
     int biasTwice;
     bool mipmap;
     bool bilinear;
     bool clampS, clampT;
-    int current;
-    // the level in use
-    const uint32_t* texels;
-    int widthLog2;
-    int maskS, maskT;
-    float scaleS, scaleT;   // normalised coordinate to 24.8 texels
+    LevelView level[kMaxLevels];
 
     void Init(const Sampler& s)
     {
-        texture = s.texture;
+        const Texture* texture = s.texture;
         width0 = float(1 << texture->level[0].widthLog2);
         height0 = float(1 << texture->level[0].heightLog2);
         lastLevel = texture->levelCount - 1;
@@ -58,26 +61,21 @@ struct SamplerView {
         clampT = s.clampT;
         float b = s.lodBias * 2.0f;
         biasTwice = b > 64 ? 64 : (b < -64 ? -64 : static_cast<int>(b));
-        current = -1;
-        Select(0);
-    }
-
-    inline void Select(int n)
-    {
-        if (n == current)
-            return;
-        current = n;
-        const Texture::Level& l = texture->level[n];
-        texels = l.texels;
-        widthLog2 = l.widthLog2;
-        maskS = (1 << l.widthLog2) - 1;
-        maskT = (1 << l.heightLog2) - 1;
-        scaleS = float(256 << l.widthLog2);
-        scaleT = float(256 << l.heightLog2);
+        for (int n = 0; n <= lastLevel; ++n) {
+            const Texture::Level& l = texture->level[n];
+            LevelView& v = level[n];
+            v.texels = l.texels;
+            v.widthLog2 = l.widthLog2;
+            v.maskS = (1 << l.widthLog2) - 1;
+            v.maskT = (1 << l.heightLog2) - 1;
+            v.scaleS = float(256 << l.widthLog2);
+            v.scaleT = float(256 << l.heightLog2);
+        }
     }
 
     // Nearest mip level from the texel footprint at one pixel (w = 1/oow).
-    __attribute__((always_inline)) inline void SelectFor(float w, float s, float t, const float* dx, const float* dy, int ks, int kt)
+    __attribute__((always_inline)) inline const LevelView* LevelFor(float w, float s, float t, const float* dx, const float* dy,
+                                                                     int ks, int kt) const
     {
         const float u = s * w, v = t * w;
         const float ux = (dx[ks] - u * dx[kOow]) * w * width0, vx = (dx[kt] - v * dx[kOow]) * w * height0;
@@ -91,29 +89,31 @@ struct SamplerView {
         } else if (!(rho2 <= 0)) {
             n = lastLevel;   // infinite or undefined footprint: the smallest level
         }
-        Select(n < lastLevel ? n : lastLevel);
+        return &level[n < lastLevel ? n : lastLevel];
     }
 
     inline I4 Wrap(I4 x, bool clamp, int mask) const { return clamp ? MinI(Max0(x), Set4i(mask)) : x & Set4i(mask); }
 
     // Addresses for four pixels from their s/oow, t/oow and 1/oow.
     template <bool kBilinear>
-    inline void Address(F4 s4, F4 t4, F4 w4, TexQuad& q) const
+    inline void Address(const LevelView& l, F4 s4, F4 t4, F4 w4, TexQuad& q) const
     {
+        const int widthLog2 = l.widthLog2, maskS = l.maskS, maskT = l.maskT;
         const float half = kBilinear ? 128.0f : 0.0f;
-        const I4 ui = Trunc(Clamp4(s4 * w4 * Set4(scaleS) - Set4(half), -kCoordLimit, kCoordLimit));
-        const I4 vi = Trunc(Clamp4(t4 * w4 * Set4(scaleT) - Set4(half), -kCoordLimit, kCoordLimit));
+        const I4 ui = Trunc(Clamp4(s4 * w4 * Set4(l.scaleS) - Set4(half), -kCoordLimit, kCoordLimit));
+        const I4 vi = Trunc(Clamp4(t4 * w4 * Set4(l.scaleT) - Set4(half), -kCoordLimit, kCoordLimit));
         const I4 x0 = Sra(ui, 8), y0 = Sra(vi, 8);
         if (!kBilinear) {
-            Store(q.idx, Sll(Wrap(y0, clampT, maskT), widthLog2) + Wrap(x0, clampS, maskS));
+            Store(q.i00, Sll(Wrap(y0, clampT, maskT), widthLog2) + Wrap(x0, clampS, maskS));
             return;
         }
         const I4 one = Set4i(1);
         const I4 xa = Wrap(x0, clampS, maskS), xb = Wrap(x0 + one, clampS, maskS);
-        const I4 ya = Wrap(y0, clampT, maskT), yb = Wrap(y0 + one, clampT, maskT);
-        Store(q.idx, Sll(ya, widthLog2) + xa);
-        Store(q.ox, xb - xa);
-        Store(q.oy, Sll(yb - ya, widthLog2));
+        const I4 ya = Sll(Wrap(y0, clampT, maskT), widthLog2), yb = Sll(Wrap(y0 + one, clampT, maskT), widthLog2);
+        Store(q.i00, ya + xa);
+        Store(q.i10, ya + xb);
+        Store(q.i01, yb + xa);
+        Store(q.i11, yb + xb);
         // 7-bit fractions keep each weight product within 16 bits.
         const I4 fx = Srl(ui & Set4i(255), 1), fy = Srl(vi & Set4i(255), 1);
         const I4 gx = Set4i(128) - fx, gy = Set4i(128) - fy;
@@ -121,15 +121,29 @@ struct SamplerView {
         Store(q.bottom, MulSmall(gx, fy) | Sll(MulSmall(fx, fy), 16));
     }
 
-    template <bool kBilinear>
-    inline Px Fetch(const TexQuad& q, int i) const
-    {
-        const uint32_t* p = texels + q.idx[i];
-        if (!kBilinear)
-            return Unpack(*p);
-        return Bilerp(p[0], p[q.ox[i]], p[q.oy[i]], p[q.ox[i] + q.oy[i]], q.top[i], q.bottom[i]);
-    }
 };
+
+// Pixels i and i + 1 of a group's four texel addresses.
+template <bool kBilinear>
+inline Px Fetch2(const uint32_t* texels, const TexQuad& q, int i)
+{
+    if (!kBilinear)
+        return Unpack2(texels[q.i00[i]], texels[q.i00[i + 1]]);
+    Quad4 a, b;
+    a.t[0] = texels[q.i00[i]];
+    a.t[1] = texels[q.i10[i]];
+    a.t[2] = texels[q.i01[i]];
+    a.t[3] = texels[q.i11[i]];
+    a.top = q.top[i];
+    a.bottom = q.bottom[i];
+    b.t[0] = texels[q.i00[i + 1]];
+    b.t[1] = texels[q.i10[i + 1]];
+    b.t[2] = texels[q.i01[i + 1]];
+    b.t[3] = texels[q.i11[i + 1]];
+    b.top = q.top[i + 1];
+    b.bottom = q.bottom[i + 1];
+    return Bilerp2(a, b);
+}
 
 inline Px BlendFactor(Blend b, Px s, Px d)
 {
@@ -185,6 +199,7 @@ struct ColourIter {
         const float f = v * 256.0f;
         return f > 0 ? (f < 65535.0f ? static_cast<int>(f) : 65535) : 0;
     }
+    static inline I4 Fixed(F4 v) { return Trunc(Clamp4(v * Set4(256.0f), 0.0f, 65535.0f)); }
     static void Channel(float first, float last, int count, float inv, int* c, int* d)
     {
         *c = Fixed(first);
@@ -201,41 +216,65 @@ struct ColourIter {
         *d = step;
     }
 #if VO_RASTER_SSE2
-    __m128i c, d;
-    __attribute__((always_inline)) inline void Init(const float* first, const float* last, int count)
+    __m128i c, d;   // c: the next two pixels; d: the step over two
+    // The low 16 bits of each lane, in the low half.
+    static inline __m128i Pack16(I4 a)
     {
-        int cv[4], dv[4];
-        const float inv = count > 1 ? 1.0f / float(count - 1) : 0.0f;
-        for (int i = 0; i < 4; ++i)
-            Channel(first[i], last[i], count, inv, &cv[i], &dv[i]);
-        c = _mm_setr_epi16(short(cv[0]), short(cv[1]), short(cv[2]), short(cv[3]), 0, 0, 0, 0);
-        d = _mm_setr_epi16(short(dv[0]), short(dv[1]), short(dv[2]), short(dv[3]), 0, 0, 0, 0);
+        const __m128i v = _mm_srai_epi32(_mm_slli_epi32(a.v, 16), 16);
+        return _mm_packs_epi32(v, _mm_setzero_si128());
+    }
+    // The same numbers as Channel, four channels at once: every value is an
+    // integer below 2^24, so the float products and sums are exact. A single
+    // pixel never uses its step.
+    __attribute__((always_inline)) inline void Init(F4 first, F4 last, int count)
+    {
+        const I4 c0 = Fixed(first);
+        const __m128i start = Pack16(c0);
+        const float n1 = float(count > 1 ? count - 1 : 1);
+        I4 step = Trunc(ToFloat(Fixed(last) - c0) * Set4(1.0f / n1));
+        const F4 end = ToFloat(c0) + ToFloat(step) * Set4(n1);
+        const I4 over = CmpGt(end, Set4(65535.0f)) | CmpLt(end, Set4(0.0f));
+        const I4 back = Set4i(1) + (CmpGt(step, Set4i(0)) & Set4i(-2));
+        step = step + (over & back);
+        const __m128i one = Pack16(step);
+        c = _mm_unpacklo_epi64(start, _mm_add_epi16(start, one));
+        const __m128i two = _mm_add_epi16(one, one);
+        d = _mm_unpacklo_epi64(two, two);
     }
     inline Px Get() const { return Px{_mm_srli_epi16(c, 8)}; }
     inline void Step() { c = _mm_add_epi16(c, d); }
-    inline void Skip(int n) { c = _mm_add_epi16(c, _mm_mullo_epi16(d, _mm_set1_epi16(short(n)))); }
 #else
-    int c[4];
-    int d[4];
-    void Init(const float* first, const float* last, int count)
+    int c[8];
+    int d[8];
+    void Init(F4 first, F4 last, int count)
     {
         const float inv = count > 1 ? 1.0f / float(count - 1) : 0.0f;
-        for (int i = 0; i < 4; ++i)
-            Channel(first[i], last[i], count, inv, &c[i], &d[i]);
+        for (int i = 0; i < 4; ++i) {
+            Channel(first.v[i], last.v[i], count, inv, &c[i], &d[i]);
+            c[4 + i] = (c[i] + d[i]) & 0xffff;
+            d[i] = d[4 + i] = (2 * d[i]) & 0xffff;
+        }
     }
-    inline Px Get() const { return Px{{c[0] >> 8, c[1] >> 8, c[2] >> 8, c[3] >> 8}}; }
+    inline Px Get() const
+    {
+        Px p;
+        for (int i = 0; i < 8; ++i)
+            p.c[i] = c[i] >> 8;
+        return p;
+    }
     inline void Step()
     {
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 8; ++i)
             c[i] = (c[i] + d[i]) & 0xffff;
-    }
-    inline void Skip(int n)
-    {
-        for (int i = 0; i < 4; ++i)
-            c[i] = (c[i] + d[i] * n) & 0xffff;
     }
 #endif
 };
+
+inline unsigned Count4(unsigned bits)
+{
+    static const unsigned char kCount[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+    return kCount[bits & 15];
+}
 
 } // namespace
 
@@ -244,38 +283,140 @@ struct SpanContext {
     SpanFn fn = nullptr;
     SamplerView s0, s1;
     Combine combine;
-    bool pass[3] = {true, true, true};   // indexed by (value > stored) + (value >= stored)
+    // Depth test: all ones in the lanes of the outcomes that pass.
+    I4 passLess, passEqual, passGreater;
     Px fogPx;
     bool writeColour = false;
     bool writeDepth = false;
     bool wDepth = false;
     bool iterated = true;
-    float constant[4] = {0, 0, 0, 0};    // B, G, R, A
+    ColourIter constant;                 // the constant colour, not stepped
 };
 
 namespace {
 
+// 1/oow of four pixels as stored in a W buffer (see EncodeW); w is positive
+// and finite.
+inline I4 EncodeW4(F4 w) { return MinI(Max0(Srl(Bits(w), 11) - Set4i(127 << 12)), Set4i(0xffff)); }
+
+// Which of four pixels pass the depth test against the stored values.
+inline unsigned DepthPass(const SpanContext& cx, I4 value, I4 stored)
+{
+    const I4 gt = CmpGt(value, stored), lt = CmpGt(stored, value), eq = CmpEq(value, stored);
+    return MaskBits((lt & cx.passLess) | (eq & cx.passEqual) | (gt & cx.passGreater));
+}
+
+// One group of up to four pixels that passed the depth test, with all that
+// drawing it needs.
+struct QuadWork {
+    Px col[2];                 // iterated colour of pixels 0-1 and 2-3
+    uint32_t* colour;          // the group's first pixel
+    uint16_t* depth;
+    unsigned live;             // bit i: pixel i is drawn
+    int n;                     // pixels in the group
+    bool whole;                // the row holds all four: whole-group writes
+    int value[4];              // depth to write
+    int fogW[4];               // stored W, for fog
+    const uint32_t* texels[2];
+    TexQuad q[2];
+};
+
+// Groups are first tested and addressed, row after row, then drawn in one
+// go: set-up and drawing of different groups overlap instead of waiting on
+// each other.
+constexpr int kQuadBatch = 32;
+
 // kMod: colour and alpha are each the product c x t or zero.
+template <int kTex, bool kTwo, bool kBlend, bool kFog, bool kMod>
+void DrawQuads(const SpanContext& cx, const RasterState& st, const QuadWork* work, int count)
+{
+    const bool writeColour = cx.writeColour, writeDepth = cx.writeDepth;
+    const bool bilinear1 = kTwo && cx.s1.bilinear;
+    const Combine& combine = cx.combine;
+    for (int k = 0; k < count; ++k) {
+        const QuadWork& w = work[k];
+        Px out[2] = {Splat(0), Splat(0)};
+        // Two pixels at a time; a pair with nothing to draw is passed over.
+        for (int h = 0; h < 2; ++h) {
+            const int i = 2 * h;
+            const unsigned pair = (w.live >> i) & 3;
+            if (!pair)
+                continue;
+            Px t = Splat(255);
+            if (kTex) {
+                t = Fetch2<kTex == 2>(w.texels[0], w.q[0], i);
+                if (kTwo) {
+                    Px t1 = bilinear1 ? Fetch2<true>(w.texels[1], w.q[1], i) : Fetch2<false>(w.texels[1], w.q[1], i);
+                    t = WithAlpha(Sub(Add(t, t1), Mul255(t, t1)), t);
+                }
+            }
+            Px o = kMod ? And(MulFast(w.col[h], t), combine.keep) : combine.Apply(w.col[h], t);
+            if (kFog) {
+                int f[2];
+                for (int j = 0; j < 2; ++j) {
+                    const int idx = w.fogW[i + j] >> 10;
+                    const int f0 = st.fogTable[idx], f1 = st.fogTable[idx < 63 ? idx + 1 : 63];
+                    f[j] = f0 + (((f1 - f0) * ((w.fogW[i + j] >> 2) & 0xff)) >> 8);
+                    f[j] += f[j] >> 7;
+                }
+                o = Lerp256(o, cx.fogPx, Grey2(f[0], f[1]));
+            }
+            if (kBlend && writeColour) {
+                const Px d = pair == 3 ? Load2(w.colour + i)
+                                       : Unpack2(pair & 1 ? w.colour[i] : 0, pair & 2 ? w.colour[i + 1] : 0);
+                o = Add(Scale256(o, BlendFactor(st.srcBlend, o, d)), Scale256(d, BlendFactor(st.dstBlend, o, d)));
+            }
+            out[h] = o;
+        }
+        // Whole groups are written back with the pixels that stay masked in,
+        // wherever the row holds four.
+        if (w.whole) {
+            const I4 keep = LiveLanes(w.live);
+            if (writeColour)
+                StoreMasked4(w.colour, out[0], out[1], keep);
+            if (writeDepth)
+                StoreDepthMasked4(w.depth, Load4i(w.value), keep);
+            continue;
+        }
+        for (int i = 0; i < w.n; ++i) {
+            if (!((w.live >> i) & 1))
+                continue;
+            if (writeColour)
+                w.colour[i] = PackPx(out[i >> 1], i & 1);
+            if (writeDepth)
+                w.depth[i] = static_cast<uint16_t>(w.value[i]);
+        }
+    }
+}
+
 template <int kTex, bool kTwo, bool kDepth, bool kBlend, bool kFog, bool kMod>
 void SpanT(const SpanInput& in)
 {
     const SpanContext& cx = *in.context;
     const RasterState& st = *in.state;
     const Target& tg = *in.target;
-    const bool writeColour = cx.writeColour;
-    const bool writeDepth = kDepth && cx.writeDepth;
     const bool wDepth = cx.wDepth;
     const bool needW = kFog || (kDepth && wDepth);
-    const bool* pass = cx.pass;
-    const Px fogPx = cx.fogPx;
-    const Combine& combine = cx.combine;
-    SamplerView s0 = cx.s0, s1 = cx.s1;
+    const SamplerView& s0 = cx.s0;
+    const SamplerView& s1 = cx.s1;
+    // The levels in use, kept from row to row as the batch goes on.
+    const LevelView* l0 = &s0.level[0];
+    const LevelView* l1 = &s1.level[0];
 
     const Planes& pl = *in.planes;
     const float* dx = pl.dx;
     const bool iterated = cx.iterated;
-    uint64_t fails = 0, written = 0, covered = 0;
-    TexQuad q0, q1;
+    // Per-pixel steps within a group of four, and per group.
+    const F4 ramp = Ramp4(0.0f, 1.0f);
+    const F4 rampOow = Set4(dx[kOow]) * ramp, rampZ = Set4(dx[kZ]) * ramp;
+    const F4 rampS0 = Set4(dx[kS0]) * ramp, rampT0 = Set4(dx[kT0]) * ramp;
+    const F4 rampS1 = Set4(dx[kS1]) * ramp, rampT1 = Set4(dx[kT1]) * ramp;
+    const float stepOow = dx[kOow] * 4.0f, stepZ = dx[kZ] * 4.0f;
+    const float stepS0 = dx[kS0] * 4.0f, stepT0 = dx[kT0] * 4.0f;
+    const float stepS1 = dx[kS1] * 4.0f, stepT1 = dx[kT1] * 4.0f;
+    uint64_t fails = 0, covered = 0;
+    QuadWork work[kQuadBatch];
+    int queued = 0;
 
     for (int row = 0; row < in.rowCount; ++row) {
     const SpanRow& sr = in.rows[row];
@@ -283,21 +424,11 @@ void SpanT(const SpanInput& in)
     auto at = [&](int a) { return pl.at[a] + dx[a] * px + pl.dy[a] * py; };
     ColourIter col;
     if (iterated) {
-        const float last = float(sr.x1 - sr.x0 - 1);
-        const float first[4] = {at(kB), at(kG), at(kR), at(kA)};
-        const float end[4] = {first[0] + dx[kB] * last, first[1] + dx[kG] * last, first[2] + dx[kR] * last,
-                              first[3] + dx[kA] * last};
-        col.Init(first, end, sr.x1 - sr.x0);
+        const F4 dc = Load4(dx + kB);
+        const F4 first = Load4(pl.at + kB) + dc * Set4(px) + Load4(pl.dy + kB) * Set4(py);
+        col.Init(first, first + dc * Set4(float(sr.x1 - sr.x0 - 1)), sr.x1 - sr.x0);
     } else {
-        col.Init(cx.constant, cx.constant, 1);
-    }
-    // The rows ahead are known: start fetching their pixels now.
-    if (row + 2 < in.rowCount) {
-        const SpanRow& ahead = in.rows[row + 2];
-        if (tg.colour)
-            __builtin_prefetch(tg.colour + static_cast<ptrdiff_t>(ahead.y) * tg.colourPitch + ahead.x0, 1);
-        if (kDepth)
-            __builtin_prefetch(tg.depth + static_cast<ptrdiff_t>(ahead.y) * tg.depthPitch + ahead.x0, 1);
+        col = cx.constant;
     }
     uint32_t* crow = tg.colour ? tg.colour + static_cast<ptrdiff_t>(sr.y) * tg.colourPitch : nullptr;
     uint16_t* zrow = kDepth ? tg.depth + static_cast<ptrdiff_t>(sr.y) * tg.depthPitch : nullptr;
@@ -309,110 +440,75 @@ void SpanT(const SpanInput& in)
     const int end = sr.x1;
     covered += static_cast<uint64_t>(end - x);
 
+    // The level is chosen per 8 x 4 pixels: at the first pixel drawn in a
+    // row and again at the first drawn from every eighth pixel on.
     bool lodDue = true;
-    while (x < end) {
+    for (; x < end; x += 4, oow += stepOow, sw0 += stepS0, tw0 += stepT0, sw1 += stepS1, tw1 += stepT1, z += stepZ) {
         const int n = end - x < 4 ? end - x : 4;
-        const F4 w4 = Recip(AtLeast(Ramp4(oow, dx[kOow]), 1e-30f));
-        int wv[4] = {0, 0, 0, 0}, zv[4] = {0, 0, 0, 0};
+        const bool whole = x + 4 <= tg.width;
+        const F4 w4 = Recip(AtLeast(Set4(oow) + rampOow, 1e-30f));
+        I4 wv = Set4i(0), zv = Set4i(0);
         if (needW)
-            Store(wv, MinI(Max0(Srl(Bits(w4), 11) - Set4i(127 << 12)), Set4i(0xffff)));
+            wv = EncodeW4(w4);
         if (kDepth && !wDepth)
-            Store(zv, Trunc(Clamp4(Ramp4(z, dx[kZ]) * Set4(65535.0f) + Set4(0.5f), 0.0f, 65535.0f)));
-        // The level is chosen per 8 x 4 pixels: every eighth pixel of every
-        // fourth row of the batch (or the next four that are drawn).
-        if (((x - sr.x0) & 7) == 0 && ((row & 3) == 0 || x > sr.x0))
+            zv = Trunc(Clamp4((Set4(z) + rampZ) * Set4(65535.0f) + Set4(0.5f), 0.0f, 65535.0f));
+        if (((x - sr.x0) & 7) == 0 && x > sr.x0)
             lodDue = true;
         // The depth test of the four pixels first: hidden ones cost no
-        // texture work.
-        unsigned live = 0xf;
+        // texture work. Four values are read whenever the row holds them,
+        // the ones past the span's end being masked off.
+        unsigned live = (1u << n) - 1;
         if (kDepth) {
-            live = 0;
-            for (int i = 0; i < n; ++i) {
-                const unsigned v = unsigned(wDepth ? wv[i] : zv[i]), old = zrow[x + i];
-                live |= unsigned(pass[(v > old) + (v >= old)]) << i;
-            }
-            if (!live) {
-                fails += static_cast<uint64_t>(n);
-                x += n;
-                col.Skip(n);
-                oow += dx[kOow] * 4.0f;
-                sw0 += dx[kS0] * 4.0f;
-                tw0 += dx[kT0] * 4.0f;
-                sw1 += dx[kS1] * 4.0f;
-                tw1 += dx[kT1] * 4.0f;
-                z += dx[kZ] * 4.0f;
-                continue;
-            }
+            const I4 stored = whole ? LoadDepth4(zrow + x) : LoadDepthPart(zrow + x, n);
+            live &= DepthPass(cx, wDepth ? wv : zv, stored);
+            fails += static_cast<uint64_t>(n) - Count4(live);
         }
+        if (!live) {
+            col.Step();
+            col.Step();
+            continue;
+        }
+        QuadWork& w = work[queued];
         if (kTex) {
-            if (s0.mipmap && lodDue) {
-                float w[4];
-                Store(w, w4);
-                s0.SelectFor(w[0], sw0, tw0, dx, pl.dy, kS0, kT0);
-            }
-            s0.template Address<kTex == 2>(Ramp4(sw0, dx[kS0]), Ramp4(tw0, dx[kT0]), w4, q0);
+            if (s0.mipmap && lodDue)
+                l0 = s0.LevelFor(First(w4), sw0, tw0, dx, pl.dy, kS0, kT0);
+            s0.template Address<kTex == 2>(*l0, Set4(sw0) + rampS0, Set4(tw0) + rampT0, w4, w.q[0]);
+            w.texels[0] = l0->texels;
         }
         if (kTwo) {
-            if (s1.mipmap && lodDue) {
-                float w[4];
-                Store(w, w4);
-                s1.SelectFor(w[0], sw1, tw1, dx, pl.dy, kS1, kT1);
-            }
+            if (s1.mipmap && lodDue)
+                l1 = s1.LevelFor(First(w4), sw1, tw1, dx, pl.dy, kS1, kT1);
             if (s1.bilinear)
-                s1.template Address<true>(Ramp4(sw1, dx[kS1]), Ramp4(tw1, dx[kT1]), w4, q1);
+                s1.template Address<true>(*l1, Set4(sw1) + rampS1, Set4(tw1) + rampT1, w4, w.q[1]);
             else
-                s1.template Address<false>(Ramp4(sw1, dx[kS1]), Ramp4(tw1, dx[kT1]), w4, q1);
+                s1.template Address<false>(*l1, Set4(sw1) + rampS1, Set4(tw1) + rampT1, w4, w.q[1]);
+            w.texels[1] = l1->texels;
         }
         lodDue = false;
-
-        for (int i = 0; i < n; ++i, ++x, col.Step()) {
-            unsigned dv = 0;
-            if (kDepth) {
-                if (!((live >> i) & 1)) {
-                    ++fails;
-                    continue;
-                }
-                dv = unsigned(wDepth ? wv[i] : zv[i]);
-            }
-            Px t = Splat(255);
-            if (kTex) {
-                t = s0.template Fetch<kTex == 2>(q0, i);
-                if (kTwo) {
-                    Px t1 = s1.bilinear ? s1.template Fetch<true>(q1, i) : s1.template Fetch<false>(q1, i);
-                    t = WithAlpha(Sub(Add(t, t1), Mul255(t, t1)), t);
-                }
-            }
-            Px out = kMod ? And(MulFast(col.Get(), t), combine.keep) : combine.Apply(col.Get(), t);
-            if (kFog) {
-                const int idx = wv[i] >> 10;
-                const int f0 = st.fogTable[idx], f1 = st.fogTable[idx < 63 ? idx + 1 : 63];
-                int f = f0 + (((f1 - f0) * ((wv[i] >> 2) & 0xff)) >> 8);
-                f += f >> 7;
-                out = Lerp256(out, fogPx, Make(f, f, f, 0));
-            }
-            if (writeColour) {
-                if (kBlend) {
-                    Px d = Unpack(crow[x]);
-                    out = Add(Scale256(out, BlendFactor(st.srcBlend, out, d)),
-                              Scale256(d, BlendFactor(st.dstBlend, out, d)));
-                }
-                crow[x] = PackPx(out);
-            }
-            if (writeDepth)
-                zrow[x] = static_cast<uint16_t>(dv);
-            ++written;
+        w.col[0] = col.Get();
+        col.Step();
+        w.col[1] = col.Get();
+        col.Step();
+        w.colour = crow ? crow + x : nullptr;
+        w.depth = kDepth ? zrow + x : nullptr;
+        w.live = live;
+        w.n = n;
+        w.whole = whole;
+        if (kDepth)
+            Store(w.value, wDepth ? wv : zv);
+        if (kFog)
+            Store(w.fogW, wv);
+        if (++queued == kQuadBatch) {
+            DrawQuads<kTex, kTwo, kBlend, kFog, kMod>(cx, st, work, queued);
+            queued = 0;
         }
-        oow += dx[kOow] * 4.0f;
-        sw0 += dx[kS0] * 4.0f;
-        tw0 += dx[kT0] * 4.0f;
-        sw1 += dx[kS1] * 4.0f;
-        tw1 += dx[kT1] * 4.0f;
-        z += dx[kZ] * 4.0f;
     }
     }
+    if (queued)
+        DrawQuads<kTex, kTwo, kBlend, kFog, kMod>(cx, st, work, queued);
     in.stats->pixelsIn += covered;
     in.stats->pixelsDepthFail += fails;
-    in.stats->pixelsOut += written;
+    in.stats->pixelsOut += covered - fails;
 }
 
 template <int kTex, bool kTwo, bool kDepth, bool kBlend, bool kFog>
@@ -450,7 +546,7 @@ SpanContext* CreateSpanContext() { return new SpanContext; }
 
 void DestroySpanContext(SpanContext* context) { delete context; }
 
-void PrepareSpanContext(SpanContext* cx, const RasterState& st, bool hasDepth, bool hasColour)
+unsigned PrepareSpanContext(SpanContext* cx, const RasterState& st, bool hasDepth, bool hasColour)
 {
     const bool depth = hasDepth && st.depthMode != DepthMode::Off;
     const bool blend = !(st.srcBlend == Blend::One && st.dstBlend == Blend::Zero);
@@ -472,19 +568,19 @@ void PrepareSpanContext(SpanContext* cx, const RasterState& st, bool hasDepth, b
         cx->s1.Init(st.sampler[1]);
     cx->combine.Init(st.colourOp, st.alphaOp);
     const Compare c = st.depthCompare;
-    cx->pass[0] = c == Compare::Less || c == Compare::LessEqual || c == Compare::NotEqual || c == Compare::Always;
-    cx->pass[1] = c == Compare::Equal || c == Compare::LessEqual || c == Compare::GreaterEqual || c == Compare::Always;
-    cx->pass[2] = c == Compare::Greater || c == Compare::GreaterEqual || c == Compare::NotEqual || c == Compare::Always;
-    cx->fogPx = Unpack(st.fogColour);
+    auto mask = [](bool pass) { return Set4i(pass ? -1 : 0); };
+    cx->passLess = mask(c == Compare::Less || c == Compare::LessEqual || c == Compare::NotEqual || c == Compare::Always);
+    cx->passEqual = mask(c == Compare::Equal || c == Compare::LessEqual || c == Compare::GreaterEqual || c == Compare::Always);
+    cx->passGreater = mask(c == Compare::Greater || c == Compare::GreaterEqual || c == Compare::NotEqual || c == Compare::Always);
+    cx->fogPx = Dup(st.fogColour);
     cx->writeColour = st.colourWrite && hasColour;
     cx->writeDepth = depth && st.depthWrite;
     cx->wDepth = st.depthMode == DepthMode::WBuffer;
     cx->iterated = st.colourSource == ColourSource::Iterated;
     const uint32_t k = st.constantColour;
-    cx->constant[0] = float(k & 0xff);
-    cx->constant[1] = float((k >> 8) & 0xff);
-    cx->constant[2] = float((k >> 16) & 0xff);
-    cx->constant[3] = float(k >> 24);
+    const float constant[4] = {float(k & 0xff), float((k >> 8) & 0xff), float((k >> 16) & 0xff), float(k >> 24)};
+    cx->constant.Init(Load4(constant), Load4(constant), 1);
+    return (cx->iterated ? kGroupColour : 0) | kGroupBase | (two ? kGroupTwo : 0);
 }
 
 void RunSpans(const SpanInput& in) { in.context->fn(in); }

@@ -5,14 +5,21 @@
 
 namespace pl::raster {
 
-enum Attr { kOow, kS0, kT0, kS1, kT1, kR, kG, kB, kA, kZ, kAttrCount };
+// In groups of four that the span routines load together: the colour in
+// pixel lane order, then what every pixel needs, then the second texture.
+enum Attr { kB, kG, kR, kA, kOow, kS0, kT0, kZ, kS1, kT1, kAttrCount };
+constexpr int kAttrGroups = 3;
+
+// Which attribute groups a state reads (bits by group: colour, base, second
+// texture); a triangle's set-up skips the others.
+constexpr unsigned kGroupColour = 1, kGroupBase = 2, kGroupTwo = 4;
 
 // Attribute planes of one primitive: value(x, y) = at + dx (x - ox) + dy (y - oy).
 struct Planes {
     float ox = 0, oy = 0;
-    float at[kAttrCount] = {};
-    float dx[kAttrCount] = {};
-    float dy[kAttrCount] = {};
+    float at[4 * kAttrGroups] = {};
+    float dx[4 * kAttrGroups] = {};
+    float dy[4 * kAttrGroups] = {};
 };
 
 struct SpanRow {
@@ -41,7 +48,8 @@ constexpr int kRowBatch = 64;
 SpanContext* CreateSpanContext();
 void DestroySpanContext(SpanContext* context);
 // hasDepth: the target has a depth buffer (otherwise depth is off).
-void PrepareSpanContext(SpanContext* context, const RasterState& state, bool hasDepth, bool hasColour);
+// Returns the attribute groups the state reads.
+unsigned PrepareSpanContext(SpanContext* context, const RasterState& state, bool hasDepth, bool hasColour);
 void RunSpans(const SpanInput& in);
 
 } // namespace pl::raster

@@ -19,16 +19,16 @@ namespace {
 // fixed-point arithmetic stays exact.
 constexpr double kGuard = 1048576.0;
 
-// floor(a / b) for b > 0: a double estimate (the operands stay below 2^53),
-// corrected to the exact value; cheaper than a 64-bit division.
+// floor(a / b) for b > 0; in 32 bits where the operands allow, the usual
+// case and the cheaper division.
 int64_t FloorDiv(int64_t a, int64_t b)
 {
-    int64_t q = static_cast<int64_t>(std::floor(double(a) / double(b)));
-    while (a - q * b < 0)
-        --q;
-    while (a - q * b >= b)
-        ++q;
-    return q;
+    if (a == int32_t(a) && b == int32_t(b)) {
+        const int32_t q = int32_t(a) / int32_t(b), r = int32_t(a) % int32_t(b);
+        return q - (r < 0);
+    }
+    const int64_t q = a / b, r = a % b;
+    return q - (r < 0);
 }
 
 int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
@@ -73,9 +73,12 @@ void Attributes(const Vertex& v, double* out)
     out[kB] = v.b;
     out[kA] = v.a;
     out[kZ] = v.z;
+    for (int k = kAttrCount; k < 4 * kAttrGroups; ++k)
+        out[k] = 0;
 }
 
-bool SetupPlanes(const Vertex& a, const Vertex& b, const Vertex& c, Planes& p)
+// Planes of the attribute groups the state reads; the others stay zero.
+bool SetupPlanes(const Vertex& a, const Vertex& b, const Vertex& c, unsigned groups, Planes& p)
 {
     const double x1 = double(b.x) - a.x, y1 = double(b.y) - a.y;
     const double x2 = double(c.x) - a.x, y2 = double(c.y) - a.y;
@@ -83,17 +86,21 @@ bool SetupPlanes(const Vertex& a, const Vertex& b, const Vertex& c, Planes& p)
     if (area == 0 || !std::isfinite(area))
         return false;
     const double inv = 1.0 / area;
-    double va[kAttrCount], vb[kAttrCount], vc[kAttrCount];
+    double va[4 * kAttrGroups], vb[4 * kAttrGroups], vc[4 * kAttrGroups];
     Attributes(a, va);
     Attributes(b, vb);
     Attributes(c, vc);
     p.ox = a.x;
     p.oy = a.y;
-    for (int k = 0; k < kAttrCount; ++k) {
-        const double d1 = vb[k] - va[k], d2 = vc[k] - va[k];
-        p.at[k] = static_cast<float>(va[k]);
-        p.dx[k] = static_cast<float>((d1 * y2 - d2 * y1) * inv);
-        p.dy[k] = static_cast<float>((d2 * x1 - d1 * x2) * inv);
+    for (int g = 0; g < kAttrGroups; ++g) {
+        if (!(groups & (1u << g)))
+            continue;
+        for (int k = 4 * g; k < 4 * g + 4; ++k) {
+            const double d1 = vb[k] - va[k], d2 = vc[k] - va[k];
+            p.at[k] = static_cast<float>(va[k]);
+            p.dx[k] = static_cast<float>((d1 * y2 - d2 * y1) * inv);
+            p.dy[k] = static_cast<float>((d2 * x1 - d1 * x2) * inv);
+        }
     }
     return true;
 }
@@ -102,14 +109,17 @@ bool SetupPlanes(const Vertex& a, const Vertex& b, const Vertex& c, Planes& p)
 int64_t ToFixed(double v)
 {
     const double f = v * 16.0;
-    return static_cast<int64_t>(f >= 0 ? f + 0.5 : f - 0.5);
+    return static_cast<int64_t>(f + std::copysign(0.5, f));
 }
 
 bool Finite(const Vertex& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 } // namespace
 
-Rasterizer::Rasterizer() : context_(CreateSpanContext()) { PrepareSpanContext(context_, state_, false, false); }
+Rasterizer::Rasterizer() : context_(CreateSpanContext())
+{
+    planeGroups_ = PrepareSpanContext(context_, state_, false, false);
+}
 
 Rasterizer::~Rasterizer() { DestroySpanContext(context_); }
 
@@ -117,14 +127,14 @@ void Rasterizer::SetTarget(const Target& target)
 {
     target_ = target;
     UpdateClip();
-    PrepareSpanContext(context_, state_, target_.depth != nullptr, target_.colour != nullptr);
+    planeGroups_ = PrepareSpanContext(context_, state_, target_.depth != nullptr, target_.colour != nullptr);
 }
 
 void Rasterizer::SetState(const RasterState& state)
 {
     state_ = state;
     UpdateClip();
-    PrepareSpanContext(context_, state_, target_.depth != nullptr, target_.colour != nullptr);
+    planeGroups_ = PrepareSpanContext(context_, state_, target_.depth != nullptr, target_.colour != nullptr);
 }
 
 void Rasterizer::UpdateClip()
@@ -141,7 +151,7 @@ void Rasterizer::DrawTriangle(const Vertex& a, const Vertex& b, const Vertex& c)
     if (!Finite(a) || !Finite(b) || !Finite(c) || clip_[0] >= clip_[2] || clip_[1] >= clip_[3])
         return;
     Planes planes;
-    if (!SetupPlanes(a, b, c, planes))
+    if (!SetupPlanes(a, b, c, planeGroups_, planes))
         return;
     double poly[3][2] = {{a.x, a.y}, {b.x, b.y}, {c.x, c.y}};
     FillPolygon(poly, 3, planes);
@@ -200,19 +210,24 @@ void Rasterizer::FillPolygon(const double (*xy)[2], int count, const Planes& pla
 
 void Rasterizer::FillTriangle(const int64_t* a, const int64_t* b, const int64_t* c, const Planes& planes)
 {
-    const int64_t* v[3] = {a, b, c};
-    std::sort(v, v + 3, [](const int64_t* p, const int64_t* q) { return p[1] < q[1]; });
-    const int64_t* top = v[0];
-    const int64_t* mid = v[1];
-    const int64_t* bot = v[2];
+    const int64_t* top = a;
+    const int64_t* mid = b;
+    const int64_t* bot = c;
+    if (mid[1] < top[1])
+        std::swap(top, mid);
+    if (bot[1] < mid[1])
+        std::swap(mid, bot);
+    if (mid[1] < top[1])
+        std::swap(top, mid);
     const int64_t cross = (mid[0] - top[0]) * (bot[1] - top[1]) - (mid[1] - top[1]) * (bot[0] - top[0]);
     if (cross == 0)
         return;
     const bool longLeft = cross > 0;
 
-    const int64_t yTop = CeilDiv(top[1] - 8, 16);
-    const int64_t yMid = CeilDiv(mid[1] - 8, 16);
-    const int64_t yBot = CeilDiv(bot[1] - 8, 16);
+    // The first row whose centre lies at or below each vertex: ceil((y - 8) / 16).
+    const int64_t yTop = -((8 - top[1]) >> 4);
+    const int64_t yMid = -((8 - mid[1]) >> 4);
+    const int64_t yBot = -((8 - bot[1]) >> 4);
 
     SpanRow rows[kRowBatch];
     SpanInput in;
@@ -251,6 +266,11 @@ void Rasterizer::FillTriangle(const int64_t* a, const int64_t* b, const int64_t*
             if (xl >= xr)
                 continue;
             rows[in.rowCount++] = {static_cast<int>(y), static_cast<int>(xl), static_cast<int>(xr)};
+            // The spans start after the last row is known: fetch the pixels meanwhile.
+            if (target_.depth)
+                __builtin_prefetch(target_.depth + static_cast<ptrdiff_t>(y) * target_.depthPitch + xl, 1);
+            if (target_.colour)
+                __builtin_prefetch(target_.colour + static_cast<ptrdiff_t>(y) * target_.colourPitch + xl, 1);
             if (in.rowCount == kRowBatch) {
                 RunSpans(in);
                 in.rowCount = 0;
@@ -310,7 +330,7 @@ void Rasterizer::DrawLine(const Vertex& a, const Vertex& b)
     }
     if (t0 > t1)
         return;
-    double va[kAttrCount], vb[kAttrCount], v[kAttrCount];
+    double va[4 * kAttrGroups], vb[4 * kAttrGroups], v[4 * kAttrGroups];
     Attributes(a, va);
     Attributes(b, vb);
     const int64_t first = static_cast<int64_t>(std::max(0.0, std::floor(t0 * steps) - 1));
@@ -333,7 +353,7 @@ void Rasterizer::DrawPoint(const Vertex& v)
     const double x = std::floor(v.x), y = std::floor(v.y);
     if (x < clip_[0] || x >= clip_[2] || y < clip_[1] || y >= clip_[3])
         return;
-    double va[kAttrCount];
+    double va[4 * kAttrGroups];
     Attributes(v, va);
     Pixel(static_cast<int>(x), static_cast<int>(y), va);
 }
