@@ -570,7 +570,7 @@ void EkSceneReader::ReadLight()
 void EkSceneReader::ApplyLinks(bool blueprints)
 {
     // Newest first.
-    for (auto it = links.rbegin(); it != links.rend(); ++it) {
+    for (auto it = links.rbegin(); it != links.rend() && in.Valid(); ++it) {
         EkSrtNode* child;
         EkSrtNode* parent;
         if (blueprints) {

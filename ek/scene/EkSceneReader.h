@@ -35,6 +35,7 @@ public:
     static const int kMaxUserData = 65536;    // bytes of a null's user data
     static const int kMaxLimbs = 4096;        // limbs of a mesh or object
     static const int kMaxBspDepth = 4096;     // nested BSP nodes
+    static const int kMaxNodeDepth = 256;     // parents above a node
 
     EkSceneReader(EkChunkFields& in, EkSceneLoad& load, GtTextureGroup* group, int flags,
                   void (*progress)(int, char*), const char* path);
@@ -105,8 +106,9 @@ private:
     GtTexture* Texture(const std::string& name);
     // A limb count followed by that many references.
     int ReadLimbCount();
-    // The node becomes the child of parent unless that would make a cycle.
-    static void Attach(EkSrtNode* child, EkSrtNode* parent);
+    // The node becomes the child of parent unless that would make a loop;
+    // a hierarchy deeper than kMaxNodeDepth fails the file.
+    void Attach(EkSrtNode* child, EkSrtNode* parent);
 
     EkChunkFields& in;
     EkSceneLoad& load;

@@ -10,6 +10,8 @@
 #include "ek/scene/EkSrtNode.h"
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 using namespace EkSceneFormat;
 
@@ -148,9 +150,25 @@ void EkSceneReader::Attach(EkSrtNode* child, EkSrtNode* parent)
     if (!child || !parent)
         return;
     // A file may link nodes into a loop; such a link is not made.
-    for (EkSrtNode* n = parent; n; n = n->parent)
+    int above = 0;
+    for (EkSrtNode* n = parent; n; n = n->parent, ++above)
         if (n == child)
             return;
+    // Transforms are brought up to date along the whole chain of parents,
+    // so the chains a file can build are kept short.
+    int below = 0;
+    std::vector<std::pair<EkSrtNode*, int>> pending{{child, 0}};
+    while (!pending.empty() && above + 1 + below <= kMaxNodeDepth) {
+        const auto [n, depth] = pending.back();
+        pending.pop_back();
+        below = depth > below ? depth : below;
+        for (EkSrtNode* c = n->firstChild; c; c = c->nextSibling)
+            pending.emplace_back(c, depth + 1);
+    }
+    if (above + 1 + below > kMaxNodeDepth) {
+        in.Fail("node hierarchy deeper than %d", kMaxNodeDepth);
+        return;
+    }
     child->SetParent(parent);
     parent->noDescend = false;
 }

@@ -629,6 +629,15 @@ TEST(EkSceneFileDamaged, FailsCleanlyAndLeavesNothingBehind)
         cases.push_back(Case{"flare made before the damage", "runs past its chunk", b.b});
     }
     {
+        // Each null the parent of the next, deeper than allowed.
+        Bytes b;
+        b.Header().Begin(0x0001).Begin(0x4000);
+        for (int i = 1; i <= 300; ++i)
+            b.Begin(0x4200).Name("n").I32(i).I32(0).I32(i - 1).At(0, 0, 0).End();
+        b.End().End();
+        cases.push_back(Case{"parents too deep", "node hierarchy deeper than 256", b.b});
+    }
+    {
         // Nested BSP nodes, each with a back child, deeper than allowed.
         Bytes b;
         b.Header().Begin(0x0001).Begin(0x1000).Begin(0x1100).Name("w").I32(1).Begin(0x1200);
