@@ -11,6 +11,16 @@
 
 namespace {
 constexpr float kEpsilon = 1e-6f;
+
+// True when the segment's line lies outside the slab of one triangle edge:
+// `onEdge` is its offset from the edge's line, `toVertex` that of the
+// opposite corner. A line exactly on the edge counts as inside, so a segment
+// along an edge shared by two triangles hits them instead of slipping
+// between both.
+bool OutsideEdgeSlab(float onEdge, float toVertex)
+{
+    return onEdge != 0.0f && (onEdge > 0.0f) == (toVertex > 0.0f);
+}
 }
 
 PhLine::PhLine()
@@ -144,13 +154,13 @@ bool PhLine::TraceBspNode(EkBspNode* node, float tMin, float tMax)
             const EkCoord3d& E2 = p->edge2;
             EkCoord3d w = p->corner - start;
             EkCoord3d c1 = E1.Cross(D);
-            if ((c1.Dot(w) > 0.0f) == (c1.Dot(w + E2) > 0.0f))
+            if (OutsideEdgeSlab(c1.Dot(w), c1.Dot(w + E2)))
                 continue;
             EkCoord3d c2 = E2.Cross(D);
-            if ((c2.Dot(w) > 0.0f) == (c2.Dot(w + E1 + E2) > 0.0f))
+            if (OutsideEdgeSlab(c2.Dot(w), c2.Dot(w + E1 + E2)))
                 continue;
             EkCoord3d c3 = (E1 + E2).Negate().Cross(D);
-            if ((c3.Dot(w) > 0.0f) == (c3.Dot(w + E1) > 0.0f))
+            if (OutsideEdgeSlab(c3.Dot(w), c3.Dot(w + E1)))
                 continue;
 
             t = s;

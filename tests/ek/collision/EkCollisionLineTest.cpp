@@ -195,3 +195,27 @@ TEST(EkCollisionLine, PortalLoopsEndAtTheDepthLimit)
     twin.testBackfaces = true;
     EXPECT_TRUE(twin.GetBspCollision());
 }
+
+// A segment that runs exactly along the edge two triangles share must hit
+// one of them: the floor's diagonal is such an edge, and symmetric levels
+// put cameras and falling bodies right on it.
+TEST(EkCollisionLine, SharedEdgeIsNoGap)
+{
+    ektest::TestWorld w;
+    EkRoom* room = w.world->CreateRoom();
+    w.Place(w.FloorMesh(2.0f), room, EkCoord3d());
+    w.BuildBsps();
+    const float onDiagonal[] = {0.0f, 0.5f, -1.25f, 1.9f};
+    for (float p : onDiagonal) {
+        for (float sign : {1.0f, -1.0f}) {
+            // Straight down, and slanted within the plane that holds the edge.
+            EkCoord3d from(p + sign * 0.1f, 1.0f, p + sign * 0.1f);
+            PhLine l = Line(room, from, EkCoord3d(p, -1.0f, p));
+            ASSERT_TRUE(l.GetBspCollision()) << "at " << p << " sign " << sign;
+            EXPECT_NEAR(l.t, 0.5f, 1e-5f);
+            PhLine down = Line(room, EkCoord3d(p, 1.0f, p), EkCoord3d(p, -1.0f, p));
+            ASSERT_TRUE(down.GetBspCollision()) << "at " << p;
+            EXPECT_NEAR(down.t, 0.5f, 1e-6f);
+        }
+    }
+}
