@@ -15,11 +15,13 @@ constexpr int kAttrGroups = 3;
 constexpr unsigned kGroupColour = 1, kGroupBase = 2, kGroupTwo = 4;
 
 // Attribute planes of one primitive: value(x, y) = at + dx (x - ox) + dy (y - oy).
+// Left unset on purpose: whoever fills it writes every group (a triangle's
+// set-up is on the per-triangle path).
 struct Planes {
-    float ox = 0, oy = 0;
-    float at[4 * kAttrGroups] = {};
-    float dx[4 * kAttrGroups] = {};
-    float dy[4 * kAttrGroups] = {};
+    float ox, oy;
+    float at[4 * kAttrGroups];
+    float dx[4 * kAttrGroups];
+    float dy[4 * kAttrGroups];
 };
 
 struct SpanRow {

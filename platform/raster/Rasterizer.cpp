@@ -54,10 +54,9 @@ struct Edge {
     {
         xs += stepQ;
         r -= stepR;
-        if (r < 0) {
-            ++xs;
-            r += d;
-        }
+        const int64_t carry = r >> 63;   // all ones when r went negative
+        xs -= carry;
+        r += d & carry;
     }
 };
 
@@ -77,7 +76,7 @@ void Attributes(const Vertex& v, double* out)
         out[k] = 0;
 }
 
-// Planes of the attribute groups the state reads; the others stay zero.
+// Planes of the attribute groups the state reads; the others are zero.
 bool SetupPlanes(const Vertex& a, const Vertex& b, const Vertex& c, unsigned groups, Planes& p)
 {
     const double x1 = double(b.x) - a.x, y1 = double(b.y) - a.y;
@@ -93,13 +92,12 @@ bool SetupPlanes(const Vertex& a, const Vertex& b, const Vertex& c, unsigned gro
     p.ox = a.x;
     p.oy = a.y;
     for (int g = 0; g < kAttrGroups; ++g) {
-        if (!(groups & (1u << g)))
-            continue;
+        const bool used = groups & (1u << g);
         for (int k = 4 * g; k < 4 * g + 4; ++k) {
             const double d1 = vb[k] - va[k], d2 = vc[k] - va[k];
-            p.at[k] = static_cast<float>(va[k]);
-            p.dx[k] = static_cast<float>((d1 * y2 - d2 * y1) * inv);
-            p.dy[k] = static_cast<float>((d2 * x1 - d1 * x2) * inv);
+            p.at[k] = used ? static_cast<float>(va[k]) : 0.0f;
+            p.dx[k] = used ? static_cast<float>((d1 * y2 - d2 * y1) * inv) : 0.0f;
+            p.dy[k] = used ? static_cast<float>((d2 * x1 - d1 * x2) * inv) : 0.0f;
         }
     }
     return true;
@@ -258,24 +256,22 @@ void Rasterizer::FillTriangle(const int64_t* a, const int64_t* b, const int64_t*
             shortEdge.Init(top, mid, y0);
         else
             shortEdge.Init(mid, bot, y0);
-        Edge& left = longLeft ? longEdge : shortEdge;
-        Edge& right = longLeft ? shortEdge : longEdge;
+        // Walked in locals: the row loop is on every triangle's path.
+        Edge left = longLeft ? longEdge : shortEdge;
+        Edge right = longLeft ? shortEdge : longEdge;
+        const int64_t clipL = clip_[0], clipR = clip_[2];
         for (int64_t y = y0; y < y1; ++y, left.Step(), right.Step()) {
-            const int64_t xl = std::max<int64_t>(left.xs, clip_[0]);
-            const int64_t xr = std::min<int64_t>(right.xs, clip_[2]);
+            const int64_t xl = left.xs > clipL ? left.xs : clipL;
+            const int64_t xr = right.xs < clipR ? right.xs : clipR;
             if (xl >= xr)
                 continue;
             rows[in.rowCount++] = {static_cast<int>(y), static_cast<int>(xl), static_cast<int>(xr)};
-            // The spans start after the last row is known: fetch the pixels meanwhile.
-            if (target_.depth)
-                __builtin_prefetch(target_.depth + static_cast<ptrdiff_t>(y) * target_.depthPitch + xl, 1);
-            if (target_.colour)
-                __builtin_prefetch(target_.colour + static_cast<ptrdiff_t>(y) * target_.colourPitch + xl, 1);
             if (in.rowCount == kRowBatch) {
                 RunSpans(in);
                 in.rowCount = 0;
             }
         }
+        longEdge = longLeft ? left : right;
     }
     if (in.rowCount > 0)
         RunSpans(in);
@@ -287,8 +283,10 @@ void Rasterizer::Pixel(int x, int y, const double* values)
     Planes p;
     p.ox = float(x) + 0.5f;
     p.oy = float(y) + 0.5f;
-    for (int k = 0; k < kAttrCount; ++k)
+    for (int k = 0; k < 4 * kAttrGroups; ++k) {
         p.at[k] = static_cast<float>(values[k]);
+        p.dx[k] = p.dy[k] = 0;
+    }
     const SpanRow row = {y, x, x + 1};
     SpanInput in;
     in.context = context_;
@@ -340,7 +338,7 @@ void Rasterizer::DrawLine(const Vertex& a, const Vertex& b)
         const double x = std::floor(a.x + ddx * t), y = std::floor(a.y + ddy * t);
         if (x < clip_[0] || x >= clip_[2] || y < clip_[1] || y >= clip_[3])
             continue;
-        for (int k = 0; k < kAttrCount; ++k)
+        for (int k = 0; k < 4 * kAttrGroups; ++k)
             v[k] = va[k] + (vb[k] - va[k]) * t;
         Pixel(static_cast<int>(x), static_cast<int>(y), v);
     }
