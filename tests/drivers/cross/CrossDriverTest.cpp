@@ -14,7 +14,7 @@
 // unit: with two, the Glide driver lays the environment map on twice (once
 // combined in the units, once more as its lighten pass), the Direct3D driver
 // once.
-#include "drivers/cross/DriverScenes.h"
+#include "drivers/DriverScenes.h"
 #include "platform/d3d/D3d.h"
 #include "platform/glide/Glide.h"
 

@@ -2,7 +2,7 @@
 
 // Shared helpers of the Direct3D driver tests: the stand-in's set-up,
 // a recording of the device calls, and a device with an open screen.
-#include "drivers/cross/DriverScenes.h"
+#include "drivers/DriverScenes.h"
 #include "drivers/gthal/GtD3DCard.h"
 #include "drivers/gthal/GtD3DDevice.h"
 #include "drivers/gthal/GtD3DScreen.h"

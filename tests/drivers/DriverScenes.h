@@ -1,10 +1,10 @@
 #pragma once
 
-// Test scenes any render driver can draw, and the helpers around them: a
-// driver opened through GtOpenDevice on a headless 640 x 480 window,
-// textures made in memory, screen-space vertices, and golden images kept as
-// 24-bit TGA files. Each scene draws into the top-left 128 x 96 pixels.
-// Header-only: the driver test programs and the cross-driver test share it.
+// Test scenes any render driver can draw, and a driver opened through
+// GtOpenDevice on a headless 640 x 480 window to draw them. Each scene draws
+// into the top-left 128 x 96 pixels. Header-only: the driver test programs
+// and the cross-driver test share it.
+#include "drivers/DriverTestUtil.h"
 #include "ek/render/GtDevice.h"
 #include "ek/render/GtFormat.h"
 #include "ek/render/GtScreen.h"
@@ -14,184 +14,33 @@
 #include "platform/sys/Module.h"
 #include "platform/video/Window.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
 namespace scenes {
 
+using drivertest::Compare;
+using drivertest::Difference;
+using drivertest::MakeVertex;
+using drivertest::MemTexture;
+using drivertest::ReadTga;
+using drivertest::SetTex;
+using drivertest::WriteTga;
+
 constexpr int kSceneWidth = 128, kSceneHeight = 96;
 
-// A texture made in memory.
-class MemTexture : public GtTexture {
-public:
-    explicit MemTexture(GtTextureBank* bank) : GtTexture(bank) {}
-    ~MemTexture() override = default;
-
-    // w x h ARGB8888 texels with mips levels made from them, then converted.
-    bool Make(int w, int h, GT_FMT format, const std::vector<uint32_t>& argb, int mips = 1)
-    {
-        if (!Create(w, h, GT_FMT_ARGB8888) || argb.size() < size_t(w) * size_t(h))
-            return false;
-        std::memcpy(GetImagePtr(0), argb.data(), size_t(w) * size_t(h) * 4);
-        if (mips > 1 && CreateMipmapLevels(mips) != mips)
-            return false;
-        if (format != GT_FMT_ARGB8888 && !Convert(format, true))
-            return false;
-        fittedWidth = fileWidth = w;
-        fittedHeight = fileHeight = h;
-        return true;
-    }
-    // Every level a plain colour of its own.
-    bool MakeLevels(int w, int h, GT_FMT format, const std::vector<uint32_t>& colours)
-    {
-        if (!Make(w, h, GT_FMT_ARGB8888, std::vector<uint32_t>(size_t(w) * size_t(h), colours[0]), int(colours.size())))
-            return false;
-        for (int l = 0; l < int(colours.size()); ++l) {
-            auto* p = reinterpret_cast<uint32_t*>(GetImagePtr(l));
-            for (size_t i = 0; i < size_t(GetWidth(l)) * size_t(GetHeight(l)); ++i)
-                p[i] = colours[size_t(l)];
-        }
-        return format == GT_FMT_ARGB8888 || Convert(format, true);
-    }
-};
-
-inline GtVertex MakeVertex(float x, float y, float r, float g, float b, float a = 1.0f, float w = 1.0f)
-{
-    GtVertex v;
-    v.x = x;
-    v.y = y;
-    v.z = 1.0f;
-    v.r = r;
-    v.g = g;
-    v.b = b;
-    v.a = a;
-    v.w = w;
-    v.rw = r * w;
-    v.gw = g * w;
-    v.bw = b * w;
-    v.aw = a * w;
-    v.hasColor = v.hasAlpha = 1;
-    v.projected = w != 1.0f;
-    v.tex1 = v.tex2 = v.tex3 = GtTexCoord{0, 0, 0, 0};
-    return v;
-}
-
-// Coordinate set 1 (texture), 2 (second texture) or 3 (environment map).
-inline void SetTex(GtVertex& v, float u, float t, int set = 1)
-{
-    const GtTexCoord c{u, t, u * v.w, t * v.w};
-    if (set == 1) {
-        v.tex1 = c;
-        v.hasTex1 = 1;
-    } else if (set == 2) {
-        v.tex2 = c;
-    } else {
-        v.tex3 = c;
-        v.hasTex3 = 1;
-    }
-}
-
-inline bool WriteTga(const std::string& path, const uint32_t* argb, int w, int h, int pitch)
-{
-    std::ofstream f(path, std::ios::binary);
-    if (!f)
-        return false;
-    uint8_t header[18] = {};
-    header[2] = 2;
-    header[12] = uint8_t(w & 0xff);
-    header[13] = uint8_t(w >> 8);
-    header[14] = uint8_t(h & 0xff);
-    header[15] = uint8_t(h >> 8);
-    header[16] = 24;
-    header[17] = 0x20;
-    f.write(reinterpret_cast<const char*>(header), 18);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const uint32_t p = argb[size_t(y) * size_t(pitch) + size_t(x)];
-            const char bgr[3] = {char(p & 0xff), char((p >> 8) & 0xff), char((p >> 16) & 0xff)};
-            f.write(bgr, 3);
-        }
-    return bool(f);
-}
-
-inline bool ReadTga(const std::string& path, std::vector<uint32_t>& argb, int* w, int* h)
-{
-    std::ifstream f(path, std::ios::binary);
-    uint8_t header[18];
-    if (!f.read(reinterpret_cast<char*>(header), 18) || header[0] != 0 || header[2] != 2 || header[16] != 24)
-        return false;
-    *w = header[12] | header[13] << 8;
-    *h = header[14] | header[15] << 8;
-    if (*w <= 0 || *h <= 0 || *w > 4096 || *h > 4096)
-        return false;
-    const bool topDown = (header[17] & 0x20) != 0;
-    argb.assign(size_t(*w) * size_t(*h), 0);
-    for (int row = 0; row < *h; ++row) {
-        const int y = topDown ? row : *h - 1 - row;
-        for (int x = 0; x < *w; ++x) {
-            uint8_t bgr[3];
-            if (!f.read(reinterpret_cast<char*>(bgr), 3))
-                return false;
-            argb[size_t(y) * size_t(*w) + size_t(x)] = 0xff000000u | uint32_t(bgr[2]) << 16 | uint32_t(bgr[1]) << 8 | bgr[0];
-        }
-    }
-    return true;
-}
-
-// How two pictures of w x h pixels differ: the pixels with a colour channel
-// more than tolerance apart, and the first of them.
-struct Difference {
-    int pixels = 0;
-    std::string first;
-};
-
-inline Difference Compare(const uint32_t* a, int pitchA, const uint32_t* b, int pitchB, int w, int h, int tolerance)
-{
-    Difference d;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const uint32_t p = a[size_t(y) * size_t(pitchA) + size_t(x)], q = b[size_t(y) * size_t(pitchB) + size_t(x)];
-            for (int s = 0; s < 24; s += 8) {
-                const int delta = int((p >> s) & 0xff) - int((q >> s) & 0xff);
-                if (delta > tolerance || delta < -tolerance) {
-                    if (d.pixels++ == 0) {
-                        char text[96];
-                        std::snprintf(text, sizeof text, "first at (%d, %d): %06x against %06x", x, y,
-                                      unsigned(p & 0xffffff), unsigned(q & 0xffffff));
-                        d.first = text;
-                    }
-                    break;
-                }
-            }
-        }
-    return d;
-}
-
-// Compares the frame's scene area with <folder>/golden/<name>.tga: at most
-// maxPixels pixels may have a channel more than tolerance off. Empty when it
-// matches, else why not. With VO_UPDATE_GOLDEN=1 the file is written instead.
+// Compares the frame's scene area with <folder>/golden/<name>.tga (see
+// drivertest::CompareGolden).
 inline std::string CompareGolden(const std::string& folder, const char* name, const uint32_t* frame, int pitch,
                                  int tolerance = 3, int maxPixels = 0)
 {
-    const std::string path = folder + "/golden/" + name + ".tga";
-    const char* update = std::getenv("VO_UPDATE_GOLDEN");
-    if (update && *update && std::strcmp(update, "0") != 0)
-        return WriteTga(path, frame, kSceneWidth, kSceneHeight, pitch) ? std::string() : "cannot write " + path;
-    std::vector<uint32_t> golden;
-    int w = 0, h = 0;
-    if (!ReadTga(path, golden, &w, &h))
-        return "cannot read " + path + " (regenerate with VO_UPDATE_GOLDEN=1)";
-    if (w != kSceneWidth || h != kSceneHeight)
-        return "golden size differs";
-    const Difference d = Compare(frame, pitch, golden.data(), w, w, h, tolerance);
-    return d.pixels > maxPixels ? std::to_string(d.pixels) + " pixels differ; " + d.first : std::string();
+    return drivertest::CompareGolden(folder, name, frame, pitch, kSceneWidth, kSceneHeight, tolerance, maxPixels);
 }
 
 // One driver opened on a headless window with a 640 x 480 screen of the
@@ -266,8 +115,8 @@ public:
     MemTexture* Texture(int w, int h, GT_FMT format, const std::vector<uint32_t>& px, int mips = 1)
     {
         MemTexture* t = NewTexture();
-        if (!t->Make(w, h, format, px, mips) || !device->LoadTexture(t))
-            std::fprintf(stderr, "scene texture %d x %d could not be made\n", w, h);
+        EXPECT_TRUE(t->Make(w, h, format, px, mips)) << w << " x " << h;
+        EXPECT_TRUE(device->LoadTexture(t)) << w << " x " << h;
         return t;
     }
 
@@ -345,13 +194,14 @@ inline void TexturedPointAndBilinear(SceneHost& h)
 inline void PerspectiveMipmapped(SceneHost& h)
 {
     MemTexture* t = h.NewTexture();
-    t->MakeLevels(64, 64, GT_FMT_RGB565, {0xffe0e0e0, 0xffe04040, 0xff40e040, 0xff4040e0});
+    ASSERT_TRUE(t->MakeLevels(64, 64, GT_FMT_RGB565, {0xffe0e0e0, 0xffe04040, 0xff40e040, 0xff4040e0}));
+    // Level 0 gets a checker so that the perspective shows.
     auto* p = reinterpret_cast<uint16_t*>(t->GetImagePtr(0));
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x)
             if (((x >> 3) ^ (y >> 3)) & 1)
                 p[y * 64 + x] = 0x2104;
-    h.device->LoadTexture(t);
+    ASSERT_TRUE(h.device->LoadTexture(t));
     h.Material(t);
     const float zs[4] = {16, 16, 1, 1}, xs[4] = {-0.7f, 0.7f, 0.7f, -0.7f};
     float xy[4][2], w[4];
@@ -402,6 +252,25 @@ inline void DepthTested(SceneHost& h)
     h.Rect(50, 40, 80, 60, 1, 1, 1, 1);
     h.screen->SetRenderState(GT_RS_NONE);
     h.Rect(90, 70, 126, 94, 0.1f, 0.1f, 0.1f);
+}
+
+// Quads ever farther away through exponential fog (not every driver has
+// fog, so it is no shared scene).
+inline void Fogged(SceneHost& h)
+{
+    EkColorFlt fog(0.55f, 0.6f, 0.75f);
+    h.screen->SetFog(&fog);
+    h.screen->SetFog(0.01f);
+    h.screen->SetFog(true);
+    MemTexture* t = h.Checker(16);
+    h.Material(t);
+    h.screen->SetRenderState(GT_RS_ZTEST_ZWRITE);
+    for (int i = 0; i < 8; ++i) {
+        const float d = 10.0f + 30.0f * float(i);
+        const float w[4] = {1 / d, 1 / d, 1 / d, 1 / d};
+        const float xy[4][2] = {{float(i * 16), 0}, {float(i * 16 + 16), 0}, {float(i * 16 + 16), 96}, {float(i * 16), 96}};
+        h.Quad(xy, 0, 0, 1, 6, w);
+    }
 }
 
 inline void LinesAndPoints(SceneHost& h)
