@@ -2,7 +2,8 @@
 // a rotating textured cube until the window is closed. Headless, or with
 // --out, it draws a few frames and writes each as a TGA file.
 //
-// Usage: gtdemo [--driver gtglide] [--frames N] [--out dir] [--headless]
+// Usage: gtdemo [--driver gtglide] [--card name] [--frames N] [--out dir] [--headless]
+// Without --card the driver's first card is used.
 #include "ek/render/GtDevice.h"
 #include "ek/render/GtFormat.h"
 #include "ek/render/GtImage.h"
@@ -58,6 +59,7 @@ public:
 
 struct Options {
     std::string driver = "gtglide";
+    std::string card;   // empty: the driver's first
     int frames = -1;   // until closed
     std::string out;
     bool headless = false;
@@ -67,6 +69,33 @@ bool PickCard(const char* name, void* user)
 {
     *static_cast<std::string*>(user) = name;
     return false;   // the first card
+}
+
+// The first card the driver module lists, asked the way a setup dialog asks:
+// the device made without a window and released unopened. Empty when the
+// module cannot be loaded or lists none.
+std::string FirstCard(const std::string& file)
+{
+    // Only plain names of the driver folder, as GtOpenDevice takes them.
+    if (file.find_first_of("/\\") != std::string::npos || file.find("..") != std::string::npos)
+        return std::string();
+    std::string path = GtGetDriverDirectory();
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    void* module = pl::ModuleOpen((path + file).c_str());
+    if (!module)
+        return std::string();
+    auto* version = static_cast<const int32_t*>(pl::ModuleSymbol(module, "dllVer"));
+    auto create = reinterpret_cast<GtDllCreate>(pl::ModuleSymbol(module, "dllCreate"));
+    GtDevice* device = version && *version == GT_DLL_VERSION && create ? create(module, nullptr) : nullptr;
+    if (!device) {
+        pl::ModuleClose(module);
+        return std::string();
+    }
+    std::string card;
+    device->EnumCards(&PickCard, &card);
+    GtDevice::Release(device, nullptr);   // closes the module
+    return card;
 }
 
 void DrawCube(GtScreen* screen, float angle)
@@ -125,6 +154,8 @@ int main(int argc, char** argv)
         const std::string a = argv[i];
         if (a == "--driver" && i + 1 < argc)
             opt.driver = argv[++i];
+        else if (a == "--card" && i + 1 < argc)
+            opt.card = argv[++i];
         else if (a == "--frames" && i + 1 < argc)
             opt.frames = std::atoi(argv[++i]);
         else if (a == "--out" && i + 1 < argc)
@@ -132,7 +163,7 @@ int main(int argc, char** argv)
         else if (a == "--headless")
             opt.headless = true;
         else {
-            std::fprintf(stderr, "usage: gtdemo [--driver gtglide] [--frames N] [--out dir] [--headless]\n");
+            std::fprintf(stderr, "usage: gtdemo [--driver gtglide] [--card name] [--frames N] [--out dir] [--headless]\n");
             return 2;
         }
     }
@@ -150,10 +181,9 @@ int main(int argc, char** argv)
             opt.out = ".";
     }
     const std::string file = opt.driver + pl::ModuleSuffix();
-    std::string card;
-    GtDevice* device = GtOpenDevice(file.c_str(), &window, "");
+    const std::string card = opt.card.empty() ? FirstCard(file) : opt.card;
+    GtDevice* device = GtOpenDevice(file.c_str(), &window, card.c_str());
     if (device) {
-        device->EnumCards(&PickCard, &card);
         for (GtOption* o = device->GetOptions(); o; o = o->GetNext())
             if (o->name && std::strcmp(o->name, "Fullscreen") == 0 && o->type == GT_TYPE_BOOL)
                 o->value.b = false;
@@ -161,7 +191,7 @@ int main(int argc, char** argv)
         device->statistics = new GtStatistics;
     }
     if (!device) {
-        std::fprintf(stderr, "gtdemo: cannot open the driver %s\n", file.c_str());
+        std::fprintf(stderr, "gtdemo: cannot open the driver %s on the card \"%s\"\n", file.c_str(), card.c_str());
         return 1;
     }
     GtScreen* screen = device->CreateScreen(device->FindResolution(640, 480, 0), &window);
