@@ -94,7 +94,7 @@ protected:
     void ResetMembers();
     void DetachFromRoom();
     // Drops the lit paints of the static objects of the list from `first`.
-    void ClearPaint(EkObject* first);
+    static void ClearPaint(EkObject* first);
     void PaintObject(EkObject* object, bool shadows, bool noPortals);
 
 private:

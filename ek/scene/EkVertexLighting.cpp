@@ -231,14 +231,19 @@ void EkRoom::ListVertices(EkWorld* w)
 
 void EkWorld::VertexPaint(bool shadows)
 {
-    if (lights) {
-        lights->ClearPaint(objects);
-        lights->ClearPaint(portals);
-    }
-    for (EkRoom* r = rooms; r; r = r->nextRoom) {
-        if (r->lights) {
-            r->lights->ClearPaint(r->objects);
-            r->lights->ClearPaint(r->portals);
+    // Lights paint through portals into rooms without lights of their own,
+    // so every room is cleared, not only lit ones: otherwise each bake would
+    // add to what the last one left there. A world without any light keeps
+    // its paints (they may have come from a file).
+    bool anyLight = lights != nullptr;
+    for (EkRoom* r = rooms; r && !anyLight; r = r->nextRoom)
+        anyLight = r->lights != nullptr;
+    if (anyLight) {
+        EkLight::ClearPaint(objects);
+        EkLight::ClearPaint(portals);
+        for (EkRoom* r = rooms; r; r = r->nextRoom) {
+            EkLight::ClearPaint(r->objects);
+            EkLight::ClearPaint(r->portals);
         }
     }
     for (EkLight* l = lights; l; l = l->next)

@@ -317,6 +317,24 @@ TEST(EkLightBake, LightReachesTheRoomsBehindItsPortalsOnly)
     EXPECT_GT(hidden.r, 0.0f);
 }
 
+// A room lit only through a portal must come out of a second bake exactly
+// as from the first: baking starts again from the base colours everywhere.
+TEST(EkLightBake, RebakingARoomLitFromNextDoorGivesTheSameColours)
+{
+    ThreeRooms r;
+    scenekit::PlaceLight(r.a, "lamp", EkCoord3d(0, 1, 0), EkColorFlt(0.5f, 0.5f, 0.5f), 0.5f, 0, FLT_MAX);
+    ASSERT_EQ(r.b->lights, nullptr);
+    r.t.world->VertexPaint(false);
+    EkColorFltA first, second;
+    ASSERT_TRUE(CornerColour(r.floorB->GetMesh(), EkCoord3d(0, 0, 8), first));
+    EXPECT_GT(first.r, 0.0f);
+    r.t.world->VertexPaint(false);
+    ASSERT_TRUE(CornerColour(r.floorB->GetMesh(), EkCoord3d(0, 0, 8), second));
+    EXPECT_EQ(second.r, first.r);
+    EXPECT_EQ(second.g, first.g);
+    EXPECT_EQ(second.b, first.b);
+}
+
 TEST(EkLightBake, SmoothAllAveragesCornersThatMeet)
 {
     TestWorld t;
