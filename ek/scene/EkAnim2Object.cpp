@@ -1,0 +1,29 @@
+#include "ek/scene/EkAnim2Object.h"
+
+#include "ek/scene/EkAnim2Key.h"
+
+EkAnim2Object::EkAnim2Object() : next(nullptr), keys(nullptr) {}
+
+EkAnim2Object::~EkAnim2Object()
+{
+    delete keys;
+    EkAnim2Object* o = next;
+    next = nullptr;
+    while (o) {
+        EkAnim2Object* after = o->next;
+        o->next = nullptr;
+        delete o;
+        o = after;
+    }
+}
+
+EkAnim2Key* EkAnim2Object::AddKey(float time)
+{
+    EkAnim2Key* key = new EkAnim2Key;
+    key->time = time;
+    EkAnim2Key** tail = &keys;
+    while (*tail)
+        tail = &(*tail)->next;
+    *tail = key;
+    return key;
+}
