@@ -31,15 +31,6 @@ inline Px Load2(const uint32_t* p)
 {
     return {_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), _mm_setzero_si128())};
 }
-// Four pixels, p01 then p23, to ARGB words.
-inline void Store4(uint32_t* out, Px p01, Px p23)
-{
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(p01.v, p23.v));
-}
-inline void Store2(uint32_t* out, Px p)
-{
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(p.v, p.v));
-}
 // Pixel i (0 or 1) as an ARGB word.
 inline uint32_t PackPx(Px p, int i)
 {
@@ -188,12 +179,6 @@ inline void StoreDepthMasked4(uint16_t* out, I4 a, I4 keep)
     const __m128i k = _mm_packs_epi32(keep.v, keep.v), old = _mm_loadl_epi64(o);
     _mm_storel_epi64(o, _mm_or_si128(_mm_and_si128(k, _mm_packs_epi32(v, v)), _mm_andnot_si128(k, old)));
 }
-// Four lanes of 0..65535 as 16-bit values.
-inline void StoreDepth4(uint16_t* out, I4 a)
-{
-    const __m128i v = _mm_srai_epi32(_mm_slli_epi32(a.v, 16), 16);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packs_epi32(v, v));
-}
 inline F4 Load4(const float* p) { return {_mm_loadu_ps(p)}; }
 inline I4 Load4i(const int* p) { return {_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))}; }
 inline float First(F4 a) { return _mm_cvtss_f32(a.v); }
@@ -236,16 +221,6 @@ inline uint32_t PackPx(Px p, int i)
         r |= uint32_t(v < 0 ? 0 : (v > 255 ? 255 : v)) << (8 * k);
     }
     return r;
-}
-inline void Store2(uint32_t* out, Px p)
-{
-    out[0] = PackPx(p, 0);
-    out[1] = PackPx(p, 1);
-}
-inline void Store4(uint32_t* out, Px p01, Px p23)
-{
-    Store2(out, p01);
-    Store2(out + 2, p23);
 }
 inline Px Splat(int x) { return {{x, x, x, x, x, x, x, x}}; }
 inline Px Make(int b, int g, int r, int a) { return {{b, g, r, a, b, g, r, a}}; }
@@ -341,11 +316,6 @@ inline void StoreDepthMasked4(uint16_t* out, I4 a, I4 keep)
     for (int i = 0; i < 4; ++i)
         if (keep.v[i])
             out[i] = static_cast<uint16_t>(a.v[i]);
-}
-inline void StoreDepth4(uint16_t* out, I4 a)
-{
-    for (int i = 0; i < 4; ++i)
-        out[i] = static_cast<uint16_t>(a.v[i]);
 }
 inline F4 Load4(const float* p) { F4 r; std::memcpy(r.v, p, 16); return r; }
 inline I4 Load4i(const int* p) { I4 r; std::memcpy(r.v, p, 16); return r; }
