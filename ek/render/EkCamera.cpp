@@ -138,9 +138,9 @@ void EkCamera::Render(bool withWorldRoom)
     GetWorldRelation();
     screen->SetZRange(nearDist, farDist);
 
-    roll = 0.0f;
-    if (std::fabs(world.row0.y) > 0.00001f && std::fabs(world.row1.y) > 0.00001f)
-        roll = std::atan2(world.row1.y, world.row0.y);
+    // The screen angle of the world's up axis, so that camera-facing shapes
+    // turn with the world when the camera rolls (0 upright, pi upside down).
+    roll = std::atan2(-world.row0.y, world.row1.y);
 
     float f = fov;
     if (!(f >= 1.0f))

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace ekrtest;
 
 namespace {
@@ -142,6 +144,29 @@ TEST_F(EkSpriteTest, NeverThinnerThanTwoPixelsAndRotatable)
     cam.Render(true);
     EXPECT_EQ(screen.TriangleCount(), 0);
     delete s;
+}
+
+// A rolling camera turns sprites with the world: the sprite's upright edge
+// stays along the world's vertical as it appears on screen, for small rolls
+// as for large ones.
+TEST_F(EkSpriteTest, SpritesTurnWithTheWorldWhenTheCameraRolls)
+{
+    Add(EkCoord3d(0, 0, 10), 1, 2);
+    cam.rotationMode = EkSrtNode::ROT_AXIS;
+    for (float r : {0.0f, 0.01f, -0.01f, 0.3f, -0.7f, 1.6f, 2.5f, 3.14159265f}) {
+        cam.axisRot.z = r;
+        cam.NotifyChange();
+        screen.Clear();
+        cam.Render(true);
+        auto c = Corners();
+        ASSERT_EQ(c.size(), 4u) << "roll " << r;
+        // World down on screen (y grows downwards), from the camera's axes.
+        const float wx = -cam.world.row0.y, wy = cam.world.row1.y;
+        const float ex = c[3].x - c[0].x, ey = c[3].y - c[0].y; // A to D
+        const float len = std::sqrt(ex * ex + ey * ey) * std::sqrt(wx * wx + wy * wy);
+        ASSERT_GT(len, 0.0f);
+        EXPECT_NEAR((ex * wx + ey * wy) / len, 1.0f, 1e-4f) << "roll " << r;
+    }
 }
 
 TEST_F(EkSpriteTest, TemporarySpritesGoWithTheirList)
