@@ -182,12 +182,11 @@ void AttachTemplate(EkSrtNode* child, EkSrtNode* parent)
 
 std::vector<char> PlacementRecord(const char* type, const char* parameters)
 {
-    std::vector<char> data(132, 0);
+    const size_t n = strlen(parameters);
+    std::vector<char> data(132 + n + 1, 0);
     memcpy(data.data(), "INS3", 4);
     strncpy(data.data() + 4, type, 127);
-    const size_t n = strlen(parameters);
-    data.insert(data.end(), parameters, parameters + n);
-    data.push_back(0);
+    memcpy(data.data() + 132, parameters, n);
     return data;
 }
 
