@@ -89,22 +89,7 @@ EkFog* EkFog::AddToRoom(EkRoom* r)
     if (room)
         DetachFromRoom();
     EkFog* f = new EkFog;
-    f->rotationMode = rotationMode;
-    f->localPos = localPos;
-    f->localRot = localRot;
-    f->nodeScale = nodeScale;
-    f->axisRot = axisRot;
-    f->quat = quat;
-    f->noDescend = noDescend;
-    f->relation = relation;
-    f->world = world;
-    f->name.name = name.name;
-    f->name.prefix = name.prefix;
-    name.Clear();
-    f->anim = anim;
-    f->ownsAnim = ownsAnim;
-    anim = nullptr;
-    ownsAnim = false;
+    MoveNodeTo(*f);
     f->fogSprite = fogSprite;
     for (int i = 0; i < 3; ++i)
         f->fogValues[i] = fogValues[i];
@@ -112,13 +97,8 @@ EkFog* EkFog::AddToRoom(EkRoom* r)
     f->fogSwitch = fogSwitch;
     f->visible = visible;
     f->box = box;
-    GetWorldRelation();
-    f->LinkAsChildOf(parent);
-    while (firstChild)
-        firstChild->SetParent(f);
-    UnlinkFromParent();
-    if (record)
-        record->Rebind(f, &f->name, f);
+    HandOverPlace(*f);
+    PassRecordTo(*f, f->name, f);
     ResetMembers();
     f->NotifyChange();
     f->AttachToRoom(r);
@@ -127,17 +107,8 @@ EkFog* EkFog::AddToRoom(EkRoom* r)
 
 EkFog* EkFog::Clone(EkRoom* r)
 {
-    GetWorldRelation();
     EkFog temp;
-    temp.localRot = world;
-    temp.localPos = world.pos;
-    temp.rotationMode = rotationMode;
-    temp.axisRot = axisRot;
-    temp.quat = quat;
-    temp.nodeScale = nodeScale;
-    temp.name = name;
-    temp.anim = anim;
-    temp.ownsAnim = false;
+    CopyPlacementTo(temp);
     temp.fogSprite = fogSprite;
     for (int i = 0; i < 3; ++i)
         temp.fogValues[i] = fogValues[i];

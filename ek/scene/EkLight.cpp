@@ -10,7 +10,6 @@
 
 #include <cfloat>
 #include <cmath>
-#include <string>
 
 namespace {
 constexpr float kPi = 3.1415927f;
@@ -122,22 +121,7 @@ EkLight* EkLight::AddToRoom(EkRoom* r)
         return Clone(r);
 
     EkLight* l = new EkLight;
-    l->rotationMode = rotationMode;
-    l->localPos = localPos;
-    l->localRot = localRot;
-    l->nodeScale = nodeScale;
-    l->axisRot = axisRot;
-    l->quat = quat;
-    l->noDescend = noDescend;
-    l->relation = relation;
-    l->world = world;
-    l->name.name = name.name;
-    l->name.prefix = name.prefix;
-    name.Clear();
-    l->anim = anim;
-    l->ownsAnim = ownsAnim;
-    anim = nullptr;
-    ownsAnim = false;
+    MoveNodeTo(*l);
     l->CopyValuesFrom(*this);
     l->rangeFactor = rangeFactor;
     l->coneFactor = coneFactor;
@@ -147,13 +131,8 @@ EkLight* EkLight::AddToRoom(EkRoom* r)
     l->lightMap = lightMap;
 
     // The new light takes this one's place in the hierarchy and the index.
-    GetWorldRelation();
-    l->LinkAsChildOf(parent);
-    while (firstChild)
-        firstChild->SetParent(l);
-    UnlinkFromParent();
-    if (record)
-        record->Rebind(l, &l->name, l);
+    HandOverPlace(*l);
+    PassRecordTo(*l, l->name, l);
 
     DetachFromRoom();
     l->AttachToRoom(r);
@@ -163,20 +142,10 @@ EkLight* EkLight::AddToRoom(EkRoom* r)
 
 EkLight* EkLight::Clone(EkRoom* r)
 {
-    GetWorldRelation();
     EkLight temp;
     temp.SetLightMap(lightMap, GT_ALPHA_ADD);
-    temp.anim = anim;
-    temp.ownsAnim = false;
     temp.CopyValuesFrom(*this);
-    temp.name = name;
-    temp.rotationMode = rotationMode;
-    temp.axisRot = axisRot;
-    temp.quat = quat;
-    temp.nodeScale = nodeScale;
-    temp.localRot = world;
-    temp.localPos = world.pos;
-    temp.NotifyChange();
+    CopyPlacementTo(temp);
     return temp.AddToRoom(r);
 }
 
@@ -232,39 +201,15 @@ void EkLight::CreateLoadedEntity(EkLoadedScene* scene, int reference)
 EkSrtNode* EkLight::Duplicate(EkSrtNode* newParent, bool recurse, const char* suffix)
 {
     EkLight* d = new EkLight;
-    d->axisRot = axisRot;
-    d->noDescend = noDescend;
-    d->localRot = localRot;
-    d->relation = relation;
-    d->localPos = localPos;
-    d->quat = quat;
-    d->rotationMode = rotationMode;
-    d->nodeScale = nodeScale;
-    d->world = world;
+    CopyTransformTo(*d);
     d->CopyValuesFrom(*this);
     d->spare[0] = spare[0];
     d->spare[1] = spare[1];
     d->lightMap = lightMap;
-    if (name.name && suffix) {
-        std::string joined = std::string(name.name) + suffix;
-        if (joined.size() > 255)
-            joined.resize(255);
-        d->name.SetName(joined.c_str());
-    } else {
-        d->name.SetName(name.name);
-    }
-    d->name.SetPrefix(name.prefix);
+    CopyNameTo(*d, suffix);
     if (room)
         d->AttachToRoom(room);
-    if (newParent) {
-        d->SetParent(newParent);
-        d->localPos = localPos;
-        d->localRot = localRot;
-        d->NotifyChange();
-    }
-    if (recurse)
-        for (EkSrtNode* c = firstChild; c; c = c->nextSibling)
-            c->Duplicate(d, recurse, suffix);
+    PlaceDuplicate(d, newParent, recurse, suffix);
     return d;
 }
 

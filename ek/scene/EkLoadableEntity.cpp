@@ -6,3 +6,9 @@ EkLoadableEntity::~EkLoadableEntity()
 {
     delete record;
 }
+
+void EkLoadableEntity::PassRecordTo(EkLoadableEntity& to, EkName& toName, EkNamedSrtNode* toNode)
+{
+    if (record)
+        record->Rebind(&to, &toName, toNode);
+}

@@ -71,8 +71,7 @@ EkMaterial* EkMaterial::AddToWorld(EkWorld* w)
     m->kind = kind;
     m->kindParams[0] = kindParams[0];
     m->kindParams[1] = kindParams[1];
-    if (record)
-        record->Rebind(m, &m->name, nullptr);
+    PassRecordTo(*m, m->name, nullptr);
     // A prototype that was itself attached leaves its world: the copy
     // takes its place.
     DeleteMembers();

@@ -357,22 +357,7 @@ void EkMesh::AttachToWorld(EkWorld* w)
 EkMesh* EkMesh::AddToWorld(EkWorld* w)
 {
     EkMesh* m = new EkMesh;
-    m->rotationMode = rotationMode;
-    m->localPos = localPos;
-    m->localRot = localRot;
-    m->nodeScale = nodeScale;
-    m->axisRot = axisRot;
-    m->quat = quat;
-    m->noDescend = noDescend;
-    m->relation = relation;
-    m->world = world;
-    m->name.name = name.name;
-    m->name.prefix = name.prefix;
-    name.Clear();
-    m->anim = anim;
-    m->ownsAnim = ownsAnim;
-    anim = nullptr;
-    ownsAnim = false;
+    MoveNodeTo(*m);
 
     m->instances = instances;
     for (EkObject* o = instances; o; o = o->nextInstance)
@@ -401,13 +386,8 @@ EkMesh* EkMesh::AddToWorld(EkWorld* w)
     EkBlueprint* oldBlueprint = blueprint;
 
     // The new mesh takes this one's place in the hierarchy and the index.
-    GetWorldRelation();
-    m->LinkAsChildOf(parent);
-    while (firstChild)
-        firstChild->SetParent(m);
-    UnlinkFromParent();
-    if (record)
-        record->Rebind(m, &m->name, m);
+    HandOverPlace(*m);
+    PassRecordTo(*m, m->name, m);
 
     ResetMembers();
     if (oldBlueprint) {
@@ -423,15 +403,7 @@ EkMesh* EkMesh::AddToWorld(EkWorld* w)
 EkMesh* EkMesh::Clone()
 {
     EkMesh* m = new EkMesh;
-    m->localPos = localPos;
-    m->localRot = localRot;
-    m->nodeScale = nodeScale;
-    m->axisRot = axisRot;
-    m->quat = quat;
-    m->rotationMode = rotationMode;
-    m->relation = relation;
-    m->world = world;
-    m->noDescend = noDescend;
+    CopyTransformTo(*m);
     m->name = name;
     m->backdrop = backdrop;
     m->portal = portal;

@@ -59,6 +59,14 @@ EkName& EkName::operator=(const EkName& other)
     return *this;
 }
 
+std::string EkName::WithSuffix(const char* n, const char* suffix)
+{
+    std::string joined = std::string(n ? n : "") + (suffix ? suffix : "");
+    if (joined.size() > 255)
+        joined.resize(255);
+    return joined;
+}
+
 bool EkName::CmpName(const char* s, bool exact) const
 {
     if (!name || !s)

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 // Name and optional prefix of a scene thing. Both texts are heap copies
 // owned by the name; a name is void when it has neither.
@@ -26,6 +27,10 @@ public:
     // Names without prefixes never match.
     bool Cmp(const EkName& other) const;
     bool operator==(const EkName& other) const { return Cmp(other); }
+
+    // name then suffix (either may be NULL), cut to 255 characters: the
+    // names of duplicates.
+    static std::string WithSuffix(const char* name, const char* suffix);
 
     char* name;
     char* prefix;

@@ -34,6 +34,42 @@ EkNamedSrtNode::~EkNamedSrtNode()
     name.Free();
 }
 
+void EkNamedSrtNode::MoveNodeTo(EkNamedSrtNode& to)
+{
+    CopyTransformTo(to);
+    to.name.name = name.name;
+    to.name.prefix = name.prefix;
+    name.Clear();
+    to.anim = anim;
+    to.ownsAnim = ownsAnim;
+    anim = nullptr;
+    ownsAnim = false;
+}
+
+void EkNamedSrtNode::CopyPlacementTo(EkNamedSrtNode& to)
+{
+    GetWorldRelation();
+    to.localRot = world;
+    to.localPos = world.pos;
+    to.rotationMode = rotationMode;
+    to.axisRot = axisRot;
+    to.quat = quat;
+    to.nodeScale = nodeScale;
+    to.name = name;
+    to.anim = anim;
+    to.ownsAnim = false;
+    to.NotifyChange();
+}
+
+void EkNamedSrtNode::CopyNameTo(EkNamedSrtNode& to, const char* suffix) const
+{
+    if (name.name && suffix)
+        to.name.SetName(EkName::WithSuffix(name.name, suffix).c_str());
+    else
+        to.name.SetName(name.name);
+    to.name.SetPrefix(name.prefix);
+}
+
 bool EkNamedSrtNode::HasAnim() const
 {
     // An animation without threads has nothing to sample.

@@ -27,6 +27,19 @@ public:
     // Frees the names of this node and of all its descendants.
     void ClearNames();
 
+protected:
+    // The move idiom: `to`, new, takes this node's transform, name and
+    // animation (with its ownership); this one keeps neither name nor
+    // animation.
+    void MoveNodeTo(EkNamedSrtNode& to);
+    // Clone's start: `to`, a fresh node, gets this node's world placement as
+    // its local one, its rotation values, a copy of its name and its
+    // animation (not owned).
+    void CopyPlacementTo(EkNamedSrtNode& to);
+    // A duplicate's name: this one's with the suffix (if any) after it, and
+    // the same prefix.
+    void CopyNameTo(EkNamedSrtNode& to, const char* suffix) const;
+
 private:
     bool HasAnim() const;
     // Samples two threads blended into the local transform; true when both

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
-#include <string>
 
 namespace {
 // Leaves a zero vector as it is instead of dividing by zero.
@@ -124,22 +123,7 @@ EkNull* EkNull::AddToRoom(EkRoom* r)
         return Clone(r);
 
     EkNull* n = new EkNull;
-    n->rotationMode = rotationMode;
-    n->localPos = localPos;
-    n->localRot = localRot;
-    n->nodeScale = nodeScale;
-    n->axisRot = axisRot;
-    n->quat = quat;
-    n->noDescend = noDescend;
-    n->relation = relation;
-    n->world = world;
-    n->name.name = name.name;
-    n->name.prefix = name.prefix;
-    name.Clear();
-    n->anim = anim;
-    n->ownsAnim = ownsAnim;
-    anim = nullptr;
-    ownsAnim = false;
+    MoveNodeTo(*n);
     n->limb = limb;
     n->lowerLength = lowerLength;
     n->upperLength = upperLength;
@@ -155,16 +139,9 @@ EkNull* EkNull::AddToRoom(EkRoom* r)
     n->userDataSize = userDataSize;
     userData = nullptr;
 
-    // The new null takes this one's place in the hierarchy and the index;
-    // this one stays linked until its children have moved, so that their
-    // world placement is read from a whole chain.
-    GetWorldRelation();
-    n->LinkAsChildOf(parent);
-    while (firstChild)
-        firstChild->SetParent(n);
-    UnlinkFromParent();
-    if (record)
-        record->Rebind(n, &n->name, n);
+    // The new null takes this one's place in the hierarchy and the index.
+    HandOverPlace(*n);
+    PassRecordTo(*n, n->name, n);
 
     DetachFromRoom();
     n->AttachToRoom(r);
@@ -174,17 +151,8 @@ EkNull* EkNull::AddToRoom(EkRoom* r)
 
 EkNull* EkNull::Clone(EkRoom* r)
 {
-    GetWorldRelation();
     EkNull temp;
-    temp.localRot = world;
-    temp.localPos = world.pos;
-    temp.rotationMode = rotationMode;
-    temp.quat = quat;
-    temp.axisRot = axisRot;
-    temp.nodeScale = nodeScale;
-    temp.name = name;
-    temp.anim = anim;
-    temp.ownsAnim = false;
+    CopyPlacementTo(temp);
     temp.CopyIKFrom(*this);
     return temp.AddToRoom(r);
 }
@@ -222,27 +190,11 @@ void EkNull::CreateLoadedEntity(EkLoadedScene* scene, int reference)
 EkSrtNode* EkNull::Duplicate(EkSrtNode* newParent, bool recurse, const char* suffix)
 {
     EkNull* d = new EkNull;
-    d->axisRot = axisRot;
-    d->noDescend = noDescend;
-    d->localRot = localRot;
-    d->relation = relation;
-    d->localPos = localPos;
-    d->quat = quat;
-    d->rotationMode = rotationMode;
-    d->nodeScale = nodeScale;
-    d->world = world;
+    CopyTransformTo(*d);
     d->anim = anim;
     d->ownsAnim = false;
     d->CopyIKFrom(*this);
-    if (name.name && suffix) {
-        std::string joined = std::string(name.name) + suffix;
-        if (joined.size() > 255)
-            joined.resize(255);
-        d->name.SetName(joined.c_str());
-    } else {
-        d->name.SetName(name.name);
-    }
-    d->name.SetPrefix(name.prefix);
+    CopyNameTo(*d, suffix);
 
     // A template of this null's world (a null in no room: of its own
     // template's world, if it is one).
@@ -250,15 +202,7 @@ EkSrtNode* EkNull::Duplicate(EkSrtNode* newParent, bool recurse, const char* suf
     if (w)
         d->MakeBlueprint(w);
 
-    if (newParent) {
-        d->SetParent(newParent);
-        d->localPos = localPos;
-        d->localRot = localRot;
-        d->NotifyChange();
-    }
-    if (recurse)
-        for (EkSrtNode* c = firstChild; c; c = c->nextSibling)
-            c->Duplicate(d, recurse, suffix);
+    PlaceDuplicate(d, newParent, recurse, suffix);
     return d;
 }
 

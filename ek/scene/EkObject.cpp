@@ -24,14 +24,6 @@
 namespace {
 constexpr float kRangeMin = 1.17549435e-38f;
 constexpr float kRangeMax = 3.40282347e+38f;
-
-std::string WithSuffix(const char* name, const char* suffix)
-{
-    std::string joined = std::string(name ? name : "") + (suffix ? suffix : "");
-    if (joined.size() > 255)
-        joined.resize(255);
-    return joined;
-}
 } // namespace
 
 EkObject::EkObject() : nextInRoom(nullptr), prevInRoom(nullptr), roomList(nullptr)
@@ -226,22 +218,7 @@ EkObject* EkObject::AddToWorld(EkWorld* w)
 EkObject* EkObject::AddToRoom(EkRoom* r)
 {
     EkObject* o = new EkObject;
-    o->rotationMode = rotationMode;
-    o->localPos = localPos;
-    o->localRot = localRot;
-    o->nodeScale = nodeScale;
-    o->axisRot = axisRot;
-    o->quat = quat;
-    o->noDescend = noDescend;
-    o->relation = relation;
-    o->world = world;
-    o->name.name = name.name;
-    o->name.prefix = name.prefix;
-    name.Clear();
-    o->anim = anim;
-    o->ownsAnim = ownsAnim;
-    anim = nullptr;
-    ownsAnim = false;
+    MoveNodeTo(*o);
 
     // Out of the room and the mesh's instance list before the members move.
     Unlink();
@@ -279,13 +256,8 @@ EkObject* EkObject::AddToRoom(EkRoom* r)
     o->objectId = objectId;
 
     // The new object takes this one's place in the hierarchy and the index.
-    GetWorldRelation();
-    o->LinkAsChildOf(parent);
-    while (firstChild)
-        firstChild->SetParent(o);
-    UnlinkFromParent();
-    if (record)
-        record->Rebind(o, &o->name, o);
+    HandOverPlace(*o);
+    PassRecordTo(*o, o->name, o);
 
     ResetMembers();
     o->AttachToRoom(r);
@@ -487,15 +459,7 @@ void EkObject::DisableDynamicBsp(bool recurse)
 EkSrtNode* EkObject::Duplicate(EkSrtNode* newParent, bool recurse, const char* suffix)
 {
     EkObject* d = new EkObject;
-    d->localPos = localPos;
-    d->localRot = localRot;
-    d->nodeScale = nodeScale;
-    d->axisRot = axisRot;
-    d->quat = quat;
-    d->rotationMode = rotationMode;
-    d->relation = relation;
-    d->world = world;
-    d->noDescend = noDescend;
+    CopyTransformTo(*d);
     d->solid = solid;
     d->isStatic = isStatic;
     d->rangeEnabled = rangeEnabled;
@@ -527,7 +491,7 @@ EkSrtNode* EkObject::Duplicate(EkSrtNode* newParent, bool recurse, const char* s
         if (dynamicBsp)
             d->CreateDynamicBsp(false);
         if (suffix && name.name)
-            m->name.SetName(WithSuffix(mesh->name.name, suffix).c_str());
+            m->name.SetName(EkName::WithSuffix(mesh->name.name, suffix).c_str());
     }
     d->solid = solid;
     d->visible = visible;
@@ -535,26 +499,17 @@ EkSrtNode* EkObject::Duplicate(EkSrtNode* newParent, bool recurse, const char* s
     d->rangeMin = rangeMin;
     d->rangeMax = rangeMax;
     d->vampireMode = vampireMode;
-    d->name = name;
-    if (suffix && name.name)
-        d->name.SetName(WithSuffix(name.name, suffix).c_str());
+    CopyNameTo(*d, suffix);
 
-    if (newParent) {
-        d->SetParent(newParent);
-        d->localPos = localPos;
-        d->localRot = localRot;
-        d->NotifyChange();
-    }
+    PlaceDuplicate(d, newParent, recurse, suffix);
     if (recurse) {
-        for (EkSrtNode* c = firstChild; c; c = c->nextSibling)
-            c->Duplicate(d, recurse, suffix);
         // The copied limbs, found by name below the copy; a table that
         // cannot be rebuilt whole is left empty.
         std::vector<EkNull*> found;
         for (int i = 0; i < limbCount; ++i) {
             EkNull* l = limbs[i];
             // The copies carry the suffix their Duplicate gave them.
-            std::string want = l && l->name.name ? WithSuffix(l->name.name, suffix) : std::string();
+            std::string want = l && l->name.name ? EkName::WithSuffix(l->name.name, suffix) : std::string();
             EkNamedSrtNode* n = want.empty() ? nullptr : d->GetByName(want.c_str(), true);
             EkNull* copy = n && n->IsNull() ? static_cast<EkNull*>(n) : nullptr;
             if (!copy)

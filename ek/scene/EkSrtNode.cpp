@@ -245,6 +245,43 @@ void EkSrtNode::UnlinkFromHierarchy()
     UnlinkFromParent();
 }
 
+void EkSrtNode::CopyTransformTo(EkSrtNode& to) const
+{
+    to.rotationMode = rotationMode;
+    to.localPos = localPos;
+    to.localRot = localRot;
+    to.nodeScale = nodeScale;
+    to.axisRot = axisRot;
+    to.quat = quat;
+    to.noDescend = noDescend;
+    to.relation = relation;
+    to.world = world;
+}
+
+void EkSrtNode::HandOverPlace(EkSrtNode& to)
+{
+    // This node stays linked until its children have moved, so that their
+    // world placement is read from a whole chain.
+    GetWorldRelation();
+    to.LinkAsChildOf(parent);
+    while (firstChild)
+        firstChild->SetParent(&to);
+    UnlinkFromParent();
+}
+
+void EkSrtNode::PlaceDuplicate(EkSrtNode* copy, EkSrtNode* newParent, bool recurse, const char* suffix)
+{
+    if (newParent) {
+        copy->SetParent(newParent);
+        copy->localPos = localPos;
+        copy->localRot = localRot;
+        copy->NotifyChange();
+    }
+    if (recurse)
+        for (EkSrtNode* c = firstChild; c; c = c->nextSibling)
+            c->Duplicate(copy, recurse, suffix);
+}
+
 void EkSrtNode::SetRoom(EkRoom* r, bool recurse)
 {
     room = r;

@@ -118,6 +118,19 @@ protected:
     void UnlinkFromChildren();
     void UnlinkFromHierarchy();
 
+    // Copies and the move idiom: the local transform (rotation mode,
+    // position, matrix, scale, axis rotation, quaternion), noDescend and the
+    // last relation and world.
+    void CopyTransformTo(EkSrtNode& to) const;
+    // The move idiom: `to`, new and unlinked, takes this node's place in the
+    // hierarchy, under its parent and with its children; this one is left
+    // out of it.
+    void HandOverPlace(EkSrtNode& to);
+    // Duplicate's end: the copy goes below newParent (if any) at this node's
+    // local placement, and with recurse this node's children are duplicated
+    // below the copy.
+    void PlaceDuplicate(EkSrtNode* copy, EkSrtNode* newParent, bool recurse, const char* suffix);
+
 private:
     static uint64_t lastGeneration;
 };
