@@ -326,6 +326,9 @@ struct QuadWork {
 // each other.
 constexpr int kQuadBatch = 32;
 
+// How many rows ahead the buffers are prefetched.
+constexpr int kAhead = 2;
+
 // kMod: colour and alpha are each the product c x t or zero.
 template <int kTex, bool kTwo, bool kBlend, bool kFog, bool kMod>
 void DrawQuads(const SpanContext& cx, const RasterState& st, const QuadWork* work, int count)
@@ -432,6 +435,15 @@ void SpanT(const SpanInput& in)
     }
     uint32_t* crow = tg.colour ? tg.colour + static_cast<ptrdiff_t>(sr.y) * tg.colourPitch : nullptr;
     uint16_t* zrow = kDepth ? tg.depth + static_cast<ptrdiff_t>(sr.y) * tg.depthPitch : nullptr;
+    // Rows further down are fetched while this one is drawn: a triangle's
+    // first pixels on each row would otherwise wait on memory.
+    if (row + kAhead < in.rowCount) {
+        const SpanRow& next = in.rows[row + kAhead];
+        if (kDepth)
+            __builtin_prefetch(tg.depth + static_cast<ptrdiff_t>(next.y) * tg.depthPitch + next.x0, 1);
+        if (tg.colour)
+            __builtin_prefetch(tg.colour + static_cast<ptrdiff_t>(next.y) * tg.colourPitch + next.x0, 1);
+    }
     float oow = at(kOow);
     float sw0 = kTex ? at(kS0) : 0, tw0 = kTex ? at(kT0) : 0;
     float sw1 = kTwo ? at(kS1) : 0, tw1 = kTwo ? at(kT1) : 0;
