@@ -191,7 +191,7 @@ inline void TexturedPointAndBilinear(SceneHost& h)
 // A floor seen in perspective: x from -0.7 to 0.7 and depth z from 1 to 16
 // projected with a focal length of 88 (w = 1 / z); the texture repeats, and
 // mip levels of their own colours show where each level is used.
-inline void PerspectiveMipmapped(SceneHost& h)
+inline void RecedingMipmapped(SceneHost& h)
 {
     MemTexture* t = h.NewTexture();
     ASSERT_TRUE(t->MakeLevels(64, 64, GT_FMT_RGB565, {0xffe0e0e0, 0xffe04040, 0xff40e040, 0xff4040e0}));
@@ -356,7 +356,7 @@ inline const std::vector<Scene>& AllScenes()
     static const std::vector<Scene> scenes = {
         {"flat_gouraud", &FlatAndGouraud},
         {"textured_point_bilinear", &TexturedPointAndBilinear},
-        {"perspective_mipmapped", &PerspectiveMipmapped},
+        {"receding_mipmapped", &RecedingMipmapped},
         {"alpha_blending", &AlphaBlending},
         {"depth_tested", &DepthTested},
         {"lines_points", &LinesAndPoints},

@@ -52,7 +52,7 @@ TEST_F(GtglideGolden, FlatAndGouraud) { Draw(&scenes::FlatAndGouraud, "flat_gour
 
 TEST_F(GtglideGolden, TexturedPointAndBilinear) { Draw(&scenes::TexturedPointAndBilinear, "textured_point_bilinear"); }
 
-TEST_F(GtglideGolden, PerspectiveMipmapped) { Draw(&scenes::PerspectiveMipmapped, "perspective_mipmapped"); }
+TEST_F(GtglideGolden, RecedingMipmapped) { Draw(&scenes::RecedingMipmapped, "receding_mipmapped"); }
 
 TEST_F(GtglideGolden, AlphaBlending) { Draw(&scenes::AlphaBlending, "alpha_blending"); }
 
