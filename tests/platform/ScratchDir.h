@@ -1,7 +1,8 @@
 #pragma once
+#include "TempFolder.h"
+
 #include <cstdio>
 #include <cstdlib>
-#include <ftw.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,26 +13,18 @@ class ScratchDir {
 public:
     ScratchDir()
     {
-        char pattern[] = "/tmp/vo_test_XXXXXX";
-        const char* made = mkdtemp(pattern);
-        m_path = made ? made : "";
         char cwd[4096];
         m_previous = getcwd(cwd, sizeof cwd) ? cwd : "/tmp";
-        if (!m_path.empty() && chdir(m_path.c_str()) != 0)
-            m_path.clear();
+        m_entered = m_folder.Ok() && chdir(m_folder.Path().c_str()) == 0;
     }
-    ~ScratchDir()
-    {
-        if (chdir(m_previous.c_str()) != 0)
-            return;
-        if (!m_path.empty())
-            nftw(m_path.c_str(), Remove, 16, FTW_DEPTH | FTW_PHYS);
-    }
+    // Leaves the folder before it removes itself (by its full path, so
+    // even a failed return removes the right one).
+    ~ScratchDir() { [[maybe_unused]] const int back = chdir(m_previous.c_str()); }
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;
 
-    const std::string& Path() const { return m_path; }
-    bool Ok() const { return !m_path.empty(); }
+    const std::string& Path() const { return m_folder.Path(); }
+    bool Ok() const { return m_entered; }
 
     // Writes a file at a '/'-separated path below the folder, making its
     // folders.
@@ -62,11 +55,7 @@ public:
     }
 
 private:
-    static int Remove(const char* path, const struct stat*, int, struct FTW*)
-    {
-        ::remove(path);
-        return 0;
-    }
-    std::string m_path;
+    TempFolder m_folder;
     std::string m_previous;
+    bool m_entered = false;
 };

@@ -1,6 +1,7 @@
 // Lens flares: shared flare records, the star and the fifteen-element
 // chain, fading with depth and spot cones, and occlusion.
 #include "RenderScene.h"
+#include "TempFolder.h"
 
 #include "ek/scene/EkLensFlare.h"
 #include "ek/scene/EkLight.h"
@@ -9,9 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <memory>
-#include <unistd.h>
 
 using namespace ekrtest;
 
@@ -208,9 +207,9 @@ TEST_F(EkLensFlareTest, OcclusionByWallsAndByOtherRooms)
 
 TEST_F(EkLensFlareTest, SceneFilesKeepTheFlare)
 {
-    char pattern[] = "/tmp/ek_renderer_flareXXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string path = std::string(pattern) + "/flare.ekf";
+    TempFolder dir;
+    ASSERT_TRUE(dir.Ok());
+    const std::string path = dir.File("flare.ekf");
     EkLight* l = Light(room, EkCoord3d(1, 2, 3));
     l->starSize = 0.25f;
     l->flareIntensity = 0.5f;
@@ -239,8 +238,6 @@ TEST_F(EkLensFlareTest, SceneFilesKeepTheFlare)
     EXPECT_EQ(lights, 2);
     scene.reset();
     delete other;
-    std::remove(path.c_str());
-    rmdir(pattern);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "ek/scene/EkCoord3d.h"
 #include "ek/scene/EkMatrixRot.h"
 #include "platform/sys/Log.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,43 +17,7 @@
 
 namespace ektest {
 
-// A scratch folder of the test's own, removed with its files at the end.
-class TempDir {
-public:
-    TempDir()
-    {
-        char pattern[] = "/tmp/ek_scene_XXXXXX";
-        const char* made = mkdtemp(pattern);
-        path_ = made ? made : "/tmp";
-    }
-    ~TempDir()
-    {
-        for (const std::string& f : files_)
-            remove(f.c_str());
-        rmdir(path_.c_str());
-    }
-    std::string File(const std::string& name)
-    {
-        std::string full = path_ + "/" + name;
-        files_.push_back(full);
-        return full;
-    }
-    std::string Write(const std::string& name, const std::vector<unsigned char>& bytes)
-    {
-        std::string full = File(name);
-        FILE* f = fopen(full.c_str(), "wb");
-        if (f) {
-            if (!bytes.empty())
-                fwrite(bytes.data(), 1, bytes.size(), f);
-            fclose(f);
-        }
-        return full;
-    }
-
-private:
-    std::string path_;
-    std::vector<std::string> files_;
-};
+using TempDir = TempFolder;
 
 inline std::vector<unsigned char> ReadAll(const std::string& path)
 {

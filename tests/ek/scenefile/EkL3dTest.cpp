@@ -66,7 +66,7 @@ Bytes OlderFile(bool mappingFirst = false)
 std::unique_ptr<EkLoadedScene> Load(EkRoom* room, const scenetest::TempFolder& dir, const Bytes& b, int flags,
                                     GtTextureGroup* group = nullptr)
 {
-    EXPECT_TRUE(dir.Write("old.l3d", b.b));
+    EXPECT_NE(dir.Write("old.l3d", b.b), "");
     return std::unique_ptr<EkLoadedScene>(room->LoadScene(dir.File("old.l3d").c_str(), group, flags, nullptr));
 }
 

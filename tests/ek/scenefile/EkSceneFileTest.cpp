@@ -436,7 +436,7 @@ TEST(EkSceneFileHandMade, LoadsAsTheFormatSays)
 {
     scenetest::TempFolder dir;
     ASSERT_TRUE(scenetest::WriteTexture(dir.Path(), "wood"));
-    ASSERT_TRUE(dir.Write("hand.ekf", HandMadeScene()));
+    ASSERT_NE(dir.Write("hand.ekf", HandMadeScene()), "");
     scenetest::Textures tex(dir.Path());
     TestWorld t;
     ektest::LogCapture log;
@@ -534,7 +534,7 @@ TEST(EkSceneFileHandMade, EmptyAndForeignFiles)
     // Only a material section.
     Bytes mat;
     mat.Header().Begin(0x0001).Begin(0x2000).Begin(0x2100).Name(nullptr).I32(5).End().End().End();
-    ASSERT_TRUE(dir.Write("mat.ekf", mat.b));
+    ASSERT_NE(dir.Write("mat.ekf", mat.b), "");
     TestWorld t;
     std::unique_ptr<EkLoadedScene> s(t.world->LoadSceneEkf(dir.File("mat.ekf").c_str(), nullptr, 0, nullptr));
     ASSERT_TRUE(s);
@@ -548,7 +548,7 @@ TEST(EkSceneFileHandMade, EmptyAndForeignFiles)
     magic.Raw("EkFg", 4).I32(int32_t(0x98092901u)).Begin(0x0001).End();
     root.Header().Begin(0x0002).End();
     for (auto* bytes : {&magic, &root}) {
-        ASSERT_TRUE(dir.Write("foreign.ekf", bytes->b));
+        ASSERT_NE(dir.Write("foreign.ekf", bytes->b), "");
         ektest::LogCapture log;
         TestWorld w;
         std::unique_ptr<EkLoadedScene> e(w.world->LoadSceneEkf(dir.File("foreign.ekf").c_str(), nullptr, 0, nullptr));
@@ -652,7 +652,7 @@ TEST(EkSceneFileDamaged, FailsCleanlyAndLeavesNothingBehind)
 
     scenetest::TempFolder dir;
     for (const Case& c : cases) {
-        ASSERT_TRUE(dir.Write("bad.ekf", c.bytes));
+        ASSERT_NE(dir.Write("bad.ekf", c.bytes), "");
         TestWorld t;
         EkRoom* room = t.world->CreateRoom();
         room->name.SetName("attic"); // reused by the file, then restored

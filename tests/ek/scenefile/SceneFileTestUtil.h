@@ -9,49 +9,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <ftw.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 namespace scenetest {
 
-// A scratch folder of the test's own, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder()
-    {
-        char pattern[] = "/tmp/ek_scenefile_XXXXXX";
-        const char* made = mkdtemp(pattern);
-        path = made ? made : "";
-    }
-    ~TempFolder()
-    {
-        if (!path.empty())
-            nftw(path.c_str(), Remove, 16, FTW_DEPTH | FTW_PHYS);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::string& Path() const { return path; }
-    std::string File(const std::string& name) const { return path + "/" + name; }
-    bool Write(const std::string& name, const std::vector<unsigned char>& bytes) const
-    {
-        FILE* f = fopen(File(name).c_str(), "wb");
-        if (!f)
-            return false;
-        const bool ok = bytes.empty() || fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-        return fclose(f) == 0 && ok;
-    }
-
-private:
-    static int Remove(const char* p, const struct stat*, int, struct FTW*)
-    {
-        ::remove(p);
-        return 0;
-    }
-    std::string path;
-};
+using ::TempFolder;
 
 // A root with one world, deleted together.
 struct TestWorld {
