@@ -1,13 +1,8 @@
 #include "ek/collision/EkBspNodePoly.h"
 
+#include "ek/collision/PhChain.h"
+
 EkBspNodePoly::~EkBspNodePoly()
 {
-    EkBspNodePoly* n = next;
-    next = nullptr;
-    while (n) {
-        EkBspNodePoly* after = n->next;
-        n->next = nullptr;
-        delete n;
-        n = after;
-    }
+    PhDeleteChain(next);
 }

@@ -1,17 +1,11 @@
 #include "ek/collision/EkBspTree.h"
 
 #include "ek/collision/EkBspNode.h"
+#include "ek/collision/PhChain.h"
 
 EkBspTree::~EkBspTree()
 {
     delete root;
     root = nullptr;
-    EkBspTree* n = next;
-    next = nullptr;
-    while (n) {
-        EkBspTree* after = n->next;
-        n->next = nullptr;
-        delete n;
-        n = after;
-    }
+    PhDeleteChain(next);
 }

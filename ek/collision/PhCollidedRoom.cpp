@@ -1,15 +1,10 @@
 #include "ek/collision/PhCollidedRoom.h"
 
+#include "ek/collision/PhChain.h"
+
 PhCollidedRoom::~PhCollidedRoom()
 {
-    PhCollidedRoom* n = next;
-    next = nullptr;
-    while (n) {
-        PhCollidedRoom* after = n->next;
-        n->next = nullptr;
-        delete n;
-        n = after;
-    }
+    PhDeleteChain(next);
 }
 
 PhCollidedRoom* PhCollidedRoom::GetRoomFromList(EkRoom* r)

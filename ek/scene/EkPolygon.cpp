@@ -1,5 +1,6 @@
 #include "ek/scene/EkPolygon.h"
 
+#include "ek/collision/PhChain.h"
 #include "ek/render/EkPolyPaint.h"
 #include "ek/scene/EkMesh.h"
 
@@ -16,14 +17,7 @@ EkPolygon::~EkPolygon()
 {
     delete mapping;
     delete paint;
-    EkPolygon* n = next;
-    next = nullptr;
-    while (n) {
-        EkPolygon* after = n->next;
-        n->next = nullptr;
-        delete n;
-        n = after;
-    }
+    PhDeleteChain(next);
 }
 
 void EkPolygon::SetMappingCoord(int corner, float u, float v)

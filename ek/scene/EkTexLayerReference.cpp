@@ -1,5 +1,6 @@
 #include "ek/scene/EkTexLayerReference.h"
 
+#include "ek/collision/PhChain.h"
 #include "ek/scene/EkTexLayer.h"
 
 EkTexLayerReference::EkTexLayerReference(EkTexLayer* l, EkTexLayerReference** chain) : next(nullptr), layer(l)
@@ -15,12 +16,5 @@ EkTexLayerReference::EkTexLayerReference(EkTexLayer* l, EkTexLayerReference** ch
 EkTexLayerReference::~EkTexLayerReference()
 {
     // Iteratively, so a long chain of decals cannot exhaust the stack.
-    EkTexLayerReference* n = next;
-    next = nullptr;
-    while (n) {
-        EkTexLayerReference* after = n->next;
-        n->next = nullptr;
-        delete n;
-        n = after;
-    }
+    PhDeleteChain(next);
 }

@@ -1,17 +1,11 @@
 #include "ek/scene/EkTransformVertex.h"
 
+#include "ek/collision/PhChain.h"
 #include "ek/scene/EkObject.h"
 
 EkTransformVertex::~EkTransformVertex()
 {
-    EkTransformVertex* n = next;
-    next = nullptr;
-    while (n) {
-        EkTransformVertex* after = n->next;
-        n->next = nullptr;
-        delete n;
-        n = after;
-    }
+    PhDeleteChain(next);
 }
 
 void EkTransformVertex::AddToObject(EkObject& object)

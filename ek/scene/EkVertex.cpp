@@ -1,5 +1,6 @@
 #include "ek/scene/EkVertex.h"
 
+#include "ek/collision/PhChain.h"
 #include "ek/scene/EkMesh.h"
 
 EkVertex::~EkVertex()
@@ -7,14 +8,7 @@ EkVertex::~EkVertex()
     delete normal;
     delete color;
     // The rest of the list, without recursion (meshes hold thousands).
-    EkVertex* n = next;
-    next = nullptr;
-    while (n) {
-        EkVertex* after = n->next;
-        n->next = nullptr;
-        delete n;
-        n = after;
-    }
+    PhDeleteChain(next);
 }
 
 void EkVertex::SetNormal(const EkCoord3d& n)
