@@ -1,7 +1,5 @@
 #include "ek/collision/EkRigidBody.h"
 
-#include <cstddef>
-
 static_assert(sizeof(EkCoord3d) == 3 * sizeof(float), "EkCoord3d must be three packed floats");
 static_assert(sizeof(EkQuaternion) == 4 * sizeof(float), "EkQuaternion must be four packed floats");
 
@@ -167,7 +165,7 @@ void EkRigidBody::StaticCollision(const EkCoord3d& r, const EkCoord3d& n, float 
     // Nothing to push against for a body without mass.
     if (!(mass > 0.0))
         return;
-    float vn = (velocity + angularVelocity.Cross(r)).Dot(n);
+    float vn = GetPointVel(r).Dot(n);
     if (vn >= 0.0f)
         return;
     EkCoord3d a = worldInverseInertia * r.Cross(n);

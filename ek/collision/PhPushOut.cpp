@@ -7,7 +7,6 @@
 #include "ek/collision/PhOBB.h"
 #include "ek/collision/PhSphere.h"
 
-#include <cfloat>
 #include <cmath>
 
 namespace {

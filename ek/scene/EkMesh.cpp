@@ -12,8 +12,6 @@
 #include "ek/scene/EkObject.h"
 
 #include <cmath>
-#include <cstring>
-#include <vector>
 
 namespace {
 constexpr float kRangeMin = 1.17549435e-38f;

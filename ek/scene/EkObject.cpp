@@ -462,13 +462,8 @@ EkSrtNode* EkObject::Duplicate(EkSrtNode* newParent, bool recurse, const char* s
     CopyTransformTo(*d);
     d->solid = solid;
     d->isStatic = isStatic;
-    d->rangeEnabled = rangeEnabled;
-    d->visible = visible;
     d->portalType = portalType;
     d->portalRoom = portalRoom;
-    d->vampireMode = vampireMode;
-    d->rangeMin = rangeMin;
-    d->rangeMax = rangeMax;
     d->objectId = objectId;
     d->currentRadius = currentRadius;
 
@@ -493,7 +488,7 @@ EkSrtNode* EkObject::Duplicate(EkSrtNode* newParent, bool recurse, const char* s
         if (suffix && name.name)
             m->name.SetName(EkName::WithSuffix(mesh->name.name, suffix).c_str());
     }
-    d->solid = solid;
+    // SetMesh took these from the mesh; the copy keeps the source's.
     d->visible = visible;
     d->rangeEnabled = rangeEnabled;
     d->rangeMin = rangeMin;
