@@ -7,22 +7,6 @@
 namespace {
 constexpr float kByteToFloat = 0.003921569f;
 
-// A 2D vertex: w = 1, the colour in r, g, b, a and its w-weighted copy.
-GtVertex Vertex2d(float x, float y, EkColorInt color)
-{
-    GtVertex v;
-    v.x = x;
-    v.y = y;
-    v.z = 1.0f;
-    v.r = v.rw = color.r * kByteToFloat;
-    v.g = v.gw = color.g * kByteToFloat;
-    v.b = v.bw = color.b * kByteToFloat;
-    v.a = v.aw = color.a * kByteToFloat;
-    v.tex1 = v.tex2 = v.tex3 = GtTexCoord{0.0f, 0.0f, 0.0f, 0.0f};
-    v.w = 1.0f;
-    return v;
-}
-
 void SetUV(GtVertex& v, float u, float vv)
 {
     v.hasTex1 = 1;
@@ -36,6 +20,21 @@ inline bool Finite(const GtVertex& v) { return std::isfinite(v.x) && std::isfini
 
 GtScreen::GtScreen() { polyRender.target = this; }
 GtScreen::~GtScreen() = default;
+
+GtVertex GtScreen::Vertex2d(float x, float y, EkColorInt color)
+{
+    GtVertex v;
+    v.x = x;
+    v.y = y;
+    v.z = 1.0f;
+    v.r = v.rw = color.r * kByteToFloat;
+    v.g = v.gw = color.g * kByteToFloat;
+    v.b = v.bw = color.b * kByteToFloat;
+    v.a = v.aw = color.a * kByteToFloat;
+    v.tex1 = v.tex2 = v.tex3 = GtTexCoord{0.0f, 0.0f, 0.0f, 0.0f};
+    v.w = 1.0f;
+    return v;
+}
 
 void GtScreen::ScreenClear() {}
 void GtScreen::ScreenFlip() {}

@@ -71,10 +71,12 @@ public:
     GtScreen& operator=(const GtScreen&) = delete;
 
 protected:
-    friend class GtTiltedFont;  // clips its underline bars like the 2D primitives
+    friend class GtTiltedFont;  // builds and clips its underline bars like the 2D primitives
 
     GtScreen();
 
+    // A 2D vertex: w = 1, the colour in r, g, b, a and its w-weighted copy.
+    static GtVertex Vertex2d(float x, float y, EkColorInt color);
     // Clips a screen-space triangle to the screen rectangle from clipping
     // edge `edge` on (callers pass 0) and hands the pieces to RenderTriangle.
     void ClipPoly(GtVertex& a, GtVertex& b, GtVertex& c, int edge);

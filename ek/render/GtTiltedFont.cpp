@@ -8,23 +8,7 @@
 #include "ek/render/GtTextureGroup.h"
 
 namespace {
-constexpr float kByteToFloat = 0.003921569f;
 constexpr float kBarWidth = 2.75f;
-
-GtVertex BarVertex(EkCoord2d p, float r, float g, float b, float a)
-{
-    GtVertex v;
-    v.x = p.x;
-    v.y = p.y;
-    v.z = 1.0f;
-    v.r = v.rw = r;
-    v.g = v.gw = g;
-    v.b = v.bw = b;
-    v.a = v.aw = a;
-    v.tex1 = v.tex2 = v.tex3 = GtTexCoord{0.0f, 0.0f, 0.0f, 0.0f};
-    v.w = 1.0f;
-    return v;
-}
 } // namespace
 
 GtTiltedFont::GtTiltedFont(GtTextureBank* bank, const char* directory) : GtFont(bank, directory) {}
@@ -94,10 +78,11 @@ void GtTiltedFont::DrawBar(EkCoord2d m, EkCoord2d b)
         float scale = kBarWidth / std::sqrt(len2);
         n = EkCoord2d(n.x * scale, n.y * scale);
     }
-    GtVertex vm = BarVertex(m, 31 * kByteToFloat, 47 * kByteToFloat, 239 * kByteToFloat, 143 * kByteToFloat);
-    GtVertex vb = BarVertex(b, 31 * kByteToFloat, 47 * kByteToFloat, 239 * kByteToFloat, 143 * kByteToFloat);
-    GtVertex vmn = BarVertex(EkCoord2d(m.x - n.x, m.y - n.y), 0, 0, 0, 0);
-    GtVertex vbn = BarVertex(EkCoord2d(b.x + n.x, b.y + n.y), 0, 0, 0, 0);
+    const EkColorInt bar(0x8F1F2FEFu), clear(0);  // translucent blue, fading to nothing outwards
+    GtVertex vm = GtScreen::Vertex2d(m.x, m.y, bar);
+    GtVertex vb = GtScreen::Vertex2d(b.x, b.y, bar);
+    GtVertex vmn = GtScreen::Vertex2d(m.x - n.x, m.y - n.y, clear);
+    GtVertex vbn = GtScreen::Vertex2d(b.x + n.x, b.y + n.y, clear);
     GtMaterial material;
     material.gouraud = 1;
     material.fog = 1;

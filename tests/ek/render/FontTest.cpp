@@ -214,6 +214,9 @@ TEST_F(EkFont, TiltedFontUnderlaysMarkedText)
     EXPECT_EQ(bar.v[0].y, 22.0f);
     EXPECT_EQ(bar.v[1].x, 26.0f);
     EXPECT_FLOAT_EQ(bar.v[2].y, 22.0f - 2.75f);
+    EXPECT_FLOAT_EQ(bar.v[0].r, 31 / 255.0f);
+    EXPECT_FLOAT_EQ(bar.v[0].g, 47 / 255.0f);
+    EXPECT_FLOAT_EQ(bar.v[1].b, 239 / 255.0f);
     EXPECT_FLOAT_EQ(bar.v[0].a, 143 / 255.0f);
     EXPECT_EQ(bar.v[2].a, 0.0f);
     EXPECT_FLOAT_EQ(tris[5].v[1].y, 22.0f + 2.75f);
