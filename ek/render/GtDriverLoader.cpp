@@ -1,6 +1,5 @@
 // Finding, checking and opening render-driver modules. Drivers load only
 // from the program's own folder, by base name.
-#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>

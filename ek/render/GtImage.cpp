@@ -82,7 +82,7 @@ int GtImage::GetImageSize(int n) const
 {
     if (n >= 0)
         return n < levels ? int(LevelBytes(width, height, format, n)) : 0;
-    int count = std::min(-int64_t(n), int64_t(levels)) > 0 ? int(std::min(-int64_t(n), int64_t(levels))) : 0;
+    int count = int(std::min(-int64_t(n), int64_t(levels)));
     int64_t total = 0;
     for (int i = 0; i < count; ++i)
         total += LevelBytes(width, height, format, i);

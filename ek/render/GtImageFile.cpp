@@ -2,7 +2,6 @@
 // length, body) up to the end of the file. All values little-endian.
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -135,7 +134,7 @@ uint32_t GtImage::ReadInt()
 {
     uint8_t b[4];
     ReadBlock(b, 4);
-    return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+    return Le32(b);
 }
 
 uint16_t GtImage::ReadShort()
@@ -345,9 +344,7 @@ bool GtImage::LoadAs(const char* path, GT_FMT wanted, bool wantChecksum, bool co
         return false;
     }
     if (wantChecksum && checksum == 0) {
-        char line[240];
-        std::snprintf(line, sizeof line, "Performance: %s doesn't contain a saved checksum, generating.\n", path);
-        pl::Log("%s", line);
+        pl::Log("Performance: %s doesn't contain a saved checksum, generating.\n", path);
         checksum = LoadChecksum(path);
     }
     return true;

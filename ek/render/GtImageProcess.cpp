@@ -1,7 +1,6 @@
 // Image operations that compute new pixels: palette compaction, resizing,
 // mip levels, mirroring and sub-rectangle copies.
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -157,9 +156,7 @@ bool GtImage::Resize(int newWidth, int newHeight, bool filtered)
             checksum = GetCRC();
         Convert(previous, true);
     } else {
-        int64_t bytes0 = GetImageSize(0);
-        int64_t pixels0 = int64_t(width) * height;
-        int b = pixels0 > 0 ? int(bytes0 / pixels0) : 0;
+        int b = width > 0 && height > 0 ? GetPixelSize() / 8 : 0;
         if (b <= 0)
             return false;  // 4-bit formats have no whole bytes per pixel
         Split();
@@ -279,8 +276,7 @@ GtImage* GtImage::Duplicate(int x0, int y0, int x1, int y1) const
     int w = x1 - x0, h = y1 - y0;
     if (levels == 0 || w <= 0 || h <= 0)
         return nullptr;
-    int64_t pixels0 = int64_t(width) * height;
-    int b = pixels0 > 0 ? int(GetImageSize(0) / pixels0) : 0;
+    int b = width > 0 && height > 0 ? GetPixelSize() / 8 : 0;
     if (b <= 0)
         return nullptr;  // 4-bit formats have no whole bytes per pixel
     std::unique_ptr<GtImage> copy(new GtImage);
