@@ -213,6 +213,17 @@ bool GtGlideDevice::EnumResolutions(GtResolutionCallback callback, void* user, i
     return true;
 }
 
+bool GtGlideDevice::GetModeSize(int modeId, int* width, int* height)
+{
+    for (const Mode& m : kModes)
+        if (m.id == modeId) {
+            *width = m.width;
+            *height = m.height;
+            return true;
+        }
+    return false;
+}
+
 int GtGlideDevice::FindResolution(int width, int height, int bitsPerPixel)
 {
     if (bitsPerPixel != 0 && bitsPerPixel != 16)

@@ -44,6 +44,8 @@ public:
     bool DetectHardware();
     // The option of that name (no case), null when there is none.
     GtOption* FindOption(const char* name) const;
+    // The size of one of the four screen modes; false for other ids.
+    static bool GetModeSize(int modeId, int* width, int* height);
 
     int GetMaxTextureMipmapLevels() override;
 };

@@ -15,16 +15,6 @@
 
 using namespace pl::glide;
 
-namespace {
-
-uint32_t ToByte(float c)
-{
-    const float v = c * 255.0f;
-    return v >= 255.0f ? 255u : (v > 0.0f ? static_cast<uint32_t>(v) : 0u);
-}
-
-} // namespace
-
 GtGlideScreen::GtGlideScreen(GtGlideDevice* d) : device(d) { device->screen = this; }
 
 GtGlideScreen::~GtGlideScreen()
@@ -74,13 +64,8 @@ bool GtGlideScreen::Open(int newMode, pl::Window* newWindow)
     int glideMode = newMode;
     if (!fullScreen) {
         int w = 0, h = 0;
-        switch (newMode) {
-        case Res512x384: w = 512; h = 384; break;
-        case Res640x480: w = 640; h = 480; break;
-        case Res800x600: w = 800; h = 600; break;
-        case Res1024x768: w = 1024; h = 768; break;
-        default: return false;
-        }
+        if (!GtGlideDevice::GetModeSize(newMode, &w, &h))
+            return false;
         if (newWindow) {
             savedWidth = newWindow->GetWidth();
             savedHeight = newWindow->GetHeight();
@@ -269,7 +254,7 @@ void GtGlideScreen::SetFog(const EkColorFlt* color)
     fogColor[0] = color->r;
     fogColor[1] = color->g;
     fogColor[2] = color->b;
-    grFogColorValue(ToByte(color->b) << 24 | ToByte(color->g) << 16 | ToByte(color->r) << 8);
+    grFogColorValue(PackBgra(color->r, color->g, color->b, 0.0f));
 }
 
 void GtGlideScreen::SetFog(float density)

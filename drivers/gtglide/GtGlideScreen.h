@@ -59,6 +59,9 @@ private:
         GtGlideTexture* source = nullptr;
     };
 
+    // Colours for Glide in the window's layout: B, G, R, A from the top byte
+    // down, each channel clamped to 0..1.
+    static uint32_t PackBgra(float r, float g, float b, float a);
     void ApplyRenderState(int state);
     void ApplyFogMode();
     void Prepare(const GtVertex* v, pl::glide::Vertex* out) const;

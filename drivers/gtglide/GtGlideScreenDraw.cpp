@@ -26,12 +26,6 @@ uint32_t Byte(float c)
     return v >= 255.0f ? 255u : (v > 0.0f ? static_cast<uint32_t>(v) : 0u);
 }
 
-// Packed for the window's colour layout: B, G, R, A from the top byte down.
-uint32_t PackBgra(float r, float g, float b, float a)
-{
-    return Byte(b) << 24 | Byte(g) << 16 | Byte(r) << 8 | Byte(a);
-}
-
 int BlendMode(GT_ALPHA a) { return a >= GT_ALPHA_NONE && a <= 4 ? int(a) : 0; }
 
 void SetBlend(int mode)
@@ -57,6 +51,11 @@ void SetCoords(Vertex* g, const GtVertex* const* v, int unit, const GtGlideTextu
 }
 
 } // namespace
+
+uint32_t GtGlideScreen::PackBgra(float r, float g, float b, float a)
+{
+    return Byte(b) << 24 | Byte(g) << 16 | Byte(r) << 8 | Byte(a);
+}
 
 int GtGlideScreen::Local() const { return material.gouraud ? LocalIterated : LocalConstant; }
 
