@@ -11,12 +11,6 @@
 
 using namespace pl::d3d;
 
-namespace {
-
-constexpr int kTextureLevels = 8;
-
-} // namespace
-
 GtD3DDevice* GtD3DDevice::Create(void* module, pl::Window* window)
 {
     auto* device = new GtD3DDevice(module, window);
@@ -175,7 +169,7 @@ bool GtD3DDevice::LoadTexture(GtTexture* texture)
     if (texture->driverData)
         return true;
     auto* t = new GtD3DTexture(this, texture);
-    if (!t->CreateSurface(kTextureLevels)) {
+    if (!t->CreateSurface()) {
         delete t;
         return false;
     }

@@ -75,7 +75,7 @@ int GtD3DDevice::GetFormatId(const PixelFormat& f)
     default: return 0;
     }
     for (int id = GT_FMT_RGB565; id <= GT_FMT_ABGR8233; ++id) {
-        if (!Supported(id) || id < GT_FMT_RGB565)
+        if (!Supported(id))
             continue;
         const GtFormatInfo& info = GtGetFormatInfo(id);
         // 24 bits match whatever the alpha flag says.

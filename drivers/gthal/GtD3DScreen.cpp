@@ -18,7 +18,6 @@ namespace {
 constexpr uint32_t kCooperativeLevel = kCoopFullscreen | kCoopExclusive | kCoopAllowReboot | kCoopFpuSetup;
 constexpr uint32_t kPrimaryCaps = kCaps3DDevice | kCapsPrimarySurface | kCapsFlip | kCapsComplex;
 constexpr uint32_t kSkippedTextureFormats = kPfPalette1 | kPfPalette2 | kPfPalette4 | kPfPalette8;
-constexpr int kTextureLevels = 8;
 
 template <class T> void ReleaseObject(T*& object)
 {
@@ -52,7 +51,6 @@ GtD3DScreen::~GtD3DScreen()
     Close();
     if (device->screen == this)
         device->screen = nullptr;
-    textureFormats.clear();
 }
 
 bool GtD3DScreen::Open(const GtResolution* m, pl::Window* w, bool bilinear)
@@ -64,7 +62,7 @@ bool GtD3DScreen::Open(const GtResolution* m, pl::Window* w, bool bilinear)
         return false;
     open = true;
     for (GtD3DTexture* t = device->textures; t; t = t->next)
-        if (!t->surface && !t->CreateSurface(kTextureLevels)) {
+        if (!t->surface && !t->CreateSurface()) {
             open = false;
             return false;
         }

@@ -36,14 +36,14 @@ GtD3DTexture::~GtD3DTexture()
     --device->textureCount;
 }
 
-bool GtD3DTexture::CreateSurface(int maxLevels)
+bool GtD3DTexture::CreateSurface()
 {
     GtD3DScreen* screen = device->screen;
     if (created || !screen || !screen->IsOpen())
         return true;
     ReleaseSurface();   // what a failed attempt left
     DirectDraw* dd = screen->GetDirectDraw();
-    const int levels = std::max(1, std::min(maxLevels, texture->GetMipmapLevels()));
+    const int levels = std::max(1, std::min(kMaxLevels, texture->GetMipmapLevels()));
     SurfaceDesc desc;
     desc.flags = kDescCaps | kDescWidth | kDescHeight | kDescPixelFormat;
     desc.width = uint32_t(std::max(0, texture->GetWidth(0)));

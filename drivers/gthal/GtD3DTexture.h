@@ -9,6 +9,8 @@ class GtTexture;
 // device's end); the surface only while a screen is open.
 class GtD3DTexture {
 public:
+    static constexpr int kMaxLevels = 8;
+
     // Links the texture to this object and the object into the device.
     GtD3DTexture(GtD3DDevice* device, GtTexture* texture);
     // Releases the surface, clears the texture's link and unlinks.
@@ -16,9 +18,9 @@ public:
     GtD3DTexture(const GtD3DTexture&) = delete;
     GtD3DTexture& operator=(const GtD3DTexture&) = delete;
 
-    // Creates and fills the surface with at most maxLevels levels; true at
+    // Creates and fills the surface with at most kMaxLevels levels; true at
     // once when it exists or no screen is open (it is made at the next open).
-    bool CreateSurface(int maxLevels);
+    bool CreateSurface();
     void ReleaseSurface();
 
     bool created = false;
