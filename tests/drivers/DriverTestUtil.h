@@ -6,13 +6,13 @@
 #include "ek/render/GtFormat.h"
 #include "ek/render/GtTexture.h"
 #include "ek/render/GtTextureBank.h"
+#include "ek/render/GtTga.h"
 #include "ek/render/GtVertex.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -88,50 +88,28 @@ inline void SetTex(GtVertex& v, float u, float t, int set = 1)
     }
 }
 
+// Golden images go through the engine's own TGA reader and writer.
 inline bool WriteTga(const std::string& path, const uint32_t* argb, int w, int h, int pitch)
 {
-    std::ofstream f(path, std::ios::binary);
-    if (!f)
+    GtTga picture;
+    if (!picture.Create(w, h, GT_FMT_ARGB8888))
         return false;
-    uint8_t header[18] = {};
-    header[2] = 2;
-    header[12] = uint8_t(w & 0xff);
-    header[13] = uint8_t(w >> 8);
-    header[14] = uint8_t(h & 0xff);
-    header[15] = uint8_t(h >> 8);
-    header[16] = 24;
-    header[17] = 0x20;
-    f.write(reinterpret_cast<const char*>(header), 18);
+    auto* out = reinterpret_cast<uint32_t*>(picture.GetImagePtr(0));
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const uint32_t p = argb[size_t(y) * size_t(pitch) + size_t(x)];
-            const char bgr[3] = {char(p & 0xff), char((p >> 8) & 0xff), char((p >> 16) & 0xff)};
-            f.write(bgr, 3);
-        }
-    return bool(f);
+        std::memcpy(out + size_t(y) * size_t(w), argb + size_t(y) * size_t(pitch), size_t(w) * 4);
+    // Without alpha: the file stays 24-bit.
+    return picture.Convert(GT_FMT_BGR888, true) && picture.Save(path.c_str());
 }
 
 inline bool ReadTga(const std::string& path, std::vector<uint32_t>& argb, int* w, int* h)
 {
-    std::ifstream f(path, std::ios::binary);
-    uint8_t header[18];
-    if (!f.read(reinterpret_cast<char*>(header), 18) || header[0] != 0 || header[2] != 2 || header[16] != 24)
+    GtTga picture;
+    if (!picture.Load(path.c_str()) || !picture.Convert(GT_FMT_ARGB8888, true))
         return false;
-    *w = header[12] | header[13] << 8;
-    *h = header[14] | header[15] << 8;
-    if (*w <= 0 || *h <= 0 || *w > 4096 || *h > 4096)
-        return false;
-    const bool topDown = (header[17] & 0x20) != 0;
-    argb.assign(size_t(*w) * size_t(*h), 0);
-    for (int row = 0; row < *h; ++row) {
-        const int y = topDown ? row : *h - 1 - row;
-        for (int x = 0; x < *w; ++x) {
-            uint8_t bgr[3];
-            if (!f.read(reinterpret_cast<char*>(bgr), 3))
-                return false;
-            argb[size_t(y) * size_t(*w) + size_t(x)] = 0xff000000u | uint32_t(bgr[2]) << 16 | uint32_t(bgr[1]) << 8 | bgr[0];
-        }
-    }
+    *w = picture.GetWidth(0);
+    *h = picture.GetHeight(0);
+    const auto* p = reinterpret_cast<const uint32_t*>(picture.GetImagePtr(0));
+    argb.assign(p, p + size_t(*w) * size_t(*h));
     return true;
 }
 

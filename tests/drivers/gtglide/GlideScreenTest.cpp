@@ -34,7 +34,6 @@ struct GtglideScreenTest : ::testing::Test {
         screen = static_cast<GtGlideScreen*>(device->CreateScreen(7, &window));
         ASSERT_NE(screen, nullptr);
     }
-    void SetUp() override {}
     void TearDown() override
     {
         delete screen;
