@@ -5,6 +5,7 @@
 #include "ek/render/EkClippingShape.h"
 #include "ek/render/EkDistClip.h"
 #include "ek/render/EkDynamicLight.h"
+#include "ek/render/EkFaceNormal.h"
 #include "ek/render/EkObjPolygon.h"
 #include "ek/render/EkPolyCounter.h"
 #include "ek/render/EkRenderList.h"
@@ -332,10 +333,7 @@ void EkCamera::RenderPortals(EkRoom* r, EkScreenClip* clip, EkRenderList& list, 
             saved.Save(*this);
             inPortal = true;
             if (type == EK_PORTAL_MIRROR) {
-                EkCoord3d n = o->relation.row2;
-                const float sq = n.LengthSq();
-                if (sq != 1.0f && sq > 0.0f)
-                    n *= 1.0f / std::sqrt(sq);
+                const EkCoord3d n = EkUnitLength(o->relation.row2);
                 const EkCoord3d nw = world.row0 * n.x + world.row1 * n.y + world.row2 * n.z;
                 const EkCoord3d& q = o->relation.pos;
                 const EkCoord3d p = world.row0 * q.x + world.row1 * q.y + world.row2 * q.z + world.pos;

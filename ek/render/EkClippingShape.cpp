@@ -1,25 +1,11 @@
 #include "ek/render/EkClippingShape.h"
 
 #include "ek/render/EkCamera.h"
+#include "ek/render/EkFaceNormal.h"
 #include "ek/render/EkPolySplit.h"
 #include "ek/render/EkPolyVertex.h"
 
 #include <cmath>
-
-namespace {
-// Unit length unless the squared length is exactly 1 or 0 (nothing to
-// normalise).
-void NormalizeUnlessUnit(float* v)
-{
-    const float lenSq = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
-    if (lenSq == 1.0f || !(lenSq > 0.0f))
-        return;
-    const float inv = 1.0f / std::sqrt(lenSq);
-    v[0] *= inv;
-    v[1] *= inv;
-    v[2] *= inv;
-}
-} // namespace
 
 EkClippingShape::~EkClippingShape()
 {
@@ -139,9 +125,7 @@ EkCSPoint* EkClippingShape::PointOfStep(int step) const
 
 void EkClippingShape::Finish(const EkCoord3d& normal, const EkCoord3d& point)
 {
-    float n[3] = {normal.x, normal.y, normal.z};
-    NormalizeUnlessUnit(n);
-    portalNormal = EkCoord3d(n[0], n[1], n[2]);
+    portalNormal = EkUnitLength(normal);
     portalD = portalNormal.Dot(point);
 
     DeletePoints();
@@ -186,32 +170,29 @@ void EkClippingShape::Finish(const EkCoord3d& normal, const EkCoord3d& point)
         p->a = dy / len;
         p->b = -dx / len;
         p->c = p->x * dy / len - p->y * dx / len;
-        p->eye[0] = dy * f;
-        p->eye[1] = dx * f;
-        p->eye[2] = dx * (p->y - cy) - dy * (p->x - cx);
-        NormalizeUnlessUnit(p->eye);
+        const EkCoord3d eye = EkUnitLength(EkCoord3d(dy * f, dx * f, dx * (p->y - cy) - dy * (p->x - cx)));
+        p->eye[0] = eye.x;
+        p->eye[1] = eye.y;
+        p->eye[2] = eye.z;
     }
 
     // Outline plane from the widest triangle of the fan at the first point.
     const EkCSPoint* p0 = points;
     const EkCSPoint* p1 = p0->next;
-    float best[3] = {0.0f, 0.0f, 0.0f};
+    const EkCoord3d origin(p0->x, p0->y, p0->w);
+    const EkCoord3d e = EkCoord3d(p1->x, p1->y, p1->w) - origin;
+    EkCoord3d best;
     float bestSq = -1.0f;
-    const float ex = p1->x - p0->x, ey = p1->y - p0->y, ew = p1->w - p0->w;
     for (const EkCSPoint* pk = p1->next; pk; pk = pk->next) {
-        const float kx = pk->x - p0->x, ky = pk->y - p0->y, kw = pk->w - p0->w;
-        const float c[3] = {ey * kw - ew * ky, ew * kx - ex * kw, ex * ky - ey * kx};
-        const float sq = c[0] * c[0] + c[1] * c[1] + c[2] * c[2];
+        const EkCoord3d c = e.Cross(EkCoord3d(pk->x, pk->y, pk->w) - origin);
+        const float sq = c.LengthSq();
         if (sq > bestSq) {
             bestSq = sq;
-            best[0] = c[0];
-            best[1] = c[1];
-            best[2] = c[2];
+            best = c;
         }
     }
-    NormalizeUnlessUnit(best);
-    outlineNormal = EkCoord3d(best[0], best[1], best[2]);
-    outlineD = best[0] * p0->x + best[1] * p0->y + best[2] * p0->w;
+    outlineNormal = EkUnitLength(best);
+    outlineD = outlineNormal.Dot(origin);
 
     float area = 0.0f;
     for (const EkCSPoint* pj = p1; pj->next; pj = pj->next) {

@@ -22,8 +22,6 @@
 #include "ek/scene/EkRoom.h"
 #include "ek/scene/EkTexLayer.h"
 
-#include <cmath>
-
 namespace {
 constexpr GT_ALPHA kAlphaFromPaint = GT_ALPHA(4);
 
@@ -195,9 +193,7 @@ void EkObjPolygon::ObjPolygonDraw(EkCamera* camera, bool backdrop)
             EkCoord3d n = EkFaceNormal(Pos(v[0]), Pos(v[1]), Pos(v[2]));
             if (camera->mirrorParity)
                 n = n.Negate();
-            const float sq = n.LengthSq();
-            if (sq != 1.0f && sq > 0.0f)
-                n *= 1.0f / std::sqrt(sq);
+            n = EkUnitLength(n);
             EkColorFlt acc[3] = {EkColorFlt(1, 1, 1), EkColorFlt(1, 1, 1), EkColorFlt(1, 1, 1)};
             for (EkAffectingLight* al = o->affectingLights; al; al = al->next) {
                 EkLight* l = al->light;

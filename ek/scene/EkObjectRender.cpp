@@ -23,15 +23,6 @@
 namespace {
 constexpr float kPolygonKeyScale = 89478488.0f; // 2^28 / 3
 
-// Unit length unless the squared length is exactly 1 (or 0).
-EkCoord3d NormalizedUnlessUnit(const EkCoord3d& v)
-{
-    const float sq = v.LengthSq();
-    if (sq == 1.0f || !(sq > 0.0f))
-        return v;
-    return v * (1.0f / std::sqrt(sq));
-}
-
 EkCoord3d Pos(const EkObjVertex* v) { return EkCoord3d(v->x, v->y, v->z); }
 
 // Files an opaque polygon under its material, and the material under its
@@ -68,7 +59,7 @@ void FlatLight(EkObject* o, EkObjPolygon* poly, const EkCoord3d& n, const EkCoor
     if (o->affectingLights) {
         if (!poly->light)
             poly->light = new EkColorFlt;
-        const EkCoord3d unit = NormalizedUnlessUnit(n);
+        const EkCoord3d unit = EkUnitLength(n);
         const EkCoord3d centre = (p1 + p2 + p3) * 0.33333334f;
         for (EkAffectingLight* a = o->affectingLights; a; a = a->next) {
             EkLight* l = a->light;
@@ -88,7 +79,7 @@ void FlatLight(EkObject* o, EkObjPolygon* poly, const EkCoord3d& n, const EkCoor
 void LightMaps(EkObject* o, EkMaterial* m, const EkCoord3d& n, const EkCoord3d* p, EkCamera* camera,
                EkRenderList& list)
 {
-    const EkCoord3d unit = NormalizedUnlessUnit(n);
+    const EkCoord3d unit = EkUnitLength(n);
     for (EkAffectingLight* a = o->affectingLightMaps; a; a = a->next) {
         EkLight* l = a->light;
         if (!l->on || !l->lightMapMaterial)
@@ -99,7 +90,7 @@ void LightMaps(EkObject* o, EkMaterial* m, const EkCoord3d& n, const EkCoord3d* 
         if (!(t < l->range))
             continue;
         const float R = std::sqrt(l->range * l->range - t * t);
-        const EkCoord3d U = NormalizedUnlessUnit(p[1] - p[0]) * (1.0f / R);
+        const EkCoord3d U = EkUnitLength(p[1] - p[0]) * (1.0f / R);
         const EkCoord3d V = U.Cross(unit);
         float u[3], v[3];
         for (int i = 0; i < 3; ++i) {
