@@ -126,8 +126,7 @@ void EkCamera::PointAt(const EkCoord3d& target, float rollAngle)
 
 EkCoord3d EkCamera::ToSpace(const EkCoord3d& p, const EkSRT& t)
 {
-    const EkCoord3d d = p - t.pos;
-    return EkCoord3d(d.Dot(t.row0), d.Dot(t.row1), d.Dot(t.row2)) * t.invScaleSq;
+    return (p - t.pos).InverseRotate(t);
 }
 
 void EkCamera::Render(bool withWorldRoom)

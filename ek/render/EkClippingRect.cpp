@@ -21,6 +21,12 @@ using Coord = float GtVertex::*;
 // The screen coordinate tested at a step: x for the left and right edges,
 // y for the top and bottom.
 inline Coord StepCoord(int step) { return step < 2 ? &GtVertex::x : &GtVertex::y; }
+
+// The window edge tested at a step: 0 left, 1 right, 2 top, 3 bottom.
+inline float StepLimit(const EkClipWnd& w, int step)
+{
+    return step == 0 ? w.x0 : step == 1 ? w.x1 : step == 2 ? w.y0 : w.y1;
+}
 } // namespace
 
 void EkClippingRect::SetRect(EkClipWnd* wnd)
@@ -65,8 +71,7 @@ bool EkClippingRect::DiscardPoly(EkPolyVertex& a, EkPolyVertex& b, EkPolyVertex&
 
 void EkClippingRect::ClipLine(EkPolyVertex& outside, EkPolyVertex& inside, EkPolyVertex& out, int step)
 {
-    const EkClipWnd& w = *window;
-    const float limit = step == 0 ? w.x0 : step == 1 ? w.x1 : step == 2 ? w.y0 : w.y1;
+    const float limit = StepLimit(*window, step);
     Coord coord = StepCoord(step);
     const float t = (outside.gt.*coord - limit) / (outside.gt.*coord - inside.gt.*coord);
     EkScreenCrossing(outside, inside, out, t);
@@ -82,9 +87,8 @@ void EkClippingRect::ProcessPoly(EkPolyVertex& a, EkPolyVertex& b, EkPolyVertex&
             next->ProcessPoly(a, b, c, 0);
         return;
     }
-    const EkClipWnd& w = *window;
     Coord coord = StepCoord(step);
-    const float limit = step == 0 ? w.x0 : step == 1 ? w.x1 : step == 2 ? w.y0 : w.y1;
+    const float limit = StepLimit(*window, step);
     const bool above = (step & 1) != 0;
     auto out = [&](const EkPolyVertex& v) { return above ? v.gt.*coord > limit : v.gt.*coord < limit; };
     EkSplitTriangle(
