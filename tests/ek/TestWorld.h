@@ -79,8 +79,9 @@ public:
     TestWorld(const TestWorld&) = delete;
     TestWorld& operator=(const TestWorld&) = delete;
 
-    // A built mesh of the soup, owned by the world through its blueprint.
-    EkMesh* Mesh(const TriSoup& soup, const char* name = nullptr, EkMaterial* mat = nullptr)
+    // A built mesh of the soup (a portal mesh with `portal`), owned by the
+    // world through its blueprint.
+    EkMesh* Mesh(const TriSoup& soup, const char* name = nullptr, EkMaterial* mat = nullptr, bool portal = false)
     {
         EkMesh m;
         m.name.SetName(name);
@@ -92,6 +93,8 @@ public:
             EkPolygon p(t[0], t[1], t[2], mat ? mat : material);
             m.AddPolygon(p);
         }
+        if (portal)
+            m.SetPortal();
         return m.AddToWorld(world);
     }
 
@@ -104,7 +107,8 @@ public:
     }
     // The inside of a room: faces hit from inside. With `openZMax` the
     // +z wall is left out (a portal stands there).
-    EkMesh* ShellMesh(const EkCoord3d& mn, const EkCoord3d& mx, bool openZMin, bool openZMax)
+    EkMesh* ShellMesh(const EkCoord3d& mn, const EkCoord3d& mx, bool openZMin, bool openZMax,
+                      EkMaterial* mat = nullptr)
     {
         TriSoup s;
         s.Box(mn, mx, true);
@@ -118,7 +122,7 @@ public:
             keep.push_back(s.tris[i]);
         }
         s.tris = keep;
-        return Mesh(s, "shell");
+        return Mesh(s, "shell", mat);
     }
     // Floor quad at height y over [-h, h] in x and z, hit from above.
     EkMesh* FloorMesh(float h, float y = 0.0f)
@@ -129,24 +133,13 @@ public:
         return Mesh(s, "floor");
     }
     // Portal quad in the local xy plane, half size hw x hh, its normal +z
-    // (crossed from local -z to +z).
-    EkMesh* PortalMesh(float hw, float hh)
+    // (crossed from local -z to +z; the renderer sees it from local -z).
+    EkMesh* PortalMesh(float hw = 1.0f, float hh = 1.0f, EkMaterial* mat = nullptr)
     {
         TriSoup s;
         s.Quad(EkCoord3d(-hw, -hh, 0), EkCoord3d(hw, -hh, 0), EkCoord3d(hw, hh, 0), EkCoord3d(-hw, hh, 0),
                EkCoord3d(0, 0, 1));
-        EkMesh m;
-        m.name.SetName("portal");
-        for (const EkCoord3d& v : s.verts) {
-            EkVertex vx(v.x, v.y, v.z);
-            m.AddVertex(vx);
-        }
-        for (const auto& t : s.tris) {
-            EkPolygon p(t[0], t[1], t[2], material);
-            m.AddPolygon(p);
-        }
-        m.SetPortal();
-        return m.AddToWorld(world);
+        return Mesh(s, "portal", mat, true);
     }
 
     // An object of the mesh at pos in the room.

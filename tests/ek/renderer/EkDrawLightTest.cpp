@@ -122,7 +122,7 @@ TEST_F(EkDrawLightTest, FaceNormalLightingIsMirroredInMirrors)
                    EkCoord3d(-0.5f, 0.5f, 3), EkCoord3d(0, 0, 1), m),
             room, EkCoord3d(), false);
     Light(EkCoord3d(0, 0, 4), 1.0f);
-    w.PlacePortal(w.PortalQuad(3, 3), room, room, EkCoord3d(0, 0, 6), false, EK_PORTAL_MIRROR);
+    w.PlacePortal(w.PortalMesh(3, 3), room, room, EkCoord3d(0, 0, 6), false, EK_PORTAL_MIRROR);
     cam.Render(true);
     int litInMirror = 0, panel = 0;
     for (auto& e : Tris())

@@ -47,7 +47,7 @@ TEST(EkFogTest, FirstFogOfEachDrawnRoomIsVisibleOncePerFrame)
     probe->localPos = EkCoord3d(0, 0, 5);
     probe->NotifyChange();
     // A mirror of the room in itself: the room is drawn twice in a frame.
-    w.PlacePortal(w.PortalQuad(2, 2), r, r, EkCoord3d(0, 0, 8), false, EK_PORTAL_MIRROR);
+    w.PlacePortal(w.PortalMesh(2, 2), r, r, EkCoord3d(0, 0, 8), false, EK_PORTAL_MIRROR);
 
     RecScreen screen(640, 480);
     EkCamera cam;

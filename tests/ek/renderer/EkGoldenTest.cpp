@@ -153,7 +153,7 @@ TEST_P(EkGoldenTest, RoomBehindAPortalShowsThroughTheDoorway)
     EkMaterial* olive = w.Colour(0.5f, 0.5f, 0);
     ColourRoom a(w, -5, grey, grey, dark, dark, grey, grey, true);
     ColourRoom b(w, 5, olive, olive, dark, dark, olive, magenta, false);
-    EkMesh* quad = w.PortalQuad();
+    EkMesh* quad = w.PortalMesh();
     w.PlacePortal(quad, a.room, b.room, EkCoord3d(0, 2, 5), false);
     w.PlacePortal(quad, b.room, a.room, EkCoord3d(0, 2, 5), true);
     Look(a.room, EkCoord3d(0.2f, 2, 0));
@@ -186,7 +186,7 @@ TEST_P(EkGoldenTest, MirrorShowsTheRoomBehindTheEye)
     EkMaterial* glass = w.Colour(0.6f, 0.8f, 1.0f, GT_ALPHA_BLEND, nullptr, true);
     glass->alphaValue = 0.2f;
     ColourRoom r(w, -5, red, green, grey, white, yellow, blue, false);
-    w.PlacePortal(w.PortalQuad(2.5f, 1.5f, glass), r.room, r.room, EkCoord3d(0, 2, 4.9f), false, EK_PORTAL_MIRROR);
+    w.PlacePortal(w.PortalMesh(2.5f, 1.5f, glass), r.room, r.room, EkCoord3d(0, 2, 4.9f), false, EK_PORTAL_MIRROR);
     Look(r.room, EkCoord3d(0.5f, 2, -1));
     Frame f = Draw();
     const Pixel centre = f.At(kWidth / 2, kHeight / 2);

@@ -80,8 +80,8 @@ TEST(EkPortalTest, PortalIntoItsOwnRoomIsNeverFollowedButAMirrorIs)
     RenderScene w;
     EkRoom* r = w.world->CreateRoom();
     EkMaterial* shell = w.Colour(0.5f, 0.5f, 0.5f);
-    w.Place(w.Shell(EkCoord3d(-5, 0, -5), EkCoord3d(5, 4, 5), shell, false, false), r, EkCoord3d());
-    EkMesh* quad = w.PortalQuad(1, 1, w.Colour(0.1f, 0.9f, 0.9f, GT_ALPHA_BLEND));
+    w.Place(w.ShellMesh(EkCoord3d(-5, 0, -5), EkCoord3d(5, 4, 5), false, false, shell), r, EkCoord3d());
+    EkMesh* quad = w.PortalMesh(1, 1, w.Colour(0.1f, 0.9f, 0.9f, GT_ALPHA_BLEND));
     EkObject* loop = w.PlacePortal(quad, r, r, EkCoord3d(0, 2, 4.9f), false, EK_PORTAL_NORMAL);
     Probe* probe = new Probe;
     probe->AddToRoom(r);
@@ -117,9 +117,9 @@ TEST(EkPortalTest, VampireModesSplitDirectViewAndMirror)
 {
     RenderScene w;
     EkRoom* r = w.world->CreateRoom();
-    w.Place(w.Shell(EkCoord3d(-5, 0, -5), EkCoord3d(5, 4, 5), w.Colour(0.5f, 0.5f, 0.5f), false, false), r,
+    w.Place(w.ShellMesh(EkCoord3d(-5, 0, -5), EkCoord3d(5, 4, 5), false, false, w.Colour(0.5f, 0.5f, 0.5f)), r,
             EkCoord3d());
-    w.PlacePortal(w.PortalQuad(2, 1.5f), r, r, EkCoord3d(0, 2, 4.9f), false, EK_PORTAL_MIRROR);
+    w.PlacePortal(w.PortalMesh(2, 1.5f), r, r, EkCoord3d(0, 2, 4.9f), false, EK_PORTAL_MIRROR);
     // Two small boxes between the camera and the mirror, one per mode.
     EkMaterial* direct = w.Colour(1, 0, 0);
     EkMaterial* mirrored = w.Colour(0, 0, 1);
@@ -162,9 +162,9 @@ TEST(EkPortalTest, FacingMirrorsReflectTwiceWithParityBackToFalse)
 {
     RenderScene w;
     EkRoom* r = w.world->CreateRoom();
-    w.Place(w.Shell(EkCoord3d(-5, 0, -5), EkCoord3d(5, 4, 5), w.Colour(0.5f, 0.5f, 0.5f), false, false), r,
+    w.Place(w.ShellMesh(EkCoord3d(-5, 0, -5), EkCoord3d(5, 4, 5), false, false, w.Colour(0.5f, 0.5f, 0.5f)), r,
             EkCoord3d());
-    EkMesh* quad = w.PortalQuad(3, 1.5f);
+    EkMesh* quad = w.PortalMesh(3, 1.5f);
     w.PlacePortal(quad, r, r, EkCoord3d(0, 2, 4.9f), false, EK_PORTAL_MIRROR);
     w.PlacePortal(quad, r, r, EkCoord3d(0, 2, -4.9f), true, EK_PORTAL_MIRROR);
     Probe* probe = new Probe;

@@ -78,23 +78,6 @@ struct RenderScene : ektest::TestWorld {
         return Quad(EkCoord3d(x0, y0, z), EkCoord3d(x1, y0, z), EkCoord3d(x1, y1, z), EkCoord3d(x0, y1, z),
                     EkCoord3d(0, 0, dir), m, name);
     }
-    // The inside of a box room with its own material; the z walls may be
-    // left open for portals.
-    EkMesh* Shell(const EkCoord3d& mn, const EkCoord3d& mx, EkMaterial* m, bool openZMin, bool openZMax)
-    {
-        ektest::TriSoup s;
-        s.Box(mn, mx, true);
-        std::vector<std::array<int, 3>> keep;
-        const size_t n = s.tris.size();
-        for (size_t i = 0; i < n; ++i) {
-            const bool zMin = i >= n - 4 && i < n - 2, zMax = i >= n - 2;
-            if ((zMin && openZMin) || (zMax && openZMax))
-                continue;
-            keep.push_back(s.tris[i]);
-        }
-        s.tris = keep;
-        return Mesh(s, "shell", m);
-    }
     // A wall in the plane z = z over x, y in [-5, 5] x [0, 4] with a
     // doorway at x in [-1, 1], y in [1, 3], seen from -z (dir -1) or +z.
     EkMesh* DoorWall(float z, float dir, EkMaterial* m)
@@ -110,26 +93,6 @@ struct RenderScene : ektest::TestWorld {
         quad(-1, 1, 3, 4);
         return Mesh(s, "doorwall", m);
     }
-    // A 2 x 2 portal (or mirror) quad in its local xy plane, seen from
-    // local -z.
-    EkMesh* PortalQuad(float hw = 1.0f, float hh = 1.0f, EkMaterial* m = nullptr)
-    {
-        ektest::TriSoup s;
-        s.Quad(EkCoord3d(-hw, -hh, 0), EkCoord3d(hw, -hh, 0), EkCoord3d(hw, hh, 0), EkCoord3d(-hw, hh, 0),
-               EkCoord3d(0, 0, 1));
-        EkMesh mesh;
-        mesh.name.SetName("portal");
-        for (const EkCoord3d& v : s.verts) {
-            EkVertex vx(v.x, v.y, v.z);
-            mesh.AddVertex(vx);
-        }
-        for (const auto& t : s.tris) {
-            EkPolygon p(t[0], t[1], t[2], m ? m : material);
-            mesh.AddPolygon(p);
-        }
-        mesh.SetPortal();
-        return mesh.AddToWorld(world);
-    }
 };
 
 // Rooms in a row along +z, room i over z in [10 i, 10 i + 10], x in
@@ -142,14 +105,14 @@ struct RoomRow : RenderScene {
 
     explicit RoomRow(int n)
     {
-        EkMesh* quad = PortalQuad();
+        EkMesh* quad = PortalMesh();
         for (int i = 0; i < n; ++i) {
             EkRoom* r = world->CreateRoom();
             rooms.push_back(r);
             const float c = 0.2f + 0.1f * float(i);
             shells.push_back(Colour(c, c, c));
             const float z0 = 10.0f * float(i);
-            Place(Shell(EkCoord3d(-5, 0, z0), EkCoord3d(5, 4, z0 + 10), shells.back(), i > 0, i < n - 1), r,
+            Place(ShellMesh(EkCoord3d(-5, 0, z0), EkCoord3d(5, 4, z0 + 10), i > 0, i < n - 1, shells.back()), r,
                   EkCoord3d());
             if (i > 0)
                 Place(DoorWall(z0, 1.0f, shells.back()), r, EkCoord3d());
