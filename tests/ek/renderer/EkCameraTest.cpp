@@ -57,6 +57,11 @@ TEST_F(EkCameraTest, SetRoomIgnoresNullAndRoomsOfNoWorld)
     EXPECT_EQ(cam.GetRoom(), r);
     cam.SetRoom(nullptr);
     EXPECT_EQ(cam.GetRoom(), r);
+    struct Orphan : EkRoom {
+        Orphan() : EkRoom(nullptr) {}
+    } orphan;
+    cam.SetRoom(&orphan);
+    EXPECT_EQ(cam.GetRoom(), r) << "a room of no world";
     EXPECT_EQ(EkCamera::GetCameraData(nullptr), nullptr);
     EXPECT_EQ(cam.GetCameraData(), static_cast<EkCameraData*>(&cam));
 }
