@@ -34,10 +34,14 @@ EkCoord3d EkCoord3d::InverseRotate(const EkMatrixRot& m) const
     return EkCoord3d(Dot(m.row0) * m.invScaleSq, Dot(m.row1) * m.invScaleSq, Dot(m.row2) * m.invScaleSq);
 }
 
+EkCoord3d EkCoord3d::InverseTransform(const EkSRT& srt) const
+{
+    return (*this - srt.pos).InverseRotate(srt);
+}
+
 EkCoord3d EkCoord3d::ChangeBase(const EkSRT* from, const EkSRT* to) const
 {
-    EkCoord3d w = Transform(*from) - to->pos;
-    return w.InverseRotate(*to);
+    return Transform(*from).InverseTransform(*to);
 }
 
 EkCoord3d EkCoord3d::ChangeBase(const EkMatrixRot* from, const EkMatrixRot* to) const

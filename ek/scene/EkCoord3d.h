@@ -55,6 +55,8 @@ struct EkCoord3d {
     EkCoord3d Transform(const EkSRT& srt) const;
     // Direction from the parent into the frame.
     EkCoord3d InverseRotate(const EkMatrixRot& m) const;
+    // Point from the parent into the frame.
+    EkCoord3d InverseTransform(const EkSRT& srt) const;
     // A point of frame `from` expressed in frame `to` (both in one parent).
     EkCoord3d ChangeBase(const EkSRT* from, const EkSRT* to) const;
     EkCoord3d ChangeBase(const EkMatrixRot* from, const EkMatrixRot* to) const;

@@ -39,7 +39,7 @@ void EkPosNode::GetNodeRelation(EkSrtNode* n)
     if (relationGeneration != 0 && relationStamp == n->stamp && relationGeneration == n->generation && parentSame)
         return;
     EkCoord3d w = parent ? localPos.Transform(parent->world) : localPos;
-    cached = (w - n->world.pos).InverseRotate(n->world);
+    cached = w.InverseTransform(n->world);
     if (parent) {
         parentStamp = parent->stamp;
         parentGeneration = parent->generation;
@@ -56,7 +56,7 @@ EkCoord3d EkPosNode::RetNodeRelation(EkSrtNode* n, const EkCoord3d& p)
         parent->GetWorldRelation();
         w = p.Transform(parent->world);
     }
-    return (w - n->world.pos).InverseRotate(n->world);
+    return w.InverseTransform(n->world);
 }
 
 void EkPosNode::SetParent(EkSrtNode* p)
@@ -68,6 +68,6 @@ void EkPosNode::SetParent(EkSrtNode* p)
     parentGeneration = 0;
     if (p) {
         p->GetWorldRelation();
-        localPos = (localPos - p->world.pos).InverseRotate(p->world);
+        localPos = localPos.InverseTransform(p->world);
     }
 }

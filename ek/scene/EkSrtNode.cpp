@@ -26,12 +26,6 @@ bool SameBits(const EkSRT& a, const EkSRT& b)
     return SameBits(a.row0, b.row0) && SameBits(a.row1, b.row1) && SameBits(a.row2, b.row2) &&
            SameBits(a.pos, b.pos) && Bits(a.scale) == Bits(b.scale) && Bits(a.invScaleSq) == Bits(b.invScaleSq);
 }
-
-// p expressed in the frame of `to`.
-EkCoord3d IntoFrame(const EkCoord3d& p, const EkSRT& to)
-{
-    return (p - to.pos).InverseRotate(to);
-}
 } // namespace
 
 EkSrtNode::EkSrtNode()
@@ -133,7 +127,7 @@ bool EkSrtNode::GetNodeRelation(EkSrtNode* other)
         return false;
     relation = world;
     relation.ConvertToBase(other->world);
-    relation.pos = IntoFrame(world.pos, other->world);
+    relation.pos = world.pos.InverseTransform(other->world);
     ValidateRelation(other);
     return true;
 }
@@ -191,7 +185,7 @@ void EkSrtNode::SetParent(EkSrtNode* p)
     if (parent) {
         parent->GetWorldRelation();
         localRot.ConvertToBase(parent->world);
-        localPos = IntoFrame(localPos, parent->world);
+        localPos = localPos.InverseTransform(parent->world);
     }
 }
 
