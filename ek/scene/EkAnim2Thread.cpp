@@ -4,6 +4,7 @@
 #include "ek/scene/EkAnim2Key.h"
 #include "ek/scene/EkAnim2Object.h"
 #include "ek/scene/EkAnim2ThreadObject.h"
+#include "ek/scene/EkList.h"
 #include "ek/scene/EkObject.h"
 #include "ek/scene/EkTransformVertex.h"
 
@@ -21,23 +22,15 @@ void AddKeyVertices(EkObject* object, const EkAnim2Key* key)
 
 EkAnim2Thread::EkAnim2Thread(EkAnim2* a) : next(nullptr), prev(nullptr), anim(a), objects(nullptr)
 {
-    if (a) {
-        next = a->threads;
-        if (next)
-            next->prev = this;
-        a->threads = this;
-    }
+    if (a)
+        EkListPushFront(a->threads, this, &EkAnim2Thread::next, &EkAnim2Thread::prev);
 }
 
 EkAnim2Thread::~EkAnim2Thread()
 {
     delete objects;
-    if (prev)
-        prev->next = next;
-    else if (anim && anim->threads == this)
-        anim->threads = next;
-    if (next)
-        next->prev = prev;
+    if (anim)
+        EkListRemove(anim->threads, this, &EkAnim2Thread::next, &EkAnim2Thread::prev);
 }
 
 void EkAnim2Thread::Apply(float t)

@@ -1,6 +1,7 @@
 #include "ek/scene/EkSrtNode.h"
 
 #include "ek/scene/EkAnimFrame.h"
+#include "ek/scene/EkList.h"
 #include "ek/scene/EkPosition.h"
 
 #include <cfloat>
@@ -198,13 +199,8 @@ void EkSrtNode::LinkAsChildOf(EkSrtNode* p)
     if (p == this)
         return;
     parent = p;
-    if (p) {
-        nextSibling = p->firstChild;
-        prevSibling = nullptr;
-        if (p->firstChild)
-            p->firstChild->prevSibling = this;
-        p->firstChild = this;
-    }
+    if (p)
+        EkListPushFront(p->firstChild, this, &EkSrtNode::nextSibling, &EkSrtNode::prevSibling);
 }
 
 void EkSrtNode::UnlinkFromParent()
@@ -215,15 +211,8 @@ void EkSrtNode::UnlinkFromParent()
     if (!parent)
         return;
     NewParent(nullptr);
-    if (prevSibling)
-        prevSibling->nextSibling = nextSibling;
-    else
-        parent->firstChild = nextSibling;
-    if (nextSibling)
-        nextSibling->prevSibling = prevSibling;
+    EkListRemove(parent->firstChild, this, &EkSrtNode::nextSibling, &EkSrtNode::prevSibling);
     parent = nullptr;
-    nextSibling = nullptr;
-    prevSibling = nullptr;
 }
 
 void EkSrtNode::UnlinkFromChildren()
