@@ -1,20 +1,13 @@
 #include "ek/scene/EkAnim2Key.h"
 
+#include "ek/collision/PhChain.h"
 #include "ek/scene/EkTransformVertex.h"
 
 EkAnim2Key::EkAnim2Key() : next(nullptr), time(0.0f), vertexCount(0), vertices(nullptr), capacity(0) {}
 
 EkAnim2Key::~EkAnim2Key()
 {
-    // Iterative, so that long key chains do not recurse.
-    EkAnim2Key* k = next;
-    next = nullptr;
-    while (k) {
-        EkAnim2Key* after = k->next;
-        k->next = nullptr;
-        delete k;
-        k = after;
-    }
+    PhDeleteChain(next);
     delete[] vertices;
 }
 

@@ -1,5 +1,6 @@
 #include "ek/scene/EkAnim2Object.h"
 
+#include "ek/collision/PhChain.h"
 #include "ek/scene/EkAnim2Key.h"
 
 EkAnim2Object::EkAnim2Object() : next(nullptr), keys(nullptr) {}
@@ -7,14 +8,7 @@ EkAnim2Object::EkAnim2Object() : next(nullptr), keys(nullptr) {}
 EkAnim2Object::~EkAnim2Object()
 {
     delete keys;
-    EkAnim2Object* o = next;
-    next = nullptr;
-    while (o) {
-        EkAnim2Object* after = o->next;
-        o->next = nullptr;
-        delete o;
-        o = after;
-    }
+    PhDeleteChain(next);
 }
 
 EkAnim2Key* EkAnim2Object::AddKey(float time)

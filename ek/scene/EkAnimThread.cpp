@@ -1,5 +1,7 @@
 #include "ek/scene/EkAnimThread.h"
 
+#include "ek/collision/PhChain.h"
+
 #include <cmath>
 #include <cstddef>
 
@@ -14,15 +16,7 @@ EkAnimThread::EkAnimThread(int n)
 EkAnimThread::~EkAnimThread()
 {
     delete[] frames;
-    // Iteratively, so that a long chain cannot exhaust the stack.
-    EkAnimThread* t = next;
-    next = nullptr;
-    while (t) {
-        EkAnimThread* after = t->next;
-        t->next = nullptr;
-        delete t;
-        t = after;
-    }
+    PhDeleteChain(next);
 }
 
 void EkAnimThread::SetFrameRate(float r)
