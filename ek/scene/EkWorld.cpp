@@ -12,6 +12,47 @@
 #include "ek/scene/EkRoot.h"
 #include "ek/scene/EkSpriteTemplate.h"
 
+namespace {
+// Global iteration over one node list (nulls, objects, portals) of every
+// room, the world's own room first.
+template <class T> T* NextGlobal(EkWorld* w, T* prev, T* EkObjectContainer::*list)
+{
+    EkRoom* r;
+    if (prev && prev->room && prev->room != w) {
+        r = prev->room;
+    } else {
+        T* n = prev ? prev->nextInRoom : w->*list;
+        if (n)
+            return n;
+        r = w->rooms;
+        prev = nullptr;
+    }
+    while (r) {
+        T* n = prev ? prev->nextInRoom : r->*list;
+        if (n)
+            return n;
+        r = r->nextRoom;
+        prev = nullptr;
+    }
+    return nullptr;
+}
+
+// The first node of one list, own room first, whose name matches ignoring
+// case and, when prefix is given, whose prefix matches.
+template <class T> T* FindGlobal(EkWorld* w, T* EkObjectContainer::*list, const char* n, const char* prefix)
+{
+    auto matches = [&](T* x) { return x->name.CmpName(n, true) && (!prefix || x->name.CmpPrefix(prefix)); };
+    for (T* x = w->*list; x; x = x->nextInRoom)
+        if (matches(x))
+            return x;
+    for (EkRoom* r = w->rooms; r; r = r->nextRoom)
+        for (T* x = r->*list; x; x = x->nextInRoom)
+            if (matches(x))
+                return x;
+    return nullptr;
+}
+} // namespace
+
 EkWorld::EkWorld(EkRoot* r)
     : nextWorld(nullptr), prevWorld(nullptr), root(r), rooms(nullptr), blueprints(nullptr), materials(nullptr),
       lensFlares(nullptr), spriteTemplates(nullptr), nextRoomId(1), vertexList(nullptr), tempVertexList(nullptr),
@@ -90,69 +131,18 @@ EkRoom* EkWorld::GetRoomById(int id)
 
 EkNull* EkWorld::GetNextGlobalNull(EkNull* prev)
 {
-    EkRoom* r;
-    if (prev && prev->room && prev->room != this) {
-        r = prev->room;
-    } else {
-        EkNull* n = prev ? prev->nextInRoom : nulls;
-        if (n)
-            return n;
-        r = rooms;
-        prev = nullptr;
-    }
-    while (r) {
-        EkNull* n = prev ? prev->nextInRoom : r->nulls;
-        if (n)
-            return n;
-        r = r->nextRoom;
-        prev = nullptr;
-    }
-    return nullptr;
+    return NextGlobal(this, prev, &EkObjectContainer::nulls);
 }
 
 EkNull* EkWorld::GetNullByName(const char* n, const char* prefix)
 {
-    auto matches = [&](EkNull* x) { return x->name.CmpName(n, true) && (!prefix || x->name.CmpPrefix(prefix)); };
-    for (EkNull* x = nulls; x; x = x->nextInRoom)
-        if (matches(x))
-            return x;
-    for (EkRoom* r = rooms; r; r = r->nextRoom)
-        for (EkNull* x = r->nulls; x; x = x->nextInRoom)
-            if (matches(x))
-                return x;
-    return nullptr;
+    return FindGlobal(this, &EkObjectContainer::nulls, n, prefix);
 }
 
 EkMaterial* EkWorld::GetNextMaterial(EkMaterial* prev)
 {
     return prev ? prev->next : materials;
 }
-
-namespace {
-// Global iteration over one object list of every room, the world's own room
-// first (see GetNextGlobalNull).
-EkObject* NextGlobal(EkWorld* w, EkObject* prev, EkObject* EkObjectContainer::*list)
-{
-    EkRoom* r;
-    if (prev && prev->room && prev->room != w) {
-        r = prev->room;
-    } else {
-        EkObject* o = prev ? prev->nextInRoom : w->*list;
-        if (o)
-            return o;
-        r = w->rooms;
-        prev = nullptr;
-    }
-    while (r) {
-        EkObject* o = prev ? prev->nextInRoom : r->*list;
-        if (o)
-            return o;
-        r = r->nextRoom;
-        prev = nullptr;
-    }
-    return nullptr;
-}
-} // namespace
 
 EkObject* EkWorld::GetNextGlobalObject(EkObject* prev)
 {
@@ -166,15 +156,7 @@ EkObject* EkWorld::GetNextGlobalPortal(EkObject* prev)
 
 EkObject* EkWorld::GetObjectByName(const char* n, const char* prefix)
 {
-    auto matches = [&](EkObject* x) { return x->name.CmpName(n, true) && (!prefix || x->name.CmpPrefix(prefix)); };
-    for (EkObject* x = objects; x; x = x->nextInRoom)
-        if (matches(x))
-            return x;
-    for (EkRoom* r = rooms; r; r = r->nextRoom)
-        for (EkObject* x = r->objects; x; x = x->nextInRoom)
-            if (matches(x))
-                return x;
-    return nullptr;
+    return FindGlobal(this, &EkObjectContainer::objects, n, prefix);
 }
 
 EkLight* EkWorld::GetLightByName(const char* n, const char* prefix)
