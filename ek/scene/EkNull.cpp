@@ -83,7 +83,6 @@ void EkNull::CopyIKFrom(const EkNull& o)
     target = o.target;
     pole = o.pole;
     poleNode = o.poleNode;
-    SetUserData(o.userData, o.userDataSize);
 }
 
 void EkNull::SetUserData(const void* data, int n)
@@ -124,17 +123,7 @@ EkNull* EkNull::AddToRoom(EkRoom* r)
 
     EkNull* n = new EkNull;
     MoveNodeTo(*n);
-    n->limb = limb;
-    n->lowerLength = lowerLength;
-    n->upperLength = upperLength;
-    for (int i = 0; i < 4; ++i) {
-        n->ikJoint[i] = ikJoint[i];
-        n->ikRoot[i] = ikRoot[i];
-    }
-    n->hasControlPoint = hasControlPoint;
-    n->target = target;
-    n->pole = pole;
-    n->poleNode = poleNode;
+    n->CopyIKFrom(*this);
     n->userData = userData;
     n->userDataSize = userDataSize;
     userData = nullptr;
@@ -154,6 +143,7 @@ EkNull* EkNull::Clone(EkRoom* r)
     EkNull temp;
     CopyPlacementTo(temp);
     temp.CopyIKFrom(*this);
+    temp.SetUserData(userData, userDataSize);
     return temp.AddToRoom(r);
 }
 
@@ -194,6 +184,7 @@ EkSrtNode* EkNull::Duplicate(EkSrtNode* newParent, bool recurse, const char* suf
     d->anim = anim;
     d->ownsAnim = false;
     d->CopyIKFrom(*this);
+    d->SetUserData(userData, userDataSize);
     CopyNameTo(*d, suffix);
 
     // A template of this null's world (a null in no room: of its own

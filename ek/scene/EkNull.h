@@ -66,5 +66,6 @@ protected:
     void DetachFromRoom();
 
 private:
+    // The limb number and the two-bone chain; not the user bytes.
     void CopyIKFrom(const EkNull& other);
 };
