@@ -28,10 +28,6 @@
 
 using namespace EkSceneFormat;
 
-namespace {
-constexpr float kByteToFloat = 0.003921569f;
-}
-
 EkSceneWriter::EkSceneWriter(EkChunkWriteStream& o) : out(o), room(nullptr) {}
 
 int EkSceneWriter::Ref(const void* thing)
@@ -85,18 +81,13 @@ void EkSceneWriter::Name(const EkName& name)
     out.CloseHeader();
 }
 
-void EkSceneWriter::Color(float r, float g, float b)
-{
-    out.OpenHeader(kColor);
-    out.WriteFloat(r);
-    out.WriteFloat(g);
-    out.WriteFloat(b);
-    out.CloseHeader();
-}
-
 void EkSceneWriter::Color(const EkColorFlt& c)
 {
-    Color(c.r, c.g, c.b);
+    out.OpenHeader(kColor);
+    out.WriteFloat(c.r);
+    out.WriteFloat(c.g);
+    out.WriteFloat(c.b);
+    out.CloseHeader();
 }
 
 void EkSceneWriter::Vector(const EkCoord3d& v)
@@ -305,8 +296,8 @@ void EkSceneWriter::WritePaint(EkPolyPaint* paint)
         out.CloseHeader();
     };
     auto bytes = [&colour](const EkColorInt& c) {
-        colour(float(c.r) * kByteToFloat, float(c.g) * kByteToFloat, float(c.b) * kByteToFloat,
-               float(c.a) * kByteToFloat);
+        colour(EkPolyPaint::ByteToFloat(c.r), EkPolyPaint::ByteToFloat(c.g), EkPolyPaint::ByteToFloat(c.b),
+               EkPolyPaint::ByteToFloat(c.a));
     };
     if (type == 1) {
         bytes(static_cast<EkPolyPaintFlat*>(paint)->color);

@@ -56,7 +56,6 @@ private:
     void Name(const EkName& name);
     void String(const char* text);
     void StringChunk(unsigned id, const char* text);
-    void Color(float r, float g, float b);
     void Color(const EkColorFlt& c);
     void Vector(const EkCoord3d& v);
     // World position, own scale and world rotation (matrix form).
