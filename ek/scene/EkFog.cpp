@@ -90,12 +90,7 @@ EkFog* EkFog::AddToRoom(EkRoom* r)
         DetachFromRoom();
     EkFog* f = new EkFog;
     MoveNodeTo(*f);
-    f->fogSprite = fogSprite;
-    for (int i = 0; i < 3; ++i)
-        f->fogValues[i] = fogValues[i];
-    f->halfSize = halfSize;
-    f->fogSwitch = fogSwitch;
-    f->visible = visible;
+    f->CopyValuesFrom(*this);
     f->box = box;
     HandOverPlace(*f);
     PassRecordTo(*f, f->name, f);
@@ -109,13 +104,18 @@ EkFog* EkFog::Clone(EkRoom* r)
 {
     EkFog temp;
     CopyPlacementTo(temp);
-    temp.fogSprite = fogSprite;
-    for (int i = 0; i < 3; ++i)
-        temp.fogValues[i] = fogValues[i];
-    temp.halfSize = halfSize;
-    temp.fogSwitch = fogSwitch;
-    temp.visible = visible;
+    temp.CopyValuesFrom(*this);
     return temp.AddToRoom(r);
+}
+
+void EkFog::CopyValuesFrom(const EkFog& o)
+{
+    fogSprite = o.fogSprite;
+    for (int i = 0; i < 3; ++i)
+        fogValues[i] = o.fogValues[i];
+    halfSize = o.halfSize;
+    fogSwitch = o.fogSwitch;
+    visible = o.visible;
 }
 
 void EkFog::SetFogSprite(GtTexture* t)

@@ -59,4 +59,6 @@ protected:
 
 private:
     void CreateMaterial();
+    // Sprite, fog values, size, switch and visibility.
+    void CopyValuesFrom(const EkFog& o);
 };
