@@ -8,7 +8,6 @@ namespace housegen {
 
 // Where the demo house lives in the data (the game names houses by their
 // ".world" files; the scene and textures sit beside it).
-constexpr const char* kHouseFolder = "Game/Worlds/Dogfights";
 constexpr const char* kHouseScene = "Game/Worlds/Dogfights/df_1.ekf";
 constexpr const char* kHouseWorld = "Game/Worlds/Dogfights/df_1.world";
 constexpr const char* kHouseTextures = "Game/Worlds/Dogfights/Textures";
