@@ -315,6 +315,10 @@ TEST(EkLightBake, LightReachesTheRoomsBehindItsPortalsOnly)
     l->PaintRoom(r.a, false, false);
     ASSERT_TRUE(CornerColour(r.floorB->GetMesh(), EkCoord3d(4, 0, 14), hidden));
     EXPECT_GT(hidden.r, 0.0f);
+    ThreeRooms own;
+    EkLight* kept = scenekit::PlaceLight(own.a, "lamp", EkCoord3d(0, 1, 0), EkColorFlt(1, 1, 1), 1.0f, 0, FLT_MAX);
+    kept->PaintRoom(own.a, false, true);
+    EXPECT_FALSE(own.floorB->GetMesh()->GetPolygon(0)->paint);
 }
 
 // A room lit only through a portal must come out of a second bake exactly

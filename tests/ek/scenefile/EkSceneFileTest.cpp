@@ -248,8 +248,7 @@ TEST(EkSceneFileFlags, EachFlagLeavesOutItsPart)
         int flags;
         int rooms, blueprints, objects, nulls, lights, materials;
     };
-    // The fixture: 3 rooms, 14 blueprints (11 meshes, 3 nulls and 1 light
-    // templates... counted below from the unflagged load), and so on.
+    // What each part holds is counted from the unflagged load.
     TestWorld full;
     std::unique_ptr<EkLoadedScene> all(full.world->LoadSceneEkf(f.path.c_str(), nullptr, 0, nullptr));
     ASSERT_TRUE(all);
