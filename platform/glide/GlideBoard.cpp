@@ -63,10 +63,8 @@ void Context::ResetState()
     alphaLocal = LocalIterated;
     alphaOther = OtherConstant;
     alphaInvert = false;
-    blend[0] = BlendOne;
-    blend[1] = BlendZero;
-    blend[2] = BlendOne;
-    blend[3] = BlendZero;
+    srcBlend = BlendOne;
+    dstBlend = BlendZero;
     constant = 0;
     depthMode = DepthDisable;
     depthFunction = CmpLess;

@@ -26,8 +26,10 @@ struct Tmu {
     uint32_t sourceAddress = 0;
     TexInfo source;
     uint32_t palette[256] = {};
-    int rgbFunction = FnLocal, rgbFactor = FactorZero, alphaFunction = FnLocal, alphaFactor = FactorZero;
-    bool rgbInvert = false, alphaInvert = false;
+    // The alpha half of the unit's combine is not kept: the texel's own
+    // alpha is what the rasterizer takes.
+    int rgbFunction = FnLocal, rgbFactor = FactorZero;
+    bool rgbInvert = false;
     int clampS = TexWrap, clampT = TexWrap;
     int minFilter = FilterPoint, magFilter = FilterPoint;
     int mipMode = MipMapDisable;
@@ -62,7 +64,7 @@ struct Context {
     bool colourInvert = false;
     int alphaFunction = FnLocal, alphaFactor = FactorZero, alphaLocal = LocalIterated, alphaOther = OtherConstant;
     bool alphaInvert = false;
-    int blend[4] = {BlendOne, BlendZero, BlendOne, BlendZero};
+    int srcBlend = BlendOne, dstBlend = BlendZero;   // one blend for colour and alpha
     uint32_t constant = 0;   // ARGB
     int depthMode = DepthDisable;
     int depthFunction = CmpLess;
@@ -71,8 +73,6 @@ struct Context {
     int fogMode = FogDisable;
     uint32_t fogColour = 0;   // ARGB
     uint8_t fogTable[64] = {};
-    int dither = Dither2x2;
-    float gamma = 1.0f;
     Tmu tmu[kMaxTmus];
     int tmuCount = 0;
 

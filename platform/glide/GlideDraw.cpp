@@ -131,8 +131,8 @@ void ApplyState(Context& c)
         }
     }
 
-    s.srcBlend = ToBlend(c.blend[0]);
-    s.dstBlend = ToBlend(c.blend[1]);
+    s.srcBlend = ToBlend(c.srcBlend);
+    s.dstBlend = ToBlend(c.dstBlend);
     s.depthMode = c.depthMode == DepthWBuffer ? DepthMode::WBuffer
                   : c.depthMode == DepthZBuffer ? DepthMode::ZBuffer
                                                 : DepthMode::Off;

@@ -39,13 +39,11 @@ void grAlphaCombine(int function, int factor, int local, int other, bool invert)
     c.dirty = true;
 }
 
-void grAlphaBlendFunction(int rgbSrc, int rgbDst, int alphaSrc, int alphaDst)
+void grAlphaBlendFunction(int rgbSrc, int rgbDst, int /*alphaSrc*/, int /*alphaDst*/)
 {
     Context& c = Context::Get();
-    c.blend[0] = rgbSrc;
-    c.blend[1] = rgbDst;
-    c.blend[2] = alphaSrc;
-    c.blend[3] = alphaDst;
+    c.srcBlend = rgbSrc;
+    c.dstBlend = rgbDst;
     c.dirty = true;
 }
 
@@ -128,18 +126,15 @@ void guFogGenerateExp2(uint8_t* table, float density)
     }
 }
 
-void grTexCombine(int tmu, int rgbFunction, int rgbFactor, int alphaFunction, int alphaFactor, bool rgbInvert,
-                  bool alphaInvert)
+void grTexCombine(int tmu, int rgbFunction, int rgbFactor, int /*alphaFunction*/, int /*alphaFactor*/,
+                  bool rgbInvert, bool /*alphaInvert*/)
 {
     Tmu* t = Unit(tmu);
     if (!t)
         return;
     t->rgbFunction = rgbFunction;
     t->rgbFactor = rgbFactor;
-    t->alphaFunction = alphaFunction;
-    t->alphaFactor = alphaFactor;
     t->rgbInvert = rgbInvert;
-    t->alphaInvert = alphaInvert;
     Context::Get().dirty = true;
 }
 

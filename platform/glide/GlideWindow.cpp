@@ -169,12 +169,12 @@ void grRenderBuffer(int buffer)
 void grGammaCorrectionValue(float gamma)
 {
     Context& c = Context::Get();
-    c.gamma = gamma;
     if (c.window)
         c.window->SetGamma(gamma);
 }
 
-void grDitherMode(int mode) { Context::Get().dither = mode; }
+// The buffers hold 32-bit colour: there is nothing to dither.
+void grDitherMode(int) {}
 
 void grHints(int, uint32_t) {}
 
