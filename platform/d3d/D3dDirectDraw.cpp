@@ -74,7 +74,7 @@ Result DirectDrawImpl::EnumDisplayModes(uint32_t, const SurfaceDesc* filter, voi
         d.flags = kDescWidth | kDescHeight | kDescPitch | kDescPixelFormat | kDescRefreshRate;
         d.width = m.width;
         d.height = m.height;
-        d.pitch = int32_t(((m.width * m.bits / 8) + 3) & ~3u);
+        d.pitch = AlignedPitch(m.width, m.bits);
         d.refreshRate = 60;
         d.pixelFormat = DisplayFormat(m.bits);
         if (!callback(&d, user))
@@ -265,7 +265,6 @@ Result DirectDrawImpl::CreateTexture(const SurfaceDesc& desc, Surface** out)
         w = std::max(1u, w / 2);
         h = std::max(1u, h / 2);
         last->next = new SurfaceImpl(this, SurfaceImpl::Kind::Texture, w, h, f, caps);
-        last->next->top = first;
         last = last->next;
     }
     *out = first;

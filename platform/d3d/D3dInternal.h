@@ -29,6 +29,8 @@ struct System {
 };
 
 bool SameFormat(const PixelFormat& a, const PixelFormat& b);
+// Bytes per row of a colour surface: whole pixels, rounded up to 4 bytes.
+int32_t AlignedPitch(uint32_t width, uint32_t bits);
 // The pixel format of a display mode's colour buffers.
 PixelFormat DisplayFormat(uint32_t bits);
 // A packed pixel value to ARGB8888 (channels widened by repeating their
@@ -95,7 +97,6 @@ public:
 
     SurfaceImpl* next = nullptr;     // owned reference: back buffer or next mip level
     SurfaceImpl* zbuffer = nullptr;  // owned reference: the attached Z buffer
-    SurfaceImpl* top = nullptr;      // mip levels: the first level (cleared when it goes)
     GammaImpl* gamma = nullptr;      // not owned: the gamma control clears it
 
     // The decoded chain.

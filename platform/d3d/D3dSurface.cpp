@@ -8,8 +8,6 @@
 namespace pl::d3d {
 namespace {
 
-int32_t AlignedPitch(uint32_t width, uint32_t bits) { return int32_t(((size_t(width) * bits / 8) + 3) & ~size_t(3)); }
-
 uint32_t ReadValue(const uint8_t* p, uint32_t bytes)
 {
     uint32_t v = 0;
@@ -45,9 +43,6 @@ SurfaceImpl::~SurfaceImpl()
 {
     if (gamma)
         gamma->primary = nullptr;
-    for (SurfaceImpl* s = next; s; s = s->next)
-        if (s->top == this)
-            s->top = nullptr;
     if (next)
         next->Release();
     if (zbuffer)

@@ -115,6 +115,8 @@ bool SameFormat(const PixelFormat& a, const PixelFormat& b)
            a.greenMask == b.greenMask && a.blueMask == b.blueMask && a.alphaMask == b.alphaMask;
 }
 
+int32_t AlignedPitch(uint32_t width, uint32_t bits) { return int32_t(((size_t(width) * bits / 8) + 3) & ~size_t(3)); }
+
 PixelFormat DisplayFormat(uint32_t bits)
 {
     switch (bits) {
