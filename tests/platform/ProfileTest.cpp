@@ -1,4 +1,5 @@
 #include "platform/ScratchDir.h"
+#include "platform/sys/Path.h"
 #include "platform/sys/Profile.h"
 
 #include <gtest/gtest.h>
@@ -141,7 +142,7 @@ TEST_F(PlatformProfile, WritesKeepOtherLines)
 
     EXPECT_FALSE(pl::WritePrivateProfileString(nullptr, "a", "b", ini));
     // No stray temporary files.
-    EXPECT_EQ(ScratchDir::Read("System.ini.tmp" + std::to_string(getpid())), "");
+    EXPECT_FALSE(pl::FileExists(("System.ini.tmp" + std::to_string(getpid())).c_str()));
 }
 
 TEST_F(PlatformProfile, WriteCreatesTheFile)

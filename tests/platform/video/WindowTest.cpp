@@ -84,6 +84,10 @@ TEST(PlatformVideoWindow, SdlWindowTakesMessageBoxes)
         GTEST_SKIP() << "VO_HEADLESS is set";
     int calls = 0;
     pl::SetMessageBoxHandler(&RecordBox, &calls);
+    // Whichever way the test leaves, the handler must not outlive calls.
+    struct Uninstall {
+        ~Uninstall() { pl::SetMessageBoxHandler(nullptr, nullptr); }
+    } uninstall;
     {
         pl::Window w;
         ASSERT_TRUE(w.Create("test", 64, 48, false));
@@ -100,5 +104,4 @@ TEST(PlatformVideoWindow, SdlWindowTakesMessageBoxes)
     }
     EXPECT_EQ(pl::MessageBox("c", "t", pl::MbOkCancel), pl::IdCancel);
     EXPECT_EQ(calls, 1);
-    pl::SetMessageBoxHandler(nullptr, nullptr);
 }
