@@ -4,6 +4,7 @@
 #include "kivpack/KpHashEntry.h"
 #include "kivpack/KpRunLength.h"
 #include "platform/sys/FindFile.h"
+#include "platform/sys/NoCase.h"
 #include "platform/sys/Path.h"
 
 #include <algorithm>
@@ -15,8 +16,7 @@ namespace {
 std::string Lower(std::string s)
 {
     for (char& c : s)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c + 32);
+        c = static_cast<char>(pl::AsciiLower(static_cast<unsigned char>(c)));
     return s;
 }
 
@@ -122,7 +122,7 @@ bool KpWriter::AddFile(const char* path, const void* data, size_t size, KpEncodi
     }
     if (!file.compressed)
         file.stored.assign(bytes, bytes + size);
-    m_paths[key] = true;
+    m_paths.insert(key);
     m_files.push_back(std::move(file));
     return true;
 }

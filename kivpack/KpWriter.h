@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,6 @@ private:
     std::vector<File> m_files;
     // Lower-case directory path -> its spelling as first added.
     std::map<std::string, std::string> m_directories;
-    std::map<std::string, bool> m_paths; // lower-case file paths already added
+    std::set<std::string> m_paths; // lower-case file paths already added
     std::string m_error;
 };

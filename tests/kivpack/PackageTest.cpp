@@ -63,6 +63,25 @@ INSTANTIATE_TEST_SUITE_P(Encodings, KivpackPackage,
                                            KpEncoding::Auto),
                          EncodingName);
 
+// Names a lookup could not tell apart or that would climb out of the
+// package are refused, and nothing of a refused file is kept.
+TEST(KivpackWriter, RefusesNamesItCannotStore)
+{
+    const char* refused[] = {"",         nullptr,     "/abs.txt",  "\\abs.txt", "c:x.txt",
+                             "a//b.txt", "a/./b.txt", "../up.txt", "a/",
+                             "GAME\\TYPES\\X.TYPE"}; // the same path in other case
+    for (const char* name : refused) {
+        KpWriter writer;
+        ASSERT_TRUE(writer.AddFile("Game/Types/x.type", "x", 1, KpEncoding::Store));
+        EXPECT_FALSE(writer.AddFile(name, "y", 1, KpEncoding::Store)) << (name ? name : "(null)");
+        EXPECT_FALSE(writer.GetError().empty());
+        EXPECT_EQ(writer.GetFileCount(), 1u);
+    }
+    KpWriter writer;
+    EXPECT_FALSE(writer.AddFile("data.bin", nullptr, 4, KpEncoding::Store));
+    EXPECT_EQ(writer.GetFileCount(), 0u);
+}
+
 class KivpackChain : public ::testing::Test {
 protected:
     void SetUp() override
