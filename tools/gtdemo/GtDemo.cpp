@@ -183,17 +183,15 @@ int main(int argc, char** argv)
     const std::string file = opt.driver + pl::ModuleSuffix();
     const std::string card = opt.card.empty() ? FirstCard(file) : opt.card;
     GtDevice* device = GtOpenDevice(file.c_str(), &window, card.c_str());
-    if (device) {
-        for (GtOption* o = device->GetOptions(); o; o = o->GetNext())
-            if (o->name && std::strcmp(o->name, "Fullscreen") == 0 && o->type == GT_TYPE_BOOL)
-                o->value.b = false;
-        device->ApplyOptions();
-        device->statistics = new GtStatistics;
-    }
     if (!device) {
         std::fprintf(stderr, "gtdemo: cannot open the driver %s on the card \"%s\"\n", file.c_str(), card.c_str());
         return 1;
     }
+    for (GtOption* o = device->GetOptions(); o; o = o->GetNext())
+        if (o->name && std::strcmp(o->name, "Fullscreen") == 0 && o->type == GT_TYPE_BOOL)
+            o->value.b = false;
+    device->ApplyOptions();
+    device->statistics = new GtStatistics;
     GtScreen* screen = device->CreateScreen(device->FindResolution(640, 480, 0), &window);
     if (!screen) {
         std::fprintf(stderr, "gtdemo: the driver has no 640 x 480 screen\n");

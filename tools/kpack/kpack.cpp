@@ -49,14 +49,12 @@ std::string Join(const char* directory, const char* name)
 }
 
 // Calls visit(directory entry, file entry) for every file, in table order.
-template <typename Visit> bool ForEachFile(KpPackage& package, Visit visit)
+template <typename Visit> void ForEachFile(KpPackage& package, Visit visit)
 {
     KpHashEntry* dirs = package.GetDirectory(nullptr);
     for (unsigned d = 0; d < package.GetNoDirs(); ++d)
         for (uint32_t f = 0; f < dirs[d].size; ++f)
-            if (!visit(dirs[d], dirs[d].first[f]))
-                return false;
-    return true;
+            visit(dirs[d], dirs[d].first[f]);
 }
 
 bool OpenPackage(KpPackage& package, const char* archive)
@@ -80,7 +78,6 @@ int List(const char* archive)
         unsigned size = rle ? file.unpackedSize : file.size;
         printf("%s %10u %10u  %s\n", rle ? "rle  " : "store", size, file.size,
                Join(dir.name, file.name).c_str());
-        return true;
     });
     return 0;
 }
@@ -123,11 +120,10 @@ int Extract(const char* archive, const char* dest)
         if (!SafeName(inside) || strchr(file.name, '\\') || strchr(file.name, '/')) {
             fprintf(stderr, "kpack: %s: unsafe name, skipped\n", inside.c_str());
             ++failures;
-            return true;
+            return;
         }
+        // Its folder was made above with every directory of the package.
         std::string target = std::string(dest) + "/" + inside;
-        if (*dir.name)
-            pl::MakeDirs((std::string(dest) + "/" + dir.name).c_str());
         KpFile in(inside.c_str(), &package, KPFILE_PACKAGES);
         FILE* out = in.IsValid() ? pl::FOpen(target.c_str(), "wb") : nullptr;
         bool ok = out != nullptr;
@@ -143,7 +139,6 @@ int Extract(const char* archive, const char* dest)
         } else {
             ++written;
         }
-        return true;
     });
     printf("%s: %d files extracted\n", archive, written);
     return failures ? 1 : 0;

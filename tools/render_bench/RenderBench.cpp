@@ -71,12 +71,20 @@ void Tour(EkRoom* r, std::set<EkRoom*>& seen, std::vector<EkCoord3d>& path)
     }
 }
 
-// Position and facing along the path at parameter s (0..1).
-void Sample(const std::vector<EkCoord3d>& path, float s, EkCoord3d& pos, EkCoord3d& ahead)
+// Distance along the path to each of its points.
+std::vector<float> PathLengths(const std::vector<EkCoord3d>& path)
 {
     std::vector<float> len(path.size(), 0.0f);
     for (size_t i = 1; i < path.size(); ++i)
         len[i] = len[i - 1] + std::sqrt((path[i] - path[i - 1]).LengthSq());
+    return len;
+}
+
+// Position and facing along the path at parameter s (0..1); len from
+// PathLengths, made once so that the timed frames do no extra work.
+void Sample(const std::vector<EkCoord3d>& path, const std::vector<float>& len, float s, EkCoord3d& pos,
+            EkCoord3d& ahead)
+{
     const float at = s * len.back();
     size_t i = 1;
     while (i + 1 < path.size() && len[i] < at)
@@ -118,14 +126,15 @@ bool Run(const std::string& data, const std::string& scene, const char* driver, 
         std::fprintf(stderr, "render_bench: the scene has no rooms to fly through\n");
         return false;
     }
+    const std::vector<float> len = PathLengths(path);
     EkCamera& cam = v.Camera();
     EkCoord3d pos, ahead;
-    Sample(path, 0.0f, pos, ahead);
+    Sample(path, len, 0.0f, pos, ahead);
     v.PlaceAt(pos, pos + ahead);
     const uint32_t trianglesBefore = cam.triangleCount;
     const int64_t start = pl::PerfCounter();
     for (int f = 0; f < frames; ++f) {
-        Sample(path, float(f) / float(frames), pos, ahead);
+        Sample(path, len, float(f) / float(frames), pos, ahead);
         cam.SetPosAndTracePortals(pos, 0.1f);
         cam.axisRot.Set(std::atan2(ahead.y, std::sqrt(ahead.x * ahead.x + ahead.z * ahead.z)),
                         std::atan2(ahead.x, ahead.z), 0.0f);
