@@ -485,7 +485,8 @@ EkSrtNode* EkObject::Duplicate(EkSrtNode* newParent, bool recurse, const char* s
         d->AttachToRoom(room);
         if (dynamicBsp)
             d->CreateDynamicBsp(false);
-        if (suffix && name.name)
+        // A shared mesh keeps its name: it is still the source's.
+        if (suffix && name.name && m != mesh)
             m->name.SetName(EkName::WithSuffix(mesh->name.name, suffix).c_str());
     }
     // SetMesh took these from the mesh; the copy keeps the source's.

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using ektest::TestWorld;
 using ektest::TriSoup;
 
@@ -222,6 +224,28 @@ TEST(EkObject, DuplicatedTreesTearDownCleanly)
     EXPECT_EQ(lone->firstChild, nullptr);
     delete lone;
     // The rest goes with the world.
+}
+
+TEST(EkObject, ADuplicateSharingTheMeshLeavesTheMeshName)
+{
+    // No room and a mesh of no world: the copy can only share the mesh.
+    EkMesh mesh;
+    for (const EkCoord3d& c : {EkCoord3d(0, 0, 0), EkCoord3d(1, 0, 0), EkCoord3d(0, 1, 0)}) {
+        EkVertex v(c.x, c.y, c.z);
+        mesh.AddVertex(v);
+    }
+    EkPolygon p(0, 1, 2, nullptr);
+    mesh.AddPolygon(p);
+    mesh.SetBuildState(false);
+    mesh.name.SetName("body");
+    EkObject src;
+    ASSERT_EQ(src.SetMesh(&mesh), 1);
+
+    std::unique_ptr<EkSrtNode> copy(src.Duplicate(nullptr, false, "_2"));
+    EkObject* dup = static_cast<EkObject*>(copy.get());
+    EXPECT_EQ(dup->GetMesh(), &mesh);
+    EXPECT_STREQ(dup->name.GetName(), "body_2");
+    EXPECT_STREQ(mesh.name.GetName(), "body");
 }
 
 namespace {
