@@ -1,8 +1,8 @@
 #include "ek/collision/EkBspNodePoly.h"
 
-#include "ek/collision/PhChain.h"
+#include "ek/scene/EkList.h"
 
 EkBspNodePoly::~EkBspNodePoly()
 {
-    PhDeleteChain(next);
+    EkDeleteChain(next);
 }

@@ -1,11 +1,11 @@
 #include "ek/collision/EkBspTree.h"
 
 #include "ek/collision/EkBspNode.h"
-#include "ek/collision/PhChain.h"
+#include "ek/scene/EkList.h"
 
 EkBspTree::~EkBspTree()
 {
     delete root;
     root = nullptr;
-    PhDeleteChain(next);
+    EkDeleteChain(next);
 }

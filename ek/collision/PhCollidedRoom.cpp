@@ -1,10 +1,10 @@
 #include "ek/collision/PhCollidedRoom.h"
 
-#include "ek/collision/PhChain.h"
+#include "ek/scene/EkList.h"
 
 PhCollidedRoom::~PhCollidedRoom()
 {
-    PhDeleteChain(next);
+    EkDeleteChain(next);
 }
 
 PhCollidedRoom* PhCollidedRoom::GetRoomFromList(EkRoom* r)

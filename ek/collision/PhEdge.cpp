@@ -1,6 +1,6 @@
 #include "ek/collision/PhEdge.h"
 
-#include "ek/collision/PhChain.h"
+#include "ek/scene/EkList.h"
 #include "ek/collision/PhPoint.h"
 
 #include <cmath>
@@ -9,7 +9,7 @@ PhEdge::PhEdge() : first(nullptr), second(nullptr), invLength(0.0f), active(0), 
 
 PhEdge::~PhEdge()
 {
-    PhDeleteChain(next);
+    EkDeleteChain(next);
 }
 
 void PhEdge::Set(PhPoint* a, PhPoint* b)

@@ -1,6 +1,6 @@
 #include "ek/collision/PhMesh.h"
 
-#include "ek/collision/PhChain.h"
+#include "ek/scene/EkList.h"
 #include "ek/collision/PhCollidedPoly.h"
 #include "ek/collision/PhCollidedPolyList.h"
 #include "ek/collision/PhEdge.h"
@@ -43,7 +43,7 @@ PhMesh::PhMesh()
 
 PhMesh::~PhMesh()
 {
-    PhDeleteChain(next);
+    EkDeleteChain(next);
     delete polys;
     delete edges;
     delete points;

@@ -1,10 +1,10 @@
 #include "ek/collision/PhPoint.h"
 
-#include "ek/collision/PhChain.h"
+#include "ek/scene/EkList.h"
 
 PhPoint::PhPoint() : next(nullptr) {}
 
 PhPoint::~PhPoint()
 {
-    PhDeleteChain(next);
+    EkDeleteChain(next);
 }

@@ -1,6 +1,6 @@
 #include "ek/collision/PhPoly.h"
 
-#include "ek/collision/PhChain.h"
+#include "ek/scene/EkList.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ PhPoly::PhPoly()
 
 PhPoly::~PhPoly()
 {
-    PhDeleteChain(next);
+    EkDeleteChain(next);
 }
 
 void PhPoly::Initialize(float ax, float ay, float az, float bx, float by, float bz, float cx, float cy,

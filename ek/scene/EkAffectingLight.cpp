@@ -1,6 +1,7 @@
 #include "ek/scene/EkAffectingLight.h"
 
 #include "ek/scene/EkFreeList.h"
+#include "ek/scene/EkList.h"
 
 namespace {
 EkFreeList pool(sizeof(EkAffectingLight));
@@ -8,15 +9,7 @@ EkFreeList pool(sizeof(EkAffectingLight));
 
 EkAffectingLight::~EkAffectingLight()
 {
-    // Iterative, so that a long chain cannot exhaust the stack.
-    EkAffectingLight* n = next;
-    next = nullptr;
-    while (n) {
-        EkAffectingLight* after = n->next;
-        n->next = nullptr;
-        delete n;
-        n = after;
-    }
+    EkDeleteChain(next);
 }
 
 void* EkAffectingLight::operator new(size_t size)

@@ -1,13 +1,13 @@
 #include "ek/scene/EkAnim2Key.h"
 
-#include "ek/collision/PhChain.h"
+#include "ek/scene/EkList.h"
 #include "ek/scene/EkTransformVertex.h"
 
 EkAnim2Key::EkAnim2Key() : next(nullptr), time(0.0f), vertexCount(0), vertices(nullptr), capacity(0) {}
 
 EkAnim2Key::~EkAnim2Key()
 {
-    PhDeleteChain(next);
+    EkDeleteChain(next);
     delete[] vertices;
 }
 

@@ -1,6 +1,6 @@
 #include "ek/scene/EkAnim2Object.h"
 
-#include "ek/collision/PhChain.h"
+#include "ek/scene/EkList.h"
 #include "ek/scene/EkAnim2Key.h"
 
 EkAnim2Object::EkAnim2Object() : next(nullptr), keys(nullptr) {}
@@ -8,7 +8,7 @@ EkAnim2Object::EkAnim2Object() : next(nullptr), keys(nullptr) {}
 EkAnim2Object::~EkAnim2Object()
 {
     delete keys;
-    PhDeleteChain(next);
+    EkDeleteChain(next);
 }
 
 EkAnim2Key* EkAnim2Object::AddKey(float time)

@@ -1,6 +1,6 @@
 #include "ek/scene/EkAnimThread.h"
 
-#include "ek/collision/PhChain.h"
+#include "ek/scene/EkList.h"
 
 #include <cmath>
 #include <cstddef>
@@ -16,7 +16,7 @@ EkAnimThread::EkAnimThread(int n)
 EkAnimThread::~EkAnimThread()
 {
     delete[] frames;
-    PhDeleteChain(next);
+    EkDeleteChain(next);
 }
 
 void EkAnimThread::SetFrameRate(float r)

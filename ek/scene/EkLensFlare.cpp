@@ -134,14 +134,7 @@ EkLensEffect::EkLensEffect(EkLight* l) : EkLensEffect()
 
 EkLensEffect::~EkLensEffect()
 {
-    EkLensEffect* n = next;
-    next = nullptr;
-    while (n) {
-        EkLensEffect* after = n->next;
-        n->next = nullptr;
-        delete n;
-        n = after;
-    }
+    EkDeleteChain(next);
 }
 
 void* EkLensEffect::operator new(size_t size)

@@ -23,3 +23,18 @@ template <class T> void EkListRemove(T*& head, T* item, T* T::*next, T* T::*prev
     item->*next = nullptr;
     item->*prev = nullptr;
 }
+
+// Singly linked chains where deleting an element deletes everything after
+// it: freed in a loop, so a long chain cannot exhaust the stack through
+// nested destructors. Called from a destructor with the element's own link.
+template <class T> void EkDeleteChain(T*& first, T* T::*link = &T::next)
+{
+    T* p = first;
+    first = nullptr;
+    while (p) {
+        T* n = p->*link;
+        p->*link = nullptr;
+        delete p;
+        p = n;
+    }
+}

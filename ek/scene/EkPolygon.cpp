@@ -1,6 +1,6 @@
 #include "ek/scene/EkPolygon.h"
 
-#include "ek/collision/PhChain.h"
+#include "ek/scene/EkList.h"
 #include "ek/render/EkPolyPaint.h"
 #include "ek/scene/EkMesh.h"
 
@@ -17,7 +17,7 @@ EkPolygon::~EkPolygon()
 {
     delete mapping;
     delete paint;
-    PhDeleteChain(next);
+    EkDeleteChain(next);
 }
 
 void EkPolygon::SetMappingCoord(int corner, float u, float v)

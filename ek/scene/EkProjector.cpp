@@ -140,14 +140,7 @@ void EkProjectorMaterial::Create(EkWorld* world)
 
 EkAffectingProjector::~EkAffectingProjector()
 {
-    EkAffectingProjector* n = next;
-    next = nullptr;
-    while (n) {
-        EkAffectingProjector* after = n->next;
-        n->next = nullptr;
-        delete n;
-        n = after;
-    }
+    EkDeleteChain(next);
 }
 
 void* EkAffectingProjector::operator new(size_t size)

@@ -151,14 +151,7 @@ EkTempSprite::EkTempSprite(EkTempSprite*& list, EkRoom* r) : nextTemp(list)
 
 EkTempSprite::~EkTempSprite()
 {
-    EkTempSprite* n = nextTemp;
-    nextTemp = nullptr;
-    while (n) {
-        EkTempSprite* after = n->nextTemp;
-        n->nextTemp = nullptr;
-        delete n;
-        n = after;
-    }
+    EkDeleteChain(nextTemp, &EkTempSprite::nextTemp);
 }
 
 // --- EkSpriteLine ------------------------------------------------------------

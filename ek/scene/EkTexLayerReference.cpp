@@ -1,6 +1,6 @@
 #include "ek/scene/EkTexLayerReference.h"
 
-#include "ek/collision/PhChain.h"
+#include "ek/scene/EkList.h"
 #include "ek/scene/EkTexLayer.h"
 
 EkTexLayerReference::EkTexLayerReference(EkTexLayer* l, EkTexLayerReference** chain) : next(nullptr), layer(l)
@@ -16,5 +16,5 @@ EkTexLayerReference::EkTexLayerReference(EkTexLayer* l, EkTexLayerReference** ch
 EkTexLayerReference::~EkTexLayerReference()
 {
     // Iteratively, so a long chain of decals cannot exhaust the stack.
-    PhDeleteChain(next);
+    EkDeleteChain(next);
 }

@@ -1,11 +1,11 @@
 #include "ek/scene/EkTransformVertex.h"
 
-#include "ek/collision/PhChain.h"
+#include "ek/scene/EkList.h"
 #include "ek/scene/EkObject.h"
 
 EkTransformVertex::~EkTransformVertex()
 {
-    PhDeleteChain(next);
+    EkDeleteChain(next);
 }
 
 void EkTransformVertex::AddToObject(EkObject& object)

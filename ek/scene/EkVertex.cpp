@@ -1,6 +1,6 @@
 #include "ek/scene/EkVertex.h"
 
-#include "ek/collision/PhChain.h"
+#include "ek/scene/EkList.h"
 #include "ek/scene/EkMesh.h"
 
 EkVertex::~EkVertex()
@@ -8,7 +8,7 @@ EkVertex::~EkVertex()
     delete normal;
     delete color;
     // The rest of the list, without recursion (meshes hold thousands).
-    PhDeleteChain(next);
+    EkDeleteChain(next);
 }
 
 void EkVertex::SetNormal(const EkCoord3d& n)
