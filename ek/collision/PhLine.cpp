@@ -51,8 +51,8 @@ bool PhLine::GetBspCollision(int depth)
         const float reach = std::sqrt(dir.LengthSq()) / 2.0f;
         ph::ForDynamicObjects(room, mid, reach, object, [&](EkObject* o) {
             const EkCoord3d savedStart = start, savedEnd = end, savedDir = dir;
-            start = ph::IntoFrame(start, o->world);
-            end = ph::IntoFrame(end, o->world);
+            start = start.InverseTransform(o->world);
+            end = end.InverseTransform(o->world);
             dir = end - start;
             srt = &o->world;
             found |= TraceBspNode(o->GetDynamicBsp()->root, 0.0f, 1.0f);

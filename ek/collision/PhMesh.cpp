@@ -51,7 +51,7 @@ PhMesh::~PhMesh()
 
 EkCoord3d PhMesh::ToMeshPoint(const EkCoord3d& p) const
 {
-    return (p - srt.pos).InverseRotate(srt);
+    return p.InverseTransform(srt);
 }
 
 EkCoord3d PhMesh::ToMeshDir(const EkCoord3d& d) const

@@ -75,7 +75,7 @@ bool PhOBB::GetBspCollision()
             const EkMatrixRot savedAxes = axes;
             const EkCoord3d savedExtents = extents, savedCentre = centre;
             const EkSRT& w = o->world;
-            centre = ph::IntoFrame(centre, w);
+            centre = centre.InverseTransform(w);
             axes.row0 = axes.row0.InverseRotate(w);
             axes.row1 = axes.row1.InverseRotate(w);
             axes.row2 = axes.row2.InverseRotate(w);

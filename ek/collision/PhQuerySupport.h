@@ -47,13 +47,6 @@ void ForDynamicObjects(EkRoom* room, const EkCoord3d& centre, float radius, EkOb
     current = nullptr;
 }
 
-// A point of the world in the frame of srt.
-inline EkCoord3d IntoFrame(const EkCoord3d& p, const EkSRT& srt)
-{
-    EkCoord3d w = p - srt.pos;
-    return EkCoord3d(w.Dot(srt.row0), w.Dot(srt.row1), w.Dot(srt.row2)) * srt.invScaleSq;
-}
-
 // A touched node triangle: ignored, the room behind an open portal queued,
 // or collected into the list (in world space when srt is set). True when
 // collected.

@@ -79,7 +79,7 @@ bool PhSphere::Search(bool portalTrees)
         ph::ForDynamicObjects(r, centre, radius, object, [&](EkObject* o) {
             const EkCoord3d savedCentre = centre;
             const float savedRadius = radius;
-            centre = ph::IntoFrame(centre, o->world);
+            centre = centre.InverseTransform(o->world);
             // Lengths shrink with the object's scale (exact at scale 1).
             if (o->world.scale != 1.0f && o->world.scale > 0.0f)
                 radius = radius / o->world.scale;

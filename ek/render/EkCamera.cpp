@@ -124,11 +124,6 @@ void EkCamera::PointAt(const EkCoord3d& target, float rollAngle)
     axisRot.z = rollAngle;
 }
 
-EkCoord3d EkCamera::ToSpace(const EkCoord3d& p, const EkSRT& t)
-{
-    return (p - t.pos).InverseRotate(t);
-}
-
 void EkCamera::Render(bool withWorldRoom)
 {
     if (!centreSet || !windowSet || !room || !screen)
@@ -210,7 +205,7 @@ void EkCamera::DrawLensEffects()
 
 int EkCamera::ScalePoint(EkCoord3d& p)
 {
-    p = ToSpace(p, world);
+    p = p.InverseTransform(world);
     if (p.z < nearDist)
         return 0;
     const float w = nearDist / p.z;
@@ -253,8 +248,8 @@ void EkCamera::Line(const EkCoord3d& from, const EkCoord3d& to, int colourA, int
         return;
     EkCoord3d a = from, b = to;
     if (transform) {
-        a = ToSpace(a, frame);
-        b = ToSpace(b, frame);
+        a = a.InverseTransform(frame);
+        b = b.InverseTransform(frame);
     }
     if (project) {
         if ((a.z < nearDist && b.z < nearDist) || (a.z > farDist && b.z > farDist))
@@ -309,8 +304,8 @@ void EkCamera::RenderPointMB(EkCoord3d& p, int colour)
 {
     if (!hasPrevFrame)
         return;
-    const EkCoord3d before = ToSpace(p, prevFrame);
-    p = ToSpace(p, frame);
+    const EkCoord3d before = p.InverseTransform(prevFrame);
+    p = p.InverseTransform(frame);
     RenderLine(p, before, int(uint32_t(colour) | 0xff000000u), int(uint32_t(colour) & 0x00ffffffu), true, false);
 }
 

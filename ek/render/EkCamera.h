@@ -98,7 +98,6 @@ protected:
     void RenderLayerPolys(EkRenderList& list);
 
 private:
-    static EkCoord3d ToSpace(const EkCoord3d& p, const EkSRT& t);
     void Line(const EkCoord3d& a, const EkCoord3d& b, int colourA, int colourB, bool project, bool transform,
               bool withState);
     void DrawLensEffects();

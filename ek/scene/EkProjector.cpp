@@ -336,7 +336,7 @@ void EkProjector::GetCameraRelation(EkCamera* camera)
     camera->GetWorldRelation();
     UpdateRotation();
     const EkSRT& cw = camera->world;
-    camPos = (position - cw.pos).InverseRotate(cw);
+    camPos = position.InverseTransform(cw);
     camAxes[0] = rotation.row0.InverseRotate(cw);
     camAxes[1] = rotation.row1.InverseRotate(cw);
     camAxes[2] = rotation.row2.InverseRotate(cw);
