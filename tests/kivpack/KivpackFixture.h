@@ -1,4 +1,5 @@
 #pragma once
+#include "LogCapture.h"
 #include "kivpack/KpFile.h"
 #include "kivpack/KpPackage.h"
 #include "kivpack/KpWriter.h"
@@ -70,23 +71,6 @@ inline std::string ReadAll(KpFile& file)
     return out;
 }
 
-// Collects pl::Log lines while it lives.
-class LogCapture {
-public:
-    LogCapture() { m_previous = pl::SetLogSink(Sink, this, &m_previousUser); }
-    ~LogCapture() { pl::SetLogSink(m_previous, m_previousUser); }
-    const std::vector<std::string>& Lines() const { return m_lines; }
-    void Clear() { m_lines.clear(); }
-
-private:
-    static void Sink(const char* line, void* user)
-    {
-        static_cast<LogCapture*>(user)->m_lines.push_back(line);
-    }
-    std::vector<std::string> m_lines;
-    pl::LogSink m_previous = nullptr;
-    void* m_previousUser = nullptr;
-};
 
 // Deletes a chain at the end of a test, the way the final shut-down does.
 inline void DeleteChain(KpPackage* head)

@@ -83,7 +83,7 @@ TEST(EkDriver, OnlyPlainNamesOfTheDriverFolderLoad)
     for (const char* name : names) {
         LogCapture log;
         EXPECT_EQ(GtOpenDevice(name, nullptr, "Test Card"), nullptr) << (name ? name : "null");
-        EXPECT_EQ(log.lines.size(), 1u);
+        EXPECT_EQ(log.Lines().size(), 1u);
     }
     EXPECT_TRUE(boxes.boxes.empty());
     GtSetDriverDirectoryForTests(nullptr);

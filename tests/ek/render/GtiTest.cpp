@@ -150,8 +150,8 @@ TEST(EkGti, LoadConvertsFromTheTrueColourBlock)
     GtImage again;
     ASSERT_TRUE(again.LoadAs("rgb.gti", GT_FMT_RGB888, true, false));
     EXPECT_EQ(again.GetCachedChecksum(), argb.GetChecksum());
-    ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_NE(log.lines[0].find("Performance: rgb.gti doesn't contain a saved checksum"), std::string::npos);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find("Performance: rgb.gti doesn't contain a saved checksum"), std::string::npos);
 }
 
 TEST(EkGti, SaveChecksumRewritesOnlyTheChecksum)
@@ -200,7 +200,7 @@ TEST(EkGti, FailedSaveKeepsTheOldFile)
         ASSERT_EQ(symlink("/dev/full", "keep.gti.$$$"), 0);
         LogCapture log;
         EXPECT_FALSE(image.Save("keep.gti"));
-        EXPECT_EQ(log.lines.size(), 1u);
+        EXPECT_EQ(log.Lines().size(), 1u);
         EXPECT_EQ(ScratchDir::Read("keep.gti"), before);
         EXPECT_NE(access("keep.gti.$$$", F_OK), 0);
     }
@@ -324,7 +324,7 @@ TEST(EkGti, MalformedFilesFailCleanly)
         LogCapture log;
         GtImage image;
         EXPECT_FALSE(image.LoadAs("bad.gti", c.format, true, true)) << c.what;
-        EXPECT_EQ(log.lines.size(), 1u) << c.what;
+        EXPECT_EQ(log.Lines().size(), 1u) << c.what;
         EXPECT_EQ(image.GetFormat(), GT_FMT_NONE) << c.what;
         EXPECT_EQ(GtImage::LoadChecksum("bad.gti"), 0u) << c.what;
     }

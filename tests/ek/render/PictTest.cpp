@@ -80,7 +80,7 @@ TEST(EkImagePict, MalformedFilesFailCleanly)
         LogCapture log;
         GtPict image;
         EXPECT_EQ(image.Load("bad.pic"), 0) << c.what;
-        EXPECT_EQ(log.lines.size(), 1u) << c.what;
+        EXPECT_EQ(log.Lines().size(), 1u) << c.what;
         EXPECT_EQ(image.GetFormat(), GT_FMT_NONE) << c.what;
     }
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "LogCapture.h"
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -7,21 +8,6 @@
 #include "ek/render/GtImage.h"
 #include "platform/sys/Log.h"
 #include "platform/sys/MessageBox.h"
-
-// Collects the lines sent to pl::Log while it lives.
-class LogCapture {
-public:
-    LogCapture() { previous = pl::SetLogSink(&Sink, this, &previousUser); }
-    ~LogCapture() { pl::SetLogSink(previous, previousUser); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-    std::vector<std::string> lines;
-
-private:
-    static void Sink(const char* line, void* user) { static_cast<LogCapture*>(user)->lines.push_back(line); }
-    pl::LogSink previous;
-    void* previousUser = nullptr;
-};
 
 // Records message boxes instead of showing them.
 class MessageBoxCapture {

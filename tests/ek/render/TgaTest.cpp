@@ -106,7 +106,7 @@ TEST(EkTga, RunLengthPackets)
     GtTga clamped;
     ASSERT_TRUE(clamped.Load("over.tga"));
     EXPECT_EQ(clamped.GetImagePtr(0)[8], 9);
-    EXPECT_TRUE(log.lines.empty());
+    EXPECT_TRUE(log.Lines().empty());
 }
 
 TEST(EkTga, ColourMappedAndGrey)
@@ -184,7 +184,7 @@ TEST(EkTga, MalformedFilesFailCleanly)
         LogCapture log;
         GtTga image;
         EXPECT_FALSE(image.Load("bad.tga")) << c.what;
-        EXPECT_EQ(log.lines.size(), 1u) << c.what;
+        EXPECT_EQ(log.Lines().size(), 1u) << c.what;
         EXPECT_EQ(image.GetFormat(), GT_FMT_NONE) << c.what;
     }
     GtTga missing;

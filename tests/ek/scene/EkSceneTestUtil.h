@@ -1,4 +1,5 @@
 #pragma once
+#include "LogCapture.h"
 #include "ek/scene/EkCoord3d.h"
 #include "ek/scene/EkMatrixRot.h"
 #include "platform/sys/Log.h"
@@ -32,19 +33,7 @@ inline std::vector<unsigned char> ReadAll(const std::string& path)
     return out;
 }
 
-// Collects the lines sent to pl::Log while it lives.
-class LogCapture {
-public:
-    LogCapture() { previous_ = pl::SetLogSink(&LogCapture::Sink, this, &previousUser_); }
-    ~LogCapture() { pl::SetLogSink(previous_, previousUser_); }
-    const std::vector<std::string>& Lines() const { return lines_; }
-
-private:
-    static void Sink(const char* line, void* user) { static_cast<LogCapture*>(user)->lines_.push_back(line); }
-    pl::LogSink previous_ = nullptr;
-    void* previousUser_ = nullptr;
-    std::vector<std::string> lines_;
-};
+using ::LogCapture;
 
 // Little-endian byte builders for hand-made fixtures.
 inline void PutU16(std::vector<unsigned char>& b, unsigned v)
