@@ -418,6 +418,7 @@ struct TraceCall {
         EndScene,
         Viewport,      // a = width, b = height
         Gamma,         // vertices = the GammaRamp loaded
+        VerticalBlank, // a = wait flags
     };
     Kind kind;
     uint32_t a, b, c;

@@ -282,6 +282,7 @@ Result DirectDrawImpl::WaitForVerticalBlank(uint32_t flags)
 {
     if (!(flags & kWaitVbBlockBegin))
         return kErrInvalidParams;
+    System::Get().Trace(TraceCall::VerticalBlank, flags);
     const int64_t now = PerfCounter() * 1000000 / PerfFrequency();
     const int64_t wait = kRefreshMicros - now % kRefreshMicros;
     SleepMs(int((wait + 999) / 1000));

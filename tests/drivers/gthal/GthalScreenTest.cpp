@@ -194,8 +194,13 @@ TEST_F(GthalScreen, StatesWithoutEffect)
     screen->SetSynch(true);
     EXPECT_TRUE(screen->GetSynch());
     EXPECT_TRUE(device->synchronise);
-    screen->ScreenFlip();   // waits for the blank once
+    trace.Clear();
+    screen->ScreenFlip();
+    EXPECT_EQ(trace.Of(pl::d3d::TraceCall::VerticalBlank).size(), 1u) << "waits for the blank once";
     screen->SetSynch(false);
+    trace.Clear();
+    screen->ScreenFlip();
+    EXPECT_TRUE(trace.Of(pl::d3d::TraceCall::VerticalBlank).empty());
 }
 
 // Closed screens ignore everything.
