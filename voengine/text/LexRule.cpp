@@ -1,9 +1,12 @@
 #include "voengine/text/LexRule.h"
 
+#include "voengine/text/PatternMatcher.h"
+
 LexRule::LexRule(int code, const char* pattern, const char* replacement, int flags, LexRuleSet* nextSet)
     : m_code(code), m_hasReplacement(replacement != nullptr), m_replacement(replacement ? replacement : ""),
       m_nextSet(nextSet), m_flags(flags), m_pattern(pattern ? pattern : ""), m_next(nullptr), m_prev(nullptr)
 {
+    PatternMatcher::StartSet(m_pattern.c_str(), m_start);
 }
 
 void LexRuleSet::AddRule(int code, const char* pattern, const char* replacement, int flags, LexRuleSet* nextSet)

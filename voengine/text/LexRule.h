@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,8 @@ public:
     int GetFlags() const { return m_flags; }
     // Null: the current set stays.
     LexRuleSet* GetNextSet() const { return m_nextSet; }
+    // False when no match of at least one character can start with c.
+    bool CanStartWith(unsigned char c) const { return (m_start[c >> 6] >> (c & 63)) & 1u; }
 
 private:
     friend class LexRuleSet;
@@ -37,6 +40,7 @@ private:
     std::string m_pattern;
     LexRule* m_next;
     LexRule* m_prev;
+    uint64_t m_start[4];
 };
 
 // One lexer state: rules tried in the order they were added.

@@ -40,12 +40,18 @@ void PatternMatcher::SetRuleSet(const LexRuleSet* ruleSet)
 
 void PatternMatcher::ClearClass()
 {
-    memset(m_class, 0, sizeof(m_class));
+    m_class[0] = m_class[1] = m_class[2] = m_class[3] = 0;
+}
+
+void PatternMatcher::AddRange(unsigned char first, unsigned char last)
+{
+    for (int c = first; c <= last; ++c)
+        AddToClass(static_cast<unsigned char>(c));
 }
 
 bool PatternMatcher::TestChar(unsigned char c) const
 {
-    return m_class[c] != m_negate;
+    return InClass(c) != m_negate;
 }
 
 // One character of a set or an escaped element. Null when the pattern ends
@@ -79,7 +85,7 @@ const char* PatternMatcher::ParseClass(const char* pattern)
     switch (*pattern) {
     case '\0':
         ClearClass();
-        m_class[0] = true;
+        AddToClass(0);
         return pattern;
     case '*':
         ClearClass();
@@ -89,8 +95,8 @@ const char* PatternMatcher::ParseClass(const char* pattern)
         m_repeat = true;
         return pattern + 1;
     case '?':
-        for (int c = 1; c < 256; ++c)
-            m_class[c] = true;
+        m_class[0] |= ~uint64_t(1);
+        m_class[1] = m_class[2] = m_class[3] = ~uint64_t(0);
         return pattern + 1;
     case '[': {
         ClearClass();
@@ -102,7 +108,7 @@ const char* PatternMatcher::ParseClass(const char* pattern)
                 break;
             pattern = after;
             if (*pattern != '-' || pattern[1] == ']') {
-                m_class[first] = true;
+                AddToClass(first);
                 continue;
             }
             unsigned char last;
@@ -114,8 +120,7 @@ const char* PatternMatcher::ParseClass(const char* pattern)
                 m_message = kBadRange;
                 continue;
             }
-            for (int c = first; c <= last; ++c)
-                m_class[c] = true;
+            AddRange(first, last);
         }
         if (*pattern != ']') {
             m_message = kEndOfPattern;
@@ -133,7 +138,7 @@ const char* PatternMatcher::ParseClass(const char* pattern)
             m_message = kEndOfPattern;
             return pattern + strlen(pattern);
         }
-        m_class[c] = true;
+        AddToClass(c);
         pattern = after;
         break;
     }
@@ -166,7 +171,7 @@ const unsigned char* PatternMatcher::Run(const char* pattern)
         }
         bool skip = false;
         if (!TestChar(*p)) {
-            if (m_class[0] && *pat == '\0')
+            if (InClass(0) && *pat == '\0')
                 return p;
             if (!rest) {
                 if (m_repeat) {
@@ -185,7 +190,7 @@ const unsigned char* PatternMatcher::Run(const char* pattern)
             }
             restAt = p;
         }
-        if (m_class[0] && *pat == '\0')
+        if (InClass(0) && *pat == '\0')
             return p;
         if (*p == '\0')
             return nullptr;
@@ -194,6 +199,20 @@ const unsigned char* PatternMatcher::Run(const char* pattern)
         else
             m_repeat = false; // a look-ahead consumes nothing, so repeating it would never end
     }
+}
+
+void PatternMatcher::StartSet(const char* pattern, uint64_t set[4])
+{
+    PatternMatcher m;
+    const char first = pattern ? *pattern : '\0';
+    m.ParseClass(pattern ? pattern : "");
+    const bool plain = first != '\0' && first != '?' && first != '*' && first != '+';
+    for (int i = 0; i < 4; ++i)
+        set[i] = ~uint64_t(0);
+    if (!plain || m.m_message || m.m_negate || m.m_lookAhead || m.m_star || m.m_repeat)
+        return;
+    for (int i = 0; i < 4; ++i)
+        set[i] = m.m_class[i];
 }
 
 const unsigned char* PatternMatcher::MatchPattern(const char* pattern, const unsigned char* text)
@@ -216,6 +235,8 @@ const unsigned char* PatternMatcher::Match(const unsigned char* text, const LexR
     if (!text || !ruleSet)
         return nullptr;
     for (const LexRule* r = ruleSet->GetNext(nullptr); r; r = ruleSet->GetNext(r)) {
+        if (!r->CanStartWith(*text))
+            continue;
         const unsigned char* end = MatchRule(r);
         if (end && end != text) {
             if (rule)

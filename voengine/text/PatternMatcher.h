@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 
 class LexRule;
 class LexRuleSet;
@@ -51,14 +52,26 @@ public:
     // The last pattern error ("PV001: ..." or "PV002: ..."), null when none.
     const char* GetMessage() const { return m_message; }
 
+    // The characters a match of at least one character of pattern can start
+    // with, one bit per byte value: the class of a plain first element, or
+    // every character when the first element is anything else (repeating,
+    // negated, a look-ahead, "?", "*", faulty). Rules whose set lacks the
+    // character at hand cannot match there, so Match skips them.
+    static void StartSet(const char* pattern, uint64_t set[4]);
+
 private:
     const unsigned char* Run(const char* pattern);
     const char* ReadChar(const char* pattern, unsigned char* c);
 
+    bool InClass(unsigned char c) const { return (m_class[c >> 6] >> (c & 63)) & 1u; }
+    void AddToClass(unsigned char c) { m_class[c >> 6] |= uint64_t(1) << (c & 63); }
+    void AddRange(unsigned char first, unsigned char last);
+
     const char* m_message;
     const LexRuleSet* m_ruleSet;
     const unsigned char* m_input;
-    bool m_class[256];
+    // One bit per byte value; bit 0 stands for the end of the text.
+    uint64_t m_class[4];
     bool m_negate;
     bool m_star;
     bool m_repeat;

@@ -1,0 +1,46 @@
+#include "voengine/mission/VoObject.h"
+
+#include "ek/scene/EkList.h"
+#include "voengine/mission/VoEventType.h"
+#include "voengine/mission/VoObjectEvent.h"
+
+#include <cstring>
+
+VoObject::VoObject(const char* name)
+    : m_name(name ? name : ""), m_events(nullptr), m_list(nullptr), m_next(nullptr), m_prev(nullptr)
+{
+}
+
+VoObject::~VoObject()
+{
+    while (m_events)
+        delete m_events; // unlinks itself
+    if (m_list)
+        EkListRemove(*m_list, this, &VoObject::m_next, &VoObject::m_prev);
+}
+
+void VoObject::AddEvent(VoObjectEvent* event)
+{
+    if (!event || event->m_object)
+        return;
+    event->m_object = this;
+    EkListPushFront(m_events, event, &VoObjectEvent::m_next, &VoObjectEvent::m_prev);
+}
+
+VoObjectEvent* VoObject::FindEvent(const char* name, int* offset) const
+{
+    if (!name)
+        return nullptr;
+    for (VoObjectEvent* e = m_events; e; e = e->m_next)
+        if (e->GetDeclaration() && strcmp(e->GetDeclaration()->GetName(), name) == 0)
+            return e;
+    for (VoInheritance* i = GetInherited(); i; i = i->next) {
+        int inner = 0;
+        if (VoObjectEvent* e = i->object->FindEvent(name, &inner)) {
+            if (offset)
+                *offset = i->offset + inner;
+            return e;
+        }
+    }
+    return nullptr;
+}

@@ -1,0 +1,40 @@
+#pragma once
+#include "voengine/mission/VoVariableScope.h"
+
+#include <string>
+
+class VoObjectEvent;
+
+// A compiled script object: its variables are the main cells of its
+// processes, and it holds its compiled events. Made and owned by a
+// VoDatabase.
+class VoObject : public VoVariableScope {
+public:
+    // Frees its events and unlinks it from its database.
+    ~VoObject() override;
+
+    // Links the event at the head of the object's events; the object owns it.
+    void AddEvent(VoObjectEvent* event);
+    // The newest own event whose declaration is named name, else the first
+    // found in the inherited objects, newest inheritance first; then
+    // *offset is set to the cell offset of the block that holds it (left
+    // alone for an own event, so set it to 0 first). Null when none.
+    VoObjectEvent* FindEvent(const char* name, int* offset) const;
+
+    const char* GetName() const { return m_name.c_str(); }
+    VoObjectEvent* GetFirstEvent() const { return m_events; }
+    // The next object of the database list (older).
+    VoObject* GetNext() const { return m_next; }
+    VoObject* GetPrev() const { return m_prev; }
+
+private:
+    friend class VoDatabase;
+    friend class VoObjectEvent;
+    explicit VoObject(const char* name);
+
+    std::string m_name;
+    VoObjectEvent* m_events;
+    VoObject** m_list;
+    VoObject* m_next;
+    VoObject* m_prev;
+};
