@@ -59,10 +59,12 @@ ParseTree GrammarRule::Parse(GrammarCursor& cursor, const GrammarSymbol* skip, i
 {
     enum class Kind { Node, Fail, Error, Descend };
     GrammarParse* parse = cursor.GetParse();
+    m_error = false;
+    if (!parse)
+        return nullptr;
     std::vector<Pending> pending;
     Level level{cursor.GetPosition(), skip, minimum, GetFirst()};
     bool fresh = true;
-    m_error = false;
     for (;;) {
         Kind kind = Kind::Fail;
         GrammarParse::Outcome out{nullptr, level.start};

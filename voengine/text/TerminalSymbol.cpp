@@ -37,14 +37,16 @@ ParseTree TerminalSymbol::Parse(GrammarCursor& cursor)
 
 bool TerminalSymbol::Predict(const GrammarCursor& cursor) const
 {
-    return m_sink || cursor.GetParse()->Occurs(cursor.GetPosition(), m_code);
+    const GrammarParse* parse = cursor.GetParse();
+    return m_sink || (parse && parse->Occurs(cursor.GetPosition(), m_code));
 }
 
 ScanTerminalSymbol::ScanTerminalSymbol(int code) : TerminalSymbol(code, nullptr) {}
 
 bool ScanTerminalSymbol::Predict(const GrammarCursor& cursor) const
 {
-    return cursor.GetParse()->ScanArgument(cursor.GetPosition(), m_code);
+    const GrammarParse* parse = cursor.GetParse();
+    return parse && parse->ScanArgument(cursor.GetPosition(), m_code);
 }
 
 KeptTerminalSymbol::KeptTerminalSymbol(int code, GrammarLog* sink) : TerminalSymbol(code, sink) {}
@@ -63,5 +65,6 @@ ScanKeptTerminalSymbol::ScanKeptTerminalSymbol(int code) : KeptTerminalSymbol(co
 
 bool ScanKeptTerminalSymbol::Predict(const GrammarCursor& cursor) const
 {
-    return cursor.GetParse()->ScanStatement(cursor.GetPosition(), m_code);
+    const GrammarParse* parse = cursor.GetParse();
+    return parse && parse->ScanStatement(cursor.GetPosition(), m_code);
 }

@@ -84,6 +84,11 @@ TEST(GrammarParse, CursorWalksTheTokens)
 
     GrammarCursor none;
     EXPECT_TRUE(none.AtEnd());
+    // A cursor of no parse is at the end of nothing.
+    GrammarRule r;
+    r.AddProduction(0, 1, Sym<TerminalSymbol>(kWord, nullptr), Sym<ScanKeptTerminalSymbol>(kWord));
+    EXPECT_EQ(r.Parse(none, nullptr, 0), nullptr);
+    EXPECT_FALSE(r.IsError());
 }
 
 TEST(GrammarParse, EmptyTokenListParsesNothing)
