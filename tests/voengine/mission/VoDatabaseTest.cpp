@@ -367,6 +367,16 @@ TEST(VoDatabase, CellsStartClearedAndReleaseTheirStrings)
     cells[1].SetString(own.Give());
     cells[6].SetString(inherited.Give());
     EXPECT_EQ(own.s->GetReferences(), 2);
+    // Released strings leave their cells empty, so a second release
+    // releases nothing.
+    o->ReleaseStrings(cells);
+    EXPECT_EQ(own.s->GetReferences(), 1);
+    EXPECT_EQ(cells[1].String(), nullptr);
+    EXPECT_EQ(cells[6].String(), nullptr);
+    o->ReleaseStrings(cells);
+    EXPECT_EQ(own.s->GetReferences(), 1);
+    cells[1].SetString(own.Give());
+    cells[6].SetString(inherited.Give());
     o->FreeCells(cells);
     EXPECT_EQ(own.s->GetReferences(), 1);
     EXPECT_EQ(inherited.s->GetReferences(), 1);
