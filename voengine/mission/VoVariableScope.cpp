@@ -6,7 +6,6 @@
 
 #include <cassert>
 #include <cstdio>
-#include <cstring>
 #include <new>
 
 VoVariableScope::VoVariableScope()

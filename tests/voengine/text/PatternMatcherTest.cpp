@@ -77,7 +77,7 @@ const Case kCases[] = {
     {"[\x80-\xff]", "\xff", 1},
 };
 
-TEST(PatternMatcher, PatternsMatchAsSpecified)
+TEST(PatternMatcher, PatternsMatchElementByElement)
 {
     PatternMatcher m;
     for (const Case& c : kCases)
