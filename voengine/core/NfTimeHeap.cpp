@@ -63,7 +63,9 @@ void NfTimeHeap::RefreshDependants(int64_t now)
         m_cursor = o->m_next;
         if (o->fixedStep)
             continue;
-        o->Refresh(now - o->lastRefresh);
+        // After the clock went back an object would be handed negative
+        // time; it gets a step of 0 from the new time instead.
+        o->Refresh(now > o->lastRefresh ? now - o->lastRefresh : 0);
         o->lastRefresh = now;
         Discard(o);
     }
