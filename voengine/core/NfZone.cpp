@@ -130,7 +130,7 @@ bool NfZone::Set(unsigned index, const char* text, unsigned length)
 
 const char* NfZone::GetText(const NfZone* zone, int n)
 {
-    if (!zone || unsigned(n) >= zone->m_count || !zone->m_entries[n])
+    if (!zone || unsigned(n) >= zone->m_count || !zone->m_entries[n] || !zone->m_entries[n][0])
         return kMissing;
     return zone->m_entries[n];
 }

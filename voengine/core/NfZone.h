@@ -29,7 +29,7 @@ public:
 
     unsigned GetCount() const { return m_count; }
     // Entry n, or "---------" when n is not below the count (compared
-    // unsigned) or the entry is empty.
+    // unsigned) or the entry is missing or empty.
     const char* GetText(int n) const { return GetText(this, n); }
     // The same rule when there may be no table at all.
     static const char* GetText(const NfZone* zone, int n);
