@@ -104,7 +104,9 @@ bool NfConsole::Open(GtTextureBank* bank, const char* fontFile, const char* back
     if (fontFile)
         m_font->Load(fontFile);
     if (backgroundTexture) {
+        // The picture is named by its path in the data root, without ".gti".
         m_backgroundGroup = new GtTextureGroup(bank);
+        m_backgroundGroup->AddSearchPath(".");
         m_background = m_backgroundGroup->AddTexture(backgroundTexture, false, false);
     }
     // The tallest glyph of the whole character set sets the line pitch.
