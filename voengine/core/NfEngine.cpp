@@ -1,6 +1,7 @@
 #include "voengine/core/NfEngine.h"
 
 #include "voengine/core/NfEventInt64.h"
+#include "voengine/core/NfTimeMath.h"
 
 NfEngine::NfEngine(NfMain* main) : m_main(main) {}
 
@@ -27,10 +28,10 @@ void NfEngine::ProcessEvent(NfEvent* event)
     case EVENT_TIME_ADVANCE:
         if (!time)
             break;
-        m_gameTime += time->GetValue();
+        m_gameTime = nftime::Add(m_gameTime, time->GetValue());
         m_time.RefreshDependants(m_gameTime);
-        m_skyTime += time->GetValue();
-        m_publicState += time->GetValue();
+        m_skyTime = nftime::Add(m_skyTime, time->GetValue());
+        m_publicState = nftime::Add(m_publicState, time->GetValue());
         break;
     case EVENT_TIME_SET: {
         if (!time)
@@ -38,9 +39,9 @@ void NfEngine::ProcessEvent(NfEvent* event)
         const int64_t now = time->GetValue();
         // Time going back counts as a step of 0 from the new time.
         const int64_t previous = now < m_gameTime ? now : m_gameTime;
-        const int64_t step = now - previous;
-        m_skyTime += step;
-        m_publicState += step;
+        const int64_t step = nftime::Sub(now, previous);
+        m_skyTime = nftime::Add(m_skyTime, step);
+        m_publicState = nftime::Add(m_publicState, step);
         m_gameTime = now;
         if (step < kMaxGameTimeStep)
             m_time.RefreshDependants(now);

@@ -14,6 +14,7 @@
 #include "voengine/core/NfRenderHeap.h"
 #include "voengine/core/NfServer.h"
 #include "voengine/core/NfText.h"
+#include "voengine/core/NfTimeMath.h"
 #include "voengine/core/VoCheat.h"
 #include "voengine/core/VoTimer.h"
 
@@ -190,9 +191,9 @@ void NfMain::ProcessEvent(NfEvent* event)
     case EVENT_TIME_ADVANCE:
         if (!time)
             break;
-        m_lastRealTime += time->GetValue();
+        m_lastRealTime = nftime::Add(m_lastRealTime, time->GetValue());
         m_realTime.RefreshDependants(m_lastRealTime);
-        m_totalRealTime += time->GetValue();
+        m_totalRealTime = nftime::Add(m_totalRealTime, time->GetValue());
         break;
     case EVENT_TIME_SET: {
         if (!time)
@@ -201,8 +202,8 @@ void NfMain::ProcessEvent(NfEvent* event)
         // A step back counts as a step of 0 from the new time.
         if (now < m_lastRealTime)
             m_lastRealTime = now;
-        const int64_t step = now - m_lastRealTime;
-        m_totalRealTime += step;
+        const int64_t step = nftime::Sub(now, m_lastRealTime);
+        m_totalRealTime = nftime::Add(m_totalRealTime, step);
         m_lastRealTime = now;
         // A longer step is not simulated: the objects catch up at the next
         // accepted one.

@@ -120,9 +120,7 @@ bool VoChunkContainer::Read(const char* path)
     DeleteChunks();
     m_total = 0;
 
-    file.Seek(0, 2);
-    const unsigned size = file.Tell();
-    file.Seek(0, 0);
+    const unsigned size = file.GetSize();
     if (size > kMaxChunkFile) {
         NfPrintError("%s: not a chunk file (too large)", path);
         return false;
@@ -130,14 +128,23 @@ bool VoChunkContainer::Read(const char* path)
     std::unique_ptr<unsigned char[]> bytes(new (std::nothrow) unsigned char[size ? size : 1]);
     if (!bytes || (size && file.Read(bytes.get(), 1, size) != size))
         return false;
+    return ReadImage(bytes.get(), size, path);
+}
+
+bool VoChunkContainer::ReadImage(const unsigned char* data, unsigned size, const char* name)
+{
+    delete[] m_image;
+    m_image = nullptr;
+    DeleteChunks();
+    m_total = 0;
     if (size < 8) {
-        NfPrintError("%s: damaged chunk file (no header)", path);
+        NfPrintError("%s: damaged chunk file (no header)", name);
         return false;
     }
-    m_id = int(nfbytes::GetU32(bytes.get()));
-    const uint32_t total = nfbytes::GetU32(bytes.get() + 4);
+    m_id = int(nfbytes::GetU32(data));
+    const uint32_t total = nfbytes::GetU32(data + 4);
     if (uint64_t(total) + 8 != size) {
-        NfPrintError("%s: damaged chunk file (%u bytes of chunks in a file of %u)", path, unsigned(total),
+        NfPrintError("%s: damaged chunk file (%u bytes of chunks in a file of %u)", name, unsigned(total),
                      size);
         return false;
     }
@@ -145,15 +152,15 @@ bool VoChunkContainer::Read(const char* path)
     // fails the whole file, so nothing half-read is kept.
     for (uint32_t at = 0; at < total;) {
         if (total - at < 8) {
-            NfPrintError("%s: damaged chunk file (a chunk header is cut off)", path);
+            NfPrintError("%s: damaged chunk file (a chunk header is cut off)", name);
             DeleteChunks();
             m_total = 0;
             return false;
         }
-        const unsigned char* record = bytes.get() + 8 + at;
+        const unsigned char* record = data + 8 + at;
         const uint32_t length = nfbytes::GetU32(record + 4);
         if (length > total - at - 8) {
-            NfPrintError("%s: damaged chunk file (a chunk runs past its file)", path);
+            NfPrintError("%s: damaged chunk file (a chunk runs past its file)", name);
             DeleteChunks();
             m_total = 0;
             return false;

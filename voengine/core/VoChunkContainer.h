@@ -36,6 +36,9 @@ public:
     // The path is remembered even when reading fails. A damaged file gives
     // one console line and leaves no chunks.
     bool Read(const char* path);
+    // The same for a file image already in memory; name is only for the
+    // report of a damaged image.
+    bool ReadImage(const unsigned char* data, unsigned size, const char* name);
     // Writes the image to path (null: the remembered one).
     bool Write(const char* path = nullptr);
     // The file image: id, total, chunks. Owned; valid until the next

@@ -2,6 +2,7 @@
 // the clocks of the framework root and the world container, and the render
 // list.
 #include "CoreTestKit.h"
+#include "LogCapture.h"
 #include "ek/render/GtScreen.h"
 #include "platform/ScratchDir.h"
 #include "voengine/core/NfEventInt64.h"
@@ -11,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -325,4 +328,56 @@ TEST(VoRenderHeap, ObjectsLeaveTheListWhenDestroyedAndOutliveIt)
         EXPECT_EQ(out, "x");
     }
     EXPECT_EQ(outlives.GetRenderHeap(), nullptr);
+}
+
+namespace {
+class Counter : public NfTimeDependant {
+public:
+    Counter(NfTimeHeap* heap, int64_t fixed) : NfTimeDependant(heap)
+    {
+        fixedStep = true;
+        step = fixed;
+    }
+    void Refresh(int64_t) override { ++count; }
+    long count = 0;
+};
+} // namespace
+
+TEST(VoTimeHeap, AClockThatJumpsByYearsDropsTheMissedSteps)
+{
+    LogCapture log;
+    NfTimeHeap heap;
+    Counter a(&heap, 1);
+    Counter b(&heap, 7);
+    heap.RefreshDependants(int64_t(1) << 40);
+    EXPECT_EQ(a.count + b.count, 1000000) << "bounded, not for ever";
+    EXPECT_EQ(log.Lines().size(), 1u);
+    // Both are due again within one step from now on.
+    const int64_t now = int64_t(1) << 40;
+    EXPECT_GT(a.GetLastRefresh(), now - 1 - 1);
+    EXPECT_GT(b.GetLastRefresh(), now - 7 - 1);
+    heap.RefreshDependants(now + 7);
+    EXPECT_LE(a.count + b.count, 1000000 + 8 + 1 + 1);
+    // Times at the ends of the range neither overflow nor hang.
+    NfTimeHeap extremes;
+    Counter c(&extremes, 10);
+    extremes.SetCurrentTime(INT64_MIN);
+    extremes.RefreshDependants(INT64_MAX);
+    extremes.SetCurrentTime(INT64_MAX);
+    extremes.RefreshDependants(INT64_MIN);
+}
+
+TEST(VoClocks, TimeEventsFromOutsideNeverOverflow)
+{
+    ScratchDir dir;
+    ASSERT_TRUE(dir.Ok());
+    TestMain main;
+    main.MakeEngine();
+    for (unsigned target : {0xFF000000u, 0xFC000000u})
+        for (NFEVENT code : {EVENT_TIME_SET, EVENT_TIME_ADVANCE, EVENT_TIME_FORCE, EVENT_TIME_SET, EVENT_TIME_ADVANCE})
+            for (int64_t v : {INT64_MAX, INT64_MIN, int64_t(-1), INT64_MAX}) {
+                NfEventInt64 e(target, code);
+                e.SetValue(v);
+                e.Process(&main);
+            }
 }
