@@ -5,6 +5,7 @@
 #include "voengine/core/NfConfigString.h"
 
 #include <cstring>
+#include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -27,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             }
             fuzzkit::Touch(NfConfigString::GetToken(line->GetString(), 1, " =:;,()\t"));
         }
-        config.FindStringOrNull(reinterpret_cast<const char*>(data) + (size ? size - 1 : 0));
+        const std::string last = size ? std::string(1, char(data[size - 1])) : std::string();
+        config.FindStringOrNull(last.c_str());
         config.AddString("sets added \"1\"");
         config.DelString("sets");
         config.SaveAs(copy.c_str());

@@ -9,6 +9,7 @@
 #include "voengine/core/VoChunk.h"
 #include "voengine/core/VoChunkContainer.h"
 
+#include <cstdint>
 #include <cstdio>
 
 NfPlayer::NfPlayer(NfServer* server, NfMain* main, int id, bool local)
@@ -104,8 +105,11 @@ void NfPlayer::ProcessEvent(NfEvent* event)
             m_team = e->GetValue();
         return;
     case EVENT_PLAYER_ADDFRAGS:
-        if (const NfEventInteger* e = event->As<NfEventInteger>())
-            stats.frags += e->GetValue();
+        if (const NfEventInteger* e = event->As<NfEventInteger>()) {
+            // The value comes from a peer: the count saturates.
+            const int64_t frags = int64_t(stats.frags) + e->GetValue();
+            stats.frags = int(frags > INT32_MAX ? INT32_MAX : frags < INT32_MIN ? INT32_MIN : frags);
+        }
         return;
     case EVENT_PLAYER_STAT_PKILL:
         ++stats.playerKills;

@@ -16,7 +16,7 @@ NfUID::NfUID(NfUIDHeap* heap, unsigned id) : m_id(id)
 
 NfUID::~NfUID()
 {
-    if (m_heap && m_id) {
+    if (m_heap) {
         NfServer* server = m_heap->m_server;
         if (server && (server->IsLocal() || m_heap->m_local)) {
             NfEventUID gone(0xFD000000u, EVENT_DELUID);

@@ -300,3 +300,27 @@ TEST(VoConsoleGolden, TheConsoleThroughARenderDriver)
     window.Destroy();
     pl::Window::SetHeadless(false);
 }
+
+TEST_F(ConsoleDraw, HidingTakesTheBandUpAtOnceWhenThereIsAScreen)
+{
+    coretest::TestMain main;
+    NfConsole* console = main.GetConsole();
+    ASSERT_TRUE(console->Open(&bank, "Graphics\\Fonts\\test.fnt", nullptr));
+    RecordingScreen screen(640, 480);
+    console->Activate(0.5f);
+    for (int i = 0; i < 12; ++i)
+        console->Render(&screen);
+    ASSERT_EQ(console->GetSlideOffset(), 0.0f);
+    console->Hide();
+    EXPECT_EQ(console->GetSlideOffset(), 0.0f) << "no screen of the framework's: it slides up";
+    console->Activate(0.5f);
+    main.SetScreen(&screen);
+    console->Hide();
+    EXPECT_FALSE(console->IsActive());
+    EXPECT_EQ(console->GetSlideOffset(), 240.0f);
+    screen.drawn.clear();
+    console->Render(&screen);
+    EXPECT_TRUE(screen.drawn.empty());
+    main.SetScreen(nullptr);
+    console->Close();
+}

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <memory>
 
 using coretest::ConsoleShows;
@@ -167,6 +169,9 @@ TEST_F(GameServer, PlayersKeepNamesTeamsAndStatistics)
     EXPECT_EQ(p->GetTeam(), 2);
     Send(EVENT_PLAYER_ADDFRAGS, -1, 0x01000000u, 0);
     EXPECT_EQ(p->GetFrags(), -1) << "frags may go below 0";
+    Send(EVENT_PLAYER_ADDFRAGS, INT32_MIN, 0x01000000u, 0x02000000u);
+    EXPECT_EQ(p->GetFrags(), INT32_MIN) << "a count from a peer saturates";
+    Send(EVENT_PLAYER_ADDFRAGS, 1, 0x01000000u, 0);
     for (NFEVENT code : {EVENT_PLAYER_STAT_ACKILL, EVENT_PLAYER_STAT_ACKILL, EVENT_PLAYER_STAT_GUKILL,
                          EVENT_PLAYER_STAT_DEATH, EVENT_PLAYER_STAT_KIT, EVENT_PLAYER_STAT_GLUE})
         Send(code, 0, 0x01000000u, 0);
@@ -179,6 +184,7 @@ TEST_F(GameServer, PlayersKeepNamesTeamsAndStatistics)
     EXPECT_EQ(p->stats.kits, 1);
     EXPECT_EQ(p->stats.glue, 1);
     EXPECT_EQ(p->stats.starTally, 0.5f);
+    EXPECT_EQ(p->GetFrags(), INT32_MIN + 1);
     p->ResetStats();
     EXPECT_EQ(p->stats.aircraftKills, 0);
     EXPECT_EQ(p->GetFrags(), 0);
