@@ -92,7 +92,7 @@ public:
     std::vector<Drawn> drawn;
 };
 
-class ConsoleDraw : public ::testing::Test {
+class VoConsoleDraw : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -123,7 +123,7 @@ protected:
 
 } // namespace
 
-TEST_F(ConsoleDraw, NothingIsDrawnWithoutAFontOrWhileFullyUp)
+TEST_F(VoConsoleDraw, NothingIsDrawnWithoutAFontOrWhileFullyUp)
 {
     RecordingScreen screen(640, 480);
     console.Activate(0.5f);
@@ -136,7 +136,7 @@ TEST_F(ConsoleDraw, NothingIsDrawnWithoutAFontOrWhileFullyUp)
     EXPECT_TRUE(screen.drawn.empty()) << "hidden and up";
 }
 
-TEST_F(ConsoleDraw, TheBandSlidesDownByHalvesAndBackUp)
+TEST_F(VoConsoleDraw, TheBandSlidesDownByHalvesAndBackUp)
 {
     ASSERT_TRUE(console.Open(&bank, "Graphics\\Fonts\\test.fnt", nullptr));
     RecordingScreen screen(640, 480);
@@ -171,7 +171,7 @@ TEST_F(ConsoleDraw, TheBandSlidesDownByHalvesAndBackUp)
     }
 }
 
-TEST_F(ConsoleDraw, LinesInputSuggestionAndCursorAtTheirPlaces)
+TEST_F(VoConsoleDraw, LinesInputSuggestionAndCursorAtTheirPlaces)
 {
     ASSERT_TRUE(console.Open(&bank, "Graphics\\Fonts\\test.fnt", nullptr));
     console.AddCommand("zoom_in", nullptr, 1, false);
@@ -222,7 +222,7 @@ TEST_F(ConsoleDraw, LinesInputSuggestionAndCursorAtTheirPlaces)
     EXPECT_EQ(cursor.alpha, int(GT_ALPHA_BLEND));
 }
 
-TEST_F(ConsoleDraw, ABackgroundPictureIsStretchedOverTheBand)
+TEST_F(VoConsoleDraw, ABackgroundPictureIsStretchedOverTheBand)
 {
     GtImage picture;
     ASSERT_TRUE(picture.Create(8, 8, GT_FMT_ARGB8888));
@@ -240,7 +240,7 @@ TEST_F(ConsoleDraw, ABackgroundPictureIsStretchedOverTheBand)
     EXPECT_EQ(screen.drawn[0].h, 100.0f);
 }
 
-TEST_F(ConsoleDraw, ProfilingCountersAboveTheThresholdAreListed)
+TEST_F(VoConsoleDraw, ProfilingCountersAboveTheThresholdAreListed)
 {
     coretest::TestMain main;
     GtFont font(&bank, "Graphics\\Fonts");
@@ -301,7 +301,7 @@ TEST(VoConsoleGolden, TheConsoleThroughARenderDriver)
     pl::Window::SetHeadless(false);
 }
 
-TEST_F(ConsoleDraw, HidingTakesTheBandUpAtOnceWhenThereIsAScreen)
+TEST_F(VoConsoleDraw, HidingTakesTheBandUpAtOnceWhenThereIsAScreen)
 {
     coretest::TestMain main;
     NfConsole* console = main.GetConsole();

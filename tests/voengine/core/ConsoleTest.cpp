@@ -54,7 +54,7 @@ public:
     std::function<void()> onCommand;
 };
 
-class Console : public ::testing::Test {
+class VoConsole : public ::testing::Test {
 protected:
     bool Shows(const std::string& text) { return ConsoleShows(&console, text); }
     std::string Last() { return ConsoleLines(&console).back(); }
@@ -66,7 +66,7 @@ protected:
 
 } // namespace
 
-TEST_F(Console, StartsWithItsOwnCommandsAndAGreeting)
+TEST_F(VoConsole, StartsWithItsOwnCommandsAndAGreeting)
 {
     std::vector<std::string> names;
     for (NfConsoleCommand* c = console.GetFirstCommand(); c; c = c->GetNext())
@@ -75,7 +75,7 @@ TEST_F(Console, StartsWithItsOwnCommandsAndAGreeting)
     EXPECT_EQ(Last(), "Console initialized...");
 }
 
-TEST_F(Console, VariablesByKind)
+TEST_F(VoConsole, VariablesByKind)
 {
     ASSERT_TRUE(console.AddVariable("count", NFVAR_INTEGER, nullptr, 0, false, false));
     ASSERT_TRUE(console.AddVariable("Flag", NFVAR_BOOLEAN, nullptr, 0, false, false));
@@ -112,7 +112,7 @@ TEST_F(Console, VariablesByKind)
     EXPECT_EQ(Last(), "empty = ");
 }
 
-TEST_F(Console, SetAndSetsCreateShowAndTeach)
+TEST_F(VoConsole, SetAndSetsCreateShowAndTeach)
 {
     console.Execute("set fresh value");
     EXPECT_STREQ(console.GetStringVariable("fresh"), "value");
@@ -138,7 +138,7 @@ TEST_F(Console, SetAndSetsCreateShowAndTeach)
     EXPECT_STREQ(console.GetStringVariable("speed"), "5");
 }
 
-TEST_F(Console, SetsGivesTheSaveFlagOnlyToVariablesItCreates)
+TEST_F(VoConsole, SetsGivesTheSaveFlagOnlyToVariablesItCreates)
 {
     console.AddVariable("registered", NFVAR_INTEGER, nullptr, 0, false, false);
     console.Execute("sets registered 3");
@@ -153,7 +153,7 @@ TEST_F(Console, SetsGivesTheSaveFlagOnlyToVariablesItCreates)
     EXPECT_TRUE(console.GetVariable("created")->IsSaved());
 }
 
-TEST_F(Console, OwnersAreAskedAndTheRestrictedFlagTellsWhereALineCameFrom)
+TEST_F(VoConsole, OwnersAreAskedAndTheRestrictedFlagTellsWhereALineCameFrom)
 {
     console.AddVariable("limit", NFVAR_INTEGER, &owner, 7, false, false);
     console.AddCommand("fire", &owner, 9, false);
@@ -180,7 +180,7 @@ TEST_F(Console, OwnersAreAskedAndTheRestrictedFlagTellsWhereALineCameFrom)
     EXPECT_EQ(owner.calls.back(), "cmd 9 R [set]");
 }
 
-TEST_F(Console, OverlongLinesAndTooManyArgumentsRunNothing)
+TEST_F(VoConsole, OverlongLinesAndTooManyArgumentsRunNothing)
 {
     console.AddCommand("fire", &owner, 9, false);
     console.Execute("fire %s", std::string(1100, 'x').c_str());
@@ -193,7 +193,7 @@ TEST_F(Console, OverlongLinesAndTooManyArgumentsRunNothing)
     EXPECT_TRUE(owner.calls.empty());
 }
 
-TEST_F(Console, BatchFilesRunTheirLinesAndMayNotLoopForever)
+TEST_F(VoConsole, BatchFilesRunTheirLinesAndMayNotLoopForever)
 {
     const std::string loop = folder.File("loop.cfg");
     WriteText(loop, "set depth x\nexec " + loop + "\n");
@@ -213,7 +213,7 @@ TEST_F(Console, BatchFilesRunTheirLinesAndMayNotLoopForever)
     EXPECT_STREQ(console.GetStringVariable("after"), "1");
 }
 
-TEST_F(Console, TheHistoryTakesControlCharactersAndScrolls)
+TEST_F(VoConsole, TheHistoryTakesControlCharactersAndScrolls)
 {
     console.Output("abc\bd\n");
     EXPECT_EQ(Last(), "abd");
@@ -233,7 +233,7 @@ TEST_F(Console, TheHistoryTakesControlCharactersAndScrolls)
     EXPECT_EQ(std::string(console.GetHistoryLine(NfConsole::kHistoryLines - 1)).size(), 1023u);
 }
 
-TEST_F(Console, TheLogFileGetsEveryLineOnceStarted)
+TEST_F(VoConsole, TheLogFileGetsEveryLineOnceStarted)
 {
     const std::string log = folder.File("console.log");
     WriteText(log, "old contents\n");
@@ -255,7 +255,7 @@ TEST_F(Console, TheLogFileGetsEveryLineOnceStarted)
     EXPECT_EQ(Last(), "still here");
 }
 
-TEST_F(Console, TypedInputEditsRunsAndIsIgnoredWhileHidden)
+TEST_F(VoConsole, TypedInputEditsRunsAndIsIgnoredWhileHidden)
 {
     console.Input("set x 1\r");
     EXPECT_EQ(console.GetStringVariable("x"), nullptr) << "hidden: ignored";
@@ -278,7 +278,7 @@ TEST_F(Console, TypedInputEditsRunsAndIsIgnoredWhileHidden)
     EXPECT_FALSE(console.IsActive());
 }
 
-TEST_F(Console, TabOffersCommandsInOrderAndStopsAtTheLast)
+TEST_F(VoConsole, TabOffersCommandsInOrderAndStopsAtTheLast)
 {
     console.AddCommand("zoom_in", &owner, 1, false);
     console.AddCommand("zoom_out", &owner, 2, false);
@@ -316,7 +316,7 @@ TEST_F(Console, TabOffersCommandsInOrderAndStopsAtTheLast)
     EXPECT_EQ(console.GetSuggestion(), nullptr);
 }
 
-TEST_F(Console, VariablesAreWalkedByPrefix)
+TEST_F(VoConsole, VariablesAreWalkedByPrefix)
 {
     console.AddVariable("gtglide.Bilinear", NFVAR_BOOLEAN, nullptr, 0, false, false);
     console.AddVariable("gtglide.Gamma", NFVAR_INTEGER, nullptr, 0, true, false);
@@ -345,7 +345,7 @@ TEST_F(Console, VariablesAreWalkedByPrefix)
     EXPECT_EQ(Last(), "Error, no such command (set).");
 }
 
-TEST_F(Console, SavingTwiceGivesTheSameFileAndKeepsOtherLines)
+TEST_F(VoConsole, SavingTwiceGivesTheSameFileAndKeepsOtherLines)
 {
     const std::string user = folder.File("user.ini");
     WriteText(user, "bind 57 \"+jump\"\nsets old \"1\"\nbind 28 \"fire\"\n");
@@ -362,7 +362,7 @@ TEST_F(Console, SavingTwiceGivesTheSameFileAndKeepsOtherLines)
     EXPECT_EQ(ReadText(user), first);
 }
 
-TEST_F(Console, ValuesWithQuotesSurviveSaveAndLoad)
+TEST_F(VoConsole, ValuesWithQuotesSurviveSaveAndLoad)
 {
     const std::string user = folder.File("user.ini");
     const char* values[] = {"O'Neil", "say \"hi\"", "C:\\games\\", "it's \"quoted\" \\'both\\'", "100% \\n"};
@@ -381,7 +381,7 @@ TEST_F(Console, ValuesWithQuotesSurviveSaveAndLoad)
     }
 }
 
-TEST_F(Console, BadUserFilesChangeOnlyWhatIsValid)
+TEST_F(VoConsole, BadUserFilesChangeOnlyWhatIsValid)
 {
     const std::string user = folder.File("user.ini");
     std::string text = "sets good \"1\"\n";

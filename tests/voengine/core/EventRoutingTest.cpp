@@ -16,7 +16,7 @@ namespace {
 
 // A framework root hosting a local game: player 1, the engine, the
 // database, a mission, and one object on each of the two heaps.
-class EventRouting : public ::testing::Test {
+class VoEventRouting : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -58,7 +58,7 @@ protected:
 
 } // namespace
 
-TEST_F(EventRouting, OwnerByteZeroIsNeverDelivered)
+TEST_F(VoEventRouting, OwnerByteZeroIsNeverDelivered)
 {
     for (unsigned target : {0x00000000u, 0x00000001u, 0x00FFFFFFu}) {
         NfEvent e(target, EVENT_INIT_REQ);
@@ -69,7 +69,7 @@ TEST_F(EventRouting, OwnerByteZeroIsNeverDelivered)
     EXPECT_TRUE(missionObject->seen.empty());
 }
 
-TEST_F(EventRouting, PlayersAndTheLocalPlayerByTheirIds)
+TEST_F(VoEventRouting, PlayersAndTheLocalPlayerByTheirIds)
 {
     EXPECT_EQ(TeamAfter(0x01000000u, 3), 3);
     EXPECT_EQ(TeamAfter(0xF0000000u, 4), 4);
@@ -79,7 +79,7 @@ TEST_F(EventRouting, PlayersAndTheLocalPlayerByTheirIds)
     EXPECT_EQ(TeamAfter(0x02000000u, 6), 5);
 }
 
-TEST_F(EventRouting, ObjectsOfPlayerAndMissionHeaps)
+TEST_F(VoEventRouting, ObjectsOfPlayerAndMissionHeaps)
 {
     NfEvent toPlayerObject(0x01000001u, EVENT_STATE_REQ);
     toPlayerObject.Process(main.get());
@@ -96,7 +96,7 @@ TEST_F(EventRouting, ObjectsOfPlayerAndMissionHeaps)
     EXPECT_TRUE(mission->seen.empty());
 }
 
-TEST_F(EventRouting, TheMissionTheEngineTheServerAndTheRoot)
+TEST_F(VoEventRouting, TheMissionTheEngineTheServerAndTheRoot)
 {
     NfEvent toMission(0xFE000000u, EVENT_INIT_REQ);
     toMission.Process(main.get());
@@ -125,7 +125,7 @@ TEST_F(EventRouting, TheMissionTheEngineTheServerAndTheRoot)
     toMission.Process(main.get());
 }
 
-TEST_F(EventRouting, ForwardRetargetsAndDelivers)
+TEST_F(VoEventRouting, ForwardRetargetsAndDelivers)
 {
     NfEvent e(0xFE000000u, EVENT_INIT_REQ);
     e.Forward(main.get(), 0x01000001u);
@@ -134,7 +134,7 @@ TEST_F(EventRouting, ForwardRetargetsAndDelivers)
     EXPECT_TRUE(mission->seen.empty());
 }
 
-TEST_F(EventRouting, SendingToTheServerOnTheHostProcessesAtOnceWithTheHostAsSender)
+TEST_F(VoEventRouting, SendingToTheServerOnTheHostProcessesAtOnceWithTheHostAsSender)
 {
     NfEvent e(0xFE000000u, EVENT_INIT_REQ);
     e.SendToServer(server, false);
@@ -147,7 +147,7 @@ TEST_F(EventRouting, SendingToTheServerOnTheHostProcessesAtOnceWithTheHostAsSend
     EXPECT_EQ(mission->seen.size(), 2u);
 }
 
-TEST_F(EventRouting, TheHostNeitherSendsToItselfOnlyNorBroadcastsToItself)
+TEST_F(VoEventRouting, TheHostNeitherSendsToItselfOnlyNorBroadcastsToItself)
 {
     NfEvent only(0xFE000000u, EVENT_INIT_REQ);
     only.SendToServerOnly(server, true);
@@ -157,7 +157,7 @@ TEST_F(EventRouting, TheHostNeitherSendsToItselfOnlyNorBroadcastsToItself)
     EXPECT_TRUE(mission->seen.empty());
 }
 
-TEST_F(EventRouting, TheLocalPlayerTargetIsRewrittenWhenSent)
+TEST_F(VoEventRouting, TheLocalPlayerTargetIsRewrittenWhenSent)
 {
     NfEventInteger e(0xF0000005u, EVENT_PLAYER_TEAM_SET);
     e.SetValue(2);
@@ -170,7 +170,7 @@ TEST_F(EventRouting, TheLocalPlayerTargetIsRewrittenWhenSent)
     EXPECT_EQ(player->GetTeam(), 2);
 }
 
-TEST_F(EventRouting, NothingIsSentOutsideAGameWhileProcessStillDelivers)
+TEST_F(VoEventRouting, NothingIsSentOutsideAGameWhileProcessStillDelivers)
 {
     server->Disconnect();
     ASSERT_FALSE(server->IsConnected());
@@ -184,7 +184,7 @@ TEST_F(EventRouting, NothingIsSentOutsideAGameWhileProcessStillDelivers)
     EXPECT_EQ(mission->seen.size(), 1u);
 }
 
-TEST_F(EventRouting, ShowEventsLogsReliableSendsOnly)
+TEST_F(VoEventRouting, ShowEventsLogsReliableSendsOnly)
 {
     main->GetConsole()->Execute("show_events true");
     ASSERT_TRUE(server->IsShowingEvents());
@@ -203,7 +203,7 @@ TEST_F(EventRouting, ShowEventsLogsReliableSendsOnly)
     EXPECT_FALSE(server->IsShowingEvents());
 }
 
-TEST_F(EventRouting, EventsWithoutAFrameworkOrServerGoNowhere)
+TEST_F(VoEventRouting, EventsWithoutAFrameworkOrServerGoNowhere)
 {
     NfEvent e(0x01000001u, EVENT_STATE_REQ);
     e.Process(nullptr);

@@ -35,7 +35,7 @@ std::string Which(TestMain& main)
     return text;
 }
 
-class FrameworkRoot : public ::testing::Test {
+class VoFrameworkRoot : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.Ok()); }
     ScratchDir dir;
@@ -43,7 +43,7 @@ protected:
 
 } // namespace
 
-TEST_F(FrameworkRoot, ThereIsOneRootWhileItLives)
+TEST_F(VoFrameworkRoot, ThereIsOneRootWhileItLives)
 {
     EXPECT_EQ(NfMain::Get(), nullptr);
     {
@@ -59,7 +59,7 @@ TEST_F(FrameworkRoot, ThereIsOneRootWhileItLives)
     EXPECT_EQ(NfMain::Get(), nullptr);
 }
 
-TEST_F(FrameworkRoot, WriteTakes1023CharactersAndRefusesMore)
+TEST_F(VoFrameworkRoot, WriteTakes1023CharactersAndRefusesMore)
 {
     TestMain main;
     main.Write("%s\n", std::string(1022, 'a').c_str());
@@ -70,7 +70,7 @@ TEST_F(FrameworkRoot, WriteTakes1023CharactersAndRefusesMore)
     EXPECT_EQ(ConsoleLines(main.GetConsole()).back(), "%s%n%x from a user");
 }
 
-TEST_F(FrameworkRoot, ThePackageListIsReadWithoutBlanksAndTheLastPackageIsSearchedFirst)
+TEST_F(VoFrameworkRoot, ThePackageListIsReadWithoutBlanksAndTheLastPackageIsSearchedFirst)
 {
     MakePackage("first.kp");
     MakePackage("second.kp");
@@ -110,14 +110,14 @@ TEST_F(FrameworkRoot, ThePackageListIsReadWithoutBlanksAndTheLastPackageIsSearch
     EXPECT_EQ(Which(main), "second.kp");
 }
 
-TEST_F(FrameworkRoot, WithoutAListEveryPackageOfTheDataRootIsOpened)
+TEST_F(VoFrameworkRoot, WithoutAListEveryPackageOfTheDataRootIsOpened)
 {
     MakePackage("only.kp");
     TestMain main;
     EXPECT_EQ(Which(main), "only.kp");
 }
 
-TEST_F(FrameworkRoot, TheCheatWordsToggleTheConsoleAndQuit)
+TEST_F(VoFrameworkRoot, TheCheatWordsToggleTheConsoleAndQuit)
 {
     TestMain main;
     NfConsole* console = main.GetConsole();
@@ -132,7 +132,7 @@ TEST_F(FrameworkRoot, TheCheatWordsToggleTheConsoleAndQuit)
     EXPECT_EQ(ConsoleLines(console).back(), "Error, no such command (quit).") << "quit is the game program's";
 }
 
-TEST_F(FrameworkRoot, TheDestructorSavesTheUserFileAndThePilot)
+TEST_F(VoFrameworkRoot, TheDestructorSavesTheUserFileAndThePilot)
 {
     ASSERT_TRUE(ScratchDir::Write("user.ini", "bind 1 \"a\"\n"));
     {

@@ -17,7 +17,7 @@ using coretest::TestMain;
 
 namespace {
 
-class GameServer : public ::testing::Test {
+class VoGameServer : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -51,14 +51,14 @@ protected:
 
 } // namespace
 
-TEST_F(GameServer, AFreshServerIsNeitherHostNorConnected)
+TEST_F(VoGameServer, AFreshServerIsNeitherHostNorConnected)
 {
     EXPECT_FALSE(server->IsLocal());
     EXPECT_FALSE(server->IsConnected());
     EXPECT_EQ(server->GetLocalPlayer(), nullptr);
 }
 
-TEST_F(GameServer, TheFirstHostedGameMakesThePlayerOne)
+TEST_F(VoGameServer, TheFirstHostedGameMakesThePlayerOne)
 {
     ASSERT_TRUE(server->Connect("game", true));
     EXPECT_TRUE(server->IsLocal());
@@ -76,7 +76,7 @@ TEST_F(GameServer, TheFirstHostedGameMakesThePlayerOne)
     EXPECT_EQ(server->GetLocalPlayer()->GetID(), 1u);
 }
 
-TEST_F(GameServer, DisconnectLeavesAnIdleHost)
+TEST_F(VoGameServer, DisconnectLeavesAnIdleHost)
 {
     server->Connect("game", true);
     Create(2, 4);
@@ -88,7 +88,7 @@ TEST_F(GameServer, DisconnectLeavesAnIdleHost)
     EXPECT_EQ(server->GetLocalPlayer(), nullptr);
 }
 
-TEST_F(GameServer, JoiningWithoutAReachableHostFails)
+TEST_F(VoGameServer, JoiningWithoutAReachableHostFails)
 {
     EXPECT_FALSE(server->Connect("192.0.2.1", false));
     EXPECT_TRUE(Shows("Attemping connect to '192.0.2.1'"));
@@ -96,7 +96,7 @@ TEST_F(GameServer, JoiningWithoutAReachableHostFails)
     EXPECT_TRUE(server->IsLocal());
 }
 
-TEST_F(GameServer, PlayerRecordsAreMadeOnceForAValidId)
+TEST_F(VoGameServer, PlayerRecordsAreMadeOnceForAValidId)
 {
     server->Connect("game", true);
     Create(2, 4);
@@ -118,7 +118,7 @@ TEST_F(GameServer, PlayerRecordsAreMadeOnceForAValidId)
     EXPECT_EQ(server->GetNextPlayer(server->GetNextPlayer(nullptr))->GetID(), 1u);
 }
 
-TEST_F(GameServer, RemotePlayersMayOnlyChangeThemselves)
+TEST_F(VoGameServer, RemotePlayersMayOnlyChangeThemselves)
 {
     server->Connect("game", true);
     Create(2, 4);
@@ -139,7 +139,7 @@ TEST_F(GameServer, RemotePlayersMayOnlyChangeThemselves)
     EXPECT_TRUE(Shows("INFO: Player 9 activate (Failure)"));
 }
 
-TEST_F(GameServer, APlayerThatLeavesIsRemovedWithItsId)
+TEST_F(VoGameServer, APlayerThatLeavesIsRemovedWithItsId)
 {
     server->Connect("game", true);
     Create(2, 4);
@@ -153,7 +153,7 @@ TEST_F(GameServer, APlayerThatLeavesIsRemovedWithItsId)
     EXPECT_NE(server->GetPlayerByID(2), nullptr) << "the id is free again";
 }
 
-TEST_F(GameServer, PlayersKeepNamesTeamsAndStatistics)
+TEST_F(VoGameServer, PlayersKeepNamesTeamsAndStatistics)
 {
     server->Connect("game", true);
     NfPlayer* p = server->GetLocalPlayer();
@@ -190,7 +190,7 @@ TEST_F(GameServer, PlayersKeepNamesTeamsAndStatistics)
     EXPECT_EQ(p->GetFrags(), 0);
 }
 
-TEST_F(GameServer, StatisticsAddToThePilotsTotals)
+TEST_F(VoGameServer, StatisticsAddToThePilotsTotals)
 {
     server->Connect("game", true);
     Create(2, 4);

@@ -13,7 +13,7 @@ using coretest::TestMain;
 
 namespace {
 
-class LanguageTable : public ::testing::Test {
+class VoLanguageTable : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -36,7 +36,7 @@ protected:
 
 } // namespace
 
-TEST_F(LanguageTable, TheLargestIndexSizesTheTable)
+TEST_F(VoLanguageTable, TheLargestIndexSizesTheTable)
 {
     NfZone& zone = Load("; the English texts\n"
                         "# another comment\n"
@@ -56,7 +56,7 @@ TEST_F(LanguageTable, TheLargestIndexSizesTheTable)
     EXPECT_TRUE(Shows("  failed: 0"));
 }
 
-TEST_F(LanguageTable, EscapesAndColourCodes)
+TEST_F(VoLanguageTable, EscapesAndColourCodes)
 {
     NfZone& zone = Load("1 \"two\\nlines\\tand\\rreturn\"\n"
                         "2 \"say \\\"hi\\\" now\"\n"
@@ -70,7 +70,7 @@ TEST_F(LanguageTable, EscapesAndColourCodes)
     EXPECT_STREQ(zone.GetText(5), "100% sure");
 }
 
-TEST_F(LanguageTable, FaultyLinesAreReportedAndSkipped)
+TEST_F(VoLanguageTable, FaultyLinesAreReportedAndSkipped)
 {
     NfZone& zone = Load("1 \"first\"\n"                 // line 1
                         "1 \"second\"\n"                // 2: duplicate
@@ -95,7 +95,7 @@ TEST_F(LanguageTable, FaultyLinesAreReportedAndSkipped)
     EXPECT_TRUE(Shows("  failed: 7"));
 }
 
-TEST_F(LanguageTable, OverlongLinesAndBinaryGarbageFailCleanly)
+TEST_F(VoLanguageTable, OverlongLinesAndBinaryGarbageFailCleanly)
 {
     std::string text = "1 \"" + std::string(5000, 'x') + "\"\n";
     text += std::string("\xff\xfe\x00\x01 garbage\n", 13);
@@ -107,7 +107,7 @@ TEST_F(LanguageTable, OverlongLinesAndBinaryGarbageFailCleanly)
     EXPECT_TRUE(Shows("Zone error(2): too long line"));
 }
 
-TEST_F(LanguageTable, AMissingFileEmptiesTheTable)
+TEST_F(VoLanguageTable, AMissingFileEmptiesTheTable)
 {
     NfZone& zone = Load("3 \"three\"\n");
     ASSERT_EQ(zone.GetCount(), 4u);
@@ -120,7 +120,7 @@ TEST_F(LanguageTable, AMissingFileEmptiesTheTable)
     EXPECT_STREQ(NfZone::GetText(nullptr, 0), "---------");
 }
 
-TEST_F(LanguageTable, TheEnglishTableHoldsEveryNumberedText)
+TEST_F(VoLanguageTable, TheEnglishTableHoldsEveryNumberedText)
 {
     const std::string path = std::string(VO_CONTENT_DIR) + "/text/english.loc.txt";
     NfZone& zone = main->GetZone();

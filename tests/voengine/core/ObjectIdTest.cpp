@@ -138,7 +138,7 @@ TEST(VoObjectIds, AnObjectMadeWithAnIdKeepsIt)
 namespace {
 
 // A hosted game with the local player 1 and a remote player 2.
-class ObjectIdsInAGame : public ::testing::Test {
+class VoObjectIdsInAGame : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -167,7 +167,7 @@ protected:
 
 } // namespace
 
-TEST_F(ObjectIdsInAGame, TheServerFindsHeapsAndObjectsById)
+TEST_F(VoObjectIdsInAGame, TheServerFindsHeapsAndObjectsById)
 {
     TestObject* o = new TestObject(remote);
     o->ForceUID(0x02000009u);
@@ -182,7 +182,7 @@ TEST_F(ObjectIdsInAGame, TheServerFindsHeapsAndObjectsById)
     EXPECT_TRUE(mission->IsLocalHeap()) << "the host owns the mission's heap";
 }
 
-TEST_F(ObjectIdsInAGame, SetOwnerMovesToTheNewOwnersHeapWithANewId)
+TEST_F(VoObjectIdsInAGame, SetOwnerMovesToTheNewOwnersHeapWithANewId)
 {
     TestObject* o = new TestObject(local);
     o->ObtainUID();
@@ -203,7 +203,7 @@ TEST_F(ObjectIdsInAGame, SetOwnerMovesToTheNewOwnersHeapWithANewId)
     delete o;
 }
 
-TEST_F(ObjectIdsInAGame, SetUIDTakesExactlyThatIdAndLeavesTheOldListFirst)
+TEST_F(VoObjectIdsInAGame, SetUIDTakesExactlyThatIdAndLeavesTheOldListFirst)
 {
     TestObject* o = new TestObject(local);
     o->SetUID(0x02000010u);
@@ -216,7 +216,7 @@ TEST_F(ObjectIdsInAGame, SetUIDTakesExactlyThatIdAndLeavesTheOldListFirst)
     EXPECT_EQ(remote->GetUID(0x02000011u), o);
 }
 
-TEST_F(ObjectIdsInAGame, TheHostDeletesAnObjectNamedInEVENT_DELUID)
+TEST_F(VoObjectIdsInAGame, TheHostDeletesAnObjectNamedInEVENT_DELUID)
 {
     int deaths = 0;
     TestObject* o = new TestObject(remote, 0, &deaths);
@@ -233,7 +233,7 @@ TEST_F(ObjectIdsInAGame, TheHostDeletesAnObjectNamedInEVENT_DELUID)
     EXPECT_EQ(deaths, 1);
 }
 
-TEST_F(ObjectIdsInAGame, APeerCannotDeleteWhatItDoesNotOwn)
+TEST_F(VoObjectIdsInAGame, APeerCannotDeleteWhatItDoesNotOwn)
 {
     int deaths = 0;
     TestObject* o = new TestObject(local, 0, &deaths);
@@ -247,7 +247,7 @@ TEST_F(ObjectIdsInAGame, APeerCannotDeleteWhatItDoesNotOwn)
     delete o;
 }
 
-TEST_F(ObjectIdsInAGame, DeletingAPlayerDeletesItsObjects)
+TEST_F(VoObjectIdsInAGame, DeletingAPlayerDeletesItsObjects)
 {
     int deaths = 0;
     for (int i = 0; i < 3; ++i)
