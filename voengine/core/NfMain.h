@@ -48,8 +48,10 @@ public:
     // The one framework root; null before it is made and after it is gone.
     static NfMain* Get() { return s_pMain; }
 
-    // Rebuilds the package chain from a list file (see the .cpp for its
-    // lines); without one, every "*.kp" of the data root.
+    // Rebuilds the package chain from a list file: one package per line,
+    // blanks removed, ";" comments, "@name" naming a console variable whose
+    // value is the package (".kp" added when missing); the last listed is
+    // searched first. Without a list, every "*.kp" of the data root.
     void LoadPackages(const char* listFile);
     KpPackage* GetPackageList() const { return m_packages; }
 
