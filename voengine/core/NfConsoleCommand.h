@@ -1,0 +1,31 @@
+#pragma once
+
+class NfConsole;
+class NfConsoleCallback;
+
+// One console command; made and deleted by NfConsole only.
+class NfConsoleCommand {
+public:
+    NfConsoleCommand(const NfConsoleCommand&) = delete;
+    NfConsoleCommand& operator=(const NfConsoleCommand&) = delete;
+
+    const char* GetName() const { return m_name; }
+    bool IsHidden() const { return m_hidden; }
+    NfConsoleCommand* GetNext() const { return m_next; }
+    // Runs the owner's command; nothing without an owner.
+    bool Execute(int argc, char** argv, bool restricted);
+
+private:
+    friend class NfConsole;
+
+    NfConsoleCommand(NfConsole* console, const char* name, NfConsoleCallback* owner, unsigned id, bool hidden);
+    ~NfConsoleCommand();
+
+    NfConsole* m_console;
+    NfConsoleCommand* m_prev = nullptr;
+    NfConsoleCommand* m_next = nullptr;
+    NfConsoleCallback* m_owner;
+    unsigned m_id;
+    bool m_hidden;
+    char* m_name;
+};

@@ -1,0 +1,167 @@
+#include "voengine/core/NfPlayer.h"
+
+#include "voengine/core/NfEventFloat.h"
+#include "voengine/core/NfEventInteger.h"
+#include "voengine/core/NfEventString.h"
+#include "voengine/core/NfMain.h"
+#include "voengine/core/NfOutput.h"
+#include "voengine/core/NfServer.h"
+#include "voengine/core/VoChunk.h"
+#include "voengine/core/VoChunkContainer.h"
+
+#include <cstdint>
+#include <cstdio>
+
+NfPlayer::NfPlayer(NfServer* server, NfMain* main, int id, bool local)
+    : NfUIDHeap(server, unsigned(id), local), m_id(id), m_server(server), m_main(main)
+{
+    NfPrint("NfPlayer-Create(%d): %s\n", id, local ? "Local" : "Remote");
+    m_next = server->m_players;
+    if (m_next)
+        m_next->m_prev = this;
+    server->m_players = this;
+}
+
+NfPlayer::~NfPlayer()
+{
+    // The objects go first, while the record they may refer to is whole.
+    FreeUIDs();
+    if (m_prev)
+        m_prev->m_next = m_next;
+    else
+        m_server->m_players = m_next;
+    if (m_next)
+        m_next->m_prev = m_prev;
+    if (m_server->m_localPlayer == this)
+        m_server->m_localPlayer = nullptr;
+    if (m_server->m_servedPlayer == this)
+        m_server->m_servedPlayer = nullptr;
+}
+
+void NfPlayer::SetName(const char* name)
+{
+    snprintf(m_name, sizeof m_name, "%s", name ? name : "");
+}
+
+void NfPlayer::AddToTotal(const char* chunk, int count)
+{
+    VoChunkContainer* pilot = m_main ? m_main->GetPilotChunks() : nullptr;
+    if (!pilot)
+        return;
+    const int id = VoChunk::MakeID(chunk);
+    int total = 0;
+    if (VoChunk* old = pilot->GetChunkByID(id)) {
+        total = old->ReadInt();
+        delete old;
+    }
+    total += count;
+    VoChunk* fresh = new VoChunk;
+    fresh->SetID(id);
+    fresh->AddInt(total);
+    pilot->AddChunk(fresh);
+}
+
+void NfPlayer::RegisterStats()
+{
+    if (!IsLocalHeap())
+        return;
+    const struct {
+        const char* chunk;
+        int count;
+    } totals[] = {
+        {"ACKI", stats.aircraftKills}, {"GUKI", stats.groundKills}, {"WUKI", stats.waterKills},
+        {"FOOK", stats.otherKills},    {"FRIK", stats.friendKills}, {"DEAT", stats.deaths},
+    };
+    for (const auto& t : totals)
+        if (t.count)
+            AddToTotal(t.chunk, t.count);
+}
+
+void NfPlayer::ProcessEvent(NfEvent* event)
+{
+    if (!event)
+        return;
+    switch (event->GetType()) {
+    case EVENT_PLAYER_NAME_SET:
+        if (const NfEventString* e = event->As<NfEventString>()) {
+            event->Broadcast(m_server);
+            SetName(e->GetString());
+        }
+        return;
+    case EVENT_PLAYER_NAME_CHANGE:
+        if (const NfEventString* e = event->As<NfEventString>()) {
+            NfPrint("Player %d(%s) change name to %s.\n", m_id, m_name, e->GetString());
+            SetName(e->GetString());
+        }
+        return;
+    case EVENT_PLAYER_TEAM_SET:
+        if (const NfEventInteger* e = event->As<NfEventInteger>()) {
+            event->Broadcast(m_server);
+            m_team = e->GetValue();
+        }
+        return;
+    case EVENT_PLAYER_TEAM_CHANGE:
+        if (const NfEventInteger* e = event->As<NfEventInteger>())
+            m_team = e->GetValue();
+        return;
+    case EVENT_PLAYER_ADDFRAGS:
+        if (const NfEventInteger* e = event->As<NfEventInteger>()) {
+            // The value comes from a peer: the count saturates.
+            const int64_t frags = int64_t(stats.frags) + e->GetValue();
+            stats.frags = int(frags > INT32_MAX ? INT32_MAX : frags < INT32_MIN ? INT32_MIN : frags);
+        }
+        return;
+    case EVENT_PLAYER_STAT_PKILL:
+        ++stats.playerKills;
+        if (IsLocalHeap())
+            AddToTotal("PKIL", 1);
+        return;
+    case EVENT_PLAYER_STAT_PDEATH:
+        ++stats.playerDeaths;
+        if (IsLocalHeap())
+            AddToTotal("PDEA", 1);
+        return;
+    case EVENT_PLAYER_STAT_ACKILL:
+        ++stats.aircraftKills;
+        return;
+    case EVENT_PLAYER_STAT_GUKILL:
+        ++stats.groundKills;
+        return;
+    case EVENT_PLAYER_STAT_WUKILL:
+        ++stats.waterKills;
+        return;
+    case EVENT_PLAYER_STAT_OTHERKILL:
+        ++stats.otherKills;
+        return;
+    case EVENT_PLAYER_STAT_FRIENDKILL:
+        ++stats.friendKills;
+        return;
+    case EVENT_PLAYER_STAT_DEATH:
+        ++stats.deaths;
+        return;
+    case EVENT_PLAYER_STAT_GLUE:
+        ++stats.glue;
+        return;
+    case EVENT_PLAYER_STAT_PAINT:
+        ++stats.paint;
+        return;
+    case EVENT_PLAYER_STAT_PLANS:
+        ++stats.plans;
+        return;
+    case EVENT_PLAYER_STAT_KIT:
+        ++stats.kits;
+        return;
+    case EVENT_PLAYER_STAT_TECHSTAR:
+        if (const NfEventFloat* e = event->As<NfEventFloat>())
+            stats.starTally += e->GetValue();
+        return;
+    case EVENT_PLAYER_STAT_TECHCROSS:
+        if (const NfEventFloat* e = event->As<NfEventFloat>())
+            stats.crossTally += e->GetValue();
+        return;
+    default:
+        // Types, spawning, boarding and the controlled actors come with the
+        // game objects.
+        return;
+    }
+}

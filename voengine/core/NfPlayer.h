@@ -1,0 +1,76 @@
+#pragma once
+#include "voengine/core/NfUIDHeap.h"
+
+class NetServer;
+class NfEvent;
+class NfMain;
+class NfServer;
+
+// The record of one participant of a game, on every peer (this peer's own
+// player and a copy of every other), and the id heap of the objects it
+// owns: its id is their owner byte. Made and destroyed by NfServer.
+class NfPlayer : public NfUIDHeap {
+public:
+    static constexpr int kMaxName = 63;
+
+    // The statistics of the running game, cleared together.
+    struct Stats {
+        int frags = 0;
+        int playerKills = 0;
+        int aircraftKills = 0;
+        int groundKills = 0;
+        int waterKills = 0;
+        int otherKills = 0;
+        int friendKills = 0;
+        int playerDeaths = 0;
+        int deaths = 0;
+        float crossTally = 0.0f;
+        float starTally = 0.0f;
+        int glue = 0;
+        int paint = 0;
+        int plans = 0;
+        int kits = 0;
+    };
+
+    // Deletes every object the player owns, then leaves the server's list.
+    ~NfPlayer() override;
+
+    void ProcessEvent(NfEvent* event);
+    void ResetStats() { stats = Stats(); }
+    // Adds the single-play statistics to the pilot file's totals (local
+    // player only).
+    void RegisterStats();
+
+    unsigned GetID() const { return unsigned(m_id); }
+    int GetFrags() const { return stats.frags; }
+    const char* GetName() const { return m_name; }
+    int GetTeam() const { return m_team; }
+    bool IsActive() const { return m_active; }
+    int GetNetId() const { return m_netId; }
+    NetServer* GetTransport() const { return m_transport; }
+    NfPlayer* GetNext() const { return m_next; }
+
+    Stats stats;
+
+protected:
+    friend class NfServer;
+
+    NfPlayer(NfServer* server, NfMain* main, int id, bool local);
+
+private:
+    void SetName(const char* name);
+    // Raises a pilot-file total chunk by one (or by count).
+    void AddToTotal(const char* chunk, int count);
+
+    char m_name[kMaxName + 1] = "Player";
+    int m_netId = 0;
+    bool m_active = false;
+    int m_id;
+    int m_team = 0;
+    NfPlayer* m_prev = nullptr;
+    NfPlayer* m_next = nullptr;
+    NfServer* m_server;
+    NfMain* m_main;
+    // The host's server transport that reaches this player's peer.
+    NetServer* m_transport = nullptr;
+};

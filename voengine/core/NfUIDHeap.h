@@ -1,0 +1,51 @@
+#pragma once
+
+class NfFreeUID;
+class NfServer;
+class NfUID;
+
+// The object-id heap of one owner (a player, or the mission with owner
+// 254): its live objects, newest first, and the queue of freed ids. Ids are
+// (owner << 24) + serial; a freed id is handed out again only once more
+// than 256 freed ids wait, so that peers that may still name it have long
+// forgotten it.
+class NfUIDHeap {
+public:
+    // Freed ids that must wait before the oldest of them is reused.
+    static constexpr int kReuseAfter = 256;
+
+    NfUIDHeap(NfServer* server, unsigned owner, bool local);
+    // Deletes every object (each announces its death), then
+    // the free queue.
+    virtual ~NfUIDHeap();
+    NfUIDHeap(const NfUIDHeap&) = delete;
+    NfUIDHeap& operator=(const NfUIDHeap&) = delete;
+
+    // Deletes every object of the heap; the free queue stays.
+    void FreeUIDs();
+    // The first object for null, else the one after previous (newest first).
+    NfUID* GetNextUID(NfUID* previous);
+    // The object with that id, null when none.
+    NfUID* GetUID(unsigned id);
+    // The heap belongs to this peer: deaths of its objects are announced.
+    bool IsLocalHeap() const { return m_local; }
+    NfServer* GetServer() const { return m_server; }
+    unsigned GetOwner() const { return m_owner; }
+    // Number of freed ids waiting for reuse.
+    int GetFreeCount() const { return m_freeCount; }
+    // The id the next object takes when no freed id is due.
+    unsigned GetNextID() const { return m_nextId; }
+
+private:
+    friend class NfUID;
+    friend class NfFreeUID;
+
+    bool m_local;
+    NfServer* m_server;
+    unsigned m_owner;
+    NfUID* m_firstObject = nullptr;
+    NfFreeUID* m_firstFree = nullptr; // newest
+    NfFreeUID* m_lastFree = nullptr;  // oldest
+    unsigned m_nextId;
+    int m_freeCount = 0;
+};

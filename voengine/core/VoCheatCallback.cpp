@@ -1,0 +1,3 @@
+#include "voengine/core/VoCheatCallback.h"
+
+bool VoCheatCallback::CheatCode(unsigned) { return false; }
