@@ -73,28 +73,28 @@ void NfTypeInstance::ObtainUID()
 void NfTypeInstance::LinkPublic()
 {
     NfEngine* engine = m_main ? m_main->GetEngine() : nullptr;
-    if (!engine || m_inPublicList)
+    if (!engine || m_publicEngine)
         return;
     m_prevPublic = nullptr;
     m_nextPublic = engine->m_publicInstances;
     if (m_nextPublic)
         m_nextPublic->m_prevPublic = this;
     engine->m_publicInstances = this;
-    m_inPublicList = true;
+    m_publicEngine = engine;
 }
 
-bool NfTypeInstance::IsPublicLinked() const { return m_inPublicList; }
+bool NfTypeInstance::IsPublicLinked() const { return m_publicEngine != nullptr; }
 
 void NfTypeInstance::UnlinkPublic(bool withFollowers)
 {
-    NfEngine* engine = m_main ? m_main->GetEngine() : nullptr;
-    if (!engine || !m_inPublicList)
+    NfEngine* engine = m_publicEngine;
+    if (!engine)
         return;
     if (withFollowers) {
         for (NfTypeInstance* f = m_nextPublic; f;) {
             NfTypeInstance* next = f->m_nextPublic;
             f->m_nextPublic = f->m_prevPublic = nullptr;
-            f->m_inPublicList = false;
+            f->m_publicEngine = nullptr;
             f = next;
         }
         m_nextPublic = nullptr;
@@ -106,7 +106,7 @@ void NfTypeInstance::UnlinkPublic(bool withFollowers)
     else
         engine->m_publicInstances = m_nextPublic;
     m_nextPublic = m_prevPublic = nullptr;
-    m_inPublicList = false;
+    m_publicEngine = nullptr;
 }
 
 bool NfTypeInstance::CheckSerial(unsigned serial)

@@ -7,6 +7,7 @@
 
 class EkSrtNode;
 class NfActor;
+class NfEngine;
 class NfMain;
 class NfProjectile;
 class NfType;
@@ -82,5 +83,6 @@ private:
 
     NfTypeInstance* m_nextPublic = nullptr;
     NfTypeInstance* m_prevPublic = nullptr;
-    bool m_inPublicList = false;
+    // The engine whose public list holds the instance; null when in none.
+    NfEngine* m_publicEngine = nullptr;
 };
