@@ -56,6 +56,10 @@ NfSound::NfSound(NfSample* sample, bool positional)
         } else {
             m_device->Write("Sound: Unable to duplicate sound buffer.\n");
         }
+        // A buffer keeps the pan an earlier voice gave it, and nothing sends
+        // a pan for a voice that is not placed: start centred.
+        if (m_buffer && (m_buffer->GetFlags() & pl::kAudioBufferCtrlPan))
+            m_buffer->SetPan(0);
         if (m_buffer && m_device->Is3D()) {
             m_buffer3D = m_buffer->Get3D();
             if (!m_buffer3D)
