@@ -57,8 +57,8 @@ bool AviAudioReader::Fetch(uint64_t block, int32_t* left, int32_t* right)
     }
     const uint8_t* p = chunk_.data() + (block - starts[static_cast<size_t>(c)]) * f.blockAlign;
     if (f.bitsPerSample == 8) {
-        *left = (static_cast<int32_t>(p[0]) - 128) << 8;
-        *right = f.channels == 2 ? (static_cast<int32_t>(p[1]) - 128) << 8 : *left;
+        *left = (static_cast<int32_t>(p[0]) - 128) * 256;
+        *right = f.channels == 2 ? (static_cast<int32_t>(p[1]) - 128) * 256 : *left;
     } else {
         *left = static_cast<int16_t>(static_cast<uint16_t>(p[0] | p[1] << 8));
         *right = f.channels == 2 ? static_cast<int16_t>(static_cast<uint16_t>(p[2] | p[3] << 8)) : *left;
