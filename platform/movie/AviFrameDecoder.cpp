@@ -1,5 +1,6 @@
 #include "platform/movie/AviFrameDecoder.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace pl {
@@ -69,6 +70,13 @@ bool AviFrameDecoder::Open(AviFile* file, int stream, int bitCount)
     if (in == 8 && s->bitmap.palette.empty())
         return false;
     if (bitCount != 16 && bitCount != 24 && bitCount != 32)
+        return false;
+    // A picture size that no frame of the file holds is a damaged header:
+    // nothing is set aside for it.
+    uint64_t largest = 0;
+    for (uint32_t i = 0; i < s->length; ++i)
+        largest = std::max<uint64_t>(largest, s->chunks[i].size);
+    if (largest < static_cast<uint64_t>(s->bitmap.Stride()) * static_cast<uint64_t>(s->bitmap.height))
         return false;
     const int64_t stride = ((static_cast<int64_t>(s->bitmap.width) * bitCount + 31) / 32) * 4;
     if (stride * s->bitmap.height > kMaxPicture ||

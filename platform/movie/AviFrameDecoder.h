@@ -19,7 +19,8 @@ public:
     AviFrameDecoder& operator=(const AviFrameDecoder&) = delete;
 
     // False when the stream is not an uncompressed video stream this
-    // decoder reads or the depth is not one it makes.
+    // decoder reads, none of its frames holds a whole picture, or the
+    // depth is not one it makes.
     bool Open(AviFile* file, int stream, int bitCount);
     void Close();
     bool IsOpen() const { return file_ != nullptr; }

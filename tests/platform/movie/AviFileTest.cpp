@@ -298,6 +298,13 @@ TEST(AviFile, CountsAreCheckedAgainstWhatTheFileHolds)
     EXPECT_NE(d.Decode(0), nullptr);
     EXPECT_EQ(d.Decode(1), nullptr);
 
+    // A picture size no frame holds: nothing is set aside for it.
+    Movie huge = Frames(4, 2, 24, 2);
+    huge.width = 8000;
+    huge.height = 8000;
+    ASSERT_TRUE(files.Open(&file, Build(huge)));
+    EXPECT_FALSE(d.Open(&file, 0, 32));
+
     // The main header's size gives way to the picture format's.
     Movie bigHeader = Frames(4, 2, 24, 1);
     bigHeader.patchHeader = [](Bytes& h) { h[8 + 32] = 0; h[8 + 33] = 4; };  // avih width 1024

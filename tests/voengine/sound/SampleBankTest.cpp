@@ -22,7 +22,7 @@ std::vector<std::string> Paths(const NfSampleBank* bank)
 
 TEST_F(NfSampleBankTest, SearchesTheDataRootFirstThenTheFoldersInTheirOrder)
 {
-    TestDevice<Nf2DSoundDevice> device;
+    TestSound<Nf2DSoundDevice> device;
     std::unique_ptr<NfSampleBank> bank(device.CreateSampleBank());
     EXPECT_EQ(Paths(bank.get()), std::vector<std::string>{"."});
     bank->AddSearchPath("Sound\\%s", "Ingame");
@@ -59,7 +59,7 @@ TEST_F(NfSampleBankTest, SearchesTheDataRootFirstThenTheFoldersInTheirOrder)
 
 TEST_F(NfSampleBankTest, WhatDoesNotLoadIsNotKept)
 {
-    TestDevice<Nf2DSoundDevice> device;
+    TestSound<Nf2DSoundDevice> device;
     std::unique_ptr<NfSampleBank> bank(device.CreateSampleBank());
     bank->AddSearchPath("Sound");
     WriteFile("Sound/nodata.wav", Riff({Fmt(1, 22050, 16)}));
@@ -79,7 +79,7 @@ TEST_F(NfSampleBankTest, WhatDoesNotLoadIsNotKept)
 TEST_F(NfSampleBankTest, BanksBelongToTheDeviceUntilDeleted)
 {
     WriteFile("a.wav", Simple());
-    auto* device = new TestDevice<Nf2DSoundDevice>();
+    auto* device = new TestSound<Nf2DSoundDevice>();
     NfSampleBank* first = device->CreateSampleBank();
     NfSampleBank* second = device->CreateSampleBank();
     EXPECT_EQ(device->GetNextSampleBank(nullptr), second);

@@ -14,13 +14,13 @@ TEST(NfSoundDeviceLaw, CalcVolumeIsAThousandTimesTheNaturalLog)
     } cases[] = {{1.0f, 0}, {0.5f, -693}, {0.1f, -2302}, {0.0001f, -9210}, {0.00001f, -10000},
                  {0.0f, -10000}, {-1.0f, -10000}, {2.0f, 0}, {NAN, -10000}};
     for (const auto& c : cases)
-        EXPECT_EQ(TestDevice<Nf2DSoundDevice>::CalcVolume(c.v), c.hundredths) << c.v;
+        EXPECT_EQ(TestSound<Nf2DSoundDevice>::CalcVolume(c.v), c.hundredths) << c.v;
 }
 
 TEST_F(NfSoundDeviceTest, ListenerSettersMarkOnlyRealChanges)
 {
     WriteFile("a.wav", Simple());
-    TestDevice<Nf2DSoundDevice> device;
+    TestSound<Nf2DSoundDevice> device;
     ASSERT_TRUE(Open(device));
     std::unique_ptr<NfSampleBank> bank(device.CreateSampleBank());
     NfSample* sample = bank->AddSample("a");
@@ -67,14 +67,14 @@ TEST_F(NfSoundDeviceTest, ListenerSettersMarkOnlyRealChanges)
 
 TEST_F(NfSoundDeviceTest, OpensAndReportsLikeTheOriginal)
 {
-    TestDevice<Nf2DSoundDevice> two;
+    TestSound<Nf2DSoundDevice> two;
     ASSERT_TRUE(Open(two));
     EXPECT_NE(two.GetIDirectSound(), nullptr);
     EXPECT_EQ(two.GetIDirectSound()->GetOutputRate(), 22050);  // the primary buffer's format
     EXPECT_EQ(lines, std::vector<std::string>{"Sound2D: Opened successfully.\n"});
     lines.clear();
 
-    TestDevice<Nf3DSoundDevice> three;
+    TestSound<Nf3DSoundDevice> three;
     ASSERT_TRUE(Open(three));
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], "Sound3D: 256 2D and 256 3D sound buffers available.\n");
@@ -83,7 +83,7 @@ TEST_F(NfSoundDeviceTest, OpensAndReportsLikeTheOriginal)
     lines.clear();
 
     // An output that cannot open leaves the device closed and silent.
-    TestDevice<Nf2DSoundDevice> broken;
+    TestSound<Nf2DSoundDevice> broken;
     pl::AudioOutput out;
     out.kind = pl::AudioOutput::WavFile;
     out.path = "/nonexistent-folder/z/out.wav";
@@ -102,7 +102,7 @@ TEST_F(NfSoundDeviceTest, OpensAndReportsLikeTheOriginal)
 TEST_F(NfSoundDeviceTest, SoundOffLoadsSamplesButMakesNoVoices)
 {
     WriteFile("Sound/Ingame/hidden.wav", Simple(11025, 1000));
-    TestDevice<Nf2DSoundDevice> device;  // never opened, as with "sound off"
+    TestSound<Nf2DSoundDevice> device;  // never opened, as with "sound off"
     std::unique_ptr<NfSampleBank> bank(device.CreateSampleBank());
     bank->AddSearchPath("Sound\\Ingame");
     NfSample* hidden = bank->AddSample("hidden");
@@ -126,7 +126,7 @@ TEST_F(NfSoundDeviceTest, SoundOffLoadsSamplesButMakesNoVoices)
 
 TEST_F(NfSoundDeviceTest, ShowSoundTakesOneBooleanWord)
 {
-    TestDevice<Nf2DSoundDevice> device;
+    TestSound<Nf2DSoundDevice> device;
     struct {
         std::vector<const char*> args;
         bool after;
@@ -149,7 +149,7 @@ TEST_F(NfSoundDeviceTest, ShowSoundTakesOneBooleanWord)
 TEST_F(NfSoundDeviceTest, CloseDeletesBanksSamplesAndVoicesAndAReopenStartsEmpty)
 {
     WriteFile("a.wav", Simple());
-    TestDevice<Nf3DSoundDevice> device;
+    TestSound<Nf3DSoundDevice> device;
     ASSERT_TRUE(Open(device));
     NfSampleBank* bank = device.CreateSampleBank();  // left to the device
     NfSample* a = bank->AddSample("a");

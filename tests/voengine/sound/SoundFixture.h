@@ -15,9 +15,9 @@
 #include <vector>
 
 // Exposes the device's protected volume law.
-template <typename Device> class TestDevice : public Device {
+template <typename Device> class TestSound : public Device {
 public:
-    TestDevice() : Device(nullptr) {}
+    TestSound() : Device(nullptr) {}
     using Device::CalcVolume;
 };
 

@@ -33,7 +33,7 @@ TEST_F(NfSoundMix, RecordedLevelsMatchTheDeviceLaws)
     constexpr int16_t kValue = 16000;
     WriteFile("level.wav", Simple(22050, 4096, kValue));
     const std::string recording = root.Path() + "/mix.wav";
-    TestDevice<Nf2DSoundDevice> device;
+    TestSound<Nf2DSoundDevice> device;
     ASSERT_TRUE(Open(device, recording));
     std::unique_ptr<NfSampleBank> bank(device.CreateSampleBank());
     NfSample* level = bank->AddSample("level");

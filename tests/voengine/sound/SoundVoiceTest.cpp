@@ -23,7 +23,7 @@ protected:
 
     NfSound* Voice(NfSample* s, bool positional) { return s->GetSoundByHandle(s->CreateSound(positional)); }
 
-    TestDevice<Nf2DSoundDevice> device;
+    TestSound<Nf2DSoundDevice> device;
     std::unique_ptr<NfSampleBank> bank;
     NfSample* tone = nullptr;
     NfSample* blip = nullptr;
@@ -263,7 +263,7 @@ using Voices3D = SoundFixture;
 TEST_F(Voices3D, PositionalVoicesAndTheListenerReachTheMixerTogether)
 {
     WriteFile("tone.wav", Simple(22050, 22050, 8000));
-    TestDevice<Nf3DSoundDevice> device;
+    TestSound<Nf3DSoundDevice> device;
     ASSERT_TRUE(Open(device));
     std::unique_ptr<NfSampleBank> bank(device.CreateSampleBank());
     NfSample* tone = bank->AddSample("tone");
