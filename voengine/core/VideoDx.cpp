@@ -4,6 +4,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/sys/Log.h"
 
+#include <cassert>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -137,7 +138,10 @@ bool VideoDx::Decompress(float seconds, VideoSurface* surface)
         return false;
     m_lastFrame = static_cast<int>(frame);
     if (surface) {
-        // Bottom-up rows of 32 bits, drawn unscaled at the top left.
+        // Bottom-up rows of 32 bits (the first depth OpenFrame asks for,
+        // which the decoder makes from every picture it reads), drawn
+        // unscaled at the top left.
+        assert(m_frame.GetBitCount() == 32);
         const int w = std::min(m_frame.GetWidth(), surface->width);
         const int h = std::min(m_frame.GetHeight(), surface->height);
         const int stride = m_frame.GetStride();
