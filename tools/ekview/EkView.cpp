@@ -13,6 +13,7 @@
 
 #include "ek/render/GtScreen.h"
 #include "platform/sys/Clock.h"
+#include "platform/sys/Path.h"
 #include "platform/video/Window.h"
 
 #include <cmath>
@@ -20,7 +21,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -108,12 +108,9 @@ int main(int argc, char** argv)
     Options o;
     if (!Parse(argc, argv, o))
         return Usage();
-    // The output path is taken before the viewer moves into the data root.
-    if (!o.out.empty() && o.out[0] != '/') {
-        char cwd[4096];
-        if (getcwd(cwd, sizeof cwd))
-            o.out = std::string(cwd) + "/" + o.out;
-    }
+    // Named on the command line, so taken before the data root is set.
+    if (!o.out.empty())
+        o.out = pl::AbsolutePath(o.out.c_str());
     viewkit::Viewer viewer;
     const bool headless = !o.out.empty() || pl::Window::HeadlessRequested();
     if (!viewer.Open(o.driver.c_str(), o.width, o.height, headless) || !viewer.UseData(o.data.c_str()) ||

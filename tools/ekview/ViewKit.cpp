@@ -18,12 +18,12 @@
 #include "kivpack/KpPackage.h"
 #include "platform/sys/FindFile.h"
 #include "platform/sys/Module.h"
+#include "platform/sys/Path.h"
 #include "platform/video/Window.h"
 
 #include <cfloat>
 #include <cmath>
 #include <cstring>
-#include <unistd.h>
 #include <vector>
 
 namespace viewkit {
@@ -59,6 +59,8 @@ Viewer::~Viewer()
     EkSetPackageList(nullptr);
     while (packages)
         packages = packages->Destroy();
+    if (rootTaken)
+        pl::SetDataRoot(previousRoot);
 }
 
 bool Viewer::Open(const char* driver, int width, int height, bool headless, const char* card)
@@ -94,10 +96,17 @@ bool Viewer::Open(const char* driver, int width, int height, bool headless, cons
 
 bool Viewer::UseData(const char* dataDir)
 {
-    if (chdir(dataDir) != 0) {
-        error = std::string("cannot enter the data folder ") + dataDir;
+    const std::string dir = pl::AbsolutePath(dataDir);
+    if (!pl::IsDirectory(dir.c_str())) {
+        error = std::string("cannot use the data folder ") + dataDir + ": " +
+                (pl::FileExists(dir.c_str()) ? "not a folder" : "no such folder");
         return false;
     }
+    if (!rootTaken) {
+        previousRoot = pl::DataRoot();
+        rootTaken = true;
+    }
+    pl::SetDataRoot(dir);
     pl::FindFile find;
     for (bool more = find.FindFirst("*.kp"); more; more = find.FindNext())
         if (!find.IsDirectory())

@@ -29,8 +29,7 @@ namespace viewkit {
 
 class MemoryTexture;
 
-// The data root: the folder holding the game's packages and files; the
-// viewer makes it the working directory, as the engine expects.
+// The data folder beside the program: the game's packages and files.
 std::string DefaultDataDir();
 
 class Viewer {
@@ -45,7 +44,9 @@ public:
     // 800 x 600, 1024 x 768, ...); the window is created here. card NULL
     // takes the driver's usual card. False with a message in Error().
     bool Open(const char* driver, int width, int height, bool headless, const char* card = nullptr);
-    // Makes dataDir the working directory and opens its packages ("*.kp").
+    // Makes dataDir (absolute, or relative to the data root in force) the
+    // data root and opens its packages ("*.kp"); the viewer gives the root
+    // it found back when it goes.
     bool UseData(const char* dataDir);
     // Loads a scene file (path relative to the data root) into a new world.
     bool Load(const char* scene);
@@ -92,6 +93,8 @@ private:
     EkLoadedScene* scene = nullptr;
     EkCamera camera;
     std::string error;
+    std::string previousRoot;
+    bool rootTaken = false;
     // The extras (owned by the world and its rooms).
     EkSpriteTemplate* spriteTemplate = nullptr;
     EkSprite* sprite = nullptr;

@@ -11,9 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <ftw.h>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -46,8 +44,6 @@ std::vector<uint8_t> Content(int index, uint32_t* seed)
     return data;
 }
 
-int Remove(const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }
-
 double Seconds(int64_t ticks) { return static_cast<double>(ticks) / pl::PerfFrequency(); }
 
 } // namespace
@@ -60,10 +56,12 @@ int main(int argc, char** argv)
         return 2;
     }
     char folder[] = "/tmp/kivpack_bench_XXXXXX";
-    if (!mkdtemp(folder) || chdir(folder) != 0) {
+    if (!mkdtemp(folder)) {
         perror("kivpack_bench: temp dir");
         return 1;
     }
+    // Every relative name below lands in the scratch folder.
+    pl::SetDataRoot(folder);
     const int files = static_cast<int>(static_cast<size_t>(mib) * 1024 * 1024 / kFileSize);
     KpWriter writer;
     uint32_t seed = 1;
@@ -110,7 +108,7 @@ int main(int argc, char** argv)
         bestPack = std::min(bestPack, Seconds(t2 - t1));
     }
     delete chain;
-    FILE* f = fopen("bench.kp", "rb");
+    FILE* f = pl::FOpen("bench.kp", "rb");
     fseek(f, 0, SEEK_END);
     long archiveSize = ftell(f);
     fclose(f);
@@ -123,7 +121,6 @@ int main(int argc, char** argv)
     if (checksumPlain != checksumPack)
         printf("  MISMATCH: the package read other bytes\n");
 
-    if (chdir("/tmp") == 0)
-        nftw(folder, Remove, 16, FTW_DEPTH | FTW_PHYS);
+    pl::RemoveTree(folder);
     return checksumPlain == checksumPack ? 0 : 1;
 }

@@ -22,7 +22,6 @@
 #include <cstdlib>
 #include <set>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -104,16 +103,11 @@ struct Result {
 
 bool Run(const std::string& data, const std::string& scene, const char* driver, int w, int h, int frames, Result& out)
 {
-    char cwd[4096];
-    if (!getcwd(cwd, sizeof cwd))
-        return false;
     viewkit::Viewer v;
     if (!v.Open(driver, w, h, true) || !v.UseData(data.c_str()) || !v.Load(scene.c_str())) {
         std::fprintf(stderr, "render_bench: %s\n", v.Error().c_str());
-        return chdir(cwd) == 0 && false;
-    }
-    if (chdir(cwd) != 0)
         return false;
+    }
     EkRoom* first = v.World()->GetFirstRoom();
     std::vector<EkCoord3d> path;
     std::set<EkRoom*> seen;
