@@ -34,6 +34,23 @@ bool FindNoCase(const std::string& folder, const std::string& name, std::string*
     return any;
 }
 
+// The process's file creation mask, read without changing it (umask() can
+// only be read by setting it, which would race with other threads).
+mode_t CreationMask()
+{
+    mode_t mask = 022;
+    if (FILE* f = fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (fgets(line, sizeof line, f))
+            if (strncmp(line, "Umask:", 6) == 0) {
+                mask = mode_t(strtoul(line + 6, nullptr, 8));
+                break;
+            }
+        fclose(f);
+    }
+    return mask;
+}
+
 bool StatPath(const std::string& path, struct stat* st)
 {
     return !path.empty() && stat(path.c_str(), st) == 0;
@@ -150,6 +167,12 @@ bool IsDirectory(const char* path)
     return path && StatPath(ResolvePath(path), &st) && S_ISDIR(st.st_mode);
 }
 
+bool IsFile(const char* path)
+{
+    struct stat st;
+    return path && StatPath(ResolvePath(path), &st) && S_ISREG(st.st_mode);
+}
+
 bool RemoveFile(const char* path)
 {
     if (!path)
@@ -171,6 +194,13 @@ bool RenameFile(const char* from, const char* to)
     if (!from || !to)
         return false;
     return rename(ResolvePath(from).c_str(), ResolvePath(to).c_str()) == 0;
+}
+
+bool RemoveEmptyFolder(const char* path)
+{
+    if (!path || !*path)
+        return false;
+    return rmdir(ResolvePath(path).c_str()) == 0;
 }
 
 bool RemoveTree(const char* path)
@@ -233,6 +263,9 @@ FILE* CreateTempBeside(const char* path, std::string* tempPath)
     const int fd = mkstemp(&pattern[0]);
     if (fd < 0)
         return nullptr;
+    // mkstemp makes the file private (0600); the file it becomes must have
+    // the permissions any new file gets.
+    fchmod(fd, 0666 & ~CreationMask());
     FILE* f = fdopen(fd, "wb");
     if (!f) {
         const int why = errno;

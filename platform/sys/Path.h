@@ -34,10 +34,14 @@ bool MakeDirs(const char* path);
 // True for any existing entry, file or directory.
 bool FileExists(const char* path);
 bool IsDirectory(const char* path);
+// True for a regular file (a link counts as what it points at).
+bool IsFile(const char* path);
 // Removes a file (not a directory); a symbolic link is removed itself.
 bool RemoveFile(const char* path);
 // Renames, replacing an existing target.
 bool RenameFile(const char* from, const char* to);
+// Removes a folder only when it is empty.
+bool RemoveEmptyFolder(const char* path);
 // Removes a folder with everything in it (links are removed, not followed),
 // or a single file. True when nothing is left, also when nothing was there.
 bool RemoveTree(const char* path);
