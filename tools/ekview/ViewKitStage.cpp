@@ -9,10 +9,12 @@
 #include "ek/scene/EkBlueprint.h"
 #include "ek/scene/EkLight.h"
 #include "ek/scene/EkLoadedScene.h"
+#include "ek/scene/EkMesh.h"
 #include "ek/scene/EkNamedSrtNode.h"
 #include "ek/scene/EkNull.h"
 #include "ek/scene/EkObject.h"
 #include "ek/scene/EkRoom.h"
+#include "ek/scene/EkVertex.h"
 #include "ek/scene/EkWorld.h"
 
 #include <algorithm>
@@ -95,14 +97,26 @@ bool Viewer::FrameModel()
     }
     const EkCoord3d centre = (mn + mx) * 0.5f;
     const float radius = std::fmax(std::sqrt((mx - mn).LengthSq()) * 0.5f, 0.01f);
-    // Fit the bounding sphere into the narrower of the two angles of view.
-    const float half = camera.fov * kPi / 360.0f;
-    const float aspect = screen ? float(screen->height) / float(screen->width) : 0.75f;
-    const float narrow = std::atan(std::tan(half) * std::fmin(1.0f, aspect));
-    const float distance = radius / std::sin(narrow) * 1.05f;
     // From in front (the models' noses point along -z), to the left and
-    // above.
-    const EkCoord3d eye = centre + Unit(EkCoord3d(-0.55f, 0.4f, -1.0f)) * distance;
+    // above; as close as keeps every visible vertex inside 85% of the view.
+    const EkCoord3d back = Unit(EkCoord3d(-0.55f, 0.4f, -1.0f)), view = back.Negate();
+    const EkCoord3d right = Unit(EkCoord3d(0, 1, 0).Cross(view)), up = view.Cross(right);
+    const float tanX = std::tan(camera.fov * kPi / 360.0f) * 0.85f;
+    const float aspect = screen ? float(screen->height) / float(screen->width) : 0.75f;
+    const float tanY = tanX * aspect;
+    float distance = radius * 0.1f;
+    for (EkObject* o = world->objects; o; o = o->nextInRoom) {
+        if (!o->visible || !o->mesh)
+            continue;
+        o->GetWorldRelation();
+        for (EkVertex* v = o->mesh->vertexList; v; v = v->next) {
+            const EkCoord3d d = v->GetPos().Transform(o->world) - centre;
+            // The point's depth is distance + d . view; its sides must fit.
+            distance = std::fmax(distance, std::fabs(d.Dot(right)) / tanX - d.Dot(view));
+            distance = std::fmax(distance, std::fabs(d.Dot(up)) / tanY - d.Dot(view));
+        }
+    }
+    const EkCoord3d eye = centre + back * distance;
     camera.SetClippingDist(std::fmax(distance - radius * 1.5f, distance * 0.02f), distance + radius * 4.0f);
     return PlaceAt(eye, centre, nullptr);
 }

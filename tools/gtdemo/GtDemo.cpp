@@ -234,6 +234,7 @@ int main(int argc, char** argv)
         material.gouraud = 1;
         material.texture = texture->driverData ? texture : nullptr;
         const int64_t start = pl::PerfCounter();
+        std::vector<std::string> written;
         for (int frame = 0; opt.frames < 0 || frame < opt.frames; ++frame) {
             if (!window.PumpEvents())
                 break;
@@ -261,13 +262,15 @@ int main(int argc, char** argv)
                     status = 1;
                     break;
                 }
-                std::printf("%s/%s\n", opt.out.c_str(), name);
+                written.push_back(opt.out + "/" + name);
             }
         }
         if (status == 0 && !opt.out.empty() && !out.Commit(&error)) {
             std::fprintf(stderr, "gtdemo: %s\n", error.c_str());
             status = 1;
         }
+        for (size_t i = 0; status == 0 && i < written.size(); ++i)
+            std::printf("%s\n", written[i].c_str());
         if (status == 0 && opt.out.empty() && window.IsHeadless())
             std::printf("gtdemo: drew %d frames headless; --out FOLDER keeps them as pictures\n", opt.frames);
         device->UnloadTexture(texture);
