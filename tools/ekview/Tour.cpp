@@ -18,7 +18,7 @@ constexpr float kPi = 3.14159265f;
 // from its centre, and how far before and behind a portal the flight
 // straightens out to pass it square on.
 constexpr int kRingPoints = 12;
-constexpr float kRingShare = 0.55f;
+constexpr float kRingShare = 0.42f;
 constexpr float kPortalApproach = 1.5f;
 // How far beyond a portal the view looks while passing it.
 constexpr float kPortalView = 6.0f;
