@@ -114,10 +114,13 @@ bool Parse(Options& o, cli::CommandLine& cl)
             o.hasPos = Coordinates(cl, &o.pos);
         else if (cl.Is("--look"))
             o.hasLook = Coordinates(cl, &o.look);
-        else if (cl.Is("--yaw") && cl.Float(&o.yaw, -3600.0f, 3600.0f))
-            o.yaw *= kDeg;
-        else if (cl.Is("--pitch") && cl.Float(&o.pitch, -90.0f, 90.0f))
-            o.pitch *= kDeg;
+        else if (cl.Is("--yaw")) {
+            if (cl.Float(&o.yaw, -3600.0f, 3600.0f))
+                o.yaw *= kDeg;
+        } else if (cl.Is("--pitch")) {
+            if (cl.Float(&o.pitch, -90.0f, 90.0f))
+                o.pitch *= kDeg;
+        }
         else if (cl.Is("--room"))
             cl.Text(&o.room);
         else if (cl.Is("--fov"))
@@ -128,16 +131,16 @@ bool Parse(Options& o, cli::CommandLine& cl)
             cl.Int(&o.frames, 1, 100000000);
         else if (cl.Is("--extras"))
             o.extras = true;
-        else if (cl.Is("--spin") && cl.Float(&o.spin, -3600.0f, 3600.0f))
-            o.spin *= kDeg;
+        else if (cl.Is("--spin")) {
+            if (cl.Float(&o.spin, -3600.0f, 3600.0f))
+                o.spin *= kDeg;
+        }
         else if (cl.Is("--tour"))
             o.tour = true;
         else if (cl.Is("--at"))
             cl.Float(&o.at, 0.0f, 100000.0f);
         else if (cl.Is("--list"))
             o.list = true;
-        else if (cl.Is("--yaw") || cl.Is("--pitch") || cl.Is("--spin"))
-            ; // the value was refused above
         else if (!cl.IsOption() && o.scene.empty())
             o.scene = cl.Arg();
         else
@@ -235,10 +238,12 @@ int main(int argc, char** argv)
         placed = viewer.PlaceAtNull(o.null.c_str());
     } else if (o.hasPos || !o.room.empty() || viewer.HasRooms()) {
         placed = o.hasLook ? viewer.PlaceAt(o.pos, o.look, room) : viewer.PlaceAt(o.pos, o.yaw, o.pitch, room);
-        if (placed && !room && !viewer.RoomOf(o.pos))
-            Warn(std::string(o.hasPos ? "--pos" : "no --null or --pos given and the camera at") + " (" +
-                 std::to_string(o.pos.x) + ", " + std::to_string(o.pos.y) + ", " + std::to_string(o.pos.z) +
-                 ") stands outside every room, so little may be seen; --list shows the scene's rooms and nulls");
+        if (placed && !room && !viewer.RoomOf(o.pos)) {
+            char where[96];
+            std::snprintf(where, sizeof where, " (%g, %g, %g)", double(o.pos.x), double(o.pos.y), double(o.pos.z));
+            Warn(std::string(o.hasPos ? "--pos" : "no --null or --pos given and the camera at") + where +
+                 " stands outside every room, so little may be seen; --list shows the scene's rooms and nulls");
+        }
     } else {
         placed = viewer.FrameModel();
     }

@@ -335,14 +335,14 @@ int Extract(const std::string& archive, const std::string& dest)
         }
     }
     ForEachFile(*package, [&](const KpHashEntry& dir, const KpHashEntry& file) {
+        if (*dir.name && !SafeName(dir.name))
+            return; // refused with its folder
         const std::string inside = Join(dir.name, file.name);
         if (!SafeName(inside) || std::strchr(file.name, '\\') || std::strchr(file.name, '/')) {
             Error(inside + ": a name that leads out of " + dest + "; refused");
             ++failures;
             return;
         }
-        if (!SafeName(dir.name) && *dir.name)
-            return; // reported with its folder
         std::string error;
         if (ExtractFile(package, inside, folderOf(inside), &error)) {
             ++written;

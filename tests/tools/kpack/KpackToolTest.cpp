@@ -1,4 +1,5 @@
 #include "TempFolder.h"
+#include "kivpack/KpHash.h"
 #include "tools/ToolRun.h"
 
 #include <gtest/gtest.h>
@@ -124,6 +125,44 @@ TEST_F(KpackTool, FailedExtractRemovesTheFileItCouldNotFinish)
     ExpectOneLineError(Kpack({"extract", In("big.kp"), In("dest")}, limited), 1, {"big.bin", "File too large"});
     // The small files are out, the big one is not there at all.
     EXPECT_EQ(Listing(In("dest")), (std::set<std::string>{"a.txt", "Sub", "Sub/b.txt"}));
+}
+
+} // namespace
+
+namespace {
+
+void Put32(std::string& s, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        s += char(v >> (8 * i));
+}
+
+// A package whose only folder is "..": what a hostile archive would hold.
+std::string EscapingPackage()
+{
+    const std::string data = "evil";
+    const std::string pool = std::string("..") + '\0' + "evil.txt" + '\0';
+    const uint32_t poolAt = 32 + uint32_t(data.size()), dirAt = poolAt + uint32_t(pool.size()), fileAt = dirAt + 24;
+    std::string p = "KIVP";
+    for (uint32_t v : {0x101u, 24u, dirAt, uint32_t(pool.size()), poolAt, 24u, fileAt})
+        Put32(p, v);
+    p += data + pool;
+    for (uint32_t v : {KpHash(".."), 0u, 0u, 0u, 1u, 0u})
+        Put32(p, v);
+    for (uint32_t v : {KpHash("evil.txt"), 3u, 0u, 4u, 4u, 32u})
+        Put32(p, v);
+    return p;
+}
+
+TEST_F(KpackTool, RefusesNamesThatLeadOutOfTheFolder)
+{
+    ASSERT_TRUE(toolrun::WriteFile(In("escape.kp"), EscapingPackage()));
+    const auto listed = Kpack({"list", In("escape.kp")});
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    ASSERT_NE(listed.out.find("..\\evil.txt"), std::string::npos) << listed.out;
+    ASSERT_TRUE(toolrun::MakeFolders(In("inner/dest")));
+    ExpectOneLineError(Kpack({"extract", In("escape.kp"), In("inner/dest")}), 1, {"..", "refused"});
+    EXPECT_EQ(Listing(In("inner")), std::set<std::string>{"dest"});
 }
 
 } // namespace
