@@ -428,9 +428,10 @@ TEST_F(VoTypeDatabase, FilesAreFoundOnDiskAndInPackagesAndPathsAreMade)
 
     database->CreatePath("made\\deeper/deepest\\file.txt");
     struct stat st;
-    EXPECT_EQ(stat("made/deeper/deepest", &st), 0);
+    EXPECT_EQ(stat(ScratchDir::Full("made/deeper/deepest").c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
-    EXPECT_NE(stat("made/deeper/deepest/file.txt", &st), 0) << "a file path gets its folders only";
+    EXPECT_NE(stat(ScratchDir::Full("made/deeper/deepest/file.txt").c_str(), &st), 0)
+        << "a file path gets its folders only";
     database->CreatePath((std::string(250, 'd') + "\\xxxxxx\\f").c_str());
     EXPECT_TRUE(Shows("CreatePath: a path of more than 255 characters is refused"));
 }
@@ -438,7 +439,8 @@ TEST_F(VoTypeDatabase, FilesAreFoundOnDiskAndInPackagesAndPathsAreMade)
 TEST_F(VoTypeDatabase, TheSceneDumpListsWorldsRoomsObjectsLightsAndMaterials)
 {
     const std::string data = VO_TEST_DATA_DIR;
-    ASSERT_EQ(symlink((data + "/demo.kp").c_str(), "demo.kp"), 0) << "the demo data is built with the tests";
+    ASSERT_EQ(symlink((data + "/demo.kp").c_str(), ScratchDir::Full("demo.kp").c_str()), 0)
+        << "the demo data is built with the tests";
     Open();
     EkWorld* world = new EkWorld(database->GetEkRoot());
     world->name.SetName("house");

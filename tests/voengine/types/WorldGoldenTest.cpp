@@ -180,7 +180,8 @@ TEST(VoWorldGolden, TheDemoHouseThroughTheGameCameraAndItsPresets)
     ScratchDir dir;
     ASSERT_TRUE(dir.Ok());
     const std::string data = VO_TEST_DATA_DIR;
-    ASSERT_EQ(symlink((data + "/demo.kp").c_str(), "demo.kp"), 0) << "the demo data is built with the tests";
+    ASSERT_EQ(symlink((data + "/demo.kp").c_str(), ScratchDir::Full("demo.kp").c_str()), 0)
+        << "the demo data is built with the tests";
     pl::Window::SetHeadless(true);
     pl::Window window;
     ASSERT_TRUE(window.Create("world", kWidth, kHeight, false));
