@@ -16,7 +16,9 @@
 #include "voengine/core/NfMission.h"
 #include "voengine/core/NfParse.h"
 #include "voengine/core/NfPlayer.h"
+#include "voengine/core/NfSampleBank.h"
 #include "voengine/core/NfServer.h"
+#include "voengine/core/NfSoundDevice.h"
 #include "voengine/core/NfTimeMath.h"
 #include "voengine/core/NfTypeInstance.h"
 #include "voengine/core/NfUID.h"
@@ -135,8 +137,13 @@ private:
 
 NfEngine::NfEngine(NfMain* main) : m_camera(new EkCamera), m_main(main)
 {
-    // Sound comes with the sound device: until a sample bank can be made,
-    // the three tables stay empty and every query gives null.
+    NfSoundDevice* sound = main ? main->GetSoundDevice() : nullptr;
+    m_samples = sound ? sound->CreateSampleBank() : nullptr;
+    if (m_samples) {
+        LoadMaterialSamples(m_stepSamples, kStepFolder);
+        LoadMaterialSamples(m_bulletHitSamples, kBulletHitFolder);
+        LoadMaterialSamples(m_metalHitSamples, kMetalHitFolder);
+    }
     m_camera->SetClippingDist(m_near, m_far);
     m_camera->SetMatrixRotation();
     m_camera->SetFov(90.0f);
@@ -169,6 +176,23 @@ NfEngine::~NfEngine()
         m_publicInstances->UnlinkPublic(true);
     delete m_camera;
     m_camera = nullptr;
+    // The bank takes its samples along.
+    delete m_samples;
+    m_samples = nullptr;
+    for (int i = 0; i < kMaterials; ++i)
+        m_stepSamples[i] = m_bulletHitSamples[i] = m_metalHitSamples[i] = nullptr;
+}
+
+bool NfEngine::LoadMaterialSamples(NfSample** table, const char* folder)
+{
+    bool all = true;
+    for (int i = 0; i < kMaterials; ++i) {
+        char path[256];
+        std::snprintf(path, sizeof path, "%s%s.wav", folder, kMaterialNames[i]);
+        table[i] = m_samples ? m_samples->AddFile(path) : nullptr;
+        all = all && table[i];
+    }
+    return all;
 }
 
 void NfEngine::ResetCamera() { m_camera->Reset(); }

@@ -13,6 +13,7 @@ class NfEvent;
 class NfMain;
 class NfProjectile;
 class NfSample;
+class NfSampleBank;
 class NfTypeInstance;
 
 // The world container of a running framework: the game camera and the
@@ -101,7 +102,12 @@ protected:
     // Processes an event of that code addressed to every actor, then to
     // every projectile.
     void SendRenderEvents(NFEVENT code);
+    // Fills a table from "<folder><material>.wav", one file per material
+    // (null where a file does not load); false when any is missing.
+    bool LoadMaterialSamples(NfSample** table, const char* folder);
 
+    // Owned; made through the framework's sound device, none without one.
+    NfSampleBank* m_samples = nullptr;
     // The samples by material: footsteps, bullet hits, metal hits; null
     // where a sample is missing.
     NfSample* m_stepSamples[kMaterials] = {};

@@ -64,6 +64,8 @@ public:
         return old;
     }
     void SetScreen(GtScreen* screen) { m_screen = screen; }
+    // The device stays the test's.
+    void SetSoundDevice(NfSoundDevice* device) { m_soundDevice = device; }
     void SetDebugFont(GtFont* font) { m_debugFont = font; }
 };
 
