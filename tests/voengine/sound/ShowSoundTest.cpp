@@ -17,7 +17,7 @@ protected:
     void SetUp() override
     {
         SoundFixture::SetUp();
-        mkdir("Fonts", 0777);
+        mkdir(ScratchDir::Full("Fonts").c_str(), 0777);
         GtImage page;
         ASSERT_TRUE(page.Create(64, 64, GT_FMT_ARGB8888));
         memset(page.GetImagePtr(), 0xFF, static_cast<size_t>(page.GetImageSize()));
