@@ -126,13 +126,13 @@ void NetDatagramClient::DisconnectLocked()
 
 bool NetDatagramClient::Join(const pl::NetAddress& server)
 {
-    BeginSession(server);
-    return AwaitAccepted();
+    return AwaitAccepted(BeginSession(server));
 }
 
-void NetDatagramClient::BeginSession(const pl::NetAddress& server)
+int64_t NetDatagramClient::BeginSession(const pl::NetAddress& server)
 {
-    m_heard = m_clock->Now();
+    const int64_t start = m_clock->Now();
+    m_heard = start;
     {
         // Whatever is still queued belongs to an earlier server; its numbers
         // must not mix with the new server's.
@@ -151,11 +151,11 @@ void NetDatagramClient::BeginSession(const pl::NetAddress& server)
     NetMessage challenge;
     challenge.type = NETMSG_CHALLENGE;
     PutMessage(&challenge, true);
+    return start;
 }
 
-bool NetDatagramClient::AwaitAccepted()
+bool NetDatagramClient::AwaitAccepted(int64_t start)
 {
-    const int64_t start = m_clock->Now();
     const int64_t end = start + m_connectWaitMs;
     NetMessage message;
     while (m_clock->Now() - start < m_connectWaitMs && m_connected) {

@@ -63,10 +63,11 @@ protected:
 
     bool Start();
     // Joining once the server's address is known: BeginSession sends the
-    // Challenge, AwaitAccepted waits for the answer.
+    // Challenge and returns when, AwaitAccepted waits from then on for the
+    // answer.
     bool Join(const pl::NetAddress& server);
-    void BeginSession(const pl::NetAddress& server);
-    bool AwaitAccepted();
+    int64_t BeginSession(const pl::NetAddress& server);
+    bool AwaitAccepted(int64_t start);
     bool SendQuery(const pl::NetAddress& to);
     NetHostNames& HostNames() { return *m_names; }
     // What the receive thread does with each datagram.
