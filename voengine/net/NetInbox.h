@@ -42,7 +42,9 @@ public:
             }
             order->Advance();
             if (it->type == 0) {
-                it = m_packets.erase(it);
+                // Packets passed over before may be next now.
+                m_packets.erase(it);
+                it = m_packets.begin();
                 continue;
             }
             return TakeAt(it, out);

@@ -368,8 +368,8 @@ TYPED_TEST(NetServerTest, APeerThatLeavesKeepsWhatCameInOrderAndItsIdIsNotReused
 {
     RawPeer a = this->Peer(), b = this->Peer();
     a.Join(this->At());
-    a.Send(this->At(), NETMSG_CLIENTDATA, 1, 1, "one");
     a.Send(this->At(), NETMSG_CLIENTDATA, 2, 1, "two");
+    a.Send(this->At(), NETMSG_CLIENTDATA, 1, 1, "one");
     a.Send(this->At(), NETMSG_CLIENTDATA, 4, 1, "four");
     a.Send(this->At(), NETMSG_SHUTDOWN, 0, 0);
     ASSERT_TRUE(a.Sync(this->At()));
