@@ -128,7 +128,7 @@ TYPED_TEST(NetClientTest, JoinsWhenAcceptedAndReportsItFirst)
 TYPED_TEST(NetClientTest, AcceptedComesBeforeServerDataAndTheFirstDataIsNumberOne)
 {
     ASSERT_TRUE(this->Connect([this](const Datagram& c) {
-        this->fake.Send(c.from, NETMSG_PLAYERID, 2, 1, "\x07\0\0\0");
+        this->fake.Send(c.from, NETMSG_PLAYERID, 2, 1, std::string("\x07\0\0\0", 4));
         this->fake.Send(c.from, NETMSG_ACCEPTED, 1, 1);
     }));
     std::vector<NetMessage> messages = this->Drain();
