@@ -18,10 +18,13 @@ uint32_t Get32(const uint8_t* at)
            static_cast<uint32_t>(at[3]) << 24;
 }
 
+// At most 31 characters of a text that need not be terminated in its field.
 void CopyText(char* to, const char* from)
 {
-    strncpy(to, from, NetServerInfo::kTextSize - 1);
-    to[NetServerInfo::kTextSize - 1] = 0;
+    const void* end = memchr(from, 0, NetServerInfo::kTextSize - 1);
+    const size_t n = end ? static_cast<size_t>(static_cast<const char*>(end) - from) : NetServerInfo::kTextSize - 1;
+    memcpy(to, from, n);
+    memset(to + n, 0, NetServerInfo::kTextSize - n);
 }
 
 } // namespace
