@@ -253,6 +253,7 @@ void NetDatagramClient::HandleDatagram(const uint8_t* bytes, size_t size, const 
 
     bool queued = false;
     bool refused = false;
+    bool full = false;
     for (int i = 0; i < reader.Count(); ++i) {
         const NetDatagramMessage& m = reader[i];
         switch (m.type) {
@@ -278,7 +279,9 @@ void NetDatagramClient::HandleDatagram(const uint8_t* bytes, size_t size, const 
         case NETMSG_PONG:
             break; // hearing it was all
         case NETMSG_QUERYREPLY:
-            if (m_inbox.Size() < kNetInboxLimit) {
+            if (m_inbox.Size() >= kNetInboxLimit) {
+                full = true;
+            } else {
                 NetPacket packet(m.type, 0, false, 0);
                 packet.SetPayload(m.payload, m.length);
                 memcpy(packet.payload.get() + NetServerInfo::kAddressOffset, sender, sizeof sender);
@@ -290,7 +293,9 @@ void NetDatagramClient::HandleDatagram(const uint8_t* bytes, size_t size, const 
         default:
             if (!server) {
                 refused = true;
-            } else if (m_inbox.Size() < kNetInboxLimit) {
+            } else if (m_inbox.Size() >= kNetInboxLimit) {
+                full = true;
+            } else {
                 NetPacket packet(m.type, 0, false, 0);
                 packet.SetPayload(m.payload, m.length);
                 m_inbox.Push(std::move(packet));
@@ -303,6 +308,8 @@ void NetDatagramClient::HandleDatagram(const uint8_t* bytes, size_t size, const 
         m_arrival.Raise();
     if (refused)
         Drop(from, "a message from a stranger");
+    else if (full)
+        Drop(from, "the incoming queue is full");
 }
 
 void NetDatagramClient::SenderText(const pl::NetAddress& from, char out[32])

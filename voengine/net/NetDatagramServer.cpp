@@ -157,6 +157,7 @@ void NetDatagramServer::HandleDatagram(const uint8_t* bytes, size_t size, const 
     // a connection that is already gone leaves behind is ignored quietly.
     const bool known = c != nullptr;
     bool refused = false;
+    bool full = false;
     for (int i = 0; i < reader.Count(); ++i) {
         const NetDatagramMessage& m = reader[i];
         if (!known && m.type != NETMSG_QUERY && !Harmless(m.type))
@@ -185,13 +186,15 @@ void NetDatagramServer::HandleDatagram(const uint8_t* bytes, size_t size, const 
             AnswerQuery(from);
             break;
         default:
-            if (c)
-                QueueData(*c, m, from);
+            if (c && !QueueData(*c, m))
+                full = true;
             break;
         }
     }
     if (refused)
         Drop(from, "not a query or challenge, from an unknown sender");
+    else if (full)
+        Drop(from, "the incoming queue is full");
 }
 
 void NetDatagramServer::HandleReliable(NetConnection* c, const NetDatagramMessage& m, const pl::NetAddress& from,
@@ -276,14 +279,15 @@ void NetDatagramServer::Remove(NetConnection* c, const char* reason)
     }
 }
 
-void NetDatagramServer::QueueData(NetConnection& c, const NetDatagramMessage& m, const pl::NetAddress& from)
+bool NetDatagramServer::QueueData(NetConnection& c, const NetDatagramMessage& m)
 {
     Lock inbox(m_inboxLock);
     if (m_inbox.Size() >= kNetInboxLimit)
-        return Drop(from, "the incoming queue is full");
+        return false;
     NetPacket packet(m.type, 0, false, c.id);
     packet.SetPayload(m.payload, m.length);
     m_inbox.Push(std::move(packet));
+    return true;
 }
 
 void NetDatagramServer::AnswerQuery(const pl::NetAddress& to)

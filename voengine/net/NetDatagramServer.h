@@ -59,7 +59,8 @@ private:
     void HandleReliable(NetConnection* c, const NetDatagramMessage& m, const pl::NetAddress& from, int64_t now);
     void Admit(const pl::NetAddress& from, int64_t now);
     void Remove(NetConnection* c, const char* reason);
-    void QueueData(NetConnection& c, const NetDatagramMessage& m, const pl::NetAddress& from);
+    // False when the incoming queue is full.
+    bool QueueData(NetConnection& c, const NetDatagramMessage& m);
     void AnswerQuery(const pl::NetAddress& to);
     void FlushConnection(NetConnection& c);
     int32_t NewId();
