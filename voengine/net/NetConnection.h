@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/net/NetAddress.h"
-#include "voengine/net/NetProtocol.h"
+#include "voengine/net/NetPackBuffer.h"
 #include "voengine/net/NetReceiveOrder.h"
 
 #include <cstdint>
@@ -12,6 +12,5 @@ struct NetConnection {
     uint32_t nextOut = 1;          // number of the next reliable message to it
     NetReceiveOrder order{0};      // its reliable stream to us
     int64_t heard = 0;             // when a datagram last came from it
-    uint8_t pack[kNetBufferSize];  // unreliable messages waiting for Flush
-    uint32_t packed = 0;
+    NetPackBuffer pack;            // unreliable messages waiting for Flush
 };

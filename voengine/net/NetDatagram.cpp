@@ -3,14 +3,11 @@
 #include "voengine/net/NetProtocol.h"
 
 #include <cassert>
+#include <cstring>
 
 namespace {
 
-uint32_t Get32(const uint8_t* at)
-{
-    return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 | static_cast<uint32_t>(at[2]) << 16 |
-           static_cast<uint32_t>(at[3]) << 24;
-}
+using netdatagram::Get32;
 
 // Transport messages that are only ever sent unreliably, and those only ever
 // sent reliably; everything else (the game's own types) may be either.
@@ -36,13 +33,32 @@ bool AlwaysReliable(uint32_t type) { return type == NETMSG_CHALLENGE || type == 
 
 namespace netdatagram {
 
+uint32_t Get32(const uint8_t* at)
+{
+    return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 | static_cast<uint32_t>(at[2]) << 16 |
+           static_cast<uint32_t>(at[3]) << 24;
+}
+
+void Put32(uint8_t* at, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        at[i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
 void PutHeader(uint8_t* at, uint32_t type, uint32_t number, bool reliable)
 {
-    for (int i = 0; i < 4; ++i) {
-        at[i] = static_cast<uint8_t>(type >> (8 * i));
-        at[4 + i] = static_cast<uint8_t>(number >> (8 * i));
-    }
+    Put32(at, type);
+    Put32(at + 4, number);
     at[8] = reliable ? 1 : 0;
+}
+
+size_t PutReliable(uint8_t* out, uint32_t type, uint32_t number, const uint8_t* payload, uint32_t length)
+{
+    assert(length <= kNetMaxPayload);
+    PutHeader(out, type, number, true);
+    if (length)
+        memcpy(out + kNetHeaderSize, payload, length);
+    return kNetHeaderSize + length;
 }
 
 bool IsLocalType(uint32_t type)

@@ -43,8 +43,12 @@ private:
 
 namespace netdatagram {
 
+uint32_t Get32(const uint8_t* at);
+void Put32(uint8_t* at, uint32_t value);
 // Writes a header at the given place.
 void PutHeader(uint8_t* at, uint32_t type, uint32_t number, bool reliable);
+// Writes a reliable datagram (at most kNetBufferSize bytes); its size.
+size_t PutReliable(uint8_t* out, uint32_t type, uint32_t number, const uint8_t* payload, uint32_t length);
 // True for the types only a transport makes for its own owner.
 bool IsLocalType(uint32_t type);
 

@@ -29,7 +29,7 @@ NetPacket Notice(uint32_t type, const char* text)
 } // namespace
 
 NetDatagramClient::NetDatagramClient(const char* name, int64_t connectWaitMs)
-    : m_name(name), m_connectWaitMs(connectWaitMs)
+    : m_name(name), m_connectWaitMs(connectWaitMs), m_dropLog(name)
 {
     m_heard = m_clock->Now();
 }
@@ -62,7 +62,7 @@ bool NetDatagramClient::Start()
     }
     m_socket = std::move(socket);
     m_stop = false;
-    m_droppedBefore = false;
+    m_dropLog.Reset();
     m_thread = std::thread(&NetDatagramClient::ReceiveThread, this);
     return true;
 }
@@ -100,7 +100,7 @@ void NetDatagramClient::Close()
         Lock out(m_outLock);
         m_out.clear();
     }
-    m_packed = 0;
+    m_pack.used = 0;
 }
 
 void NetDatagramClient::Disconnect()
@@ -147,7 +147,7 @@ int64_t NetDatagramClient::BeginSession(const pl::NetAddress& server)
         m_out.clear();
     }
     m_nextOut = 0;
-    m_packed = 0;
+    m_pack.used = 0;
     NetMessage challenge;
     challenge.type = NETMSG_CHALLENGE;
     PutMessage(&challenge, true);
@@ -325,21 +325,8 @@ void NetDatagramClient::SenderText(const pl::NetAddress& from, char out[32])
 void NetDatagramClient::Drop(const pl::NetAddress& from, const char* why, bool log)
 {
     m_datagramsDropped += 1;
-    if (!log)
-        return;
-    const int64_t now = m_clock->Now();
-    if (m_droppedBefore && now - m_lastDropLog < 1000) {
-        ++m_quietDrops;
-        return;
-    }
-    if (m_quietDrops)
-        pl::Log("%s: dropped a datagram from %s: %s (%u more dropped before)", m_name,
-                NetAddressText(from).c_str(), why, m_quietDrops);
-    else
-        pl::Log("%s: dropped a datagram from %s: %s", m_name, NetAddressText(from).c_str(), why);
-    m_droppedBefore = true;
-    m_lastDropLog = now;
-    m_quietDrops = 0;
+    if (log)
+        m_dropLog.Note(from, why, m_clock->Now());
 }
 
 // ---- game thread ----
@@ -422,12 +409,9 @@ bool NetDatagramClient::PutMessage(NetMessage* message, bool reliable)
         m_bytesSent += length;
         return true;
     }
-    if (m_packed + kNetHeaderSize + length > kNetBufferSize)
+    if (!m_pack.Fits(length))
         Flush();
-    netdatagram::PutHeader(m_pack + m_packed, message->type, length, false);
-    if (length)
-        memcpy(m_pack + m_packed + kNetHeaderSize, message->data, length);
-    m_packed += kNetHeaderSize + length;
+    m_pack.Append(message->type, message->data, length);
     // Length 0 reads as "the rest of the datagram": such a message must be
     // the last one of its datagram.
     if (length == 0)
@@ -437,15 +421,15 @@ bool NetDatagramClient::PutMessage(NetMessage* message, bool reliable)
 
 void NetDatagramClient::Flush()
 {
-    if (!m_packed)
+    if (!m_pack.used)
         return;
     // Packed for a server that is gone: dropped, not sent to the next one.
     if (m_connected && m_socket) {
-        m_socket->SendTo(m_server, m_pack, m_packed);
+        m_socket->SendTo(m_server, m_pack.bytes, m_pack.used);
         m_datagramsSent += 1;
-        m_bytesSent += m_packed;
+        m_bytesSent += m_pack.used;
     }
-    m_packed = 0;
+    m_pack.used = 0;
 }
 
 void NetDatagramClient::SendControl(const pl::NetAddress& to, uint32_t type, uint32_t number)
@@ -458,8 +442,6 @@ void NetDatagramClient::SendControl(const pl::NetAddress& to, uint32_t type, uin
 void NetDatagramClient::SendReliable(const NetPacket& packet)
 {
     uint8_t datagram[kNetBufferSize];
-    netdatagram::PutHeader(datagram, packet.type, packet.number, true);
-    if (packet.length)
-        memcpy(datagram + kNetHeaderSize, packet.payload.get(), packet.length);
-    m_socket->SendTo(m_server, datagram, kNetHeaderSize + packet.length);
+    const size_t size = netdatagram::PutReliable(datagram, packet.type, packet.number, packet.payload.get(), packet.length);
+    m_socket->SendTo(m_server, datagram, size);
 }

@@ -2,8 +2,10 @@
 #include "platform/net/DatagramSocket.h"
 #include "voengine/net/NetClient.h"
 #include "voengine/net/NetClock.h"
+#include "voengine/net/NetDropLog.h"
 #include "voengine/net/NetHostNames.h"
 #include "voengine/net/NetInbox.h"
+#include "voengine/net/NetPackBuffer.h"
 
 #include <atomic>
 #include <list>
@@ -105,10 +107,6 @@ private:
     std::atomic<int64_t> m_heard{0};
     // Game thread only.
     uint32_t m_nextOut = 0;
-    uint8_t m_pack[kNetBufferSize];
-    uint32_t m_packed = 0;
-    // Receive thread only.
-    int64_t m_lastDropLog = 0;
-    bool m_droppedBefore = false;
-    uint32_t m_quietDrops = 0;
+    NetPackBuffer m_pack;
+    NetDropLog m_dropLog; // receive thread only
 };

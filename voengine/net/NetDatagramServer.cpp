@@ -60,7 +60,7 @@ bool NetDatagramServer::Open(std::unique_ptr<pl::DatagramSocket> socket, int por
         Lock lock(m_outputWake.mutex);
         m_outputWake.raised = false;
     }
-    m_droppedBefore = false;
+    m_dropLog.Reset();
     m_input = std::thread(&NetDatagramServer::InputThread, this);
     m_output = std::thread(&NetDatagramServer::OutputThread, this, m_clock->Now());
     return true;
@@ -340,21 +340,8 @@ int32_t NetDatagramServer::NewId()
 void NetDatagramServer::Drop(const pl::NetAddress& from, const char* why, bool log)
 {
     m_datagramsDropped += 1;
-    if (!log)
-        return;
-    const int64_t now = m_clock->Now();
-    if (m_droppedBefore && now - m_lastDropLog < 1000) {
-        ++m_quietDrops;
-        return;
-    }
-    if (m_quietDrops)
-        pl::Log("%s: dropped a datagram from %s: %s (%u more dropped before)", m_name,
-                NetAddressText(from).c_str(), why, m_quietDrops);
-    else
-        pl::Log("%s: dropped a datagram from %s: %s", m_name, NetAddressText(from).c_str(), why);
-    m_droppedBefore = true;
-    m_lastDropLog = now;
-    m_quietDrops = 0;
+    if (log)
+        m_dropLog.Note(from, why, m_clock->Now());
 }
 
 // ---- game thread ----
@@ -433,12 +420,9 @@ bool NetDatagramServer::PutMessage(NetMessage* message, bool reliable)
         m_bytesSent += length;
         return true;
     }
-    if (c->packed + kNetHeaderSize + length > kNetBufferSize)
+    if (!c->pack.Fits(length))
         FlushConnection(*c);
-    netdatagram::PutHeader(c->pack + c->packed, message->type, length, false);
-    if (length)
-        memcpy(c->pack + c->packed + kNetHeaderSize, message->data, length);
-    c->packed += kNetHeaderSize + length;
+    c->pack.Append(message->type, message->data, length);
     // Length 0 reads as "the rest of the datagram": such a message must be
     // the last one of its datagram.
     if (length == 0)
@@ -455,12 +439,12 @@ void NetDatagramServer::Flush()
 
 void NetDatagramServer::FlushConnection(NetConnection& c)
 {
-    if (!c.packed)
+    if (!c.pack.used)
         return;
-    m_socket->SendTo(c.address, c.pack, c.packed);
+    m_socket->SendTo(c.address, c.pack.bytes, c.pack.used);
     m_datagramsSent += 1;
-    m_bytesSent += c.packed;
-    c.packed = 0;
+    m_bytesSent += c.pack.used;
+    c.pack.used = 0;
 }
 
 // ---- sending ----
@@ -475,8 +459,6 @@ void NetDatagramServer::SendControl(const pl::NetAddress& to, uint32_t type, uin
 void NetDatagramServer::SendReliable(const pl::NetAddress& to, const NetPacket& packet)
 {
     uint8_t datagram[kNetBufferSize];
-    netdatagram::PutHeader(datagram, packet.type, packet.number, true);
-    if (packet.length)
-        memcpy(datagram + kNetHeaderSize, packet.payload.get(), packet.length);
-    m_socket->SendTo(to, datagram, kNetHeaderSize + packet.length);
+    const size_t size = netdatagram::PutReliable(datagram, packet.type, packet.number, packet.payload.get(), packet.length);
+    m_socket->SendTo(to, datagram, size);
 }

@@ -2,6 +2,7 @@
 #include "platform/net/DatagramSocket.h"
 #include "voengine/net/NetClock.h"
 #include "voengine/net/NetConnection.h"
+#include "voengine/net/NetDropLog.h"
 #include "voengine/net/NetInbox.h"
 #include "voengine/net/NetServer.h"
 
@@ -42,7 +43,7 @@ public:
     void SetClock(NetClock* clock);
 
 protected:
-    explicit NetDatagramServer(const char* name) : m_name(name) {}
+    explicit NetDatagramServer(const char* name) : m_name(name), m_dropLog(name) {}
     // Binds the socket to port and starts both threads; on failure the
     // transport is closed and false returned.
     bool Open(std::unique_ptr<pl::DatagramSocket> socket, int port);
@@ -69,7 +70,7 @@ private:
     void Resend();
     void SendControl(const pl::NetAddress& to, uint32_t type, uint32_t number);
     void SendReliable(const pl::NetAddress& to, const NetPacket& packet);
-    // Counts a refused datagram; says why in the log, at most once a second.
+    // Counts a refused datagram and (when log) says why.
     void Drop(const pl::NetAddress& from, const char* why, bool log = true);
 
     const char* m_name;
@@ -94,8 +95,5 @@ private:
     std::mutex m_outLock;
     std::list<NetPacket> m_out;
 
-    // Input thread only.
-    int64_t m_lastDropLog = 0;
-    bool m_droppedBefore = false;
-    uint32_t m_quietDrops = 0;
+    NetDropLog m_dropLog; // input thread only
 };

@@ -1,22 +1,15 @@
 #include "voengine/net/NetServerInfo.h"
 
+#include "voengine/net/NetDatagram.h"
+
 #include <cstring>
+
+using netdatagram::Get32;
+using netdatagram::Put32;
 
 namespace {
 
 constexpr size_t kTexts[] = {20, 52, 84, 116};
-
-void Put32(uint8_t* at, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        at[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-uint32_t Get32(const uint8_t* at)
-{
-    return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 | static_cast<uint32_t>(at[2]) << 16 |
-           static_cast<uint32_t>(at[3]) << 24;
-}
 
 // At most 31 characters of a text that need not be terminated in its field.
 void CopyText(char* to, const char* from)
