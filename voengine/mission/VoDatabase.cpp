@@ -7,6 +7,7 @@
 #include "voengine/mission/VoProcess.h"
 #include "voengine/mission/VocCompiler.h"
 
+#include <cassert>
 #include <cstring>
 #include <new>
 
@@ -19,21 +20,27 @@ bool SameName(const char* a, const char* b)
 
 VoDatabase::VoDatabase(KpPackage* packages)
     : m_packages(packages), m_processes(nullptr), m_objects(nullptr), m_eventTypes(nullptr), m_functionTypes(nullptr),
-      m_predefHandler(nullptr)
+      m_predefHandler(nullptr), m_budget(kDefaultInstructionBudget), m_budgetLeft(0), m_runDepth(0), m_pass(0),
+      m_layoutGeneration(0)
 {
     m_compiler.reset(new VocCompiler(this, packages));
 }
 
 VoDatabase::~VoDatabase()
 {
+    // Nothing may run while its database goes: the running threads' code,
+    // cells and handles all live here.
+    assert(m_runDepth == 0);
     FlushAll();
     m_compiler.reset();
 }
 
 void VoDatabase::FlushProcesses()
 {
+    // A process in use further up the call chain only leaves the list here
+    // and is destroyed when that use ends.
     while (m_processes)
-        delete m_processes; // unlinks itself
+        m_processes->Destroy();
 }
 
 // Processes go first: their threads use the code and cells of the objects
@@ -50,6 +57,11 @@ void VoDatabase::FlushAll()
     m_declarations.clear();
 }
 
+const char* VoDatabase::Compile(const char* text, const char* name)
+{
+    return m_compiler->Compile(text, name);
+}
+
 bool VoDatabase::IsError() const
 {
     return m_compiler->IsError();
@@ -64,7 +76,33 @@ VoProcess* VoDatabase::NewProcess(const char* name, VoObject* object, VoFunction
 {
     if (!object)
         return nullptr;
-    return new (std::nothrow) VoProcess(name, object, handler, &m_processes);
+    VoProcess* process = new (std::nothrow) VoProcess(name, object, handler, this);
+    if (process && !process->GetHandle()) {
+        process->Destroy();
+        return nullptr;
+    }
+    return process;
+}
+
+void VoDatabase::RefreshAll(float seconds)
+{
+    // Every process is marked with the pass that refreshed it (a new one
+    // with the pass it was made in), so when a refresh destroys processes
+    // the walk can start again from the head without refreshing any twice.
+    const uint32_t pass = ++m_pass;
+    VoProcess* p = m_processes;
+    while (p) {
+        if (p->m_pass == pass) {
+            p = p->m_next;
+            continue;
+        }
+        p->m_pass = pass;
+        p->Pin();
+        p->Refresh(seconds);
+        VoProcess* next = p->IsDoomed() ? m_processes : p->m_next;
+        p->Unpin();
+        p = next;
+    }
 }
 
 VoObject* VoDatabase::NewObject(const char* name)
@@ -73,6 +111,7 @@ VoObject* VoDatabase::NewObject(const char* name)
     if (!object)
         return nullptr;
     object->m_list = &m_objects;
+    object->m_database = this;
     EkListPushFront(m_objects, object, &VoObject::m_next, &VoObject::m_prev);
     return object;
 }

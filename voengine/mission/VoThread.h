@@ -1,13 +1,15 @@
 #pragma once
 #include <cstdint>
 
+class VoDatabase;
 class VoFunctionCall;
 class VoObjectEvent;
 class VoProcess;
 struct VoCell;
 
 // One running event of a process: its wait time, its local cells
-// (arguments first), its value stack and where its code goes on.
+// (arguments first), its value stack and where its code goes on. Scripts
+// and built-ins name it by its handle (what "PUSH thread" pushes).
 class VoThread {
 public:
     // Locals from the event's layout with the argument cells copied from
@@ -17,10 +19,24 @@ public:
     // creator appends it to the process.
     VoThread(VoObjectEvent* event, const VoCell* args, VoProcess* process, VoCell* main, VoFunctionCall* handler);
     // Releases its string arguments and locals, frees its cells and stack
-    // and unlinks it from its process.
+    // and unlinks it from its process. Never while it runs.
     ~VoThread();
     VoThread(const VoThread&) = delete;
     VoThread& operator=(const VoThread&) = delete;
+
+    // The interpreter. When the thread still waits longer than seconds, the
+    // wait shrinks and nothing runs; otherwise the code runs from where it
+    // stopped until WAIT (the thread waits for the popped seconds), the end
+    // of the event or RETURN (the thread is destroyed: do not use it after
+    // such a run), or an invalid opcode. A thread that spends more than the
+    // database's instruction budget in one run is stopped and destroyed
+    // with an error line; so is nothing else. A thread that is running
+    // already (further up the call chain) or is not runnable does nothing.
+    void Run(float seconds);
+
+    // Whether it has everything to run: its cells, its stack and its handle.
+    bool IsRunnable() const { return m_runnable; }
+    bool IsRunning() const { return m_running; }
 
     float GetWait() const { return m_wait; }
     void SetWait(float seconds) { m_wait = seconds; }
@@ -34,11 +50,22 @@ public:
     VoFunctionCall* GetHandler() const { return m_handler; }
     VoObjectEvent* GetEvent() const { return m_event; }
     VoProcess* GetProcess() const { return m_process; }
+    uint32_t GetHandle() const { return m_handle; }
     VoThread* GetNext() const { return m_next; }
     VoThread* GetPrev() const { return m_prev; }
 
+    // Writes one script error line to the log, naming the thread's event
+    // and process.
+    static void ReportError(const VoThread* thread, const char* format, ...) __attribute__((format(printf, 2, 3)));
+    static void ReportError(const VoProcess* process, const VoObjectEvent* event, const char* format, ...)
+        __attribute__((format(printf, 3, 4)));
+
 private:
     friend class VoProcess;
+    enum class Exit { Wait, End, Invalid, Doomed, OverBudget };
+    // Runs the code from ip until something ends the run.
+    Exit Execute(VoDatabase& database);
+
     float m_wait;
     VoCell* m_main;
     VoCell* m_locals;
@@ -51,4 +78,7 @@ private:
     VoProcess* m_process;
     VoThread* m_next;
     VoThread* m_prev;
+    uint32_t m_handle;
+    bool m_runnable;
+    bool m_running;
 };
