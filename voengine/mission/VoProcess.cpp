@@ -91,12 +91,13 @@ bool VoProcess::Start(VoObjectEvent* event, int offset, const VoCell* args, bool
     }
     AppendThread(thread);
     if (runNow) {
+        // Pinned, so a process the run killed goes only with the last pin:
+        // here, or when the run that called this one returns.
         Pin();
         thread->Run(0.0f);
-        const bool killed = !m_alive;
-        Unpin();
-        if (killed)
+        if (!m_alive)
             Destroy();
+        Unpin();
     }
     return true;
 }
