@@ -145,12 +145,6 @@ void VoDatabase::ForgetDeclaration(uint32_t handle)
         m_declarations[handle - 1] = nullptr;
 }
 
-VoEventType* VoDatabase::GetDeclaration(uint32_t handle) const
-{
-    if (handle < 1 || handle > m_declarations.size())
-        return nullptr;
-    return m_declarations[handle - 1];
-}
 
 VoProcess* VoDatabase::GetProcessByName(const char* name) const
 {

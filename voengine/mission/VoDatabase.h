@@ -92,7 +92,10 @@ public:
     // Declarations are named in compiled code (VoEventType::GetHandle),
     // processes and threads in the cells that calls push, strings and
     // triggers in variables.
-    VoEventType* GetDeclaration(uint32_t handle) const;
+    VoEventType* GetDeclaration(uint32_t handle) const
+    {
+        return handle >= 1 && handle <= m_declarations.size() ? m_declarations[handle - 1] : nullptr;
+    }
     VoProcess* GetProcess(uint32_t handle) const { return m_processTable.Get(handle); }
     VoThread* GetThread(uint32_t handle) const { return m_threadTable.Get(handle); }
     VoStringTable& GetStrings() { return m_strings; }
@@ -123,6 +126,7 @@ private:
     friend class VoObject;
     friend class VoProcess;
     friend class VoThread;
+    friend struct VoMachine;
     VoEventType* NewDeclaration(VoEventType** list, const char* name, int id, VoFunctionCall* handler);
     void ForgetDeclaration(uint32_t handle);
 

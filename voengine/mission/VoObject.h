@@ -42,6 +42,7 @@ protected:
 private:
     friend class VoDatabase;
     friend class VoObjectEvent;
+    friend struct VoMachine;
     explicit VoObject(const char* name);
     void LayoutChanged();
 
@@ -60,4 +61,9 @@ private:
     // ResolveEvent's answers, valid while the layout generation is this.
     std::vector<Resolved> m_resolved;
     uint32_t m_resolvedGeneration;
+    // The machine's last call through this object, valid in the same
+    // generation.
+    const VoEventType* m_lastCall;
+    VoObjectEvent* m_lastEvent;
+    int m_lastOffset;
 };

@@ -1,15 +1,7 @@
 #include "voengine/mission/VoProcess.h"
 
 #include "ek/scene/EkList.h"
-#include "voengine/mission/VoCell.h"
-#include "voengine/mission/VoDatabase.h"
-#include "voengine/mission/VoEventType.h"
-#include "voengine/mission/VoObject.h"
-#include "voengine/mission/VoObjectEvent.h"
-#include "voengine/mission/VoThread.h"
-
-#include <cassert>
-#include <new>
+#include "voengine/mission/VoMachine.h"
 
 VoProcess::VoProcess(const char* name, VoObject* object, VoFunctionCall* handler, VoDatabase* database)
     : m_name(name ? name : ""), m_main(object ? object->AllocCells() : nullptr), m_alive(true), m_object(object),
@@ -27,14 +19,14 @@ VoProcess::VoProcess(const char* name, VoObject* object, VoFunctionCall* handler
     }
     for (VoObjectEvent* e = object->GetFirstEvent(); e; e = e->GetNext())
         if (e->IsAutoexec())
-            Start(e, 0, nullptr, false);
+            VoMachine::Start(this, e, 0, nullptr, false);
 }
 
 VoProcess::~VoProcess()
 {
     assert(m_busy == 0);
     while (m_firstThread)
-        delete m_firstThread; // unlinks itself
+        m_firstThread->Destroy(); // unlinks itself
     if (m_object)
         m_object->FreeCells(m_main, m_database->m_strings);
     if (m_linked)
@@ -58,48 +50,13 @@ void VoProcess::Destroy()
 
 void VoProcess::Unpin()
 {
-    assert(m_busy > 0);
-    if (--m_busy == 0 && m_doomed)
-        delete this;
+    VoMachine::Unpin(this);
 }
 
 void VoProcess::AppendThread(VoThread* thread)
 {
-    if (!thread)
-        return;
-    thread->m_process = this;
-    thread->m_next = nullptr;
-    thread->m_prev = m_lastThread;
-    if (m_lastThread)
-        m_lastThread->m_next = thread;
-    else
-        m_firstThread = thread;
-    m_lastThread = thread;
-}
-
-bool VoProcess::Start(VoObjectEvent* event, int offset, const VoCell* args, bool runNow)
-{
-    VoThread* thread = new (std::nothrow) VoThread(event, args, this, m_main ? m_main + offset : nullptr, m_handler);
-    if (!thread)
-        return false;
-    const bool took = args && thread->GetLocals();
-    if (!thread->IsRunnable()) {
-        // Its cells, stack or handle could not be had: such a thread never
-        // runs (the machine would write past what it has).
-        delete thread;
-        return took;
-    }
-    AppendThread(thread);
-    if (runNow) {
-        // Pinned, so a process the run killed goes only with the last pin:
-        // here, or when the run that called this one returns.
-        Pin();
-        thread->Run(0.0f);
-        if (!m_alive)
-            Destroy();
-        Unpin();
-    }
-    return true;
+    if (thread)
+        VoMachine::Append(this, thread);
 }
 
 bool VoProcess::StartEvent(const char* name, const VoCell* args, bool runNow)
@@ -114,43 +71,7 @@ bool VoProcess::StartEvent(const char* name, const VoCell* args, bool runNow)
         VoThread::ReportError(this, event, "event calls nested too deep");
         return false;
     }
-    return Start(event, offset, args, runNow);
-}
-
-VoProcess::CallResult VoProcess::CallEvent(const VoEventType* declaration, VoCell* args, const VoThread* caller)
-{
-    const VoStringTable& strings = m_database->m_strings;
-    int offset = 0;
-    VoObjectEvent* event = m_doomed ? nullptr : m_object->ResolveEvent(declaration, &offset);
-    if (!event || event->IsAutoexec()) {
-        declaration->ReleaseArguments(args, strings);
-        return CallResult::Dropped;
-    }
-    // The name can reach an event of an inheriting object whose arguments
-    // differ from the ones the caller was compiled for; its cells would then
-    // not match what lies on the stack.
-    if (event->GetDeclaration() != declaration && !event->GetDeclaration()->HasSameArguments(*declaration)) {
-        VoThread::ReportError(caller, "event %s takes other arguments here", declaration->GetName());
-        declaration->ReleaseArguments(args, strings);
-        return CallResult::Dropped;
-    }
-    if (m_database->m_runDepth >= VoDatabase::kMaxRunDepth) {
-        VoThread::ReportError(caller, "event calls nested too deep at %s", declaration->GetName());
-        declaration->ReleaseArguments(args, strings);
-        return CallResult::Dropped;
-    }
-    // The called event's straight run is charged up front, so calls nested
-    // in calls cannot multiply work past the budget.
-    m_database->m_budgetLeft -= event->GetCodeSize() + 1;
-    if (m_database->m_budgetLeft < 0) {
-        declaration->ReleaseArguments(args, strings);
-        return CallResult::OverBudget;
-    }
-    if (!Start(event, offset, args, true)) {
-        declaration->ReleaseArguments(args, strings);
-        return CallResult::Dropped;
-    }
-    return CallResult::Started;
+    return VoMachine::Start(this, event, offset, args, runNow);
 }
 
 void VoProcess::Refresh(float seconds)

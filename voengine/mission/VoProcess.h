@@ -67,6 +67,7 @@ public:
 private:
     friend class VoDatabase;
     friend class VoThread;
+    friend struct VoMachine;
     // Main cells from the object's layout; linked at the head of the
     // database's list; a thread for every autoexec event of the object's own
     // events, in the order of that list (inherited objects' events are not
@@ -79,14 +80,6 @@ private:
     void Pin() { ++m_busy; }
     void Unpin();
 
-    // Starts event (at the block offset) with the argument cells; false when
-    // no thread was made and the arguments stay the caller's.
-    bool Start(VoObjectEvent* event, int offset, const VoCell* args, bool runNow);
-    enum class CallResult { Started, Dropped, OverBudget };
-    // The event call of a running thread: the event that the declaration's
-    // name reaches in this process's object, run at once with the argument
-    // cells. Arguments that no thread takes are released.
-    CallResult CallEvent(const VoEventType* declaration, VoCell* args, const VoThread* caller);
 
     std::string m_name;
     VoCell* m_main;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 class VoDatabase;
@@ -12,15 +13,19 @@ struct VoCell;
 // and built-ins name it by its handle (what "PUSH thread" pushes).
 class VoThread {
 public:
-    // Locals from the event's layout with the argument cells copied from
-    // args (when given), a stack of the event's stack size, the code at its
-    // first word. main is the process's main cells plus the offset of the
-    // block of the object that declares the event. Not yet linked: the
-    // creator appends it to the process.
-    VoThread(VoObjectEvent* event, const VoCell* args, VoProcess* process, VoCell* main, VoFunctionCall* handler);
-    // Releases its string arguments and locals, frees its cells and stack
-    // and unlinks it from its process. Never while it runs.
-    ~VoThread();
+    // A new thread: locals from the event's layout (all zero) with the
+    // argument cells copied from args (when given), a stack of the event's
+    // stack size, the code at its first word. main is the process's main
+    // cells plus the offset of the block of the object that declares the
+    // event. Not yet linked: the creator appends it to the process. Null
+    // when memory runs out. The thread, its cells and its stack are one
+    // block of memory, which its event keeps for the next thread when this
+    // one goes, so starting events allocates nothing in the long run.
+    static VoThread* Create(VoObjectEvent* event, const VoCell* args, VoProcess* process, VoCell* main,
+                            VoFunctionCall* handler);
+    // Releases its string arguments and locals, unlinks it from its process
+    // and frees it. Never while it runs.
+    void Destroy();
     VoThread(const VoThread&) = delete;
     VoThread& operator=(const VoThread&) = delete;
 
@@ -62,7 +67,14 @@ public:
 
 private:
     friend class VoProcess;
-    enum class Exit { Wait, End, Invalid, Doomed, OverBudget };
+    friend struct VoMachine;
+    VoThread(VoObjectEvent* event, VoCell* block, size_t bytes, const VoCell* args, VoProcess* process,
+             VoCell* main, VoFunctionCall* handler);
+    ~VoThread();
+    // How a run ended. Promote: a thread run in place (see VoMachine) met an
+    // instruction that lets other code see it; it stopped before that
+    // instruction, to become a thread of its own.
+    enum class Exit { Wait, End, Invalid, Doomed, OverBudget, Promote };
     // Runs the code from ip until something ends the run.
     Exit Execute(VoDatabase& database);
 
@@ -81,4 +93,7 @@ private:
     uint32_t m_handle;
     bool m_runnable;
     bool m_running;
+    // Bytes of the block the thread lives in; 0 for a thread run in place.
+    size_t m_bytes;
+    bool m_inPlace;
 };

@@ -4,16 +4,15 @@
 // them). What it does guard: integer division faults, handles whose object
 // went, handlers that answer with the wrong number of result cells, and
 // runs that never wait.
-#include "voengine/mission/VoCell.h"
-#include "voengine/mission/VoDatabase.h"
-#include "voengine/mission/VoEventType.h"
+//
+// It dispatches on the event's prepared ops (VoMachineOp.h), one per code
+// word, reading operands from the code: pc is a word index, so a fused
+// sequence and the instructions inside it read the same words.
 #include "voengine/mission/VoFunctionCall.h"
-#include "voengine/mission/VoObject.h"
-#include "voengine/mission/VoObjectEvent.h"
+#include "voengine/mission/VoMachine.h"
+#include "voengine/mission/VoMachineOp.h"
 #include "voengine/mission/VoOpcode.h"
-#include "voengine/mission/VoProcess.h"
 #include "voengine/mission/VoSharedString.h"
-#include "voengine/mission/VoThread.h"
 #include "voengine/mission/VoTypes.h"
 #include "voengine/mission/VoValueText.h"
 
@@ -45,6 +44,27 @@ bool SameText(const VoStringTable& strings, uint32_t a, uint32_t b)
     return sa->GetLength() == sb->GetLength() && memcmp(sa->GetText(), sb->GetText(), sa->GetLength()) == 0;
 }
 
+// Where each op's code begins in the interpreter; ops without code of
+// their own go where invalid words go.
+struct DispatchTable {
+    const void* targets[VMOP_COUNT];
+};
+
+struct Target {
+    int op;
+    const void* code;
+};
+
+DispatchTable MakeDispatchTable(const void* invalid, std::initializer_list<Target> targets)
+{
+    DispatchTable table;
+    for (const void*& t : table.targets)
+        t = invalid;
+    for (const Target& t : targets)
+        table.targets[t.op] = t.code;
+    return table;
+}
+
 int ResultCells(const VoEventType& function)
 {
     const eTypes type = function.GetReturnType();
@@ -56,243 +76,376 @@ int ResultCells(const VoEventType& function)
 VoThread::Exit VoThread::Execute(VoDatabase& database)
 {
     const uint32_t* const code = m_event->GetCode();
-    const VoStringTable& strings = database.GetStrings();
+    const uint8_t* const ops = m_event->GetOps();
+    const VoStringTable& strings = database.m_strings;
     VoProcess* const process = m_process;
     VoCell* const locals = m_locals;
     VoCell* const main = m_main;
-    const uint32_t* ip = m_ip;
+    size_t pc = static_cast<size_t>(m_ip - code);
     VoCell* sp = m_sp;
     int64_t budget = database.m_budgetLeft;
 #ifndef NDEBUG
     const int localCells = m_event->GetCellCount();
     const int mainCells = m_event->GetObject() ? m_event->GetObject()->GetCellCount() : 0;
+#define VO_LOCAL(n) (assert(int(n) < localCells), locals[n])
+#define VO_MAIN(n) (assert(int(n) < mainCells), main[n])
+#else
+#define VO_LOCAL(n) locals[n]
+#define VO_MAIN(n) main[n]
 #endif
 
     // Keeps the run's registers in the thread around anything that may run
     // other code (calls, handlers) and when the run ends.
-#define VO_SAVE() (m_ip = ip, m_sp = sp, database.m_budgetLeft = budget)
+#define VO_SAVE() (m_ip = code + pc, m_sp = sp, database.m_budgetLeft = budget)
+#define VO_OPERAND(i) code[pc + (i)]
 #define VO_POP() (--sp)->bits
 #define VO_PUSH(value) ((sp++)->bits = (value))
 #define VO_TOP sp[-1]
+    // A jump to word target from the instruction at pc; a jump back is a
+    // loop, charged by its length, which bounds what one turn can run.
 #define VO_JUMP(target)                                                                                              \
     do {                                                                                                             \
-        const uint32_t* to_ = code + (target);                                                                       \
-        if (to_ <= ip) {                                                                                             \
-            /* A loop: charged by its length, which bounds what one turn */                                         \
-            /* can run. */                                                                                           \
-            budget -= ip - to_;                                                                                      \
+        const size_t to_ = (target);                                                                                 \
+        if (to_ <= pc) {                                                                                             \
+            budget -= int64_t(pc - to_) + 1;                                                                         \
             if (budget < 0) {                                                                                        \
+                pc = to_;                                                                                            \
                 VO_SAVE();                                                                                           \
                 return Exit::OverBudget;                                                                             \
             }                                                                                                        \
         }                                                                                                            \
-        ip = to_;                                                                                                    \
+        pc = to_;                                                                                                    \
     } while (0)
+#define VO_NEXT()                                                                                                    \
+    do {                                                                                                             \
+        assert(sp >= m_stack && sp <= m_stackEnd);                                                                   \
+        op = ops[pc];                                                                                                \
+        goto* kTargets.targets[op];                                                                                  \
+    } while (0)
+    // Instructions that let other code see the thread: a thread run in
+    // place stops before them, to go on as a thread of its own.
+#define VO_SHOWS_ITSELF()                                                                                            \
+    if (m_inPlace) {                                                                                                 \
+        VO_SAVE();                                                                                                   \
+        return Exit::Promote;                                                                                        \
+    }
 
-    for (;;) {
-        assert(sp >= m_stack && sp <= m_stackEnd);
-        switch (*ip++) {
-        case VOP_AND: {
+    // Threaded dispatch: every op ends by jumping straight to the next
+    // op's code through this table, so each has its own, well predicted,
+    // indirect jump.
+    static const DispatchTable kTargets = MakeDispatchTable(&&l_invalid, {
+        {VOP_AND, &&l_VOP_AND},
+        {VOP_OR, &&l_VOP_OR},
+        {VOP_XOR, &&l_VOP_XOR},
+        {VOP_NOT, &&l_VOP_NOT},
+        {VOP_CMPSTR_EQ, &&l_VOP_CMPSTR_EQ},
+        {VOP_CMPSTR_NE, &&l_VOP_CMPSTR_NE},
+        {VOP_CMP_EQ, &&l_VOP_CMP_EQ},
+        {VOP_CMP_NE, &&l_VOP_CMP_NE},
+        {VOP_CMP_GE, &&l_VOP_CMP_GE},
+        {VOP_CMP_GT, &&l_VOP_CMP_GT},
+        {VOP_CMP_LE, &&l_VOP_CMP_LE},
+        {VOP_CMP_LT, &&l_VOP_CMP_LT},
+        {VOP_CMPFLT_GE, &&l_VOP_CMPFLT_GE},
+        {VOP_CMPFLT_GT, &&l_VOP_CMPFLT_GT},
+        {VOP_CMPFLT_LE, &&l_VOP_CMPFLT_LE},
+        {VOP_CMPFLT_LT, &&l_VOP_CMPFLT_LT},
+        {VOP_JT, &&l_VOP_JT},
+        {VOP_JNT, &&l_VOP_JNT},
+        {VOP_JMP, &&l_VOP_JMP},
+        {VOP_LOCK, &&l_VOP_LOCK},
+        {VOP_UNLOCK, &&l_VOP_UNLOCK},
+        {VOP_LOCK_LOCAL, &&l_VOP_LOCK_LOCAL},
+        {VOP_UNLOCK_LOCAL, &&l_VOP_UNLOCK_LOCAL},
+        {VOP_LOCK_MAIN, &&l_VOP_LOCK_MAIN},
+        {VOP_UNLOCK_MAIN, &&l_VOP_UNLOCK_MAIN},
+        {VOP_PUSH_STRING, &&l_VOP_PUSH_STRING},
+        {VOP_PUSH, &&l_VOP_PUSH},
+        {VOP_POP, &&l_VOP_POP},
+        {VOP_PUSH_LOCAL, &&l_VOP_PUSH_LOCAL},
+        {VOP_POP_LOCAL, &&l_VOP_POP_LOCAL},
+        {VOP_PUSH_MAIN, &&l_VOP_PUSH_MAIN},
+        {VOP_POP_MAIN, &&l_VOP_POP_MAIN},
+        {VOP_PUSH_REMOTE, &&l_VOP_PUSH_REMOTE},
+        {VOP_POP_REMOTE, &&l_VOP_POP_REMOTE},
+        {VOP_PUSH_PROCESS, &&l_VOP_PUSH_PROCESS},
+        {VOP_PUSH_THREAD, &&l_VOP_PUSH_THREAD},
+        {VOP_CALL_EVENT, &&l_VOP_CALL_EVENT},
+        {VOP_CALL_STATIC, &&l_VOP_CALL_STATIC},
+        {VOP_CALL_DYNAMIC, &&l_VOP_CALL_DYNAMIC},
+        {VOP_IADD, &&l_VOP_IADD},
+        {VOP_ISUB, &&l_VOP_ISUB},
+        {VOP_IMUL, &&l_VOP_IMUL},
+        {VOP_IDIV, &&l_VOP_IDIV},
+        {VOP_IMOD, &&l_VOP_IMOD},
+        {VOP_INEG, &&l_VOP_INEG},
+        {VOP_FADD, &&l_VOP_FADD},
+        {VOP_FSUB, &&l_VOP_FSUB},
+        {VOP_FMUL, &&l_VOP_FMUL},
+        {VOP_FDIV, &&l_VOP_FDIV},
+        {VOP_FMOD, &&l_VOP_FMOD},
+        {VOP_FNEG, &&l_VOP_FNEG},
+        {VOP_C3DADD, &&l_VOP_C3DADD},
+        {VOP_C3DSUB, &&l_VOP_C3DSUB},
+        {VOP_C3DMUL, &&l_VOP_C3DMUL},
+        {VOP_C3DDIV, &&l_VOP_C3DDIV},
+        {VOP_C3DNEG, &&l_VOP_C3DNEG},
+        {VOP_SADD, &&l_VOP_SADD},
+        {VOP_FTOI, &&l_VOP_FTOI},
+        {VOP_ITOF, &&l_VOP_ITOF},
+        {VOP_ATOI, &&l_VOP_ATOI},
+        {VOP_ATOF, &&l_VOP_ATOF},
+        {VOP_ITOA, &&l_VOP_ITOA},
+        {VOP_FTOA, &&l_VOP_FTOA},
+        {VOP_FTOC3D, &&l_VOP_FTOC3D},
+        {VOP_ITOC3D, &&l_VOP_ITOC3D},
+        {VOP_UDTOI, &&l_VOP_UDTOI},
+        {VOP_WAIT, &&l_VOP_WAIT},
+        {VOP_RETURN, &&l_VOP_RETURN},
+        {VOP_END, &&l_VOP_END},
+        {VOP_KILL, &&l_VOP_KILL},
+        {VMOP_JNT_LL_EQ, &&l_VMOP_JNT_LL_EQ},
+        {VMOP_JNT_LL_NE, &&l_VMOP_JNT_LL_NE},
+        {VMOP_JNT_LL_GE, &&l_VMOP_JNT_LL_GE},
+        {VMOP_JNT_LL_GT, &&l_VMOP_JNT_LL_GT},
+        {VMOP_JNT_LL_LE, &&l_VMOP_JNT_LL_LE},
+        {VMOP_JNT_LL_LT, &&l_VMOP_JNT_LL_LT},
+        {VMOP_JNT_LI_EQ, &&l_VMOP_JNT_LI_EQ},
+        {VMOP_JNT_LI_NE, &&l_VMOP_JNT_LI_NE},
+        {VMOP_JNT_LI_GE, &&l_VMOP_JNT_LI_GE},
+        {VMOP_JNT_LI_GT, &&l_VMOP_JNT_LI_GT},
+        {VMOP_JNT_LI_LE, &&l_VMOP_JNT_LI_LE},
+        {VMOP_JNT_LI_LT, &&l_VMOP_JNT_LI_LT},
+        {VMOP_JNT_MI_EQ, &&l_VMOP_JNT_MI_EQ},
+        {VMOP_JNT_MI_NE, &&l_VMOP_JNT_MI_NE},
+        {VMOP_JNT_MI_GE, &&l_VMOP_JNT_MI_GE},
+        {VMOP_JNT_MI_GT, &&l_VMOP_JNT_MI_GT},
+        {VMOP_JNT_MI_LE, &&l_VMOP_JNT_MI_LE},
+        {VMOP_JNT_MI_LT, &&l_VMOP_JNT_MI_LT},
+        {VMOP_JNT_EQ, &&l_VMOP_JNT_EQ},
+        {VMOP_JNT_NE, &&l_VMOP_JNT_NE},
+        {VMOP_JNT_GE, &&l_VMOP_JNT_GE},
+        {VMOP_JNT_GT, &&l_VMOP_JNT_GT},
+        {VMOP_JNT_LE, &&l_VMOP_JNT_LE},
+        {VMOP_JNT_LT, &&l_VMOP_JNT_LT},
+        {VMOP_ADD_LIL, &&l_VMOP_ADD_LIL},
+        {VMOP_SUB_LIL, &&l_VMOP_SUB_LIL},
+        {VMOP_ADD_LLL, &&l_VMOP_ADD_LLL},
+        {VMOP_SUB_LLL, &&l_VMOP_SUB_LLL},
+        {VMOP_ADD_MIM, &&l_VMOP_ADD_MIM},
+        {VMOP_SUB_MIM, &&l_VMOP_SUB_MIM},
+        {VMOP_SET_L, &&l_VMOP_SET_L},
+        {VMOP_SET_M, &&l_VMOP_SET_M},
+        {VMOP_MOVE_LL, &&l_VMOP_MOVE_LL},
+        {VMOP_PUSH_LL, &&l_VMOP_PUSH_LL},
+        {VMOP_PUSH_LI, &&l_VMOP_PUSH_LI},
+    });
+    uint8_t op;
+    VO_NEXT();
+
+        l_VOP_AND: {
             const uint32_t b = VO_POP();
             VO_TOP.bits &= b;
-            break;
+            pc += 1;
+            VO_NEXT();
         }
-        case VOP_OR: {
+        l_VOP_OR: {
             const uint32_t b = VO_POP();
             VO_TOP.bits |= b;
-            break;
+            pc += 1;
+            VO_NEXT();
         }
-        case VOP_XOR: {
+        l_VOP_XOR: {
             const uint32_t b = VO_POP();
             VO_TOP.bits ^= b;
-            break;
+            pc += 1;
+            VO_NEXT();
         }
-        case VOP_NOT:
+        l_VOP_NOT:
             VO_TOP.bits = VO_TOP.bits == 0;
-            break;
-        case VOP_CMPSTR_EQ:
-        case VOP_CMPSTR_NE: {
+            pc += 1;
+            VO_NEXT();
+        l_VOP_CMPSTR_EQ:
+        l_VOP_CMPSTR_NE: {
             const uint32_t b = VO_POP();
             const uint32_t a = VO_TOP.bits;
             const bool same = SameText(strings, a, b);
             strings.Release(a);
             strings.Release(b);
-            VO_TOP.bits = ip[-1] == VOP_CMPSTR_EQ ? same : !same;
-            break;
+            VO_TOP.bits = op == VOP_CMPSTR_EQ ? same : !same;
+            pc += 1;
+            VO_NEXT();
         }
-        case VOP_CMP_EQ: {
-            const uint32_t b = VO_POP();
-            VO_TOP.bits = VO_TOP.bits == b;
-            break;
-        }
-        case VOP_CMP_NE: {
-            const uint32_t b = VO_POP();
-            VO_TOP.bits = VO_TOP.bits != b;
-            break;
-        }
-        case VOP_CMP_GE: {
-            const int32_t b = AsInt(VO_POP());
-            VO_TOP.bits = VO_TOP.Int() >= b;
-            break;
-        }
-        case VOP_CMP_GT: {
-            const int32_t b = AsInt(VO_POP());
-            VO_TOP.bits = VO_TOP.Int() > b;
-            break;
-        }
-        case VOP_CMP_LE: {
-            const int32_t b = AsInt(VO_POP());
-            VO_TOP.bits = VO_TOP.Int() <= b;
-            break;
-        }
-        case VOP_CMP_LT: {
-            const int32_t b = AsInt(VO_POP());
-            VO_TOP.bits = VO_TOP.Int() < b;
-            break;
-        }
-        case VOP_CMPFLT_GE: {
+#define VO_CMP(NAME, CMP)                                                                                            \
+    l_##NAME : {                                                                                                     \
+        const int32_t b = AsInt(VO_POP());                                                                           \
+        VO_TOP.bits = VO_TOP.Int() CMP b;                                                                            \
+        pc += 1;                                                                                                     \
+        VO_NEXT();                                                                                                   \
+    }
+        VO_CMP(VOP_CMP_EQ, ==)
+        VO_CMP(VOP_CMP_NE, !=)
+        VO_CMP(VOP_CMP_GE, >=)
+        VO_CMP(VOP_CMP_GT, >)
+        VO_CMP(VOP_CMP_LE, <=)
+        VO_CMP(VOP_CMP_LT, <)
+#undef VO_CMP
+        l_VOP_CMPFLT_GE: {
             const float b = (--sp)->Float();
             VO_TOP.bits = VO_TOP.Float() >= b;
-            break;
+            pc += 1;
+            VO_NEXT();
         }
-        case VOP_CMPFLT_GT: {
+        l_VOP_CMPFLT_GT: {
             const float b = (--sp)->Float();
             VO_TOP.bits = VO_TOP.Float() > b;
-            break;
+            pc += 1;
+            VO_NEXT();
         }
-        case VOP_CMPFLT_LE: {
+        l_VOP_CMPFLT_LE: {
             const float b = (--sp)->Float();
             VO_TOP.bits = VO_TOP.Float() <= b;
-            break;
+            pc += 1;
+            VO_NEXT();
         }
-        case VOP_CMPFLT_LT: {
+        l_VOP_CMPFLT_LT: {
             const float b = (--sp)->Float();
             VO_TOP.bits = VO_TOP.Float() < b;
-            break;
+            pc += 1;
+            VO_NEXT();
         }
-        case VOP_JT: {
-            const uint32_t target = *ip++;
+        l_VOP_JT:
             if (VO_POP())
-                VO_JUMP(target);
-            break;
-        }
-        case VOP_JNT: {
-            const uint32_t target = *ip++;
+                VO_JUMP(VO_OPERAND(1));
+            else
+                pc += 2;
+            VO_NEXT();
+        l_VOP_JNT:
             if (!VO_POP())
-                VO_JUMP(target);
-            break;
-        }
-        case VOP_JMP:
-            VO_JUMP(*ip);
-            break;
-        case VOP_LOCK:
+                VO_JUMP(VO_OPERAND(1));
+            else
+                pc += 2;
+            VO_NEXT();
+        l_VOP_JMP:
+            VO_JUMP(VO_OPERAND(1));
+            VO_NEXT();
+        l_VOP_LOCK:
             strings.Retain(VO_POP());
-            break;
-        case VOP_UNLOCK:
+            pc += 1;
+            VO_NEXT();
+        l_VOP_UNLOCK:
             strings.Release(VO_POP());
-            break;
-        case VOP_LOCK_LOCAL:
-            assert(int(*ip) < localCells);
-            strings.Retain(locals[*ip++].bits);
-            break;
-        case VOP_UNLOCK_LOCAL:
-            assert(int(*ip) < localCells);
-            strings.Release(locals[*ip++].bits);
-            break;
-        case VOP_LOCK_MAIN:
-            assert(int(*ip) < mainCells);
-            strings.Retain(main[*ip++].bits);
-            break;
-        case VOP_UNLOCK_MAIN:
-            assert(int(*ip) < mainCells);
-            strings.Release(main[*ip++].bits);
-            break;
-        case VOP_PUSH_STRING: {
-            const uint32_t words = *ip++;
-            const char* text = reinterpret_cast<const char*>(ip);
+            pc += 1;
+            VO_NEXT();
+        l_VOP_LOCK_LOCAL:
+            strings.Retain(VO_LOCAL(VO_OPERAND(1)).bits);
+            pc += 2;
+            VO_NEXT();
+        l_VOP_UNLOCK_LOCAL:
+            strings.Release(VO_LOCAL(VO_OPERAND(1)).bits);
+            pc += 2;
+            VO_NEXT();
+        l_VOP_LOCK_MAIN:
+            strings.Retain(VO_MAIN(VO_OPERAND(1)).bits);
+            pc += 2;
+            VO_NEXT();
+        l_VOP_UNLOCK_MAIN:
+            strings.Release(VO_MAIN(VO_OPERAND(1)).bits);
+            pc += 2;
+            VO_NEXT();
+        l_VOP_PUSH_STRING: {
+            const uint32_t words = VO_OPERAND(1);
+            const char* text = reinterpret_cast<const char*>(code + pc + 2);
             const size_t length = strnlen(text, size_t(words) * 4);
             VO_PUSH(database.m_strings.New(text, std::min(length, VoStringTable::kMaxLength)));
-            ip += words;
-            break;
+            pc += 2 + words;
+            VO_NEXT();
         }
-        case VOP_PUSH:
-            VO_PUSH(*ip++);
-            break;
-        case VOP_POP:
+        l_VOP_PUSH:
+            VO_PUSH(VO_OPERAND(1));
+            pc += 2;
+            VO_NEXT();
+        l_VOP_POP:
             --sp;
-            break;
-        case VOP_PUSH_LOCAL:
-            assert(int(*ip) < localCells);
-            VO_PUSH(locals[*ip++].bits);
-            break;
-        case VOP_POP_LOCAL:
-            assert(int(*ip) < localCells);
-            locals[*ip++].bits = VO_POP();
-            break;
-        case VOP_PUSH_MAIN:
-            assert(int(*ip) < mainCells);
-            VO_PUSH(main[*ip++].bits);
-            break;
-        case VOP_POP_MAIN:
-            assert(int(*ip) < mainCells);
-            main[*ip++].bits = VO_POP();
-            break;
-        case VOP_PUSH_REMOTE: {
+            pc += 1;
+            VO_NEXT();
+        l_VOP_PUSH_LOCAL:
+            VO_PUSH(VO_LOCAL(VO_OPERAND(1)).bits);
+            pc += 2;
+            VO_NEXT();
+        l_VOP_POP_LOCAL:
+            VO_LOCAL(VO_OPERAND(1)).bits = VO_POP();
+            pc += 2;
+            VO_NEXT();
+        l_VOP_PUSH_MAIN:
+            VO_PUSH(VO_MAIN(VO_OPERAND(1)).bits);
+            pc += 2;
+            VO_NEXT();
+        l_VOP_POP_MAIN:
+            VO_MAIN(VO_OPERAND(1)).bits = VO_POP();
+            pc += 2;
+            VO_NEXT();
+        l_VOP_PUSH_REMOTE: {
             // Never compiled; kept for completeness, and checked, since the
             // process can be any.
-            const uint32_t cell = *ip++;
+            const uint32_t cell = VO_OPERAND(1);
             const VoProcess* p = database.GetProcess(VO_POP());
             const bool inside = p && p->GetMain() && cell < uint32_t(p->GetObject()->GetCellCount());
             VO_PUSH(inside ? p->GetMain()[cell].bits : 0);
-            break;
+            pc += 2;
+            VO_NEXT();
         }
-        case VOP_POP_REMOTE: {
-            const uint32_t cell = *ip++;
+        l_VOP_POP_REMOTE: {
+            const uint32_t cell = VO_OPERAND(1);
             const VoProcess* p = database.GetProcess(VO_POP());
             const uint32_t value = VO_POP();
             if (p && p->GetMain() && cell < uint32_t(p->GetObject()->GetCellCount()))
                 p->GetMain()[cell].bits = value;
-            break;
+            pc += 2;
+            VO_NEXT();
         }
-        case VOP_PUSH_PROCESS:
-            VO_PUSH(process->GetHandle());
-            break;
-        case VOP_PUSH_THREAD:
+        l_VOP_PUSH_PROCESS:
+            VO_PUSH(process->m_handle);
+            pc += 1;
+            VO_NEXT();
+        l_VOP_PUSH_THREAD:
+            VO_SHOWS_ITSELF();
             VO_PUSH(m_handle);
-            break;
-        case VOP_CALL_EVENT: {
-            const VoEventType* declaration = database.GetDeclaration(*ip++);
+            pc += 1;
+            VO_NEXT();
+        l_VOP_CALL_EVENT: {
+            VO_SHOWS_ITSELF();
+            const VoEventType* declaration = database.GetDeclaration(VO_OPERAND(1));
             assert(declaration);
             if (!declaration) {
                 VO_SAVE();
                 return Exit::Invalid;
             }
-            VoProcess* target = database.GetProcess(VO_POP());
+            VoProcess* target = database.m_processTable.Get(VO_POP());
             sp -= declaration->GetArgumentCells();
+            pc += 2;
             VO_SAVE();
-            VoProcess::CallResult result = VoProcess::CallResult::Dropped;
-            if (target)
-                result = target->CallEvent(declaration, sp, this);
-            else
-                declaration->ReleaseArguments(sp, strings);
+            const VoMachine::CallResult result = VoMachine::CallEvent(target, declaration, sp, this);
             budget = database.m_budgetLeft;
-            if (result == VoProcess::CallResult::OverBudget)
+            if (result == VoMachine::CallResult::OverBudget)
                 return Exit::OverBudget;
-            if (process->IsDoomed())
+            if (process->m_doomed)
                 return Exit::Doomed;
-            break;
+            VO_NEXT();
         }
-        case VOP_CALL_STATIC:
-        case VOP_CALL_DYNAMIC: {
-            const bool dynamic = ip[-1] == VOP_CALL_DYNAMIC;
-            const VoEventType* function = database.GetDeclaration(*ip++);
+        l_VOP_CALL_STATIC:
+        l_VOP_CALL_DYNAMIC: {
+            VO_SHOWS_ITSELF();
+            const VoEventType* function = database.GetDeclaration(VO_OPERAND(1));
             assert(function);
             if (!function) {
                 VO_SAVE();
                 return Exit::Invalid;
             }
             sp -= function->GetArgumentCells() + 1;
-            VoFunctionCall* handler = !dynamic && function->GetHandler() ? function->GetHandler() : m_handler;
+            pc += 2;
+            VoFunctionCall* handler =
+                op == VOP_CALL_STATIC && function->GetHandler() ? function->GetHandler() : m_handler;
             const int expected = ResultCells(*function);
             VO_SAVE();
             if (handler) {
@@ -311,30 +464,33 @@ VoThread::Exit VoThread::Execute(VoDatabase& database)
             }
             sp += expected;
             budget = database.m_budgetLeft;
-            if (process->IsDoomed()) {
+            if (process->m_doomed) {
                 m_sp = sp;
                 return Exit::Doomed;
             }
-            break;
+            VO_NEXT();
         }
-        case VOP_IADD: {
+        l_VOP_IADD: {
             const uint32_t b = VO_POP();
             VO_TOP.bits += b;
-            break;
+            pc += 1;
+            VO_NEXT();
         }
-        case VOP_ISUB: {
+        l_VOP_ISUB: {
             const uint32_t b = VO_POP();
             VO_TOP.bits -= b;
-            break;
+            pc += 1;
+            VO_NEXT();
         }
-        case VOP_IMUL: {
+        l_VOP_IMUL: {
             const uint32_t b = VO_POP();
             VO_TOP.bits *= b;
-            break;
+            pc += 1;
+            VO_NEXT();
         }
-        case VOP_IDIV:
-        case VOP_IMOD: {
-            const bool divide = ip[-1] == VOP_IDIV;
+        l_VOP_IDIV:
+        l_VOP_IMOD: {
+            const bool divide = op == VOP_IDIV;
             const int32_t b = AsInt(VO_POP());
             const int32_t a = VO_TOP.Int();
             if (b == 0) {
@@ -348,32 +504,38 @@ VoThread::Exit VoThread::Execute(VoDatabase& database)
             } else {
                 VO_TOP.SetInt(divide ? a / b : a % b);
             }
-            break;
+            pc += 1;
+            VO_NEXT();
         }
-        case VOP_INEG:
+        l_VOP_INEG:
             VO_TOP.bits = 0u - VO_TOP.bits;
-            break;
-        case VOP_FADD: {
+            pc += 1;
+            VO_NEXT();
+        l_VOP_FADD: {
             const float b = (--sp)->Float();
             VO_TOP.SetFloat(VO_TOP.Float() + b);
-            break;
+            pc += 1;
+            VO_NEXT();
         }
-        case VOP_FSUB: {
+        l_VOP_FSUB: {
             const float b = (--sp)->Float();
             VO_TOP.SetFloat(VO_TOP.Float() - b);
-            break;
+            pc += 1;
+            VO_NEXT();
         }
-        case VOP_FMUL: {
+        l_VOP_FMUL: {
             const float b = (--sp)->Float();
             VO_TOP.SetFloat(VO_TOP.Float() * b);
-            break;
+            pc += 1;
+            VO_NEXT();
         }
-        case VOP_FDIV: {
+        l_VOP_FDIV: {
             const float b = (--sp)->Float();
             VO_TOP.SetFloat(VO_TOP.Float() / b);
-            break;
+            pc += 1;
+            VO_NEXT();
         }
-        case VOP_FMOD: {
+        l_VOP_FMOD: {
             const int32_t b = VoFloatToInt((--sp)->Float());
             const int32_t a = VoFloatToInt(VO_TOP.Float());
             if (b == 0) {
@@ -382,16 +544,17 @@ VoThread::Exit VoThread::Execute(VoDatabase& database)
             } else {
                 VO_TOP.SetFloat(static_cast<float>(b == -1 ? 0 : a % b));
             }
-            break;
+            pc += 1;
+            VO_NEXT();
         }
-        case VOP_FNEG:
+        l_VOP_FNEG:
             VO_TOP.SetFloat(-VO_TOP.Float());
-            break;
-        case VOP_C3DADD:
-        case VOP_C3DSUB:
-        case VOP_C3DMUL:
-        case VOP_C3DDIV: {
-            const uint32_t op = ip[-1];
+            pc += 1;
+            VO_NEXT();
+        l_VOP_C3DADD:
+        l_VOP_C3DSUB:
+        l_VOP_C3DMUL:
+        l_VOP_C3DDIV: {
             sp -= 3;
             VoCell* a = sp - 3;
             for (int i = 0; i < 3; ++i) {
@@ -399,13 +562,15 @@ VoThread::Exit VoThread::Execute(VoDatabase& database)
                 const float y = sp[i].Float();
                 a[i].SetFloat(op == VOP_C3DADD ? x + y : op == VOP_C3DSUB ? x - y : op == VOP_C3DMUL ? x * y : x / y);
             }
-            break;
+            pc += 1;
+            VO_NEXT();
         }
-        case VOP_C3DNEG:
+        l_VOP_C3DNEG:
             for (int i = 1; i <= 3; ++i)
                 sp[-i].SetFloat(-sp[-i].Float());
-            break;
-        case VOP_SADD: {
+            pc += 1;
+            VO_NEXT();
+        l_VOP_SADD: {
             const uint32_t b = VO_POP();
             const uint32_t a = VO_TOP.bits;
             const VoSharedString* sa = strings.Get(a);
@@ -430,89 +595,190 @@ VoThread::Exit VoThread::Execute(VoDatabase& database)
             strings.Release(a);
             strings.Release(b);
             VO_TOP.bits = joined;
-            break;
+            pc += 1;
+            VO_NEXT();
         }
-        case VOP_FTOI:
+        l_VOP_FTOI:
             VO_TOP.SetInt(VoFloatToInt(VO_TOP.Float()));
-            break;
-        case VOP_ITOF:
+            pc += 1;
+            VO_NEXT();
+        l_VOP_ITOF:
             VO_TOP.SetFloat(static_cast<float>(VO_TOP.Int()));
-            break;
-        case VOP_ATOI: {
+            pc += 1;
+            VO_NEXT();
+        l_VOP_ATOI: {
             const uint32_t s = VO_TOP.bits;
             VO_TOP.SetInt(VoTextToInt(strings.GetText(s)));
             strings.Release(s);
-            break;
+            pc += 1;
+            VO_NEXT();
         }
-        case VOP_ATOF: {
+        l_VOP_ATOF: {
             const uint32_t s = VO_TOP.bits;
             VO_TOP.SetFloat(VoTextToFloat(strings.GetText(s)));
             strings.Release(s);
-            break;
+            pc += 1;
+            VO_NEXT();
         }
-        case VOP_ITOA: {
+        l_VOP_ITOA: {
             char text[16];
             const size_t length = VoIntToText(VO_TOP.Int(), text);
             VO_TOP.bits = database.m_strings.New(text, length);
-            break;
+            pc += 1;
+            VO_NEXT();
         }
-        case VOP_FTOA: {
+        l_VOP_FTOA: {
             char text[kFloatTextSize];
             const size_t length = VoFloatToText(VO_TOP.Float(), text);
             VO_TOP.bits = database.m_strings.New(text, length);
-            break;
+            pc += 1;
+            VO_NEXT();
         }
-        case VOP_FTOC3D:
+        l_VOP_FTOC3D:
             sp[0].bits = sp[1].bits = sp[-1].bits;
             sp += 2;
-            break;
-        case VOP_ITOC3D:
+            pc += 1;
+            VO_NEXT();
+        l_VOP_ITOC3D:
             sp[-1].SetFloat(static_cast<float>(sp[-1].Int()));
             sp[0].bits = sp[1].bits = sp[-1].bits;
             sp += 2;
-            break;
-        case VOP_UDTOI: {
-            const int type = AsInt(*ip++);
+            pc += 1;
+            VO_NEXT();
+        l_VOP_UDTOI: {
+            VO_SHOWS_ITSELF();
+            const int type = AsInt(VO_OPERAND(1));
             const uint32_t value = VO_TOP.bits;
             void* object = type == VOTYPE_TRIGGER ? database.GetTrigger(value) : nullptr;
             int result = 0;
+            pc += 2;
             if (object && m_handler) {
                 VO_SAVE();
                 result = m_handler->UserDefinedToInt(static_cast<eTypes>(type), object);
-                if (process->IsDoomed())
+                if (process->m_doomed)
                     return Exit::Doomed;
             }
             VO_TOP.SetInt(result);
-            break;
+            VO_NEXT();
         }
-        case VOP_WAIT:
+        l_VOP_WAIT:
+            VO_SHOWS_ITSELF();
             m_wait = (--sp)->Float();
+            pc += 1;
             VO_SAVE();
             return Exit::Wait;
-        case VOP_RETURN:
-        case VOP_END:
+        l_VOP_RETURN:
+        l_VOP_END:
+            pc += 1;
             VO_SAVE();
             return Exit::End;
-        case VOP_KILL:
+        l_VOP_KILL:
+            VO_SHOWS_ITSELF();
+            pc += 1;
             VO_SAVE();
             if (m_handler) {
                 VoCell cell;
-                cell.SetHandle(process->GetHandle());
+                cell.SetHandle(process->m_handle);
                 m_handler->Call(1, &cell);
             }
-            process->Kill();
+            process->m_alive = false;
             budget = database.m_budgetLeft;
-            if (process->IsDoomed())
+            if (process->m_doomed)
                 return Exit::Doomed;
-            break;
-        default:
+            VO_NEXT();
+
+        // Fused sequences (VoCodePrepare). Word offsets: PUSH x at 0, the
+        // second push at 2, the operator at 4, POP or JNT at 5 (its
+        // operand at 6).
+        // Compare and jump unless it holds: a and b read by the variant,
+        // the fall-through next words on, the target in word at.
+#define VO_JNT_FUSED(NAME, CMP, A, B, NEXT, AT, POPS)                                                                \
+    l_##NAME : {                                                                                                     \
+        const bool holds_ = (A)CMP(B);                                                                               \
+        sp -= POPS;                                                                                                  \
+        if (holds_)                                                                                                  \
+            pc += NEXT;                                                                                              \
+        else                                                                                                         \
+            VO_JUMP(VO_OPERAND(AT));                                                                                 \
+        VO_NEXT();                                                                                                   \
+    }
+#define VO_JNT_ALL(PREFIX, A, B, NEXT, AT, POPS)                                                                     \
+    VO_JNT_FUSED(PREFIX##EQ, ==, A, B, NEXT, AT, POPS)                                                               \
+    VO_JNT_FUSED(PREFIX##NE, !=, A, B, NEXT, AT, POPS)                                                               \
+    VO_JNT_FUSED(PREFIX##GE, >=, A, B, NEXT, AT, POPS)                                                               \
+    VO_JNT_FUSED(PREFIX##GT, >, A, B, NEXT, AT, POPS)                                                                \
+    VO_JNT_FUSED(PREFIX##LE, <=, A, B, NEXT, AT, POPS)                                                               \
+    VO_JNT_FUSED(PREFIX##LT, <, A, B, NEXT, AT, POPS)
+        VO_JNT_ALL(VMOP_JNT_LL_, VO_LOCAL(VO_OPERAND(1)).Int(), VO_LOCAL(VO_OPERAND(3)).Int(), 7, 6, 0)
+        VO_JNT_ALL(VMOP_JNT_LI_, VO_LOCAL(VO_OPERAND(1)).Int(), AsInt(VO_OPERAND(3)), 7, 6, 0)
+        VO_JNT_ALL(VMOP_JNT_MI_, VO_MAIN(VO_OPERAND(1)).Int(), AsInt(VO_OPERAND(3)), 7, 6, 0)
+        VO_JNT_ALL(VMOP_JNT_, sp[-2].Int(), sp[-1].Int(), 3, 2, 2)
+#undef VO_JNT_ALL
+#undef VO_JNT_FUSED
+        l_VMOP_ADD_LIL:
+            VO_LOCAL(VO_OPERAND(6)).bits = VO_LOCAL(VO_OPERAND(1)).bits + VO_OPERAND(3);
+            pc += 7;
+            VO_NEXT();
+        l_VMOP_SUB_LIL:
+            VO_LOCAL(VO_OPERAND(6)).bits = VO_LOCAL(VO_OPERAND(1)).bits - VO_OPERAND(3);
+            pc += 7;
+            VO_NEXT();
+        l_VMOP_ADD_LLL:
+            VO_LOCAL(VO_OPERAND(6)).bits = VO_LOCAL(VO_OPERAND(1)).bits + VO_LOCAL(VO_OPERAND(3)).bits;
+            pc += 7;
+            VO_NEXT();
+        l_VMOP_SUB_LLL:
+            VO_LOCAL(VO_OPERAND(6)).bits = VO_LOCAL(VO_OPERAND(1)).bits - VO_LOCAL(VO_OPERAND(3)).bits;
+            pc += 7;
+            VO_NEXT();
+        l_VMOP_ADD_MIM:
+            VO_MAIN(VO_OPERAND(6)).bits = VO_MAIN(VO_OPERAND(1)).bits + VO_OPERAND(3);
+            pc += 7;
+            VO_NEXT();
+        l_VMOP_SUB_MIM:
+            VO_MAIN(VO_OPERAND(6)).bits = VO_MAIN(VO_OPERAND(1)).bits - VO_OPERAND(3);
+            pc += 7;
+            VO_NEXT();
+        l_VMOP_SET_L:
+            VO_LOCAL(VO_OPERAND(3)).bits = VO_OPERAND(1);
+            pc += 4;
+            VO_NEXT();
+        l_VMOP_SET_M:
+            VO_MAIN(VO_OPERAND(3)).bits = VO_OPERAND(1);
+            pc += 4;
+            VO_NEXT();
+        l_VMOP_MOVE_LL:
+            VO_LOCAL(VO_OPERAND(3)).bits = VO_LOCAL(VO_OPERAND(1)).bits;
+            pc += 4;
+            VO_NEXT();
+        l_VMOP_PUSH_LL:
+            sp[0].bits = VO_LOCAL(VO_OPERAND(1)).bits;
+            sp[1].bits = VO_LOCAL(VO_OPERAND(3)).bits;
+            sp += 2;
+            pc += 4;
+            VO_NEXT();
+        l_VMOP_PUSH_LI:
+            sp[0].bits = VO_LOCAL(VO_OPERAND(1)).bits;
+            sp[1].bits = VO_OPERAND(3);
+            sp += 2;
+            pc += 4;
+            VO_NEXT();
+        l_invalid:
+            // A word that is no opcode: the run ends, and the next one goes
+            // on after it.
+            VO_SHOWS_ITSELF();
+            pc += 1;
             VO_SAVE();
             return Exit::Invalid;
-        }
-    }
+
+#undef VO_LOCAL
+#undef VO_MAIN
 #undef VO_SAVE
+#undef VO_OPERAND
 #undef VO_POP
 #undef VO_PUSH
 #undef VO_TOP
 #undef VO_JUMP
+#undef VO_SHOWS_ITSELF
+#undef VO_NEXT
 }

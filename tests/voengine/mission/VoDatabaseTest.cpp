@@ -217,7 +217,7 @@ TEST(VoDatabase, InheritedBlocksFollowTheCellsDeclaredBefore)
     EXPECT_EQ(offset, 2);
     VoProcess* p = db.NewProcess("mission", main, nullptr);
     p->GetMain()[2].SetInt(1234);
-    VoThread* t = new VoThread(tick, nullptr, p, p->GetMain() + offset, nullptr);
+    VoThread* t = VoThread::Create(tick, nullptr, p, p->GetMain() + offset, nullptr);
     p->AppendThread(t);
     EXPECT_EQ(t->GetMain()[base->GetVariableIndex("first")].Int(), 1234);
 }
@@ -442,7 +442,7 @@ TEST(VoDatabase, ProcessesStartTheirOwnAutoexecEvents)
 
     // Threads leave their process when destroyed; the process releases its
     // main strings.
-    delete p->GetFirstThread();
+    p->GetFirstThread()->Destroy();
     EXPECT_EQ(p->GetFirstThread(), t);
     EXPECT_EQ(t->GetPrev(), nullptr);
     Watched w(db);
@@ -472,14 +472,14 @@ TEST(VoDatabase, ThreadsCopyTheirArgumentsAndReleaseThem)
     args[1].SetFloat(1.5f);
     args[2].SetFloat(2.5f);
     args[3].SetFloat(3.5f);
-    VoThread* t = new VoThread(e, args, p, p->GetMain(), nullptr);
+    VoThread* t = VoThread::Create(e, args, p, p->GetMain(), nullptr);
     p->AppendThread(t);
     EXPECT_EQ(t->GetLocals()[0].Handle(), arg.handle);
     EXPECT_EQ(t->GetLocals()[3].Float(), 3.5f);
     EXPECT_EQ(t->GetLocals()[4].Handle(), 0u);
     t->GetLocals()[4].SetHandle(local.Give());
     EXPECT_EQ(arg.s->GetReferences(), 2);
-    delete t;
+    t->Destroy();
     EXPECT_EQ(arg.s->GetReferences(), 1);
     EXPECT_EQ(local.s->GetReferences(), 1);
     EXPECT_EQ(p->GetFirstThread(), nullptr);
