@@ -1,6 +1,8 @@
 // Times the script machine on two programs, a counting loop and a loop of
 // event calls, and the same two programs in Lua 5.4 when "lua5.4" is on the
 // PATH, printing iterations per second and the machine's ratio to Lua.
+// Each is timed in three rounds, machine and Lua taking turns, and the best
+// round counts, so that other work on the machine disturbs little.
 //   vm_bench [loop iterations] [calls]
 
 #include "platform/sys/Clock.h"
@@ -9,6 +11,7 @@
 #include "voengine/mission/VoProcess.h"
 #include "voengine/mission/VocCompiler.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +28,8 @@ const char* const kScript = "object Bench\n"
                             "  event Loop(int n;) { int i = 0; while (i < n) { i = i + 1; } }\n"
                             "  event Calls(int n;) { int i = 0; while (i < n) { F(i); i = i + 1; } }\n"
                             "}\n";
+
+const int kRounds = 3;
 
 const char* const kLua = "local function f(a) return end\n"
                          "local function loop(n) local i = 0; while i < n do i = i + 1 end end\n"
@@ -115,13 +120,19 @@ int main(int argc, char** argv)
         return 1;
     }
     database.SetInstructionBudget(0);
-    const double loopRate = Machine(database, "Loop", loops);
-    const double callRate = Machine(database, "Calls", calls);
+    double loopRate = 0, callRate = 0, luaLoop = 0, luaCalls = 0;
+    bool lua = true;
+    for (int round = 0; round < kRounds; ++round) {
+        loopRate = std::max(loopRate, Machine(database, "Loop", loops));
+        callRate = std::max(callRate, Machine(database, "Calls", calls));
+        double l = 0, c = 0;
+        lua = lua && Lua(loops, calls, &l, &c);
+        luaLoop = std::max(luaLoop, l);
+        luaCalls = std::max(luaCalls, c);
+    }
     printf("machine  loop  %8.1f M iterations/s\n", loopRate / 1e6);
     printf("machine  calls %8.1f M event calls/s\n", callRate / 1e6);
-
-    double luaLoop = 0, luaCalls = 0;
-    if (!Lua(loops, calls, &luaLoop, &luaCalls)) {
+    if (!lua) {
         printf("lua5.4 not installed: no comparison\n");
         return 0;
     }

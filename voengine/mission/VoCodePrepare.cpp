@@ -68,6 +68,10 @@ uint8_t Fuse(const uint32_t* code, size_t count, size_t at)
                 return VMOP_SUB_MIM;
         }
         break;
+    case VOP_PUSH_PROCESS:
+        if (holds({VOP_PUSH_PROCESS, VOP_CALL_EVENT}))
+            return VMOP_CALL_OWN;
+        break;
     case VOP_PUSH:
         if (holds({VOP_PUSH, VOP_POP_LOCAL}))
             return VMOP_SET_L;

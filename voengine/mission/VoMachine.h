@@ -99,40 +99,51 @@ struct VoMachine {
     // an ordinary thread when it has to be one. The arguments are taken.
     static void RunInPlace(VoProcess* process, VoObjectEvent* event, int offset, const VoCell* args)
     {
+        // The caller holds a pin on the process.
         VoDatabase& database = *process->m_database;
         alignas(VoThread) unsigned char storage[sizeof(VoThread)];
         VoCell cells[kInPlaceCells];
-        VoThread* thread = new (storage) VoThread(event, cells, 0, args, process,
-                                                  process->m_main ? process->m_main + offset : nullptr,
-                                                  process->m_handler);
+        VoThread* thread = new (storage)
+            VoThread(event, cells, args, process, process->m_main ? process->m_main + offset : nullptr);
         if (database.m_runDepth == 0)
             database.m_budgetLeft = database.m_budget > 0 ? database.m_budget : INT64_MAX;
         ++database.m_runDepth;
-        ++process->m_busy;
-        thread->m_running = true;
         VoThread::Exit exit = thread->Execute(database);
-        thread->m_running = false;
         if (exit == VoThread::Exit::Promote) {
             VoThread* own = Promote(thread);
-            thread->~VoThread();
-            thread = own;
+            thread->m_locals = nullptr; // moved to own, with their references
             if (own) {
                 own->m_running = true;
                 exit = own->Execute(database);
                 own->m_running = false;
+                if (exit == VoThread::Exit::OverBudget)
+                    VoThread::ReportError(own, "stopped after more than %lld instructions without a wait",
+                                          static_cast<long long>(database.m_budget));
+                if (exit == VoThread::Exit::End || exit == VoThread::Exit::OverBudget)
+                    FreeThread(own);
             }
+        } else if (exit == VoThread::Exit::OverBudget) {
+            VoThread::ReportError(thread, "stopped after more than %lld instructions without a wait",
+                                  static_cast<long long>(database.m_budget));
         }
         --database.m_runDepth;
-        if (thread) {
-            if (exit == VoThread::Exit::OverBudget)
-                VoThread::ReportError(thread, "stopped after more than %lld instructions without a wait",
-                                      static_cast<long long>(database.m_budget));
-            if (thread->m_inPlace)
-                thread->~VoThread();
-            else if (exit == VoThread::Exit::End || exit == VoThread::Exit::OverBudget)
-                FreeThread(thread);
-        }
-        Unpin(process);
+        // Unlisted and without a handle: only its strings to release.
+        if (thread->m_locals)
+            for (int cell : event->GetReleasedCells())
+                database.m_strings.Release(thread->m_locals[cell].Handle());
+    }
+
+    // Whether a called event can run in place: its cells and stack fit.
+    static bool RunsInPlace(const VoObjectEvent* event)
+    {
+        return event->GetCode() && event->GetStackSize() > 0 &&
+               event->GetCellCount() + event->GetStackSize() <= kInPlaceCells;
+    }
+
+    static void ReportOverBudget(const VoThread* thread, const VoDatabase& database)
+    {
+        VoThread::ReportError(thread, "stopped after more than %lld instructions without a wait",
+                              static_cast<long long>(database.m_budget));
     }
 
     // The ordinary thread an in-place one becomes: its cells, stack and
@@ -156,8 +167,6 @@ struct VoMachine {
         own->m_sp = own->m_stack + (inPlace->m_sp - inPlace->m_stack);
         own->m_ip = inPlace->m_ip;
         own->m_wait = inPlace->m_wait;
-        // The moved cells' strings are the new thread's now.
-        inPlace->m_locals = nullptr;
         Append(process, own);
         return own;
     }
@@ -167,8 +176,7 @@ struct VoMachine {
     // arguments stay the caller's.
     static bool Start(VoProcess* process, VoObjectEvent* event, int offset, const VoCell* args, bool runNow)
     {
-        if (runNow && event->GetCode() && event->GetStackSize() > 0 &&
-            event->GetCellCount() + event->GetStackSize() <= kInPlaceCells) {
+        if (runNow && RunsInPlace(event)) {
             ++process->m_busy;
             RunInPlace(process, event, offset, args);
             if (!process->m_alive)
@@ -285,6 +293,27 @@ inline VoThread::VoThread(VoObjectEvent* event, VoCell* block, size_t bytes, con
     m_sp = m_stack;
     m_ip = event->GetCode();
     m_runnable = (m_handle || m_inPlace) && (m_stack || !m_ip);
+}
+
+// A thread run in place: no handle, not listed, its cells given; the
+// event has code and a stack (VoMachine::Start checks).
+inline VoThread::VoThread(VoObjectEvent* event, VoCell* cells, const VoCell* args, VoProcess* process, VoCell* main)
+    : m_wait(0.0f), m_main(main), m_locals(nullptr), m_stack(nullptr), m_stackEnd(nullptr),
+      m_ip(event->GetCode()), m_sp(nullptr), m_handler(process->m_handler), m_event(event), m_process(process),
+      m_next(nullptr), m_prev(nullptr), m_handle(0), m_runnable(true), m_running(false), m_bytes(0), m_inPlace(true)
+{
+    const int count = event->GetCellCount();
+    if (count > 0) {
+        // One pass, arguments then zeros: events have few cells, and a
+        // library call costs more than the loop.
+        m_locals = cells;
+        const int from = args ? std::min(event->GetDeclaration()->GetArgumentCells(), count) : 0;
+        for (int i = 0; i < count; ++i)
+            cells[i].bits = i < from ? args[i].bits : 0;
+    }
+    m_stack = cells + count;
+    m_stackEnd = m_stack + event->GetStackSize();
+    m_sp = m_stack;
 }
 
 inline VoThread::~VoThread()

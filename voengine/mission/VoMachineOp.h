@@ -58,5 +58,7 @@ enum VOMACHINEOP : uint8_t {
     // PUSH local[a]; PUSH local[b] and PUSH local[a]; PUSH v.
     VMOP_PUSH_LL,
     VMOP_PUSH_LI,
+    // PUSH process; CALL event d: an event of the thread's own process.
+    VMOP_CALL_OWN,
     VMOP_COUNT,
 };

@@ -6,8 +6,9 @@
 #include "voengine/mission/VoObject.h"
 
 VoObjectEvent::VoObjectEvent(VoEventType* declaration)
-    : m_stackSize(1), m_autoexec(false), m_object(nullptr), m_next(nullptr), m_prev(nullptr),
-      m_declaration(declaration), m_releasedCellsKnown(false), m_releasedFor(0), m_keptBytes(0)
+    : m_stackSize(1), m_codeWords(nullptr), m_opsBytes(nullptr), m_codeSize(0), m_autoexec(false),
+      m_object(nullptr), m_next(nullptr), m_prev(nullptr), m_declaration(declaration), m_releasedCellsKnown(false),
+      m_releasedFor(0), m_keptBytes(0)
 {
     SetCellCount(declaration ? declaration->GetArgumentCells() : 0);
 }
@@ -31,6 +32,9 @@ void VoObjectEvent::SetCode(std::vector<uint32_t> code)
 {
     m_code = std::move(code);
     m_ops = VoPrepareCode(m_code.data(), m_code.size());
+    m_codeWords = m_code.empty() ? nullptr : m_code.data();
+    m_opsBytes = m_ops.empty() ? nullptr : m_ops.data();
+    m_codeSize = static_cast<int>(m_code.size());
 }
 
 const std::vector<int>& VoObjectEvent::GatherReleasedCells() const

@@ -26,12 +26,12 @@ public:
     int GetStackSize() const { return m_stackSize; }
     void SetStackSize(int cells) { m_stackSize = cells; }
     // The bytecode words; null when there is none.
-    const uint32_t* GetCode() const { return m_code.empty() ? nullptr : m_code.data(); }
-    int GetCodeSize() const { return static_cast<int>(m_code.size()); }
+    const uint32_t* GetCode() const { return m_codeWords; }
+    int GetCodeSize() const { return m_codeSize; }
     // Takes the code and prepares the machine's ops for it.
     void SetCode(std::vector<uint32_t> code);
     // The machine's op for each code word (VoMachineOp.h); null without code.
-    const uint8_t* GetOps() const { return m_ops.empty() ? nullptr : m_ops.data(); }
+    const uint8_t* GetOps() const { return m_opsBytes; }
     // The cells a thread of this event releases when it ends: its string
     // arguments and string locals.
     const std::vector<int>& GetReleasedCells() const
@@ -76,6 +76,10 @@ private:
     int m_stackSize;
     std::vector<uint32_t> m_code;
     std::vector<uint8_t> m_ops;
+    // What the machine reads on every run, kept at hand.
+    const uint32_t* m_codeWords;
+    const uint8_t* m_opsBytes;
+    int m_codeSize;
     bool m_autoexec;
     VoObject* m_object;
     VoObjectEvent* m_next;

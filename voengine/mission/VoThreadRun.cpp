@@ -75,28 +75,41 @@ int ResultCells(const VoEventType& function)
 
 VoThread::Exit VoThread::Execute(VoDatabase& database)
 {
-    const uint32_t* const code = m_event->GetCode();
-    const uint8_t* const ops = m_event->GetOps();
+    // The thread whose code runs: this one, or an event it called that runs
+    // in place inside this loop (see VMOP_CALL_OWN) until it ends.
+    VoThread* self = this;
+    alignas(VoThread) unsigned char calleeStorage[sizeof(VoThread)];
+    VoCell calleeCells[VoMachine::kInPlaceCells];
     const VoStringTable& strings = database.m_strings;
     VoProcess* const process = m_process;
-    VoCell* const locals = m_locals;
-    VoCell* const main = m_main;
-    size_t pc = static_cast<size_t>(m_ip - code);
-    VoCell* sp = m_sp;
+    const uint32_t* code;
+    const uint8_t* ops;
+    VoCell* locals;
+    VoCell* main;
+    size_t pc;
+    VoCell* sp;
     int64_t budget = database.m_budgetLeft;
 #ifndef NDEBUG
-    const int localCells = m_event->GetCellCount();
-    const int mainCells = m_event->GetObject() ? m_event->GetObject()->GetCellCount() : 0;
-#define VO_LOCAL(n) (assert(int(n) < localCells), locals[n])
-#define VO_MAIN(n) (assert(int(n) < mainCells), main[n])
+#define VO_LOCAL(n) (assert(int(n) < self->m_event->GetCellCount()), locals[n])
+#define VO_MAIN(n) (assert(int(n) < self->m_event->GetObject()->GetCellCount()), main[n])
 #else
 #define VO_LOCAL(n) locals[n]
 #define VO_MAIN(n) main[n]
 #endif
+#define VO_LOAD()                                                                                                    \
+    do {                                                                                                             \
+        code = self->m_event->GetCode();                                                                             \
+        ops = self->m_event->GetOps();                                                                               \
+        locals = self->m_locals;                                                                                     \
+        main = self->m_main;                                                                                         \
+        pc = static_cast<size_t>(self->m_ip - code);                                                                 \
+        sp = self->m_sp;                                                                                             \
+    } while (0)
+    VO_LOAD();
 
     // Keeps the run's registers in the thread around anything that may run
     // other code (calls, handlers) and when the run ends.
-#define VO_SAVE() (m_ip = code + pc, m_sp = sp, database.m_budgetLeft = budget)
+#define VO_SAVE() (self->m_ip = code + pc, self->m_sp = sp, database.m_budgetLeft = budget)
 #define VO_OPERAND(i) code[pc + (i)]
 #define VO_POP() (--sp)->bits
 #define VO_PUSH(value) ((sp++)->bits = (value))
@@ -111,6 +124,8 @@ VoThread::Exit VoThread::Execute(VoDatabase& database)
             if (budget < 0) {                                                                                        \
                 pc = to_;                                                                                            \
                 VO_SAVE();                                                                                           \
+                if (self != this)                                                                                    \
+                    goto l_callee_over_budget;                                                                       \
                 return Exit::OverBudget;                                                                             \
             }                                                                                                        \
         }                                                                                                            \
@@ -118,15 +133,17 @@ VoThread::Exit VoThread::Execute(VoDatabase& database)
     } while (0)
 #define VO_NEXT()                                                                                                    \
     do {                                                                                                             \
-        assert(sp >= m_stack && sp <= m_stackEnd);                                                                   \
+        assert(sp >= self->m_stack && sp <= self->m_stackEnd);                                                       \
         op = ops[pc];                                                                                                \
         goto* kTargets.targets[op];                                                                                  \
     } while (0)
     // Instructions that let other code see the thread: a thread run in
     // place stops before them, to go on as a thread of its own.
 #define VO_SHOWS_ITSELF()                                                                                            \
-    if (m_inPlace) {                                                                                                 \
+    if (self->m_inPlace) {                                                                                           \
         VO_SAVE();                                                                                                   \
+        if (self != this)                                                                                            \
+            goto l_callee_promote;                                                                                   \
         return Exit::Promote;                                                                                        \
     }
 
@@ -171,6 +188,7 @@ VoThread::Exit VoThread::Execute(VoDatabase& database)
         {VOP_PUSH_PROCESS, &&l_VOP_PUSH_PROCESS},
         {VOP_PUSH_THREAD, &&l_VOP_PUSH_THREAD},
         {VOP_CALL_EVENT, &&l_VOP_CALL_EVENT},
+        {VMOP_CALL_OWN, &&l_VMOP_CALL_OWN},
         {VOP_CALL_STATIC, &&l_VOP_CALL_STATIC},
         {VOP_CALL_DYNAMIC, &&l_VOP_CALL_DYNAMIC},
         {VOP_IADD, &&l_VOP_IADD},
@@ -410,22 +428,47 @@ VoThread::Exit VoThread::Execute(VoDatabase& database)
             VO_NEXT();
         l_VOP_PUSH_THREAD:
             VO_SHOWS_ITSELF();
-            VO_PUSH(m_handle);
+            VO_PUSH(self->m_handle);
             pc += 1;
             VO_NEXT();
-        l_VOP_CALL_EVENT: {
+        l_VOP_CALL_EVENT:
+        l_VMOP_CALL_OWN: {
             VO_SHOWS_ITSELF();
-            const VoEventType* declaration = database.GetDeclaration(VO_OPERAND(1));
+            // The fused form calls on the thread's own process, whose handle
+            // PUSH process would have pushed.
+            const bool own = op == VMOP_CALL_OWN;
+            const VoEventType* declaration = database.GetDeclaration(VO_OPERAND(own ? 2 : 1));
             assert(declaration);
             if (!declaration) {
                 VO_SAVE();
                 return Exit::Invalid;
             }
-            VoProcess* target = database.m_processTable.Get(VO_POP());
+            VoProcess* target = own ? process : database.m_processTable.Get(VO_POP());
             sp -= declaration->GetArgumentCells();
-            pc += 2;
+            pc += own ? 3 : 2;
+            if (own && self == this) {
+                // Most called events run to their end at once: run one in
+                // place inside this loop, without a thread of its own.
+                int offset = 0;
+                VoObjectEvent* event = VoMachine::Resolve(process->m_object, declaration, &offset);
+                if (event && !event->IsAutoexec() && event->GetDeclaration() == declaration &&
+                    VoMachine::RunsInPlace(event) && database.m_runDepth < VoDatabase::kMaxRunDepth) {
+                    budget -= event->GetCodeSize() + 1;
+                    if (budget < 0) {
+                        declaration->ReleaseArguments(sp, strings);
+                        VO_SAVE();
+                        return Exit::OverBudget;
+                    }
+                    VO_SAVE();
+                    self = new (calleeStorage)
+                        VoThread(event, calleeCells, sp, process, process->m_main ? process->m_main + offset : nullptr);
+                    ++database.m_runDepth;
+                    VO_LOAD();
+                    VO_NEXT();
+                }
+            }
             VO_SAVE();
-            const VoMachine::CallResult result = VoMachine::CallEvent(target, declaration, sp, this);
+            const VoMachine::CallResult result = VoMachine::CallEvent(target, declaration, sp, self);
             budget = database.m_budgetLeft;
             if (result == VoMachine::CallResult::OverBudget)
                 return Exit::OverBudget;
@@ -445,13 +488,13 @@ VoThread::Exit VoThread::Execute(VoDatabase& database)
             sp -= function->GetArgumentCells() + 1;
             pc += 2;
             VoFunctionCall* handler =
-                op == VOP_CALL_STATIC && function->GetHandler() ? function->GetHandler() : m_handler;
+                op == VOP_CALL_STATIC && function->GetHandler() ? function->GetHandler() : self->m_handler;
             const int expected = ResultCells(*function);
             VO_SAVE();
             if (handler) {
                 const int cells = handler->Call(function->GetId(), sp);
                 if (cells != expected) {
-                    ReportError(this, "%s gave %d result cells instead of %d", function->GetName(), cells, expected);
+                    ReportError(self, "%s gave %d result cells instead of %d", function->GetName(), cells, expected);
                     for (int i = std::max(cells, 0); i < expected; ++i)
                         sp[i].bits = 0;
                 }
@@ -465,7 +508,7 @@ VoThread::Exit VoThread::Execute(VoDatabase& database)
             sp += expected;
             budget = database.m_budgetLeft;
             if (process->m_doomed) {
-                m_sp = sp;
+                self->m_sp = sp;
                 return Exit::Doomed;
             }
             VO_NEXT();
@@ -494,12 +537,12 @@ VoThread::Exit VoThread::Execute(VoDatabase& database)
             const int32_t b = AsInt(VO_POP());
             const int32_t a = VO_TOP.Int();
             if (b == 0) {
-                ReportError(this, divide ? "integer division by zero" : "integer remainder by zero");
+                ReportError(self, divide ? "integer division by zero" : "integer remainder by zero");
                 VO_TOP.SetInt(0);
             } else if (b == -1) {
                 // Also the smallest integer, whose quotient does not fit.
                 if (divide && a == INT32_MIN)
-                    ReportError(this, "integer division overflows");
+                    ReportError(self, "integer division overflows");
                 VO_TOP.bits = divide ? 0u - VO_TOP.bits : 0u;
             } else {
                 VO_TOP.SetInt(divide ? a / b : a % b);
@@ -539,7 +582,7 @@ VoThread::Exit VoThread::Execute(VoDatabase& database)
             const int32_t b = VoFloatToInt((--sp)->Float());
             const int32_t a = VoFloatToInt(VO_TOP.Float());
             if (b == 0) {
-                ReportError(this, "remainder by zero");
+                ReportError(self, "remainder by zero");
                 VO_TOP.SetFloat(0.0f);
             } else {
                 VO_TOP.SetFloat(static_cast<float>(b == -1 ? 0 : a % b));
@@ -578,7 +621,7 @@ VoThread::Exit VoThread::Execute(VoDatabase& database)
             size_t la = sa ? sa->GetLength() : 0;
             size_t lb = sb ? sb->GetLength() : 0;
             if (la + lb > VoStringTable::kMaxLength) {
-                ReportError(this, "joined string cut to %zu characters", VoStringTable::kMaxLength);
+                ReportError(self, "joined string cut to %zu characters", VoStringTable::kMaxLength);
                 la = std::min(la, VoStringTable::kMaxLength);
                 lb = VoStringTable::kMaxLength - la;
             }
@@ -652,9 +695,9 @@ VoThread::Exit VoThread::Execute(VoDatabase& database)
             void* object = type == VOTYPE_TRIGGER ? database.GetTrigger(value) : nullptr;
             int result = 0;
             pc += 2;
-            if (object && m_handler) {
+            if (object && self->m_handler) {
                 VO_SAVE();
-                result = m_handler->UserDefinedToInt(static_cast<eTypes>(type), object);
+                result = self->m_handler->UserDefinedToInt(static_cast<eTypes>(type), object);
                 if (process->m_doomed)
                     return Exit::Doomed;
             }
@@ -663,7 +706,7 @@ VoThread::Exit VoThread::Execute(VoDatabase& database)
         }
         l_VOP_WAIT:
             VO_SHOWS_ITSELF();
-            m_wait = (--sp)->Float();
+            self->m_wait = (--sp)->Float();
             pc += 1;
             VO_SAVE();
             return Exit::Wait;
@@ -671,15 +714,17 @@ VoThread::Exit VoThread::Execute(VoDatabase& database)
         l_VOP_END:
             pc += 1;
             VO_SAVE();
+            if (self != this)
+                goto l_callee_end;
             return Exit::End;
         l_VOP_KILL:
             VO_SHOWS_ITSELF();
             pc += 1;
             VO_SAVE();
-            if (m_handler) {
+            if (self->m_handler) {
                 VoCell cell;
                 cell.SetHandle(process->m_handle);
-                m_handler->Call(1, &cell);
+                self->m_handler->Call(1, &cell);
             }
             process->m_alive = false;
             budget = database.m_budgetLeft;
@@ -771,6 +816,44 @@ VoThread::Exit VoThread::Execute(VoDatabase& database)
             VO_SAVE();
             return Exit::Invalid;
 
+        // Ends of an event run in place inside this loop: back to the
+        // thread that called it, which goes on after its call.
+    l_callee_promote : {
+        // It has to be a thread of its own now: it becomes one, appended
+        // to the process, and runs on from the instruction it stopped at.
+        VoThread* callee = self;
+        VoThread* own = VoMachine::Promote(callee);
+        callee->m_locals = nullptr; // moved to own, with their references
+        if (own) {
+            own->m_running = true;
+            const Exit exit = own->Execute(database);
+            own->m_running = false;
+            if (exit == Exit::OverBudget)
+                VoMachine::ReportOverBudget(own, database);
+            if (exit == Exit::End || exit == Exit::OverBudget)
+                VoMachine::FreeThread(own);
+        }
+        goto l_callee_gone;
+    }
+    l_callee_over_budget:
+        VoMachine::ReportOverBudget(self, database);
+    l_callee_end:
+        // Unlisted and without a handle: only its strings to release.
+        for (int cell : self->m_event->GetReleasedCells())
+            strings.Release(self->m_locals[cell].Handle());
+    l_callee_gone:
+        --database.m_runDepth;
+        self = this;
+        VO_LOAD();
+        budget = database.m_budgetLeft;
+        // As after any event run at once: a process it killed goes (once
+        // nothing runs in it any more).
+        if (!process->m_alive)
+            process->Destroy();
+        if (process->m_doomed)
+            return Exit::Doomed;
+        VO_NEXT();
+
 #undef VO_LOCAL
 #undef VO_MAIN
 #undef VO_SAVE
@@ -781,4 +864,5 @@ VoThread::Exit VoThread::Execute(VoDatabase& database)
 #undef VO_JUMP
 #undef VO_SHOWS_ITSELF
 #undef VO_NEXT
+#undef VO_LOAD
 }
