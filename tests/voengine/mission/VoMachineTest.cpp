@@ -421,3 +421,73 @@ TEST(VoHandleTable, ReusesSlotsOldestFirstWithANewGeneration)
 }
 
 } // namespace
+
+namespace {
+
+// The events a process's threads run, oldest first.
+std::string Threads(const VoProcess* p)
+{
+    std::string s;
+    for (const VoThread* t = p->GetFirstThread(); t; t = t->GetNext())
+        s += (s.empty() ? "" : " ") + std::string(t->GetEvent()->GetDeclaration()->GetName());
+    return s;
+}
+
+TEST(VoMachine, CalledEventsThatEndAtOnceLeaveNoThread)
+{
+    Rig rig;
+    ASSERT_TRUE(rig.Compile("object T { string kept; event Join(string a; string b;) { string c = a << b; kept = c; }"
+                            " event Main { Join(\"x\", \"y\"); Join(kept, \"z\"); Print(kept); wait(1); } }"));
+    VoProcess* p = rig.db.NewProcess("p", rig.db.GetObjectByName("T"), &rig.recorder);
+    p->StartEvent("Main", nullptr, true);
+    EXPECT_EQ(rig.recorder.Joined(), "'xyz'");
+    EXPECT_EQ(Threads(p), "Main");
+    p->Destroy();
+    EXPECT_EQ(rig.db.GetStrings().GetCount(), 0u);
+}
+
+TEST(VoMachine, CalledEventsBecomeThreadsInTheOrderTheyWereCalled)
+{
+    // B waits, C calls D which waits, then C waits: each becomes a thread
+    // where its call would have put it.
+    Rig rig;
+    ASSERT_TRUE(rig.Compile("object T { event B { wait(1); } event D { wait(1); }"
+                            " event C { D(); wait(1); } event Main { B(); C(); wait(1); } }"));
+    VoProcess* p = rig.db.NewProcess("p", rig.db.GetObjectByName("T"), &rig.recorder);
+    p->StartEvent("Main", nullptr, true);
+    EXPECT_EQ(Threads(p), "Main B C D");
+    rig.Passes(4, 0.5f);
+    EXPECT_EQ(Threads(p), "");
+}
+
+TEST(VoMachine, ACalledEventCallingABuiltinIsAThreadOfItsOwnProcess)
+{
+    class Checker : public scripttest::Recorder {
+    public:
+        using Recorder::Recorder;
+        int Call(int id, VoCell* args) override
+        {
+            if (id == kNoop) {
+                const VoThread* t = db->GetThread(args[0].Handle());
+                seen = t ? std::string(t->GetEvent()->GetDeclaration()->GetName()) + " of " + t->GetProcess()->GetName()
+                         : "no thread";
+            }
+            return Recorder::Call(id, args);
+        }
+        VoDatabase* db = nullptr;
+        std::string seen;
+    };
+    VoDatabase db(nullptr);
+    Checker checker(db);
+    checker.db = &db;
+    db.Compile("object T { int n; event Inner(int a;) { n = a; Noop(); n = n + 1; } event Main { Inner(41); } }",
+               "x.vos");
+    ASSERT_FALSE(db.IsError()) << db.GetCompiler()->GetText();
+    VoProcess* p = db.NewProcess("p", db.GetObjectByName("T"), &checker);
+    p->StartEvent("Main", nullptr, true);
+    EXPECT_EQ(checker.seen, "Inner of p");
+    EXPECT_EQ(p->GetMain()[0].Int(), 42);
+    EXPECT_EQ(Threads(p), "");
+}
+
+} // namespace
