@@ -83,8 +83,11 @@ private:
 
 void Run(const char* text)
 {
-    VoDatabase db(nullptr);
-    StandIn builtins(db);
+    // One database for every input (its compiler and grammar are dear to
+    // build); emptied and given the built-ins again each time.
+    static VoDatabase db(nullptr);
+    static StandIn builtins(db);
+    db.FlushAll();
     builtins.SetupVoFunctions(db);
     builtins.SetupVoServerFunctions(db);
     db.SetInstructionBudget(20000);

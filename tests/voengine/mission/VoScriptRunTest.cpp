@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 using scripttest::Rig;
@@ -107,6 +108,11 @@ const Case kCases[] = {
      " object T { event Later { Print(\"later\"); } event Main { Start(\"Later\"); wait(0); PrintI(Spawn(\"Other\")); } }",
      4, "I:1@1 'later'@1 'other'@3"},
 };
+
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ScriptRun : public testing::TestWithParam<Case> {};
 
