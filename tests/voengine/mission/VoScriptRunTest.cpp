@@ -75,6 +75,12 @@ const Case kCases[] = {
     {"ContinueRestartsATimer",
      "object T { int n; timer Rep(0.25) { n = n + 1; PrintI(n); if (n < 3) continue; } event Main { Noop(); } }", 6,
      "I:1@2 I:2@3 I:3@4"},
+    {"ContinueMakesAnActionWaitForItsConditionAgain",
+     "object T { int n; action Go(n < 2) { n = n + 1; PrintI(n); continue; } event Main { Noop(); } }", 6,
+     "I:1@2 I:2@3"},
+    {"ATimerNamedLikeAVariableHidesIt",
+     "object T { float Tick; timer Tick(0.25) { PrintI(Tick); } event Main { Tick = 2.5; PrintF(Tick); } }", 3,
+     "F:2 I:1@2"},
     {"SyncWaitsForItsCondition",
      "object T { int ready; event Setter { wait(1.0); ready = 1; }"
      " event Main { Setter(); sync(ready); Print(\"synced\"); } }",
