@@ -97,6 +97,7 @@ int main(int argc, char** argv)
 {
     int loops = 100000000;
     int calls = 10000000;
+    int counts = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "-h" || a == "--help") {
@@ -106,11 +107,19 @@ int main(int argc, char** argv)
                    loops, calls);
             return 0;
         }
-    }
-    if (argc > 3 || (argc > 1 && !Count(argv[1], &loops)) || (argc > 2 && !Count(argv[2], &calls))) {
-        fprintf(stderr, "vm_bench: counts are whole numbers from 1 to 2000000000, not '%s'\n",
-                argc > 3 ? argv[3] : (argc > 2 && !Count(argv[1], &loops) ? argv[1] : argv[argc - 1]));
-        return 2;
+        if (a.size() > 1 && a[0] == '-' && !(a[1] >= '0' && a[1] <= '9')) {
+            fprintf(stderr, "vm_bench: unknown option '%s'\n", argv[i]);
+            return 2;
+        }
+        if (counts == 2) {
+            fprintf(stderr, "vm_bench: too many arguments ('%s')\n", argv[i]);
+            return 2;
+        }
+        if (!Count(argv[i], counts == 0 ? &loops : &calls)) {
+            fprintf(stderr, "vm_bench: counts are whole numbers from 1 to 2000000000, not '%s'\n", argv[i]);
+            return 2;
+        }
+        ++counts;
     }
 
     VoDatabase database(nullptr);
