@@ -1,6 +1,7 @@
 #include "voengine/mission/VoDatabase.h"
 
 #include "ek/scene/EkList.h"
+#include "platform/sys/Log.h"
 #include "voengine/mission/VoEventType.h"
 #include "voengine/mission/VoFunctionCall.h"
 #include "voengine/mission/VoObject.h"
@@ -48,6 +49,12 @@ void VoDatabase::FlushProcesses()
 void VoDatabase::FlushAll()
 {
     FlushProcesses();
+    if (m_runDepth > 0) {
+        // Called from a built-in while a script runs: its code and cells
+        // must outlive the run, so only the processes go.
+        pl::Log("VoDatabase: scripts are running; their objects are kept");
+        return;
+    }
     while (m_eventTypes)
         delete m_eventTypes;
     while (m_functionTypes)

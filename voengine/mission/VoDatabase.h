@@ -40,7 +40,9 @@ public:
     VoDatabase(const VoDatabase&) = delete;
     VoDatabase& operator=(const VoDatabase&) = delete;
 
-    // Everything the destructor destroys but the compiler.
+    // Everything the destructor destroys but the compiler. From inside a
+    // run (a built-in), only the processes go, with an error line: the
+    // running code lives in the objects.
     void FlushAll();
     // Destroys every process; one whose thread is running further up the
     // call chain goes as soon as that run returns.

@@ -6,6 +6,7 @@
 // value types and cells, and the handler interface through which built-in
 // functions and predefined names reach the scripts.
 #include "voengine/mission/VoCell.h"
+#include "voengine/mission/VoCodeCheck.h"
 #include "voengine/mission/VoConversion.h"
 #include "voengine/mission/VoDatabase.h"
 #include "voengine/mission/VoEventType.h"

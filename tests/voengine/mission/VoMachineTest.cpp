@@ -491,3 +491,37 @@ TEST(VoMachine, ACalledEventCallingABuiltinIsAThreadOfItsOwnProcess)
 }
 
 } // namespace
+
+namespace {
+
+TEST(VoMachine, FlushingEverythingFromARunKeepsTheRunningCode)
+{
+    class Flusher : public scripttest::Recorder {
+    public:
+        using Recorder::Recorder;
+        int Call(int id, VoCell* args) override
+        {
+            if (id == kFlush) {
+                db->FlushAll();
+                return 0;
+            }
+            return Recorder::Call(id, args);
+        }
+        VoDatabase* db = nullptr;
+    };
+    LogCapture log;
+    VoDatabase db(nullptr);
+    Flusher flusher(db);
+    flusher.db = &db;
+    db.Compile("object T { string s; event Main { s = \"x\" << 1; Flush(); Print(s); } }", "x.vos");
+    ASSERT_FALSE(db.IsError());
+    db.NewProcess("p", db.GetObjectByName("T"), &flusher)->StartEvent("Main", nullptr, true);
+    EXPECT_EQ(flusher.Joined(), "");
+    EXPECT_EQ(db.GetProcessByName(nullptr), nullptr);
+    EXPECT_NE(db.GetObjectByName("T"), nullptr);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0], "VoDatabase: scripts are running; their objects are kept\n");
+    EXPECT_EQ(db.GetStrings().GetCount(), 0u);
+}
+
+} // namespace
