@@ -1,6 +1,7 @@
 // The "include" and "dump" directives: included scripts from folders and
 // packages, their listings inside the including one, the limits on
 // includes, and the dump file with its bytecode listing.
+#include "LogCapture.h"
 #include "ScriptRig.h"
 #include "TempFolder.h"
 
@@ -234,6 +235,50 @@ TEST(VocDump, TheListingShowsEveryOperandKind)
                                                                         "0x00000008  ???\n");
     EXPECT_EQ(std::string(rig.db.GetCompiler()->DumpCode(cut, 1, &log)), "0x00000000  ???\n");
     EXPECT_EQ(std::string(rig.db.GetCompiler()->DumpCode(nullptr, 0, &log)), "[***] View error: pCode == NULL\n");
+}
+
+} // namespace
+
+namespace {
+
+TEST(VocLimits, RefusedVariablesAndArgumentsAreCompileErrors)
+{
+    // An object that a script it includes inherits is frozen: it takes no
+    // more variables, since the inheriting object placed its block by the
+    // size it had then.
+    TempFolder folder;
+    KpWriter writer;
+    const std::string inheriting = "object B { inherit A; }";
+    ASSERT_TRUE(writer.AddFile("b.vos", inheriting.data(), inheriting.size(), KpEncoding::Store));
+    const std::string archive = folder.File("s.kp");
+    ASSERT_TRUE(writer.Write(archive.c_str()));
+    KpPackage package(archive.c_str(), nullptr);
+    VoDatabase db(&package);
+    db.Compile("object A { int early;\n#include \"b.vos\"\n int late; }", "x.vos");
+    EXPECT_EQ(std::string(db.GetCompiler()->GetText()),
+              "x.vos\nb.vos\nx.vos(3) : Error: Object A can't take more variables.\n"
+              "x.vos : Warning: Object A is probably invalid.\n");
+
+    std::string arguments;
+    for (int i = 0; i <= VoEventType::kMaxArguments; ++i)
+        arguments += "int a" + std::to_string(i) + "; ";
+    Rig rig;
+    EXPECT_FALSE(rig.Compile("object T { event E(" + arguments + ") { Noop(); } }"));
+    EXPECT_EQ(rig.listing, "x.vos\nx.vos(1) : Error: Too many arguments for event E.\nx.vos : Event type E removed.\n"
+                           "x.vos : Warning: Object T is probably invalid.\n");
+}
+
+TEST(VocLimits, StringsAreCutAtTheirLongestWithALine)
+{
+    LogCapture log;
+    Rig rig;
+    ASSERT_TRUE(rig.Compile("object T { string s; event Main { int n = 0; s = \"0123456789abcdef\";"
+                            " while (n < 12) { s = s << s; n = n + 1; } PrintI(s == s); } }"));
+    VoProcess* p = rig.db.NewProcess("p", rig.db.GetObjectByName("T"), &rig.recorder);
+    p->StartEvent("Main", nullptr, true);
+    EXPECT_EQ(rig.db.GetStrings().Get(p->GetMain()[0].Handle())->GetLength(), VoStringTable::kMaxLength);
+    ASSERT_EQ(log.Lines().size(), 1u); // 2^16 characters on the twelfth join
+    EXPECT_EQ(log.Lines()[0], "Script error in event Main of process 'p': joined string cut to 65535 characters\n");
 }
 
 } // namespace
