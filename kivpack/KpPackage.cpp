@@ -1,5 +1,6 @@
 #include "kivpack/KpPackage.h"
 
+#include "platform/sys/ByteOrder.h"
 #include "platform/sys/Log.h"
 #include "platform/sys/Path.h"
 
@@ -14,12 +15,6 @@ namespace {
 
 const uint32_t kVersion = 0x101;
 const unsigned kHeaderSize = 32;
-
-uint32_t Le32(const unsigned char* p)
-{
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
 
 struct Block {
     uint32_t size;
@@ -42,14 +37,14 @@ bool ReadBlock(FILE* f, const Block& block, std::vector<unsigned char>* out)
 uint32_t ReadRecord(const std::vector<unsigned char>& table, uint32_t index, KpHashEntry* e)
 {
     const unsigned char* r = table.data() + static_cast<size_t>(index) * KP_ENTRY_DISK_SIZE;
-    e->hash = Le32(r);
+    e->hash = pl::LoadLe32(r);
     e->name = nullptr;
-    e->flags = Le32(r + 8);
-    e->unpackedSize = Le32(r + 12);
-    e->size = Le32(r + 16);
-    e->offset = Le32(r + 20);
+    e->flags = pl::LoadLe32(r + 8);
+    e->unpackedSize = pl::LoadLe32(r + 12);
+    e->size = pl::LoadLe32(r + 16);
+    e->offset = pl::LoadLe32(r + 20);
     e->first = nullptr;
-    return Le32(r + 4);
+    return pl::LoadLe32(r + 4);
 }
 
 // The largest output that stored run-length records can decode to: a 6-byte
@@ -120,14 +115,14 @@ bool KpPackage::Load(const char* path, std::string* reason)
         *reason = "not a package (bad magic)";
         return false;
     }
-    uint32_t version = Le32(header + 4);
+    uint32_t version = pl::LoadLe32(header + 4);
     if (version != kVersion) {
         *reason = "unsupported version " + std::to_string(version);
         return false;
     }
-    Block dirBlock{Le32(header + 8), Le32(header + 12)};
-    Block poolBlock{Le32(header + 16), Le32(header + 20)};
-    Block fileBlock{Le32(header + 24), Le32(header + 28)};
+    Block dirBlock{pl::LoadLe32(header + 8), pl::LoadLe32(header + 12)};
+    Block poolBlock{pl::LoadLe32(header + 16), pl::LoadLe32(header + 20)};
+    Block fileBlock{pl::LoadLe32(header + 24), pl::LoadLe32(header + 28)};
     const struct {
         const Block* block;
         const char* what;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/sys/ByteOrder.h"
 #include "platform/sys/Log.h"
 
 namespace {
@@ -54,8 +55,8 @@ bool GtTga::Load(const char* path)
     Free();
     uint8_t h[18];
     ReadBlock(h, 18);
-    TgaHeader hd{h[0], h[1], h[2], h[3] | h[4] << 8, h[5] | h[6] << 8, h[7],
-                 h[12] | h[13] << 8, h[14] | h[15] << 8, h[16], h[17]};
+    TgaHeader hd{h[0], h[1], h[2], pl::LoadLe16(h + 3), pl::LoadLe16(h + 5), h[7],
+                 pl::LoadLe16(h + 12), pl::LoadLe16(h + 14), h[16], h[17]};
     const char* why = nullptr;
     GT_FMT fmt = GT_FMT_NONE;
     int type = hd.imageType;
