@@ -3,13 +3,11 @@
 #include "ek/collision/PhCollidedPoly.h"
 #include "ek/collision/PhCollidedPolyList.h"
 #include "ek/collision/PhOBB.h"
-#include "ek/render/EkCamera.h"
-#include "ek/render/EkObjPolygon.h"
-#include "ek/render/EkProjectorFragment.h"
 #include "ek/scene/EkFreeList.h"
 #include "ek/scene/EkList.h"
 #include "ek/scene/EkMesh.h"
 #include "ek/scene/EkNull.h"
+#include "ek/scene/EkObjPolygon.h"
 #include "ek/scene/EkObject.h"
 #include "ek/scene/EkRoom.h"
 #include "ek/scene/EkTexLayer.h"
@@ -310,13 +308,6 @@ void EkProjector::SetRoom(EkRoom* r)
     EkListPushFront(r->projectors, this, &EkProjector::next, &EkProjector::prev);
 }
 
-void EkProjector::DeleteFragments()
-{
-    if (fragments)
-        fragments->DeleteList();
-    fragments = nullptr;
-}
-
 void EkProjector::UpdateRotation()
 {
     if (useAngles)
@@ -329,19 +320,6 @@ void EkProjector::UpdateSizes()
     invHeight = 1.0f / height;
     invDepth = 1.0f / depth;
     radius = std::sqrt(width * width + height * height);
-}
-
-void EkProjector::GetCameraRelation(EkCamera* camera)
-{
-    camera->GetWorldRelation();
-    UpdateRotation();
-    const EkSRT& cw = camera->world;
-    camPos = position.InverseTransform(cw);
-    camAxes[0] = rotation.row0.InverseRotate(cw);
-    camAxes[1] = rotation.row1.InverseRotate(cw);
-    camAxes[2] = rotation.row2.InverseRotate(cw);
-    relationDone = true;
-    UpdateSizes();
 }
 
 void EkProjector::PaintProjection(EkTexLayerReference** chain, bool facingOnly)

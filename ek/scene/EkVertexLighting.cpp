@@ -1,16 +1,15 @@
 // Baking lights into the paints of static objects, and smoothing the baked
 // colours across corners that meet.
 #include "ek/collision/PhLine.h"
-#include "ek/render/EkPolyPaintFlat.h"
-#include "ek/render/EkPolyPaintTri.h"
-#include "ek/render/EkPolyPaintTriF.h"
-#include "ek/render/EkPolyVertex.h"
 #include "ek/scene/EkLight.h"
 #include "ek/scene/EkListVertex.h"
 #include "ek/scene/EkMaterial.h"
 #include "ek/scene/EkMesh.h"
 #include "ek/scene/EkObjVertex.h"
 #include "ek/scene/EkObject.h"
+#include "ek/scene/EkPolyPaintFlat.h"
+#include "ek/scene/EkPolyPaintTri.h"
+#include "ek/scene/EkPolyPaintTriF.h"
 #include "ek/scene/EkWorld.h"
 
 #include <cfloat>
@@ -149,10 +148,7 @@ void EkLight::PaintObject(EkObject* o, bool shadows, bool noPortals)
 
         EkColorFltA base[3];
         if (poly->paint) {
-            EkPolyVertex pv[3];
-            poly->paint->PaintPolyA(pv[0], pv[1], pv[2]);
-            for (int k = 0; k < 3; ++k)
-                base[k] = EkColorFltA(pv[k].gt.r, pv[k].gt.g, pv[k].gt.b, pv[k].gt.a);
+            poly->paint->GetColors(base[0], base[1], base[2]);
             poly->SetPaint(nullptr);
         } else {
             for (int k = 0; k < 3; ++k)

@@ -3,7 +3,7 @@
 #include "ek/collision/PhCollidedPolyList.h"
 #include "ek/collision/PhLine.h"
 #include "ek/collision/PhOBB.h"
-#include "ek/render/EkObjPolygon.h"
+#include "ek/scene/EkObjPolygon.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "ek/collision/PhLine.h"
 #include "ek/collision/PhOBB.h"
 #include "ek/collision/PhSphere.h"
-#include "ek/render/EkObjPolygon.h"
+#include "ek/scene/EkObjPolygon.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,6 @@
 #include "ek/collision/EkBspNode.h"
 #include "ek/collision/EkBspNodePoly.h"
 #include "ek/collision/EkBspTree.h"
-#include "ek/render/EkObjPolygon.h"
-#include "ek/render/EkPolyPaintTriF.h"
 #include "ek/render/GtTexture.h"
 #include "ek/scene/EkBlueprint.h"
 #include "ek/scene/EkLensFlare.h"
@@ -16,7 +14,9 @@
 #include "ek/scene/EkMaterial.h"
 #include "ek/scene/EkMesh.h"
 #include "ek/scene/EkNull.h"
+#include "ek/scene/EkObjPolygon.h"
 #include "ek/scene/EkObject.h"
+#include "ek/scene/EkPolyPaintTriF.h"
 #include "ek/scene/EkSceneFormat.h"
 
 #include <gtest/gtest.h>
