@@ -24,12 +24,7 @@ void EkFog::MakeVisible(EkCamera* camera)
     GetNodeRelation(camera);
     const EkCoord3d z = Unit(relation.row2);
     const EkCoord3d x = Unit(relation.row0 - z * relation.row0.Dot(z));
-    box.centre = relation.pos;
-    box.axes.Reset();
-    box.axes.row0 = x;
-    box.axes.row1 = z.Cross(x);
-    box.axes.row2 = z;
-    box.extents = halfSize;
+    SetBox(relation.pos, x, z.Cross(x), z, halfSize);
 }
 
 void EkFog::UnMakeVisible()

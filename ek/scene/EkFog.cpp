@@ -23,6 +23,7 @@ EkFog::~EkFog()
         blueprint = nullptr;
         delete b;
     }
+    DeleteBox();
 }
 
 void EkFog::ResetMembers()
@@ -38,6 +39,7 @@ void EkFog::ResetMembers()
     halfSize = EkCoord3d(1.0f, 1.0f, 1.0f);
     fogSwitch = false;
     visible = true;
+    box = nullptr;
 }
 
 void EkFog::CreateMaterial()
@@ -81,6 +83,7 @@ EkFog* EkFog::AddToRoom(EkRoom* r)
     MoveNodeTo(*f);
     f->CopyValuesFrom(*this);
     f->box = box;
+    box = nullptr;
     HandOverPlace(*f);
     PassRecordTo(*f, f->name, f);
     ResetMembers();

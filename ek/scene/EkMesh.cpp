@@ -1,6 +1,5 @@
 #include "ek/scene/EkMesh.h"
 
-#include "ek/collision/EkBspTree.h"
 #include "ek/scene/EkBlueprint.h"
 #include "ek/scene/EkLimbTable.h"
 #include "ek/scene/EkLoadedEntity.h"
@@ -106,7 +105,7 @@ void EkMesh::DestroyMembers()
         delete b;
     }
     delete[] limbs;
-    delete dynamicBsp;
+    DeleteDynamicBsp();
     name.Free();
     ResetMembers();
 }

@@ -1,7 +1,6 @@
 // The ".ekf" reader's sections, and the entry points of scene loading.
 #include "ek/scene/EkSceneReader.h"
 
-#include "ek/collision/EkBspTree.h"
 #include "ek/render/GtTextureGroup.h"
 #include "ek/scene/EkBlueprint.h"
 #include "ek/scene/EkChunkReadStream.h"
@@ -122,11 +121,7 @@ void EkSceneReader::ReadRoom(EkRoom* room)
             ReadBspChain(room->portalBsp);
             break;
         case kBspNode:
-            if (EkBspNode* root = ReadBspTree()) {
-                EkBspTree* tree = new EkBspTree(room->staticBsp);
-                tree->root = root;
-                room->staticBsp = tree;
-            }
+            ReadBspTreeInto(room->staticBsp);
             break;
         default:
             break;
@@ -496,19 +491,10 @@ void EkSceneReader::ReadObject()
     bool dynamic = false;
     for (int id; (id = in.Open()) >= 0; in.Close()) {
         switch (id) {
-        case kDynamicBsp: {
+        case kDynamicBsp:
             dynamic = true;
-            if (mesh->dynamicBsp)
-                break; // the mesh has one already: the object shares it
-            EkBspTree* chain = nullptr;
-            ReadBspChain(chain);
-            if (!in.Valid()) {
-                delete chain;
-                break;
-            }
-            mesh->dynamicBsp = chain; // the mesh owns the trees
+            ReadDynamicBsp(mesh);
             break;
-        }
         case kLimbs: {
             const int n = ReadLimbCount();
             if (n > 0)

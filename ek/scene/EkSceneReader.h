@@ -89,6 +89,10 @@ private:
     EkBspNode* ReadBspTree();
     // Every 0xF0C0 child of the open chunk as a tree at the front of chain.
     void ReadBspChain(EkBspTree*& chain);
+    // The open 0xF0C0 chunk as a tree at the front of chain.
+    void ReadBspTreeInto(EkBspTree*& chain);
+    // The open 0x4101 chunk as the mesh's dynamic BSP, unless it has one.
+    void ReadDynamicBsp(EkMesh* mesh);
 
     // Record chunks: each opens the next chunk and reads it when the id
     // matches, otherwise the target keeps its value.
