@@ -82,7 +82,7 @@ TEST(EkCollisionBox, SwitchesPortalsAndDynamicObjects)
     // A box on the portal: open, it leads on; closed portals are walls.
     PhOBB p = Box(w.a, EkCoord3d(0.3f, 2, 4.9f), EkCoord3d(0.3f, 0.3f, 0.3f));
     EXPECT_FALSE(p.GetBspCollision());
-    p.portalsClosed = true;
+    p.portalsOpen = false;
     ASSERT_TRUE(p.GetBspCollision());
     EXPECT_TRUE(AllOwnedBy(p.GetPolyList(), w.portalAB));
 
@@ -90,7 +90,7 @@ TEST(EkCollisionBox, SwitchesPortalsAndDynamicObjects)
     PhOBB q;
     q = p;
     EXPECT_EQ(q.GetPolyList(), nullptr);
-    EXPECT_TRUE(q.portalsClosed);
+    EXPECT_FALSE(q.portalsOpen);
     EXPECT_TRUE(NearVec(q.centre, p.centre));
 }
 
