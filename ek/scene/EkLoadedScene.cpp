@@ -4,6 +4,7 @@
 #include "ek/scene/EkAnimThread.h"
 #include "ek/scene/EkBlueprint.h"
 #include "ek/scene/EkChunkReadStream.h"
+#include "ek/scene/EkFog.h"
 #include "ek/scene/EkLight.h"
 #include "ek/scene/EkList.h"
 #include "ek/scene/EkMaterial.h"
@@ -77,6 +78,11 @@ EkMaterial* EkLoadedScene::GetNextMaterial(EkMaterial* p)
     return NextThing<EkMaterial>(materials, p);
 }
 
+EkFog* EkLoadedScene::GetNextFog(EkFog* p)
+{
+    return NextThing<EkFog>(fogs, p);
+}
+
 EkLight* EkLoadedScene::GetNextLight(EkLight* p)
 {
     return NextThing<EkLight>(lights, p);
@@ -95,6 +101,11 @@ EkObject* EkLoadedScene::GetObjectByName(const char* n)
 EkMaterial* EkLoadedScene::GetMaterialByName(const char* n)
 {
     return ThingOf<EkMaterial>(GetEntityByName(materials, n));
+}
+
+EkFog* EkLoadedScene::GetFogByName(const char* n)
+{
+    return ThingOf<EkFog>(GetEntityByName(fogs, n));
 }
 
 EkLight* EkLoadedScene::GetLightByName(const char* n)
@@ -117,6 +128,11 @@ EkMaterial* EkLoadedScene::GetMaterialByName(const char* n, const char* prefix)
     return ThingOf<EkMaterial>(GetEntityByName(materials, n, prefix));
 }
 
+EkFog* EkLoadedScene::GetFogByName(const char* n, const char* prefix)
+{
+    return ThingOf<EkFog>(GetEntityByName(fogs, n, prefix));
+}
+
 EkLight* EkLoadedScene::GetLightByName(const char* n, const char* prefix)
 {
     return ThingOf<EkLight>(GetEntityByName(lights, n, prefix));
@@ -135,6 +151,11 @@ EkObject* EkLoadedScene::GetObjectByReference(int reference)
 EkMaterial* EkLoadedScene::GetMaterialByReference(int reference)
 {
     return ThingOf<EkMaterial>(GetEntityByReference(materials, reference));
+}
+
+EkFog* EkLoadedScene::GetFogByReference(int reference)
+{
+    return ThingOf<EkFog>(GetEntityByReference(fogs, reference));
 }
 
 EkLight* EkLoadedScene::GetLightByReference(int reference)
