@@ -105,7 +105,7 @@ EkBspNode* EkSceneReader::ReadBspTree()
 void EkSceneReader::ApplyFixes()
 {
     for (const PolyFix& f : fixes)
-        if (EkObject* o = load.Scene()->GetObjectByReference(f.object))
+        if (EkObject* o = objectRefs.Find(f.object))
             f.poly->polygon = o->GetPolygon(f.index);
     fixes.clear();
 }
