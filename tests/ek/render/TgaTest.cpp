@@ -112,11 +112,11 @@ TEST(EkTga, RunLengthPackets)
 TEST(EkTga, ColourMappedAndGrey)
 {
     ScratchDir dir;
-    Bytes b = TgaHeader(1, 3, 1, 8, 0x20, 1, 2, 3, 24, 5);
+    Bytes b = TgaHeader(1, 4, 1, 8, 0x20, 1, 2, 3, 24, 5);
     b.u8(0x30).u8(0x20).u8(0x10);   // entry 0: B, G, R
     b.u8(0x60).u8(0x50).u8(0x40);
     b.u8(0x90).u8(0x80).u8(0x70);
-    b.u8(2).u8(4).u8(3);            // indices from the first index 2
+    b.u8(2).u8(4).u8(3).u8(5);      // indices from the first index 2; 5 is past the map
     Write("map.tga", b);
     GtTga image;
     ASSERT_TRUE(image.Load("map.tga"));
@@ -125,8 +125,10 @@ TEST(EkTga, ColourMappedAndGrey)
     EXPECT_EQ(image.GetPalettePtr()[1], 0x00405060u);
     EXPECT_EQ(image.GetImagePtr(0)[0], 0);
     EXPECT_EQ(image.GetImagePtr(0)[1], 2);
+    EXPECT_EQ(image.GetImagePtr(0)[3], 3);
     ASSERT_TRUE(image.Convert(GT_FMT_ARGB8888, true));
     EXPECT_EQ(PixelAt(image, 1, 0), 0x00708090u);
+    EXPECT_EQ(PixelAt(image, 3, 0), 0u) << "an index as large as the map is no colour of it";
 
     Bytes grey = TgaHeader(11, 4, 1, 8);
     grey.u8(0x83).u8(200);
