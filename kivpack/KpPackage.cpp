@@ -1,7 +1,9 @@
 #include "kivpack/KpPackage.h"
 
+#include "kivpack/KpHash.h"
 #include "platform/sys/ByteOrder.h"
 #include "platform/sys/Log.h"
+#include "platform/sys/NoCase.h"
 #include "platform/sys/Path.h"
 
 #include <climits>
@@ -9,6 +11,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -45,6 +48,15 @@ uint32_t ReadRecord(const std::vector<unsigned char>& table, uint32_t index, KpH
     e->offset = pl::LoadLe32(r + 20);
     e->first = nullptr;
     return pl::LoadLe32(r + 4);
+}
+
+// A name as it compares: ASCII letters folded to lower case.
+std::string Folded(const char* name)
+{
+    std::string s(name);
+    for (char& c : s)
+        c = static_cast<char>(pl::AsciiLower(static_cast<unsigned char>(c)));
+    return s;
 }
 
 // The largest output that stored run-length records can decode to: a 6-byte
@@ -205,10 +217,49 @@ bool KpPackage::Load(const char* path, std::string* reason)
         e.first = m_files + e.offset / KP_ENTRY_DISK_SIZE;
     }
 
+    // Every name hashes as its record says, and no folder (nor the table
+    // of folders) names one thing twice in any letter case: lookups and
+    // listings find an entry by its hash and name, and a second entry of
+    // the same name would be found in the first one's place.
+    if (!CheckNames(fileCount, dirCount, reason))
+        return false;
+
     // Both counts are bounded by a 32-bit size / 24, so they fit an int.
     m_dirTable = new KpHashTable(m_dirs, static_cast<int>(dirCount), static_cast<int>(dirCount));
     m_fileTable =
         new KpHashTable(m_files, static_cast<int>(fileCount), static_cast<int>(fileCount));
+    return true;
+}
+
+bool KpPackage::CheckNames(uint32_t fileCount, uint32_t dirCount, std::string* reason) const
+{
+    for (uint32_t i = 0; i < fileCount; ++i) {
+        if (m_files[i].hash != KpHash(m_files[i].name)) {
+            *reason = "file entry " + std::to_string(i) + " (" + m_files[i].name +
+                      "): stored hash does not match the name";
+            return false;
+        }
+    }
+    std::unordered_set<std::string> paths;
+    for (uint32_t i = 0; i < dirCount; ++i) {
+        const KpHashEntry& d = m_dirs[i];
+        if (d.hash != KpHash(d.name)) {
+            *reason = "directory entry " + std::to_string(i) + " (" + d.name +
+                      "): stored hash does not match the path";
+            return false;
+        }
+        if (!paths.insert(Folded(d.name)).second) {
+            *reason = std::string("directory \"") + d.name + "\" is listed twice";
+            return false;
+        }
+        std::unordered_set<std::string> names;
+        for (uint32_t k = 0; k < d.size; ++k) {
+            if (!names.insert(Folded(d.first[k].name)).second) {
+                *reason = std::string("directory \"") + d.name + "\" holds \"" + d.first[k].name + "\" twice";
+                return false;
+            }
+        }
+    }
     return true;
 }
 
