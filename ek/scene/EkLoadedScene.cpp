@@ -301,9 +301,11 @@ int EkLoadedScene::LoadAnim(const char* file, bool* looping)
 
     // Everything is checked before anything changes: a bad file loads
     // nothing.
+    // The records the counts ask for must fit the file; compared by
+    // division, as their size can pass 64 bits.
     const uint64_t record = uint64_t(kAnimName) + uint64_t(kAnimFrame) * frameCount;
     const uint64_t room = uint64_t(in.GetSize()) - kAnimHeader;
-    if (threadCount > 0 && (frameCount == 0 || uint64_t(threadCount) * record > room)) {
+    if (threadCount > 0 && (frameCount == 0 || record > room || threadCount > room / record)) {
         pl::Log("%s: %u threads of %u frames do not fit in the file", file, threadCount, frameCount);
         return 0;
     }
