@@ -89,6 +89,25 @@ bool GtTga::Load(const char* path)
     }
     if (!why && 18 + hd.idLength + mapBytes > GetSize())
         why = "an image id or colour map past the end of the file";
+    // The pixels the header asks for must fit what the file can hold (a
+    // run-length packet of one repeated pixel gives at most 128), checked
+    // before any of them is made.
+    const int64_t pixels = int64_t(hd.width) * hd.height;
+    std::string tooLarge;
+    if (!why) {
+        const int64_t bytes = GtGetFormatInfo(fmt).bytesPerPixel;
+        const int64_t least = packed ? (pixels + 127) / 128 * (1 + bytes) : pixels * bytes;
+        const int64_t room = int64_t(GetSize()) - (18 + hd.idLength + mapBytes);
+        if (pixels > kMaxFilePixels) {
+            tooLarge = "a picture of " + std::to_string(hd.width) + " x " + std::to_string(hd.height) +
+                       " pixels, more than a picture file may hold";
+            why = tooLarge.c_str();
+        } else if (least > room) {
+            tooLarge = "the file holds fewer bytes than its " + std::to_string(hd.width) + " x " +
+                       std::to_string(hd.height) + " pixels need";
+            why = tooLarge.c_str();
+        }
+    }
     if (why) {
         pl::Log("GtTga: %s: %s", path, why);
         CloseReader();
