@@ -1,8 +1,8 @@
 #pragma once
-#include "ek/render/EkSortObject.h"
 #include "ek/scene/EkColorFltA.h"
 #include "ek/scene/EkMeshType.h"
 #include "ek/scene/EkPortalType.h"
+#include "ek/scene/EkSortObject.h"
 
 class EkCamera;
 class EkObject;

@@ -1,6 +1,4 @@
-#include "ek/render/EkPolyPaintTri.h"
-
-#include "ek/render/EkPolyVertex.h"
+#include "ek/scene/EkPolyPaintTri.h"
 
 EkPolyPaintTri::EkPolyPaintTri(const EkColorInt& c0, const EkColorInt& c1, const EkColorInt& c2)
 {
@@ -31,20 +29,10 @@ EkPolyPaintTri::EkPolyPaintTri(const EkColorFltA& c0, const EkColorFltA& c1, con
     }
 }
 
-void EkPolyPaintTri::PaintPoly(EkPolyVertex& first, EkPolyVertex& second, EkPolyVertex& third)
+void EkPolyPaintTri::GetColors(EkColorFltA& first, EkColorFltA& second, EkColorFltA& third) const
 {
-    EkPolyVertex* v[3] = {&first, &second, &third};
-    for (int i = 0; i < 3; ++i) {
-        v[i]->gt.r = ByteToFloat(color[i].r);
-        v[i]->gt.g = ByteToFloat(color[i].g);
-        v[i]->gt.b = ByteToFloat(color[i].b);
-    }
-}
-
-void EkPolyPaintTri::PaintPolyA(EkPolyVertex& first, EkPolyVertex& second, EkPolyVertex& third)
-{
-    PaintPoly(first, second, third);
-    first.gt.a = ByteToFloat(color[0].a);
-    second.gt.a = ByteToFloat(color[1].a);
-    third.gt.a = ByteToFloat(color[2].a);
+    EkColorFltA* out[3] = {&first, &second, &third};
+    for (int i = 0; i < 3; ++i)
+        *out[i] = EkColorFltA(ByteToFloat(color[i].r), ByteToFloat(color[i].g), ByteToFloat(color[i].b),
+                              ByteToFloat(color[i].a));
 }

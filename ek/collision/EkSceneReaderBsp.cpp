@@ -1,11 +1,13 @@
-// BSP trees of scene files, read without recursion, and the fix-ups that
-// give their polygons the loaded objects' polygons.
+// BSP trees of scene files, read without recursion; the fix-ups that give
+// their polygons the loaded objects' polygons; and, for a damaged file, the
+// trees it put in front of a room's chains taken out again.
 #include "ek/scene/EkSceneReader.h"
 
 #include "ek/collision/EkBspNode.h"
 #include "ek/collision/EkBspNodePoly.h"
 #include "ek/collision/EkBspTree.h"
 #include "ek/scene/EkLoadedScene.h"
+#include "ek/scene/EkMesh.h"
 #include "ek/scene/EkObject.h"
 #include "ek/scene/EkSceneFormat.h"
 #include "ek/scene/EkSceneLoad.h"
@@ -16,15 +18,31 @@ using namespace EkSceneFormat;
 
 void EkSceneReader::ReadBspChain(EkBspTree*& chain)
 {
-    for (int id; (id = in.Open()) >= 0; in.Close()) {
-        if (id != int(kBspNode))
-            continue;
-        if (EkBspNode* root = ReadBspTree()) {
-            EkBspTree* tree = new EkBspTree(chain);
-            tree->root = root;
-            chain = tree;
-        }
+    for (int id; (id = in.Open()) >= 0; in.Close())
+        if (id == int(kBspNode))
+            ReadBspTreeInto(chain);
+}
+
+void EkSceneReader::ReadBspTreeInto(EkBspTree*& chain)
+{
+    if (EkBspNode* root = ReadBspTree()) {
+        EkBspTree* tree = new EkBspTree(chain);
+        tree->root = root;
+        chain = tree;
     }
+}
+
+void EkSceneReader::ReadDynamicBsp(EkMesh* mesh)
+{
+    if (mesh->dynamicBsp)
+        return; // the mesh has one already: the object shares it
+    EkBspTree* chain = nullptr;
+    ReadBspChain(chain);
+    if (!in.Valid()) {
+        delete chain;
+        return;
+    }
+    mesh->dynamicBsp = chain; // the mesh owns the trees
 }
 
 EkBspNode* EkSceneReader::ReadBspTree()
@@ -87,7 +105,17 @@ EkBspNode* EkSceneReader::ReadBspTree()
 void EkSceneReader::ApplyFixes()
 {
     for (const PolyFix& f : fixes)
-        if (EkObject* o = load.Scene()->GetObjectByReference(f.object))
+        if (EkObject* o = objectRefs.Find(f.object))
             f.poly->polygon = o->GetPolygon(f.index);
     fixes.clear();
+}
+
+void EkSceneLoad::DropFront(EkBspTree*& chain, EkBspTree* oldHead)
+{
+    while (chain && chain != oldHead) {
+        EkBspTree* t = chain;
+        chain = t->next;
+        t->next = nullptr;
+        delete t;
+    }
 }

@@ -1,6 +1,4 @@
-#include "ek/render/EkPolyPaintTriF.h"
-
-#include "ek/render/EkPolyVertex.h"
+#include "ek/scene/EkPolyPaintTriF.h"
 
 EkPolyPaintTriF::EkPolyPaintTriF(const EkColorInt& c0, const EkColorInt& c1, const EkColorInt& c2)
 {
@@ -24,20 +22,9 @@ EkPolyPaintTriF::EkPolyPaintTriF(const EkColorFltA& c0, const EkColorFltA& c1, c
     color[2] = c2;
 }
 
-void EkPolyPaintTriF::PaintPoly(EkPolyVertex& first, EkPolyVertex& second, EkPolyVertex& third)
+void EkPolyPaintTriF::GetColors(EkColorFltA& first, EkColorFltA& second, EkColorFltA& third) const
 {
-    EkPolyVertex* v[3] = {&first, &second, &third};
-    for (int i = 0; i < 3; ++i) {
-        v[i]->gt.r = color[i].r;
-        v[i]->gt.g = color[i].g;
-        v[i]->gt.b = color[i].b;
-    }
-}
-
-void EkPolyPaintTriF::PaintPolyA(EkPolyVertex& first, EkPolyVertex& second, EkPolyVertex& third)
-{
-    PaintPoly(first, second, third);
-    first.gt.a = color[0].a;
-    second.gt.a = color[1].a;
-    third.gt.a = color[2].a;
+    first = color[0];
+    second = color[1];
+    third = color[2];
 }

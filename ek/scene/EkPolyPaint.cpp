@@ -1,4 +1,4 @@
-#include "ek/render/EkPolyPaint.h"
+#include "ek/scene/EkPolyPaint.h"
 
 unsigned char EkPolyPaint::FloatToByte(float c)
 {

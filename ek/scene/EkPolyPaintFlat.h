@@ -1,7 +1,8 @@
 #pragma once
-#include "ek/render/EkPolyPaint.h"
 #include "ek/scene/EkColorFlt.h"
+#include "ek/scene/EkColorFltA.h"
 #include "ek/scene/EkColorInt.h"
+#include "ek/scene/EkPolyPaint.h"
 
 // One colour for the whole triangle (paint type 1).
 class EkPolyPaintFlat : public EkPolyPaint {
@@ -15,5 +16,6 @@ public:
 
     void PaintPoly(EkPolyVertex& first, EkPolyVertex& second, EkPolyVertex& third) override;
     void PaintPolyA(EkPolyVertex& first, EkPolyVertex& second, EkPolyVertex& third) override;
+    void GetColors(EkColorFltA& first, EkColorFltA& second, EkColorFltA& third) const override;
     int GetPaintType() override { return 1; }
 };

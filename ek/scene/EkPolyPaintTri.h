@@ -1,8 +1,8 @@
 #pragma once
-#include "ek/render/EkPolyPaint.h"
 #include "ek/scene/EkColorFlt.h"
 #include "ek/scene/EkColorFltA.h"
 #include "ek/scene/EkColorInt.h"
+#include "ek/scene/EkPolyPaint.h"
 
 // One 8-bit-per-channel colour per corner, in vertex order (paint type 3).
 class EkPolyPaintTri : public EkPolyPaint {
@@ -18,5 +18,6 @@ public:
 
     void PaintPoly(EkPolyVertex& first, EkPolyVertex& second, EkPolyVertex& third) override;
     void PaintPolyA(EkPolyVertex& first, EkPolyVertex& second, EkPolyVertex& third) override;
+    void GetColors(EkColorFltA& first, EkColorFltA& second, EkColorFltA& third) const override;
     int GetPaintType() override { return 3; }
 };

@@ -1,4 +1,4 @@
-#include "ek/render/EkObjPolygon.h"
+#include "ek/scene/EkObjPolygon.h"
 
 #include "ek/scene/EkColorFlt.h"
 #include "ek/scene/EkMesh.h"
