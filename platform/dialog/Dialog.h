@@ -112,5 +112,14 @@ void SetDialogScript(const char* script);
 bool HasDialogScript();
 // The steps not yet taken.
 std::string GetDialogScriptRest();
+// True when dialogs in this window are answered without a person (a
+// headless window, no window, or a script installed).
+bool DialogsAreScripted(const Window* window);
+
+// Called with every dialog once its handler has filled it, before anyone
+// answers it (null removes the watcher); for tests that look at what a
+// dialog shows.
+using DialogWatcher = void (*)(const Dialog& dialog, void* user);
+void SetDialogWatcher(DialogWatcher watcher, void* user);
 
 } // namespace pl

@@ -15,6 +15,9 @@
 namespace pl {
 namespace {
 
+DialogWatcher g_watcher = nullptr;
+void* g_watcherUser = nullptr;
+
 // Dialog units: a quarter of the font's average width across, an eighth of
 // its height down, for the 8-point face the resources were laid out with.
 int UnitsX(int du) { return du * 3 / 2; }
@@ -400,11 +403,23 @@ int Dialog::Run(Window* window, const DialogTemplate& dialogTemplate, DialogHand
         return -1;
     Dialog dialog(dialogTemplate, handler);
     handler->OnInit(dialog);
+    if (g_watcher)
+        g_watcher(dialog, g_watcherUser);
     DialogRunner runner(dialog, window);
     if (dialog.m_ended)
         return dialog.m_code;
-    const bool person = window && window->IsOpen() && !window->IsHeadless() && !HasDialogScript();
-    return person ? runner.RunInteractive() : runner.RunScripted();
+    return DialogsAreScripted(window) ? runner.RunScripted() : runner.RunInteractive();
+}
+
+void SetDialogWatcher(DialogWatcher watcher, void* user)
+{
+    g_watcher = watcher;
+    g_watcherUser = user;
+}
+
+bool DialogsAreScripted(const Window* window)
+{
+    return !window || !window->IsOpen() || window->IsHeadless() || HasDialogScript();
 }
 
 } // namespace pl

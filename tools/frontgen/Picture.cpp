@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace frontgen {
 
@@ -100,9 +102,14 @@ bool Picture::SaveTile(const std::string& path, int x, int y, int w, int h, bool
     for (int ty = 0; ty < h; ++ty)
         for (int tx = 0; tx < w; ++tx)
             p[size_t(ty) * size_t(w) + size_t(tx)] = At(x + tx, y + ty);
-    if (!image.Convert(alpha ? GT_FMT_ARGB1555 : GT_FMT_RGB565, true))
+    image.GetChecksum();
+    // A 16-bit block the drivers take as it is, and the ARGB8888 master
+    // every driver can convert (also before it has a screen).
+    std::unique_ptr<GtImage> small(image.Duplicate());
+    if (!small->Convert(alpha ? GT_FMT_ARGB4444 : GT_FMT_RGB565, true))
         return false;
-    return image.Save(path.c_str()) && image.SaveChecksum(path.c_str());
+    std::remove(path.c_str());
+    return small->Save(path.c_str()) && image.Save(path.c_str()) && image.SaveChecksum(path.c_str());
 }
 
 } // namespace frontgen

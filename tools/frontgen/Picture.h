@@ -31,8 +31,9 @@ public:
     // Makes a rectangle fully transparent.
     void Clear(int x, int y, int w, int h);
 
-    // Writes the part (x, y, w, h) as a ".gti" texture: RGB565, or
-    // ARGB1555 with alpha. False when it cannot be written.
+    // Writes the part (x, y, w, h) as a ".gti" texture with two blocks:
+    // RGB565 (ARGB4444 with alpha) and ARGB8888. False when it cannot be
+    // written.
     bool SaveTile(const std::string& path, int x, int y, int w, int h, bool alpha) const;
 
 private:
