@@ -246,8 +246,7 @@ private:
     void Render();
     // Deletes the closed top-level windows, passing the active role on.
     void DeleteClosedWindows();
-    // Activation by the cursor; false when the walk ended without a window
-    // (the event is then not delivered for a click).
+    // Activation by the cursor; false when the walk ended without a window.
     bool HitTest(bool deactivate);
     void StopKeyRepeat();
     static bool SetBinding(char** table, int size, int index, const char* line);

@@ -109,7 +109,9 @@ void NfMain::Input(InputEvent* event)
             m_leftButton = true;
         else
             m_rightButton = true;
-        deliver = HitTest(true);
+        // The active window, if one is left, gets the press: one that
+        // refused to give up the focus sees presses outside itself.
+        HitTest(true);
         break;
     case INPUT_MOUSE_UP:
         if (event->code == 0)

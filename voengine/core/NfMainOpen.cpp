@@ -6,6 +6,7 @@
 #include "ek/render/GtFont.h"
 #include "ek/render/GtScreen.h"
 #include "ek/render/GtTextureGroup.h"
+#include "platform/dialog/Dialog.h"
 #include "platform/sys/Module.h"
 #include "platform/sys/NoCase.h"
 #include "voengine/core/NfConsole.h"
@@ -44,6 +45,12 @@ bool NfMain::Open(pl::Window* window)
             const char* device = m_console->GetStringVariable("device");
             if (ChangeDevice(device ? device : ""))
                 break;
+            // Nobody is there to choose another driver: the same answer
+            // would come back for ever.
+            if (pl::DialogsAreScripted(window) && pl::GetDialogScriptRest().empty()) {
+                Write("Setup: no render driver could be opened.\n");
+                return false;
+            }
         }
     }
 
