@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <cstdio>
 #include <cstdint>
 #include <string>
 
@@ -72,5 +73,7 @@ private:
 // The length of a WAV file's PCM data in milliseconds; false (and why) for
 // a file that is no PCM WAV file or whose fields do not hold together.
 bool WavDurationMs(const char* path, int64_t* ms, std::string* error);
+// The same for an open file, from its start.
+bool WavDurationMs(FILE* file, int64_t* ms, std::string* error);
 
 } // namespace pl

@@ -32,7 +32,13 @@ bool WavDurationMs(const char* path, int64_t* ms, std::string* error)
     std::unique_ptr<FILE, FileCloser> file(FOpen(path, "rb"));
     if (!file)
         return Fail(error, "cannot be opened");
-    FILE* f = file.get();
+    return WavDurationMs(file.get(), ms, error);
+}
+
+bool WavDurationMs(FILE* f, int64_t* ms, std::string* error)
+{
+    if (!f)
+        return Fail(error, "cannot be opened");
     std::fseek(f, 0, SEEK_END);
     const long size = std::ftell(f);
     std::fseek(f, 0, SEEK_SET);
