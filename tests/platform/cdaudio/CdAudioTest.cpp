@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+
 #include <string>
 #include <thread>
 
@@ -151,4 +153,24 @@ TEST(PlCdAudio, PlayingGoesThroughTheOutputAndEndsWithANotice)
     EXPECT_EQ(cd.GetPlaying(), 0);
     cd.Close();
     CdAudio::SetOutput(nullptr);
+}
+
+TEST(PlCdAudio, FuzzFindingsAreReadWithoutHarm)
+{
+    const std::string folder = VO_TEST_SOURCE_DIR "/fuzz";
+    DIR* d = opendir(folder.c_str());
+    ASSERT_NE(d, nullptr) << folder;
+    int files = 0;
+    while (dirent* e = readdir(d)) {
+        if (e->d_name[0] == '.')
+            continue;
+        ++files;
+        int64_t ms = 0;
+        std::string error;
+        const bool ok = WavDurationMs((folder + "/" + e->d_name).c_str(), &ms, &error);
+        EXPECT_TRUE(ok || !error.empty()) << e->d_name;
+        EXPECT_GE(ms, 0) << e->d_name;
+    }
+    closedir(d);
+    EXPECT_GT(files, 0);
 }
