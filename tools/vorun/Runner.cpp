@@ -1,5 +1,6 @@
 #include "Runner.h"
 
+#include "platform/input/Haptic.h"
 #include "platform/input/KeyCodes.h"
 #include "platform/sys/Clock.h"
 #include "platform/video/Window.h"
@@ -22,7 +23,8 @@ constexpr int kMaxDepth = 4;
 } // namespace
 
 Runner::Runner(NfMain* main, pl::Window* window, int stepMs)
-    : m_main(main), m_window(window), m_sdl(&m_input), m_step(stepMs), m_start(pl::PerfCounter())
+    : m_main(main), m_window(window), m_sdl(&m_input), m_script(&m_input), m_feedback(&m_sdl), m_step(stepMs),
+      m_start(pl::PerfCounter())
 {
     NfConsole* c = main->GetConsole();
     c->AddCommand("quit", this, kQuit, false);
@@ -35,10 +37,12 @@ Runner::Runner(NfMain* main, pl::Window* window, int stepMs)
     if (m_window)
         m_window->SetEventHandler(&pl::SdlInput::EventHandler, &m_sdl);
     m_sdl.OpenJoystick();
+    main->FfSetCallback(&m_feedback);
 }
 
 Runner::~Runner()
 {
+    m_main->FfSetCallback(nullptr);
     if (m_window)
         m_window->SetEventHandler(nullptr, nullptr);
     if (NfConsole* c = m_main->GetConsole()) {
@@ -101,11 +105,86 @@ void Runner::Key(uint8_t code, bool down, uint32_t time)
     m_main->Input(&e);
 }
 
+bool Runner::Script(const char* steps, std::string* error) { return m_script.Run(steps, error); }
+
+void Runner::Feedback::ChangeEffect(int effect, float a, float b, float c)
+{
+    if (pl::Haptic* h = m_sdl->GetHaptic())
+        h->Change(effect, a, b, c);
+}
+
+void Runner::Feedback::ChangeEffect(int effect, float value)
+{
+    if (pl::Haptic* h = m_sdl->GetHaptic())
+        h->Change(effect, value);
+}
+
+bool Runner::Feedback::PlayEffect(int effect)
+{
+    pl::Haptic* h = m_sdl->GetHaptic();
+    return h && h->Play(effect);
+}
+
+bool Runner::Feedback::StopEffect(int effect)
+{
+    pl::Haptic* h = m_sdl->GetHaptic();
+    return h && h->Stop(effect);
+}
+
+// The joystick's changed buttons and axes, as input events.
+void Runner::Joystick()
+{
+    if (!m_input.HasJoystick())
+        return;
+    m_sdl.PollJoystick();
+    const pl::JoystickState& now = m_input.Joystick();
+    const uint32_t time = pl::InputTime();
+    for (int b = 0; b < 32; ++b)
+        if ((now.buttons[b] & pl::kPressed) != (m_joystick.buttons[b] & pl::kPressed)) {
+            InputEvent e;
+            e.time = time;
+            e.kind = (now.buttons[b] & pl::kPressed) ? INPUT_JOY_DOWN : INPUT_JOY_UP;
+            e.code = b;
+            m_main->Input(&e);
+        }
+    // Axes run from -255 to 255; forward on the stick is positive.
+    const struct {
+        uint32_t kind;
+        int32_t pl::JoystickState::*axis;
+        bool flip;
+    } axes[] = {{INPUT_JOY_X, &pl::JoystickState::x, false},   {INPUT_JOY_Y, &pl::JoystickState::y, true},
+                {INPUT_THROTTLE, &pl::JoystickState::z, false}, {INPUT_JOY_RX, &pl::JoystickState::rx, false},
+                {INPUT_JOY_RY, &pl::JoystickState::ry, false},  {INPUT_JOY_RZ, &pl::JoystickState::rz, false}};
+    for (const auto& a : axes)
+        if (now.*a.axis != m_joystick.*a.axis) {
+            InputEvent e;
+            e.time = time;
+            e.kind = a.kind;
+            e.code = a.flip ? (5000 - now.*a.axis) * 255 / 5000 : (now.*a.axis - 5000) * 255 / 5000;
+            m_main->Input(&e);
+        }
+    m_joystick = now;
+}
+
 void Runner::Input()
 {
     if (m_window)
         m_window->PumpEvents();
-    m_sdl.PollJoystick();
+    Joystick();
+    // Typed characters first, as the window delivers them before the
+    // devices are read: a line typed and then Enter runs that line.
+    uint32_t c = 0;
+    while (m_input.NextCharacter(&c)) {
+        // The key that opens the console types nothing into it.
+        if (c == '`')
+            continue;
+        if (NfConsole* console = m_main->GetConsole(); console && console->IsActive())
+            console->Input("%c", int(c));
+        InputEvent e;
+        e.kind = INPUT_CHAR;
+        e.code = int32_t(c);
+        m_main->Input(&e);
+    }
     pl::InputItem item;
     while (m_input.NextKey(&item))
         Key(uint8_t(item.offset), (item.data & pl::kPressed) != 0, item.time);
@@ -119,18 +198,6 @@ void Runner::Input()
             e.kind = item.offset == pl::kMouseX ? INPUT_MOUSE_X : item.offset == pl::kMouseY ? INPUT_MOUSE_Y : INPUT_WHEEL;
             e.code = int32_t(item.data);
         }
-        m_main->Input(&e);
-    }
-    uint32_t c = 0;
-    while (m_input.NextCharacter(&c)) {
-        // The key that opens the console types nothing into it.
-        if (c == '`')
-            continue;
-        if (NfConsole* console = m_main->GetConsole(); console && console->IsActive())
-            console->Input("%c", int(c));
-        InputEvent e;
-        e.kind = INPUT_CHAR;
-        e.code = int32_t(c);
         m_main->Input(&e);
     }
 }

@@ -47,6 +47,7 @@ struct Options {
     float spin = 0.0f;
     bool console = true;
     std::string setup;
+    std::string input;
     // Console lines and "exec" lines, in command-line order.
     std::vector<std::string> lines;
 };
@@ -72,6 +73,8 @@ void Usage(FILE* to)
                  "  --null NAME      the scene's null the camera stands at (default start0)\n"
                  "  --spin DEG       the camera turns DEG degrees a second\n"
                  "  --no-console     keep the console closed (the key left of 1 opens it)\n"
+                 "  --input STEPS    scripted input taken by the first frame (\"press Enter\",\n"
+                 "                   \"text quit\", \"move 10 0\", \"click 0\", ...; see InputScript.h)\n"
                  "  --setup STEPS    scripted answers of the setup dialog (\"ok\", \"cancel\",\n"
                  "                   \"choose 1000 <driver>\", \"select <list> <n>\", \"click <id>\")\n"
                  "  -h, --help       this text\n");
@@ -123,7 +126,7 @@ int Parse(int argc, char** argv, Options& o)
             Usage(stdout);
             return 1;
         } else if (a == "--data" || a == "--driver" || a == "--exec" || a == "--shot" || a == "--splash" ||
-                   a == "--scene" || a == "--null" || a == "--setup") {
+                   a == "--scene" || a == "--null" || a == "--setup" || a == "--input") {
             if (!need("a value"))
                 return 2;
             std::string* into = a == "--data"     ? &o.data
@@ -133,6 +136,7 @@ int Parse(int argc, char** argv, Options& o)
                                  : a == "--scene"  ? &o.scene
                                  : a == "--null"   ? &o.null
                                  : a == "--setup"  ? &o.setup
+                                 : a == "--input"  ? &o.input
                                                    : nullptr;
             if (into)
                 *into = value;
@@ -321,10 +325,17 @@ int main(int argc, char** argv)
         }
         main.ShowMouseCursor();
         main.SetMousePos(float(o.width) * 0.5f, float(o.height) * 0.5f);
-        if (o.console)
-            console->Activate(0.5f);
         for (const std::string& line : o.lines)
             console->Execute("%s", line.c_str());
+        // After the lines: a new screen mode takes the console up.
+        if (o.console)
+            console->Activate(0.5f);
+        std::string error;
+        if (!o.input.empty() && !runner.Script(o.input.c_str(), &error)) {
+            std::fprintf(stderr, "vorun: --input: %s\n", error.c_str());
+            main.Close();
+            return 2;
+        }
 
         while (!runner.IsQuitting() && (o.frames < 0 || long(runner.GetFrames()) < o.frames)) {
             if (scene)

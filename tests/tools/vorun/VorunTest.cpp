@@ -141,3 +141,18 @@ TEST(VorunProgram, TheFirstFramesShowTheConsoleOverTheSplash)
         }
     EXPECT_EQ(drivertest::CompareGolden(VO_TEST_SOURCE_DIR, "vorun", half.data(), 320, 320, 240, 3, 40), "");
 }
+
+TEST(VorunProgram, TypedConsoleLinesRunAndQuitEnds)
+{
+    TempFolder scratch, root;
+    ASSERT_TRUE(scratch.Ok() && root.Ok());
+    MakeDataRoot(root);
+    // Far more frames than the run takes: "quit" typed on the console ends it.
+    RunResult run = Vorun(scratch, {"--data", root.Path(), "--headless", "--driver", "gthal", "--frames", "100000",
+                                    "--step", "20", "--input", "text quit; press Enter"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    RunResult bad = Vorun(scratch, {"--data", root.Path(), "--headless", "--driver", "gthal", "--frames", "1",
+                                    "--input", "press NoSuchKey"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("NoSuchKey"), std::string::npos) << bad.err;
+}
