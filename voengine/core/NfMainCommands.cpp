@@ -78,7 +78,7 @@ bool NfMain::ConsoleCommand(unsigned id, int argc, char** argv, bool)
         if (pl::EqualNoCase(language, "none") || pl::EqualNoCase(language, "default")) {
             m_console->DelVariable("language");
             Write("Unloading language module.");
-            m_zone.Clear();
+            m_zone.Free();
             LoadPackages("Packlist.ini");
             break;
         }
