@@ -7,8 +7,8 @@ Dialog::Dialog(const DialogTemplate& dialogTemplate, DialogHandler* handler)
 {
     for (int i = 0; i < dialogTemplate.count; ++i) {
         Control c;
-        c.spec = dialogTemplate.controls[i];
-        c.text = c.spec.text ? c.spec.text : "";
+        c.desc = dialogTemplate.controls[i];
+        c.text = c.desc.text ? c.desc.text : "";
         m_controls.push_back(c);
     }
 }
@@ -16,7 +16,7 @@ Dialog::Dialog(const DialogTemplate& dialogTemplate, DialogHandler* handler)
 Dialog::Control* Dialog::Find(int id)
 {
     for (Control& c : m_controls)
-        if (c.spec.id == id)
+        if (c.desc.id == id)
             return &c;
     return nullptr;
 }
@@ -24,7 +24,7 @@ Dialog::Control* Dialog::Find(int id)
 const Dialog::Control* Dialog::Find(int id) const
 {
     for (const Control& c : m_controls)
-        if (c.spec.id == id)
+        if (c.desc.id == id)
             return &c;
     return nullptr;
 }
@@ -49,7 +49,7 @@ const char* Dialog::GetText(int id) const
 void Dialog::ResetList(int id)
 {
     Control* c = Find(id);
-    if (!c || c->spec.kind != DialogControlKind::DropDown)
+    if (!c || c->desc.kind != DialogControlKind::DropDown)
         return;
     c->items.clear();
     c->selection = -1;
@@ -58,7 +58,7 @@ void Dialog::ResetList(int id)
 int Dialog::AddItem(int id, const char* text)
 {
     Control* c = Find(id);
-    if (!c || c->spec.kind != DialogControlKind::DropDown)
+    if (!c || c->desc.kind != DialogControlKind::DropDown)
         return -1;
     c->items.push_back(text ? text : "");
     return int(c->items.size()) - 1;
@@ -67,7 +67,7 @@ int Dialog::AddItem(int id, const char* text)
 int Dialog::GetCount(int id) const
 {
     const Control* c = Find(id);
-    return c && c->spec.kind == DialogControlKind::DropDown ? int(c->items.size()) : 0;
+    return c && c->desc.kind == DialogControlKind::DropDown ? int(c->items.size()) : 0;
 }
 
 const char* Dialog::GetItem(int id, int index) const
@@ -81,7 +81,7 @@ const char* Dialog::GetItem(int id, int index) const
 bool Dialog::SetSelection(int id, int index)
 {
     Control* c = Find(id);
-    if (!c || c->spec.kind != DialogControlKind::DropDown || index < -1 || index >= int(c->items.size()))
+    if (!c || c->desc.kind != DialogControlKind::DropDown || index < -1 || index >= int(c->items.size()))
         return false;
     c->selection = index;
     return true;

@@ -75,7 +75,7 @@ public:
 
     // The controls as they stand (for drawing and tests).
     struct Control {
-        DialogControl spec;
+        DialogControl desc;
         std::string text;
         std::vector<std::string> items;
         int selection = -1;

@@ -48,7 +48,7 @@ public:
     DialogRunner(Dialog& dialog, Window* window) : m_dialog(dialog), m_window(window)
     {
         for (size_t i = 0; i < dialog.m_controls.size(); ++i)
-            if (dialog.m_controls[i].spec.kind != DialogControlKind::Label)
+            if (dialog.m_controls[i].desc.kind != DialogControlKind::Label)
                 m_focusable.push_back(int(i));
         // The focus starts on the first list or button, as resources do.
         m_focus = m_focusable.empty() ? -1 : 0;
@@ -111,16 +111,16 @@ private:
     {
         const Rect box = Box();
         Rect r;
-        r.x = box.x + UnitsX(c.spec.x);
-        r.y = box.y + kCaptionHeight + UnitsY(c.spec.y);
-        r.w = UnitsX(c.spec.width);
-        r.h = c.spec.kind == DialogControlKind::DropDown ? kFieldHeight : UnitsY(c.spec.height);
+        r.x = box.x + UnitsX(c.desc.x);
+        r.y = box.y + kCaptionHeight + UnitsY(c.desc.y);
+        r.w = UnitsX(c.desc.width);
+        r.h = c.desc.kind == DialogControlKind::DropDown ? kFieldHeight : UnitsY(c.desc.height);
         return r;
     }
 
     int PopupRows(const Dialog::Control& c) const
     {
-        const int room = std::max(1, (UnitsY(c.spec.height) - kFieldHeight) / kItemHeight);
+        const int room = std::max(1, (UnitsY(c.desc.height) - kFieldHeight) / kItemHeight);
         return std::min(int(c.items.size()), room);
     }
 
@@ -146,7 +146,7 @@ private:
         if (item < 0 || item >= int(c.items.size()) || item == c.selection)
             return;
         c.selection = item;
-        m_dialog.Notify(c.spec.id, DialogNotify::SelectionChanged);
+        m_dialog.Notify(c.desc.id, DialogNotify::SelectionChanged);
     }
 
     void OpenPopup(int controlIndex)
@@ -160,12 +160,12 @@ private:
         KeepHighlightVisible(c);
     }
 
-    void Press(int controlIndex) { m_dialog.Notify(ControlAt(controlIndex).spec.id, DialogNotify::Clicked); }
+    void Press(int controlIndex) { m_dialog.Notify(ControlAt(controlIndex).desc.id, DialogNotify::Clicked); }
 
     void PressDefault()
     {
         for (size_t i = 0; i < m_dialog.m_controls.size(); ++i)
-            if (m_dialog.m_controls[i].spec.kind == DialogControlKind::Button && m_dialog.m_controls[i].spec.isDefault) {
+            if (m_dialog.m_controls[i].desc.kind == DialogControlKind::Button && m_dialog.m_controls[i].desc.isDefault) {
                 Press(int(i));
                 return;
             }
@@ -174,7 +174,7 @@ private:
     void PressCancel()
     {
         for (size_t i = 0; i < m_dialog.m_controls.size(); ++i)
-            if (m_dialog.m_controls[i].spec.kind == DialogControlKind::Button && m_dialog.m_controls[i].spec.id == IdCancel) {
+            if (m_dialog.m_controls[i].desc.kind == DialogControlKind::Button && m_dialog.m_controls[i].desc.id == IdCancel) {
                 Press(int(i));
                 return;
             }
@@ -206,7 +206,7 @@ private:
             return;
         }
         const int focused = Focused();
-        const bool isList = focused >= 0 && ControlAt(focused).spec.kind == DialogControlKind::DropDown;
+        const bool isList = focused >= 0 && ControlAt(focused).desc.kind == DialogControlKind::DropDown;
         switch (key) {
         case SDLK_TAB:
             if (!m_focusable.empty()) {
@@ -233,7 +233,7 @@ private:
             break;
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
-            if (focused >= 0 && ControlAt(focused).spec.kind == DialogControlKind::Button)
+            if (focused >= 0 && ControlAt(focused).desc.kind == DialogControlKind::Button)
                 Press(focused);
             else
                 PressDefault();
@@ -247,7 +247,7 @@ private:
     {
         for (size_t i = 0; i < m_dialog.m_controls.size(); ++i) {
             const Dialog::Control& c = m_dialog.m_controls[i];
-            if (c.spec.kind != DialogControlKind::Label && Field(c).Contains(x, y))
+            if (c.desc.kind != DialogControlKind::Label && Field(c).Contains(x, y))
                 return int(i);
         }
         return -1;
@@ -278,14 +278,14 @@ private:
             m_pressed = hit;
             if (hit >= 0) {
                 Focus(hit);
-                if (ControlAt(hit).spec.kind == DialogControlKind::DropDown)
+                if (ControlAt(hit).desc.kind == DialogControlKind::DropDown)
                     OpenPopup(hit);
             }
             return;
         }
         const int pressed = m_pressed;
         m_pressed = -1;
-        if (pressed >= 0 && pressed == hit && ControlAt(hit).spec.kind == DialogControlKind::Button)
+        if (pressed >= 0 && pressed == hit && ControlAt(hit).desc.kind == DialogControlKind::Button)
             Press(hit);
     }
 
@@ -328,7 +328,7 @@ private:
         const Dialog::Control& c = ControlAt(index);
         const Rect r = Field(c);
         const bool focused = index == Focused();
-        switch (c.spec.kind) {
+        switch (c.desc.kind) {
         case DialogControlKind::Label:
             canvas.WrappedText(r.x, r.y, r.w, std::max(1, r.h / (DialogCanvas::kCharHeight + 3)), c.text, kBlack);
             break;
@@ -347,7 +347,7 @@ private:
             const bool down = m_pressed == index;
             canvas.Fill(r.x, r.y, r.w, r.h, down ? kShadow : kButton);
             canvas.Frame(r.x, r.y, r.w, r.h, kBlack);
-            if (c.spec.isDefault)
+            if (c.desc.isDefault)
                 canvas.Frame(r.x + 1, r.y + 1, r.w - 2, r.h - 2, kBlack);
             if (focused)
                 canvas.Frame(r.x + 3, r.y + 3, r.w - 6, r.h - 6, kFocus);

@@ -41,7 +41,7 @@ std::string Trim(const std::string& s)
 bool HasButton(const Dialog& dialog, int id)
 {
     for (const Dialog::Control& c : dialog.Controls())
-        if (c.spec.id == id && c.spec.kind == DialogControlKind::Button)
+        if (c.desc.id == id && c.desc.kind == DialogControlKind::Button)
             return true;
     return false;
 }
@@ -103,8 +103,8 @@ bool Next(std::string* step)
 void PressDefault(Dialog& dialog)
 {
     for (const Dialog::Control& c : dialog.Controls())
-        if (c.spec.kind == DialogControlKind::Button && c.spec.isDefault) {
-            dialog.Notify(c.spec.id, DialogNotify::Clicked);
+        if (c.desc.kind == DialogControlKind::Button && c.desc.isDefault) {
+            dialog.Notify(c.desc.id, DialogNotify::Clicked);
             return;
         }
     dialog.End(IdOk);

@@ -79,7 +79,7 @@ struct SeenDialog {
     const pl::Dialog::Control* Find(int id) const
     {
         for (const pl::Dialog::Control& c : controls)
-            if (c.spec.id == id)
+            if (c.desc.id == id)
                 return &c;
         return nullptr;
     }
