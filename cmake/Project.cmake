@@ -42,9 +42,25 @@ function(vo_test_dir name)
   target_compile_definitions(${name} PRIVATE
     VO_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
     VO_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+  vo_add_suites(${name})
+endfunction()
+
+# vo_add_suites(<target> [SUFFIX <text>]): one CTest test per GoogleTest
+# suite of the program, named after the suite (plus the suffix), listed
+# when the program is built.
+function(vo_add_suites target)
+  cmake_parse_arguments(S "" "SUFFIX" "" ${ARGN})
+  set(ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND}
+      -D TEST_EXECUTABLE=$<TARGET_FILE:${target}>
+      -D CTEST_FILE=${ctest_file}
+      -D WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}
+      -D SUFFIX=${S_SUFFIX}
+      -P ${PROJECT_SOURCE_DIR}/cmake/VoSuiteDiscovery.cmake
+    BYPRODUCTS ${ctest_file}
+    VERBATIM)
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${ctest_file})
 endfunction()
 
 # vo_module(<name> <suffix> <output dir> <sources...>): a run-time loaded

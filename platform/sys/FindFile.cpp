@@ -88,7 +88,7 @@ bool FindFile::FindFirst(const char* pattern)
     const char* spec = last ? last + 1 : pattern;
     if (!*spec)
         return false;
-    std::string resolved = folder.empty() ? std::string(".") : ResolvePath(folder.c_str());
+    std::string resolved = ResolvePath(folder.empty() ? "." : folder.c_str());
 
     DIR* dir = opendir(resolved.c_str());
     if (!dir)

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace pl {
 
@@ -62,6 +64,44 @@ int ShowSdlBox(const char* caption, const char* text, unsigned flags, void* user
     return answer;
 }
 
+// Starts SDL's video on a display. SDL left to itself falls back to an
+// off-screen driver where there is no display, and the program would run
+// on unseen: only the driver the user names (SDL_VIDEODRIVER) or the
+// desktop's own (Wayland, X11) are taken.
+bool InitVideo(std::string* error)
+{
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    if (chosen && *chosen) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+            return true;
+        *error = std::string("no display to open a window on (") + SDL_GetError() + ")";
+        return false;
+    }
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* x11 = std::getenv("DISPLAY");
+    std::vector<const char*> drivers;
+    if (wayland && *wayland)
+        drivers.push_back("wayland");
+    if (x11 && *x11)
+        drivers.push_back("x11");
+    if (drivers.empty()) {
+        *error = "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        return false;
+    }
+    std::string why;
+    for (const char* driver : drivers) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+        const bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        if (!ok)
+            why += std::string(why.empty() ? "" : "; ") + driver + ": " + SDL_GetError();
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, nullptr);
+        if (ok)
+            return true;
+    }
+    *error = "no display to open a window on (" + why + ")";
+    return false;
+}
+
 } // namespace
 
 Window::Window()
@@ -79,33 +119,37 @@ bool Window::HeadlessRequested() { return g_forceHeadless || EnvHeadless(); }
 
 bool Window::Create(const char* title, int width, int height, bool fullscreen)
 {
-    if (open_ || width <= 0 || height <= 0)
+    if (open_) {
+        error_ = "the window is already open";
         return false;
+    }
+    if (width <= 0 || height <= 0) {
+        error_ = "a window of " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
+        return false;
+    }
+    error_.clear();
+    const bool headless = HeadlessRequested();
+    if (!headless) {
+        if (!InitVideo(&error_))
+            return false;
+        Uint32 flags = fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+        SDL_Window* w = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                         height, flags);
+        if (!w) {
+            error_ = std::string("the display refused a window (") + SDL_GetError() + ")";
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return false;
+        }
+        sdl_ = new Sdl;
+        sdl_->window = w;
+        previousBox_ = SetMessageBoxHandler(&ShowSdlBox, w, &previousBoxUser_);
+    }
     quit_ = false;
     active_ = true;
     width_ = width;
     height_ = height;
     fullscreen_ = fullscreen;
-    headless_ = HeadlessRequested();
-    if (!headless_) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            Log("Window: no display (%s), running headless", SDL_GetError());
-            headless_ = true;
-        } else {
-            Uint32 flags = fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
-            SDL_Window* w = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                             width, height, flags);
-            if (!w) {
-                Log("Window: cannot create the window (%s), running headless", SDL_GetError());
-                SDL_QuitSubSystem(SDL_INIT_VIDEO);
-                headless_ = true;
-            } else {
-                sdl_ = new Sdl;
-                sdl_->window = w;
-                previousBox_ = SetMessageBoxHandler(&ShowSdlBox, w, &previousBoxUser_);
-            }
-        }
-    }
+    headless_ = headless;
     open_ = true;
     return true;
 }
@@ -135,6 +179,8 @@ bool Window::PumpEvents()
             if (handler_)
                 handler_(&e, handlerUser_);
             if (e.type == SDL_QUIT) {
+                quit_ = true;
+            } else if (e.type == SDL_KEYDOWN && escapeQuits_ && e.key.keysym.sym == SDLK_ESCAPE) {
                 quit_ = true;
             } else if (e.type == SDL_WINDOWEVENT) {
                 switch (e.window.event) {

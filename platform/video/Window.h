@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/sys/MessageBox.h"
@@ -9,8 +10,9 @@
 // a message pump that reports close and quit. Frames are presented from an
 // ARGB8888 buffer (through a gamma ramp). A headless window keeps the last
 // presented frame in memory instead, for tests and machines without a
-// display; it is chosen with the environment variable VO_HEADLESS=1, with
-// Window::SetHeadless(true), or when no display can be opened.
+// display; it is chosen with the environment variable VO_HEADLESS=1 or with
+// Window::SetHeadless(true), never silently: a window asked for on a machine
+// without a display fails to open and says so.
 namespace pl {
 
 class Window {
@@ -31,9 +33,12 @@ public:
     static bool HeadlessRequested();
 
     // Opens the window with a client area of width x height. While it exists
-    // message boxes are shown as SDL message boxes. False when already open
-    // or the size is not positive.
+    // message boxes are shown as SDL message boxes. False when already open,
+    // when the size is not positive, or (unless headless was requested) when
+    // no display can be opened; Error() then says why in one line.
     bool Create(const char* title, int width, int height, bool fullscreen);
+    // Why the last Create failed ("" after a success).
+    const std::string& Error() const { return error_; }
     void Destroy();
     bool IsOpen() const { return open_; }
     bool IsHeadless() const { return headless_; }
@@ -42,6 +47,9 @@ public:
     // window's close button, the system's quit, or RequestQuit).
     bool PumpEvents();
     bool IsQuit() const { return quit_; }
+    // With on, a press of the Escape key asks for quit like the close button
+    // (viewers and demos; the game reads its keys itself).
+    void SetEscapeQuits(bool on) { escapeQuits_ = on; }
     void RequestQuit() { quit_ = true; }
     void ClearQuit() { quit_ = false; }
     // False while the window has lost the input focus.
@@ -87,6 +95,7 @@ private:
     bool open_ = false;
     bool headless_ = false;
     bool quit_ = false;
+    bool escapeQuits_ = false;
     bool active_ = true;
     bool fullscreen_ = false;
     bool identityRamp_ = true;
@@ -97,6 +106,7 @@ private:
     int frameWidth_ = 0;
     int frameHeight_ = 0;
     uint64_t presents_ = 0;
+    std::string error_;
     EventHandler handler_ = nullptr;
     void* handlerUser_ = nullptr;
     MessageBoxHandler previousBox_ = nullptr;

@@ -151,9 +151,9 @@ TEST(KivpackFileOrder, CacheThenDiskThenPackages)
     EXPECT_EQ(read(KPFILE_NORMAL), "cache");
     EXPECT_EQ(read(KPFILE_PACKAGES), "package");
     EXPECT_EQ(read(static_cast<__KPFILE_OPENMODE>(7)), "cache");
-    ASSERT_EQ(remove("Cache/data/x.TXT"), 0);
+    ASSERT_EQ(remove(ScratchDir::Full("Cache/data/x.TXT").c_str()), 0);
     EXPECT_EQ(read(KPFILE_NORMAL), "disk");
-    ASSERT_EQ(remove("Data/X.txt"), 0);
+    ASSERT_EQ(remove(ScratchDir::Full("Data/X.txt").c_str()), 0);
     EXPECT_EQ(read(KPFILE_NORMAL), "package");
     // A folder of that name is not a file.
     ASSERT_TRUE(ScratchDir::Write("data/x.txt/inner", ""));

@@ -18,7 +18,7 @@ TEST_P(KivpackPackage, EveryFileReadsBackByteForByte)
     for (const auto& f : tree)
         ASSERT_TRUE(ScratchDir::Write("src/" + f.first, f.second));
     ASSERT_TRUE(ScratchDir::Write("src/Graphics/Empty/.keep", ""));
-    ASSERT_EQ(remove("src/Graphics/Empty/.keep"), 0);
+    ASSERT_EQ(remove(ScratchDir::Full("src/Graphics/Empty/.keep").c_str()), 0);
     KpWriter writer;
     ASSERT_TRUE(writer.AddFolder("src", GetParam())) << writer.GetError();
     ASSERT_TRUE(writer.Write("test.kp")) << writer.GetError();

@@ -19,15 +19,17 @@ protected:
 
 TEST_F(PlatformPath, ResolvesEachComponentIgnoringCase)
 {
-    EXPECT_EQ(pl::ResolvePath("graphics\\FONTS\\system8.FNT"), "Graphics/Fonts/System8.fnt");
-    EXPECT_EQ(pl::ResolvePath("graphics/fonts\\System8.fnt"), "Graphics/Fonts/System8.fnt");
-    EXPECT_EQ(pl::ResolvePath("graphics\\fonts\\"), "Graphics/Fonts/");
-    EXPECT_EQ(pl::ResolvePath(".\\graphics\\..\\GRAPHICS"), "./Graphics/../Graphics");
+    // Relative names come back below the data root.
+    const std::string root = m_dir.Path() + "/";
+    EXPECT_EQ(pl::ResolvePath("graphics\\FONTS\\system8.FNT"), root + "Graphics/Fonts/System8.fnt");
+    EXPECT_EQ(pl::ResolvePath("graphics/fonts\\System8.fnt"), root + "Graphics/Fonts/System8.fnt");
+    EXPECT_EQ(pl::ResolvePath("graphics\\fonts\\"), root + "Graphics/Fonts/");
+    EXPECT_EQ(pl::ResolvePath(".\\graphics\\..\\GRAPHICS"), root + "./Graphics/../Graphics");
     // Missing components stay as given, below the resolved existing ones.
-    EXPECT_EQ(pl::ResolvePath("graphics\\New\\Sub\\x.TXT"), "Graphics/New/Sub/x.TXT");
+    EXPECT_EQ(pl::ResolvePath("graphics\\New\\Sub\\x.TXT"), root + "Graphics/New/Sub/x.TXT");
     EXPECT_EQ(pl::ResolvePath(""), "");
     EXPECT_EQ(pl::ResolvePath(nullptr), "");
-    // Absolute paths resolve from the file system's root.
+    // Absolute paths resolve from the file system's root, not the data root.
     std::string absolute = m_dir.Path() + "\\GRAPHICS\\fonts";
     EXPECT_EQ(pl::ResolvePath(absolute.c_str()), m_dir.Path() + "/Graphics/Fonts");
 }
@@ -36,10 +38,11 @@ TEST_F(PlatformPath, ExactMatchWinsOverOtherCase)
 {
     ASSERT_TRUE(ScratchDir::Write("same.txt", "lower"));
     ASSERT_TRUE(ScratchDir::Write("SAME.txt", "upper"));
-    EXPECT_EQ(pl::ResolvePath("same.txt"), "same.txt");
-    EXPECT_EQ(pl::ResolvePath("SAME.txt"), "SAME.txt");
+    const std::string root = m_dir.Path() + "/";
+    EXPECT_EQ(pl::ResolvePath("same.txt"), root + "same.txt");
+    EXPECT_EQ(pl::ResolvePath("SAME.txt"), root + "SAME.txt");
     // Neither spelled exactly: the choice is stable (byte order).
-    EXPECT_EQ(pl::ResolvePath("Same.TXT"), "SAME.txt");
+    EXPECT_EQ(pl::ResolvePath("Same.TXT"), root + "SAME.txt");
 }
 
 TEST_F(PlatformPath, OpensAndCreatesThroughResolution)
@@ -68,8 +71,8 @@ TEST_F(PlatformPath, MakeDirsReusesFoldersOfAnyCase)
     EXPECT_TRUE(pl::MakeDirs("graphics\\FONTS\\extra\\deeper"));
     EXPECT_TRUE(pl::IsDirectory("Graphics/Fonts/extra/deeper"));
     struct stat st;
-    EXPECT_NE(stat("graphics", &st), 0); // no second folder of another case
-    EXPECT_NE(stat("Graphics/FONTS", &st), 0);
+    EXPECT_NE(stat(ScratchDir::Full("graphics").c_str(), &st), 0); // no second folder of another case
+    EXPECT_NE(stat(ScratchDir::Full("Graphics/FONTS").c_str(), &st), 0);
     EXPECT_TRUE(pl::MakeDirs("graphics\\fonts\\extra\\deeper\\")); // already there
     // A file in the way fails.
     EXPECT_FALSE(pl::MakeDirs("graphics\\fonts\\system8.fnt\\sub"));

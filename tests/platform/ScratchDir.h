@@ -1,39 +1,46 @@
 #pragma once
 #include "TempFolder.h"
+#include "platform/sys/Path.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 
-// A fresh temporary folder that is the current directory (the data root)
-// while the object lives; removed with everything in it afterwards.
+// A fresh temporary folder that is the data root while the object lives
+// (the previous root comes back afterwards); removed with everything in it.
 class ScratchDir {
 public:
-    ScratchDir()
+    ScratchDir() : m_previous(pl::DataRoot())
     {
-        char cwd[4096];
-        m_previous = getcwd(cwd, sizeof cwd) ? cwd : "/tmp";
-        m_entered = m_folder.Ok() && chdir(m_folder.Path().c_str()) == 0;
+        if (m_folder.Ok())
+            pl::SetDataRoot(m_folder.Path());
     }
-    // Leaves the folder before it removes itself (by its full path, so
-    // even a failed return removes the right one).
-    ~ScratchDir() { [[maybe_unused]] const int back = chdir(m_previous.c_str()); }
+    ~ScratchDir() { pl::SetDataRoot(m_previous); }
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;
 
     const std::string& Path() const { return m_folder.Path(); }
-    bool Ok() const { return m_entered; }
+    bool Ok() const { return m_folder.Ok(); }
 
-    // Writes a file at a '/'-separated path below the folder, making its
+    // A '/'-separated path below the data root as the system's own calls
+    // (stat, mkdir, symlink, ...) need it; absolute paths stay as they are.
+    static std::string Full(const std::string& path)
+    {
+        if (path.empty() || path[0] == '/' || pl::DataRoot().empty())
+            return path;
+        return pl::DataRoot() + "/" + path;
+    }
+
+    // Writes a file at a '/'-separated path below the data root, making its
     // folders.
     static bool Write(const std::string& path, const std::string& bytes)
     {
-        for (size_t slash = path.find('/'); slash != std::string::npos;
-             slash = path.find('/', slash + 1))
-            mkdir(path.substr(0, slash).c_str(), 0777);
-        FILE* f = fopen(path.c_str(), "wb");
+        const std::string full = Full(path);
+        for (size_t slash = full.find('/', 1); slash != std::string::npos;
+             slash = full.find('/', slash + 1))
+            mkdir(full.substr(0, slash).c_str(), 0777);
+        FILE* f = fopen(full.c_str(), "wb");
         if (!f)
             return false;
         bool ok = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
@@ -43,7 +50,7 @@ public:
     static std::string Read(const std::string& path)
     {
         std::string out;
-        FILE* f = fopen(path.c_str(), "rb");
+        FILE* f = fopen(Full(path).c_str(), "rb");
         if (!f)
             return out;
         char chunk[4096];
@@ -57,5 +64,4 @@ public:
 private:
     TempFolder m_folder;
     std::string m_previous;
-    bool m_entered = false;
 };

@@ -1,5 +1,7 @@
 // Queries per second of the BSP searches against a brute-force loop over
 // the same triangles, in one room of furniture-like boxes on a floor.
+#include "CommandLine.h"
+
 #include "ek/collision/EkBspTree.h"
 #include "ek/collision/PhCollidedPoly.h"
 #include "ek/collision/PhCollidedPolyList.h"
@@ -108,13 +110,34 @@ double Seconds(Clock::time_point a, Clock::time_point b)
     return std::chrono::duration<double>(b - a).count();
 }
 
+const char kUsage[] =
+    "usage: collision_bench [--boxes N] [--queries N]\n"
+    "\n"
+    "Times segment, sphere and box queries against the BSP of a room of boxes on a\n"
+    "floor (12 triangles a box), against a brute-force loop over the same\n"
+    "triangles.\n"
+    "  --boxes N     boxes in the room, 1 to 100000 (default 833: 10,000 triangles)\n"
+    "  --queries N   queries of each kind, 1 to 10000000 (default 2000)\n"
+    "  -h, --help    this text\n"
+    "Exit status: 0 done, 2 bad command line.\n";
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const int boxes = argc > 1 ? std::atoi(argv[1]) : 833;
-    const int queries = argc > 2 ? std::atoi(argv[2]) : 2000;
-    std::vector<Tri> tris = MakeScene(boxes > 0 ? boxes : 1);
+    int boxes = 833, queries = 2000;
+    cli::CommandLine cl(argc, argv, "collision_bench", kUsage);
+    while (cl.Next()) {
+        if (cl.Is("--boxes"))
+            cl.Int(&boxes, 1, 100000);
+        else if (cl.Is("--queries"))
+            cl.Int(&queries, 1, 10000000);
+        else
+            cl.Unknown();
+    }
+    if (cl.Stopped())
+        return cl.Status();
+    std::vector<Tri> tris = MakeScene(boxes);
 
     EkRoot root;
     EkWorld* world = new EkWorld(&root);

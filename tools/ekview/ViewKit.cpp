@@ -1,5 +1,7 @@
 #include "ViewKit.h"
 
+#include "Tour.h"
+
 #include "ek/render/GtDevice.h"
 #include "ek/render/GtFormat.h"
 #include "ek/render/GtImage.h"
@@ -8,22 +10,29 @@
 #include "ek/render/GtTextureBank.h"
 #include "ek/render/GtTextureGroup.h"
 #include "ek/render/GtTga.h"
+#include "ek/render/GtTexture.h"
+#include "ek/scene/EkBlueprint.h"
+#include "ek/scene/EkLight.h"
 #include "ek/scene/EkLoadedScene.h"
 #include "ek/scene/EkNull.h"
 #include "ek/scene/EkObject.h"
+#include "ek/scene/EkPortalType.h"
 #include "ek/scene/EkPackageList.h"
 #include "ek/scene/EkRoom.h"
 #include "ek/scene/EkRoot.h"
 #include "ek/scene/EkWorld.h"
+#include "kivpack/KpFile.h"
 #include "kivpack/KpPackage.h"
 #include "platform/sys/FindFile.h"
 #include "platform/sys/Module.h"
+#include "platform/sys/Path.h"
 #include "platform/video/Window.h"
 
 #include <cfloat>
 #include <cmath>
 #include <cstring>
-#include <unistd.h>
+#include <set>
+#include <strings.h>
 #include <vector>
 
 namespace viewkit {
@@ -33,6 +42,26 @@ namespace {
 const char* UsualCard(const char* driver)
 {
     return std::strcmp(driver, "gthal") == 0 ? "Vorlane Software Rasterizer" : "3Dfx";
+}
+
+// The texture bank's file-request hook takes no user pointer: the list it
+// fills is set only while a watched load runs.
+std::set<std::string>* g_requested = nullptr;
+
+int NoteRequest(const char* path)
+{
+    if (g_requested && path)
+        g_requested->insert(path);
+    return 0; // nothing is fetched: the search goes on as before
+}
+
+// "dir\name.gti" -> "name".
+std::string TextureName(const std::string& path)
+{
+    const size_t slash = path.find_last_of("\\/");
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const size_t dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
 }
 } // namespace
 
@@ -45,6 +74,7 @@ Viewer::Viewer() = default;
 
 Viewer::~Viewer()
 {
+    delete tour;
     delete scene;
     delete world;
     delete root;
@@ -59,15 +89,17 @@ Viewer::~Viewer()
     EkSetPackageList(nullptr);
     while (packages)
         packages = packages->Destroy();
+    if (rootTaken)
+        pl::SetDataRoot(previousRoot);
 }
 
-bool Viewer::Open(const char* driver, int width, int height, bool headless, const char* card)
+bool Viewer::Open(const char* driver, int width, int height, bool headless, const char* card, const char* title)
 {
     if (headless)
         pl::Window::SetHeadless(true);
     window = new pl::Window;
-    if (!window->Create("ekview", width, height, false)) {
-        error = "cannot create the window";
+    if (!window->Create(title, width, height, false)) {
+        error = window->Error();
         return false;
     }
     const std::string file = std::string(driver) + pl::ModuleSuffix();
@@ -94,10 +126,20 @@ bool Viewer::Open(const char* driver, int width, int height, bool headless, cons
 
 bool Viewer::UseData(const char* dataDir)
 {
-    if (chdir(dataDir) != 0) {
-        error = std::string("cannot enter the data folder ") + dataDir;
+    // Absolute, and without ".." where it exists, so that messages name it
+    // plainly.
+    const std::string given = pl::AbsolutePath(dataDir), canonical = pl::CanonicalPath(given.c_str());
+    const std::string dir = canonical.empty() ? given : canonical;
+    if (!pl::IsDirectory(dir.c_str())) {
+        error = std::string("cannot use the data folder ") + dataDir + ": " +
+                (pl::FileExists(dir.c_str()) ? "not a folder" : "no such folder");
         return false;
     }
+    if (!rootTaken) {
+        previousRoot = pl::DataRoot();
+        rootTaken = true;
+    }
+    pl::SetDataRoot(dir);
     pl::FindFile find;
     for (bool more = find.FindFirst("*.kp"); more; more = find.FindNext())
         if (!find.IsDirectory())
@@ -106,28 +148,117 @@ bool Viewer::UseData(const char* dataDir)
     return true;
 }
 
+bool Viewer::WatchTextures(const std::function<bool()>& load)
+{
+    std::set<std::string> requested;
+    g_requested = &requested;
+    bank->SetFileReqCallback(&NoteRequest);
+    const bool ok = load();
+    bank->SetFileReqCallback(nullptr);
+    g_requested = nullptr;
+    // A name asked for in one search folder may well be found in the next:
+    // missing is what no search folder holds.
+    std::set<std::string> names;
+    for (const std::string& path : requested)
+        names.insert(TextureName(path));
+    for (const std::string& name : names) {
+        bool found = false;
+        for (GtTexturePath* p = textures->GetFirstSearchPath(); p && !found; p = p->GetNext())
+            found = GtImage::IsValid((std::string(p->GetDirectory()) + "\\" + name + ".gti").c_str());
+        bool listed = false;
+        for (const std::string& m : missingTextures)
+            listed = listed || strcasecmp(m.c_str(), name.c_str()) == 0;
+        if (!found && !listed)
+            missingTextures.push_back(name);
+    }
+    return ok;
+}
+
 bool Viewer::Load(const char* path)
 {
+    delete tour;
+    tour = nullptr;
     delete scene;
     scene = nullptr;
     delete world;
     if (!root)
         root = new EkRoot;
     world = new EkWorld(root);
+    // Names inside packages are spelled with backslashes; on disk either
+    // separator does.
+    std::string file = path;
+    for (char& c : file)
+        if (c == '/')
+            c = '\\';
     // Textures are looked up beside the scene and in its Textures folder,
     // where the game keeps them.
-    std::string dir = path;
-    const size_t slash = dir.find_last_of("/\\");
-    dir = slash == std::string::npos ? std::string(".") : dir.substr(0, slash);
+    const size_t slash = file.find_last_of('\\');
+    const std::string dir = slash == std::string::npos ? std::string(".") : file.substr(0, slash);
     textures->AddSearchPath("%s", dir.c_str());
     textures->AddSearchPath("%s\\Textures", dir.c_str());
-    scene = world->LoadScene(path, textures, 0, nullptr);
+    WatchTextures([&] {
+        scene = world->LoadScene(file.c_str(), textures, 0, nullptr);
+        return scene != nullptr;
+    });
     if (!scene) {
-        error = std::string("cannot load the scene ") + path;
+        error = std::string("cannot load the scene ") + path +
+                (pl::FileExists(file.c_str()) || KpFile(file.c_str(), packages).IsValid()
+                     ? " (not a scene file the engine can read)"
+                     : " (no such file in the data folder " + pl::DataRoot() + " or its packages)");
         return false;
     }
     camera.SetWorld(world);
     return true;
+}
+
+void Viewer::List(FILE* out)
+{
+    if (!world)
+        return;
+    std::fprintf(out, "rooms:\n");
+    int rooms = 0;
+    for (EkRoom* r = world->GetFirstRoom(); r; r = r->GetNextRoom(), ++rooms) {
+        EkCoord3d mn, mx;
+        const char* name = r->name.GetName() ? r->name.GetName() : "(unnamed)";
+        if (RoomBounds(r, &mn, &mx))
+            std::fprintf(out, "  %-20s from (%g, %g, %g) to (%g, %g, %g)\n", name, double(mn.x), double(mn.y),
+                         double(mn.z), double(mx.x), double(mx.y), double(mx.z));
+        else
+            std::fprintf(out, "  %-20s no geometry\n", name);
+        for (EkObject* p = r->portals; p; p = p->nextInRoom) {
+            EkRoom* to = p->GetPortalRoom();
+            p->GetWorldRelation();
+            std::fprintf(out, "    %s to %s at (%g, %g, %g)\n", p->GetPortalType() == EK_PORTAL_NORMAL ? "portal" : "mirror",
+                         to && to->name.GetName() ? to->name.GetName() : "(no room)", double(p->world.pos.x),
+                         double(p->world.pos.y), double(p->world.pos.z));
+        }
+    }
+    if (!rooms)
+        std::fprintf(out, "  none\n");
+    std::fprintf(out, "nulls:\n");
+    int nulls = 0;
+    for (EkNull* n = world->GetNextGlobalNull(nullptr); n; n = world->GetNextGlobalNull(n), ++nulls) {
+        n->GetWorldRelation();
+        EkRoom* r = n->GetRoom();
+        std::fprintf(out, "  %-20s in %-12s at (%g, %g, %g)\n", n->name.GetName() ? n->name.GetName() : "(unnamed)",
+                     r == world ? "the world" : r && r->name.GetName() ? r->name.GetName() : "(no room)",
+                     double(n->world.pos.x), double(n->world.pos.y), double(n->world.pos.z));
+    }
+    if (!nulls)
+        std::fprintf(out, "  none\n");
+    int lights = 0;
+    for (EkRoom* r = world; r; r = r == world ? world->GetFirstRoom() : r->GetNextRoom())
+        for (EkLight* l = r->lights; l; l = l->next)
+            ++lights;
+    std::fprintf(out, "lights: %d\n", lights);
+    std::fprintf(out, "blueprints:");
+    int blueprints = 0;
+    for (EkBlueprint* b = world->GetNextBlueprint(nullptr); b; b = world->GetNextBlueprint(b))
+        if (b->GetNode() && !b->GetNode()->parent && b->GetName() && b->GetName()->GetName()) {
+            std::fprintf(out, " %s", b->GetName()->GetName());
+            ++blueprints;
+        }
+    std::fprintf(out, "%s\n", blueprints ? "" : " none");
 }
 
 void Viewer::SetUpCamera()
@@ -146,16 +277,9 @@ EkRoom* Viewer::RoomOf(const EkCoord3d& p)
     EkRoom* best = nullptr;
     float bestVolume = FLT_MAX;
     for (EkRoom* r = world->GetFirstRoom(); r; r = r->GetNextRoom()) {
-        EkCoord3d mn(FLT_MAX, FLT_MAX, FLT_MAX), mx(-FLT_MAX, -FLT_MAX, -FLT_MAX);
-        bool any = false;
-        for (EkObject* o = r->objects; o; o = o->nextInRoom) {
-            EkCoord3d hi, lo;
-            o->CalcBox(hi, lo, false, true);
-            mn = EkCoord3d(std::fmin(mn.x, lo.x), std::fmin(mn.y, lo.y), std::fmin(mn.z, lo.z));
-            mx = EkCoord3d(std::fmax(mx.x, hi.x), std::fmax(mx.y, hi.y), std::fmax(mx.z, hi.z));
-            any = true;
-        }
-        if (!any || p.x < mn.x || p.y < mn.y || p.z < mn.z || p.x > mx.x || p.y > mx.y || p.z > mx.z)
+        EkCoord3d mn, mx;
+        if (!RoomBounds(r, &mn, &mx) || p.x < mn.x || p.y < mn.y || p.z < mn.z || p.x > mx.x || p.y > mx.y ||
+            p.z > mx.z)
             continue;
         const float volume = (mx.x - mn.x) * (mx.y - mn.y) * (mx.z - mn.z);
         if (volume < bestVolume) {
@@ -164,6 +288,16 @@ EkRoom* Viewer::RoomOf(const EkCoord3d& p)
         }
     }
     return best;
+}
+
+bool Viewer::HasRooms()
+{
+    for (EkRoom* r = world ? world->GetFirstRoom() : nullptr; r; r = r->GetNextRoom()) {
+        EkCoord3d mn, mx;
+        if (RoomBounds(r, &mn, &mx))
+            return true;
+    }
+    return false;
 }
 
 bool Viewer::PlaceAtNull(const char* name)
@@ -266,6 +400,12 @@ bool Viewer::SaveTga(const char* path, int shrink)
 {
     GtTga shot;
     return Capture(shot, shrink) && shot.Convert(GT_FMT_RGB888, true) && shot.Save(path);
+}
+
+bool Viewer::SaveGti(const char* path)
+{
+    GtImage shot;
+    return Capture(shot, 1) && shot.Save(path);
 }
 
 } // namespace viewkit

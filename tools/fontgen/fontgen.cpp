@@ -3,15 +3,48 @@
 // font, drawn from the platform's pixel font. Small fonts use the glyphs
 // as they are in 6 x 8 cells; large fonts use them doubled with edge
 // smoothing in 12 x 16 cells.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "platform/text/PixelFont.h"
+#include "CommandLine.h"
+#include "LogCollector.h"
+#include "StagedFile.h"
+#include "StagedFolder.h"
 #include "ek/render/GtImage.h"
+#include "platform/text/PixelFont.h"
+#include "platform/sys/Path.h"
 
 namespace {
+const char kUsage[] =
+    "usage: fontgen OUTDIR [NAME small|large]...\n"
+    "\n"
+    "Writes bitmap fonts drawn from the project's pixel font into OUTDIR, which is\n"
+    "created when missing: for each font NAME.fnt and its page picture\n"
+    "NAME_page.gti. A small font has 6 x 8 cells, a large one 12 x 16.\n"
+    "Without names it writes every font the game loads: System8, system12,\n"
+    "typewriter, typewriter_small, glow, digital_small and aeroplane.\n"
+    "NAME is a plain file name (letters, digits, '_', '-' and '.'; no folders).\n"
+    "The files appear together when all are written; on failure none is, and\n"
+    "existing files in OUTDIR are left as they were.\n"
+    "\n"
+    "  -h, --help   this text\n"
+    "Exit status: 0 done, 1 failed, 2 bad command line.\n";
+
+// Font names become file names in the output folder and nowhere else.
+bool PlainName(const std::string& name)
+{
+    if (name.empty() || name[0] == '.' || name.size() > 64)
+        return false;
+    for (char c : name)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+              c == '.'))
+            return false;
+    return true;
+}
+
 constexpr int kColumns = 16;
 constexpr int kGlyphW = pl::kPixelGlyphWidth;
 constexpr int kGlyphH = pl::kPixelGlyphHeight;
@@ -57,7 +90,8 @@ Bitmap Double(const Bitmap& in)
     return out;
 }
 
-bool WriteFont(const std::string& dir, const FontSpec& spec)
+// Writes the font's two files into dir; false with the reason in *error.
+bool WriteFont(const std::string& dir, const FontSpec& spec, std::string* error)
 {
     int scale = spec.large ? 2 : 1;
     int cellW = (kGlyphW + 1) * scale, cellH = kGlyphH * scale;
@@ -84,33 +118,78 @@ bool WriteFont(const std::string& dir, const FontSpec& spec)
                       pageName.c_str());
         fnt += line;
     }
-    if (!page.Save((dir + "/" + pageName + ".gti").c_str()))
+    const std::string pagePath = dir + "/" + pageName + ".gti";
+    {
+        cli::LogCollector log;
+        errno = 0;
+        if (!page.Save(pagePath.c_str())) {
+            *error = pageName + ".gti: cannot be written (" +
+                     cli::SystemReason(errno, log.First().empty() ? "write error" : log.First().c_str()) + ")";
+            return false;
+        }
+    }
+    const std::string fntName = std::string(spec.name) + ".fnt";
+    errno = 0;
+    FILE* f = pl::FOpen((dir + "/" + fntName).c_str(), "wb");
+    if (!f) {
+        *error = fntName + ": cannot be written (" + cli::SystemReason(errno, "unknown reason") + ")";
         return false;
-    FILE* f = std::fopen((dir + "/" + spec.name + ".fnt").c_str(), "wb");
-    if (!f)
-        return false;
+    }
     bool ok = std::fwrite(fnt.data(), 1, fnt.size(), f) == fnt.size();
-    return std::fclose(f) == 0 && ok;
+    int why = ok ? 0 : errno;
+    if (std::fclose(f) != 0 && ok) {
+        ok = false;
+        why = errno;
+    }
+    if (!ok)
+        *error = fntName + ": cannot be written (" + cli::SystemReason(why, "write error") + ")";
+    return ok;
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 2 || (argc % 2) != 0) {
-        std::fprintf(stderr, "usage: fontgen OUTDIR [NAME small|large]...\n"
-                             "Without names it writes every font the game loads.\n");
-        return 2;
+    cli::CommandLine cl(argc, argv, "fontgen", kUsage);
+    std::vector<std::string> args;
+    while (cl.Next()) {
+        if (!cl.IsOption())
+            args.push_back(cl.Arg());
+        else
+            cl.Unknown();
     }
-    std::string dir = argv[1];
+    if (cl.Stopped())
+        return cl.Status();
+    if (args.empty())
+        return cl.Fail("no output folder given (fontgen --help shows the usage)"), cl.Status();
+    if (args.size() % 2 == 0)
+        return cl.Fail("font " + args.back() + " has no size: give small or large after it"), cl.Status();
+    const std::string dir = args[0];
     std::vector<FontSpec> fonts;
-    for (int i = 2; i + 1 < argc; i += 2)
-        fonts.push_back({argv[i], std::strcmp(argv[i + 1], "large") == 0});
+    for (size_t i = 1; i + 1 < args.size(); i += 2) {
+        if (!PlainName(args[i]))
+            return cl.Fail("\"" + args[i] + "\" is not a plain font name (fontgen --help)"), cl.Status();
+        if (args[i + 1] != "small" && args[i + 1] != "large")
+            return cl.Fail("font " + args[i] + ": the size is small or large, not \"" + args[i + 1] + "\""),
+                   cl.Status();
+        fonts.push_back({args[i].c_str(), args[i + 1] == "large"});
+    }
     if (fonts.empty())
         fonts.assign(std::begin(kStandardFonts), std::end(kStandardFonts));
+
+    cli::StagedFolder out;
+    std::string error;
+    if (!out.Begin(dir, &error)) {
+        std::fprintf(stderr, "fontgen: %s\n", error.c_str());
+        return 1;
+    }
     for (const FontSpec& spec : fonts)
-        if (!WriteFont(dir, spec)) {
-            std::fprintf(stderr, "fontgen: cannot write %s into %s\n", spec.name, dir.c_str());
+        if (!WriteFont(out.Path(), spec, &error)) {
+            std::fprintf(stderr, "fontgen: %s\n", error.c_str());
             return 1;
         }
+    if (!out.Commit(&error)) {
+        std::fprintf(stderr, "fontgen: %s\n", error.c_str());
+        return 1;
+    }
     return 0;
 }

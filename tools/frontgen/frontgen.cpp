@@ -4,6 +4,9 @@
 //   frontgen OUTDIR
 #include "Picture.h"
 
+#include "CommandLine.h"
+#include "StagedFolder.h"
+
 #include "platform/sys/Path.h"
 
 #include <cmath>
@@ -21,12 +24,21 @@ constexpr int kWidth = 640, kHeight = 480;
 constexpr int kSets = 25;
 constexpr int kTiles = 12;
 
-// Every file written, removed again when a later one fails.
-std::vector<std::string> g_written;
+const char kUsage[] =
+    "usage: frontgen OUTDIR\n"
+    "\n"
+    "Writes the framework's front-end pictures into OUTDIR, which is created when\n"
+    "missing: the mouse cursor (Graphics/Frontend/Cursors/mousepek.gti), the 25\n"
+    "loading screens (Graphics/Frontend/LoadingScreen/load<set>_<tile>.gti) and the\n"
+    "features splash (Graphics/Frontend/FeaturesScreen/features1_<tile>.gti), each\n"
+    "screen as the 12 tiles of a 640 x 480 picture. The files appear together\n"
+    "when all are written; on failure none is.\n"
+    "\n"
+    "  -h, --help   this text\n"
+    "Exit status: 0 done, 1 failed, 2 bad command line.\n";
 
 bool Save(const Picture& pic, const std::string& path, int x, int y, int w, int h, bool alpha)
 {
-    g_written.push_back(path);
     if (pic.SaveTile(path, x, y, w, h, alpha))
         return true;
     std::fprintf(stderr, "frontgen: cannot write %s\n", path.c_str());
@@ -211,28 +223,33 @@ bool Cursor(const std::string& dir)
     return Save(pic, dir + "/mousepek.gti", 0, 0, 32, 32, true);
 }
 
-void Usage(FILE* to)
-{
-    std::fprintf(to, "usage: frontgen OUTDIR\n"
-                     "Writes the mouse cursor, the loading screens and the features splash of the\n"
-                     "framework into OUTDIR (Graphics/Frontend/...).\n");
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        Usage(stdout);
-        return 0;
+    cli::CommandLine cl(argc, argv, "frontgen", kUsage);
+    std::string out;
+    while (cl.Next()) {
+        if (cl.IsOption())
+            cl.Unknown();
+        else if (out.empty())
+            out = cl.Arg();
+        else
+            cl.Fail(std::string("one output folder only, not also ") + cl.Arg());
     }
-    if (argc != 2 || argv[1][0] == '-') {
-        if (argc >= 2 && argv[1][0] == '-')
-            std::fprintf(stderr, "frontgen: unknown option %s\n", argv[1]);
-        Usage(stderr);
+    if (cl.Stopped())
+        return cl.Status();
+    if (out.empty()) {
+        std::fprintf(stderr, "frontgen: no output folder given (frontgen --help tells more)\n");
         return 2;
     }
-    const std::string root = argv[1];
+    cli::StagedFolder folder;
+    std::string error;
+    if (!folder.Begin(out, &error)) {
+        std::fprintf(stderr, "frontgen: %s\n", error.c_str());
+        return 1;
+    }
+    const std::string root = folder.Path();
     const std::string cursors = root + "/Graphics/Frontend/Cursors";
     const std::string loading = root + "/Graphics/Frontend/LoadingScreen";
     const std::string features = root + "/Graphics/Frontend/FeaturesScreen";
@@ -245,7 +262,10 @@ int main(int argc, char** argv)
     for (int set = 1; ok && set <= kSets; ++set)
         ok = LoadingScreen(loading, set);
     if (!ok)
-        for (const std::string& path : g_written)
-            pl::RemoveFile(path.c_str());
-    return ok ? 0 : 1;
+        return 1;
+    if (!folder.Commit(&error)) {
+        std::fprintf(stderr, "frontgen: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
 }

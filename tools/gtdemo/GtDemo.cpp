@@ -1,9 +1,12 @@
 // gtdemo: opens the window through a render driver (GtOpenDevice) and shows
 // a rotating textured cube until the window is closed. Headless, or with
-// --out, it draws a few frames and writes each as a TGA file.
-//
-// Usage: gtdemo [--driver gtglide] [--card name] [--frames N] [--out dir] [--headless]
-// Without --card the driver's first card is used.
+// --out, it draws a few frames (and writes each as a TGA file into the
+// folder --out names).
+#include "CommandLine.h"
+#include "LogCollector.h"
+#include "StagedFile.h"
+#include "StagedFolder.h"
+
 #include "ek/render/GtDevice.h"
 #include "ek/render/GtFormat.h"
 #include "ek/render/GtImage.h"
@@ -16,6 +19,7 @@
 #include "platform/sys/Module.h"
 #include "platform/video/Window.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +28,21 @@
 #include <vector>
 
 namespace {
+
+const char kUsage[] =
+    "usage: gtdemo [--driver NAME] [--card NAME] [--frames N] [--out FOLDER] [--headless]\n"
+    "\n"
+    "Shows a turning textured cube through a render driver, in a window until it is\n"
+    "closed (Esc or the close button).\n"
+    "  --driver NAME   the driver module: gtglide (default) or gthal\n"
+    "  --card NAME     the driver's card (default: the first it lists)\n"
+    "  --frames N      stop after N frames (1 to 100000; headless default 4)\n"
+    "  --out FOLDER    write every frame as FOLDER/gtdemoNNN.tga; the folder is\n"
+    "                  created when missing, and the frames appear only when all\n"
+    "                  are written\n"
+    "  --headless      draw without a window (needs no display)\n"
+    "  -h, --help      this text\n"
+    "Exit status: 0 done, 1 failed, 2 bad command line.\n";
 
 // A procedural texture: a tiled brick pattern with mip levels, in the first
 // of the device's formats that takes an opaque picture.
@@ -64,6 +83,7 @@ struct Options {
     std::string out;
     bool headless = false;
 };
+
 
 bool PickCard(const char* name, void* user)
 {
@@ -150,36 +170,42 @@ void DrawCube(GtScreen* screen, float angle)
 int main(int argc, char** argv)
 {
     Options opt;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--driver" && i + 1 < argc)
-            opt.driver = argv[++i];
-        else if (a == "--card" && i + 1 < argc)
-            opt.card = argv[++i];
-        else if (a == "--frames" && i + 1 < argc)
-            opt.frames = std::atoi(argv[++i]);
-        else if (a == "--out" && i + 1 < argc)
-            opt.out = argv[++i];
-        else if (a == "--headless")
+    cli::CommandLine cl(argc, argv, "gtdemo", kUsage);
+    while (cl.Next()) {
+        if (cl.Is("--driver"))
+            cl.Text(&opt.driver);
+        else if (cl.Is("--card"))
+            cl.Text(&opt.card);
+        else if (cl.Is("--frames"))
+            cl.Int(&opt.frames, 1, 100000);
+        else if (cl.Is("--out"))
+            cl.Text(&opt.out);
+        else if (cl.Is("--headless"))
             opt.headless = true;
-        else {
-            std::fprintf(stderr, "usage: gtdemo [--driver gtglide] [--card name] [--frames N] [--out dir] [--headless]\n");
-            return 2;
-        }
+        else
+            cl.Unknown();
+    }
+    if (cl.Stopped())
+        return cl.Status();
+    if (opt.driver.find_first_of("/\\") != std::string::npos)
+        return cl.Fail("--driver takes a driver name such as gtglide, not a path"), cl.Status();
+
+    cli::StagedFolder out;
+    std::string error;
+    if (!opt.out.empty() && !out.Begin(opt.out, &error)) {
+        std::fprintf(stderr, "gtdemo: %s\n", error.c_str());
+        return 1;
     }
     if (opt.headless)
         pl::Window::SetHeadless(true);
     pl::Window window;
-    if (!window.Create("gtdemo", 640, 480, false)) {
-        std::fprintf(stderr, "gtdemo: cannot create the window\n");
+    if (!window.Create("gtdemo - Esc or close the window to quit", 640, 480, false)) {
+        std::fprintf(stderr, "gtdemo: %s; run with --headless to draw without one\n", window.Error().c_str());
         return 1;
     }
-    if (window.IsHeadless()) {
-        if (opt.frames < 0)
-            opt.frames = 4;
-        if (opt.out.empty())
-            opt.out = ".";
-    }
+    window.SetEscapeQuits(true);
+    if (window.IsHeadless() && opt.frames < 0)
+        opt.frames = 4;
     const std::string file = opt.driver + pl::ModuleSuffix();
     const std::string card = opt.card.empty() ? FirstCard(file) : opt.card;
     GtDevice* device = GtOpenDevice(file.c_str(), &window, card.c_str());
@@ -208,6 +234,7 @@ int main(int argc, char** argv)
         material.gouraud = 1;
         material.texture = texture->driverData ? texture : nullptr;
         const int64_t start = pl::PerfCounter();
+        std::vector<std::string> written;
         for (int frame = 0; opt.frames < 0 || frame < opt.frames; ++frame) {
             if (!window.PumpEvents())
                 break;
@@ -220,16 +247,32 @@ int main(int argc, char** argv)
             screen->ScreenFlip();
             if (!opt.out.empty()) {
                 GtTga shot;
-                char path[1024];
-                std::snprintf(path, sizeof path, "%s/gtdemo%03d.tga", opt.out.c_str(), frame);
-                if (!screen->Capture(&shot) || !shot.Save(path)) {
-                    std::fprintf(stderr, "gtdemo: cannot write %s\n", path);
+                char name[32];
+                std::snprintf(name, sizeof name, "gtdemo%03d.tga", frame);
+                cli::LogCollector log;
+                errno = 0;
+                if (!screen->Capture(&shot)) {
+                    std::fprintf(stderr, "gtdemo: the driver cannot give the frame back to save it\n");
                     status = 1;
                     break;
                 }
-                std::printf("%s\n", path);
+                if (!shot.Save((out.Path() + "/" + name).c_str())) {
+                    std::fprintf(stderr, "gtdemo: %s/%s: cannot be written (%s)\n", opt.out.c_str(), name,
+                                 cli::SystemReason(errno, "write error").c_str());
+                    status = 1;
+                    break;
+                }
+                written.push_back(opt.out + "/" + name);
             }
         }
+        if (status == 0 && !opt.out.empty() && !out.Commit(&error)) {
+            std::fprintf(stderr, "gtdemo: %s\n", error.c_str());
+            status = 1;
+        }
+        for (size_t i = 0; status == 0 && i < written.size(); ++i)
+            std::printf("%s\n", written[i].c_str());
+        if (status == 0 && opt.out.empty() && window.IsHeadless())
+            std::printf("gtdemo: drew %d frames headless; --out FOLDER keeps them as pictures\n", opt.frames);
         device->UnloadTexture(texture);
         delete screen;
         GtDevice::Release(device, nullptr);

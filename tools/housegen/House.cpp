@@ -9,6 +9,7 @@
 #include "ek/scene/EkNull.h"
 #include "ek/scene/EkObject.h"
 #include "ek/scene/EkWorld.h"
+#include "platform/sys/Path.h"
 
 #include <algorithm>
 #include <cmath>
@@ -430,7 +431,7 @@ bool WriteHouseWorldFile(const std::string& path)
     for (int i = 0; i < 4; ++i)
         file.push_back(static_cast<unsigned char>(total >> (8 * i)));
     file.insert(file.end(), body.begin(), body.end());
-    FILE* out = fopen(path.c_str(), "wb");
+    FILE* out = pl::FOpen(path.c_str(), "wb");
     if (!out)
         return false;
     const bool ok = fwrite(file.data(), 1, file.size(), out) == file.size();

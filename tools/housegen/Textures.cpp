@@ -80,11 +80,7 @@ bool WriteTexture(const std::string& dir, const char* name, int size, bool alpha
         image.Convert(GT_FMT_RGB888, true);
     // With its checksum stored, so that loading need not compute it.
     const std::string path = dir + "/" + name + ".gti";
-    if (!image.Save(path.c_str()) || !image.SaveChecksum(path.c_str())) {
-        fprintf(stderr, "housegen: cannot write %s\n", path.c_str());
-        return false;
-    }
-    return true;
+    return image.Save(path.c_str()) && image.SaveChecksum(path.c_str());
 }
 
 } // namespace housegen

@@ -19,7 +19,7 @@ float Noise(int x, int y, int period, int size, uint32_t seed);
 float Fractal(int x, int y, int period, int size, uint32_t seed, int octaves = 3);
 
 // Writes dir/name.gti: size x size pixels, with mip levels; RGB unless
-// `alpha`. False when the file cannot be written.
+// `alpha`. False when the file cannot be written (errno tells why).
 bool WriteTexture(const std::string& dir, const char* name, int size, bool alpha,
                   const std::function<Pixel(int x, int y)>& shade);
 

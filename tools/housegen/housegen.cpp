@@ -1,11 +1,14 @@
 // housegen: builds the demo content's scenes through the engine's own
-// classes and writes them with the scene writer.
-//   housegen <staging folder>
-// writes the demo house (scene, world file, textures) and the aircraft
-// models (scenes, skins and shadows) below the folder, in the layout of
-// the game's data.
+// classes and writes them with the scene writer: the demo house (scene,
+// world file, textures) and the aircraft models (scenes, skins and shadows),
+// in the layout of the game's data.
 #include "Aircraft.h"
 #include "House.h"
+
+#include "CommandLine.h"
+#include "LogCollector.h"
+#include "StagedFile.h"
+#include "StagedFolder.h"
 
 #include "ek/render/GtTextureBank.h"
 #include "ek/render/GtTextureGroup.h"
@@ -13,18 +16,50 @@
 #include "ek/scene/EkWorld.h"
 #include "platform/sys/Path.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
 namespace {
 
-bool Folder(const std::string& path)
-{
-    if (pl::MakeDirs(path.c_str()))
-        return true;
-    fprintf(stderr, "housegen: cannot make %s\n", path.c_str());
-    return false;
-}
+const char kUsage[] =
+    "usage: housegen OUTDIR\n"
+    "\n"
+    "Builds the demo content into OUTDIR (created when missing), laid out as the\n"
+    "game's data:\n"
+    "  Game/Worlds/Dogfights/df_1.ekf     the demo house: living room, hall and\n"
+    "  Game/Worlds/Dogfights/df_1.world   kitchen, with its world file and\n"
+    "  Game/Worlds/Dogfights/Textures/    textures\n"
+    "  Graphics/Models/<type>/<type>.ekf  four aircraft models with their skins\n"
+    "  Graphics/Models/<type>/Textures/   and shadows\n"
+    "The files appear together when all are written; on failure none is, and\n"
+    "files already in OUTDIR are left as they were.\n"
+    "\n"
+    "  -h, --help   this text\n"
+    "Exit status: 0 done, 1 failed, 2 bad command line.\n";
+
+// One step of the build: what it makes (for the error line) and whether it
+// worked. The reason is errno when a write set it, else the library's line.
+class Steps {
+public:
+    explicit Steps(const std::string& outName) : m_out(outName) {}
+
+    template <typename Run> bool Do(const std::string& what, Run run)
+    {
+        cli::LogCollector log;
+        errno = 0;
+        if (run())
+            return true;
+        const int why = errno;
+        const std::string line = log.First();
+        std::fprintf(stderr, "housegen: %s/%s: cannot be written (%s)\n", m_out.c_str(), what.c_str(),
+                     cli::SystemReason(why, line.empty() ? "unknown reason" : line.c_str()).c_str());
+        return false;
+    }
+
+private:
+    std::string m_out;
+};
 
 // A world of its own, textures found in `textureDir`, built by `build` and
 // saved at `scene`.
@@ -36,42 +71,67 @@ template <typename Build> bool SaveScene(const std::string& textureDir, const st
     EkRoot root;
     EkWorld* world = new EkWorld(&root);
     build(world, &group);
-    if (world->SaveSceneEkf(scene.c_str(), 0) != 1) {
-        fprintf(stderr, "housegen: cannot write %s\n", scene.c_str());
-        return false;
-    }
-    return true;
+    return world->SaveSceneEkf(scene.c_str(), 0) == 1;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        fprintf(stderr, "usage: housegen <staging folder>\n");
-        return 2;
+    cli::CommandLine cl(argc, argv, "housegen", kUsage);
+    std::string outName;
+    while (cl.Next()) {
+        if (cl.IsOption())
+            cl.Unknown();
+        else if (outName.empty())
+            outName = cl.Arg();
+        else
+            cl.Unknown();
     }
-    const std::string out = argv[1];
+    if (cl.Stopped())
+        return cl.Status();
+    if (outName.empty())
+        return cl.Fail("no output folder given (housegen --help shows the usage)"), cl.Status();
 
-    const std::string houseTextures = out + "/" + housegen::kHouseTextures;
-    if (!Folder(houseTextures) || !housegen::WriteHouseTextures(houseTextures))
-        return 1;
-    if (!SaveScene(houseTextures, out + "/" + housegen::kHouseScene, housegen::BuildHouse))
-        return 1;
-    if (!housegen::WriteHouseWorldFile(out + "/" + housegen::kHouseWorld)) {
-        fprintf(stderr, "housegen: cannot write the world file\n");
+    cli::StagedFolder out;
+    std::string error;
+    if (!out.Begin(outName, &error)) {
+        std::fprintf(stderr, "housegen: %s\n", error.c_str());
         return 1;
     }
+    const std::string stage = out.Path() + "/";
+    Steps steps(outName);
+
+    const std::string houseTextures = housegen::kHouseTextures;
+    if (!steps.Do(houseTextures, [&] {
+            return pl::MakeDirs((stage + houseTextures).c_str()) &&
+                   housegen::WriteHouseTextures(stage + houseTextures);
+        }))
+        return 1;
+    if (!steps.Do(housegen::kHouseScene,
+                  [&] { return SaveScene(stage + houseTextures, stage + housegen::kHouseScene, housegen::BuildHouse); }))
+        return 1;
+    if (!steps.Do(housegen::kHouseWorld, [&] { return housegen::WriteHouseWorldFile(stage + housegen::kHouseWorld); }))
+        return 1;
 
     for (int i = 0; i < housegen::kAircraftCount; ++i) {
         const housegen::AircraftDef& a = housegen::kAircraft[i];
-        const std::string folder = out + "/" + housegen::AircraftFolder(a);
+        const std::string folder = housegen::AircraftFolder(a);
         const std::string skin = folder + "/Textures";
-        if (!Folder(skin) || !housegen::WriteAircraftTextures(skin, a))
+        if (!steps.Do(skin, [&] {
+                return pl::MakeDirs((stage + skin).c_str()) && housegen::WriteAircraftTextures(stage + skin, a);
+            }))
             return 1;
         const std::string scene = folder + "/" + a.type + ".ekf";
-        if (!SaveScene(skin, scene, [&a](EkWorld* w, GtTextureGroup* g) { housegen::BuildAircraft(w, g, a); }))
+        if (!steps.Do(scene, [&] {
+                return SaveScene(stage + skin, stage + scene,
+                                 [&a](EkWorld* w, GtTextureGroup* g) { housegen::BuildAircraft(w, g, a); });
+            }))
             return 1;
+    }
+    if (!out.Commit(&error)) {
+        std::fprintf(stderr, "housegen: %s\n", error.c_str());
+        return 1;
     }
     return 0;
 }

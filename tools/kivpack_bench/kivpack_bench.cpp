@@ -1,6 +1,7 @@
 // Reads a 64 MiB archive of stored and run-length files through KpFile and
 // compares the rate with plain fread of the same bytes as loose files.
-//   kivpack_bench [MiB]
+#include "CommandLine.h"
+#include "StagedFile.h"
 
 #include "kivpack/KpFile.h"
 #include "kivpack/KpPackage.h"
@@ -9,14 +10,24 @@
 #include "platform/sys/Path.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <ftw.h>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
+
+const char kUsage[] =
+    "usage: kivpack_bench [--mib N]\n"
+    "\n"
+    "Writes N MiB of files of three kinds (noise, long runs, text-like) as loose\n"
+    "files and as one package into a temporary folder under $TMPDIR or /tmp\n"
+    "(removed afterwards), then compares reading them through the package with\n"
+    "plain reads of the loose files.\n"
+    "  --mib N       MiB of files, 1 to 1024 (default 64)\n"
+    "  -h, --help    this text\n"
+    "Exit status: 0 done, 1 failed, 2 bad command line.\n";
 
 const size_t kFileSize = 256 * 1024;
 
@@ -46,24 +57,43 @@ std::vector<uint8_t> Content(int index, uint32_t* seed)
     return data;
 }
 
-int Remove(const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }
-
 double Seconds(int64_t ticks) { return static_cast<double>(ticks) / pl::PerfFrequency(); }
 
 } // namespace
 
+static int Fail(const std::string& what)
+{
+    fprintf(stderr, "kivpack_bench: %s\n", what.c_str());
+    return 1;
+}
+
 int main(int argc, char** argv)
 {
-    int mib = argc > 1 ? atoi(argv[1]) : 64;
-    if (mib <= 0 || mib > 1024) {
-        fprintf(stderr, "usage: kivpack_bench [MiB, 1..1024]\n");
-        return 2;
+    int mib = 64;
+    cli::CommandLine cl(argc, argv, "kivpack_bench", kUsage);
+    while (cl.Next()) {
+        if (cl.Is("--mib"))
+            cl.Int(&mib, 1, 1024);
+        else
+            cl.Unknown();
     }
-    char folder[] = "/tmp/kivpack_bench_XXXXXX";
-    if (!mkdtemp(folder) || chdir(folder) != 0) {
-        perror("kivpack_bench: temp dir");
-        return 1;
-    }
+    if (cl.Stopped())
+        return cl.Status();
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string tmpDir = tmp && *tmp ? tmp : "/tmp";
+    std::string folder;
+    errno = 0;
+    if (!pl::MakeTempFolder(tmpDir.c_str(), "kivpack_bench_", &folder))
+        return Fail(tmpDir + ": no temporary folder can be made there (" +
+                    cli::SystemReason(errno, "unknown reason") + ")");
+    // Every relative name below lands in the scratch folder, which goes
+    // however the run ends.
+    folder = pl::AbsolutePath(folder.c_str());
+    pl::SetDataRoot(folder);
+    struct Remove {
+        std::string path;
+        ~Remove() { pl::RemoveTree(path.c_str()); }
+    } removeFolder{folder};
     const int files = static_cast<int>(static_cast<size_t>(mib) * 1024 * 1024 / kFileSize);
     KpWriter writer;
     uint32_t seed = 1;
@@ -73,15 +103,20 @@ int main(int argc, char** argv)
         std::string name = "set" + std::to_string(i % 8) + "\\file" + std::to_string(i) + ".bin";
         names.push_back(name);
         if (!writer.AddFile(name.c_str(), data.data(), data.size(), KpEncoding::Auto))
-            return fprintf(stderr, "kivpack_bench: %s\n", writer.GetError().c_str()), 1;
+            return Fail(writer.GetError());
+        errno = 0;
         pl::MakeDirs(("loose\\set" + std::to_string(i % 8)).c_str());
         FILE* f = pl::FOpen(("loose\\" + name).c_str(), "wb");
-        if (!f || fwrite(data.data(), 1, data.size(), f) != data.size())
-            return perror("kivpack_bench: loose file"), 1;
-        fclose(f);
+        bool ok = f && fwrite(data.data(), 1, data.size(), f) == data.size();
+        const int why = errno;
+        if (f)
+            ok = fclose(f) == 0 && ok;
+        if (!ok)
+            return Fail(folder + "/loose: cannot be written (" + cli::SystemReason(why ? why : errno, "write error") + ")");
     }
+    errno = 0;
     if (!writer.Write("bench.kp"))
-        return fprintf(stderr, "kivpack_bench: %s\n", writer.GetError().c_str()), 1;
+        return Fail(folder + "/bench.kp: cannot be written (" + cli::SystemReason(errno, writer.GetError().c_str()) + ")");
 
     std::vector<char> buffer(64 * 1024);
     const double total = static_cast<double>(files) * kFileSize / (1024.0 * 1024.0);
@@ -110,7 +145,9 @@ int main(int argc, char** argv)
         bestPack = std::min(bestPack, Seconds(t2 - t1));
     }
     delete chain;
-    FILE* f = fopen("bench.kp", "rb");
+    FILE* f = pl::FOpen("bench.kp", "rb");
+    if (!f)
+        return Fail(folder + "/bench.kp: cannot be read back");
     fseek(f, 0, SEEK_END);
     long archiveSize = ftell(f);
     fclose(f);
@@ -123,7 +160,5 @@ int main(int argc, char** argv)
     if (checksumPlain != checksumPack)
         printf("  MISMATCH: the package read other bytes\n");
 
-    if (chdir("/tmp") == 0)
-        nftw(folder, Remove, 16, FTW_DEPTH | FTW_PHYS);
     return checksumPlain == checksumPack ? 0 : 1;
 }

@@ -4,6 +4,8 @@
 // the thread's own CPU time (the best of the frames).
 //
 // Usage: raster_bench [triangles] [frames]
+#include "CommandLine.h"
+
 #include "platform/raster/Raster.h"
 #include "platform/sys/Random.h"
 
@@ -106,12 +108,32 @@ std::vector<Vertex> MakeScene(int width, int height, int count)
     return v;
 }
 
+const char kUsage[] =
+    "usage: raster_bench [--triangles N] [--frames N]\n"
+    "\n"
+    "Times the software rasterizer on one core: N textured, depth-tested\n"
+    "triangles a frame at 640 x 480 and 1024 x 768; the best frame counts.\n"
+    "  --triangles N   triangles a frame, 1 to 10000000 (default 20000)\n"
+    "  --frames N      frames at each size, 1 to 100000 (default 10)\n"
+    "  -h, --help      this text\n"
+    "Exit status: 0 done, 2 bad command line.\n";
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const int triangles = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20000;
-    const int frames = argc > 2 ? std::max(1, std::atoi(argv[2])) : 10;
+    int triangles = 20000, frames = 10;
+    cli::CommandLine cl(argc, argv, "raster_bench", kUsage);
+    while (cl.Next()) {
+        if (cl.Is("--triangles"))
+            cl.Int(&triangles, 1, 10000000);
+        else if (cl.Is("--frames"))
+            cl.Int(&frames, 1, 100000);
+        else
+            cl.Unknown();
+    }
+    if (cl.Stopped())
+        return cl.Status();
     MipTexture tex;
     const int sizes[2][2] = {{640, 480}, {1024, 768}};
     for (const auto& size : sizes) {

@@ -1,7 +1,9 @@
 // Times the demo house: loading its scene file through the package chain,
 // baking its lights into the vertices (with and without shadow rays) and
 // smoothing the baked colours, and writing it back.
-//   scene_bench [runs] [package]
+#include "CommandLine.h"
+#include "StagedFile.h"
+
 #include "ek/render/GtTextureBank.h"
 #include "ek/render/GtTextureGroup.h"
 #include "ek/scene/EkLoadedScene.h"
@@ -12,8 +14,10 @@
 #include "ek/scene/EkWorld.h"
 #include "kivpack/KpPackage.h"
 #include "platform/sys/Clock.h"
+#include "platform/sys/Path.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <cstdlib>
@@ -23,6 +27,18 @@
 #include <vector>
 
 namespace {
+
+const char kUsage[] =
+    "usage: scene_bench [--runs N] [--package FILE]\n"
+    "\n"
+    "Times the demo house: loading its scene through the package, baking its\n"
+    "lights into the vertices with and without shadow rays, smoothing the baked\n"
+    "colours, and saving it (into a temporary folder under $TMPDIR or /tmp,\n"
+    "removed afterwards).\n"
+    "  --runs N         runs of each step, 1 to 10000 (default 10)\n"
+    "  --package FILE   the package holding the house (default: the build's demo.kp)\n"
+    "  -h, --help       this text\n"
+    "Exit status: 0 done, 1 failed, 2 bad command line.\n";
 
 const char* const kScene = "Game\\Worlds\\Dogfights\\df_1.ekf";
 const char* const kTextures = "Game\\Worlds\\Dogfights\\Textures";
@@ -55,11 +71,41 @@ struct House {
 
 int main(int argc, char** argv)
 {
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 10;
-    const std::string packagePath = argc > 2 ? argv[2] : VO_DATA_DIR "/demo.kp";
+    int runs = 10;
+    std::string packagePath = VO_DATA_DIR "/demo.kp";
+    cli::CommandLine cl(argc, argv, "scene_bench", kUsage);
+    while (cl.Next()) {
+        if (cl.Is("--runs"))
+            cl.Int(&runs, 1, 10000);
+        else if (cl.Is("--package"))
+            cl.Text(&packagePath);
+        else
+            cl.Unknown();
+    }
+    if (cl.Stopped())
+        return cl.Status();
+    if (!pl::IsFile(packagePath.c_str())) {
+        fprintf(stderr, "scene_bench: %s: no such file (the build makes it with the demo content)\n",
+                packagePath.c_str());
+        return 1;
+    }
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string tmpDir = tmp && *tmp ? tmp : "/tmp";
+    std::string folder;
+    errno = 0;
+    if (!pl::MakeTempFolder(tmpDir.c_str(), "scene_bench_", &folder)) {
+        fprintf(stderr, "scene_bench: %s: no temporary folder can be made there (%s)\n", tmpDir.c_str(),
+                cli::SystemReason(errno, "unknown reason").c_str());
+        return 1;
+    }
+    // The folder goes however the run ends.
+    struct Remove {
+        std::string path;
+        ~Remove() { pl::RemoveTree(path.c_str()); }
+    } removeFolder{folder};
     KpPackage* package = new KpPackage(packagePath.c_str(), nullptr);
     if (!package->IsOpen()) {
-        fprintf(stderr, "scene_bench: cannot open %s (build the content first)\n", packagePath.c_str());
+        fprintf(stderr, "scene_bench: %s: not a readable package\n", packagePath.c_str());
         KpPackage::Destroy(package);
         return 1;
     }
@@ -104,13 +150,16 @@ int main(int argc, char** argv)
             close(saved);
         }
     });
-    char temp[] = "/tmp/scene_bench_XXXXXX";
-    const int fd = mkstemp(temp);
-    if (fd >= 0) {
-        close(fd);
-        Time("save", runs, [&] { house.world->SaveSceneEkf(temp, 0); });
-        unlink(temp);
+    const std::string saved = folder + "/df_1.ekf";
+    errno = 0;
+    if (house.world->SaveSceneEkf(saved.c_str(), 0) != 1) {
+        fprintf(stderr, "scene_bench: %s: cannot be written (%s)\n", saved.c_str(),
+                cli::SystemReason(errno, "write error").c_str());
+        EkSetPackageList(nullptr);
+        KpPackage::Destroy(package);
+        return 1;
     }
+    Time("save", runs, [&] { house.world->SaveSceneEkf(saved.c_str(), 0); });
 
     EkSetPackageList(nullptr);
     KpPackage::Destroy(package);

@@ -7,6 +7,9 @@
 #include "Runner.h"
 #include "SceneView.h"
 
+#include "CommandLine.h"
+#include "StagedFile.h"
+
 #include "ek/render/GtDevice.h"
 #include "ek/render/GtFormat.h"
 #include "ek/render/GtScreen.h"
@@ -20,14 +23,11 @@
 #include "voengine/core/NfProgress.h"
 #include "voengine/core/NfRenderHeap.h"
 
-#include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -38,8 +38,8 @@ struct Options {
     int width = 640, height = 480;
     bool headless = false;
     bool fullscreen = false;
-    long frames = -1;
-    long step = 0;
+    int frames = -1;
+    int step = 0;
     std::string shot;
     std::string splash = "features1";
     std::string scene;
@@ -52,153 +52,85 @@ struct Options {
     std::vector<std::string> lines;
 };
 
-void Usage(FILE* to)
-{
-    std::fprintf(to,
-                 "usage: vorun [OPTION]... [LINE]...\n"
-                 "Opens the framework on the game's data and runs it: each LINE is a console line,\n"
-                 "run in order once the framework is open (after \"screen W H 0\").\n"
-                 "  --data DIR       the data root (default: ../data beside vorun)\n"
-                 "  --driver NAME    the render driver the setup chooses: gtglide or gthal\n"
-                 "  --size WxH       the screen mode (default 640x480)\n"
-                 "  --fullscreen     the whole display instead of a window\n"
-                 "  --headless       no window on the display (also VO_HEADLESS=1)\n"
-                 "  --exec FILE      console lines from FILE, in order with the LINEs\n"
-                 "  --frames N       quit after N frames\n"
-                 "  --step MS        each frame advances time by MS (default: the clock)\n"
-                 "  --shot FILE.tga  write the last frame to FILE\n"
-                 "  --splash NAME    the splash picture behind the console (default features1;\n"
-                 "                   none for a black frame)\n"
-                 "  --scene FILE     a scene of the data root behind the console instead\n"
-                 "  --null NAME      the scene's null the camera stands at (default start0)\n"
-                 "  --spin DEG       the camera turns DEG degrees a second\n"
-                 "  --no-console     keep the console closed (the key left of 1 opens it)\n"
-                 "  --input STEPS    scripted input taken by the first frame (\"press Enter\",\n"
-                 "                   \"text quit\", \"move 10 0\", \"click 0\", ...; see InputScript.h)\n"
-                 "  --setup STEPS    scripted answers of the setup dialog (\"ok\", \"cancel\",\n"
-                 "                   \"choose 1000 <driver>\", \"select <list> <n>\", \"click <id>\")\n"
-                 "  -h, --help       this text\n");
-}
+const char kUsage[] =
+    "usage: vorun [OPTION]... [LINE]...\n"
+    "Opens the framework on the game's data and runs it: each LINE is a console line,\n"
+    "run in order once the framework is open (after \"screen W H 0\").\n"
+    "  --data DIR       the data root (default: ../data beside vorun)\n"
+    "  --driver NAME    the render driver the setup chooses: gtglide or gthal\n"
+    "  --size WxH       the screen mode (default 640x480)\n"
+    "  --fullscreen     the whole display instead of a window\n"
+    "  --headless       no window on the display (also VO_HEADLESS=1)\n"
+    "  --exec FILE      console lines from FILE, in order with the LINEs\n"
+    "  --frames N       quit after N frames\n"
+    "  --step MS        each frame advances time by MS (default: the clock)\n"
+    "  --shot FILE.tga  write the last frame to FILE\n"
+    "  --splash NAME    the splash picture behind the console (default features1;\n"
+    "                   none for a black frame)\n"
+    "  --scene FILE     a scene of the data root behind the console instead\n"
+    "  --null NAME      the scene's null the camera stands at (default start0)\n"
+    "  --spin DEG       the camera turns DEG degrees a second\n"
+    "  --no-console     keep the console closed (the key left of 1 opens it)\n"
+    "  --input STEPS    scripted input taken by the first frame (\"press Enter\",\n"
+    "                   \"text quit\", \"move 10 0\", \"click 0\", ...; see InputScript.h)\n"
+    "  --setup STEPS    scripted answers of the setup dialog (\"ok\", \"cancel\",\n"
+    "                   \"choose 1000 <driver>\", \"select <list> <n>\", \"click <id>\")\n"
+    "  -h, --help       this text\n";
 
-bool Whole(const char* text, long low, long high, long* out)
+// False when the program is to stop (help shown or a bad command line).
+bool Parse(cli::CommandLine& cl, Options& o)
 {
-    if (!text || !*text)
-        return false;
-    errno = 0;
-    char* end = nullptr;
-    const long v = std::strtol(text, &end, 10);
-    if (errno != 0 || *end != '\0' || v < low || v > high)
-        return false;
-    *out = v;
-    return true;
-}
-
-bool Real(const char* text, float* out)
-{
-    if (!text || !*text)
-        return false;
-    errno = 0;
-    char* end = nullptr;
-    const float v = std::strtof(text, &end);
-    if (errno != 0 || *end != '\0')
-        return false;
-    *out = v;
-    return true;
-}
-
-// 0: go on; 1: stop with success (help); 2: a bad command line.
-int Parse(int argc, char** argv, Options& o)
-{
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        auto need = [&](const char* what) {
-            if (!value)
-                std::fprintf(stderr, "vorun: %s needs %s\n", a.c_str(), what);
-            return value != nullptr;
-        };
-        auto bad = [&](const char* what) {
-            std::fprintf(stderr, "vorun: %s: \"%s\" is not %s\n", a.c_str(), value, what);
-            return 2;
-        };
-        long n = 0;
-        if (a == "-h" || a == "--help") {
-            Usage(stdout);
-            return 1;
-        } else if (a == "--data" || a == "--driver" || a == "--exec" || a == "--shot" || a == "--splash" ||
-                   a == "--scene" || a == "--null" || a == "--setup" || a == "--input") {
-            if (!need("a value"))
-                return 2;
-            std::string* into = a == "--data"     ? &o.data
-                                 : a == "--driver" ? &o.driver
-                                 : a == "--shot"   ? &o.shot
-                                 : a == "--splash" ? &o.splash
-                                 : a == "--scene"  ? &o.scene
-                                 : a == "--null"   ? &o.null
-                                 : a == "--setup"  ? &o.setup
-                                 : a == "--input"  ? &o.input
-                                                   : nullptr;
-            if (into)
-                *into = value;
-            else
+    while (cl.Next()) {
+        std::string value;
+        int frames = 0, step = 0;
+        if (cl.Is("--data"))
+            cl.Text(&o.data);
+        else if (cl.Is("--driver"))
+            cl.Text(&o.driver);
+        else if (cl.Is("--shot"))
+            cl.Text(&o.shot);
+        else if (cl.Is("--splash"))
+            cl.Text(&o.splash);
+        else if (cl.Is("--scene"))
+            cl.Text(&o.scene);
+        else if (cl.Is("--null"))
+            cl.Text(&o.null);
+        else if (cl.Is("--setup"))
+            cl.Text(&o.setup);
+        else if (cl.Is("--input"))
+            cl.Text(&o.input);
+        else if (cl.Is("--exec")) {
+            if (cl.Text(&value))
                 o.lines.push_back(std::string("exec ") + value);
-            ++i;
-        } else if (a == "--size") {
-            if (!need("WxH"))
-                return 2;
-            const std::string v = value;
-            const size_t x = v.find('x');
-            long w = 0, h = 0;
-            if (x == std::string::npos || !Whole(v.substr(0, x).c_str(), 16, 4096, &w) ||
-                !Whole(v.substr(x + 1).c_str(), 16, 4096, &h))
-                return bad("a size like 640x480");
-            o.width = int(w);
-            o.height = int(h);
-            ++i;
-        } else if (a == "--frames") {
-            if (!need("a number") )
-                return 2;
-            if (!Whole(value, 0, LONG_MAX, &n))
-                return bad("a number of frames");
-            o.frames = n;
-            ++i;
-        } else if (a == "--step") {
-            if (!need("milliseconds"))
-                return 2;
-            if (!Whole(value, 1, 5000, &n))
-                return bad("milliseconds from 1 to 5000");
-            o.step = n;
-            ++i;
-        } else if (a == "--spin") {
-            if (!need("degrees"))
-                return 2;
-            if (!Real(value, &o.spin))
-                return bad("degrees");
-            ++i;
-        } else if (a == "--headless") {
+        } else if (cl.Is("--size"))
+            cl.Size(&o.width, &o.height, 16, 4096);
+        else if (cl.Is("--frames")) {
+            if (cl.Int(&frames, 0, 2000000000))
+                o.frames = frames;
+        } else if (cl.Is("--step")) {
+            if (cl.Int(&step, 1, 5000))
+                o.step = step;
+        } else if (cl.Is("--spin"))
+            cl.Float(&o.spin, -100000.0f, 100000.0f);
+        else if (cl.Is("--headless"))
             o.headless = true;
-        } else if (a == "--fullscreen") {
+        else if (cl.Is("--fullscreen"))
             o.fullscreen = true;
-        } else if (a == "--no-console") {
+        else if (cl.Is("--no-console"))
             o.console = false;
-        } else if (a.size() > 1 && a[0] == '-') {
-            std::fprintf(stderr, "vorun: unknown option %s\n", a.c_str());
-            return 2;
-        } else {
-            o.lines.push_back(a);
-        }
+        else if (cl.IsOption())
+            cl.Unknown();
+        else
+            o.lines.push_back(cl.Arg());
     }
-    return 0;
+    return !cl.Stopped();
 }
 
-// A path given on the command line, as it stands before the program moves
-// into the data root.
+// A path given on the command line, meant from where the program was
+// started, not from the data root.
 std::string FromCommandLine(const std::string& path)
 {
-    if (path.empty() || path[0] == '/')
-        return path;
-    char cwd[4096];
-    return getcwd(cwd, sizeof cwd) ? std::string(cwd) + "/" + path : path;
+    return path.empty() ? path : pl::AbsolutePath(path.c_str());
 }
 
 // The driver's display name, as the setup dialog lists it.
@@ -220,23 +152,23 @@ std::string DriverName(const std::string& file)
 }
 
 // The shown frame as a TGA, written whole or not at all.
-bool WriteShot(pl::Window& window, GtScreen* screen, const std::string& path)
+bool WriteShot(pl::Window& window, GtScreen* screen, const std::string& path, std::string* error)
 {
     GtTga shot;
     int w = 0, h = 0;
     if (const uint32_t* frame = window.GetFrame(&w, &h)) {
         if (!shot.Create(w, h, GT_FMT_ARGB8888))
-            return false;
+            return *error = "no memory for the picture", false;
         std::memcpy(shot.GetImagePtr(0), frame, size_t(w) * size_t(h) * 4);
     } else if (!screen || !screen->Capture(&shot)) {
-        return false;
+        return *error = "the screen gives no picture", false;
     }
-    const std::string part = path + ".part";
-    if (!shot.Convert(GT_FMT_RGB888, true) || !shot.Save(part.c_str())) {
-        pl::RemoveFile(part.c_str());
+    cli::StagedFile file;
+    if (!file.Begin(path, error))
         return false;
-    }
-    return pl::RenameFile(part.c_str(), path.c_str());
+    if (!shot.Convert(GT_FMT_RGB888, true) || !shot.Save(file.Path().c_str()))
+        return *error = "cannot write the picture", false;
+    return file.Commit(error);
 }
 
 } // namespace
@@ -244,13 +176,9 @@ bool WriteShot(pl::Window& window, GtScreen* screen, const std::string& path)
 int main(int argc, char** argv)
 {
     Options o;
-    const int parsed = Parse(argc, argv, o);
-    if (parsed == 1)
-        return 0;
-    if (parsed == 2) {
-        Usage(stderr);
-        return 2;
-    }
+    cli::CommandLine cl(argc, argv, "vorun", kUsage);
+    if (!Parse(cl, o))
+        return cl.Status();
     if (o.data.empty())
         o.data = pl::ProgramDir() + "/../data";
     o.shot = FromCommandLine(o.shot);
@@ -266,11 +194,13 @@ int main(int argc, char** argv)
         }
         setup = "choose 1000 " + name + (setup.empty() ? "; ok" : "; " + setup);
     }
-    // The framework reads its data relative to the data root.
-    if (chdir(o.data.c_str()) != 0) {
-        std::fprintf(stderr, "vorun: cannot enter the data root %s\n", o.data.c_str());
+    // The framework reads and writes its files relative to the data root.
+    const std::string root = pl::AbsolutePath(o.data.c_str());
+    if (!pl::IsDirectory(root.c_str())) {
+        std::fprintf(stderr, "vorun: the data root %s is no folder\n", o.data.c_str());
         return 1;
     }
+    pl::SetDataRoot(root);
 
     if (o.headless)
         pl::Window::SetHeadless(true);
@@ -337,16 +267,17 @@ int main(int argc, char** argv)
             return 2;
         }
 
-        while (!runner.IsQuitting() && (o.frames < 0 || long(runner.GetFrames()) < o.frames)) {
+        while (!runner.IsQuitting() && (o.frames < 0 || runner.GetFrames() < uint64_t(o.frames))) {
             if (scene)
                 scene->SetTime(float(runner.GetRealTime()) * 0.001f);
             runner.Pass();
         }
         if (!o.shot.empty()) {
-            if (WriteShot(window, main.GetScreen(), o.shot))
+            std::string error;
+            if (WriteShot(window, main.GetScreen(), o.shot, &error)) {
                 std::printf("%s\n", o.shot.c_str());
-            else {
-                std::fprintf(stderr, "vorun: cannot write %s\n", o.shot.c_str());
+            } else {
+                std::fprintf(stderr, "vorun: cannot write %s: %s\n", o.shot.c_str(), error.c_str());
                 status = 1;
             }
         }

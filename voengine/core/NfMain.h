@@ -24,6 +24,7 @@ class NfEvent;
 class NfMission;
 class NfRenderHeap;
 class NfServer;
+class NfSoundDevice;
 class VoCheat;
 class VoForceFeedback;
 class VoTimer;
@@ -209,6 +210,8 @@ public:
     GtTextureBank* GetTextureBank() const { return m_textureBank; }
     // Null until a driver is opened.
     GtDevice* GetDevice() const { return m_device; }
+    // Null while sound is off or the framework is not open.
+    NfSoundDevice* GetSoundDevice() const { return m_soundDevice; }
     // Null until a screen mode is set.
     GtScreen* GetScreen() const { return m_screen; }
     int GetScreenMode() const { return m_screenMode; }
@@ -235,6 +238,7 @@ protected:
     NfServer* m_server = nullptr;
     NfEngine* m_engine = nullptr;
     NfMission* m_mission = nullptr;
+    NfSoundDevice* m_soundDevice = nullptr;
     GtScreen* m_screen = nullptr;
     GtFont* m_debugFont = nullptr;
 
@@ -325,4 +329,5 @@ private:
     VoTimerThread* m_preRenderCounter = nullptr;
     VoTimerThread* m_renderCounter = nullptr;
     VoTimerThread* m_postRenderCounter = nullptr;
+    VoTimerThread* m_soundCounter = nullptr;
 };

@@ -2,19 +2,25 @@
 // the framework root and the drawing of a frame.
 #include "voengine/core/NfMain.h"
 
+#include "ek/render/EkCamera.h"
 #include "ek/render/GtScreen.h"
 #include "ek/render/GtTexture.h"
 #include "ek/render/GtTextureGroup.h"
 #include "platform/video/Window.h"
 #include "voengine/core/InputEvent.h"
+#include "voengine/core/NfConsole.h"
+#include "voengine/core/NfEngine.h"
 #include "voengine/core/NfEventInt64.h"
 #include "voengine/core/NfMission.h"
 #include "voengine/core/NfRenderHeap.h"
 #include "voengine/core/NfServer.h"
+#include "voengine/core/NfSoundDevice.h"
 #include "voengine/core/NfTimeMath.h"
 #include "voengine/core/VoTimer.h"
 #include "voengine/core/VoTimerThread.h"
 #include "voengine/gui/VoWindow.h"
+
+#include <cstdlib>
 
 namespace {
 constexpr unsigned kMission = 0xFE000000u;
@@ -25,13 +31,14 @@ constexpr unsigned kLocalPlayer = 0xF0000000u;
 
 void NfMain::SetTime(int64_t ms)
 {
-    // The game server object polls its network side here once it has
-    // transports.
+    if (m_server)
+        m_server->PollRemote();
     NfEventInt64 time(kEngine, EVENT_TIME_SET);
     time.SetValue(ms);
     time.Save(this);
     time.Process(this);
-    // ... and sends its outgoing messages here.
+    // The game server object sends its outgoing messages here once its
+    // transports keep any back.
 }
 
 void NfMain::SetRealTime(int64_t ms)
@@ -132,6 +139,7 @@ void NfMain::Render()
         m_preRenderCounter = m_timer->Create("PreRender");
         m_renderCounter = m_timer->Create("Render");
         m_postRenderCounter = m_timer->Create("PostRender");
+        m_soundCounter = m_timer->Create("Sound");
     }
     const unsigned targets[2] = {kMission, kEngine};
 
@@ -165,7 +173,26 @@ void NfMain::Render()
     VoTimerThread::ReleaseCounter(m_postRenderCounter);
 
     m_renderHeap->Render(screen, RENDER_LAYER_2);
-    // The sound listener follows the world container's camera here (with
-    // the pitch of the variable "timescale") once the sound device exists.
+
+    // The listener hears from the camera, at the pitch of the game time.
+    VoTimerThread::LoadCounter(m_soundCounter);
+    const char* scale = m_console->GetStringVariable("timescale");
+    const float pitch = scale ? float(std::atof(scale)) : 1.0f;
+    EkCamera* camera = m_engine ? m_engine->GetCamera() : nullptr;
+    if (camera)
+        camera->GetWorldRelation();
+    if (m_soundDevice) {
+        m_soundDevice->SetPitch(pitch);
+        if (camera) {
+            EkPosition where;
+            where = camera->world.pos;
+            where.room = camera->GetRoom();
+            m_soundDevice->SetPosition(where);
+            EkMatrixRot orientation = camera->world;
+            m_soundDevice->SetOrientation(orientation);
+        }
+        m_soundDevice->Update();
+    }
+    VoTimerThread::ReleaseCounter(m_soundCounter);
     screen->ScreenFlip();
 }

@@ -16,6 +16,7 @@
 #include "voengine/core/NfProgress.h"
 #include "voengine/core/NfRenderHeap.h"
 #include "voengine/core/NfServer.h"
+#include "voengine/core/NfSoundDevice.h"
 #include "voengine/core/VoSetup.h"
 
 #include <memory>
@@ -114,7 +115,8 @@ void NfMain::Close()
     m_database = nullptr;
     m_renderHeap->Unlink(m_console);
     m_console->Close();
-    // The sound device is deleted here once it exists.
+    delete m_soundDevice;
+    m_soundDevice = nullptr;
     delete m_screen;
     m_screen = nullptr;
     m_screenMode = -1;
@@ -145,11 +147,12 @@ void NfMain::StopMission()
     m_console->DelVariable("netlevel");
     if (m_server)
         m_server->FreePlayerUIDs();
-    // The world container's camera is reset here once it has one.
+    if (m_engine)
+        m_engine->ResetCamera();
     delete m_mission;
     m_mission = nullptr;
-    // The resources of the effect types ("Fx") are freed here once the
-    // type database holds types.
+    if (m_database)
+        m_database->Free("Fx");
 }
 
 void NfMain::StopServer()
@@ -159,7 +162,7 @@ void NfMain::StopServer()
         m_server->DestroyPlayers();
         m_server->Disconnect();
     }
-    // The resources of every type are freed here once the type database
-    // holds types.
+    if (m_database)
+        m_database->Free(nullptr);
     m_console->Execute("set network false");
 }

@@ -184,6 +184,17 @@ void NfServer::SendPublicEvent(NfEvent* event, bool reliable)
     // Only remote players with a transport receive broadcasts.
 }
 
+void NfServer::PollRemote()
+{
+    // Messages reach this peer only through a transport, and none is open.
+}
+
+int NfServer::GetRemoteFile(const char*, bool)
+{
+    // Files come from the host through the transport; there is none.
+    return 0;
+}
+
 void NfServer::ProcessEvent(NfEvent* event)
 {
     if (!event)

@@ -28,6 +28,14 @@ public:
     // Ends the game on this peer: players gone, ids free, idle host.
     void Disconnect();
 
+    // Takes in and processes what the network side has received; a peer
+    // waiting for an answer calls it in a loop. Nothing arrives while no
+    // transport is open.
+    void PollRemote();
+    // Fetches a file from the host (into "cache\" with toCache); non-zero
+    // on success. Without a transport to a host nothing can be fetched.
+    int GetRemoteFile(const char* path, bool toCache);
+
     // Handler of events addressed to 0xFD000000.
     void ProcessEvent(NfEvent* event);
     // Delivery to one peer (null or the local player: processed here on the

@@ -20,7 +20,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.Ok());
-        mkdir("Fonts", 0777);
+        mkdir(ScratchDir::Full("Fonts").c_str(), 0777);
         GtImage page;
         MakeArgb(page, 64, 32, [](int, int) { return 0xFFFFFFFFu; });
         ASSERT_TRUE(page.Save("Fonts/page.gti"));

@@ -100,7 +100,7 @@ TEST(EkGti, ArgbFileStartsWithItsChecksum)
     EXPECT_EQ(ScratchDir::Read("two.gti"), expected.data);
     EXPECT_TRUE(GtImage::IsValid("two.gti"));
     EXPECT_EQ(GtImage::LoadChecksum("two.gti"), crc);
-    EXPECT_NE(access("two.gti.$$$", F_OK), 0);
+    EXPECT_NE(access(ScratchDir::Full("two.gti.$$$").c_str(), F_OK), 0);
 }
 
 TEST(EkGti, BlocksOfOtherFormatsAndTagsAreKept)
@@ -197,27 +197,27 @@ TEST(EkGti, FailedSaveKeepsTheOldFile)
     FillPattern(image, 2);
     {
         // The disk is full.
-        ASSERT_EQ(symlink("/dev/full", "keep.gti.$$$"), 0);
+        ASSERT_EQ(symlink("/dev/full", ScratchDir::Full("keep.gti.$$$").c_str()), 0);
         LogCapture log;
         EXPECT_FALSE(image.Save("keep.gti"));
         EXPECT_EQ(log.Lines().size(), 1u);
         EXPECT_EQ(ScratchDir::Read("keep.gti"), before);
-        EXPECT_NE(access("keep.gti.$$$", F_OK), 0);
+        EXPECT_NE(access(ScratchDir::Full("keep.gti.$$$").c_str(), F_OK), 0);
     }
     {
         // The temporary cannot be created.
-        ASSERT_EQ(mkdir("keep.gti.$$$", 0777), 0);
+        ASSERT_EQ(mkdir(ScratchDir::Full("keep.gti.$$$").c_str(), 0777), 0);
         LogCapture log;
         EXPECT_FALSE(image.Save("keep.gti"));
         EXPECT_EQ(ScratchDir::Read("keep.gti"), before);
-        rmdir("keep.gti.$$$");
+        rmdir(ScratchDir::Full("keep.gti.$$$").c_str());
     }
     {
         // A new file fails the same way and leaves nothing behind.
-        ASSERT_EQ(symlink("/dev/full", "new.gti.$$$"), 0);
+        ASSERT_EQ(symlink("/dev/full", ScratchDir::Full("new.gti.$$$").c_str()), 0);
         LogCapture log;
         EXPECT_FALSE(image.Save("new.gti"));
-        EXPECT_NE(access("new.gti", F_OK), 0);
+        EXPECT_NE(access(ScratchDir::Full("new.gti").c_str(), F_OK), 0);
     }
     GtImage empty;
     EXPECT_FALSE(empty.Save("empty.gti"));

@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.Ok());
-        mkdir("tex", 0777);
+        mkdir(ScratchDir::Full("tex").c_str(), 0777);
         GtImage alpha;
         MakeArgb(alpha, 64, 32, [](int, int) { return 0x80FFFFFFu; });
         ASSERT_TRUE(alpha.Save("tex/alpha.gti"));

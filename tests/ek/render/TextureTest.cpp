@@ -15,7 +15,7 @@ namespace {
 // Writes a w x h picture (a pattern from seed) as a ".gti" in the format.
 void MakeGti(const char* dir, const char* name, int w, int h, GT_FMT format = GT_FMT_ARGB8888, uint32_t seed = 1)
 {
-    mkdir(dir, 0777);
+    mkdir(ScratchDir::Full(dir).c_str(), 0777);
     GtImage image;
     MakeArgb(image, w, h, [seed](int x, int y) { return (uint32_t(x * 3 + y * 5) * 2654435761u) ^ seed; });
     ASSERT_TRUE(image.Convert(format, true));
@@ -263,7 +263,7 @@ TEST(EkTexture, ReleasingDetachesEveryBank)
 TEST(EkTexture, TgaTexturesAndMissingFiles)
 {
     ScratchDir dir;
-    mkdir("s", 0777);
+    mkdir(ScratchDir::Full("s").c_str(), 0777);
     GtTga sticker;
     MakeArgb(sticker, 64, 64, [](int x, int y) { return uint32_t(x + y) << 24 | 0x00FF0000u; });
     ASSERT_TRUE(sticker.Save("s/sticker.tga"));

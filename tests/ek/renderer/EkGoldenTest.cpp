@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 
 using namespace ekrtest;
 
@@ -214,12 +213,8 @@ TEST_P(EkGoldenTest, DemoHouseFromFixedCameras)
     struct stat st;
     if (stat((data + "/demo.kp").c_str(), &st) != 0)
         GTEST_SKIP() << "no demo data in " << data;
-    char cwd[4096];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    ASSERT_TRUE(viewer.UseData(data.c_str()));
-    const bool loaded = viewer.Load("Game\\Worlds\\Dogfights\\df_1.ekf");
-    ASSERT_EQ(chdir(cwd), 0);
-    ASSERT_TRUE(loaded) << viewer.Error();
+    ASSERT_TRUE(viewer.UseData(data.c_str())) << viewer.Error();
+    ASSERT_TRUE(viewer.Load("Game\\Worlds\\Dogfights\\df_1.ekf")) << viewer.Error();
     // The living room with the extras (a decal, a sprite, lens flares),
     // the hall looking through the window into the kitchen, the kitchen.
     struct Shot {

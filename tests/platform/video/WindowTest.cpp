@@ -1,8 +1,12 @@
 #include "platform/sys/MessageBox.h"
 #include "platform/video/Window.h"
 
+#include <SDL.h>
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -12,6 +16,32 @@ struct HeadlessScope {
     ~HeadlessScope() { pl::Window::SetHeadless(false); }
 };
 
+// Sets (or, with null, clears) an environment variable for one scope.
+class EnvScope {
+public:
+    EnvScope(const char* name, const char* value) : name_(name)
+    {
+        const char* old = std::getenv(name);
+        had_ = old != nullptr;
+        old_ = old ? old : "";
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~EnvScope()
+    {
+        if (had_)
+            setenv(name_, old_.c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    bool had_;
+    std::string old_;
+};
 } // namespace
 
 TEST(PlatformVideoWindow, HeadlessKeepsPresentedFrame)
@@ -44,6 +74,40 @@ TEST(PlatformVideoWindow, HeadlessKeepsPresentedFrame)
     w.SetGamma(1.0f);
     w.Present(pixels.data(), 4, 3, 6);
     EXPECT_EQ(w.GetFrame(nullptr, nullptr)[4 + 2], 0xff808080u);
+}
+
+// Without a display a window is refused with the reason, never opened
+// headless behind the caller's back; asked for headless it opens anyway.
+TEST(PlatformVideoWindow, NoDisplayIsRefusedWithAReason)
+{
+    pl::Window::SetHeadless(false);
+    if (pl::Window::HeadlessRequested())
+        GTEST_SKIP() << "VO_HEADLESS is set";
+    EnvScope driver("SDL_VIDEODRIVER", "no_such_video_driver");
+    pl::Window w;
+    EXPECT_FALSE(w.Create("test", 64, 48, false));
+    EXPECT_FALSE(w.IsOpen());
+    EXPECT_NE(w.Error().find("no display"), std::string::npos) << w.Error();
+    EXPECT_EQ(w.Error().find('\n'), std::string::npos);
+    HeadlessScope headless;
+    EXPECT_TRUE(w.Create("test", 64, 48, false));
+    EXPECT_TRUE(w.IsHeadless());
+    EXPECT_EQ(w.Error(), "");
+}
+
+
+// With no desktop to show on and no driver named, SDL would settle for an
+// off-screen driver and the window would never be seen: it is refused.
+TEST(PlatformVideoWindow, NoDesktopIsRefusedWithoutFallingBackOffScreen)
+{
+    pl::Window::SetHeadless(false);
+    if (pl::Window::HeadlessRequested())
+        GTEST_SKIP() << "VO_HEADLESS is set";
+    EnvScope driver("SDL_VIDEODRIVER", nullptr), x11("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr);
+    pl::Window w;
+    EXPECT_FALSE(w.Create("test", 64, 48, false));
+    EXPECT_EQ(w.Error(), "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+    EXPECT_FALSE(w.IsOpen());
 }
 
 TEST(PlatformVideoWindow, QuitAndResize)
@@ -90,9 +154,8 @@ TEST(PlatformVideoWindow, SdlWindowTakesMessageBoxes)
     } uninstall;
     {
         pl::Window w;
-        ASSERT_TRUE(w.Create("test", 64, 48, false));
-        if (w.IsHeadless())
-            GTEST_SKIP() << "no SDL video driver";
+        ASSERT_TRUE(w.Create("test", 64, 48, false)) << w.Error();
+        EXPECT_FALSE(w.IsHeadless());
         void* user = nullptr;
         pl::MessageBoxHandler h = pl::SetMessageBoxHandler(nullptr, nullptr, &user);
         EXPECT_NE(h, &RecordBox);
@@ -104,4 +167,28 @@ TEST(PlatformVideoWindow, SdlWindowTakesMessageBoxes)
     }
     EXPECT_EQ(pl::MessageBox("c", "t", pl::MbOkCancel), pl::IdCancel);
     EXPECT_EQ(calls, 1);
+}
+
+// Escape quits only a window that was told so; the game reads its keys.
+TEST(PlatformVideoWindow, EscapeQuitsWhenAsked)
+{
+    pl::Window::SetHeadless(false);
+    if (pl::Window::HeadlessRequested())
+        GTEST_SKIP() << "VO_HEADLESS is set";
+    pl::Window w;
+    ASSERT_TRUE(w.Create("test", 64, 48, false)) << w.Error();
+    auto pressEscape = [] {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.sym = SDLK_ESCAPE;
+        e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    };
+    pressEscape();
+    EXPECT_TRUE(w.PumpEvents());
+    w.SetEscapeQuits(true);
+    pressEscape();
+    EXPECT_FALSE(w.PumpEvents());
+    EXPECT_TRUE(w.IsQuit());
 }

@@ -2,6 +2,7 @@
 // over the splash, the cursor) against a golden image.
 #include "TempFolder.h"
 #include "drivers/DriverTestUtil.h"
+#include "tools/ToolRun.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -21,33 +21,10 @@ struct RunResult {
     std::string err;
 };
 
-// Runs vorun with the arguments and collects what it printed.
-RunResult Vorun(const TempFolder& scratch, const std::vector<std::string>& args)
+RunResult Vorun(const TempFolder&, const std::vector<std::string>& args)
 {
-    RunResult run;
-    const std::string outPath = scratch.File("stdout.txt"), errPath = scratch.File("stderr.txt");
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (!freopen(outPath.c_str(), "w", stdout) || !freopen(errPath.c_str(), "w", stderr))
-            _exit(127);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(VO_VORUN));
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(VO_VORUN, argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-        run.status = WEXITSTATUS(status);
-    std::ifstream out(outPath), err(errPath);
-    std::stringstream o, e;
-    o << out.rdbuf();
-    e << err.rdbuf();
-    run.out = o.str();
-    run.err = e.str();
-    return run;
+    const toolrun::Result r = toolrun::Run(VO_VORUN, args);
+    return {r.status, r.out, r.err};
 }
 
 // A data root of the generated front-end package and fonts, with a package
@@ -69,32 +46,15 @@ void MakeDataRoot(const TempFolder& root)
 
 } // namespace
 
-TEST(VorunProgram, AnswersHelpAndNamesWhatIsWrong)
+TEST(VorunProgram, KeepsTheCommandLineContract)
 {
-    TempFolder scratch;
-    ASSERT_TRUE(scratch.Ok());
-    RunResult help = Vorun(scratch, {"--help"});
-    EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out.find("usage: vorun"), 0u);
-    EXPECT_TRUE(help.err.empty());
-
-    const struct {
-        std::vector<std::string> args;
-        const char* named;
-    } bad[] = {
-        {{"--bogus"}, "--bogus"},
-        {{"--frames", "12x"}, "--frames"},
-        {{"--frames", "-1"}, "--frames"},
-        {{"--size", "640"}, "--size"},
-        {{"--step", "0"}, "--step"},
-        {{"--spin", "fast"}, "--spin"},
-        {{"--data"}, "--data"},
-    };
-    for (const auto& b : bad) {
-        RunResult run = Vorun(scratch, b.args);
-        EXPECT_EQ(run.status, 2) << b.named;
-        EXPECT_NE(run.err.find(b.named), std::string::npos) << run.err;
-    }
+    toolrun::ExpectCommandLineContract(VO_VORUN, "vorun",
+                                       {{{"--frames", "12x"}, "--frames"},
+                                        {{"--frames", "-1"}, "--frames"},
+                                        {{"--size", "640"}, "--size"},
+                                        {{"--step", "0"}, "--step"},
+                                        {{"--spin", "fast"}, "--spin"}});
+    toolrun::ExpectOneLineError(toolrun::Run(VO_VORUN, {"--data"}), 2, {"vorun:", "--data"});
 }
 
 TEST(VorunProgram, ADriverThatIsNotThereLeavesNoScreenshot)

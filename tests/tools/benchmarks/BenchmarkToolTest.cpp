@@ -1,0 +1,47 @@
+#include "tools/ToolRun.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using toolrun::ExpectOneLineError;
+
+namespace {
+
+struct Bench {
+    const char* path;
+    const char* name;
+    std::vector<std::pair<std::vector<std::string>, std::string>> badNumbers;
+};
+
+const Bench kBenches[] = {
+    {VO_COLLISION_BENCH, "collision_bench", {{{"--boxes", "abc"}, "\"abc\""}, {{"--queries", "-1"}, "\"-1\""}}},
+    {VO_KIVPACK_BENCH, "kivpack_bench", {{{"--mib", "lots"}, "\"lots\""}, {{"--mib", "2048"}, "\"2048\""}}},
+    {VO_RASTER_BENCH, "raster_bench", {{{"--triangles", "1e4"}, "\"1e4\""}, {{"--frames", ""}, "--frames"}}},
+    {VO_RENDER_BENCH, "render_bench", {{{"--frames", "abc"}, "\"abc\""}, {{"--size", "medium"}, "\"medium\""}}},
+    {VO_SCENE_BENCH, "scene_bench", {{{"--runs", "ten"}, "\"ten\""}}},
+};
+
+class BenchmarkTool : public ::testing::TestWithParam<Bench> {};
+
+// --help must answer, not start a timing; bad numbers are refused before
+// any work.
+TEST_P(BenchmarkTool, KeepsTheCommandLineContract)
+{
+    toolrun::ExpectCommandLineContract(GetParam().path, GetParam().name, GetParam().badNumbers);
+}
+
+INSTANTIATE_TEST_SUITE_P(Benchmarks, BenchmarkTool, ::testing::ValuesIn(kBenches),
+                         [](const ::testing::TestParamInfo<Bench>& i) { return std::string(i.param.name); });
+
+// The benchmarks that write do so in a temporary folder of their own; when
+// it cannot be made they say where and why.
+TEST(BenchmarkTools, SayWhyTheirScratchFolderCannotBeMade)
+{
+    toolrun::Options noTmp;
+    noTmp.env = {{"TMPDIR", "/nonexistent/vo_bench"}};
+    ExpectOneLineError(toolrun::Run(VO_KIVPACK_BENCH, {"--mib", "1"}, noTmp), 1, {"/nonexistent/vo_bench", "No such file"});
+    ExpectOneLineError(toolrun::Run(VO_SCENE_BENCH, {"--runs", "1"}, noTmp), 1, {"/nonexistent/vo_bench", "No such file"});
+}
+
+} // namespace

@@ -1,0 +1,86 @@
+#include "LossyRelay.h"
+
+#include <random>
+#include <vector>
+
+LossyRelay::LossyRelay(std::unique_ptr<pl::DatagramSocket> front, std::unique_ptr<pl::DatagramSocket> back,
+                       const pl::NetAddress& server, uint32_t seed)
+    : m_front(std::move(front)), m_back(std::move(back)), m_server(server)
+{
+    m_front->Open(0);
+    m_back->Open(0);
+    m_up = std::thread(&LossyRelay::Run, this, true, seed);
+    m_down = std::thread(&LossyRelay::Run, this, false, seed * 7919u + 1);
+}
+
+LossyRelay::~LossyRelay()
+{
+    m_front->Shutdown();
+    m_back->Shutdown();
+    m_up.join();
+    m_down.join();
+}
+
+void LossyRelay::SetOdds(const Odds& odds)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_odds = odds;
+}
+
+void LossyRelay::Run(bool towardServer, uint32_t seed)
+{
+    pl::DatagramSocket& in = towardServer ? *m_front : *m_back;
+    pl::DatagramSocket& out = towardServer ? *m_back : *m_front;
+    std::mt19937 dice(seed);
+    std::uniform_real_distribution<double> chance(0.0, 1.0);
+    std::vector<uint8_t> held;
+    pl::NetAddress heldTo;
+    bool holding = false;
+    uint8_t buffer[2048];
+    for (;;) {
+        pl::NetAddress from;
+        const long n = in.Receive(buffer, sizeof buffer, &from);
+        if (n < 0)
+            return;
+        if (n > static_cast<long>(sizeof buffer))
+            continue;
+        Odds odds;
+        pl::NetAddress to = m_server;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            odds = m_odds;
+            if (towardServer) {
+                m_client = from;
+                m_knowClient = true;
+            } else if (!m_knowClient) {
+                continue;
+            } else {
+                to = m_client;
+            }
+        }
+        // Three throws for every datagram, whatever the odds, so that a
+        // seed gives the same run of fates.
+        const double lose = chance(dice), twice = chance(dice), late = chance(dice);
+        if (lose < odds.drop) {
+            ++m_dropped;
+            continue;
+        }
+        if (!holding && late < odds.reorder) {
+            held.assign(buffer, buffer + n);
+            heldTo = to;
+            holding = true;
+            ++m_reordered;
+            continue;
+        }
+        out.SendTo(to, buffer, static_cast<size_t>(n));
+        ++m_forwarded;
+        if (twice < odds.duplicate) {
+            out.SendTo(to, buffer, static_cast<size_t>(n));
+            ++m_duplicated;
+        }
+        if (holding) {
+            out.SendTo(heldTo, held.data(), held.size());
+            holding = false;
+        }
+    }
+}

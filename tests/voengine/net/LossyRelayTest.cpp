@@ -1,0 +1,108 @@
+#include "LossyRelay.h"
+#include "NetTestKit.h"
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace nettest;
+
+namespace {
+
+constexpr int kMessages = 1000;
+constexpr int kPerFrame = 8;
+constexpr int kFrameMs = 25;
+constexpr int64_t kRealLimitMs = 60000;
+
+std::string Numbered(int n) { return "message " + std::to_string(n); }
+
+} // namespace
+
+// A client and a server talking through a relay that loses 30%, repeats 10%
+// and reorders datagrams. Time is the test's: each frame moves the clock by
+// kFrameMs, so resends come at frame speed rather than once a second.
+template <typename F> class LossyRelayTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        server.SetClock(&clock);
+        client.SetClock(&clock);
+        ASSERT_TRUE(server.Open(0));
+        relay = std::make_unique<LossyRelay>(F::Socket(), F::Socket(), F::At(server.GetPort()), 20240611u);
+    }
+
+    ManualClock clock;
+    typename F::Server server;
+    typename F::Client client;
+    std::unique_ptr<LossyRelay> relay;
+};
+TYPED_TEST_SUITE(LossyRelayTest, Families, FamilyNames);
+
+TYPED_TEST(LossyRelayTest, CarriesAThousandReliableMessagesEachWayInOrder)
+{
+    // Joined over a clean relay; the losses start after.
+    ASSERT_TRUE(this->client.Connect(TypeParam::ConnectText().c_str(), this->relay->Port()));
+    NetMessage m;
+    ASSERT_TRUE(WaitMessage(this->server, &m));
+    ASSERT_EQ(m.type, NETMSG_CONNECT);
+    const int32_t id = m.connection;
+    LossyRelay::Odds odds;
+    odds.drop = 0.3;
+    odds.duplicate = 0.1;
+    odds.reorder = 0.1;
+    this->relay->SetOdds(odds);
+
+    std::vector<std::string> up, down;
+    int sentUp = 0, sentDown = 0;
+    bool lost = false;
+    const int64_t start = pl::PerfCounter() / 1000;
+    while ((up.size() < kMessages || down.size() < kMessages) && !lost &&
+           pl::PerfCounter() / 1000 - start < kRealLimitMs) {
+        for (int k = 0; k < kPerFrame && sentUp < kMessages; ++k, ++sentUp) {
+            const std::string text = Numbered(sentUp);
+            NetMessage out;
+            out.type = NETMSG_CLIENTDATA;
+            out.data = reinterpret_cast<uint8_t*>(const_cast<char*>(text.data()));
+            out.length = static_cast<uint32_t>(text.size());
+            ASSERT_TRUE(this->client.PutMessage(&out, true));
+        }
+        for (int k = 0; k < kPerFrame && sentDown < kMessages; ++k, ++sentDown) {
+            const std::string text = Numbered(sentDown);
+            NetMessage out;
+            out.type = NETMSG_SERVERDATA;
+            out.connection = id;
+            out.data = reinterpret_cast<uint8_t*>(const_cast<char*>(text.data()));
+            out.length = static_cast<uint32_t>(text.size());
+            ASSERT_TRUE(this->server.PutMessage(&out, true));
+        }
+        this->client.Flush();
+        this->server.Flush();
+        while (this->server.GetMessage(&m)) {
+            lost = lost || m.type == NETMSG_DISCONNECT;
+            if (m.type == NETMSG_CLIENTDATA)
+                up.push_back(Text(m));
+        }
+        while (this->client.GetMessage(&m)) {
+            lost = lost || m.type == NETMSG_DISCONNECTED;
+            if (m.type == NETMSG_SERVERDATA)
+                down.push_back(Text(m));
+        }
+        this->clock.Advance(kFrameMs);
+        pl::SleepMs(1);
+    }
+    EXPECT_FALSE(lost);
+    ASSERT_EQ(up.size(), static_cast<size_t>(kMessages));
+    ASSERT_EQ(down.size(), static_cast<size_t>(kMessages));
+    for (int i = 0; i < kMessages; ++i) {
+        ASSERT_EQ(up[i], Numbered(i));
+        ASSERT_EQ(down[i], Numbered(i));
+    }
+    EXPECT_GT(this->relay->Dropped(), 0u);
+    EXPECT_GT(this->relay->Duplicated(), 0u);
+    EXPECT_GT(this->relay->Reordered(), 0u);
+    printf("%s: %u forwarded, %u dropped, %u duplicated, %u reordered; %lld ms of test time, %lld ms real\n",
+           TypeParam::ConnectText().c_str(), this->relay->Forwarded(), this->relay->Dropped(),
+           this->relay->Duplicated(), this->relay->Reordered(), static_cast<long long>(this->clock.Now()),
+           static_cast<long long>(pl::PerfCounter() / 1000 - start));
+}

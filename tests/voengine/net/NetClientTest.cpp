@@ -1,0 +1,443 @@
+#include "NetTestKit.h"
+
+#include "voengine/net/NetServerInfo.h"
+
+#include <atomic>
+#include <dirent.h>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace nettest;
+
+namespace {
+
+// Reverse names as a test wants them; forward lookups go to the system.
+class FakeNames : public NetHostNames {
+public:
+    bool NameOf(uint32_t host, std::string* name) override
+    {
+        asked = host;
+        if (reverse.empty())
+            return false;
+        *name = reverse;
+        return true;
+    }
+    std::string reverse;
+    std::atomic<uint32_t> asked{0};
+};
+
+int ThreadCount()
+{
+    int n = 0;
+    if (DIR* d = opendir("/proc/self/task")) {
+        while (dirent* e = readdir(d))
+            n += e->d_name[0] != '.';
+        closedir(d);
+    }
+    return n;
+}
+
+} // namespace
+
+// A client of each family against a server played by hand.
+template <typename F> class NetClientTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        client.SetClock(&clock);
+        client.SetHostNames(&names);
+    }
+
+    // Runs Connect on a helper thread (it blocks) while `serve` plays the
+    // server's part, given the client's Challenge.
+    bool Connect(const std::function<void(const Datagram&)>& serve, const std::string& text = F::ConnectText())
+    {
+        std::atomic<bool> result{false};
+        std::thread game([&] { result = client.Connect(text.c_str(), fake.Port()); });
+        Datagram challenge;
+        if (fake.ReceiveType(NETMSG_CHALLENGE, &challenge)) {
+            clientAt = challenge.from;
+            serve(challenge);
+        }
+        game.join();
+        return result;
+    }
+    // Connects, answered as a server answers.
+    bool Join()
+    {
+        const bool joined = Connect([this](const Datagram& c) {
+            EXPECT_EQ(c.number, 0u);
+            EXPECT_EQ(c.flag, 1);
+            EXPECT_EQ(c.bytes.size(), 9u);
+            fake.Send(c.from, NETMSG_VERIFIED, 0, 0);
+            fake.Send(c.from, NETMSG_ACCEPTED, 1, 1);
+        });
+        Datagram ack;
+        EXPECT_TRUE(fake.ReceiveType(NETMSG_VERIFIED, &ack));
+        EXPECT_EQ(ack.number, 1u);
+        NetMessage connected;
+        EXPECT_TRUE(client.GetMessage(&connected));
+        EXPECT_EQ(connected.type, NETMSG_CONNECTED);
+        return joined;
+    }
+    // The client handles datagrams one after the other: once it answered
+    // this ping, it has handled everything sent to it before.
+    void Sync(std::vector<Datagram>* before = nullptr)
+    {
+        fake.Send(clientAt, NETMSG_PING, 0, 0);
+        Datagram pong;
+        std::vector<Datagram> skipped;
+        ASSERT_TRUE(fake.ReceiveType(NETMSG_PONG, &pong, &skipped));
+        if (before)
+            *before = skipped;
+    }
+    std::vector<NetMessage> Drain()
+    {
+        std::vector<NetMessage> all;
+        NetMessage m;
+        while (client.GetMessage(&m))
+            all.push_back(std::move(m));
+        return all;
+    }
+    bool Put(uint32_t type, const std::string& text, bool reliable)
+    {
+        NetMessage m;
+        m.type = type;
+        m.data = reinterpret_cast<uint8_t*>(const_cast<char*>(text.data()));
+        m.length = static_cast<uint32_t>(text.size());
+        return client.PutMessage(&m, reliable);
+    }
+
+    FakeNames names;
+    ManualClock clock;
+    RawPeer fake{F::Socket()};
+    pl::NetAddress clientAt;
+    typename F::Client client;
+};
+TYPED_TEST_SUITE(NetClientTest, Families, FamilyNames);
+
+TYPED_TEST(NetClientTest, JoinsWhenAcceptedAndReportsItFirst)
+{
+    ASSERT_TRUE(this->Join());
+    EXPECT_TRUE(this->client.IsConnected());
+    EXPECT_TRUE(this->client.IsOpen());
+}
+
+TYPED_TEST(NetClientTest, AcceptedComesBeforeServerDataAndTheFirstDataIsNumberOne)
+{
+    ASSERT_TRUE(this->Connect([this](const Datagram& c) {
+        this->fake.Send(c.from, NETMSG_PLAYERID, 2, 1, std::string("\x07\0\0\0", 4));
+        this->fake.Send(c.from, NETMSG_ACCEPTED, 1, 1);
+    }));
+    std::vector<NetMessage> messages = this->Drain();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].type, NETMSG_CONNECTED);
+    EXPECT_EQ(messages[1].type, NETMSG_PLAYERID);
+    EXPECT_EQ(messages[1].reliable, 1);
+    EXPECT_EQ(messages[1].connection, 0);
+
+    ASSERT_TRUE(this->Put(NETMSG_CLIENTDATA, "hi", true));
+    Datagram d;
+    ASSERT_TRUE(this->fake.ReceiveType(NETMSG_CLIENTDATA, &d));
+    EXPECT_EQ(d.number, 1u);
+    EXPECT_EQ(d.flag, 1);
+}
+
+TYPED_TEST(NetClientTest, OpenThenConnectUsesOneSocketAndOneThread)
+{
+    ASSERT_TRUE(this->client.Open());
+    const uint16_t port = this->client.GetLocalPort();
+    ASSERT_NE(port, 0);
+    const int threads = ThreadCount();
+    ASSERT_TRUE(this->Join());
+    EXPECT_EQ(this->client.GetLocalPort(), port);
+    EXPECT_EQ(this->clientAt.port, port);
+    EXPECT_EQ(ThreadCount(), threads);
+    ASSERT_TRUE(this->client.Open()); // leaves the server, keeps the socket
+    EXPECT_FALSE(this->client.IsConnected());
+    EXPECT_EQ(this->client.GetLocalPort(), port);
+}
+
+TYPED_TEST(NetClientTest, GivesUpWhenNoAcceptedComesInTimeAndStaysOpen)
+{
+    std::atomic<bool> done{false};
+    std::atomic<bool> result{true};
+    const std::string text = TypeParam::ConnectText();
+    std::thread game([&] {
+        result = this->client.Connect(text.c_str(), this->fake.Port());
+        done = true;
+    });
+    Datagram challenge;
+    ASSERT_TRUE(this->fake.ReceiveType(NETMSG_CHALLENGE, &challenge));
+    // Unacknowledged, the challenge comes again after a second.
+    this->clock.Advance(kNetResendMs + 1);
+    ASSERT_TRUE(this->fake.ReceiveType(NETMSG_CHALLENGE, &challenge));
+    EXPECT_EQ(challenge.number, 0u);
+    // A full server denies; the client waits on regardless.
+    this->fake.Send(challenge.from, NETMSG_VERIFIED, 0, 0);
+    this->fake.Send(challenge.from, NETMSG_DENIED, 0, 0);
+    this->clock.Advance(TypeParam::kConnectWait - (kNetResendMs + 1) - 1);
+    pl::SleepMs(30);
+    EXPECT_FALSE(done);
+    this->clock.Advance(1);
+    game.join();
+    EXPECT_FALSE(result);
+    EXPECT_FALSE(this->client.IsConnected());
+    EXPECT_TRUE(this->client.IsOpen());
+    EXPECT_FALSE(this->Put(NETMSG_CLIENTDATA, "x", true));
+    EXPECT_TRUE(this->client.EnumServers(this->fake.Port(), nullptr));
+}
+
+TYPED_TEST(NetClientTest, AServerShutdownEndsTheConnectionAndItCanJoinAgain)
+{
+    ASSERT_TRUE(this->Join());
+    this->fake.Send(this->clientAt, NETMSG_SHUTDOWN, 0, 0);
+    Datagram bye;
+    ASSERT_TRUE(this->fake.ReceiveType(NETMSG_SHUTDOWN, &bye));
+    NetMessage m;
+    ASSERT_TRUE(WaitMessage(this->client, &m));
+    EXPECT_EQ(m.type, NETMSG_DISCONNECTED);
+    EXPECT_EQ(Text(m), "Server shutdown.");
+    EXPECT_FALSE(this->client.IsConnected());
+    EXPECT_FALSE(this->Put(NETMSG_CLIENTDATA, "late", true));
+    EXPECT_FALSE(this->Put(NETMSG_CLIENTDATA, "late", false));
+    ASSERT_TRUE(this->Join());
+}
+
+TYPED_TEST(NetClientTest, DropsAServerSilentForMoreThanTenSeconds)
+{
+    for (bool byPut : {false, true}) {
+        ASSERT_TRUE(this->Join());
+        this->clock.Advance(kNetTimeoutMs);
+        EXPECT_TRUE(this->Drain().empty());
+        EXPECT_TRUE(this->client.IsConnected());
+        this->clock.Advance(1);
+        if (byPut) {
+            EXPECT_FALSE(this->Put(NETMSG_CLIENTDATA, "x", true));
+        }
+        std::vector<NetMessage> left = this->Drain();
+        ASSERT_EQ(left.size(), 1u) << byPut;
+        EXPECT_EQ(left[0].type, NETMSG_DISCONNECTED);
+        EXPECT_EQ(Text(left[0]), "Timeout");
+        EXPECT_FALSE(this->client.IsConnected());
+        Datagram bye;
+        ASSERT_TRUE(this->fake.ReceiveType(NETMSG_SHUTDOWN, &bye));
+    }
+}
+
+TYPED_TEST(NetClientTest, AnswersTheServersPingsOnlyAndCountsThemAsHearingFromIt)
+{
+    ASSERT_TRUE(this->Join());
+    this->clock.Advance(9000);
+    EXPECT_EQ(this->client.GetLag(), 9000);
+    RawPeer stranger = RawPeer::Of<TypeParam>();
+    stranger.Send(this->clientAt, NETMSG_PING, 0, 0);
+    this->Sync(); // the server's ping
+    EXPECT_EQ(this->client.GetLag(), 0);
+    Datagram d;
+    EXPECT_FALSE(stranger.Receive(&d, 30));
+    this->clock.Advance(9000);
+    EXPECT_TRUE(this->Drain().empty());
+    EXPECT_TRUE(this->client.IsConnected());
+}
+
+TYPED_TEST(NetClientTest, DeliversTheServersReliableMessagesInOrderOnceEach)
+{
+    ASSERT_TRUE(this->Join());
+    this->fake.Send(this->clientAt, NETMSG_SERVERDATA, 3, 1, "three");
+    this->fake.Send(this->clientAt, NETMSG_SERVERDATA, 0, 0, "now");
+    this->fake.Send(this->clientAt, NETMSG_SERVERDATA, 2, 1, "two");
+    this->fake.Send(this->clientAt, NETMSG_SERVERDATA, 2, 1, "two");
+    std::vector<Datagram> acks;
+    this->Sync(&acks);
+    ASSERT_EQ(CountType(acks, NETMSG_VERIFIED), 3);
+    EXPECT_EQ(acks[0].number, 3u);
+    EXPECT_EQ(acks[1].number, 2u);
+    EXPECT_EQ(acks[2].number, 2u);
+    std::vector<NetMessage> messages = this->Drain();
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(Text(messages[0]), "now");
+    EXPECT_EQ(Text(messages[1]), "two");
+    EXPECT_EQ(Text(messages[2]), "three");
+}
+
+TYPED_TEST(NetClientTest, HoldsServerMessagesOnlyAWindowAhead)
+{
+    ASSERT_TRUE(this->Join());
+    this->fake.Send(this->clientAt, NETMSG_SERVERDATA, 2 + kNetReceiveWindow, 1, "far");
+    this->fake.Send(this->clientAt, NETMSG_SERVERDATA, 1 + kNetReceiveWindow, 1, "edge");
+    std::vector<Datagram> acks;
+    this->Sync(&acks);
+    ASSERT_EQ(acks.size(), 1u);
+    EXPECT_EQ(acks[0].number, 1 + kNetReceiveWindow);
+    EXPECT_EQ(this->client.DatagramsDropped(), 1u);
+}
+
+TYPED_TEST(NetClientTest, IgnoresDataFromStrangers)
+{
+    ASSERT_TRUE(this->Join());
+    RawPeer stranger = RawPeer::Of<TypeParam>();
+    stranger.Send(this->clientAt, NETMSG_SERVERDATA, 2, 1, "reliable");
+    stranger.Send(this->clientAt, NETMSG_SERVERDATA, 0, 0, "unreliable");
+    stranger.Send(this->clientAt, NETMSG_SHUTDOWN, 0, 0);
+    this->Sync();
+    Datagram d;
+    EXPECT_FALSE(stranger.Receive(&d, 30));
+    EXPECT_TRUE(this->Drain().empty());
+    EXPECT_TRUE(this->client.IsConnected());
+    EXPECT_EQ(this->client.DatagramsDropped(), 2u);
+}
+
+TYPED_TEST(NetClientTest, DisconnectTellsTheServerAndKeepsWhatArrived)
+{
+    ASSERT_TRUE(this->Join());
+    this->fake.Send(this->clientAt, NETMSG_SERVERDATA, 0, 0, "kept");
+    this->fake.Send(this->clientAt, NETMSG_SERVERDATA, 2, 1, "in order");
+    this->fake.Send(this->clientAt, NETMSG_SERVERDATA, 4, 1, "never in order");
+    this->Sync();
+    this->client.Disconnect();
+    Datagram bye;
+    ASSERT_TRUE(this->fake.ReceiveType(NETMSG_SHUTDOWN, &bye));
+    std::vector<NetMessage> messages = this->Drain();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(Text(messages[0]), "kept");
+    EXPECT_EQ(Text(messages[1]), "in order");
+    EXPECT_FALSE(this->Put(NETMSG_CLIENTDATA, "x", false));
+}
+
+TYPED_TEST(NetClientTest, SendsPayloadsOfUpTo1015BytesAndPacksUnreliableOnes)
+{
+    ASSERT_TRUE(this->Join());
+    const std::string big(1015, 'b');
+    for (bool reliable : {true, false}) {
+        ASSERT_TRUE(this->Put(NETMSG_CLIENTDATA, big, reliable));
+        EXPECT_FALSE(this->Put(NETMSG_CLIENTDATA, big + "!", reliable));
+        this->client.Flush();
+        Datagram d;
+        ASSERT_TRUE(this->fake.ReceiveType(NETMSG_CLIENTDATA, &d));
+        EXPECT_EQ(d.bytes.size(), 1024u);
+    }
+    ASSERT_TRUE(this->Put(NETMSG_CLIENTDATA + 1, "", false));
+    ASSERT_TRUE(this->Put(NETMSG_CLIENTDATA + 2, "abc", false));
+    ASSERT_TRUE(this->Put(NETMSG_CLIENTDATA + 3, "de", false));
+    this->client.Flush();
+    Datagram d;
+    ASSERT_TRUE(this->fake.ReceiveType(NETMSG_CLIENTDATA + 1, &d));
+    EXPECT_EQ(d.bytes.size(), 9u);
+    ASSERT_TRUE(this->fake.ReceiveType(NETMSG_CLIENTDATA + 2, &d));
+    EXPECT_EQ(d.bytes.size(), 9u + 3 + 9 + 2);
+    // The Challenge, the reliable message and three packed datagrams.
+    EXPECT_EQ(this->client.DatagramsSent(), 5u);
+}
+
+TYPED_TEST(NetClientTest, QueryRepliesCarryTheAddressTheyCameFrom)
+{
+    ASSERT_TRUE(this->client.Open());
+    ASSERT_TRUE(this->client.EnumServers(this->fake.Port(), "127.0.0.1"));
+    Datagram query;
+    ASSERT_TRUE(this->fake.ReceiveType(NETMSG_QUERY, &query));
+    EXPECT_EQ(query.bytes.size(), 9u);
+    // Answer on loopback, with a claimed address and a text without its
+    // terminator.
+    NetServerInfo info;
+    strcpy(info.address, "claimed.example");
+    strcpy(info.gameName, "Attic Aces");
+    uint8_t record[NetServerInfo::kSize];
+    info.Write(record);
+    memset(record + 52, 'G', 32);
+    std::string reply(reinterpret_cast<const char*>(Header(NETMSG_QUERYREPLY, 0, 0).data()), 9);
+    reply.append(reinterpret_cast<const char*>(record), sizeof record);
+    const pl::NetAddress back = TypeParam::At(this->client.GetLocalPort());
+    this->fake.SendTo(back, std::vector<uint8_t>(reply.begin(), reply.end()));
+    // A reply of the wrong size is refused.
+    this->fake.SendTo(back, std::vector<uint8_t>(reply.begin(), reply.end() - 1));
+
+    NetMessage m;
+    ASSERT_TRUE(WaitMessage(this->client, &m));
+    ASSERT_EQ(m.type, NETMSG_QUERYREPLY);
+    ASSERT_EQ(m.length, NetServerInfo::kSize);
+    NetServerInfo got;
+    ASSERT_TRUE(got.Read(m.data, m.length));
+    EXPECT_STREQ(got.address, TypeParam::PeerText().c_str());
+    EXPECT_EQ(std::string(got.gameName), std::string(31, 'G'));
+    EXPECT_EQ(m.data[52 + 31], 0);
+    EXPECT_TRUE(WaitUntil([&] { return this->client.DatagramsDropped() == 1; }));
+    EXPECT_FALSE(this->client.GetMessage(&m));
+}
+
+TEST(UdpClientNames, AQueryReplyShowsTheSendersNameCutTo31OrElseItsDottedAddress)
+{
+    struct Case {
+        std::string name;
+        std::string shown;
+    };
+    const std::string longName = "a-very-long-host-name.in.a.deep.example.org";
+    const Case cases[] = {{"", "127.0.0.1"}, {"attic", "attic"}, {longName, longName.substr(0, 31)}};
+    for (const Case& c : cases) {
+        FakeNames names;
+        names.reverse = c.name;
+        UdpClient client;
+        client.SetHostNames(&names);
+        ASSERT_TRUE(client.Open());
+        RawPeer server = RawPeer::Of<UdpFamily>();
+        std::vector<uint8_t> reply = Header(NETMSG_QUERYREPLY, 0, 0);
+        reply.resize(9 + NetServerInfo::kSize);
+        server.SendTo(UdpFamily::At(client.GetLocalPort()), reply);
+        NetMessage m;
+        ASSERT_TRUE(WaitMessage(client, &m)) << c.name;
+        NetServerInfo info;
+        ASSERT_TRUE(info.Read(m.data, m.length));
+        EXPECT_EQ(std::string(info.address), c.shown) << c.name;
+        EXPECT_EQ(names.asked, kLoopback);
+    }
+}
+
+TEST(IpxClientAddress, TakesExactlyEightAndTwelveHexDigitsAroundAColon)
+{
+    struct Case {
+        const char* text;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"00000001:00007f000001", true},  {"0000000A:00007F000001", true}, {"00000001:00007f00000", false},
+        {"00000001:00007f0000011", false}, {"000000010:0007f000001", false}, {"00000001-00007f000001", false},
+        {"0000000g:00007f000001", false}, {"", false},
+    };
+    for (const Case& c : cases) {
+        uint8_t network[4], node[6];
+        EXPECT_EQ(IpxClient::ParseAddress(c.text, network, node), c.ok) << c.text;
+    }
+    uint8_t network[4], node[6];
+    ASSERT_TRUE(IpxClient::ParseAddress("0a0b0c0d:0102030405fe", network, node));
+    const uint8_t wantNetwork[4] = {0x0a, 0x0b, 0x0c, 0x0d};
+    const uint8_t wantNode[6] = {1, 2, 3, 4, 5, 0xfe};
+    EXPECT_EQ(memcmp(network, wantNetwork, 4), 0);
+    EXPECT_EQ(memcmp(node, wantNode, 6), 0);
+}
+
+TEST(IpxClientAddress, AMalformedAddressFailsAtOnceAndTheClientStaysOpen)
+{
+    IpxClient client;
+    RawPeer server = RawPeer::Of<IpxFamily>();
+    for (const char* text : {"00000001:00007f00000", "00000001;00007f000001", "localhost"}) {
+        EXPECT_FALSE(client.Connect(text, server.Port())) << text;
+        EXPECT_TRUE(client.IsOpen());
+        EXPECT_FALSE(client.IsConnected());
+    }
+    Datagram d;
+    EXPECT_FALSE(server.Receive(&d, 30));
+}
+
+TEST(UdpClientAddress, AnUnknownHostClosesTheClient)
+{
+    UdpClient client;
+    ASSERT_TRUE(client.Open());
+    EXPECT_FALSE(client.Connect("no-such-host.invalid", kNetPort));
+    EXPECT_FALSE(client.IsOpen());
+    EXPECT_FALSE(client.EnumServers(kNetPort, nullptr)); // closed
+    ASSERT_TRUE(client.Open());
+    EXPECT_FALSE(client.EnumServers(kNetPort, "no-such-host.invalid"));
+    EXPECT_TRUE(client.IsOpen());
+}

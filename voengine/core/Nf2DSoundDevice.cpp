@@ -1,0 +1,43 @@
+#include "voengine/core/Nf2DSoundDevice.h"
+
+#include "voengine/core/NfSample.h"
+#include "voengine/core/NfSound.h"
+
+Nf2DSoundDevice::Nf2DSoundDevice(NfMain* main) : NfSoundDevice(main)
+{
+    m_3D = false;
+}
+
+Nf2DSoundDevice::~Nf2DSoundDevice() = default;
+
+NfSound* Nf2DSoundDevice::CreateSound(NfSample* sample, bool positional)
+{
+    return MakeVoice(sample, positional);
+}
+
+bool Nf2DSoundDevice::Open(pl::Window* window)
+{
+    Close();
+    NfSoundDevice::Open(window);
+    if (!OpenMixer("Sound2D")) {
+        Close();
+        return false;
+    }
+    return true;
+}
+
+void Nf2DSoundDevice::Close()
+{
+    ReleaseMixer();
+    NfSoundDevice::Close();
+}
+
+bool Nf2DSoundDevice::Update()
+{
+    if (!NfSoundDevice::Update())
+        return false;
+    m_positionChanged = false;
+    m_orientationChanged = false;
+    m_speedChanged = false;
+    return true;
+}

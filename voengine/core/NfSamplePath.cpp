@@ -1,0 +1,29 @@
+#include "voengine/core/NfSamplePath.h"
+
+#include "voengine/core/NfSampleBank.h"
+
+#include <cstring>
+
+NfSamplePath::NfSamplePath(NfSampleBank* bank, const char* text) : m_bank(bank)
+{
+    const size_t n = strlen(text);
+    m_text = new char[n + 1];
+    memcpy(m_text, text, n + 1);
+    NfSamplePath** at = &bank->m_paths;
+    while (*at) {
+        m_prev = *at;
+        at = &(*at)->m_next;
+    }
+    *at = this;
+}
+
+NfSamplePath::~NfSamplePath()
+{
+    if (m_prev)
+        m_prev->m_next = m_next;
+    else if (m_bank)
+        m_bank->m_paths = m_next;
+    if (m_next)
+        m_next->m_prev = m_prev;
+    delete[] m_text;
+}

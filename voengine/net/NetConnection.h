@@ -1,0 +1,16 @@
+#pragma once
+#include "platform/net/NetAddress.h"
+#include "voengine/net/NetPackBuffer.h"
+#include "voengine/net/NetReceiveOrder.h"
+
+#include <cstdint>
+
+// One peer of a server transport.
+struct NetConnection {
+    int32_t id = 0;                // the connection id of its messages; never reused while any may wait
+    pl::NetAddress address;        // where its datagrams come from
+    uint32_t nextOut = 1;          // number of the next reliable message to it
+    NetReceiveOrder order{0};      // its reliable stream to us
+    int64_t heard = 0;             // when a datagram last came from it
+    NetPackBuffer pack;            // unreliable messages waiting for Flush
+};

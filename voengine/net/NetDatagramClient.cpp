@@ -1,0 +1,447 @@
+#include "voengine/net/NetDatagramClient.h"
+
+#include "platform/sys/Log.h"
+#include "voengine/net/NetAddressText.h"
+#include "voengine/net/NetDatagram.h"
+#include "voengine/net/NetServerInfo.h"
+
+#include <algorithm>
+#include <cassert>
+#include <climits>
+#include <cstring>
+
+using Lock = std::lock_guard<std::mutex>;
+
+namespace {
+
+// What a client takes from the wire: everything but the requests only a
+// client sends (local types never pass the reader).
+bool ClientTakes(uint32_t type) { return type != NETMSG_CHALLENGE && type != NETMSG_QUERY; }
+
+NetPacket Notice(uint32_t type, const char* text)
+{
+    NetPacket packet(type, 0, false, 0);
+    if (text)
+        packet.SetPayload(text, static_cast<uint32_t>(strlen(text)));
+    return packet;
+}
+
+} // namespace
+
+NetDatagramClient::NetDatagramClient(const char* name, int64_t connectWaitMs)
+    : m_name(name), m_connectWaitMs(connectWaitMs), m_dropLog(name)
+{
+    m_heard = m_clock->Now();
+}
+
+NetDatagramClient::~NetDatagramClient() { Close(); }
+
+void NetDatagramClient::SetClock(NetClock* clock)
+{
+    assert(!m_socket && "the clock changes only while closed");
+    m_clock = clock ? clock : &NetClock::System();
+    m_heard = m_clock->Now();
+}
+
+void NetDatagramClient::SetHostNames(NetHostNames* names)
+{
+    assert(!m_socket && "the name service changes only while closed");
+    m_names = names ? names : &NetHostNames::System();
+}
+
+// ---- starting and stopping ----
+
+bool NetDatagramClient::Start()
+{
+    if (m_socket)
+        return true;
+    std::unique_ptr<pl::DatagramSocket> socket = CreateSocket();
+    if (!socket->Open(0)) {
+        pl::Log("%s: cannot open a socket (%s)", m_name, socket->Error().c_str());
+        return false;
+    }
+    m_socket = std::move(socket);
+    m_stop = false;
+    m_dropLog.Reset();
+    m_thread = std::thread(&NetDatagramClient::ReceiveThread, this);
+    return true;
+}
+
+bool NetDatagramClient::Open()
+{
+    if (!Start()) {
+        Close();
+        return false;
+    }
+    Disconnect();
+    return true;
+}
+
+void NetDatagramClient::Close()
+{
+    if (m_socket && m_connected)
+        SendControl(m_server, NETMSG_SHUTDOWN, 0);
+    if (m_thread.joinable()) {
+        m_stop = true;
+        m_socket->Shutdown();
+        m_thread.join();
+    }
+    if (m_socket) {
+        m_socket->Close();
+        m_socket.reset();
+    }
+    {
+        Lock in(m_inLock);
+        m_inbox.Clear();
+        m_order.Reset(1);
+        m_connected = false;
+    }
+    {
+        Lock out(m_outLock);
+        m_out.clear();
+    }
+    m_pack.used = 0;
+}
+
+void NetDatagramClient::Disconnect()
+{
+    Lock in(m_inLock);
+    DisconnectLocked();
+}
+
+void NetDatagramClient::DisconnectLocked()
+{
+    if (m_connected)
+        SendControl(m_server, NETMSG_SHUTDOWN, 0);
+    // What came in order stays deliverable; the rest never can be.
+    m_inbox.Release(0, m_order);
+    {
+        Lock out(m_outLock);
+        m_out.clear();
+    }
+    m_connected = false;
+}
+
+// ---- joining ----
+
+bool NetDatagramClient::Join(const pl::NetAddress& server)
+{
+    return AwaitAccepted(BeginSession(server));
+}
+
+int64_t NetDatagramClient::BeginSession(const pl::NetAddress& server)
+{
+    const int64_t start = m_clock->Now();
+    m_heard = start;
+    {
+        // Whatever is still queued belongs to an earlier server; its numbers
+        // must not mix with the new server's.
+        Lock in(m_inLock);
+        m_server = server;
+        m_inbox.Clear();
+        m_order.Reset(1);
+        m_connected = true;
+    }
+    {
+        Lock out(m_outLock);
+        m_out.clear();
+    }
+    m_nextOut = 0;
+    m_pack.used = 0;
+    NetMessage challenge;
+    challenge.type = NETMSG_CHALLENGE;
+    PutMessage(&challenge, true);
+    return start;
+}
+
+bool NetDatagramClient::AwaitAccepted(int64_t start)
+{
+    const int64_t end = start + m_connectWaitMs;
+    NetMessage message;
+    while (m_clock->Now() - start < m_connectWaitMs && m_connected) {
+        while (GetMessage(&message)) {
+            if (message.type == NETMSG_ACCEPTED) {
+                Lock in(m_inLock);
+                m_inbox.PushFront(Notice(NETMSG_CONNECTED, nullptr));
+                return true;
+            }
+        }
+        if (!m_connected)
+            break;
+        m_clock->Wait(m_arrival, std::min(end, NextResend()));
+    }
+    Lock in(m_inLock);
+    m_connected = false;
+    Lock out(m_outLock);
+    m_out.clear();
+    return false;
+}
+
+bool NetDatagramClient::SendQuery(const pl::NetAddress& to)
+{
+    if (!m_socket)
+        return false;
+    uint8_t header[kNetHeaderSize];
+    netdatagram::PutHeader(header, NETMSG_QUERY, 0, false);
+    return m_socket->SendTo(to, header, sizeof header);
+}
+
+// ---- the receive thread ----
+
+void NetDatagramClient::ReceiveThread()
+{
+    uint8_t buffer[kNetBufferSize];
+    while (!m_stop) {
+        pl::NetAddress from;
+        const long n = m_socket->Receive(buffer, sizeof buffer, &from);
+        if (m_stop)
+            break;
+        if (n < 0) {
+            pl::Log("%s: receiving failed; nothing more arrives until the client is opened again", m_name);
+            break;
+        }
+        HandleDatagram(buffer, static_cast<size_t>(n), from);
+    }
+}
+
+void NetDatagramClient::HandleDatagram(const uint8_t* bytes, size_t size, const pl::NetAddress& from)
+{
+    NetDatagramReader reader;
+    if (!reader.Read(bytes, size))
+        return Drop(from, reader.Error());
+    bool describes = false;
+    for (int i = 0; i < reader.Count(); ++i) {
+        if (!ClientTakes(reader[i].type))
+            return Drop(from, "a message only clients send");
+        if (reader[i].type == NETMSG_QUERYREPLY) {
+            if (reader[i].length != NetServerInfo::kSize)
+                return Drop(from, "a server description of the wrong size");
+            describes = true;
+        }
+    }
+    // The name service may take its time: ask it before taking a lock.
+    char sender[NetServerInfo::kTextSize] = {};
+    if (describes)
+        SenderText(from, sender);
+
+    Lock in(m_inLock);
+    bool server = m_connected && from == m_server;
+    if (server)
+        Ping();
+    const NetDatagramMessage& first = reader[0];
+    if (first.reliable) {
+        if (!server)
+            return Drop(from, "a reliable message from a stranger");
+        switch (m_order.Classify(first.number)) {
+        case NetReceiveOrder::Verdict::Beyond:
+            // Not acknowledged: the server brings it again once the gap closed.
+            return Drop(from, "too far ahead", false);
+        case NetReceiveOrder::Verdict::Duplicate:
+            SendControl(from, NETMSG_VERIFIED, first.number);
+            return;
+        case NetReceiveOrder::Verdict::Accept:
+            SendControl(from, NETMSG_VERIFIED, first.number);
+            break;
+        }
+        NetPacket packet(first.type, first.number, true, 0);
+        packet.SetPayload(first.payload, first.length);
+        m_order.Hold(first.number);
+        m_inbox.Push(std::move(packet));
+        m_arrival.Raise();
+        return;
+    }
+
+    bool queued = false;
+    bool refused = false;
+    bool full = false;
+    for (int i = 0; i < reader.Count(); ++i) {
+        const NetDatagramMessage& m = reader[i];
+        switch (m.type) {
+        case NETMSG_SHUTDOWN:
+            if (server) {
+                m_inbox.Push(Notice(NETMSG_DISCONNECTED, "Server shutdown."));
+                DisconnectLocked();
+                server = false;
+                queued = true;
+            }
+            break;
+        case NETMSG_VERIFIED:
+            if (server) {
+                Lock out(m_outLock);
+                for (auto it = m_out.begin(); it != m_out.end();)
+                    it = it->number == m.number ? m_out.erase(it) : std::next(it);
+            }
+            break;
+        case NETMSG_PING:
+            if (server)
+                SendControl(from, NETMSG_PONG, 0);
+            break;
+        case NETMSG_PONG:
+            break; // hearing it was all
+        case NETMSG_QUERYREPLY:
+            if (m_inbox.Size() >= kNetInboxLimit) {
+                full = true;
+            } else {
+                NetPacket packet(m.type, 0, false, 0);
+                packet.SetPayload(m.payload, m.length);
+                memcpy(packet.payload.get() + NetServerInfo::kAddressOffset, sender, sizeof sender);
+                NetServerInfo::TerminateTexts(packet.payload.get());
+                m_inbox.Push(std::move(packet));
+                queued = true;
+            }
+            break;
+        default:
+            if (!server) {
+                refused = true;
+            } else if (m_inbox.Size() >= kNetInboxLimit) {
+                full = true;
+            } else {
+                NetPacket packet(m.type, 0, false, 0);
+                packet.SetPayload(m.payload, m.length);
+                m_inbox.Push(std::move(packet));
+                queued = true;
+            }
+            break;
+        }
+    }
+    if (queued)
+        m_arrival.Raise();
+    if (refused)
+        Drop(from, "a message from a stranger");
+    else if (full)
+        Drop(from, "the incoming queue is full");
+}
+
+void NetDatagramClient::SenderText(const pl::NetAddress& from, char out[32])
+{
+    std::string text;
+    if (from.family != pl::NetAddress::Family::Ipv4 || !m_names->NameOf(from.host, &text) || text.empty())
+        text = NetAddressText(from);
+    const size_t n = std::min(text.size(), static_cast<size_t>(NetServerInfo::kTextSize - 1));
+    memcpy(out, text.data(), n);
+    out[n] = 0;
+}
+
+void NetDatagramClient::Drop(const pl::NetAddress& from, const char* why, bool log)
+{
+    m_datagramsDropped += 1;
+    if (log)
+        m_dropLog.Note(from, why, m_clock->Now());
+}
+
+// ---- game thread ----
+
+void NetDatagramClient::Ping() { m_heard = m_clock->Now(); }
+
+int64_t NetDatagramClient::GetLag() { return m_clock->Now() - m_heard; }
+
+void NetDatagramClient::CheckTimeout()
+{
+    if (GetLag() <= kNetTimeoutMs)
+        return;
+    Lock in(m_inLock);
+    if (!m_connected)
+        return;
+    m_inbox.Push(Notice(NETMSG_DISCONNECTED, "Timeout"));
+    DisconnectLocked();
+}
+
+void NetDatagramClient::Resend()
+{
+    const int64_t now = m_clock->Now();
+    Lock out(m_outLock);
+    for (NetPacket& packet : m_out) {
+        if (now - packet.sent > kNetResendMs) {
+            SendReliable(packet);
+            packet.sent = now;
+        }
+    }
+}
+
+int64_t NetDatagramClient::NextResend()
+{
+    Lock out(m_outLock);
+    int64_t next = LLONG_MAX;
+    for (const NetPacket& packet : m_out)
+        next = std::min(next, packet.sent + kNetResendMs + 1);
+    return next;
+}
+
+bool NetDatagramClient::GetMessage(NetMessage* message)
+{
+    if (m_connected) {
+        CheckTimeout();
+        if (m_connected)
+            Resend();
+    }
+    NetPacket packet;
+    {
+        Lock in(m_inLock);
+        auto orderOf = [this](int32_t) -> NetReceiveOrder* { return m_connected ? &m_order : nullptr; };
+        if (!m_inbox.Take(orderOf, &packet))
+            return false;
+    }
+    Deliver(packet, message);
+    return true;
+}
+
+bool NetDatagramClient::PutMessage(NetMessage* message, bool reliable)
+{
+    if (!m_connected)
+        return false;
+    CheckTimeout();
+    if (!m_connected)
+        return false;
+    Resend();
+    const uint32_t length = message->length;
+    if (length > kNetMaxPayload || (length && !message->data))
+        return false;
+    if (reliable) {
+        NetPacket packet(message->type, m_nextOut++, true, 0);
+        packet.SetPayload(message->data, length);
+        packet.sent = m_clock->Now();
+        {
+            Lock out(m_outLock);
+            m_out.push_back(std::move(packet));
+            SendReliable(m_out.back());
+        }
+        m_datagramsSent += 1;
+        m_bytesSent += length;
+        return true;
+    }
+    if (!m_pack.Fits(length))
+        Flush();
+    m_pack.Append(message->type, message->data, length);
+    // Length 0 reads as "the rest of the datagram": such a message must be
+    // the last one of its datagram.
+    if (length == 0)
+        Flush();
+    return true;
+}
+
+void NetDatagramClient::Flush()
+{
+    if (!m_pack.used)
+        return;
+    // Packed for a server that is gone: dropped, not sent to the next one.
+    if (m_connected && m_socket) {
+        m_socket->SendTo(m_server, m_pack.bytes, m_pack.used);
+        m_datagramsSent += 1;
+        m_bytesSent += m_pack.used;
+    }
+    m_pack.used = 0;
+}
+
+void NetDatagramClient::SendControl(const pl::NetAddress& to, uint32_t type, uint32_t number)
+{
+    uint8_t header[kNetHeaderSize];
+    netdatagram::PutHeader(header, type, number, false);
+    m_socket->SendTo(to, header, sizeof header);
+}
+
+void NetDatagramClient::SendReliable(const NetPacket& packet)
+{
+    uint8_t datagram[kNetBufferSize];
+    const size_t size = netdatagram::PutReliable(datagram, packet.type, packet.number, packet.payload.get(), packet.length);
+    m_socket->SendTo(m_server, datagram, size);
+}

@@ -1,0 +1,112 @@
+#pragma once
+#include "platform/net/DatagramSocket.h"
+#include "voengine/net/NetClient.h"
+#include "voengine/net/NetClock.h"
+#include "voengine/net/NetDropLog.h"
+#include "voengine/net/NetHostNames.h"
+#include "voengine/net/NetInbox.h"
+#include "voengine/net/NetPackBuffer.h"
+
+#include <atomic>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+// The client side of the transport over one datagram socket (IpxClient,
+// UdpClient). A receive thread acknowledges the server's reliable messages,
+// answers its pings and queues what arrives, and queues every server
+// description that answers a discovery query; GetMessage, PutMessage, Flush,
+// Connect and EnumServers run on the game thread.
+//
+// Locks: incoming (which also guards the connection state), then
+// reliable-out.
+class NetDatagramClient : public NetClient {
+public:
+    ~NetDatagramClient() override;
+
+    bool GetMessage(NetMessage* message) override;
+    bool PutMessage(NetMessage* message, bool reliable) override;
+    void Flush() override;
+    // Starts the socket and the receive thread when they do not run yet,
+    // and leaves any server.
+    bool Open() override;
+    void Close() override;
+
+    // Leaves any previous server and joins the one at address (the
+    // family's address text) and port; blocks until it accepts or the wait
+    // for it ends.
+    virtual bool Connect(const char* address, int port) = 0;
+    // Sends a discovery query to port: a broadcast, or (UDP) to host. The
+    // replies arrive as NETMSG_QUERYREPLY messages whose NetServerInfo
+    // carries the address they came from.
+    virtual bool EnumServers(int port, const char* host) = 0;
+
+    // Tells the server and forgets it; what arrived stays queued.
+    void Disconnect();
+    // Records now as the time the server was last heard (sends nothing).
+    void Ping();
+    // Milliseconds since the server was last heard.
+    int64_t GetLag();
+
+    bool IsConnected() const { return m_connected; }
+    // Socket and receive thread running.
+    bool IsOpen() const { return m_socket != nullptr; }
+    // The local port or IPX socket number; 0 while closed.
+    uint16_t GetLocalPort() const { return m_socket ? m_socket->LocalPort() : 0; }
+    // The time base and the name service; only while closed.
+    void SetClock(NetClock* clock);
+    void SetHostNames(NetHostNames* names);
+
+protected:
+    NetDatagramClient(const char* name, int64_t connectWaitMs);
+    // A new, unopened socket of the family.
+    virtual std::unique_ptr<pl::DatagramSocket> CreateSocket() = 0;
+
+    bool Start();
+    // Joining once the server's address is known: BeginSession sends the
+    // Challenge and returns when, AwaitAccepted waits from then on for the
+    // answer.
+    bool Join(const pl::NetAddress& server);
+    int64_t BeginSession(const pl::NetAddress& server);
+    bool AwaitAccepted(int64_t start);
+    bool SendQuery(const pl::NetAddress& to);
+    NetHostNames& HostNames() { return *m_names; }
+    // What the receive thread does with each datagram.
+    void HandleDatagram(const uint8_t* bytes, size_t size, const pl::NetAddress& from);
+
+private:
+    void ReceiveThread();
+    void DisconnectLocked();
+    void CheckTimeout();
+    void Resend();
+    int64_t NextResend();
+    void SenderText(const pl::NetAddress& from, char out[32]);
+    void SendControl(const pl::NetAddress& to, uint32_t type, uint32_t number);
+    void SendReliable(const NetPacket& packet);
+    void Drop(const pl::NetAddress& from, const char* why, bool log = true);
+
+    const char* m_name;
+    const int64_t m_connectWaitMs;
+    NetClock* m_clock = &NetClock::System();
+    NetHostNames* m_names = &NetHostNames::System();
+    std::unique_ptr<pl::DatagramSocket> m_socket;
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+
+    std::mutex m_inLock;
+    NetInbox m_inbox;
+    NetReceiveOrder m_order{1};
+    std::atomic<bool> m_connected{false}; // changed under m_inLock
+    pl::NetAddress m_server;              // written by the game thread under m_inLock
+    NetWake m_arrival;                    // raised when something is queued
+
+    std::mutex m_outLock;
+    std::list<NetPacket> m_out;
+
+    std::atomic<int64_t> m_heard{0};
+    // Game thread only.
+    uint32_t m_nextOut = 0;
+    NetPackBuffer m_pack;
+    NetDropLog m_dropLog; // receive thread only
+};

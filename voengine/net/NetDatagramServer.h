@@ -1,0 +1,99 @@
+#pragma once
+#include "platform/net/DatagramSocket.h"
+#include "voengine/net/NetClock.h"
+#include "voengine/net/NetConnection.h"
+#include "voengine/net/NetDropLog.h"
+#include "voengine/net/NetInbox.h"
+#include "voengine/net/NetServer.h"
+
+#include <atomic>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+
+class NetDatagramReader;
+struct NetDatagramMessage;
+
+// The server side of the transport over one datagram socket (IpxServer,
+// UdpServer). An input thread receives: it answers queries, admits or denies
+// joining clients, acknowledges reliable messages and queues what arrives;
+// an output thread pings every connection each kNetPingMs; GetMessage,
+// PutMessage and Flush run on the game thread.
+//
+// Locks: connections, then incoming or reliable-out; the input thread holds
+// the connections lock while it handles one datagram.
+class NetDatagramServer : public NetServer {
+public:
+    ~NetDatagramServer() override;
+
+    bool GetMessage(NetMessage* message) override;
+    bool PutMessage(NetMessage* message, bool reliable) override;
+    void Flush() override;
+    void SetMaxConnections(int count) override;
+    void Close() override;
+
+    // The bound port or IPX socket number (useful after opening port 0);
+    // 0 while closed.
+    uint16_t GetPort() const { return m_port; }
+    bool IsOpen() const { return m_socket != nullptr; }
+    int GetConnectionCount();
+    // The time base; only while closed.
+    void SetClock(NetClock* clock);
+
+protected:
+    explicit NetDatagramServer(const char* name) : m_name(name), m_dropLog(name) {}
+    // Binds the socket to port and starts both threads; on failure the
+    // transport is closed and false returned.
+    bool Open(std::unique_ptr<pl::DatagramSocket> socket, int port);
+    // What the input thread does with each datagram it receives.
+    void HandleDatagram(const uint8_t* bytes, size_t size, const pl::NetAddress& from);
+
+private:
+    void InputThread();
+    void OutputThread(int64_t start);
+
+    // Under the connections lock.
+    NetConnection* FindByAddress(const pl::NetAddress& address);
+    NetConnection* FindById(int32_t id);
+    void HandleReliable(NetConnection* c, const NetDatagramMessage& m, const pl::NetAddress& from, int64_t now);
+    void Admit(const pl::NetAddress& from, int64_t now);
+    void Remove(NetConnection* c, const char* reason);
+    // False when the incoming queue is full.
+    bool QueueData(NetConnection& c, const NetDatagramMessage& m);
+    void AnswerQuery(const pl::NetAddress& to);
+    void FlushConnection(NetConnection& c);
+    int32_t NewId();
+
+    void Cleanup();
+    void Resend();
+    void SendControl(const pl::NetAddress& to, uint32_t type, uint32_t number);
+    void SendReliable(const pl::NetAddress& to, const NetPacket& packet);
+    // Counts a refused datagram and (when log) says why.
+    void Drop(const pl::NetAddress& from, const char* why, bool log = true);
+
+    const char* m_name;
+    NetClock* m_clock = &NetClock::System();
+    std::unique_ptr<pl::DatagramSocket> m_socket;
+    std::atomic<uint16_t> m_port{0};
+    std::thread m_input;
+    std::thread m_output;
+    std::atomic<bool> m_stopInput{false};
+    std::atomic<bool> m_stopOutput{false};
+    NetWake m_outputWake;
+    std::atomic<int> m_maxConnections{256};
+
+    std::mutex m_connectionsLock;
+    std::list<NetConnection> m_connections; // newest first
+    std::unordered_map<int32_t, NetConnection*> m_byId;
+    int32_t m_nextId = 1;
+
+    std::mutex m_inboxLock;
+    NetInbox m_inbox;
+
+    std::mutex m_outLock;
+    std::list<NetPacket> m_out;
+
+    NetDropLog m_dropLog; // input thread only
+};

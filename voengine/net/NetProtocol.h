@@ -1,0 +1,53 @@
+#pragma once
+#include <cstdint>
+
+// The transport's wire constants and its own message types. Types of the
+// game server object (data, player ids, file transfer) pass through the
+// transport unread.
+
+enum NETMESSAGE : uint32_t {
+    NETMSG_SHUTDOWN = 0x10000002,     // either side: the peer is gone (bare)
+    NETMSG_VERIFIED = 0x10000003,     // acknowledgement; the number field holds the acknowledged number
+    NETMSG_PING = 0x10000004,         // server to each connection, every kNetPingMs
+    NETMSG_PONG = 0x10000005,         // answer to a ping
+    NETMSG_CONNECT = 0x10000006,      // local on a server: a new peer; payload its address text
+    NETMSG_DISCONNECT = 0x10000007,   // local on a server: a peer left; "Shutdown" or "Timeout"
+    NETMSG_CONNECTED = 0x10000008,    // local on a client: the server accepted
+    NETMSG_DISCONNECTED = 0x10000009, // local on a client: "Server shutdown." or "Timeout"
+    NETMSG_CLIENTDATA = 0x20000000,   // game data, client to server
+    NETMSG_CHALLENGE = 0x20000001,    // client asks to join (reliable, bare)
+    NETMSG_QUERY = 0x20000002,        // client asks for the server description (bare)
+    NETMSG_SERVERDATA = 0x30000000,   // game data, server to client
+    NETMSG_QUERYREPLY = 0x30000001,   // the server description (length field 0)
+    NETMSG_ACCEPTED = 0x30000002,     // answer to a challenge (reliable, bare)
+    NETMSG_DENIED = 0x30000003,       // answer to a challenge when full (bare)
+    NETMSG_PLAYERID = 0x30000004,     // game server object: the joining peer's player id
+};
+
+// The default UDP port and IPX socket number of a server.
+constexpr int kNetPort = 19400;
+// Largest datagram, its header and the largest payload of one message.
+constexpr uint32_t kNetBufferSize = 1024;
+constexpr uint32_t kNetHeaderSize = 9;
+constexpr uint32_t kNetMaxPayload = kNetBufferSize - kNetHeaderSize;
+
+// Times in milliseconds: a reliable message is sent again while more than
+// kNetResendMs passed since its last send; a peer silent for more than
+// kNetTimeoutMs is dropped; the server pings every kNetPingMs; a client waits
+// this long for its Accepted.
+constexpr int64_t kNetResendMs = 1000;
+constexpr int64_t kNetTimeoutMs = 10000;
+constexpr int64_t kNetPingMs = 5000;
+constexpr int64_t kNetIpxConnectMs = 5000;
+constexpr int64_t kNetUdpConnectMs = 10000;
+
+// Reliable messages that arrive ahead of the next expected number are held
+// only this far ahead; later ones are dropped unacknowledged, so the sender
+// brings them again once the gap has closed.
+constexpr uint32_t kNetReceiveWindow = 256;
+// Most messages waiting in one incoming queue; unreliable ones beyond it are
+// dropped (reliable ones are bounded by the window).
+constexpr uint32_t kNetInboxLimit = 65536;
+
+// The name of a transport type for diagnostics; "Unknown" for the others.
+const char* NetMessageName(uint32_t type);
