@@ -122,6 +122,11 @@ CdAudioOutput* CdAudio::GetOutput() { return g_output.load(); }
 
 void CdAudio::Finished() { g_notice.store(true); }
 
-bool CdAudio::TakeNotice() { return g_notice.exchange(false); }
+bool CdAudio::TakeNotice()
+{
+    if (CdAudioOutput* output = g_output.load())
+        output->Poll();
+    return g_notice.exchange(false);
+}
 
 } // namespace pl

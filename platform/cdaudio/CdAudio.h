@@ -13,12 +13,16 @@
 namespace pl {
 
 // Plays one track file; made by the sound side. Finished must be called
-// (from any thread) when a track played to its end.
+// (from any thread) when a track played to its end, at the latest from
+// Poll, which the player's owner reaches on its own thread through
+// CdAudio::TakeNotice.
 class CdAudioOutput {
 public:
     virtual ~CdAudioOutput() = default;
     virtual bool Start(const char* path) = 0;
     virtual void Stop() = 0;
+    // An output that cannot report the end as it happens looks here.
+    virtual void Poll() {}
 };
 
 class CdAudio {
@@ -59,7 +63,8 @@ public:
     // The output calls this when the track it plays has ended; the owner
     // of the player takes the notice on its own thread.
     static void Finished();
-    // True once after a track ended.
+    // True once after a track ended; polls the output first. Called on the
+    // owner's thread (the game program's, once per pass of its loop).
     static bool TakeNotice();
 
 private:
@@ -69,6 +74,22 @@ private:
     int m_count = 0;
     int m_playing = 0;
 };
+
+// Where a WAV file keeps its PCM sound and in what format; the data is
+// what the file holds of its data chunk (a chunk that claims more is cut
+// at the file's end).
+struct WavPcm {
+    uint16_t channels = 0;
+    uint32_t rate = 0;
+    uint32_t byteRate = 0;
+    uint16_t blockAlign = 0;
+    uint16_t bits = 0;
+    long dataOffset = 0;
+    uint32_t dataBytes = 0;
+};
+// False (and why) for a file that is no PCM WAV file or whose fields do not
+// hold together. Reads from the file's start.
+bool FindWavPcm(FILE* file, WavPcm* out, std::string* error);
 
 // The length of a WAV file's PCM data in milliseconds; false (and why) for
 // a file that is no PCM WAV file or whose fields do not hold together.

@@ -1,4 +1,5 @@
-// Reading enough of a WAV file to know how long it plays.
+// Reading enough of a WAV file to know what sound it holds, where, and how
+// long it plays.
 #include "platform/cdaudio/CdAudio.h"
 
 #include "platform/sys/Path.h"
@@ -27,17 +28,9 @@ bool Fail(std::string* error, const char* why)
 
 } // namespace
 
-bool WavDurationMs(const char* path, int64_t* ms, std::string* error)
+bool FindWavPcm(FILE* f, WavPcm* out, std::string* error)
 {
-    std::unique_ptr<FILE, FileCloser> file(FOpen(path, "rb"));
-    if (!file)
-        return Fail(error, "cannot be opened");
-    return WavDurationMs(file.get(), ms, error);
-}
-
-bool WavDurationMs(FILE* f, int64_t* ms, std::string* error)
-{
-    if (!f)
+    if (!f || !out)
         return Fail(error, "cannot be opened");
     std::fseek(f, 0, SEEK_END);
     const long size = std::ftell(f);
@@ -47,7 +40,7 @@ bool WavDurationMs(FILE* f, int64_t* ms, std::string* error)
         return Fail(error, "too short for a WAV file");
     if (std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0)
         return Fail(error, "not a RIFF WAVE file");
-    uint32_t byteRate = 0;
+    WavPcm pcm;
     bool haveFormat = false;
     long at = 12;
     while (at + 8 <= size) {
@@ -61,12 +54,16 @@ bool WavDurationMs(FILE* f, int64_t* ms, std::string* error)
             unsigned char fmt[16];
             if (length < 16 || body + 16 > size || std::fread(fmt, 1, 16, f) != 16)
                 return Fail(error, "its format chunk is cut short");
-            const uint16_t format = U16(fmt), channels = U16(fmt + 2), bits = U16(fmt + 14);
-            const uint32_t rate = U32(fmt + 4);
-            byteRate = U32(fmt + 8);
+            const uint16_t format = U16(fmt);
+            pcm.channels = U16(fmt + 2);
+            pcm.rate = U32(fmt + 4);
+            pcm.byteRate = U32(fmt + 8);
+            pcm.blockAlign = U16(fmt + 12);
+            pcm.bits = U16(fmt + 14);
             if (format != 1)
                 return Fail(error, "not PCM");
-            if (channels == 0 || rate == 0 || bits == 0 || byteRate != rate * channels * ((bits + 7u) / 8u))
+            if (pcm.channels == 0 || pcm.rate == 0 || pcm.bits == 0 ||
+                pcm.byteRate != pcm.rate * pcm.channels * ((pcm.bits + 7u) / 8u))
                 return Fail(error, "its format fields do not agree");
             haveFormat = true;
         } else if (std::memcmp(chunk, "data", 4) == 0) {
@@ -74,8 +71,9 @@ bool WavDurationMs(FILE* f, int64_t* ms, std::string* error)
                 return Fail(error, "the data comes before the format");
             // A data chunk that claims more than the file holds plays what
             // is there.
-            const int64_t held = std::min<int64_t>(length, int64_t(size) - body);
-            *ms = held * 1000 / byteRate;
+            pcm.dataOffset = body;
+            pcm.dataBytes = uint32_t(std::min<int64_t>(length, int64_t(size) - body));
+            *out = pcm;
             return true;
         }
         if (length > uint32_t(size - body))
@@ -83,6 +81,23 @@ bool WavDurationMs(FILE* f, int64_t* ms, std::string* error)
         at = body + long(length) + long(length & 1);
     }
     return Fail(error, haveFormat ? "no data chunk" : "no format chunk");
+}
+
+bool WavDurationMs(const char* path, int64_t* ms, std::string* error)
+{
+    std::unique_ptr<FILE, FileCloser> file(FOpen(path, "rb"));
+    if (!file)
+        return Fail(error, "cannot be opened");
+    return WavDurationMs(file.get(), ms, error);
+}
+
+bool WavDurationMs(FILE* f, int64_t* ms, std::string* error)
+{
+    WavPcm pcm;
+    if (!FindWavPcm(f, &pcm, error))
+        return false;
+    *ms = int64_t(pcm.dataBytes) * 1000 / pcm.byteRate;
+    return true;
 }
 
 } // namespace pl
