@@ -3,6 +3,7 @@
 #include "ek/render/GtFont.h"
 #include "platform/audio/AudioBuffer.h"
 #include "platform/audio/AudioListener.h"
+#include "voengine/core/NfMain.h"
 #include "voengine/core/NfSample.h"
 #include "voengine/core/NfSound.h"
 
@@ -63,17 +64,21 @@ bool Nf3DSoundDevice::Update()
 
 void Nf3DSoundDevice::ShowSounds()
 {
+    // The framework root's font and screen as they stand now (its screen
+    // changes with every screen mode), unless others were given.
+    GtFont* font = m_font ? m_font : m_main ? m_main->GetDebugFont() : nullptr;
+    GtScreen* screen = m_screen ? m_screen : m_main ? m_main->GetScreen() : nullptr;
     pl::AudioCaps caps;
-    if (!m_font || !m_screen || !m_mixer || m_mixer->GetCaps(&caps) != pl::AudioResult::Ok)
+    if (!font || !screen || !m_mixer || m_mixer->GetCaps(&caps) != pl::AudioResult::Ok)
         return;
-    m_font->SetScreen(m_screen);
+    font->SetScreen(screen);
     int n = 0;
     for (NfSound* s = m_sounds; s; s = s->m_next) {
         ++n;
         const char* kind = s->m_hardware3D ? "Real3D" : s->m_positional ? "    3D" : "    2D";
         const NfSample* sample = s->m_sample;
         const char* name = sample && sample->m_fileName ? sample->m_fileName : "";
-        m_font->Printf(0, (n - 1) * 15, "[%2d] %s - %5d / %5d %s%s - %s", n, kind, s->GetPosition() >> 10,
+        font->Printf(0, (n - 1) * 15, "[%2d] %s - %5d / %5d %s%s - %s", n, kind, s->GetPosition() >> 10,
                        sample ? sample->m_size >> 10 : 0, s->m_paused ? "P" : "_", s->m_stoppedByPitch ? "F" : "_",
                        name);
     }

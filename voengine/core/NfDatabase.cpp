@@ -20,6 +20,7 @@
 #include "voengine/core/NfModuleFile.h"
 #include "voengine/core/NfOutput.h"
 #include "voengine/core/NfPlayer.h"
+#include "voengine/core/NfProgress.h"
 #include "voengine/core/NfServer.h"
 #include "voengine/core/NfText.h"
 #include "voengine/core/NfType.h"
@@ -47,6 +48,65 @@ std::string SearchPattern(const char* folder, const char* extension, const char*
         return std::string(folder) + "\\" + nfmodule::FileName(pattern);
     return std::string(folder) + "\\*." + extension;
 }
+
+// The module files a search finds, in the order the file system gives
+// them; with progress, the loading screen counts them first and then shows
+// how far the walk has come.
+class ModuleSearch {
+public:
+    ModuleSearch(NfMain* main, const std::string& search, bool progress, const char* searching, const char* loading)
+        : m_main(progress ? main : nullptr), m_loading(loading)
+    {
+        if (!m_find.FindFirst(search.c_str()))
+            return;
+        if (m_main) {
+            ProgressInit(m_main, nullptr);
+            m_shown = true;
+            ProgressUpdate(0, searching);
+            for (bool more = true; more; more = m_find.FindNext())
+                m_count += !m_find.IsDirectory();
+            if (!m_find.FindFirst(search.c_str()))
+                return;
+        }
+        m_found = true;
+    }
+    ~ModuleSearch()
+    {
+        if (m_shown)
+            ProgressExit();
+    }
+    ModuleSearch(const ModuleSearch&) = delete;
+    ModuleSearch& operator=(const ModuleSearch&) = delete;
+
+    bool Found() const { return m_found; }
+    // The next file's name; null at the end.
+    const char* Next()
+    {
+        while (m_found) {
+            const bool directory = m_find.IsDirectory();
+            if (!directory)
+                m_name = m_find.Name();
+            m_found = m_find.FindNext();
+            if (directory)
+                continue;
+            if (m_shown && m_count > 0)
+                ProgressUpdate(100 * m_index / m_count, m_loading);
+            ++m_index;
+            return m_name.c_str();
+        }
+        return nullptr;
+    }
+
+private:
+    NfMain* m_main;
+    const char* m_loading;
+    pl::FindFile m_find;
+    bool m_shown = false;
+    bool m_found = false;
+    int m_count = 0;
+    int m_index = 0;
+    std::string m_name;
+};
 } // namespace
 
 NfDatabase::NfDatabase(NfMain* main) : m_main(main), m_root(new EkRoot)
@@ -90,13 +150,11 @@ bool NfDatabase::AddTypes(const char* pattern)
     if (!*folder)
         return false;
     const std::string search = SearchPattern(folder, "type", pattern);
-    pl::FindFile find;
-    if (!find.FindFirst(search.c_str()))
+    ModuleSearch find(m_main, search, !pattern, "Searching for types...", "Loading types...");
+    if (!find.Found())
         return false;
-    for (bool more = true; more; more = find.FindNext()) {
-        if (find.IsDirectory())
-            continue;
-        const std::string modulePath = std::string(folder) + "\\" + find.Name();
+    while (const char* name = find.Next()) {
+        const std::string modulePath = std::string(folder) + "\\" + name;
         AddTypeModule(modulePath.c_str());
     }
     m_typesAdded = true;
@@ -146,14 +204,12 @@ bool NfDatabase::AddMissions(const char* pattern)
     if (!*folder)
         return false;
     const std::string search = SearchPattern(folder, "mode", pattern);
-    pl::FindFile find;
-    if (!find.FindFirst(search.c_str()))
+    ModuleSearch find(m_main, search, !pattern, "Searching for missions...", "Loading missions...");
+    if (!find.Found())
         return false;
-    for (bool more = true; more; more = find.FindNext()) {
-        if (find.IsDirectory())
-            continue;
-        const std::string modulePath = std::string(folder) + "\\" + find.Name();
-        AddMissionModule(modulePath.c_str(), find.Name());
+    while (const char* name = find.Next()) {
+        const std::string modulePath = std::string(folder) + "\\" + name;
+        AddMissionModule(modulePath.c_str(), name);
     }
     m_missionsAdded = true;
     return true;

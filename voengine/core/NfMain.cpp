@@ -19,6 +19,7 @@
 #include "voengine/core/NfProgress.h"
 #include "voengine/core/NfRenderHeap.h"
 #include "voengine/core/NfServer.h"
+#include "voengine/core/NfSoundDevice.h"
 #include "voengine/core/NfText.h"
 #include "voengine/core/VoCheat.h"
 #include "voengine/core/VoForceFeedback.h"
@@ -167,6 +168,9 @@ void NfMain::LoadPackages(const char* listFile)
                 m_packages = new KpPackage(info.GetFilename(), m_packages);
     }
     EkSetPackageList(m_packages);
+    // The old chain is gone: the samples load through the new one.
+    if (m_soundDevice)
+        m_soundDevice->SetPackages(m_packages);
 }
 
 void NfMain::Write(const char* format, ...)
@@ -219,8 +223,7 @@ bool NfMain::CheatCode(unsigned id)
     } else if (id == kCheatQuit) {
         m_console->Execute("quit");
     }
-    // The framework's sample "hidden" is played here once the sound
-    // device exists.
+    PlayHidden();
     return true;
 }
 

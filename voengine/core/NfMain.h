@@ -1,5 +1,6 @@
 #pragma once
 #include "ek/scene/EkCoord2d.h"
+#include "platform/audio/AudioMixer.h"
 #include "voengine/core/NfConsoleCallback.h"
 #include "voengine/core/NfEventRecord.h"
 #include "voengine/core/NfTimeHeap.h"
@@ -23,6 +24,8 @@ class NfEngine;
 class NfEvent;
 class NfMission;
 class NfRenderHeap;
+class NfSample;
+class NfSampleBank;
 class NfServer;
 class NfSoundDevice;
 class VoCheat;
@@ -34,6 +37,7 @@ struct InputEvent;
 
 namespace pl {
 class CdAudio;
+class CdMixerOutput;
 class Window;
 } // namespace pl
 
@@ -82,9 +86,11 @@ public:
 
     // Opens the framework on the window: the driver setup on "system.ini"
     // (its dialog until the chosen driver opens), the debug font and the
-    // console on it, the type database, the world container, the game
-    // server object, the detail defaults, CD audio and the mouse cursor.
-    // False when the setup cannot run or the user cancels it.
+    // console on it, the sound device, the type database, the world
+    // container, the game server object, the type plug-ins and mode
+    // modules, the detail defaults, CD audio, the mouse cursor and the
+    // framework's samples. False when the setup cannot run or the user
+    // cancels it.
     bool Open(pl::Window* window);
     // The reverse of Open; nothing unless opened.
     void Close();
@@ -120,7 +126,21 @@ public:
     void SetTextOutput(TextOutput output, void* user);
     void WriteGDI(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-    // CD audio: numbered track files in the data root's "Music" folder.
+    // Where the sound device's mixer sends its output from the next Open
+    // on. Unset: the sound card, or nothing (at the pace of a sound card)
+    // when the window is headless or there is none.
+    void SetSoundOutput(const pl::AudioOutput& output);
+    // The framework's samples ("Sound\Ingame"), with "hidden", which the
+    // cheat words play; null while the framework is not open.
+    NfSampleBank* GetSampleBank() const { return m_sampleBank; }
+    NfSample* GetHiddenSample() const { return m_hidden; }
+    // The console listings of the samples of every bank and of the voices
+    // playing.
+    void ListSamples();
+    void ListSounds();
+
+    // CD audio: numbered track files in the data root's "Music" folder,
+    // played through the sound device's mixer.
     bool CdInit();
     void CdExit();
     void CdPlay(int track);
@@ -210,7 +230,8 @@ public:
     GtTextureBank* GetTextureBank() const { return m_textureBank; }
     // Null until a driver is opened.
     GtDevice* GetDevice() const { return m_device; }
-    // Null while sound is off or the framework is not open.
+    // Null while the framework is not open; closed (silent) while the
+    // variable "sound" is "off" or no output could be opened.
     NfSoundDevice* GetSoundDevice() const { return m_soundDevice; }
     // Null until a screen mode is set.
     GtScreen* GetScreen() const { return m_screen; }
@@ -247,6 +268,12 @@ private:
 
     void DestroyPackages();
     void RegisterCommands();
+    // The sound device of the variable "sound" with its text, packages and
+    // output, and the CD player's output on its mixer; the reverse.
+    void OpenSound(pl::Window* window);
+    void LoadSamples();
+    void CloseSound();
+    void PlayHidden();
     void Render();
     // Deletes the closed top-level windows, passing the active role on.
     void DeleteClosedWindows();
@@ -321,9 +348,18 @@ private:
     float m_cursorY = 0.0f;
     bool m_cursorVisible = false;
 
-    // CD audio: the open player (null: none) and the track it plays.
+    // CD audio: the open player (null: none) and the track it plays, and
+    // the output this object gave the player (null: none or another's).
     pl::CdAudio* m_cd = nullptr;
     int m_cdTrack = 0;
+    pl::CdMixerOutput* m_cdOutput = nullptr;
+
+    // Sound: the output asked for (when set), the framework's sample bank
+    // and its sample "hidden".
+    pl::AudioOutput m_soundOutput;
+    bool m_soundOutputSet = false;
+    NfSampleBank* m_sampleBank = nullptr;
+    NfSample* m_hidden = nullptr;
 
     // Profiling counters of the frame's passes.
     VoTimerThread* m_preRenderCounter = nullptr;

@@ -17,6 +17,8 @@ enum : unsigned {
     kCmdCdInit = 6,
     kCmdCdPlay = 7,
     kCmdCdStop = 8,
+    kCmdListSamples = 14,
+    kCmdListSounds = 15,
     kCmdDevice = 17,
     kCmdScreen = 18,
     kCmdRender = 31,
@@ -56,6 +58,8 @@ void NfMain::RegisterCommands()
     c->AddCommand("cd_init", this, kCmdCdInit, false);
     c->AddCommand("cd_play", this, kCmdCdPlay, false);
     c->AddCommand("cd_stop", this, kCmdCdStop, false);
+    c->AddCommand("list_samples", this, kCmdListSamples, false);
+    c->AddCommand("list_sounds", this, kCmdListSounds, false);
     c->AddCommand("device", this, kCmdDevice, false);
     c->AddCommand("screen", this, kCmdScreen, false);
     c->AddCommand("render", this, kCmdRender, true);
@@ -102,6 +106,12 @@ bool NfMain::ConsoleCommand(unsigned id, int argc, char** argv, bool)
         break;
     case kCmdCdStop:
         CdStop();
+        break;
+    case kCmdListSamples:
+        ListSamples();
+        break;
+    case kCmdListSounds:
+        ListSounds();
         break;
     case kCmdDevice:
         if (argc == 1 && !ChangeDevice(argv[0]))

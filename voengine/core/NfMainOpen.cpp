@@ -16,7 +16,6 @@
 #include "voengine/core/NfProgress.h"
 #include "voengine/core/NfRenderHeap.h"
 #include "voengine/core/NfServer.h"
-#include "voengine/core/NfSoundDevice.h"
 #include "voengine/core/VoSetup.h"
 
 #include <memory>
@@ -62,14 +61,15 @@ bool NfMain::Open(pl::Window* window)
     m_console->Open(m_textureBank, fontPath, nullptr);
     m_renderHeap->Link(m_console, RENDER_LAYER_2);
 
-    // The sound device (3D or 2D by the variable "sound", opened unless it
-    // is "off") is made here once the sound devices exist.
+    OpenSound(window);
 
     m_database = new NfDatabase(this);
     m_engine = new NfEngine(this);
     m_engine->GetTimeHeap()->SetCurrentTime(0);
     m_server = new NfServer(this);
-    // The type plug-ins are loaded and the mode modules listed here.
+    // Each shows its own loading screen while it looks for modules.
+    m_database->AddTypes(nullptr);
+    m_database->AddMissions(nullptr);
 
     ProgressInit(this, nullptr);
     ProgressUpdate(0, "Loading Vorlane Wingbrawl...");
@@ -91,8 +91,7 @@ bool NfMain::Open(pl::Window* window)
     m_cursorGroup->AddSearchPath("Graphics\\Frontend\\Cursors");
     m_cursorTexture = m_cursorGroup->AddTexture("mousepek", false, false);
 
-    // The framework's sample bank ("Sound\Ingame", the sample "hidden") is
-    // made here once the sound device exists.
+    LoadSamples();
     return true;
 }
 
@@ -115,8 +114,7 @@ void NfMain::Close()
     m_database = nullptr;
     m_renderHeap->Unlink(m_console);
     m_console->Close();
-    delete m_soundDevice;
-    m_soundDevice = nullptr;
+    CloseSound();
     delete m_screen;
     m_screen = nullptr;
     m_screenMode = -1;

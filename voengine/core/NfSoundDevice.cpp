@@ -3,7 +3,8 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioPrimary.h"
 #include "platform/sys/Log.h"
-#include "platform/sys/NoCase.h"
+#include "voengine/core/NfConsole.h"
+#include "voengine/core/NfMain.h"
 #include "voengine/core/NfSample.h"
 #include "voengine/core/NfSampleBank.h"
 #include "voengine/core/NfSound.h"
@@ -12,43 +13,25 @@
 #include <cstdarg>
 #include <cstdio>
 
-namespace {
-
-// The console's boolean words.
-bool IsBooleanWord(const char* text, bool* value)
+NfSoundDevice::NfSoundDevice(NfMain* main) : m_main(main)
 {
-    static const char* const kTrue[] = {"yes", "true", "1"};
-    static const char* const kFalse[] = {"no", "false", "0"};
-    for (const char* t : kTrue)
-        if (pl::EqualNoCase(text, t))
-            return *value = true, true;
-    for (const char* f : kFalse)
-        if (pl::EqualNoCase(text, f))
-            return *value = false, true;
-    return false;
+    if (NfConsole* console = main ? main->GetConsole() : nullptr)
+        m_registered = console->AddCommand(kShowSoundName, this, kShowSound, false);
 }
-
-} // namespace
-
-NfSoundDevice::NfSoundDevice(NfMain* main) : m_main(main) {}
 
 NfSoundDevice::~NfSoundDevice()
 {
     // The derived Close cannot run from here: release what it would.
     ReleaseMixer();
     NfSoundDevice::Close();
-}
-
-bool NfSoundDevice::ConsoleVariable(unsigned, void*, bool)
-{
-    return false;
+    if (NfConsole* console = m_registered && m_main ? m_main->GetConsole() : nullptr)
+        console->DelCommand(kShowSoundName);
 }
 
 bool NfSoundDevice::ConsoleCommand(unsigned id, int argc, char** argv, bool)
 {
-    bool on = false;
-    if (id == kShowSound && argc == 1 && argv && argv[0] && IsBooleanWord(argv[0], &on))
-        m_showSound = on;
+    if (id == kShowSound && argc == 1 && argv && IsBoolean(argv[0]))
+        m_showSound = Str2Bool(argv[0]);
     return true;
 }
 

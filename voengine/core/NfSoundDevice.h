@@ -6,6 +6,7 @@
 #include "ek/scene/EkMatrixRot.h"
 #include "ek/scene/EkPosition.h"
 #include "platform/audio/AudioMixer.h"
+#include "voengine/core/NfConsoleCallback.h"
 
 class GtFont;
 class GtScreen;
@@ -31,16 +32,17 @@ using NfSoundTextOut = void (*)(const char* text, void* user);
 // only store and mark a change; Update sends what is marked. Made as an
 // Nf2DSoundDevice or an Nf3DSoundDevice; main thread only.
 //
-// The device answers the console command show_sound through its
-// ConsoleCommand (id kShowSound); its owner registers the command with the
-// console and removes it before the device goes.
-class NfSoundDevice {
+// Made with a framework root that has a console, the device registers the
+// console command show_sound (id kShowSound) on it and removes it again
+// when it goes.
+class NfSoundDevice : public NfConsoleCallback {
 public:
     static constexpr unsigned kShowSound = 1;
     static constexpr const char* kShowSoundName = "show_sound";
 
-    virtual bool ConsoleVariable(unsigned id, void* value, bool restricted);        // 0
-    virtual bool ConsoleCommand(unsigned id, int argc, char** argv, bool restricted);  // 1
+    // show_sound with one boolean word sets the show-sound flag; always
+    // true.
+    bool ConsoleCommand(unsigned id, int argc, char** argv, bool restricted) override;  // 1
     virtual NfSound* CreateSound(NfSample* sample, bool positional);                // 2
     virtual bool Open(pl::Window* window);                                          // 3
     virtual void Close();                                                           // 4
@@ -51,8 +53,9 @@ public:
     virtual void SetSpeed(EkCoord3d& speed);                                        // 9
     virtual void SetOrientation(EkMatrixRot& orientation);                          // 10
     virtual NfSampleBank* CreateSampleBank();                                       // 11
-    // Closes the device completely (mixer, banks, samples and voices).
-    virtual ~NfSoundDevice();
+    // Closes the device completely (mixer, banks, samples and voices) and
+    // removes show_sound.
+    ~NfSoundDevice() override;
 
     NfSoundDevice(const NfSoundDevice&) = delete;
     NfSoundDevice& operator=(const NfSoundDevice&) = delete;
@@ -76,8 +79,9 @@ public:
 
     // What the device needs of the framework around it, set by its owner:
     // the package chain samples are read through, where console lines go
-    // (the log when unset), the font and screen show_sound draws with, and
-    // the mixer's output (SDL2 unless set).
+    // (the log when unset), the font and screen show_sound draws with
+    // (unset: the framework root's debug font and screen as they stand),
+    // and the mixer's output (SDL2 unless set).
     void SetPackages(KpPackage* chain) { m_packages = chain; }
     KpPackage* GetPackages() const { return m_packages; }
     void SetTextOut(NfSoundTextOut out, void* user);
@@ -124,6 +128,8 @@ protected:
     std::unique_ptr<pl::AudioPrimary> m_primary;
     pl::AudioListener* m_listener = nullptr;  // the primary buffer's (3D)
 
+    // show_sound is registered on the framework root's console.
+    bool m_registered = false;
     KpPackage* m_packages = nullptr;
     NfSoundTextOut m_textOut = nullptr;
     void* m_textUser = nullptr;
