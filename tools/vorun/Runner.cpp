@@ -1,5 +1,6 @@
 #include "Runner.h"
 
+#include "platform/cdaudio/CdAudio.h"
 #include "platform/input/Haptic.h"
 #include "platform/input/KeyCodes.h"
 #include "platform/sys/Clock.h"
@@ -221,6 +222,9 @@ bool Runner::Pass()
 {
     ++m_depth;
     Input();
+    // A CD track that played to its end is the framework's to loop.
+    if (pl::CdAudio::TakeNotice())
+        m_main->CdNotify();
     Advance();
     NfEvent render(0xFF000000u, EVENT_RENDER);
     render.Process(m_main);

@@ -6,6 +6,7 @@
 #include "FrameTestKit.h"
 #include "platform/cdaudio/CdAudio.h"
 #include "platform/cdaudio/CdMixerOutput.h"
+#include "platform/sys/Path.h"
 #include "voengine/core/Nf2DSoundDevice.h"
 #include "voengine/core/Nf3DSoundDevice.h"
 #include "voengine/core/NfConsole.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -150,7 +152,14 @@ TEST_F(VoFrameworkSound, ListingsNameTheSamplesAndTheVoices)
 
 TEST_F(VoFrameworkSound, TheCdPlayerPlaysThroughTheDevicesMixerUntilItCloses)
 {
+    // A tenth of a second of track, then as long again of silence.
     ASSERT_TRUE(ScratchDir::Write("Music/Track01.wav", Wav(2205)));
+    pl::AudioOutput recording;
+    recording.kind = pl::AudioOutput::WavFile;
+    recording.path = "mix.wav";
+    recording.threaded = false;
+    recording.rate = 22050;
+    main->SetSoundOutput(recording);
     ASSERT_TRUE(Open(nullptr));
     auto* output = dynamic_cast<pl::CdMixerOutput*>(pl::CdAudio::GetOutput());
     ASSERT_NE(output, nullptr);
@@ -158,8 +167,35 @@ TEST_F(VoFrameworkSound, TheCdPlayerPlaysThroughTheDevicesMixerUntilItCloses)
     Console()->Execute("cd_play 1");
     EXPECT_EQ(main->GetCdTrack(), 1);
     EXPECT_TRUE(output->IsPlaying());
+    pl::AudioMixer* mixer = main->GetSoundDevice()->GetIDirectSound();
+    ASSERT_NE(mixer, nullptr);
+    ASSERT_TRUE(mixer->Render(4410));
+    EXPECT_FALSE(output->IsPlaying());
+    ASSERT_TRUE(pl::CdAudio::TakeNotice()) << "the end of the track is noticed";
+    main->CdNotify();
+    EXPECT_TRUE(output->IsPlaying()) << "the track loops";
     main->Close();
     EXPECT_EQ(pl::CdAudio::GetOutput(), nullptr) << "the output went with the mixer";
+
+    FILE* file = pl::FOpen("mix.wav", "rb");
+    ASSERT_NE(file, nullptr);
+    pl::WavPcm pcm;
+    std::string error;
+    ASSERT_TRUE(pl::FindWavPcm(file, &pcm, &error)) << error;
+    ASSERT_EQ(pcm.bits, 16);
+    ASSERT_EQ(pcm.channels, 2);
+    std::vector<unsigned char> bytes(pcm.dataBytes);
+    std::fseek(file, pcm.dataOffset, SEEK_SET);
+    ASSERT_EQ(std::fread(bytes.data(), 1, bytes.size(), file), bytes.size());
+    std::fclose(file);
+    ASSERT_EQ(bytes.size(), 4410u * 4u);
+    auto sample = [&](size_t frame) { return int16_t(bytes[frame * 4] | bytes[frame * 4 + 1] << 8); };
+    // 0xC0 is half way up from the 8-bit middle.
+    EXPECT_NEAR(sample(0), 0x4000, 1);
+    EXPECT_NEAR(sample(2204), 0x4000, 1);
+    EXPECT_EQ(sample(2205), 0);
+    EXPECT_EQ(sample(4409), 0);
+
 
     // An output set by the program is left alone.
     struct Silent : pl::CdAudioOutput {
