@@ -5,7 +5,7 @@
 // with a screenshot of the last one.
 #include "PictureView.h"
 #include "Runner.h"
-#include "SceneView.h"
+#include "SceneMission.h"
 
 #include "CommandLine.h"
 #include "StagedFile.h"
@@ -67,9 +67,12 @@ const char kUsage[] =
     "  --shot FILE.tga  write the last frame to FILE\n"
     "  --splash NAME    the splash picture behind the console (default features1;\n"
     "                   none for a black frame)\n"
-    "  --scene FILE     a scene of the data root behind the console instead\n"
-    "  --null NAME      the scene's null the camera stands at (default start0)\n"
-    "  --spin DEG       the camera turns DEG degrees a second\n"
+    "  --scene FILE     a scene of the data root played as the level instead: the\n"
+    "                   game camera follows the player's viewpoint, and the world\n"
+    "                   container's commands (camera N, togglecamera, fov, fog_*,\n"
+    "                   glowbox, ...) work on it\n"
+    "  --null NAME      the scene's null the viewpoint stands at (default start0)\n"
+    "  --spin DEG       the viewpoint turns DEG degrees a second of game time\n"
     "  --no-console     keep the console closed (the key left of 1 opens it)\n"
     "  --input STEPS    scripted input taken by the first frame (\"press Enter\",\n"
     "                   \"text quit\", \"move 10 0\", \"click 0\", ...; see InputScript.h)\n"
@@ -125,6 +128,18 @@ bool Parse(cli::CommandLine& cl, Options& o)
     }
     return !cl.Stopped();
 }
+
+// The framework root of this program: a scene given on the command line is
+// played as the mission, the way a mode module's mission would be.
+class Framework : public NfMain {
+public:
+    // Takes the mission; Close ends it.
+    void SetMission(NfMission* mission)
+    {
+        delete m_mission;
+        m_mission = mission;
+    }
+};
 
 // A path given on the command line, meant from where the program was
 // started, not from the data root.
@@ -214,7 +229,7 @@ int main(int argc, char** argv)
 
     int status = 0;
     {
-        NfMain main;
+        Framework main;
         NfConsole* console = main.GetConsole();
         // A windowed Glide screen.
         if (!o.fullscreen)
@@ -235,18 +250,16 @@ int main(int argc, char** argv)
             return 1;
         }
 
-        std::unique_ptr<vorun::SceneView> scene;
         std::unique_ptr<vorun::PictureView> picture;
         if (!o.scene.empty()) {
-            scene.reset(new vorun::SceneView);
-            std::string error;
-            if (!scene->Load(main.GetTextureBank(), o.scene.c_str(), o.null.c_str(), &error)) {
-                std::fprintf(stderr, "vorun: %s\n", error.c_str());
+            auto* scene = new vorun::SceneMission(&main, main.GetTextureBank(), o.scene.c_str(), o.null.c_str());
+            main.SetMission(scene);
+            if (!scene->Load()) {
+                std::fprintf(stderr, "vorun: %s\n", scene->GetError().c_str());
                 main.Close();
                 return 1;
             }
             scene->SetSpin(o.spin);
-            main.GetRenderHeap()->Link(scene.get(), RENDER_LAYER_1);
         } else if (o.splash != "none") {
             picture.reset(new vorun::PictureView);
             if (!picture->Load(main.GetTextureBank(), "graphics\\frontend\\featuresscreen", o.splash.c_str()))
@@ -267,11 +280,8 @@ int main(int argc, char** argv)
             return 2;
         }
 
-        while (!runner.IsQuitting() && (o.frames < 0 || runner.GetFrames() < uint64_t(o.frames))) {
-            if (scene)
-                scene->SetTime(float(runner.GetRealTime()) * 0.001f);
+        while (!runner.IsQuitting() && (o.frames < 0 || runner.GetFrames() < uint64_t(o.frames)))
             runner.Pass();
-        }
         if (!o.shot.empty()) {
             std::string error;
             if (WriteShot(window, main.GetScreen(), o.shot, &error)) {
@@ -282,7 +292,6 @@ int main(int argc, char** argv)
             }
         }
         picture.reset();
-        scene.reset();
         main.Close();
     }
     window.Destroy();

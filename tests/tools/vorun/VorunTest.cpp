@@ -30,18 +30,52 @@ RunResult Vorun(const TempFolder&, const std::vector<std::string>& args)
 // A data root of the generated front-end package and fonts, with a package
 // list and a language table of its own, so that the picture does not
 // depend on the rest of the data.
-void MakeDataRoot(const TempFolder& root)
+void MakeDataRoot(const TempFolder& root, bool demo = false)
 {
-    for (const char* name : {"frontend.kp", "Graphics"}) {
+    for (const char* name : {"frontend.kp", "Graphics", "demo.kp"}) {
+        if (!demo && std::string(name) == "demo.kp")
+            continue;
         const std::string from = std::string(VO_DATA_DIR) + "/" + name;
         ASSERT_EQ(access(from.c_str(), F_OK), 0) << "the generated data lacks " << from;
         ASSERT_EQ(symlink(from.c_str(), root.File(name).c_str()), 0);
     }
-    ASSERT_NE(root.Write("Packlist.ini", {'f', 'r', 'o', 'n', 't', 'e', 'n', 'd', '.', 'k', 'p', '\n'}), "");
+    const std::string list = demo ? "frontend.kp\ndemo.kp\n" : "frontend.kp\n";
+    ASSERT_NE(root.Write("Packlist.ini", std::vector<unsigned char>(list.begin(), list.end())), "");
     std::ifstream table(VO_TEST_SOURCE_DIR "/english.loc", std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(table)), std::istreambuf_iterator<char>());
     ASSERT_FALSE(text.empty());
     ASSERT_NE(root.Write("english.loc", std::vector<unsigned char>(text.begin(), text.end())), "");
+}
+
+// A 640 x 480 screenshot at half size: every 2 x 2 block becomes its mean.
+std::vector<uint32_t> HalfShot(const std::string& shot)
+{
+    std::vector<uint32_t> frame;
+    int w = 0, h = 0;
+    if (!drivertest::ReadTga(shot, frame, &w, &h) || w != 640 || h != 480)
+        return {};
+    std::vector<uint32_t> half(320 * 240);
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 320; ++x) {
+            unsigned sum[3] = {0, 0, 0};
+            for (int j = 0; j < 2; ++j)
+                for (int i = 0; i < 2; ++i) {
+                    const uint32_t p = frame[size_t(y * 2 + j) * 640 + size_t(x * 2 + i)];
+                    for (int c = 0; c < 3; ++c)
+                        sum[c] += (p >> (16 - 8 * c)) & 0xFF;
+                }
+            half[size_t(y) * 320 + size_t(x)] = 0xFF000000u | (sum[0] / 4) << 16 | (sum[1] / 4) << 8 | sum[2] / 4;
+        }
+    return half;
+}
+
+// How many pixels of two pictures of one size differ.
+size_t Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
+{
+    size_t n = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        n += a[i] != b[i];
+    return n;
 }
 
 } // namespace
@@ -81,24 +115,8 @@ TEST(VorunProgram, TheFirstFramesShowTheConsoleOverTheSplash)
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, shot + "\n");
 
-    std::vector<uint32_t> frame;
-    int w = 0, h = 0;
-    ASSERT_TRUE(drivertest::ReadTga(shot, frame, &w, &h));
-    ASSERT_EQ(w, 640);
-    ASSERT_EQ(h, 480);
-    // Compared at half size: every 2 x 2 block becomes its mean.
-    std::vector<uint32_t> half(320 * 240);
-    for (int y = 0; y < 240; ++y)
-        for (int x = 0; x < 320; ++x) {
-            unsigned sum[3] = {0, 0, 0};
-            for (int j = 0; j < 2; ++j)
-                for (int i = 0; i < 2; ++i) {
-                    const uint32_t p = frame[size_t(y * 2 + j) * 640 + size_t(x * 2 + i)];
-                    for (int c = 0; c < 3; ++c)
-                        sum[c] += (p >> (16 - 8 * c)) & 0xFF;
-                }
-            half[size_t(y) * 320 + size_t(x)] = 0xFF000000u | (sum[0] / 4) << 16 | (sum[1] / 4) << 8 | sum[2] / 4;
-        }
+    const std::vector<uint32_t> half = HalfShot(shot);
+    ASSERT_FALSE(half.empty());
     EXPECT_EQ(drivertest::CompareGolden(VO_TEST_SOURCE_DIR, "vorun", half.data(), 320, 320, 240, 3, 40), "");
 }
 
@@ -115,4 +133,45 @@ TEST(VorunProgram, TypedConsoleLinesRunAndQuitEnds)
                                     "--input", "press NoSuchKey"});
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.err.find("NoSuchKey"), std::string::npos) << bad.err;
+}
+
+// The demo house played as the level: the game camera follows the
+// player's viewpoint at the start null by the camera preset, with the world
+// container's commands given on the command line applied.
+TEST(VorunProgram, TheHouseSceneIsSeenThroughTheGameCamera)
+{
+    TempFolder scratch, root;
+    ASSERT_TRUE(scratch.Ok() && root.Ok());
+    MakeDataRoot(root, true);
+    auto shoot = [&](const char* name, std::vector<std::string> extra) {
+        const std::string shot = scratch.File(name);
+        std::vector<std::string> args = {"--data", root.Path(), "--headless", "--driver", "gthal", "--frames", "3",
+                                         "--step", "20", "--no-console", "--scene",
+                                         "Game\\Worlds\\Dogfights\\df_1.ekf", "--null", "start1", "--shot", shot};
+        args.insert(args.end(), extra.begin(), extra.end());
+        RunResult run = Vorun(scratch, args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        return HalfShot(shot);
+    };
+    // The glow box around the viewpoint shows in front of the close chase
+    // camera of preset 0.
+    const std::vector<uint32_t> close = shoot("close.tga", {"glowbox all", "fov 75", "camera 0"});
+    ASSERT_FALSE(close.empty());
+    EXPECT_EQ(drivertest::CompareGolden(VO_TEST_SOURCE_DIR, "vorun_house", close.data(), 320, 320, 240, 8, 40), "");
+
+    // Preset 2 stands higher; the second preset after 0 is 2.
+    const std::vector<uint32_t> high = shoot("high.tga", {"glowbox all", "fov 75", "camera 2"});
+    const std::vector<uint32_t> toggled = shoot("toggled.tga", {"glowbox all", "fov 75", "camera 0", "togglecamera",
+                                                                "togglecamera"});
+    ASSERT_EQ(high.size(), close.size());
+    EXPECT_GT(Differing(high, close), close.size() / 4);
+    EXPECT_EQ(Differing(high, toggled), 0u);
+    // The viewpoint turns with game time.
+    const std::vector<uint32_t> turned = shoot("turned.tga", {"glowbox all", "fov 75", "camera 0", "--spin", "900"});
+    EXPECT_GT(Differing(turned, close), close.size() / 4);
+
+    RunResult bad = Vorun(scratch, {"--data", root.Path(), "--headless", "--driver", "gthal", "--frames", "1",
+                                    "--scene", "Game\\Worlds\\Dogfights\\df_1.ekf", "--null", "nowhere"});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.err.find("nowhere"), std::string::npos) << bad.err;
 }

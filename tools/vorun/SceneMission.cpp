@@ -1,0 +1,169 @@
+#include "SceneMission.h"
+
+#include "ek/collision/PhOBB.h"
+#include "ek/render/EkCamera.h"
+#include "ek/scene/EkAxisRot.h"
+#include "ek/scene/EkLoadedScene.h"
+#include "ek/scene/EkNull.h"
+#include "ek/scene/EkObject.h"
+#include "ek/scene/EkWorld.h"
+#include "voengine/core/NfDatabase.h"
+#include "voengine/core/NfEvent.h"
+#include "voengine/core/NfEventUID.h"
+#include "voengine/core/NfMain.h"
+#include "voengine/core/NfPlayer.h"
+#include "voengine/core/NfServer.h"
+
+#include <cfloat>
+#include <cmath>
+
+namespace vorun {
+namespace {
+
+// The room whose objects' bounding box holds p most tightly: a null of
+// the world itself stands in the room around it.
+EkRoom* RoomAround(EkWorld* world, const EkCoord3d& p)
+{
+    EkRoom* best = nullptr;
+    float bestVolume = FLT_MAX;
+    for (EkRoom* r = world->GetFirstRoom(); r; r = r->GetNextRoom()) {
+        EkCoord3d mn(FLT_MAX, FLT_MAX, FLT_MAX), mx(-FLT_MAX, -FLT_MAX, -FLT_MAX);
+        for (EkObject* o = r->objects; o; o = o->nextInRoom) {
+            EkCoord3d hi, lo;
+            o->CalcBox(hi, lo, false, true);
+            mn = EkCoord3d(std::fmin(mn.x, lo.x), std::fmin(mn.y, lo.y), std::fmin(mn.z, lo.z));
+            mx = EkCoord3d(std::fmax(mx.x, hi.x), std::fmax(mx.y, hi.y), std::fmax(mx.z, hi.z));
+        }
+        if (p.x < mn.x || p.y < mn.y || p.z < mn.z || p.x > mx.x || p.y > mx.y || p.z > mx.z)
+            continue;
+        const float volume = (mx.x - mn.x) * (mx.y - mn.y) * (mx.z - mn.z);
+        if (volume < bestVolume) {
+            bestVolume = volume;
+            best = r;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+void ViewPoint::ProcessEvent(NfEvent* event)
+{
+    if (event->GetType() == EVENT_PRERENDER && m_camera)
+        Follow();
+    VoVehicle::ProcessEvent(event);
+}
+
+PhOBB ViewPoint::GetBody()
+{
+    PhOBB box;
+    box.centre = pos;
+    box.axes = rot;
+    box.extents = EkCoord3d(0.25f, 0.08f, 0.3f);
+    box.room = room;
+    return box;
+}
+
+void ViewPoint::Follow()
+{
+    const EkCoord3d o = GetCamOffset();
+    m_camera->localRot = rot;
+    m_camera->localPos = pos;
+    m_camera->NotifyChange();
+    m_camera->SetRoom(room);
+    // Through the portals from the body to where the camera stands, so that
+    // it knows the room it ends up in.
+    m_camera->SetPosAndTracePortals(pos + rot.row0 * o.x + rot.row1 * o.y + rot.row2 * o.z, 0.0f);
+}
+
+ViewPointType::ViewPointType(NfDatabase* database) : NfType(database)
+{
+    SetName(kName);
+    SetModulePath(NfType::kInternal);
+}
+
+NfTypeInstance* ViewPointType::CreateInstance(NfUIDHeap* heap, NfMain* main)
+{
+    return new ViewPoint(heap, main, this);
+}
+
+SceneMission::SceneMission(NfMain* main, GtTextureBank* bank, const char* scene, const char* null)
+    : NfMission(main, nullptr), m_textures(bank), m_scenePath(scene ? scene : ""), m_null(null ? null : "")
+{
+}
+
+SceneMission::~SceneMission()
+{
+    FreeUIDs();
+    delete m_scene;
+    m_scene = nullptr;
+    delete m_world;
+    m_world = nullptr;
+}
+
+bool SceneMission::Fail(const std::string& why)
+{
+    m_error = why;
+    return false;
+}
+
+bool SceneMission::Load()
+{
+    NfServer* server = m_main->GetServer();
+    NfDatabase* database = m_main->GetDatabase();
+    if (!m_world || !server || !database)
+        return Fail("the framework is not open");
+    // Textures lie beside the scene and in its Textures folder.
+    const size_t slash = m_scenePath.find_last_of("/\\");
+    const std::string dir = slash == std::string::npos ? std::string(".") : m_scenePath.substr(0, slash);
+    m_textures.AddSearchPath("%s", dir.c_str());
+    m_textures.AddSearchPath("%s\\Textures", dir.c_str());
+    m_scene = m_world->LoadScene(m_scenePath.c_str(), &m_textures, 0, nullptr);
+    if (!m_scene)
+        return Fail("cannot load the scene " + m_scenePath);
+    EkNull* null = m_world->GetNullByName(m_null.c_str(), nullptr);
+    if (!null)
+        return Fail("the scene has no null named " + m_null);
+
+    // A game of one on this machine: the local player's actor is the
+    // viewpoint, and the world container views it.
+    if (!server->GetLocalPlayer() && !server->Connect("local", true))
+        return Fail("no local game");
+    NfPlayer* player = server->GetLocalPlayer();
+    if (!player)
+        return Fail("no local player");
+    NfType* type = database->GetType(ViewPointType::kName, false);
+    if (!type) {
+        type = new ViewPointType(database);
+        if (!database->Sync())
+            return Fail("the type database does not sync");
+    }
+    m_view = static_cast<ViewPoint*>(type->CreatePublicInstance(player));
+    if (!m_view)
+        return Fail("no viewpoint");
+    null->GetWorldRelation();
+    m_base = null->world;
+    m_base.ScaleTo(1.0f);
+    m_view->pos = null->world.pos;
+    m_view->rot = m_base;
+    EkRoom* room = null->GetRoom();
+    m_view->room = room && room != m_world ? room : RoomAround(m_world, m_view->pos);
+    if (!m_view->room)
+        return Fail("the null " + m_null + " stands in no room");
+    NfEventUID primary(player->GetID() << 24, EVENT_PLAYER_SETPRIMARYACTOR);
+    primary.SetUID(m_view->GetUID());
+    primary.Process(m_main);
+    return true;
+}
+
+void SceneMission::Refresh(int64_t now)
+{
+    if (!m_view || m_spin == 0.0f)
+        return;
+    EkAxisRot angles;
+    angles.FromMatrixRot(m_base);
+    angles.y += m_spin * 3.14159265f / 180.0f * float(double(now) * 0.001);
+    m_view->rot.FromAxisRot(angles);
+}
+
+} // namespace vorun
