@@ -1,5 +1,6 @@
 #include "Runner.h"
 
+#include "platform/audio/AudioMixer.h"
 #include "platform/cdaudio/CdAudio.h"
 #include "platform/input/Haptic.h"
 #include "platform/input/KeyCodes.h"
@@ -9,6 +10,8 @@
 #include "voengine/core/NfConsole.h"
 #include "voengine/core/NfEvent.h"
 #include "voengine/core/NfMain.h"
+#include "voengine/core/NfSoundDevice.h"
+#include "voengine/core/VoCheat.h"
 
 #include <cstdlib>
 
@@ -181,6 +184,8 @@ void Runner::Input()
             continue;
         if (NfConsole* console = m_main->GetConsole(); console && console->IsActive())
             console->Input("%c", int(c));
+        else if (VoCheat* cheat = m_main->GetCheat())
+            cheat->Input(int(c));
         InputEvent e;
         e.kind = INPUT_CHAR;
         e.code = int32_t(c);
@@ -212,6 +217,7 @@ void Runner::Advance()
         const int64_t now = (pl::PerfCounter() - m_start) * 1000 / pl::PerfFrequency();
         step = now - m_realTime;
     }
+    m_lastStep = step;
     m_realTime += step;
     m_gameTime += int64_t(float(step) * m_timeScale);
     m_main->SetTime(m_gameTime);
@@ -228,6 +234,10 @@ bool Runner::Pass()
     Advance();
     NfEvent render(0xFF000000u, EVENT_RENDER);
     render.Process(m_main);
+    if (m_offlineRate > 0)
+        if (NfSoundDevice* sound = m_main->GetSoundDevice())
+            if (pl::AudioMixer* mixer = sound->GetIDirectSound())
+                mixer->Render(int(m_lastStep * m_offlineRate / 1000));
     ++m_frames;
     --m_depth;
     if (m_window && m_window->IsQuit())

@@ -3,7 +3,7 @@
 // console commands ("quit", "invoke_update", "time_reset", "time_scale",
 // "log_play"), the variables "timescale" and "ingame", and one pass of the
 // main loop: input to the framework and the console, game and real time,
-// a drawn frame.
+// a drawn frame, the mixed sound of an offline recording.
 #include "platform/input/InputBuffer.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/SdlInput.h"
@@ -37,6 +37,11 @@ public:
     bool Pass();
     bool IsQuitting() const { return m_quit; }
     int64_t GetRealTime() const { return m_realTime; }
+    // The milliseconds the last pass moved the clocks on.
+    int64_t GetLastStep() const { return m_lastStep; }
+    // The sound device's mixer plays only when told (an offline
+    // recording): every pass then mixes as much sound as its step lasts.
+    void SetOfflineSound(int rate) { m_offlineRate = rate; }
     uint64_t GetFrames() const { return m_frames; }
 
     bool ConsoleCommand(unsigned id, int argc, char** argv, bool restricted) override;
@@ -71,6 +76,8 @@ private:
     int64_t m_start;
     int64_t m_realTime = 0;
     int64_t m_gameTime = 0;
+    int64_t m_lastStep = 0;
+    int m_offlineRate = 0;
     float m_timeScale = 1.0f;
     uint64_t m_frames = 0;
     bool m_quit = false;

@@ -3,6 +3,7 @@
 // given on its command line or in files, shows the console (and a splash
 // or a scene) and the mouse cursor, and can quit after a number of frames
 // with a screenshot of the last one.
+#include "IntroMovie.h"
 #include "PictureView.h"
 #include "Runner.h"
 #include "SceneMission.h"
@@ -14,6 +15,7 @@
 #include "ek/render/GtFormat.h"
 #include "ek/render/GtScreen.h"
 #include "ek/render/GtTga.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/dialog/Dialog.h"
 #include "platform/sys/Module.h"
 #include "platform/sys/Path.h"
@@ -48,6 +50,8 @@ struct Options {
     bool console = true;
     std::string setup;
     std::string input;
+    std::string movie;
+    std::string soundOut;
     // Console lines and "exec" lines, in command-line order.
     std::vector<std::string> lines;
 };
@@ -73,6 +77,10 @@ const char kUsage[] =
     "                   glowbox, ...) work on it\n"
     "  --null NAME      the scene's null the viewpoint stands at (default start0)\n"
     "  --spin DEG       the viewpoint turns DEG degrees a second of game time\n"
+    "  --movie FILE     a movie of the data root (e.g. video\\vorlane.avi) played full\n"
+    "                   screen, with its sound, before the first frame\n"
+    "  --sound-out FILE.wav  record the sound instead of playing it, as much for\n"
+    "                   each frame as the frame's step lasts\n"
     "  --no-console     keep the console closed (the key left of 1 opens it)\n"
     "  --input STEPS    scripted input taken by the first frame (\"press Enter\",\n"
     "                   \"text quit\", \"move 10 0\", \"click 0\", ...; see InputScript.h)\n"
@@ -102,6 +110,10 @@ bool Parse(cli::CommandLine& cl, Options& o)
             cl.Text(&o.setup);
         else if (cl.Is("--input"))
             cl.Text(&o.input);
+        else if (cl.Is("--movie"))
+            cl.Text(&o.movie);
+        else if (cl.Is("--sound-out"))
+            cl.Text(&o.soundOut);
         else if (cl.Is("--exec")) {
             if (cl.Text(&value))
                 o.lines.push_back(std::string("exec ") + value);
@@ -197,6 +209,7 @@ int main(int argc, char** argv)
     if (o.data.empty())
         o.data = pl::ProgramDir() + "/../data";
     o.shot = FromCommandLine(o.shot);
+    o.soundOut = FromCommandLine(o.soundOut);
     for (std::string& line : o.lines)
         if (line.compare(0, 5, "exec ") == 0)
             line = "exec \"" + FromCommandLine(line.substr(5)) + "\"";
@@ -227,6 +240,15 @@ int main(int argc, char** argv)
     if (!setup.empty())
         pl::SetDialogScript(setup.c_str());
 
+    // The recording appears whole once the mixer has closed it.
+    cli::StagedFile recording;
+    if (!o.soundOut.empty()) {
+        std::string error;
+        if (!recording.Begin(o.soundOut, &error)) {
+            std::fprintf(stderr, "vorun: cannot write %s: %s\n", o.soundOut.c_str(), error.c_str());
+            return 1;
+        }
+    }
     int status = 0;
     {
         Framework main;
@@ -236,6 +258,14 @@ int main(int argc, char** argv)
             console->Execute("set gtglide.Fullscreen false");
         // The game program's commands exist before the framework opens.
         vorun::Runner runner(&main, &window, int(o.step));
+        if (!o.soundOut.empty()) {
+            pl::AudioOutput out;
+            out.kind = pl::AudioOutput::WavFile;
+            out.path = recording.Path();
+            out.threaded = false;
+            main.SetSoundOutput(out);
+            runner.SetOfflineSound(out.rate);
+        }
         if (!main.Open(&window)) {
             std::fprintf(stderr, "vorun: the framework did not open (no driver chosen)\n");
             return 1;
@@ -243,6 +273,14 @@ int main(int argc, char** argv)
         pl::SetDialogScript(nullptr);
         SuppressProgress(false);
         main.LoadUser();
+        if (!o.movie.empty()) {
+            std::string error;
+            const int shown = vorun::PlayIntroMovie(&main, &window, &runner, o.movie.c_str(), &error);
+            if (shown < 0)
+                std::fprintf(stderr, "vorun: %s\n", error.c_str());
+            else
+                std::printf("%s: %d frames shown\n", o.movie.c_str(), shown);
+        }
         console->Execute("screen %d %d 0", o.width, o.height);
         if (!main.GetScreen()) {
             std::fprintf(stderr, "vorun: the driver has no %dx%d screen\n", o.width, o.height);
@@ -295,5 +333,12 @@ int main(int argc, char** argv)
         main.Close();
     }
     window.Destroy();
+    if (status == 0 && !o.soundOut.empty()) {
+        std::string error;
+        if (!recording.Commit(&error)) {
+            std::fprintf(stderr, "vorun: cannot write %s: %s\n", o.soundOut.c_str(), error.c_str());
+            status = 1;
+        }
+    }
     return status;
 }

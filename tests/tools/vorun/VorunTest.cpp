@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -32,8 +33,8 @@ RunResult Vorun(const TempFolder&, const std::vector<std::string>& args)
 // depend on the rest of the data.
 void MakeDataRoot(const TempFolder& root, bool demo = false)
 {
-    for (const char* name : {"frontend.kp", "Graphics", "demo.kp"}) {
-        if (!demo && std::string(name) == "demo.kp")
+    for (const char* name : {"frontend.kp", "Graphics", "demo.kp", "video"}) {
+        if (!demo && (std::string(name) == "demo.kp" || std::string(name) == "video"))
             continue;
         const std::string from = std::string(VO_DATA_DIR) + "/" + name;
         ASSERT_EQ(access(from.c_str(), F_OK), 0) << "the generated data lacks " << from;
@@ -67,6 +68,29 @@ std::vector<uint32_t> HalfShot(const std::string& shot)
             half[size_t(y) * 320 + size_t(x)] = 0xFF000000u | (sum[0] / 4) << 16 | (sum[1] / 4) << 8 | sum[2] / 4;
         }
     return half;
+}
+
+// The 16-bit stereo samples of a WAV recording; empty when it is none.
+std::vector<int16_t> Recorded(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::string d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto u16 = [&](size_t at) { return unsigned(uint8_t(d[at])) | unsigned(uint8_t(d[at + 1])) << 8; };
+    auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
+    if (d.size() < 44 || d.compare(0, 4, "RIFF") != 0 || d.compare(8, 4, "WAVE") != 0)
+        return {};
+    std::vector<int16_t> out;
+    for (size_t at = 12; at + 8 <= d.size(); at += 8 + u32(at + 4)) {
+        if (d.compare(at, 4, "fmt ") == 0 && (u16(at + 10) != 2 || u16(at + 22) != 16))
+            return {};
+        if (d.compare(at, 4, "data") == 0) {
+            const size_t n = std::min<size_t>(u32(at + 4), d.size() - at - 8) / 2;
+            for (size_t i = 0; i < n; ++i)
+                out.push_back(int16_t(u16(at + 8 + 2 * i)));
+            break;
+        }
+    }
+    return out;
 }
 
 // How many pixels of two pictures of one size differ.
@@ -174,4 +198,72 @@ TEST(VorunProgram, TheHouseSceneIsSeenThroughTheGameCamera)
                                     "--scene", "Game\\Worlds\\Dogfights\\df_1.ekf", "--null", "nowhere"});
     EXPECT_EQ(bad.status, 1);
     EXPECT_NE(bad.err.find("nowhere"), std::string::npos) << bad.err;
+}
+
+// The intro movie full screen before the first frame: every frame of the
+// generated title movie (3 s at 10 frames a second) reaches the window, and
+// its sound reaches the mixer, here recorded while each frame's step of
+// sound is mixed.
+TEST(VorunProgram, TheIntroMovieIsShownAndHeard)
+{
+    TempFolder scratch, root;
+    ASSERT_TRUE(scratch.Ok() && root.Ok());
+    MakeDataRoot(root, true);
+    const std::string wav = scratch.File("sound.wav");
+    RunResult run = Vorun(scratch, {"--data", root.Path(), "--headless", "--driver", "gthal", "--frames", "2", "--step",
+                                    "40", "--no-console", "--movie", "video\\vorlane.avi", "--sound-out", wav});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "video\\vorlane.avi: 30 frames shown\n");
+    const std::vector<int16_t> sound = Recorded(wav);
+    ASSERT_FALSE(sound.empty());
+    EXPECT_EQ(sound.size() % (2 * 882), 0u) << "40 ms of 22050 Hz stereo for each pass";
+    EXPECT_GE(sound.size(), size_t(3 * 22050 * 2)) << "the passes last as long as the movie";
+    // The title's music plays through most of it.
+    size_t first = sound.size(), last = 0;
+    for (size_t i = 0; i < sound.size(); ++i)
+        if (sound[i] != 0) {
+            first = std::min(first, i);
+            last = i;
+        }
+    ASSERT_LT(first, sound.size()) << "the movie's sound was heard";
+    EXPECT_GT(last - first, size_t(2 * 22050 * 2));
+
+    // A movie that is not there: said, and the program goes on.
+    RunResult missing = Vorun(scratch, {"--data", root.Path(), "--headless", "--driver", "gthal", "--frames", "1",
+                                        "--movie", "video\\none.avi"});
+    EXPECT_EQ(missing.status, 0) << missing.err;
+    EXPECT_NE(missing.err.find("none.avi"), std::string::npos) << missing.err;
+}
+
+// The cheat words typed while the console is closed play the framework's
+// sample "hidden"; without them the recording stays silent.
+TEST(VorunProgram, ACheatWordPlaysTheHiddenSample)
+{
+    TempFolder scratch, root;
+    ASSERT_TRUE(scratch.Ok() && root.Ok());
+    MakeDataRoot(root, true);
+    auto record = [&](const char* name, const char* input) {
+        const std::string wav = scratch.File(name);
+        std::vector<std::string> args = {"--data", root.Path(), "--headless", "--driver", "gthal", "--frames", "10",
+                                         "--step", "40", "--no-console", "--splash", "none", "--sound-out", wav};
+        if (*input) {
+            args.push_back("--input");
+            args.push_back(input);
+        }
+        RunResult run = Vorun(scratch, args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        return Recorded(wav);
+    };
+    const std::vector<int16_t> quiet = record("quiet.wav", "");
+    const std::vector<int16_t> cheat = record("cheat.wav", "text mosaic");
+    ASSERT_EQ(quiet.size(), size_t(10 * 882 * 2));
+    ASSERT_EQ(cheat.size(), quiet.size());
+    EXPECT_EQ(std::count(quiet.begin(), quiet.end(), int16_t(0)), std::ptrdiff_t(quiet.size()));
+    EXPECT_GT(std::count_if(cheat.begin(), cheat.end(), [](int16_t v) { return v != 0; }), 1000);
+
+    // A recording that cannot be made leaves nothing behind.
+    RunResult bad = Vorun(scratch, {"--data", root.Path(), "--headless", "--driver", "gthal", "--frames", "1",
+                                    "--sound-out", scratch.File("no/such/folder/x.wav")});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.err.find("x.wav"), std::string::npos) << bad.err;
 }
