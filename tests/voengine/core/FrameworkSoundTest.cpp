@@ -4,6 +4,7 @@
 // and the type and mode modules looked for while opening.
 #include "CoreTestKit.h"
 #include "FrameTestKit.h"
+#include "ek/render/RecordingScreen.h"
 #include "platform/cdaudio/CdAudio.h"
 #include "platform/cdaudio/CdMixerOutput.h"
 #include "platform/sys/Path.h"
@@ -128,6 +129,23 @@ TEST_F(VoFrameworkSound, DeviceMessagesReachTheConsoleAndShowSoundTakesBooleanWo
     EXPECT_TRUE(main->GetSoundDevice()->IsShowSound()) << "no boolean word changes nothing";
     Console()->Execute("show_sound 0");
     EXPECT_FALSE(main->GetSoundDevice()->IsShowSound());
+}
+
+TEST_F(VoFrameworkSound, ShowSoundDrawsWithTheFrameworksFontOnTheScreenOfTheMoment)
+{
+    ASSERT_TRUE(Open("3d"));
+    Console()->Execute("screen 640 480 0");
+    GtScreen* own = main->GetScreen();
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(main->GetDebugFont(), nullptr);
+    main->CheatCode(0);
+    Console()->Execute("show_sound true");
+    // Another screen after the device was made: the listing goes there.
+    RecordingScreen screen(640, 480);
+    main->SetScreen(&screen);
+    EXPECT_TRUE(main->GetSoundDevice()->Update());
+    main->SetScreen(own);
+    EXPECT_FALSE(screen.Triangles().empty()) << "one line for the voice of hidden";
 }
 
 TEST_F(VoFrameworkSound, ListingsNameTheSamplesAndTheVoices)
