@@ -1,8 +1,10 @@
 // vorun: the first framework program. It opens the framework on the data
 // root through a render driver, in a window or headless, runs console lines
-// given on its command line or in files, shows the console (and a splash
-// or a scene) and the mouse cursor, and can quit after a number of frames
-// with a screenshot of the last one.
+// given on its command line or in files, can play an intro movie first,
+// shows the console (and a splash, or a scene played as a mission's level
+// through the game camera) and the mouse cursor, and can quit after a
+// number of frames with a screenshot of the last one and a recording of
+// the sound.
 #include "IntroMovie.h"
 #include "PictureView.h"
 #include "Runner.h"
