@@ -227,12 +227,32 @@ TEST_F(VoFrameworkSound, TheCdPlayerPlaysThroughTheDevicesMixerUntilItCloses)
     EXPECT_EQ(pl::CdAudio::GetOutput(), &own);
 }
 
-TEST_F(VoFrameworkSound, OpeningLooksForTypeAndModeModules)
+TEST_F(VoFrameworkSound, OpeningLooksForTypeAndModeModulesBehindLoadingScreens)
 {
+    // The game program's frame, asked for by every change of a loading
+    // screen.
+    struct Loop : NfConsoleCallback {
+        bool ConsoleCommand(unsigned, int, char**, bool) override { return ++passes, true; }
+        int passes = 0;
+    } loop;
+    Console()->AddCommand("invoke_update", &loop, 1, true);
+    ASSERT_TRUE(Open(nullptr));
+    EXPECT_FALSE(main->GetDatabase()->TypesAdded()) << "no type folder";
+    EXPECT_FALSE(main->GetDatabase()->MissionsAdded());
+    EXPECT_EQ(loop.passes, 1) << "only \"Loading Vorlane Wingbrawl...\"";
+    main->Close();
+
     // Files that are no modules are passed over.
-    ASSERT_TRUE(ScratchDir::Write("game/types/broken.type", "not a module"));
+    ASSERT_TRUE(ScratchDir::Write("game/types/a.type", "not a module"));
+    ASSERT_TRUE(ScratchDir::Write("game/types/b.type", "not a module"));
     ASSERT_TRUE(ScratchDir::Write("game/modes/broken.mode", "not a module"));
+    loop.passes = 0;
     ASSERT_TRUE(Open(nullptr));
     EXPECT_TRUE(main->GetDatabase()->TypesAdded());
     EXPECT_TRUE(main->GetDatabase()->MissionsAdded());
+    // Types: searching at 0, loading at 0 and 50; modes: searching and
+    // loading at 0; then the framework's own.
+    EXPECT_EQ(loop.passes, 6);
+    main->Close();
+    Console()->DelCommand("invoke_update");
 }
