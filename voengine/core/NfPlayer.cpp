@@ -8,6 +8,7 @@
 #include "voengine/core/NfServer.h"
 #include "voengine/core/VoChunk.h"
 #include "voengine/core/VoChunkContainer.h"
+#include "voengine/net/NetServer.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -36,6 +37,14 @@ NfPlayer::~NfPlayer()
         m_server->m_localPlayer = nullptr;
     if (m_server->m_servedPlayer == this)
         m_server->m_servedPlayer = nullptr;
+}
+
+NetServer* NfPlayer::GetTransport() const
+{
+    if (!m_server->IsLocal() || this == m_server->GetLocalPlayer() ||
+        (m_transport != NfServer::kIpxServer && m_transport != NfServer::kUdpServer))
+        return nullptr;
+    return static_cast<NetServer*>(m_server->GetNet(m_transport));
 }
 
 void NfPlayer::SetName(const char* name)

@@ -47,7 +47,11 @@ public:
     int GetTeam() const { return m_team; }
     bool IsActive() const { return m_active; }
     int GetNetId() const { return m_netId; }
-    NetServer* GetTransport() const { return m_transport; }
+    // On the host: the server transport that reaches the player's peer;
+    // null for the host's own player and on clients.
+    NetServer* GetTransport() const;
+    // Which of the host's server transports that is (NfServer::Transport).
+    int GetTransportHandle() const { return m_transport; }
     NfPlayer* GetNext() const { return m_next; }
 
     Stats stats;
@@ -71,6 +75,7 @@ private:
     NfPlayer* m_next = nullptr;
     NfServer* m_server;
     NfMain* m_main;
-    // The host's server transport that reaches this player's peer.
-    NetServer* m_transport = nullptr;
+    // The host's server transport that reaches this player's peer, by its
+    // handle (a record never holds a transport itself).
+    int m_transport = 0;
 };
