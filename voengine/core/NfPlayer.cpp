@@ -4,7 +4,6 @@
 #include "voengine/core/NfEventInteger.h"
 #include "voengine/core/NfEventString.h"
 #include "voengine/core/NfMain.h"
-#include "voengine/core/NfOutput.h"
 #include "voengine/core/NfServer.h"
 #include "voengine/core/VoChunk.h"
 #include "voengine/core/VoChunkContainer.h"
@@ -16,7 +15,7 @@
 NfPlayer::NfPlayer(NfServer* server, NfMain* main, int id, bool local)
     : NfUIDHeap(server, unsigned(id), local), m_id(id), m_server(server), m_main(main)
 {
-    NfPrint("NfPlayer-Create(%d): %s\n", id, local ? "Local" : "Remote");
+    server->Print("NfPlayer-Create(%d): %s\n", id, local ? "Local" : "Remote");
     m_next = server->m_players;
     if (m_next)
         m_next->m_prev = this;
@@ -99,7 +98,7 @@ void NfPlayer::ProcessEvent(NfEvent* event)
         return;
     case EVENT_PLAYER_NAME_CHANGE:
         if (const NfEventString* e = event->As<NfEventString>()) {
-            NfPrint("Player %d(%s) change name to %s.\n", m_id, m_name, e->GetString());
+            m_server->Print("Player %d(%s) change name to %s.\n", m_id, m_name, e->GetString());
             SetName(e->GetString());
         }
         return;

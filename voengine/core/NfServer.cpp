@@ -216,7 +216,10 @@ bool NfServer::Connect(const char* name, bool host)
     Print("Connected...\n");
     Print("Waiting for 'Player ID', ");
     int32_t id = -1;
-    if (!WaitForPlayerId(client, &id)) {
+    m_joining = true;
+    const bool answered = WaitForPlayerId(client, &id);
+    m_joining = false;
+    if (!answered) {
         Print("Failed - Timeout!\n");
         Disconnect();
         return false;
@@ -451,6 +454,9 @@ void NfServer::SendPublicEvent(NfEvent* event, bool reliable)
 
 void NfServer::PollRemote()
 {
+    // While joining, the wait for the player id takes the messages itself.
+    if (m_joining)
+        return;
     for (int transport : {kIpxServer, kIpxClient, kUdpServer, kUdpClient}) {
         // A message handled may end the game and with it a transport, so
         // the transport is looked up again for every message.
@@ -551,21 +557,34 @@ void NfServer::HandleDisconnected(const NetMessage& m)
         console->Execute("set network false");
 }
 
-void NfServer::ReportRefusal(int player, int rule, const NfEvent& event)
+bool NfServer::FirstRefusal(int player, int rule, char* who, size_t size)
 {
     const int slot = player > 0 && player < kPlayerSlots ? player : 0;
     const uint32_t bit = 1u << rule;
     if (m_refusalsReported[slot] & bit)
-        return;
+        return false;
     m_refusalsReported[slot] |= bit;
-    char who[32];
     if (slot)
-        std::snprintf(who, sizeof who, "player %d", slot);
+        std::snprintf(who, size, "player %d", slot);
     else
-        std::snprintf(who, sizeof who, "the host");
-    const char* what = rule == kMalformed ? "a malformed event" : NfEventGate::Describe(NfEventGate::Rule(rule));
-    PrintError("Dropped from %s: %s (%s to %08x); more of the kind are dropped silently", who, what,
-               event.GetTypeName(), event.GetTarget());
+        std::snprintf(who, size, "the host");
+    return true;
+}
+
+void NfServer::ReportRefusal(int player, int rule, const NfEvent& event)
+{
+    char who[32];
+    if (FirstRefusal(player, rule, who, sizeof who))
+        PrintError("Dropped from %s: %s (%s to %08x); more of the kind are dropped silently", who,
+                   NfEventGate::Describe(NfEventGate::Rule(rule)), event.GetTypeName(), event.GetTarget());
+}
+
+void NfServer::ReportMalformed(int player, const char* reason)
+{
+    char who[32];
+    if (FirstRefusal(player, kMalformed, who, sizeof who))
+        PrintError("Dropped from %s: a malformed event (%s); more of the kind are dropped silently", who,
+                   reason ? reason : "unreadable");
 }
 
 void NfServer::HandleClientData(const Link& link, const NetMessage& m)
@@ -573,9 +592,10 @@ void NfServer::HandleClientData(const Link& link, const NetMessage& m)
     NfPlayer* player = GetPlayerByLink(link);
     const int id = player ? int(player->GetID()) : 0;
     NfEvent event(0, EVENT_DELUID);
-    if (!NfEvent::Check(m.data, m.length, nullptr) || !NfEvent::Decode(m.data, m.length, &event)) {
+    const char* reason = nullptr;
+    if (!NfEvent::Check(m.data, m.length, &reason) || !NfEvent::Decode(m.data, m.length, &event)) {
         if (player)
-            ReportRefusal(id, kMalformed, event);
+            ReportMalformed(id, reason);
         return;
     }
     if (m_showEvents && m.reliable)
@@ -595,8 +615,9 @@ void NfServer::HandleClientData(const Link& link, const NetMessage& m)
 void NfServer::HandleServerData(const NetMessage& m)
 {
     NfEvent event(0, EVENT_DELUID);
-    if (!NfEvent::Check(m.data, m.length, nullptr) || !NfEvent::Decode(m.data, m.length, &event)) {
-        ReportRefusal(0, kMalformed, event);
+    const char* reason = nullptr;
+    if (!NfEvent::Check(m.data, m.length, &reason) || !NfEvent::Decode(m.data, m.length, &event)) {
+        ReportMalformed(0, reason);
         return;
     }
     if (m_showEvents && m.reliable)

@@ -3,6 +3,7 @@
 #include "voengine/core/NfTransferList.h"
 #include "voengine/net/NetServerInfo.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -186,6 +187,10 @@ private:
     void HandleServerInfo(const NetMessage& message);
     // A peer's event was refused: one line per peer and kind of refusal.
     void ReportRefusal(int player, int rule, const NfEvent& event);
+    void ReportMalformed(int player, const char* reason);
+    // True (and who names the peer) the first time that peer is refused
+    // for that rule.
+    bool FirstRefusal(int player, int rule, char* who, size_t size);
     bool WaitForPlayerId(Net* client, int32_t* id);
     bool HostOn(int transport);
     void LeaveHost();
@@ -195,6 +200,7 @@ private:
     bool m_showEvents = false;
     bool m_hosting = false;
     bool m_connected = false;
+    bool m_joining = false;
     NfPlayer* m_players = nullptr;
     NfPlayer* m_localPlayer = nullptr;
     NfPlayer* m_servedPlayer = nullptr;
