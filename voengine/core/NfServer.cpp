@@ -503,6 +503,9 @@ bool NfServer::HandleMessage(int transport, NetMessage& m)
             HandleServerInfo(m);
         return true;
     default:
+        // A host serves files to its players only.
+        if (server && !GetPlayerByLink(link))
+            return true;
         m_transfers.Handle(link.transport, link.connection, m);
         return true;
     }

@@ -43,6 +43,10 @@ public:
 };
 
 class NetGame : public ::testing::Test {
+public:
+    // One round of polling of every peer.
+    void Poll() { PollAll(); }
+
 protected:
     void SetUp() override
     {
