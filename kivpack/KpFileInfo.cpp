@@ -30,7 +30,7 @@ std::string Join(const char* directory, const char* name)
 } // namespace
 
 KpFileInfo::KpFileInfo(KpPackage* chain)
-    : m_head(KpPackage::Attach(chain)), m_valid(false), m_subDir(false), m_cursor(nullptr),
+    : m_head(KpPackage::Attach(chain)), m_valid(false), m_subDir(false), m_cursor(nullptr), m_resume(-1),
       m_findResult(false)
 {
     m_name[0] = m_pattern[0] = m_directory[0] = 0;
@@ -56,6 +56,7 @@ void KpFileInfo::StartPackages(bool subDirectories)
     m_name[0] = 0;
     KpPackage::Detach(m_cursor);
     m_cursor = KpPackage::Attach(m_head);
+    m_resume = -1;
     m_subDir = subDirectories;
 }
 
@@ -81,6 +82,7 @@ void KpFileInfo::FindFirst(const char* path)
     m_name[0] = m_pattern[0] = m_directory[0] = 0;
     KpPackage::Detach(m_cursor);
     m_cursor = nullptr;
+    m_resume = -1;
     // Listing over until a usable path arrives.
     m_subDir = true;
 
@@ -122,13 +124,7 @@ void KpFileInfo::NextPackageFile()
         KpHashEntry* dir = m_cursor->GetDirectory(m_directory);
         if (dir && dir->size > 0) {
             const int count = static_cast<int>(dir->size);
-            int index = 0;
-            if (m_name[0]) {
-                KpHashTable run(dir->first, count, count);
-                if (KpHashEntry* last = run.Lookup(m_name))
-                    index = static_cast<int>(last - dir->first) + 1;
-            }
-            for (; index < count; ++index) {
+            for (int index = m_resume + 1; index < count; ++index) {
                 const KpHashEntry& entry = dir->first[index];
                 if (strlen(entry.name) > static_cast<size_t>(kMaxName))
                     continue; // cannot be named by this listing
@@ -138,12 +134,14 @@ void KpFileInfo::NextPackageFile()
                 if (OnDisk(full.c_str()) || InEarlierPackage(full.c_str()))
                     continue;
                 SetName(entry.name);
+                m_resume = index;
                 m_valid = true;
                 m_subDir = false;
                 return;
             }
         }
         m_name[0] = 0;
+        m_resume = -1;
         m_cursor = m_cursor->GetNext();
     }
 }
@@ -155,14 +153,8 @@ void KpFileInfo::NextPackageDirectory()
         const unsigned count = m_cursor->GetNoDirs();
         if (count > 0) {
             KpHashEntry* dirs = m_cursor->GetDirectory(nullptr);
-            unsigned index = 0;
-            if (m_name[0]) {
-                std::string resume = Join(m_directory, m_name);
-                if (KpHashEntry* last = m_cursor->GetDirectory(resume.c_str()))
-                    index = static_cast<unsigned>(last - dirs) + 1;
-            }
             const size_t prefix = strlen(m_directory) + 1;
-            for (; index < count; ++index) {
+            for (unsigned index = unsigned(m_resume + 1); index < count; ++index) {
                 const KpHashEntry& entry = dirs[index];
                 if (!IsSubDir(m_directory, entry.name, m_pattern))
                     continue;
@@ -171,11 +163,13 @@ void KpFileInfo::NextPackageDirectory()
                 if (OnDisk(entry.name))
                     continue;
                 SetName(entry.name + prefix);
+                m_resume = int(index);
                 m_valid = true;
                 return;
             }
         }
         m_name[0] = 0;
+        m_resume = -1;
         m_cursor = m_cursor->GetNext();
     }
 }

@@ -46,6 +46,10 @@ private:
     bool m_valid;
     bool m_subDir;
     KpPackage* m_cursor;
+    // Where the current match stands in the cursor package's file run or
+    // directory table (-1: before the first). The listing resumes after it,
+    // so each package's entries are visited once however its tables look.
+    int m_resume;
     pl::FindFile m_find;
     bool m_findResult;
 };

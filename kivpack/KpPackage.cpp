@@ -1,6 +1,9 @@
 #include "kivpack/KpPackage.h"
 
+#include "kivpack/KpHash.h"
+#include "platform/sys/ByteOrder.h"
 #include "platform/sys/Log.h"
+#include "platform/sys/NoCase.h"
 #include "platform/sys/Path.h"
 
 #include <climits>
@@ -8,18 +11,13 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace {
 
 const uint32_t kVersion = 0x101;
 const unsigned kHeaderSize = 32;
-
-uint32_t Le32(const unsigned char* p)
-{
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
 
 struct Block {
     uint32_t size;
@@ -42,14 +40,23 @@ bool ReadBlock(FILE* f, const Block& block, std::vector<unsigned char>* out)
 uint32_t ReadRecord(const std::vector<unsigned char>& table, uint32_t index, KpHashEntry* e)
 {
     const unsigned char* r = table.data() + static_cast<size_t>(index) * KP_ENTRY_DISK_SIZE;
-    e->hash = Le32(r);
+    e->hash = pl::LoadLe32(r);
     e->name = nullptr;
-    e->flags = Le32(r + 8);
-    e->unpackedSize = Le32(r + 12);
-    e->size = Le32(r + 16);
-    e->offset = Le32(r + 20);
+    e->flags = pl::LoadLe32(r + 8);
+    e->unpackedSize = pl::LoadLe32(r + 12);
+    e->size = pl::LoadLe32(r + 16);
+    e->offset = pl::LoadLe32(r + 20);
     e->first = nullptr;
-    return Le32(r + 4);
+    return pl::LoadLe32(r + 4);
+}
+
+// A name as it compares: ASCII letters folded to lower case.
+std::string Folded(const char* name)
+{
+    std::string s(name);
+    for (char& c : s)
+        c = static_cast<char>(pl::AsciiLower(static_cast<unsigned char>(c)));
+    return s;
 }
 
 // The largest output that stored run-length records can decode to: a 6-byte
@@ -120,14 +127,14 @@ bool KpPackage::Load(const char* path, std::string* reason)
         *reason = "not a package (bad magic)";
         return false;
     }
-    uint32_t version = Le32(header + 4);
+    uint32_t version = pl::LoadLe32(header + 4);
     if (version != kVersion) {
         *reason = "unsupported version " + std::to_string(version);
         return false;
     }
-    Block dirBlock{Le32(header + 8), Le32(header + 12)};
-    Block poolBlock{Le32(header + 16), Le32(header + 20)};
-    Block fileBlock{Le32(header + 24), Le32(header + 28)};
+    Block dirBlock{pl::LoadLe32(header + 8), pl::LoadLe32(header + 12)};
+    Block poolBlock{pl::LoadLe32(header + 16), pl::LoadLe32(header + 20)};
+    Block fileBlock{pl::LoadLe32(header + 24), pl::LoadLe32(header + 28)};
     const struct {
         const Block* block;
         const char* what;
@@ -210,10 +217,49 @@ bool KpPackage::Load(const char* path, std::string* reason)
         e.first = m_files + e.offset / KP_ENTRY_DISK_SIZE;
     }
 
+    // Every name hashes as its record says, and no folder (nor the table
+    // of folders) names one thing twice in any letter case: lookups and
+    // listings find an entry by its hash and name, and a second entry of
+    // the same name would be found in the first one's place.
+    if (!CheckNames(fileCount, dirCount, reason))
+        return false;
+
     // Both counts are bounded by a 32-bit size / 24, so they fit an int.
     m_dirTable = new KpHashTable(m_dirs, static_cast<int>(dirCount), static_cast<int>(dirCount));
     m_fileTable =
         new KpHashTable(m_files, static_cast<int>(fileCount), static_cast<int>(fileCount));
+    return true;
+}
+
+bool KpPackage::CheckNames(uint32_t fileCount, uint32_t dirCount, std::string* reason) const
+{
+    for (uint32_t i = 0; i < fileCount; ++i) {
+        if (m_files[i].hash != KpHash(m_files[i].name)) {
+            *reason = "file entry " + std::to_string(i) + " (" + m_files[i].name +
+                      "): stored hash does not match the name";
+            return false;
+        }
+    }
+    std::unordered_set<std::string> paths;
+    for (uint32_t i = 0; i < dirCount; ++i) {
+        const KpHashEntry& d = m_dirs[i];
+        if (d.hash != KpHash(d.name)) {
+            *reason = "directory entry " + std::to_string(i) + " (" + d.name +
+                      "): stored hash does not match the path";
+            return false;
+        }
+        if (!paths.insert(Folded(d.name)).second) {
+            *reason = std::string("directory \"") + d.name + "\" is listed twice";
+            return false;
+        }
+        std::unordered_set<std::string> names;
+        for (uint32_t k = 0; k < d.size; ++k) {
+            if (!names.insert(Folded(d.first[k].name)).second) {
+                *reason = std::string("directory \"") + d.name + "\" holds \"" + d.first[k].name + "\" twice";
+                return false;
+            }
+        }
+    }
     return true;
 }
 

@@ -63,6 +63,9 @@ public:
 
 private:
     bool Load(const char* path, std::string* reason);
+    // Hashes of every name, and no name twice in a folder or the folder
+    // table; false with the reason otherwise.
+    bool CheckNames(uint32_t fileCount, uint32_t dirCount, std::string* reason) const;
     void Unload();
 
     bool m_marked;

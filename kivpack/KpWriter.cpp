@@ -3,6 +3,7 @@
 #include "kivpack/KpHash.h"
 #include "kivpack/KpHashEntry.h"
 #include "kivpack/KpRunLength.h"
+#include "platform/sys/ByteOrder.h"
 #include "platform/sys/FindFile.h"
 #include "platform/sys/NoCase.h"
 #include "platform/sys/Path.h"
@@ -22,10 +23,9 @@ std::string Lower(std::string s)
 
 void Put32(std::vector<uint8_t>* out, uint32_t v)
 {
-    out->push_back(static_cast<uint8_t>(v));
-    out->push_back(static_cast<uint8_t>(v >> 8));
-    out->push_back(static_cast<uint8_t>(v >> 16));
-    out->push_back(static_cast<uint8_t>(v >> 24));
+    uint8_t b[4];
+    pl::StoreLe32(b, v);
+    out->insert(out->end(), b, b + 4);
 }
 
 } // namespace

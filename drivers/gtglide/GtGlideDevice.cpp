@@ -177,7 +177,10 @@ bool GtGlideDevice::ApplyOptions()
         while (textures)
             delete textures;
         for (GtTexture* t : loaded) {
-            if (t && t->Load(this))
+            // A texture made in memory (a video frame, the paint canvas, a
+            // sticker) has no file to load again: its pixels go up again as
+            // they are.
+            if (t && (!t->GetFilename() || t->Load(this)))
                 LoadTexture(t);
         }
     }

@@ -193,6 +193,8 @@ void GtD3DScreen::Close()
         t->ReleaseSurface();
     for (GtD3DTexture*& p : pending)
         p = nullptr;
+    overlay = false;
+    engineMaterial = MaterialState();
     cache.texture = nullptr;
     textureFormats.clear();
     buffer.reset();

@@ -99,6 +99,14 @@ private:
         pl::d3d::Surface* texture = nullptr;   // bound to stage 0
     };
     enum class Flush { None, Plain, Restore };
+    // What a material made of the driver's state: blend mode, shading and
+    // the texture passes (with the material slot each came from).
+    struct MaterialState {
+        GT_ALPHA blend = GT_ALPHA_NONE;
+        bool gouraud = true;
+        GtD3DTexture* passes[kMaxPasses + 1] = {};
+        int slots[kMaxPasses] = {};
+    };
 
     bool OpenDevice(const GtResolution* mode, pl::Window* window, bool bilinear);
     void ReadStates();
@@ -106,6 +114,10 @@ private:
     void SetStage(pl::d3d::StageState state, uint32_t& cached, uint32_t value, Flush flush);
     void Bind(pl::d3d::Surface* surface);
     void SetBlendFactors(GT_ALPHA mode, Flush flush);
+    // Makes the state current, drawing what is buffered before anything
+    // changes; `counted` adds the texture binds to the statistics.
+    void ApplyMaterial(const MaterialState& m, bool counted);
+    MaterialState CurrentMaterial() const;
     void DrawBuffer();
 
     // Buffering: room for the vertices of a primitive of this type.
@@ -130,6 +142,10 @@ private:
     bool gouraud = true;
     GtD3DTexture* pending[kMaxPasses + 1] = {};
     int pendingSlot[kMaxPasses] = {};
+    // While points and lines of their own material are being drawn, the
+    // engine's material, made current again before its next primitive.
+    bool overlay = false;
+    MaterialState engineMaterial;
     StateCache cache;
 
     pl::d3d::DirectDraw* dd = nullptr;

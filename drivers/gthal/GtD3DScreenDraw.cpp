@@ -96,24 +96,51 @@ void GtD3DScreen::SetMaterial(const GtMaterial* material)
 {
     if (!open || !material)
         return;
-    if (material->alpha != blendMode) {
-        SetState(RsAlphaBlendEnable, cache.blendEnable, material->alpha != GT_ALPHA_NONE ? 1u : 0u, Flush::Plain);
-        SetBlendFactors(material->alpha, Flush::Restore);
-        blendMode = material->alpha;
-    }
-    const bool smooth = material->gouraud != 0;
-    if (smooth != gouraud) {
-        SetState(RsShadeMode, cache.shadeMode, smooth ? kShadeGouraud : kShadeFlat, Flush::Restore);
-        gouraud = smooth;
-    }
-
-    GtStatistics* stats = device->statistics;
+    MaterialState m;
+    m.blend = material->alpha;
+    m.gouraud = material->gouraud != 0;
     GtTexture* const slots[kMaxPasses] = {material->texture, material->texture2, material->envMap};
     int passes = 0;
     for (int slot = 0; slot < kMaxPasses; ++slot) {
         auto* t = slots[slot] ? static_cast<GtD3DTexture*>(slots[slot]->driverData) : nullptr;
         if (!t || !t->surface)
             continue;
+        m.passes[passes] = t;
+        m.slots[passes] = slot;
+        ++passes;
+    }
+    overlay = false;
+    ApplyMaterial(m, true);
+}
+
+GtD3DScreen::MaterialState GtD3DScreen::CurrentMaterial() const
+{
+    MaterialState m;
+    m.blend = blendMode;
+    m.gouraud = gouraud;
+    for (int i = 0; i < kMaxPasses; ++i) {
+        m.passes[i] = pending[i];
+        m.slots[i] = pendingSlot[i];
+    }
+    return m;
+}
+
+void GtD3DScreen::ApplyMaterial(const MaterialState& m, bool counted)
+{
+    if (m.blend != blendMode) {
+        SetState(RsAlphaBlendEnable, cache.blendEnable, m.blend != GT_ALPHA_NONE ? 1u : 0u, Flush::Plain);
+        SetBlendFactors(m.blend, Flush::Restore);
+        blendMode = m.blend;
+    }
+    if (m.gouraud != gouraud) {
+        SetState(RsShadeMode, cache.shadeMode, m.gouraud ? kShadeGouraud : kShadeFlat, Flush::Restore);
+        gouraud = m.gouraud;
+    }
+
+    GtStatistics* stats = counted ? device->statistics : nullptr;
+    int passes = 0;
+    for (; passes < kMaxPasses && m.passes[passes]; ++passes) {
+        GtD3DTexture* t = m.passes[passes];
         if (pending[passes] && pending[passes]->surface == t->surface) {
             if (stats)
                 ++stats->textureCacheHits;
@@ -125,8 +152,7 @@ void GtD3DScreen::SetMaterial(const GtMaterial* material)
             }
         }
         pending[passes] = t;
-        pendingSlot[passes] = slot;
-        ++passes;
+        pendingSlot[passes] = m.slots[passes];
     }
     if (passes == 0) {
         if (pending[0]) {
@@ -206,6 +232,16 @@ void GtD3DScreen::ForgetTexture(GtD3DTexture* texture)
         }
         --i;
     }
+    // Nor may the engine's material waiting behind the overlays keep it.
+    for (int i = 0; i < kMaxPasses && engineMaterial.passes[i]; ++i) {
+        if (engineMaterial.passes[i] != texture)
+            continue;
+        for (int k = i; k < kMaxPasses; ++k) {
+            engineMaterial.passes[k] = engineMaterial.passes[k + 1];
+            engineMaterial.slots[k] = k + 1 < kMaxPasses ? engineMaterial.slots[k + 1] : 0;
+        }
+        --i;
+    }
     if (texture->surface && cache.texture == texture->surface && d3dDevice) {
         d3dDevice->SetTexture(0, nullptr);
         cache.texture = nullptr;
@@ -276,13 +312,23 @@ void GtD3DScreen::Add(uint32_t type, const GtVertex* const* v, int n, bool ownMa
 {
     if (!open)
         return;
-    Reserve(type, n);
+    // Points and lines of the overlays (outlines, highlights, normals) come
+    // between the polygons of one material: theirs is set for them alone,
+    // and the engine's comes back for its next primitive.
     if (ownMaterial) {
-        GtMaterial m;
-        m.gouraud = color ? 0 : 1;
-        m.alpha = GT_ALPHA_BLEND;
-        SetMaterial(&m);
+        if (!overlay) {
+            engineMaterial = CurrentMaterial();
+            overlay = true;
+        }
+        MaterialState own;
+        own.blend = GT_ALPHA_BLEND;
+        own.gouraud = color == nullptr;
+        ApplyMaterial(own, true);
+    } else if (overlay) {
+        overlay = false;
+        ApplyMaterial(engineMaterial, false);
     }
+    Reserve(type, n);
     Vertex* out = buffer.get() + count;
     for (int k = 0; k < n; ++k)
         Convert(v[k], out + k);

@@ -12,56 +12,23 @@ namespace {
 constexpr float kSlack = 1e-6f;
 }
 
-PhOBB::PhOBB()
-    : polyList(nullptr), rooms(nullptr), srt(nullptr), object(nullptr), freeFraction(0.0f), room(nullptr),
-      followPortals(true), testDynamic(true), testStatic(true), portalsClosed(false)
-{
-}
+PhOBB::PhOBB() : testStatic(true) {}
 
-PhOBB::PhOBB(const PhOBB& o) : PhOBB()
-{
-    *this = o;
-}
-
-PhOBB::~PhOBB()
-{
-    ClearPolyList();
-    delete rooms;
-}
+PhOBB::PhOBB(const PhOBB& o) : PhVolumeQuery(o), axes(o.axes), extents(o.extents), testStatic(o.testStatic) {}
 
 PhOBB& PhOBB::operator=(const PhOBB& o)
 {
-    if (this == &o)
-        return *this;
-    ClearPolyList();
-    delete rooms;
-    rooms = nullptr;
-    room = o.room;
-    followPortals = o.followPortals;
-    testDynamic = o.testDynamic;
+    PhVolumeQuery::operator=(o);
     testStatic = o.testStatic;
-    portalsClosed = o.portalsClosed;
-    centre = o.centre;
     axes = o.axes;
     extents = o.extents;
     return *this;
 }
 
-void PhOBB::ClearPolyList()
-{
-    delete polyList;
-    polyList = nullptr;
-}
-
 bool PhOBB::GetBspCollision()
 {
-    delete rooms;
-    rooms = nullptr;
-    ClearPolyList();
-    if (!room)
+    if (!BeginSearch())
         return false;
-    polyList = new PhCollidedPolyList;
-    object = nullptr;
     const float R = std::sqrt(extents.x * extents.x + extents.y * extents.y + extents.z * extents.z);
     bool found = false;
     ph::WalkRooms(rooms, room, [&](EkRoom* r) {
@@ -114,7 +81,7 @@ bool PhOBB::TraceBspNode(EkBspNode* node)
     for (EkBspNodePoly* p = node->polys; p; p = p->next) {
         EkCoord3d F = p->edge1 + p->edge2;
         if (TriangleOverlap(p->corner, p->edge1, F, p->edge2, p->areaNormal))
-            found |= ph::ApplyPortalRule(*p, polyList, rooms, object, srt, !portalsClosed, followPortals);
+            found |= Touch(*p);
     }
     return found;
 }

@@ -1,44 +1,25 @@
 #pragma once
-#include "ek/scene/EkCoord3d.h"
+#include "ek/collision/PhVolumeQuery.h"
 #include "ek/scene/EkMatrixRot.h"
 
 class EkBspNode;
-class EkObject;
-class EkRoom;
-class EkSRT;
-class PhCollidedPolyList;
-class PhCollidedRoom;
 class PhLine;
 
 // Oriented-box query: the box centre + a row0 + b row1 + c row2 with
 // |a| <= ex, |b| <= ey, |c| <= ez. Collects every BSP triangle it overlaps
 // (both sides count); also tests segments and other boxes. All tests are
 // separating-axis tests.
-class PhOBB {
+class PhOBB : public PhVolumeQuery {
 public:
-    PhCollidedPolyList* polyList; // owned; the last search's triangles
-    PhCollidedRoom* rooms;        // owned; during a search only
-    EkSRT* srt;                   // object being searched, else NULL
-    EkObject* object;
-    float freeFraction;
-    EkCoord3d freeNormal;
     EkMatrixRot axes;             // unit rows: the box's X, Y, Z in world space
     EkCoord3d extents;            // half extents ex, ey, ez
-    EkCoord3d centre;
-    EkRoom* room;
-    bool followPortals;
-    bool testDynamic;
     bool testStatic;
-    bool portalsClosed; // ordinary portal triangles are collected as walls
 
     PhOBB();
-    virtual ~PhOBB();
     // Never shares lists: copies room, switches, centre, axes and extents.
     PhOBB(const PhOBB& o);
     PhOBB& operator=(const PhOBB& o);
 
-    void ClearPolyList();
-    PhCollidedPolyList* GetPolyList() { return polyList; }
     bool GetBspCollision();
     // Box against segment; with range also line.t (entry) and line.tExit.
     bool GetCollision(PhLine& line, bool range);

@@ -10,37 +10,14 @@
 #include <cmath>
 #include <vector>
 
-PhSphere::PhSphere()
-    : polyList(nullptr), rooms(nullptr), srt(nullptr), object(nullptr), freeFraction(0.0f), radius(0.0f),
-      room(nullptr), portalsOpen(true), followPortals(true), testDynamic(true)
-{
-}
+PhSphere::PhSphere() : radius(0.0f) {}
 
-PhSphere::PhSphere(const PhSphere& o) : PhSphere()
-{
-    *this = o;
-}
-
-PhSphere::~PhSphere()
-{
-    delete polyList;
-    delete rooms;
-}
+PhSphere::PhSphere(const PhSphere& o) : PhVolumeQuery(o), radius(o.radius) {}
 
 PhSphere& PhSphere::operator=(const PhSphere& o)
 {
-    if (this == &o)
-        return *this;
-    delete polyList;
-    polyList = nullptr;
-    delete rooms;
-    rooms = nullptr;
-    centre = o.centre;
+    PhVolumeQuery::operator=(o);
     radius = o.radius;
-    room = o.room;
-    portalsOpen = o.portalsOpen;
-    followPortals = o.followPortals;
-    testDynamic = o.testDynamic;
     return *this;
 }
 
@@ -56,14 +33,8 @@ bool PhSphere::GetPortalBspCollision()
 
 bool PhSphere::Search(bool portalTrees)
 {
-    delete polyList;
-    polyList = nullptr;
-    delete rooms;
-    rooms = nullptr;
-    if (!room)
+    if (!BeginSearch())
         return false;
-    polyList = new PhCollidedPolyList;
-    object = nullptr;
     bool found = false;
     ph::WalkRooms(rooms, room, [&](EkRoom* r) {
         srt = nullptr;
@@ -106,7 +77,7 @@ bool PhSphere::TraceBspNode(EkBspNode* node)
         EkCoord3d v1 = p->corner + p->edge1;
         EkCoord3d v2 = v1 + p->edge2;
         if (GetCollision(p->corner, v1, v2, node->normal))
-            found |= ph::ApplyPortalRule(*p, polyList, rooms, object, srt, portalsOpen, followPortals);
+            found |= Touch(*p);
     }
     return found;
 }

@@ -1,12 +1,7 @@
 #pragma once
-#include "ek/scene/EkCoord3d.h"
+#include "ek/collision/PhVolumeQuery.h"
 
 class EkBspNode;
-class EkObject;
-class EkRoom;
-class EkSRT;
-class PhCollidedPolyList;
-class PhCollidedRoom;
 class PhLine;
 class PhOBB;
 
@@ -14,28 +9,15 @@ class PhOBB;
 // room's static BSPs, the dynamic BSPs of its objects and every room reached
 // through open portals it touches. Triangles count from both sides. The
 // caller fills centre, radius and room and reads GetPolyList.
-class PhSphere {
+class PhSphere : public PhVolumeQuery {
 public:
-    PhCollidedPolyList* polyList; // owned; the last search's triangles
-    PhCollidedRoom* rooms;        // owned; during a search only
-    EkSRT* srt;                   // object being searched, else NULL
-    EkObject* object;
-    float freeFraction;
-    EkCoord3d freeNormal;
-    EkCoord3d centre;
     float radius;
-    EkRoom* room;
-    bool portalsOpen;   // ordinary portals are openings, not obstacles
-    bool followPortals; // an open portal touched adds the room behind it
-    bool testDynamic;
 
     PhSphere();
-    virtual ~PhSphere();
     // Never shares lists: copies geometry, room and switches only.
     PhSphere(const PhSphere& o);
     PhSphere& operator=(const PhSphere& o);
 
-    PhCollidedPolyList* GetPolyList() { return polyList; }
     bool GetBspCollision();
     // The same walk over the rooms' portal BSPs only.
     bool GetPortalBspCollision();

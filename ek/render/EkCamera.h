@@ -5,6 +5,7 @@
 #include "ek/scene/EkSRT.h"
 #include "ek/scene/EkSrtNode.h"
 
+class EkObject;
 class EkRenderList;
 class EkRoom;
 class EkScreenClip;
@@ -111,4 +112,12 @@ private:
     void AddSpriteLines(EkRoom* r, EkRenderList& list);
     void LinkPassChain(EkRoom* r, EkRenderList& list);
     void LinkClipChain(EkScreenClip* clip);
+    // The eye lies in the opening of the portal object: within a hair of
+    // one of its triangles' planes, inside that triangle. Its outline is
+    // then edge-on or nearer than any near distance.
+    bool EyeInOpening(EkObject* portal) const;
+
+    // The room a pass was entered from through an opening the eye is in,
+    // so that the way back is not taken the same way.
+    EkRoom* openingFrom = nullptr;
 };

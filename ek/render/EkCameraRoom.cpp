@@ -6,7 +6,6 @@
 #include "ek/render/EkDistClip.h"
 #include "ek/render/EkDynamicLight.h"
 #include "ek/render/EkFaceNormal.h"
-#include "ek/render/EkObjPolygon.h"
 #include "ek/render/EkPolyCounter.h"
 #include "ek/render/EkRenderList.h"
 #include "ek/render/EkScreenCorner.h"
@@ -16,6 +15,7 @@
 #include "ek/scene/EkFog.h"
 #include "ek/scene/EkMaterial.h"
 #include "ek/scene/EkMesh.h"
+#include "ek/scene/EkObjPolygon.h"
 #include "ek/scene/EkObjVertex.h"
 #include "ek/scene/EkObject.h"
 #include "ek/scene/EkRoom.h"
@@ -30,6 +30,10 @@ constexpr float kPi = 3.14159265f;
 // right in front of the eye is not cut away.
 constexpr float kOutlineNear = 0.001f;
 constexpr float kOutlineInvNear = 999.99994f;
+// An eye this close to a portal's plane, inside its opening, looks through
+// the portal with all of its view: the outline cannot tell (edge-on, or
+// nearer than the outline's near distance over most of the view).
+constexpr float kOpeningDistance = 4.0f * kOutlineNear;
 
 // Pass stamps are shared by every camera: materials and textures belong to
 // the world, and two cameras counting on their own would reuse each
@@ -241,6 +245,40 @@ void EkCamera::RenderRoom(EkRoom* r, EkScreenClip* clip, int drawBackdrops, int 
         screen->SetZRange(nearDist, farDist);
         invFar = 1.0f / farDist;
     }
+    // The list dies with this pass; the pass that called this one points
+    // at its own again.
+    renderList = nullptr;
+}
+
+bool EkCamera::EyeInOpening(EkObject* portal) const
+{
+    EkMesh* m = portal->mesh;
+    if (!m)
+        return false;
+    const EkSRT& rel = portal->relation; // camera space, by the visibility walk
+    for (int i = 0; i < m->polygonCount; ++i) {
+        EkCoord3d a, b, c;
+        if (!m->GetCorners(i, a, b, c))
+            continue;
+        a = a.Transform(rel);
+        b = b.Transform(rel);
+        c = c.Transform(rel);
+        const EkCoord3d area = (b - a).Cross(c - b);
+        const float areaSq = area.LengthSq();
+        if (!(areaSq > 0.0f))
+            continue;
+        const EkCoord3d n = area * (1.0f / std::sqrt(areaSq));
+        const float d = n.Dot(a); // the eye is the origin of camera space
+        if (!(std::fabs(d) <= kOpeningDistance))
+            continue;
+        // The eye's foot on the plane, inside the triangle (edges included).
+        const EkCoord3d foot = n * d;
+        const float ea = (b - a).Cross(foot - a).Dot(n), eb = (c - b).Cross(foot - b).Dot(n),
+                    ec = (a - c).Cross(foot - c).Dot(n);
+        if ((ea >= 0.0f && eb >= 0.0f && ec >= 0.0f) || (ea <= 0.0f && eb <= 0.0f && ec <= 0.0f))
+            return true;
+    }
+    return false;
 }
 
 void EkCamera::RenderPortals(EkRoom* r, EkScreenClip* clip, EkRenderList& list, int depth)
@@ -260,6 +298,27 @@ void EkCamera::RenderPortals(EkRoom* r, EkScreenClip* clip, EkRenderList& list, 
         r->AddVisibleObject(this, list, o);
         if (list.portal != o)
             continue;
+
+        if (type == EK_PORTAL_NORMAL && o->portalRoom && o->portalRoom != openingFrom && EyeInOpening(o)) {
+            // The room behind fills whatever of the pass's clip looks
+            // beyond the plane: it is drawn through that clip itself.
+            NodeState saved;
+            saved.Save(*this);
+            EkRoom* const savedFrom = openingFrom;
+            inPortal = true;
+            withWorld = false;
+            openingFrom = r;
+            RenderRoom(o->portalRoom, clip, 0, depth + 1);
+            openingFrom = savedFrom;
+            renderList = &list;
+            r->InitializeForRendering();
+            if (w && w != r)
+                w->InitializeForRendering();
+            LinkClipChain(clip);
+            saved.Restore(*this);
+            list.sorted = nullptr;
+            continue;
+        }
 
         EkShapeBuilder builder(this);
         EkClippingShape* shape = builder.shape;

@@ -1,5 +1,5 @@
 #pragma once
-#include "ek/render/EkSortObject.h"
+#include "ek/scene/EkSortObject.h"
 
 // The camera's depth sorter: a radix sort of a linked list by the objects'
 // 32-bit keys, one byte per pass over 256 buckets, ascending and stable.

@@ -14,6 +14,9 @@ class KpFile;
 class GtImage {
 public:
     static constexpr int kMaxLevels = 9;
+    // The most pixels a picture file may ask for (a 4096 x 4096 picture):
+    // run-length packed pixels can ask for far more than their file holds.
+    static constexpr int64_t kMaxFilePixels = int64_t(4096) * 4096;
 
     GtImage();
     virtual ~GtImage();

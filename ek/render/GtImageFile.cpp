@@ -8,10 +8,12 @@
 #include "ek/render/GtImage.h"
 #include "ek/scene/EkPackageList.h"
 #include "kivpack/KpFile.h"
+#include "platform/sys/ByteOrder.h"
 #include "platform/sys/Log.h"
 #include "platform/sys/Path.h"
 
 namespace {
+// Four characters as the little-endian u32 a file holds them as.
 constexpr uint32_t Tag(const char (&s)[5])
 {
     return uint32_t(uint8_t(s[0])) | uint32_t(uint8_t(s[1])) << 8 | uint32_t(uint8_t(s[2])) << 16 |
@@ -30,17 +32,12 @@ struct Block {
     int length;  // bytes of the body
 };
 
-uint32_t Le32(const uint8_t* b)
-{
-    return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
-}
-
 // True when the open file starts with the magic and version 4.
 bool ReadHeader(KpFile& file)
 {
     uint8_t b[kHeaderSize];
     file.Seek(0, 0);
-    return file.Read(b, kHeaderSize, 1) == 1 && Le32(b) == kMagic && Le32(b + 4) == kVersion;
+    return file.Read(b, kHeaderSize, 1) == 1 && pl::LoadLe32(b) == kMagic && pl::LoadLe32(b + 4) == kVersion;
 }
 
 // Lists the blocks of an open ".gti" file. False, with one log line, when a
@@ -62,13 +59,13 @@ bool ListBlocks(KpFile& file, const char* path, std::vector<Block>& blocks)
             pl::Log("GtImage: %s: cannot read the block at offset %lld", path, (long long)pos);
             return false;
         }
-        uint32_t length = Le32(b + 4);
+        uint32_t length = pl::LoadLe32(b + 4);
         if (int64_t(length) > size - pos - 8) {
             pl::Log("GtImage: %s: block of %u bytes at offset %lld runs past the end of the file", path,
                     length, (long long)pos);
             return false;
         }
-        blocks.push_back({Le32(b), int(pos + 8), int(length)});
+        blocks.push_back({pl::LoadLe32(b), int(pos + 8), int(length)});
         pos += 8 + int64_t(length);
     }
     return true;
@@ -134,14 +131,14 @@ uint32_t GtImage::ReadInt()
 {
     uint8_t b[4];
     ReadBlock(b, 4);
-    return Le32(b);
+    return pl::LoadLe32(b);
 }
 
 uint16_t GtImage::ReadShort()
 {
     uint8_t b[2];
     ReadBlock(b, 2);
-    return uint16_t(b[0] | b[1] << 8);
+    return pl::LoadLe16(b);
 }
 
 uint8_t GtImage::ReadChar()
@@ -169,13 +166,15 @@ void GtImage::WriteBlock(const void* buffer, int size)
 
 void GtImage::WriteInt(uint32_t v)
 {
-    uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+    uint8_t b[4];
+    pl::StoreLe32(b, v);
     WriteBlock(b, 4);
 }
 
 void GtImage::WriteShort(uint16_t v)
 {
-    uint8_t b[2] = {uint8_t(v), uint8_t(v >> 8)};
+    uint8_t b[2];
+    pl::StoreLe16(b, v);
     WriteBlock(b, 2);
 }
 
@@ -240,7 +239,7 @@ uint32_t GtImage::LoadChecksum(const char* path)
             uint8_t b[4];
             file.Seek(block.body, 0);
             if (file.Read(b, 4, 1) == 1)
-                crc = Le32(b);
+                crc = pl::LoadLe32(b);
         }
     }
     if (crc)

@@ -99,6 +99,26 @@ int GtPict::Load(const char* path)
         return 0;
     }
     bool alpha = std::any_of(channels.begin(), channels.end(), [](const Channel& c) { return c.mask == kMaskAlpha; });
+    // A picture without a red-green-blue packet would load blank. The
+    // scanlines the header asks for must fit the file, and the picture a
+    // sane size, before any pixel is made.
+    int64_t least = 0; // bytes of the most tightly packed scanline
+    for (const Channel& c : channels) {
+        const int components = c.mask == kMaskRGB ? 3 : (c.mask == kMaskAlpha ? 1 : 0);
+        if (components)
+            least += c.type == 2 ? (int64_t(w) + 65534) / 65535 * (3 + components) : int64_t(w) * components;
+    }
+    const int64_t room = int64_t(in.GetSize()) - in.GetPos();
+    if (!std::any_of(channels.begin(), channels.end(), [](const Channel& c) { return c.mask == kMaskRGB; }))
+        why = "no red-green-blue channel";
+    else if (int64_t(w) * h > kMaxFilePixels)
+        why = "a picture larger than a picture file may hold";
+    else if (least * h > room)
+        why = "fewer bytes than its scanlines need";
+    if (why) {
+        pl::Log("GtPict: %s: %s", path, why);
+        return 0;
+    }
     GT_FMT fmt = alpha ? GT_FMT_ARGB8888 : GT_FMT_RGB888;
     GtImage picture;
     if (!picture.Create(w, h, fmt))

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/sys/ByteOrder.h"
 #include "platform/sys/Log.h"
 
 namespace {
@@ -54,8 +55,8 @@ bool GtTga::Load(const char* path)
     Free();
     uint8_t h[18];
     ReadBlock(h, 18);
-    TgaHeader hd{h[0], h[1], h[2], h[3] | h[4] << 8, h[5] | h[6] << 8, h[7],
-                 h[12] | h[13] << 8, h[14] | h[15] << 8, h[16], h[17]};
+    TgaHeader hd{h[0], h[1], h[2], pl::LoadLe16(h + 3), pl::LoadLe16(h + 5), h[7],
+                 pl::LoadLe16(h + 12), pl::LoadLe16(h + 14), h[16], h[17]};
     const char* why = nullptr;
     GT_FMT fmt = GT_FMT_NONE;
     int type = hd.imageType;
@@ -88,6 +89,25 @@ bool GtTga::Load(const char* path)
     }
     if (!why && 18 + hd.idLength + mapBytes > GetSize())
         why = "an image id or colour map past the end of the file";
+    // The pixels the header asks for must fit what the file can hold (a
+    // run-length packet of one repeated pixel gives at most 128), checked
+    // before any of them is made.
+    const int64_t pixels = int64_t(hd.width) * hd.height;
+    std::string tooLarge;
+    if (!why) {
+        const int64_t bytes = GtGetFormatInfo(fmt).bytesPerPixel;
+        const int64_t least = packed ? (pixels + 127) / 128 * (1 + bytes) : pixels * bytes;
+        const int64_t room = int64_t(GetSize()) - (18 + hd.idLength + mapBytes);
+        if (pixels > kMaxFilePixels) {
+            tooLarge = "a picture of " + std::to_string(hd.width) + " x " + std::to_string(hd.height) +
+                       " pixels, more than a picture file may hold";
+            why = tooLarge.c_str();
+        } else if (least > room) {
+            tooLarge = "the file holds fewer bytes than its " + std::to_string(hd.width) + " x " +
+                       std::to_string(hd.height) + " pixels need";
+            why = tooLarge.c_str();
+        }
+    }
     if (why) {
         pl::Log("GtTga: %s: %s", path, why);
         CloseReader();

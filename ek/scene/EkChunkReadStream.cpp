@@ -2,6 +2,7 @@
 
 #include "ek/scene/EkPackageList.h"
 #include "kivpack/KpFile.h"
+#include "platform/sys/ByteOrder.h"
 #include "platform/sys/Log.h"
 
 #include <climits>
@@ -178,7 +179,7 @@ unsigned EkChunkReadStream::ReadShort()
         return 0;
     const unsigned char* b = reinterpret_cast<const unsigned char*>(buffer + position);
     position += 2;
-    return bigEndian ? (unsigned(b[0]) << 8) | b[1] : unsigned(b[0]) | (unsigned(b[1]) << 8);
+    return bigEndian ? pl::LoadBe16(b) : pl::LoadLe16(b);
 }
 
 unsigned EkChunkReadStream::ReadInt()
@@ -187,9 +188,7 @@ unsigned EkChunkReadStream::ReadInt()
         return 0;
     const unsigned char* b = reinterpret_cast<const unsigned char*>(buffer + position);
     position += 4;
-    if (bigEndian)
-        return (unsigned(b[0]) << 24) | (unsigned(b[1]) << 16) | (unsigned(b[2]) << 8) | b[3];
-    return unsigned(b[0]) | (unsigned(b[1]) << 8) | (unsigned(b[2]) << 16) | (unsigned(b[3]) << 24);
+    return bigEndian ? pl::LoadBe32(b) : pl::LoadLe32(b);
 }
 
 float EkChunkReadStream::ReadFloat()

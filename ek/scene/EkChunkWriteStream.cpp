@@ -1,5 +1,6 @@
 #include "ek/scene/EkChunkWriteStream.h"
 
+#include "platform/sys/ByteOrder.h"
 #include "platform/sys/Log.h"
 #include "platform/sys/Path.h"
 
@@ -87,14 +88,15 @@ void EkChunkWriteStream::WriteChar(unsigned v)
 
 void EkChunkWriteStream::WriteShort(unsigned v)
 {
-    unsigned char b[2] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)};
+    unsigned char b[2];
+    pl::StoreLe16(b, uint16_t(v));
     Put(b, 2, kGrow);
 }
 
 void EkChunkWriteStream::WriteInt(uint32_t v)
 {
-    unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
-                          static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
+    unsigned char b[4];
+    pl::StoreLe32(b, v);
     Put(b, 4, kGrow);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "ek/render/EkSortObject.h"
+#include "ek/scene/EkSortObject.h"
 #include "ek/scene/EkSrtNode.h"
 
 class EkCamera;

@@ -1,6 +1,5 @@
 #include "ek/scene/EkFog.h"
 
-#include "ek/render/EkCamera.h"
 #include "ek/scene/EkBlueprint.h"
 #include "ek/scene/EkList.h"
 #include "ek/scene/EkLoadedEntity.h"
@@ -8,16 +7,6 @@
 #include "ek/scene/EkRoom.h"
 #include "ek/scene/EkWorld.h"
 #include "ek/scene/EkWorldMaterial.h"
-
-#include <cmath>
-
-namespace {
-EkCoord3d Unit(const EkCoord3d& v)
-{
-    const float sq = v.LengthSq();
-    return sq > 0.0f ? v * (1.0f / std::sqrt(sq)) : v;
-}
-} // namespace
 
 EkFog::EkFog()
 {
@@ -34,6 +23,7 @@ EkFog::~EkFog()
         blueprint = nullptr;
         delete b;
     }
+    DeleteBox();
 }
 
 void EkFog::ResetMembers()
@@ -49,6 +39,7 @@ void EkFog::ResetMembers()
     halfSize = EkCoord3d(1.0f, 1.0f, 1.0f);
     fogSwitch = false;
     visible = true;
+    box = nullptr;
 }
 
 void EkFog::CreateMaterial()
@@ -92,6 +83,7 @@ EkFog* EkFog::AddToRoom(EkRoom* r)
     MoveNodeTo(*f);
     f->CopyValuesFrom(*this);
     f->box = box;
+    box = nullptr;
     HandOverPlace(*f);
     PassRecordTo(*f, f->name, f);
     ResetMembers();
@@ -161,28 +153,3 @@ void EkFog::Unhide(bool recurse)
     EkSrtNode::Unhide(recurse);
 }
 
-void EkFog::MakeVisible(EkCamera* camera)
-{
-    if (visibleFor || !camera)
-        return;
-    visibleFor = camera;
-    EkListPushFront(camera->visibleFogs, this, &EkFog::nextVisible, &EkFog::prevVisible);
-    NotifyChange();
-    GetNodeRelation(camera);
-    const EkCoord3d z = Unit(relation.row2);
-    const EkCoord3d x = Unit(relation.row0 - z * relation.row0.Dot(z));
-    box.centre = relation.pos;
-    box.axes.Reset();
-    box.axes.row0 = x;
-    box.axes.row1 = z.Cross(x);
-    box.axes.row2 = z;
-    box.extents = halfSize;
-}
-
-void EkFog::UnMakeVisible()
-{
-    if (!visibleFor)
-        return;
-    EkListRemove(visibleFor->visibleFogs, this, &EkFog::nextVisible, &EkFog::prevVisible);
-    visibleFor = nullptr;
-}

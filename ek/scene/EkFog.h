@@ -1,5 +1,4 @@
 #pragma once
-#include "ek/collision/PhOBB.h"
 #include "ek/scene/EkLoadableEntity.h"
 #include "ek/scene/EkNamedSrtNode.h"
 
@@ -9,6 +8,8 @@ class EkMaterial;
 class EkRoom;
 class EkWorld;
 class GtTexture;
+class PhOBB;
+struct EkCoord3d;
 
 // A box-shaped fog volume of a room, with an optional fog sprite drawn
 // through a "Fog" world material. Each frame a camera that draws the room
@@ -28,7 +29,7 @@ public:
     EkCoord3d halfSize;     // half extents along the node's axes
     bool fogSwitch;
     bool visible;
-    PhOBB box;              // camera space, filled by MakeVisible
+    PhOBB* box;             // camera space, made by MakeVisible; owned
 
     EkFog();
     ~EkFog() override;
@@ -56,6 +57,11 @@ protected:
     // box in camera space.
     void MakeVisible(EkCamera* camera);
     void UnMakeVisible();
+    // The box query (ek/collision holds its code): made on first use with
+    // unit axes x, y, z, half sizes and centre; DeleteBox drops it.
+    void SetBox(const EkCoord3d& centre, const EkCoord3d& x, const EkCoord3d& y, const EkCoord3d& z,
+                const EkCoord3d& halfSizes);
+    void DeleteBox();
 
 private:
     void CreateMaterial();

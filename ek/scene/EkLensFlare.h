@@ -5,8 +5,10 @@ class EkCamera;
 class EkLensEffect;
 class EkLight;
 class EkMaterial;
+class EkRoom;
 class EkWorld;
 class GtTexture;
+struct EkCoord3d;
 
 // The star and flare textures of a lens effect, as two world materials,
 // shared by every light of the world that uses the same pair. The flare
@@ -71,4 +73,8 @@ public:
     static const int kElements = 15;
     static const float kSize[kElements];
     static const float kPosition[kElements];
+
+private:
+    // GetWBufferValue's test from an eye position in a room.
+    void TestOcclusion(EkRoom* eyeRoom, const EkCoord3d& eye);
 };

@@ -4,6 +4,7 @@
 #include "ek/scene/EkAnimThread.h"
 #include "ek/scene/EkBlueprint.h"
 #include "ek/scene/EkChunkReadStream.h"
+#include "ek/scene/EkFog.h"
 #include "ek/scene/EkLight.h"
 #include "ek/scene/EkList.h"
 #include "ek/scene/EkMaterial.h"
@@ -77,6 +78,11 @@ EkMaterial* EkLoadedScene::GetNextMaterial(EkMaterial* p)
     return NextThing<EkMaterial>(materials, p);
 }
 
+EkFog* EkLoadedScene::GetNextFog(EkFog* p)
+{
+    return NextThing<EkFog>(fogs, p);
+}
+
 EkLight* EkLoadedScene::GetNextLight(EkLight* p)
 {
     return NextThing<EkLight>(lights, p);
@@ -95,6 +101,11 @@ EkObject* EkLoadedScene::GetObjectByName(const char* n)
 EkMaterial* EkLoadedScene::GetMaterialByName(const char* n)
 {
     return ThingOf<EkMaterial>(GetEntityByName(materials, n));
+}
+
+EkFog* EkLoadedScene::GetFogByName(const char* n)
+{
+    return ThingOf<EkFog>(GetEntityByName(fogs, n));
 }
 
 EkLight* EkLoadedScene::GetLightByName(const char* n)
@@ -117,6 +128,11 @@ EkMaterial* EkLoadedScene::GetMaterialByName(const char* n, const char* prefix)
     return ThingOf<EkMaterial>(GetEntityByName(materials, n, prefix));
 }
 
+EkFog* EkLoadedScene::GetFogByName(const char* n, const char* prefix)
+{
+    return ThingOf<EkFog>(GetEntityByName(fogs, n, prefix));
+}
+
 EkLight* EkLoadedScene::GetLightByName(const char* n, const char* prefix)
 {
     return ThingOf<EkLight>(GetEntityByName(lights, n, prefix));
@@ -135,6 +151,11 @@ EkObject* EkLoadedScene::GetObjectByReference(int reference)
 EkMaterial* EkLoadedScene::GetMaterialByReference(int reference)
 {
     return ThingOf<EkMaterial>(GetEntityByReference(materials, reference));
+}
+
+EkFog* EkLoadedScene::GetFogByReference(int reference)
+{
+    return ThingOf<EkFog>(GetEntityByReference(fogs, reference));
 }
 
 EkLight* EkLoadedScene::GetLightByReference(int reference)
@@ -280,9 +301,11 @@ int EkLoadedScene::LoadAnim(const char* file, bool* looping)
 
     // Everything is checked before anything changes: a bad file loads
     // nothing.
+    // The records the counts ask for must fit the file; compared by
+    // division, as their size can pass 64 bits.
     const uint64_t record = uint64_t(kAnimName) + uint64_t(kAnimFrame) * frameCount;
     const uint64_t room = uint64_t(in.GetSize()) - kAnimHeader;
-    if (threadCount > 0 && (frameCount == 0 || uint64_t(threadCount) * record > room)) {
+    if (threadCount > 0 && (frameCount == 0 || record > room || threadCount > room / record)) {
         pl::Log("%s: %u threads of %u frames do not fit in the file", file, threadCount, frameCount);
         return 0;
     }

@@ -3,6 +3,7 @@
 #include "ek/scene/EkLoadedEntity.h"
 
 class EkBlueprint;
+class EkFog;
 class EkLight;
 class EkMaterial;
 class EkMesh;
@@ -40,6 +41,7 @@ public:
     EkMaterial* GetNextMaterial(EkMaterial* prev);
     EkRoom* GetNextRoom(EkRoom* prev);
     EkNull* GetNextNull(EkNull* prev);
+    EkFog* GetNextFog(EkFog* prev);
     EkLight* GetNextLight(EkLight* prev);
     EkBlueprint* GetNextBlueprint(EkBlueprint* prev);
 
@@ -48,6 +50,7 @@ public:
     EkMaterial* GetMaterialByName(const char* name);
     EkRoom* GetRoomByName(const char* name);
     EkNull* GetNullByName(const char* name);
+    EkFog* GetFogByName(const char* name);
     EkLight* GetLightByName(const char* name);
     EkBlueprint* GetBlueprintByName(const char* name);
     // A prefix must be given and must match.
@@ -56,6 +59,7 @@ public:
     EkMaterial* GetMaterialByName(const char* name, const char* prefix);
     EkRoom* GetRoomByName(const char* name, const char* prefix);
     EkNull* GetNullByName(const char* name, const char* prefix);
+    EkFog* GetFogByName(const char* name, const char* prefix);
     EkLight* GetLightByName(const char* name, const char* prefix);
     EkBlueprint* GetBlueprintByName(const char* name, const char* prefix);
     EkMesh* GetMeshByReference(int reference);
@@ -63,6 +67,7 @@ public:
     EkMaterial* GetMaterialByReference(int reference);
     EkRoom* GetRoomByReference(int reference);
     EkNull* GetNullByReference(int reference);
+    EkFog* GetFogByReference(int reference);
     EkLight* GetLightByReference(int reference);
     EkBlueprint* GetBlueprintByReference(int reference);
 

@@ -1,15 +1,14 @@
 #include "ek/scene/EkMesh.h"
 
-#include "ek/collision/EkBspTree.h"
-#include "ek/render/EkPolyPaintFlat.h"
-#include "ek/render/EkPolyPaintTri.h"
-#include "ek/render/EkPolyPaintTriF.h"
 #include "ek/scene/EkBlueprint.h"
 #include "ek/scene/EkLimbTable.h"
 #include "ek/scene/EkLoadedEntity.h"
 #include "ek/scene/EkMaterial.h"
 #include "ek/scene/EkNull.h"
 #include "ek/scene/EkObject.h"
+#include "ek/scene/EkPolyPaintFlat.h"
+#include "ek/scene/EkPolyPaintTri.h"
+#include "ek/scene/EkPolyPaintTriF.h"
 
 #include <cmath>
 
@@ -106,7 +105,7 @@ void EkMesh::DestroyMembers()
         delete b;
     }
     delete[] limbs;
-    delete dynamicBsp;
+    DeleteDynamicBsp();
     name.Free();
     ResetMembers();
 }

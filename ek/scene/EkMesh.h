@@ -105,4 +105,6 @@ private:
     // The limb null of a vertex, or NULL (no limb or beyond the table).
     EkNull* LimbOf(const EkVertex* v) const;
     EkCoord3d MeshSpace(const EkVertex* v);
+    // Deletes the dynamic BSP chain (ek/collision holds the trees' code).
+    void DeleteDynamicBsp();
 };

@@ -1,9 +1,5 @@
 #include "ek/scene/EkObject.h"
 
-#include "ek/collision/EkBspPoly.h"
-#include "ek/collision/EkBspPolyList.h"
-#include "ek/collision/EkBspTree.h"
-#include "ek/render/EkObjPolygon.h"
 #include "ek/scene/EkBlueprint.h"
 #include "ek/scene/EkColorFlt.h"
 #include "ek/scene/EkCoord2d.h"
@@ -13,6 +9,7 @@
 #include "ek/scene/EkMaterial.h"
 #include "ek/scene/EkMesh.h"
 #include "ek/scene/EkNull.h"
+#include "ek/scene/EkObjPolygon.h"
 #include "ek/scene/EkObjVertex.h"
 #include "ek/scene/EkRoom.h"
 #include "ek/scene/EkTransformVertex.h"
@@ -407,41 +404,6 @@ void EkObject::CalcBox(EkCoord3d& max, EkCoord3d& min, bool recurse, bool)
     if (recurse)
         for (EkSrtNode* c = firstChild; c; c = c->nextSibling)
             c->CalcBox(max, min, recurse, false);
-}
-
-void EkObject::AddToBspList(EkBspPolyList* list)
-{
-    GetWorldRelation();
-    if (!mesh || !polygons)
-        return;
-    for (int i = 0; i < mesh->polygonCount; ++i) {
-        EkCoord3d p0, p1, p2;
-        if (mesh->GetCorners(i, p0, p1, p2))
-            (new EkBspPoly(-1, polygons[i], p0.Transform(world), p1.Transform(world), p2.Transform(world)))
-                ->AddToList(list);
-    }
-}
-
-void EkObject::CreateDynamicBsp(bool recurse)
-{
-    if (solid && mesh && !dynamicBsp) {
-        if (!mesh->dynamicBsp) {
-            EkBspPolyList list;
-            for (int i = 0; i < mesh->polygonCount; ++i) {
-                EkCoord3d p0, p1, p2;
-                if (mesh->GetCorners(i, p0, p1, p2))
-                    (new EkBspPoly(i, nullptr, p0, p1, p2))->AddToList(&list);
-            }
-            EkBspTree* tree = new EkBspTree(nullptr);
-            tree->root = list.CreateBspTree(nullptr);
-            mesh->dynamicBsp = tree;
-        }
-        dynamicBsp = mesh->dynamicBsp;
-        LinkDynamic();
-    }
-    if (recurse)
-        for (EkSrtNode* c = firstChild; c; c = c->nextSibling)
-            c->CreateDynamicBsp(recurse);
 }
 
 void EkObject::EnableDynamicBsp(bool recurse)

@@ -128,6 +128,7 @@ public:
 protected:
     friend class EkMesh;
     friend class EkRoom;
+    friend class EkSceneReader;
     friend class EkCamera;
     friend class EkRenderList;
 

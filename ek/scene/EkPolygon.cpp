@@ -1,8 +1,8 @@
 #include "ek/scene/EkPolygon.h"
 
 #include "ek/scene/EkList.h"
-#include "ek/render/EkPolyPaint.h"
 #include "ek/scene/EkMesh.h"
+#include "ek/scene/EkPolyPaint.h"
 
 EkPolygon::EkPolygon() : next(nullptr), mapping(nullptr), vertices{0, 0, 0}, material(nullptr), paint(nullptr), index(0)
 {

@@ -1,15 +1,10 @@
 #include "ek/scene/EkProjector.h"
 
-#include "ek/collision/PhCollidedPoly.h"
-#include "ek/collision/PhCollidedPolyList.h"
-#include "ek/collision/PhOBB.h"
-#include "ek/render/EkCamera.h"
-#include "ek/render/EkObjPolygon.h"
-#include "ek/render/EkProjectorFragment.h"
 #include "ek/scene/EkFreeList.h"
 #include "ek/scene/EkList.h"
 #include "ek/scene/EkMesh.h"
 #include "ek/scene/EkNull.h"
+#include "ek/scene/EkObjPolygon.h"
 #include "ek/scene/EkObject.h"
 #include "ek/scene/EkRoom.h"
 #include "ek/scene/EkTexLayer.h"
@@ -52,42 +47,6 @@ Axes ProjectionAxes(const EkMatrixRot& r, float width, float height, float depth
 
 bool AllAbove(const float* x, float limit) { return x[0] > limit && x[1] > limit && x[2] > limit; }
 bool AllBelow(const float* x, float limit) { return x[0] < limit && x[1] < limit && x[2] < limit; }
-
-// Lays a layer for corners c[0..2] (world space) on the polygon, unless the
-// triangle lies wholly beyond one limit of the box or no textured material
-// applies to it.
-void PaintTriangle(EkProjector* pr, EkObjPolygon* polygon, const EkCoord3d* c, const Axes& axes,
-                   EkTexLayerReference** chain)
-{
-    float u[3], v[3], w[3];
-    for (int i = 0; i < 3; ++i) {
-        const EkCoord3d d = c[i] - pr->position;
-        u[i] = d.Dot(axes.U) + 0.5f;
-        v[i] = d.Dot(axes.V) + 0.5f;
-        w[i] = d.Dot(axes.W);
-    }
-    if (AllBelow(w, 0.0f) || AllAbove(w, 1.0f) || AllAbove(u, 1.0f) || AllBelow(u, -1.0f) || AllAbove(v, 1.0f) ||
-        AllBelow(v, -1.0f) || !polygon)
-        return;
-    EkMaterial* material = pr->material;
-    EkPolygon* meshPoly = polygon->GetMeshPoly();
-    for (EkProjectorMaterial* pm = pr->projectorMaterials; pm; pm = pm->next)
-        if (pm->material && meshPoly && meshPoly->material && meshPoly->material->kind == pm->kind)
-            material = pm->material;
-    if (!material || !material->texture)
-        return;
-    EkTexLayer* layer = new EkTexLayer(polygon);
-    for (int i = 0; i < 3; ++i) {
-        layer->corners[i].u = u[i];
-        layer->corners[i].v = v[i];
-        layer->corners[i].w = w[i];
-    }
-    layer->material = material;
-    layer->color = material->baseColor;
-    layer->intensity = pr->intensity;
-    if (chain)
-        new EkTexLayerReference(layer, chain);
-}
 
 // Layers lying on the polygons of a list of objects whose material is m
 // leave their polygons (referenced ones live on, undrawn, until released).
@@ -310,13 +269,6 @@ void EkProjector::SetRoom(EkRoom* r)
     EkListPushFront(r->projectors, this, &EkProjector::next, &EkProjector::prev);
 }
 
-void EkProjector::DeleteFragments()
-{
-    if (fragments)
-        fragments->DeleteList();
-    fragments = nullptr;
-}
-
 void EkProjector::UpdateRotation()
 {
     if (useAngles)
@@ -331,48 +283,37 @@ void EkProjector::UpdateSizes()
     radius = std::sqrt(width * width + height * height);
 }
 
-void EkProjector::GetCameraRelation(EkCamera* camera)
+void EkProjector::PaintTriangle(EkObjPolygon* polygon, const EkCoord3d* c, EkTexLayerReference** chain)
 {
-    camera->GetWorldRelation();
-    UpdateRotation();
-    const EkSRT& cw = camera->world;
-    camPos = position.InverseTransform(cw);
-    camAxes[0] = rotation.row0.InverseRotate(cw);
-    camAxes[1] = rotation.row1.InverseRotate(cw);
-    camAxes[2] = rotation.row2.InverseRotate(cw);
-    relationDone = true;
-    UpdateSizes();
-}
-
-void EkProjector::PaintProjection(EkTexLayerReference** chain, bool facingOnly)
-{
-    UpdateRotation();
-    UpdateSizes();
-    if (!room)
-        return;
-    PhOBB box;
-    box.room = room;
-    const EkCoord3d z = Unit(rotation.row2);
-    const EkCoord3d x = Unit(rotation.row0 - z * rotation.row0.Dot(z));
-    box.axes.row0 = x;
-    box.axes.row1 = z.Cross(x);
-    box.axes.row2 = z;
-    box.extents = EkCoord3d(width, height, depth * 0.5f);
-    box.centre = position + z * (depth * 0.5f);
-    if (!box.GetBspCollision() || !box.GetPolyList())
-        return;
     const Axes axes = ProjectionAxes(rotation, width, height, depth);
-    for (PhCollidedPoly* rec = box.GetPolyList()->head; rec; rec = rec->next) {
-        bool later = false;
-        for (PhCollidedPoly* o = rec->next; o && !later; o = o->next)
-            later = o->polygon == rec->polygon;
-        if (later)
-            continue;
-        if (facingOnly && rec->normal.Dot(rotation.row2) > 0.0f)
-            continue;
-        const EkCoord3d c[3] = {rec->corner, rec->corner + rec->edge1, rec->corner + rec->edge2};
-        PaintTriangle(this, rec->polygon, c, axes, chain);
+    float u[3], v[3], w[3];
+    for (int i = 0; i < 3; ++i) {
+        const EkCoord3d d = c[i] - position;
+        u[i] = d.Dot(axes.U) + 0.5f;
+        v[i] = d.Dot(axes.V) + 0.5f;
+        w[i] = d.Dot(axes.W);
     }
+    if (AllBelow(w, 0.0f) || AllAbove(w, 1.0f) || AllAbove(u, 1.0f) || AllBelow(u, -1.0f) || AllAbove(v, 1.0f) ||
+        AllBelow(v, -1.0f) || !polygon)
+        return;
+    EkMaterial* m = material;
+    EkPolygon* meshPoly = polygon->GetMeshPoly();
+    for (EkProjectorMaterial* pm = projectorMaterials; pm; pm = pm->next)
+        if (pm->material && meshPoly && meshPoly->material && meshPoly->material->kind == pm->kind)
+            m = pm->material;
+    if (!m || !m->texture)
+        return;
+    EkTexLayer* layer = new EkTexLayer(polygon);
+    for (int i = 0; i < 3; ++i) {
+        layer->corners[i].u = u[i];
+        layer->corners[i].v = v[i];
+        layer->corners[i].w = w[i];
+    }
+    layer->material = m;
+    layer->color = m->baseColor;
+    layer->intensity = intensity;
+    if (chain)
+        new EkTexLayerReference(layer, chain);
 }
 
 void EkProjector::PaintObject(EkObject* object, EkTexLayerReference** chain)
@@ -387,7 +328,6 @@ void EkProjector::PaintObject(EkObject* object, EkTexLayerReference** chain)
     const float across = d.Dot(Unit(rotation.row0)), up = d.Dot(Unit(rotation.row1));
     if ((r + radius) * (r + radius) < across * across + up * up)
         return;
-    const Axes axes = ProjectionAxes(rotation, width, height, depth);
     EkMesh* mesh = object->mesh;
     for (int i = 0; i < mesh->polygonCount; ++i) {
         EkPolygon* p = mesh->polygonArray[i];
@@ -406,6 +346,6 @@ void EkProjector::PaintObject(EkObject* object, EkTexLayerReference** chain)
             c[k] = v->GetPos().Transform(*frame);
         }
         if (ok)
-            PaintTriangle(this, object->polygons[i], c, axes, chain);
+            PaintTriangle(object->polygons[i], c, chain);
     }
 }

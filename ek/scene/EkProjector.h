@@ -11,6 +11,7 @@
 class EkCamera;
 class EkObject;
 class EkProjector;
+class EkObjPolygon;
 class EkProjectorFragment;
 class EkRoom;
 class EkTexLayerReference;
@@ -129,5 +130,9 @@ protected:
 private:
     void UpdateRotation();
     void UpdateSizes();
+    // Lays a layer for corners c[0..2] (world space) on the polygon, unless
+    // the triangle lies wholly beyond one limit of the box or no textured
+    // material applies to it.
+    void PaintTriangle(EkObjPolygon* polygon, const EkCoord3d* c, EkTexLayerReference** chain);
     void SetMode(int32_t m);
 };

@@ -1,8 +1,5 @@
 #include "ek/scene/EkRoom.h"
 
-#include "ek/collision/EkBspPolyList.h"
-#include "ek/collision/EkBspTree.h"
-#include "ek/collision/PhLine.h"
 #include "ek/scene/EkFog.h"
 #include "ek/scene/EkLight.h"
 #include "ek/scene/EkList.h"
@@ -47,10 +44,8 @@ void EkRoom::DeleteMembers()
         delete lights;
     while (projectors)
         delete projectors;
-    delete staticBsp;
-    staticBsp = nullptr;
-    delete portalBsp;
-    portalBsp = nullptr;
+    RemoveStaticBsp();
+    RemovePortalBsp();
 }
 
 void EkRoom::ResetMembers()
@@ -106,16 +101,6 @@ EkLight* EkRoom::GetNextLight(EkLight* prev)
     return prev ? prev->next : lights;
 }
 
-EkRoom* EkRoom::TracePortals(const EkCoord3d& from, const EkCoord3d& to, float)
-{
-    PhLine line;
-    line.start = from;
-    line.end = to;
-    line.room = this;
-    EkRoom* r = line.GetPortalBspCollision();
-    return r == this ? nullptr : r;
-}
-
 void EkRoom::ClearPosFromPortals(EkCoord3d& p, float radius)
 {
     for (EkObject* o = portals; o; o = o->nextInRoom) {
@@ -147,70 +132,4 @@ void EkRoom::ClearPosFromPortals(EkCoord3d& p, float radius)
             }
         }
     }
-}
-
-void EkRoom::Freeze()
-{
-    for (EkObject* o = objects; o; o = o->nextInRoom) {
-        bool userNull = false;
-        for (EkSrtNode* n = o; n && !userNull; n = n->parent) {
-            if (n->IsNull()) {
-                EkNull* null = static_cast<EkNull*>(n);
-                userNull = null->userData && null->userDataSize != 0;
-            }
-        }
-        if (userNull || !o->GetDynamicBsp())
-            continue;
-        o->UnlinkDynamic();
-        o->dynamicBsp = nullptr; // the tree belongs to the mesh
-        o->dynamicBspEnabled = false;
-        o->isStatic = true;
-    }
-    CreateStaticBsp();
-}
-
-namespace {
-EkBspTree* BuildTree(EkBspPolyList& list)
-{
-    EkBspTree* tree = new EkBspTree(nullptr);
-    tree->root = list.CreateBspTree(nullptr);
-    return tree;
-}
-} // namespace
-
-void EkRoom::CreateStaticBsp()
-{
-    RemoveStaticBsp();
-    EkBspPolyList list;
-    for (EkObject* o = objects; o; o = o->nextInRoom)
-        if (o->isStatic && o->solid)
-            o->AddToBspList(&list);
-    for (EkObject* o = portals; o; o = o->nextInRoom)
-        if (o->isStatic && o->solid)
-            o->AddToBspList(&list);
-    staticBsp = BuildTree(list);
-}
-
-void EkRoom::CreatePortalBsp()
-{
-    delete portalBsp;
-    portalBsp = nullptr;
-    EkBspPolyList list;
-    for (EkObject* o = portals; o; o = o->nextInRoom)
-        if (o->isStatic && o->solid && o->GetPortalType() == EK_PORTAL_NORMAL)
-            o->AddToBspList(&list);
-    portalBsp = BuildTree(list);
-}
-
-void EkRoom::CreateDynamicBsp()
-{
-    for (EkObject* o = objects; o; o = o->nextInRoom)
-        if (o->solid && !o->isStatic)
-            o->CreateDynamicBsp(false);
-}
-
-void EkRoom::RemoveStaticBsp()
-{
-    delete staticBsp;
-    staticBsp = nullptr;
 }

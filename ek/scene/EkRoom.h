@@ -106,6 +106,7 @@ protected:
     void ResetMembers();
     // Deletes the fogs, lights and projectors, then the BSPs.
     void DeleteMembers();
+    void RemovePortalBsp();
 
     // Room pass helpers (the camera's RenderRoom).
     // Frees the per-pass records of the room's objects and prepares its

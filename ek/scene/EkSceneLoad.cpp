@@ -1,6 +1,5 @@
 #include "ek/scene/EkSceneLoad.h"
 
-#include "ek/collision/EkBspTree.h"
 #include "ek/scene/EkBlueprint.h"
 #include "ek/scene/EkLensFlare.h"
 #include "ek/scene/EkLight.h"
@@ -62,16 +61,6 @@ EkLoadedScene* EkSceneLoad::Keep()
     EkLoadedScene* s = scene;
     scene = nullptr;
     return s;
-}
-
-void EkSceneLoad::DropFront(EkBspTree*& chain, EkBspTree* oldHead)
-{
-    while (chain && chain != oldHead) {
-        EkBspTree* t = chain;
-        chain = t->next;
-        t->next = nullptr;
-        delete t;
-    }
 }
 
 void EkSceneLoad::Discard()

@@ -1,10 +1,6 @@
 // The ".ekf" reader's sections, and the entry points of scene loading.
 #include "ek/scene/EkSceneReader.h"
 
-#include "ek/collision/EkBspTree.h"
-#include "ek/render/EkPolyPaintFlat.h"
-#include "ek/render/EkPolyPaintTri.h"
-#include "ek/render/EkPolyPaintTriF.h"
 #include "ek/render/GtTextureGroup.h"
 #include "ek/scene/EkBlueprint.h"
 #include "ek/scene/EkChunkReadStream.h"
@@ -18,6 +14,9 @@
 #include "ek/scene/EkMesh.h"
 #include "ek/scene/EkNull.h"
 #include "ek/scene/EkObject.h"
+#include "ek/scene/EkPolyPaintFlat.h"
+#include "ek/scene/EkPolyPaintTri.h"
+#include "ek/scene/EkPolyPaintTriF.h"
 #include "ek/scene/EkSceneFormat.h"
 #include "ek/scene/EkSceneLoad.h"
 #include "ek/scene/EkWorld.h"
@@ -85,7 +84,9 @@ void EkSceneReader::ReadRooms()
                 load.TouchWorldName();
                 world->name = name;
             }
-            new EkLoadedRoom(load.Scene(), world, in.Int());
+            const int ref = in.Int();
+            new EkLoadedRoom(load.Scene(), world, ref);
+            roomRefs.Add(ref, world);
             ReadRoom(world);
         } else {
             EkName name;
@@ -95,7 +96,9 @@ void EkSceneReader::ReadRooms()
                 room = load.CreateRoom();
                 room->name = name;
             }
-            new EkLoadedRoom(load.Scene(), room, in.Int());
+            const int ref = in.Int();
+            new EkLoadedRoom(load.Scene(), room, ref);
+            roomRefs.Add(ref, room);
             ReadRoom(room);
         }
     }
@@ -122,11 +125,7 @@ void EkSceneReader::ReadRoom(EkRoom* room)
             ReadBspChain(room->portalBsp);
             break;
         case kBspNode:
-            if (EkBspNode* root = ReadBspTree()) {
-                EkBspTree* tree = new EkBspTree(room->staticBsp);
-                tree->root = root;
-                room->staticBsp = tree;
-            }
+            ReadBspTreeInto(room->staticBsp);
             break;
         default:
             break;
@@ -181,7 +180,9 @@ void EkSceneReader::ReadMaterial()
             break;
         }
     }
-    m.AddToWorld(world)->CreateLoadedEntity(load.Scene(), ref);
+    EkMaterial* placed = m.AddToWorld(world);
+    placed->CreateLoadedEntity(load.Scene(), ref);
+    materialRefs.Add(ref, placed);
 }
 
 void EkSceneReader::ReadBlueprints()
@@ -260,8 +261,11 @@ void EkSceneReader::ReadMesh()
         return;
     EkMesh* placed = mesh.AddToWorld(world);
     new EkLoadedMesh(load.Scene(), placed, ref);
-    if (placed->blueprint)
+    meshRefs.Add(ref, placed);
+    if (placed->blueprint) {
         new EkLoadedBlueprint(load.Scene(), placed->blueprint, ref);
+        blueprintRefs.Add(ref, placed->blueprint);
+    }
     if (limbCount > 0)
         limbs.push_back(PendingLimbs{placed, limbCount});
 }
@@ -321,7 +325,7 @@ void EkSceneReader::ReadPolygon(EkMesh& mesh)
     p.vertices[0] = in.Int();
     p.vertices[1] = in.Int();
     p.vertices[2] = in.Int();
-    p.material = load.Scene()->GetMaterialByReference(in.Int());
+    p.material = materialRefs.Find(in.Int());
     for (int id; (id = in.Open()) >= 0; in.Close()) {
         if (id == int(kMapping)) {
             float uv[6];
@@ -366,6 +370,7 @@ void EkSceneReader::ReadBlueprintNull()
     EkBlueprint* b = n->MakeBlueprint(world);
     EkNull* null = n.release(); // the world's now, through its blueprint
     new EkLoadedBlueprint(load.Scene(), b, ref);
+    blueprintRefs.Add(ref, b);
     ReadNullChunks(null);
 }
 
@@ -443,6 +448,7 @@ void EkSceneReader::ReadBlueprintLight()
     EkBlueprint* b = l->MakeBlueprint(world);
     l.release(); // the world's now, through its blueprint
     new EkLoadedBlueprint(load.Scene(), b, ref);
+    blueprintRefs.Add(ref, b);
 }
 
 void EkSceneReader::ReadNodes()
@@ -475,40 +481,36 @@ void EkSceneReader::ReadNodes()
 void EkSceneReader::ReadObject()
 {
     EkObject temp;
-    ReadName(temp.name, false);
+    EkName name;
+    ReadName(name, false);
     const int ref = in.Int();
-    EkMesh* mesh = load.Scene()->GetMeshByReference(in.Int());
+    EkMesh* mesh = meshRefs.Find(in.Int());
     if (!mesh)
         return;
     temp.SetMesh(mesh);
-    EkRoom* room = load.Scene()->GetRoomByReference(in.Int());
+    // Binding names the object after its mesh; the file's name, which an
+    // editor or the game may have changed, is the object's own.
+    temp.name = name;
+    EkRoom* room = roomRefs.Find(in.Int());
     EkObject* o = temp.AddToRoom(room ? room : target);
     o->CreateLoadedEntity(load.Scene(), ref);
+    objectRefs.Add(ref, o);
     const int parent = in.Int();
     if (parent != 0)
         links.push_back(Link{ref, parent});
     o->visible = in.Byte() != 0;
     o->SetPortalType(EK_PORTALTYPE(in.Int()));
-    if (EkRoom* portalRoom = load.Scene()->GetRoomByReference(in.Int()))
+    if (EkRoom* portalRoom = roomRefs.Find(in.Int()))
         o->SetPortalRoom(portalRoom);
     ReadTransform(*o);
 
     bool dynamic = false;
     for (int id; (id = in.Open()) >= 0; in.Close()) {
         switch (id) {
-        case kDynamicBsp: {
+        case kDynamicBsp:
             dynamic = true;
-            if (mesh->dynamicBsp)
-                break; // the mesh has one already: the object shares it
-            EkBspTree* chain = nullptr;
-            ReadBspChain(chain);
-            if (!in.Valid()) {
-                delete chain;
-                break;
-            }
-            mesh->dynamicBsp = chain; // the mesh owns the trees
+            ReadDynamicBsp(mesh);
             break;
-        }
         case kLimbs: {
             const int n = ReadLimbCount();
             if (n > 0)
@@ -526,12 +528,10 @@ void EkSceneReader::ReadObject()
         }
     }
     if (dynamic && mesh->dynamicBsp && !o->dynamicBsp && in.Valid()) {
-        // The object joins its room's dynamic-BSP list by leaving the room
-        // and coming back.
-        EkRoom* home = o->room;
+        // The object joins its room's dynamic-BSP list, the world's own
+        // room's included.
         o->dynamicBsp = mesh->dynamicBsp;
-        o->SetRoom(world, false);
-        o->SetRoom(home, false);
+        o->LinkDynamic();
     }
     if ((flags & kCreateDynamicBsp) && !o->isStatic)
         o->CreateDynamicBsp(true);
@@ -542,9 +542,10 @@ void EkSceneReader::ReadNull()
     EkNull temp;
     ReadName(temp.name, false);
     const int ref = in.Int();
-    EkRoom* room = load.Scene()->GetRoomByReference(in.Int());
+    EkRoom* room = roomRefs.Find(in.Int());
     EkNull* n = temp.AddToRoom(room ? room : target);
     n->CreateLoadedEntity(load.Scene(), ref);
+    nullRefs.Add(ref, n);
     const int parent = in.Int();
     if (parent != 0)
         links.push_back(Link{ref, parent});
@@ -557,9 +558,10 @@ void EkSceneReader::ReadLight()
     EkLight temp;
     ReadName(temp.name, false);
     const int ref = in.Int();
-    EkRoom* room = load.Scene()->GetRoomByReference(in.Int());
+    EkRoom* room = roomRefs.Find(in.Int());
     EkLight* l = temp.AddToRoom(room ? room : target);
     l->CreateLoadedEntity(load.Scene(), ref);
+    lightRefs.Add(ref, l);
     const int parent = in.Int();
     if (parent != 0)
         links.push_back(Link{ref, parent});
@@ -574,17 +576,28 @@ void EkSceneReader::ApplyLinks(bool blueprints)
         EkSrtNode* child;
         EkSrtNode* parent;
         if (blueprints) {
-            EkBlueprint* c = load.Scene()->GetBlueprintByReference(it->child);
-            EkBlueprint* p = load.Scene()->GetBlueprintByReference(it->parent);
+            EkBlueprint* c = blueprintRefs.Find(it->child);
+            EkBlueprint* p = blueprintRefs.Find(it->parent);
             child = c ? c->GetNode() : nullptr;
             parent = p ? p->GetNode() : nullptr;
         } else {
-            child = load.Scene()->GetSrtNodeByReference(it->child);
-            parent = load.Scene()->GetSrtNodeByReference(it->parent);
+            child = NodeByReference(it->child);
+            parent = NodeByReference(it->parent);
         }
         Attach(child, parent);
     }
     links.clear();
+}
+
+EkNamedSrtNode* EkSceneReader::NodeByReference(int reference) const
+{
+    if (EkNull* n = nullRefs.Find(reference))
+        return n;
+    if (EkObject* o = objectRefs.Find(reference))
+        return o;
+    if (EkLight* l = lightRefs.Find(reference))
+        return l;
+    return meshRefs.Find(reference);
 }
 
 // ---------------------------------------------------------------------------
@@ -592,11 +605,12 @@ void EkSceneReader::ApplyLinks(bool blueprints)
 
 void EkSceneReader::RebuildLimbs()
 {
-    auto countOf = [this](EkSrtNode* node) {
-        for (const PendingLimbs& p : limbs)
-            if (p.node == node)
-                return p.count;
-        return 0;
+    std::unordered_map<EkSrtNode*, int> counts;
+    for (const PendingLimbs& p : limbs)
+        counts.emplace(p.node, p.count);
+    auto countOf = [&counts](EkSrtNode* node) {
+        auto it = counts.find(node);
+        return it == counts.end() ? 0 : it->second;
     };
     for (EkMesh* m = load.Scene()->GetNextMesh(nullptr); m; m = load.Scene()->GetNextMesh(m)) {
         const int n = countOf(m);

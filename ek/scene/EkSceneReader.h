@@ -3,14 +3,19 @@
 #include "ek/scene/EkCoord3d.h"
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class EkBspNode;
 class EkBspNodePoly;
+class EkBlueprint;
 class EkBspTree;
 class EkLight;
+class EkMaterial;
 class EkMesh;
+class EkNamedSrtNode;
 class EkNull;
+class EkObject;
 class EkRoom;
 class EkSceneLoad;
 class EkSrtNode;
@@ -62,6 +67,21 @@ private:
         EkSrtNode* node; // an EkMesh or an EkObject of the scene
         int count;
     };
+    // The file's reference numbers of one kind: the thing registered last
+    // under a number, as the scene index would find it, in constant time,
+    // so that a file of many links loads in time that grows with its size.
+    template <class T> class RefIndex {
+    public:
+        void Add(int reference, T* thing) { things[reference] = thing; }
+        T* Find(int reference) const
+        {
+            auto it = things.find(reference);
+            return it == things.end() ? nullptr : it->second;
+        }
+
+    private:
+        std::unordered_map<int, T*> things;
+    };
 
     void Progress();
     void ReadRooms();
@@ -89,6 +109,10 @@ private:
     EkBspNode* ReadBspTree();
     // Every 0xF0C0 child of the open chunk as a tree at the front of chain.
     void ReadBspChain(EkBspTree*& chain);
+    // The open 0xF0C0 chunk as a tree at the front of chain.
+    void ReadBspTreeInto(EkBspTree*& chain);
+    // The open 0x4101 chunk as the mesh's dynamic BSP, unless it has one.
+    void ReadDynamicBsp(EkMesh* mesh);
 
     // Record chunks: each opens the next chunk and reads it when the id
     // matches, otherwise the target keeps its value.
@@ -104,6 +128,9 @@ private:
     GtTexture* Texture(const std::string& name);
     // A limb count followed by that many references.
     int ReadLimbCount();
+    // A placed node by reference: nulls first, then objects, lights and
+    // meshes (the scene index's order).
+    EkNamedSrtNode* NodeByReference(int reference) const;
     // The node becomes the child of parent unless that would make a loop;
     // a hierarchy deeper than kMaxNodeDepth fails the file.
     void Attach(EkSrtNode* child, EkSrtNode* parent);
@@ -119,4 +146,11 @@ private:
     std::vector<Link> links;
     std::vector<PolyFix> fixes;
     std::vector<PendingLimbs> limbs;
+    RefIndex<EkRoom> roomRefs;
+    RefIndex<EkMaterial> materialRefs;
+    RefIndex<EkMesh> meshRefs;
+    RefIndex<EkBlueprint> blueprintRefs;
+    RefIndex<EkNull> nullRefs;
+    RefIndex<EkObject> objectRefs;
+    RefIndex<EkLight> lightRefs;
 };

@@ -9,6 +9,7 @@
 #include "ek/scene/EkSceneFormat.h"
 #include "ek/scene/EkSrtNode.h"
 
+#include <cmath>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -111,8 +112,17 @@ void EkSceneReader::ReadTransform(EkSrtNode& node)
             ReadVector(m.row0);
             ReadVector(m.row1);
             ReadVector(m.row2);
-            m.scale = 1.0f;
-            m.invScaleSq = 1.0f;
+            // The rows are world rows and carry the world scale; the
+            // matrix must say so, or children, radii and collision in the
+            // node's frame come out wrong by that scale.
+            const float scale = std::sqrt(m.row0.LengthSq());
+            if (scale > 1e-15f && scale < 1e15f) {
+                m.scale = scale;
+                m.invScaleSq = 1.0f / (scale * scale);
+            } else {
+                m.scale = 1.0f;
+                m.invScaleSq = 1.0f;
+            }
             node.SetMatrixRotation();
             node.localRot = m;
         } else if (form == int(kVector)) {

@@ -1,12 +1,5 @@
 #include "ek/scene/EkSceneWriter.h"
 
-#include "ek/collision/EkBspNode.h"
-#include "ek/collision/EkBspNodePoly.h"
-#include "ek/collision/EkBspTree.h"
-#include "ek/render/EkObjPolygon.h"
-#include "ek/render/EkPolyPaintFlat.h"
-#include "ek/render/EkPolyPaintTri.h"
-#include "ek/render/EkPolyPaintTriF.h"
 #include "ek/render/GtTexture.h"
 #include "ek/scene/EkBlueprint.h"
 #include "ek/scene/EkChunkWriteStream.h"
@@ -16,6 +9,9 @@
 #include "ek/scene/EkMesh.h"
 #include "ek/scene/EkNull.h"
 #include "ek/scene/EkObject.h"
+#include "ek/scene/EkPolyPaintFlat.h"
+#include "ek/scene/EkPolyPaintTri.h"
+#include "ek/scene/EkPolyPaintTriF.h"
 #include "ek/scene/EkSceneFormat.h"
 #include "ek/scene/EkSrtNode.h"
 #include "ek/scene/EkWorld.h"
@@ -341,11 +337,7 @@ void EkSceneWriter::WriteObject(EkObject* o)
     FlagChunk(kFlag, o->isStatic);
     FlagChunk(kSolid, o->solid);
     Limbs(o->limbCount, o->limbs);
-    if (o->dynamicBsp && o->dynamicBsp->root) {
-        out.OpenHeader(kDynamicBsp);
-        WriteBspTree(o->dynamicBsp->root);
-        out.CloseHeader();
-    }
+    WriteDynamicBsp(o->dynamicBsp);
     out.CloseHeader();
 }
 
@@ -417,59 +409,6 @@ void EkSceneWriter::WriteLight(EkLight* l)
     out.CloseHeader();
     FlagChunk(kFlag, l->paintsVertices);
     out.CloseHeader();
-}
-
-void EkSceneWriter::WriteBspChain(unsigned id, EkBspTree* chain)
-{
-    if (!chain)
-        return;
-    out.OpenHeader(id);
-    for (EkBspTree* t = chain; t; t = t->next)
-        if (t->root)
-            WriteBspTree(t->root);
-    out.CloseHeader();
-}
-
-void EkSceneWriter::WriteBspTree(EkBspNode* root)
-{
-    // Depth first without recursion; each node's chunk holds its children's.
-    struct Frame {
-        EkBspNode* node;
-        int stage;
-    };
-    std::vector<Frame> stack;
-    out.OpenHeader(kBspNode);
-    stack.push_back(Frame{root, 0});
-    while (!stack.empty()) {
-        Frame& f = stack.back();
-        EkBspNode* node = f.node;
-        if (f.stage < 2) {
-            EkBspNode* child = f.stage == 0 ? node->back : node->front;
-            ++f.stage;
-            out.WriteInt(child ? 1 : 0);
-            if (child) {
-                out.OpenHeader(kBspNode);
-                stack.push_back(Frame{child, 0});
-            }
-            continue;
-        }
-        Vector(node->normal);
-        Vector(node->point);
-        for (EkBspNodePoly* p = node->polys; p; p = p->next) {
-            out.OpenHeader(kBspPoly);
-            Vector(p->areaNormal);
-            Vector(p->normal);
-            Vector(p->corner);
-            Vector(p->edge1);
-            Vector(p->edge2);
-            const EkPolygon* source = p->polygon ? p->polygon->GetMeshPoly() : nullptr;
-            out.WriteInt(uint32_t(source ? source->index : p->index));
-            out.WriteInt(uint32_t(p->polygon ? Ref(p->polygon->GetOwnerObject()) : 0));
-            out.CloseHeader();
-        }
-        out.CloseHeader();
-        stack.pop_back();
-    }
 }
 
 int EkRoom::SaveSceneEkf(const char* path, int)

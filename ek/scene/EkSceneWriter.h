@@ -50,8 +50,11 @@ private:
     void NodeHeader(unsigned id, EkNamedSrtNode& node);
     // A 0x4501 limb table, when there are limbs.
     void Limbs(int count, EkNull* const* limbs);
+    // BSP records (their code lives with the trees, in ek/collision).
     void WriteBspChain(unsigned id, EkBspTree* chain);
     void WriteBspTree(EkBspNode* root);
+    // A 0x4101 with the first tree of the chain, when it has one.
+    void WriteDynamicBsp(EkBspTree* chain);
 
     void Name(const EkName& name);
     void String(const char* text);

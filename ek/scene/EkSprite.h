@@ -1,8 +1,8 @@
 #pragma once
-#include "ek/render/EkSortObject.h"
 #include "ek/scene/EkColorFltA.h"
 #include "ek/scene/EkCoord3d.h"
 #include "ek/scene/EkPosNode.h"
+#include "ek/scene/EkSortObject.h"
 
 class EkRoom;
 class EkSpriteTemplate;

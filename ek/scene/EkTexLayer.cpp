@@ -1,7 +1,7 @@
 #include "ek/scene/EkTexLayer.h"
 
-#include "ek/render/EkObjPolygon.h"
 #include "ek/scene/EkList.h"
+#include "ek/scene/EkObjPolygon.h"
 
 EkTexLayer::EkTexLayer(EkObjPolygon* poly)
     : next(nullptr), prev(nullptr), polygon(poly), references(0), material(nullptr), color(0.0f, 0.0f, 0.0f),

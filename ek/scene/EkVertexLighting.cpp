@@ -1,16 +1,14 @@
 // Baking lights into the paints of static objects, and smoothing the baked
 // colours across corners that meet.
-#include "ek/collision/PhLine.h"
-#include "ek/render/EkPolyPaintFlat.h"
-#include "ek/render/EkPolyPaintTri.h"
-#include "ek/render/EkPolyPaintTriF.h"
-#include "ek/render/EkPolyVertex.h"
 #include "ek/scene/EkLight.h"
 #include "ek/scene/EkListVertex.h"
 #include "ek/scene/EkMaterial.h"
 #include "ek/scene/EkMesh.h"
 #include "ek/scene/EkObjVertex.h"
 #include "ek/scene/EkObject.h"
+#include "ek/scene/EkPolyPaintFlat.h"
+#include "ek/scene/EkPolyPaintTri.h"
+#include "ek/scene/EkPolyPaintTriF.h"
 #include "ek/scene/EkWorld.h"
 
 #include <cfloat>
@@ -85,35 +83,6 @@ void EkLight::PaintRoom(EkRoom* r, bool shadows, bool noPortals)
     }
 }
 
-bool EkLight::CornerVisible(const EkCoord3d& corner, EkObject* object, bool noPortals)
-{
-    const EkCoord3d from = relation.pos;
-    const EkCoord3d d = corner - from;
-    if (!(d.LengthSq() < range * range))
-        return false;
-    if (!noPortals && object->room != room) {
-        PhLine probe;
-        probe.start = from;
-        probe.end = corner;
-        probe.room = room;
-        if (probe.GetPortalBspCollision() != object->room)
-            return false;
-    }
-    PhLine ray;
-    ray.start = from;
-    ray.end = corner;
-    ray.room = room;
-    ray.testStatic = true;
-    ray.testDynamic = true;
-    ray.followPortals = !noPortals;
-    ray.testBackfaces = noPortals;
-    if (!ray.GetBspCollision())
-        return true;
-    // A corner on the blocking surface itself is lit.
-    const EkCoord3d beyond = d * (1.0f - ray.t);
-    return beyond.LengthSq() < 0.010000001f;
-}
-
 void EkLight::PaintObject(EkObject* o, bool shadows, bool noPortals)
 {
     EkMesh* m = o->GetMesh();
@@ -149,10 +118,7 @@ void EkLight::PaintObject(EkObject* o, bool shadows, bool noPortals)
 
         EkColorFltA base[3];
         if (poly->paint) {
-            EkPolyVertex pv[3];
-            poly->paint->PaintPolyA(pv[0], pv[1], pv[2]);
-            for (int k = 0; k < 3; ++k)
-                base[k] = EkColorFltA(pv[k].gt.r, pv[k].gt.g, pv[k].gt.b, pv[k].gt.a);
+            poly->paint->GetColors(base[0], base[1], base[2]);
             poly->SetPaint(nullptr);
         } else {
             for (int k = 0; k < 3; ++k)

@@ -139,7 +139,9 @@ unsigned CopyList(const std::vector<std::string>& names, char* buffer, unsigned 
     for (const std::string& name : names) {
         if (pos + name.size() + 2 > size) {
             // Cut the name that does not fit; the list still ends in two NULs.
-            size_t room = size - 2 - pos;
+            // The names before it may already reach size - 1: then none of it
+            // fits.
+            const size_t room = pos + 2 < size ? size - 2 - pos : 0;
             memcpy(buffer + pos, name.data(), room);
             buffer[size - 2] = 0;
             buffer[size - 1] = 0;
@@ -160,8 +162,11 @@ bool Save(const std::string& path, const Lines& lines)
         return false;
     const char* eol = lines.crlf ? "\r\n" : "\n";
     bool ok = true;
+    // Lines are written whole: a NUL byte inside one is kept, not taken for
+    // its end.
+    const size_t eolSize = strlen(eol);
     for (const std::string& line : lines.text)
-        ok = ok && fputs(line.c_str(), f) >= 0 && fputs(eol, f) >= 0;
+        ok = ok && fwrite(line.data(), 1, line.size(), f) == line.size() && fwrite(eol, 1, eolSize, f) == eolSize;
     ok = fflush(f) == 0 && ok;
     ok = fsync(fileno(f)) == 0 && ok;
     ok = fclose(f) == 0 && ok;

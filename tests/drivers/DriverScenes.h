@@ -345,6 +345,28 @@ inline void EnvironmentMapped(SceneHost& h)
     h.screen->SetRenderState(GT_RS_NONE);
 }
 
+// Outlines, highlights and normals are lines and points drawn between the
+// polygons of one material, with a material of their own: the polygons
+// after them keep the material that was set. The right-hand rectangles are
+// drawn after a line or a point without setting the material again: an
+// opaque red one (its vertex alpha of 0.3 must not blend it) and a
+// textured one.
+inline void OutlinedPolygons(SceneHost& h)
+{
+    EkColorFltA yellow{1, 1, 0, 1};
+    h.Material(nullptr, GT_ALPHA_NONE, false);
+    h.Rect(4, 4, 60, 44, 1, 0, 0, 0.3f);
+    GtVertex a = MakeVertex(4.5f, 4.5f, 0, 0, 0), b = MakeVertex(59.5f, 43.5f, 0, 0, 0);
+    h.screen->DrawLine(&a, &b, &yellow);
+    h.Rect(68, 4, 124, 44, 1, 0, 0, 0.3f);
+    MemTexture* t = h.Checker(16);
+    h.Material(t);
+    h.Rect(4, 52, 60, 92, 1, 1, 1, 0.3f);
+    GtVertex p = MakeVertex(30.5f, 72.5f, 0, 0, 0);
+    h.screen->DrawPoint(&p, &yellow);
+    h.Rect(68, 52, 124, 92, 1, 1, 1, 0.3f);
+}
+
 struct Scene {
     const char* name;
     void (*draw)(SceneHost& h);
@@ -360,6 +382,7 @@ inline const std::vector<Scene>& AllScenes()
         {"alpha_blending", &AlphaBlending},
         {"depth_tested", &DepthTested},
         {"lines_points", &LinesAndPoints},
+        {"outlined_polygons", &OutlinedPolygons},
         {"blits_fills", &BlitsAndFills},
         {"environment_mapped", &EnvironmentMapped},
     };

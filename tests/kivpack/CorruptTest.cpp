@@ -1,7 +1,9 @@
 #include "KivpackFixture.h"
 
 #include "kivpack/KpFileInfo.h"
+#include "kivpack/KpHash.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -50,12 +52,11 @@ std::string Mixed()
     return s;
 }
 
-Archive MakeArchive()
+// The archive at path, read back with where its parts lie.
+Archive MakeArchive(const char* path)
 {
-    EXPECT_TRUE(Pack("good.kp", {{"dir\\plain.txt", "hello"}, {"dir\\runs.bin", Mixed()}},
-                     KpEncoding::Auto));
     Archive a;
-    a.bytes = ScratchDir::Read("good.kp");
+    a.bytes = ScratchDir::Read(path);
     // Header, data, pool, directory table, file table: the writer's order.
     a.dirSize = Get32(a.bytes, 8);
     a.dirs = Get32(a.bytes, 12);
@@ -64,6 +65,13 @@ Archive MakeArchive()
     a.files = Get32(a.bytes, 28);
     a.fileCount = Get32(a.bytes, 24) / 24;
     return a;
+}
+
+Archive MakeArchive()
+{
+    EXPECT_TRUE(Pack("good.kp", {{"dir\\plain.txt", "hello"}, {"dir\\runs.bin", Mixed()}},
+                     KpEncoding::Auto));
+    return MakeArchive("good.kp");
 }
 
 struct Corruption {
@@ -108,6 +116,10 @@ TEST(KivpackCorrupt, DamagedArchivesOpenEmpty)
         {"unpacked size beyond what the records can hold",
          [](Archive& a) { Set32(a.bytes, a.File("runs.bin") + 12, 0x7fffffffu); }},
         {"truncated file", [](Archive& a) { a.bytes.resize(a.bytes.size() - 10); }},
+        {"file hash does not match its name",
+         [](Archive& a) { Set32(a.bytes, a.File("plain.txt"), Get32(a.bytes, a.File("plain.txt")) + 1); }},
+        {"directory hash does not match its path",
+         [](Archive& a) { Set32(a.bytes, a.Dir("dir"), Get32(a.bytes, a.Dir("dir")) ^ 0x100u); }},
     };
     for (const Corruption& c : cases) {
         Archive archive = MakeArchive();
@@ -130,6 +142,76 @@ TEST(KivpackCorrupt, DamagedArchivesOpenEmpty)
         }
         delete package;
     }
+}
+
+// Renames, in the string pool, the entry whose name is `from` to `to` (of
+// the same length) and gives it the hash of its new name.
+void Rename(Archive& a, size_t entry, const char* from, const char* to)
+{
+    ASSERT_EQ(strlen(from), strlen(to));
+    const size_t at = a.pool + Get32(a.bytes, entry + 4);
+    ASSERT_EQ(a.bytes.compare(at, strlen(from), from), 0);
+    a.bytes.replace(at, strlen(to), to);
+    Set32(a.bytes, entry, KpHash(to));
+}
+
+TEST(KivpackCorrupt, NamesTwiceInAFolderOpenEmpty)
+{
+    // Two names that differ only in letter case, each with its right hash:
+    // files in one folder, or two folders.
+    ScratchDir dir;
+    ASSERT_TRUE(dir.Ok());
+    struct Case {
+        const char* what;
+        std::map<std::string, std::string> files;
+        std::function<void(Archive&)> apply;
+    } cases[] = {
+        {"file names",
+         {{"dir\\plain.txt", "one"}, {"dir\\plaim.txt", "two"}},
+         [](Archive& a) { Rename(a, a.File("plaim.txt"), "plaim.txt", "PLAIN.TXT"); }},
+        {"folder names",
+         {{"a\\x.txt", "one"}, {"b\\y.txt", "two"}},
+         [](Archive& a) { Rename(a, a.Dir("b"), "b", "A"); }},
+    };
+    for (Case& c : cases) {
+        ASSERT_TRUE(Pack("twice.kp", c.files, KpEncoding::Store));
+        Archive a = MakeArchive("twice.kp");
+        c.apply(a);
+        ASSERT_TRUE(ScratchDir::Write("bad.kp", a.bytes));
+        LogCapture log;
+        KpPackage package("bad.kp", nullptr);
+        EXPECT_FALSE(package.IsOpen()) << c.what;
+        ASSERT_EQ(log.Lines().size(), 1u) << c.what;
+        EXPECT_NE(log.Lines()[0].find("twice"), std::string::npos) << log.Lines()[0];
+        KpFileInfo info(&package);
+        int listed = 0;
+        for (info.FindFirst("dir\\*.*"); info.IsValid() && listed < 100; info.FindNext())
+            ++listed;
+        EXPECT_EQ(listed, 0) << c.what;
+    }
+}
+
+TEST(KivpackCorrupt, ListingsEndWithinThePackage)
+{
+    // A folder's run out of hash order (each name still hashing right): a
+    // name is then not found where the listing resumed from. Every file is
+    // listed once and the listing ends.
+    ScratchDir dir;
+    ASSERT_TRUE(dir.Ok());
+    Archive a = MakeArchive();
+    const size_t first = a.File("plain.txt"), second = a.File("runs.bin");
+    const std::string one = a.bytes.substr(first, 24), two = a.bytes.substr(second, 24);
+    a.bytes.replace(first, 24, two);
+    a.bytes.replace(second, 24, one);
+    ASSERT_TRUE(ScratchDir::Write("unsorted.kp", a.bytes));
+    KpPackage package("unsorted.kp", nullptr);
+    ASSERT_TRUE(package.IsOpen());
+    KpFileInfo info(&package);
+    std::vector<std::string> names;
+    for (info.FindFirst("dir\\*.*"); info.IsValid() && names.size() < 100; info.FindNext())
+        names.push_back(info.GetFilename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"plain.txt", "runs.bin"}));
 }
 
 TEST(KivpackCorrupt, DamagedRecordsFailTheFileOnly)

@@ -111,6 +111,45 @@ TEST_F(PlatformProfile, ListsSectionsAndKeys)
     EXPECT_EQ(std::string(buffer, 9), std::string("Setup\0g\0\0", 9));
 }
 
+TEST_F(PlatformProfile, ListsThatFillTheBufferToItsLastByteEndInTwoNuls)
+{
+    // The names before the one that does not fit end one byte short of the
+    // buffer: nothing of the next name fits, the list ends in two NULs.
+    struct Case {
+        const char* section; // null lists the sections
+        unsigned size;
+        std::string expected;
+    } cases[] = {
+        {nullptr, 15, std::string("Setup\0gtglide\0\0", 15)},
+        {nullptr, 16, std::string("Setup\0gtglide\0\0\0", 16)},
+        {nullptr, 7, std::string("Setup\0\0", 7)},
+        {"setup", 16, std::string("current_device\0\0", 16)},
+        {"setup", 33, std::string("current_device\0Current_Language\0\0", 33)},
+    };
+    for (const Case& c : cases) {
+        std::string buffer(c.size + 8, 'X');
+        const unsigned n = pl::GetPrivateProfileString(c.section, nullptr, "", &buffer[0], c.size, "system.ini");
+        EXPECT_EQ(n, c.size - 2) << c.size;
+        EXPECT_EQ(buffer.substr(0, c.size), c.expected) << c.size;
+        EXPECT_EQ(buffer.substr(c.size), std::string(8, 'X')) << c.size << ": nothing written past the buffer";
+    }
+}
+
+TEST_F(PlatformProfile, RewritingKeepsLinesWithNulBytes)
+{
+    const std::string ini("[a]\nk=1\n[b]\nx=ab\0cd\ny=2\n", 24);
+    ASSERT_TRUE(ScratchDir::Write("nul.ini", ini));
+    EXPECT_TRUE(pl::WritePrivateProfileString("a", "k", "2", "nul.ini"));
+    // Only the key written changes; the value in the other section keeps
+    // its bytes after the NUL.
+    std::string want = ini;
+    want.replace(want.find("k=1"), 3, "k=2");
+    EXPECT_EQ(ScratchDir::Read("nul.ini"), want);
+    char value[16];
+    EXPECT_EQ(pl::GetPrivateProfileString("b", "x", "", value, sizeof value, "nul.ini"), 5u);
+    EXPECT_EQ(std::string(value, 5), std::string("ab\0cd", 5));
+}
+
 TEST_F(PlatformProfile, WritesKeepOtherLines)
 {
     const char* ini = "system.ini";

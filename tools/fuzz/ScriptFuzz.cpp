@@ -1,9 +1,20 @@
 // Feeds arbitrary text to the mission script front end (tokenizer and
-// parser), to the tokenizer as the text box uses it (lines), and to the
-// pattern matcher (first line the pattern, the rest the text). Each either
-// succeeds or reports; a crash, a hang, a sanitizer report or a result that
-// breaks the rules checked below is a finding.
+// parser), to the whole compiler and the machine (every event the text
+// compiles to is checked against its stack sizes and cells, then run for a
+// few refreshes with the built-ins answered by a stand-in), to the
+// tokenizer as the text box uses it (lines), and to the pattern matcher
+// (first line the pattern, the rest the text). Each either succeeds or
+// reports; a crash, a hang, a sanitizer report or a result that breaks the
+// rules checked below is a finding.
+#include "voengine/mission/VoCell.h"
+#include "voengine/mission/VoCodeCheck.h"
 #include "voengine/mission/VoDatabase.h"
+#include "voengine/mission/VoEventType.h"
+#include "voengine/mission/VoFunctionCall.h"
+#include "voengine/mission/VoObject.h"
+#include "voengine/mission/VoObjectEvent.h"
+#include "voengine/mission/VoProcess.h"
+#include "voengine/mission/VoThread.h"
 #include "voengine/mission/VocCompiler.h"
 #include "voengine/text/LexRule.h"
 #include "voengine/text/ParseNode.h"
@@ -44,6 +55,58 @@ void Script(const char* text)
     } else {
         Check(listing == "fuzz.vos\nfuzz.vos : Nothing to do.\n");
     }
+}
+
+// Answers every built-in with zeros of the declared size and releases its
+// string arguments, as a mission must.
+class StandIn : public VoFunctionCall {
+public:
+    explicit StandIn(VoDatabase& db) : m_db(db) {}
+    int Call(int id, VoCell* args) override
+    {
+        const VoEventType* f = nullptr;
+        for (VoEventType* e = m_db.GetFunctionTypeByName(nullptr); e && !f; e = e->GetNext())
+            if (e->GetId() == id)
+                f = e;
+        if (!f)
+            return 0;
+        f->ReleaseArguments(args, m_db.GetStrings());
+        const int cells = f->GetReturnType() == VOTYPE_NONE ? 0 : f->GetReturnType() == VOTYPE_COORD3D ? 3 : 1;
+        for (int i = 0; i < cells; ++i)
+            args[i].SetBits(0);
+        return cells;
+    }
+
+private:
+    VoDatabase& m_db;
+};
+
+void Run(const char* text)
+{
+    // One database for every input (its compiler and grammar are dear to
+    // build); emptied and given the built-ins again each time.
+    static VoDatabase db(nullptr);
+    static StandIn builtins(db);
+    db.FlushAll();
+    builtins.SetupVoFunctions(db);
+    builtins.SetupVoServerFunctions(db);
+    db.SetInstructionBudget(20000);
+    db.Compile(text, "fuzz.vos");
+    Check(VoCodeCheck::CheckAll(db).empty());
+    if (db.IsError())
+        return;
+    for (VoObject* o = db.GetObjectByName(nullptr); o; o = o->GetNext()) {
+        VoProcess* p = db.NewProcess("fuzz", o, &builtins);
+        const uint32_t handle = p ? p->GetHandle() : 0;
+        // A run may kill the process: it is looked up again by its handle.
+        for (VoObjectEvent* e = o->GetFirstEvent(); e && db.GetProcess(handle); e = e->GetNext())
+            if (e->GetDeclaration()->GetArgumentCells() == 0)
+                db.GetProcess(handle)->StartEvent(e->GetDeclaration()->GetName(), nullptr, true);
+    }
+    for (int i = 0; i < 8; ++i)
+        db.RefreshAll(0.3f);
+    db.FlushProcesses();
+    Check(db.GetStrings().GetCount() == 0);
 }
 
 void Lines(const char* text)
@@ -95,6 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
     Script(text.c_str());
+    Run(text.c_str());
     Lines(text.c_str());
     Pattern(text.c_str());
     return 0;

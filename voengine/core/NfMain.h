@@ -18,6 +18,7 @@ class NfEvent;
 class NfMission;
 class NfRenderHeap;
 class NfServer;
+class NfSoundDevice;
 class VoCheat;
 class VoTimer;
 
@@ -73,6 +74,8 @@ public:
     NfServer* GetServer() const { return m_server; }
     NfEngine* GetEngine() const { return m_engine; }
     NfMission* GetCurrentMission() const { return m_mission; }
+    // Null while sound is off or the framework is not open.
+    NfSoundDevice* GetSoundDevice() const { return m_soundDevice; }
     // Null until a screen mode is set.
     GtScreen* GetScreen() const { return m_screen; }
     // Null until the framework is opened.
@@ -89,6 +92,7 @@ protected:
     NfServer* m_server = nullptr;
     NfEngine* m_engine = nullptr;
     NfMission* m_mission = nullptr;
+    NfSoundDevice* m_soundDevice = nullptr;
     GtScreen* m_screen = nullptr;
     GtFont* m_debugFont = nullptr;
 

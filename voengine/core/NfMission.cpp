@@ -1,5 +1,8 @@
 #include "voengine/core/NfMission.h"
 
+#include "ek/scene/EkRoot.h"
+#include "ek/scene/EkWorld.h"
+#include "voengine/core/NfDatabase.h"
 #include "voengine/core/NfEngine.h"
 #include "voengine/core/NfMain.h"
 #include "voengine/core/NfServer.h"
@@ -17,8 +20,17 @@ NfMission::NfMission(NfMain* main, NfMissionInfo* info)
     : NfTimeDependant(GameTime(main)), NfUIDHeap(Server(main), 254, Server(main) && Server(main)->IsLocal()),
       m_info(info), m_main(main)
 {
+    if (NfDatabase* database = main ? main->GetDatabase() : nullptr)
+        m_world = new EkWorld(database->GetEkRoot());
 }
 
-NfMission::~NfMission() { FreeUIDs(); }
+NfMission::~NfMission()
+{
+    // The objects may still refer to the world.
+    FreeUIDs();
+    m_backdrop = nullptr;
+    delete m_world;
+    m_world = nullptr;
+}
 
 void NfMission::ProcessPlayerEvent(NfEvent*) {}

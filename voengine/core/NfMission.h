@@ -2,6 +2,8 @@
 #include "voengine/core/NfTimeDependant.h"
 #include "voengine/core/NfUIDHeap.h"
 
+class EkNamedSrtNode;
+class EkWorld;
 class NfEvent;
 class NfMain;
 class NfMissionInfo;
@@ -21,10 +23,20 @@ public:
     // games; nothing here.
     virtual void ProcessPlayerEvent(NfEvent* event);
     virtual NfMissionInfo* GetInfo() { return m_info; }
+    // The scene drawn behind the world, holding the cloud objects "clouds0",
+    // "clouds1", ...; null when the level has none.
+    virtual EkNamedSrtNode* GetBackdrop() { return m_backdrop; }
+    // The mission's world (its rooms by id), made on the type database's
+    // scene root; null without a database.
+    virtual EkWorld* GetWorld() { return m_world; }
 
     NfMain* GetMain() const { return m_main; }
 
 protected:
     NfMissionInfo* m_info;
     NfMain* m_main;
+    // Owned; the level is loaded into it.
+    EkWorld* m_world = nullptr;
+    // A node of the world, set when the level has a backdrop.
+    EkNamedSrtNode* m_backdrop = nullptr;
 };

@@ -2,12 +2,15 @@
 
 #include "voengine/core/NfEventFloat.h"
 #include "voengine/core/NfEventInteger.h"
+#include "voengine/core/NfEngine.h"
 #include "voengine/core/NfEventString.h"
+#include "voengine/core/NfEventUID.h"
 #include "voengine/core/NfMain.h"
 #include "voengine/core/NfServer.h"
 #include "voengine/core/VoChunk.h"
 #include "voengine/core/VoChunkContainer.h"
 #include "voengine/net/NetServer.h"
+#include "voengine/objects/NfActor.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -26,6 +29,10 @@ NfPlayer::~NfPlayer()
 {
     // The objects go first, while the record they may refer to is whole.
     FreeUIDs();
+    // Actors of other heaps that it controlled are left without a player.
+    for (NfActor* actor : {m_primaryActor, m_secondaryActor})
+        if (actor && actor->GetPlayer() == this)
+            actor->SetPlayer(nullptr);
     if (m_prev)
         m_prev->m_next = m_next;
     else
@@ -85,6 +92,33 @@ void NfPlayer::RegisterStats()
             AddToTotal(t.chunk, t.count);
 }
 
+void NfPlayer::SetPrimaryActor(NfEvent* event, unsigned uid)
+{
+    // On the host a remote peer names only its own player's actors.
+    const unsigned from = event->GetSender() >> 24;
+    NfPlayer* local = m_server->GetLocalPlayer();
+    const bool remote = m_server->IsLocal() && from != 0 && !(local && local->GetID() == from);
+    if (remote && (from != unsigned(m_id) || (uid >> 24) != unsigned(m_id)))
+        return;
+    event->Broadcast(m_server);
+    if (m_primaryActor && m_primaryActor->GetPlayer() == this)
+        m_primaryActor->SetPlayer(nullptr);
+    m_primaryActor = nullptr;
+    NfTypeInstance* instance = dynamic_cast<NfTypeInstance*>(m_server->GetUID(uid));
+    NfActor* actor = instance ? instance->IsActor() : nullptr;
+    if (!actor)
+        return;
+    m_primaryActor = actor;
+    actor->SetPlayer(this);
+    NfEngine* engine = m_main ? m_main->GetEngine() : nullptr;
+    if (IsLocalHeap()) {
+        if (engine)
+            engine->SetFirstPersonUID(actor->GetUID());
+    } else {
+        actor->SetThirdPerson();
+    }
+}
+
 void NfPlayer::ProcessEvent(NfEvent* event)
 {
     if (!event)
@@ -107,6 +141,10 @@ void NfPlayer::ProcessEvent(NfEvent* event)
             event->Broadcast(m_server);
             m_team = e->GetValue();
         }
+        return;
+    case EVENT_PLAYER_SETPRIMARYACTOR:
+        if (const NfEventUID* e = event->As<NfEventUID>())
+            SetPrimaryActor(event, e->GetUID());
         return;
     case EVENT_PLAYER_TEAM_CHANGE:
         if (const NfEventInteger* e = event->As<NfEventInteger>())

@@ -2,6 +2,7 @@
 #include "voengine/core/NfUIDHeap.h"
 
 class NetServer;
+class NfActor;
 class NfEvent;
 class NfMain;
 class NfServer;
@@ -53,16 +54,24 @@ public:
     // Which of the host's server transports that is (NfServer::Transport).
     int GetTransportHandle() const { return m_transport; }
     NfPlayer* GetNext() const { return m_next; }
+    // The actor the player spawned as, and the vehicle it has boarded; null
+    // when none. The actors belong to their heaps, not to the record.
+    NfActor* GetPrimaryActor() const { return m_primaryActor; }
+    NfActor* GetSecondaryActor() const { return m_secondaryActor; }
 
     Stats stats;
 
 protected:
+    friend class NfActor;
     friend class NfServer;
 
     NfPlayer(NfServer* server, NfMain* main, int id, bool local);
 
 private:
     void SetName(const char* name);
+    // EVENT_PLAYER_SETPRIMARYACTOR: the actor with that id becomes the
+    // player's, and this peer's view follows its own player's actor.
+    void SetPrimaryActor(NfEvent* event, unsigned uid);
     // Raises a pilot-file total chunk by one (or by count).
     void AddToTotal(const char* chunk, int count);
 
@@ -71,6 +80,8 @@ private:
     bool m_active = false;
     int m_id;
     int m_team = 0;
+    NfActor* m_primaryActor = nullptr;
+    NfActor* m_secondaryActor = nullptr;
     NfPlayer* m_prev = nullptr;
     NfPlayer* m_next = nullptr;
     NfServer* m_server;

@@ -2,52 +2,35 @@
 #include <cstdint>
 #include <cstring>
 
-class VoSharedString;
-
-// One cell of a script value: an integer, a float, a string, a trigger or,
-// on a thread's stack, a process or thread. Scripts count cells as 32-bit
-// words; a cell here is 64 bits wide so that it can hold a pointer whole.
-// Integers and floats live in the low 32 bits, and every store writes the
-// whole cell, so a cell cleared to 0 reads as 0, 0.0 and null alike.
+// One 32-bit cell of a script value: an integer, the bits of a float, or a
+// handle (a string, a trigger, and on a thread's stack a process or a
+// thread). Handles index tables owned by the script database (see
+// VoHandleTable), so a cell never holds a pointer and means the same on
+// every machine; handle 0 is null.
 struct VoCell {
-    uint64_t raw;
+    uint32_t bits;
 
-    uint32_t Bits() const { return static_cast<uint32_t>(raw); }
-    void SetBits(uint32_t bits) { raw = bits; }
+    uint32_t Bits() const { return bits; }
+    void SetBits(uint32_t value) { bits = value; }
 
     int32_t Int() const
     {
-        const uint32_t bits = Bits();
         int32_t value;
         memcpy(&value, &bits, sizeof(value));
         return value;
     }
-    void SetInt(int32_t value)
-    {
-        uint32_t bits;
-        memcpy(&bits, &value, sizeof(bits));
-        SetBits(bits);
-    }
+    void SetInt(int32_t value) { memcpy(&bits, &value, sizeof(bits)); }
 
     float Float() const
     {
-        const uint32_t bits = Bits();
         float value;
         memcpy(&value, &bits, sizeof(value));
         return value;
     }
-    void SetFloat(float value)
-    {
-        uint32_t bits;
-        memcpy(&bits, &value, sizeof(bits));
-        SetBits(bits);
-    }
+    void SetFloat(float value) { memcpy(&bits, &value, sizeof(bits)); }
 
-    void* Pointer() const { return reinterpret_cast<void*>(static_cast<uintptr_t>(raw)); }
-    void SetPointer(void* p) { raw = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p)); }
-
-    VoSharedString* String() const { return static_cast<VoSharedString*>(Pointer()); }
-    void SetString(VoSharedString* s) { SetPointer(s); }
+    uint32_t Handle() const { return bits; }
+    void SetHandle(uint32_t handle) { bits = handle; }
 };
 
-static_assert(sizeof(VoCell) == 8, "a cell holds a pointer");
+static_assert(sizeof(VoCell) == 4, "script cells are 32 bits wide");

@@ -1,12 +1,14 @@
 #include "voengine/mission/VoDatabase.h"
 
 #include "ek/scene/EkList.h"
+#include "platform/sys/Log.h"
 #include "voengine/mission/VoEventType.h"
 #include "voengine/mission/VoFunctionCall.h"
 #include "voengine/mission/VoObject.h"
 #include "voengine/mission/VoProcess.h"
 #include "voengine/mission/VocCompiler.h"
 
+#include <cassert>
 #include <cstring>
 #include <new>
 
@@ -19,21 +21,27 @@ bool SameName(const char* a, const char* b)
 
 VoDatabase::VoDatabase(KpPackage* packages)
     : m_packages(packages), m_processes(nullptr), m_objects(nullptr), m_eventTypes(nullptr), m_functionTypes(nullptr),
-      m_predefHandler(nullptr)
+      m_predefHandler(nullptr), m_budget(kDefaultInstructionBudget), m_budgetLeft(0), m_runDepth(0), m_pass(0),
+      m_layoutGeneration(0)
 {
     m_compiler.reset(new VocCompiler(this, packages));
 }
 
 VoDatabase::~VoDatabase()
 {
+    // Nothing may run while its database goes: the running threads' code,
+    // cells and handles all live here.
+    assert(m_runDepth == 0);
     FlushAll();
     m_compiler.reset();
 }
 
 void VoDatabase::FlushProcesses()
 {
+    // A process in use further up the call chain only leaves the list here
+    // and is destroyed when that use ends.
     while (m_processes)
-        delete m_processes; // unlinks itself
+        m_processes->Destroy();
 }
 
 // Processes go first: their threads use the code and cells of the objects
@@ -41,6 +49,12 @@ void VoDatabase::FlushProcesses()
 void VoDatabase::FlushAll()
 {
     FlushProcesses();
+    if (m_runDepth > 0) {
+        // Called from a built-in while a script runs: its code and cells
+        // must outlive the run, so only the processes go.
+        pl::Log("VoDatabase: scripts are running; their objects are kept");
+        return;
+    }
     while (m_eventTypes)
         delete m_eventTypes;
     while (m_functionTypes)
@@ -48,6 +62,11 @@ void VoDatabase::FlushAll()
     while (m_objects)
         delete m_objects;
     m_declarations.clear();
+}
+
+const char* VoDatabase::Compile(const char* text, const char* name)
+{
+    return m_compiler->Compile(text, name);
 }
 
 bool VoDatabase::IsError() const
@@ -64,7 +83,33 @@ VoProcess* VoDatabase::NewProcess(const char* name, VoObject* object, VoFunction
 {
     if (!object)
         return nullptr;
-    return new (std::nothrow) VoProcess(name, object, handler, &m_processes);
+    VoProcess* process = new (std::nothrow) VoProcess(name, object, handler, this);
+    if (process && !process->GetHandle()) {
+        process->Destroy();
+        return nullptr;
+    }
+    return process;
+}
+
+void VoDatabase::RefreshAll(float seconds)
+{
+    // Every process is marked with the pass that refreshed it (a new one
+    // with the pass it was made in), so when a refresh destroys processes
+    // the walk can start again from the head without refreshing any twice.
+    const uint32_t pass = ++m_pass;
+    VoProcess* p = m_processes;
+    while (p) {
+        if (p->m_pass == pass) {
+            p = p->m_next;
+            continue;
+        }
+        p->m_pass = pass;
+        p->Pin();
+        p->Refresh(seconds);
+        VoProcess* next = p->IsDoomed() ? m_processes : p->m_next;
+        p->Unpin();
+        p = next;
+    }
 }
 
 VoObject* VoDatabase::NewObject(const char* name)
@@ -73,6 +118,7 @@ VoObject* VoDatabase::NewObject(const char* name)
     if (!object)
         return nullptr;
     object->m_list = &m_objects;
+    object->m_database = this;
     EkListPushFront(m_objects, object, &VoObject::m_next, &VoObject::m_prev);
     return object;
 }
@@ -106,12 +152,6 @@ void VoDatabase::ForgetDeclaration(uint32_t handle)
         m_declarations[handle - 1] = nullptr;
 }
 
-VoEventType* VoDatabase::GetDeclaration(uint32_t handle) const
-{
-    if (handle < 1 || handle > m_declarations.size())
-        return nullptr;
-    return m_declarations[handle - 1];
-}
 
 VoProcess* VoDatabase::GetProcessByName(const char* name) const
 {

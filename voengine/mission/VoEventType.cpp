@@ -3,7 +3,7 @@
 #include "ek/scene/EkList.h"
 #include "voengine/mission/VoCell.h"
 #include "voengine/mission/VoDatabase.h"
-#include "voengine/mission/VoSharedString.h"
+#include "voengine/mission/VoStringTable.h"
 
 VoEventType::VoEventType(const char* name, int id, VoFunctionCall* handler)
     : m_name(name ? name : ""), m_argc(0), m_argCells(0), m_returnType(VOTYPE_NONE), m_handler(handler), m_id(id),
@@ -73,15 +73,24 @@ int VoEventType::GetArgumentIndex(const char* name) const
     return -1;
 }
 
-void VoEventType::ReleaseArguments(VoCell* cells) const
+void VoEventType::ReleaseArguments(VoCell* cells, const VoStringTable& strings) const
 {
     if (!cells)
         return;
     for (VoArgument* a = m_arguments; a; a = a->next) {
         if (a->type != VOTYPE_STRING)
             continue;
-        if (VoSharedString* s = cells[a->index].String())
-            s->Release();
-        cells[a->index].raw = 0;
+        strings.Release(cells[a->index].Handle());
+        cells[a->index].SetHandle(0);
     }
+}
+
+bool VoEventType::HasSameArguments(const VoEventType& other) const
+{
+    if (m_argc != other.m_argc || m_argCells != other.m_argCells)
+        return false;
+    for (VoArgument *a = m_arguments, *b = other.m_arguments; a && b; a = a->next, b = b->next)
+        if (a->type != b->type)
+            return false;
+    return true;
 }

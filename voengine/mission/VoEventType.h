@@ -6,6 +6,7 @@
 
 class VoDatabase;
 class VoFunctionCall;
+class VoStringTable;
 struct VoCell;
 
 // One argument of a declaration: its cell index among the argument cells.
@@ -43,7 +44,10 @@ public:
     int GetArgumentIndex(const char* name) const;
     // Releases every string argument of a cell array laid out by this
     // declaration and clears its cell; nothing for null.
-    void ReleaseArguments(VoCell* cells) const;
+    void ReleaseArguments(VoCell* cells, const VoStringTable& strings) const;
+    // Whether both take the same argument types in the same order, so that
+    // argument cells laid out for one suit the other.
+    bool HasSameArguments(const VoEventType& other) const;
 
     const char* GetName() const { return m_name.c_str(); }
     int GetArgumentCount() const { return m_argc; }

@@ -1,13 +1,15 @@
 #include "voengine/mission/VoObject.h"
 
 #include "ek/scene/EkList.h"
+#include "voengine/mission/VoDatabase.h"
 #include "voengine/mission/VoEventType.h"
 #include "voengine/mission/VoObjectEvent.h"
 
 #include <cstring>
 
 VoObject::VoObject(const char* name)
-    : m_name(name ? name : ""), m_events(nullptr), m_list(nullptr), m_next(nullptr), m_prev(nullptr)
+    : m_name(name ? name : ""), m_events(nullptr), m_list(nullptr), m_next(nullptr), m_prev(nullptr),
+      m_database(nullptr), m_resolvedGeneration(0), m_lastCall(nullptr), m_lastEvent(nullptr), m_lastOffset(0)
 {
 }
 
@@ -17,6 +19,18 @@ VoObject::~VoObject()
         delete m_events; // unlinks itself
     if (m_list)
         EkListRemove(*m_list, this, &VoObject::m_next, &VoObject::m_prev);
+    LayoutChanged();
+}
+
+void VoObject::LayoutChanged()
+{
+    if (m_database)
+        ++m_database->m_layoutGeneration;
+}
+
+void VoObject::OnInherited()
+{
+    LayoutChanged();
 }
 
 void VoObject::AddEvent(VoObjectEvent* event)
@@ -25,6 +39,7 @@ void VoObject::AddEvent(VoObjectEvent* event)
         return;
     event->m_object = this;
     EkListPushFront(m_events, event, &VoObjectEvent::m_next, &VoObjectEvent::m_prev);
+    LayoutChanged();
 }
 
 VoObjectEvent* VoObject::FindEvent(const char* name, int* offset) const
@@ -43,4 +58,26 @@ VoObjectEvent* VoObject::FindEvent(const char* name, int* offset) const
         }
     }
     return nullptr;
+}
+
+VoObjectEvent* VoObject::ResolveEvent(const VoEventType* declaration, int* offset)
+{
+    if (!declaration)
+        return nullptr;
+    const uint32_t generation = m_database ? m_database->GetLayoutGeneration() : 0;
+    if (generation != m_resolvedGeneration) {
+        m_resolved.clear();
+        m_resolvedGeneration = generation;
+    }
+    for (const Resolved& r : m_resolved) {
+        if (r.declaration == declaration->GetHandle()) {
+            *offset = r.offset;
+            return r.event;
+        }
+    }
+    int found = 0;
+    VoObjectEvent* event = FindEvent(declaration->GetName(), &found);
+    m_resolved.push_back(Resolved{declaration->GetHandle(), event, found});
+    *offset = found;
+    return event;
 }

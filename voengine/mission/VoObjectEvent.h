@@ -1,6 +1,7 @@
 #pragma once
 #include "voengine/mission/VoVariableScope.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -25,9 +26,39 @@ public:
     int GetStackSize() const { return m_stackSize; }
     void SetStackSize(int cells) { m_stackSize = cells; }
     // The bytecode words; null when there is none.
-    const uint32_t* GetCode() const { return m_code.empty() ? nullptr : m_code.data(); }
-    int GetCodeSize() const { return static_cast<int>(m_code.size()); }
-    void SetCode(std::vector<uint32_t> code) { m_code = std::move(code); }
+    const uint32_t* GetCode() const { return m_codeWords; }
+    int GetCodeSize() const { return m_codeSize; }
+    // Takes the code and prepares the machine's ops for it.
+    void SetCode(std::vector<uint32_t> code);
+    // The machine's op for each code word (VoMachineOp.h); null without code.
+    const uint8_t* GetOps() const { return m_opsBytes; }
+    // The cells a thread of this event releases when it ends: its string
+    // arguments and string locals.
+    const std::vector<int>& GetReleasedCells() const
+    {
+        if (m_releasedCellsKnown && m_releasedFor == GetCellCount())
+            return m_releasedCells;
+        return GatherReleasedCells();
+    }
+    // Memory for a thread of this event: a block a thread of the same size
+    // gave back, or null. GiveThreadMemory keeps a block for the next one
+    // (false when it keeps no more, or the size no longer fits).
+    void* TakeThreadMemory(size_t bytes)
+    {
+        if (m_keptThreads.empty() || bytes != m_keptBytes)
+            return nullptr;
+        void* memory = m_keptThreads.back();
+        m_keptThreads.pop_back();
+        return memory;
+    }
+    bool GiveThreadMemory(void* memory, size_t bytes)
+    {
+        if (bytes != m_keptBytes || m_keptThreads.size() >= kKeptThreads)
+            return KeepOtherSize(memory, bytes);
+        m_keptThreads.push_back(memory);
+        return true;
+    }
+
     // Actions and timers start by themselves with every process.
     bool IsAutoexec() const { return m_autoexec; }
     void SetAutoexec(bool autoexec) { m_autoexec = autoexec; }
@@ -39,11 +70,24 @@ public:
 
 private:
     friend class VoObject;
+    static constexpr size_t kKeptThreads = 8;
+    const std::vector<int>& GatherReleasedCells() const;
+    bool KeepOtherSize(void* memory, size_t bytes);
     int m_stackSize;
     std::vector<uint32_t> m_code;
+    std::vector<uint8_t> m_ops;
+    // What the machine reads on every run, kept at hand.
+    const uint32_t* m_codeWords;
+    const uint8_t* m_opsBytes;
+    int m_codeSize;
     bool m_autoexec;
     VoObject* m_object;
     VoObjectEvent* m_next;
     VoObjectEvent* m_prev;
     VoEventType* m_declaration;
+    mutable std::vector<int> m_releasedCells;
+    mutable bool m_releasedCellsKnown;
+    mutable int m_releasedFor;
+    std::vector<void*> m_keptThreads;
+    size_t m_keptBytes;
 };

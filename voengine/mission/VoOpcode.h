@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 
 // The opcodes of the script machine. A word of code is an opcode (1 to 70)
 // followed by its operand words, if any.
@@ -74,3 +75,12 @@ enum VOOPCODE : int {
     VOP_END = 69,
     VOP_KILL = 70,
 };
+
+// The opcode's text in bytecode listings, printf-style where it prints an
+// operand ("JT  \t0x%08x", "PUSH\tlocal[%d]"); null for a word that is no
+// opcode the listing names (0, 33, 34, above 70).
+const char* VoOpcodeText(uint32_t op);
+// Operand words after the opcode word: 1 for jumps, cell indexes,
+// immediates, declarations and UDTOI's type; 0 for the rest. PUSH of a
+// string has 1 here plus the words its operand counts.
+int VoOperandWords(uint32_t op);

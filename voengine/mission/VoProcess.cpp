@@ -1,44 +1,96 @@
 #include "voengine/mission/VoProcess.h"
 
 #include "ek/scene/EkList.h"
-#include "voengine/mission/VoObject.h"
-#include "voengine/mission/VoObjectEvent.h"
-#include "voengine/mission/VoThread.h"
+#include "voengine/mission/VoMachine.h"
 
-VoProcess::VoProcess(const char* name, VoObject* object, VoFunctionCall* handler, VoProcess** list)
+VoProcess::VoProcess(const char* name, VoObject* object, VoFunctionCall* handler, VoDatabase* database)
     : m_name(name ? name : ""), m_main(object ? object->AllocCells() : nullptr), m_alive(true), m_object(object),
-      m_handler(handler), m_firstThread(nullptr), m_lastThread(nullptr), m_list(list), m_next(nullptr),
-      m_prev(nullptr)
+      m_handler(handler), m_firstThread(nullptr), m_lastThread(nullptr), m_database(database), m_next(nullptr),
+      m_prev(nullptr), m_handle(0), m_busy(0), m_doomed(false), m_linked(false), m_pass(database->m_pass)
 {
-    if (m_list)
-        EkListPushFront(*m_list, this, &VoProcess::m_next, &VoProcess::m_prev);
-    if (!object)
+    EkListPushFront(database->m_processes, this, &VoProcess::m_next, &VoProcess::m_prev);
+    m_linked = true;
+    m_handle = database->m_processTable.Add(this);
+    // A process without its cells or its handle is useless to scripts; the
+    // database destroys it again.
+    if (!object || (object->GetCellCount() > 0 && !m_main) || !m_handle) {
+        m_handle = 0;
         return;
+    }
     for (VoObjectEvent* e = object->GetFirstEvent(); e; e = e->GetNext())
         if (e->IsAutoexec())
-            AppendThread(new VoThread(e, nullptr, this, m_main, m_handler));
+            VoMachine::Start(this, e, 0, nullptr, false);
 }
 
 VoProcess::~VoProcess()
 {
+    assert(m_busy == 0);
     while (m_firstThread)
-        delete m_firstThread; // unlinks itself
+        m_firstThread->Destroy(); // unlinks itself
     if (m_object)
-        m_object->FreeCells(m_main);
-    if (m_list)
-        EkListRemove(*m_list, this, &VoProcess::m_next, &VoProcess::m_prev);
+        m_object->FreeCells(m_main, m_database->m_strings);
+    if (m_linked)
+        EkListRemove(m_database->m_processes, this, &VoProcess::m_next, &VoProcess::m_prev);
+    m_database->m_processTable.Remove(m_handle);
+}
+
+void VoProcess::Destroy()
+{
+    if (m_busy == 0) {
+        delete this;
+        return;
+    }
+    m_alive = false;
+    if (!m_doomed) {
+        m_doomed = true;
+        EkListRemove(m_database->m_processes, this, &VoProcess::m_next, &VoProcess::m_prev);
+        m_linked = false;
+    }
+}
+
+void VoProcess::Unpin()
+{
+    VoMachine::Unpin(this);
 }
 
 void VoProcess::AppendThread(VoThread* thread)
 {
-    if (!thread)
+    if (thread)
+        VoMachine::Append(this, thread);
+}
+
+bool VoProcess::StartEvent(const char* name, const VoCell* args, bool runNow)
+{
+    if (m_doomed || !m_object)
+        return false;
+    int offset = 0;
+    VoObjectEvent* event = m_object->FindEvent(name, &offset);
+    if (!event || event->IsAutoexec())
+        return false;
+    if (runNow && m_database->m_runDepth >= VoDatabase::kMaxRunDepth) {
+        VoThread::ReportError(this, event, "event calls nested too deep");
+        return false;
+    }
+    return VoMachine::Start(this, event, offset, args, runNow);
+}
+
+void VoProcess::Refresh(float seconds)
+{
+    if (m_doomed)
         return;
-    thread->m_process = this;
-    thread->m_next = nullptr;
-    thread->m_prev = m_lastThread;
-    if (m_lastThread)
-        m_lastThread->m_next = thread;
-    else
-        m_firstThread = thread;
-    m_lastThread = thread;
+    Pin();
+    VoThread* thread = m_firstThread;
+    while (thread) {
+        // Read first: the run may end the thread. The next one cannot go
+        // meanwhile, because only a thread's own run or the process's
+        // destruction (deferred while pinned) ends a thread.
+        VoThread* next = thread->m_next;
+        thread->Run(seconds);
+        if (!m_alive || m_doomed) {
+            Destroy();
+            break;
+        }
+        thread = next;
+    }
+    Unpin();
 }

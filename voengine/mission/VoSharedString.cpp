@@ -1,17 +1,34 @@
 #include "voengine/mission/VoSharedString.h"
 
+#include "voengine/mission/VoHandleTable.h"
+
+#include <cstring>
 #include <new>
 
 VoSharedString* VoSharedString::Create(const char* text)
 {
-    return new (std::nothrow) VoSharedString(text);
+    return Create(text, text ? strlen(text) : 0);
 }
 
-VoSharedString::VoSharedString(const char* text) : m_references(1), m_text(text ? text : ""), m_hasText(text != nullptr)
+VoSharedString* VoSharedString::Create(const char* text, size_t length)
+{
+    try {
+        return new VoSharedString(text ? text : "", text ? length : 0, text != nullptr);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+VoSharedString::VoSharedString(const char* text, size_t length, bool hasText)
+    : m_references(1), m_text(text, length), m_hasText(hasText), m_table(nullptr), m_handle(0)
 {
 }
 
-VoSharedString::~VoSharedString() = default;
+VoSharedString::~VoSharedString()
+{
+    if (m_table)
+        m_table->Remove(m_handle);
+}
 
 void VoSharedString::Release()
 {

@@ -1,51 +1,57 @@
 #include "voengine/mission/VoThread.h"
 
-#include "voengine/mission/VoCell.h"
-#include "voengine/mission/VoEventType.h"
-#include "voengine/mission/VoObjectEvent.h"
-#include "voengine/mission/VoProcess.h"
+#include "platform/sys/Log.h"
+#include "voengine/mission/VoMachine.h"
 
-#include <algorithm>
-#include <new>
+#include <cstdarg>
+#include <cstdio>
 
-VoThread::VoThread(VoObjectEvent* event, const VoCell* args, VoProcess* process, VoCell* main,
-                   VoFunctionCall* handler)
-    : m_wait(0.0f), m_main(main), m_locals(nullptr), m_stack(nullptr), m_stackEnd(nullptr), m_ip(nullptr),
-      m_sp(nullptr), m_handler(handler), m_event(event), m_process(process), m_next(nullptr), m_prev(nullptr)
+VoThread* VoThread::Create(VoObjectEvent* event, const VoCell* args, VoProcess* process, VoCell* main,
+                           VoFunctionCall* handler)
 {
-    if (!event)
-        return;
-    m_locals = event->AllocCells();
-    const VoEventType* declaration = event->GetDeclaration();
-    if (args && m_locals && declaration) {
-        const int count = std::min(declaration->GetArgumentCells(), event->GetCellCount());
-        std::copy(args, args + count, m_locals);
-    }
-    if (event->GetStackSize() > 0) {
-        m_stack = new (std::nothrow) VoCell[static_cast<size_t>(event->GetStackSize())]();
-        if (m_stack)
-            m_stackEnd = m_stack + event->GetStackSize();
-    }
-    m_sp = m_stack;
-    m_ip = event->GetCode();
+    return VoMachine::NewThread(event, args, process, main, handler);
 }
 
-VoThread::~VoThread()
+void VoThread::Destroy()
 {
-    if (m_event) {
-        if (const VoEventType* declaration = m_event->GetDeclaration())
-            declaration->ReleaseArguments(m_locals);
-        m_event->FreeCells(m_locals);
+    VoMachine::FreeThread(this);
+}
+
+void VoThread::Run(float seconds)
+{
+    if (m_wait > seconds) {
+        m_wait -= seconds;
+        return;
     }
-    delete[] m_stack;
-    if (m_process) {
-        if (m_prev)
-            m_prev->m_next = m_next;
-        else if (m_process->m_firstThread == this)
-            m_process->m_firstThread = m_next;
-        if (m_next)
-            m_next->m_prev = m_prev;
-        else if (m_process->m_lastThread == this)
-            m_process->m_lastThread = m_prev;
-    }
+    m_wait = 0.0f;
+    if (!m_ip || m_running || !m_runnable || m_process->GetDatabase()->m_runDepth >= VoDatabase::kMaxRunDepth)
+        return;
+    VoMachine::RunThread(this, *m_process->GetDatabase());
+}
+
+namespace {
+void Report(const VoProcess* process, const VoObjectEvent* event, const char* format, va_list args)
+{
+    char message[512];
+    vsnprintf(message, sizeof(message), format, args);
+    const VoEventType* declaration = event ? event->GetDeclaration() : nullptr;
+    pl::Log("Script error in event %s of process '%s': %s", declaration ? declaration->GetName() : "?",
+            process ? process->GetName() : "?", message);
+}
+} // namespace
+
+void VoThread::ReportError(const VoThread* thread, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    Report(thread ? thread->m_process : nullptr, thread ? thread->m_event : nullptr, format, args);
+    va_end(args);
+}
+
+void VoThread::ReportError(const VoProcess* process, const VoObjectEvent* event, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    Report(process, event, format, args);
+    va_end(args);
 }

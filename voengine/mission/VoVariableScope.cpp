@@ -2,7 +2,7 @@
 
 #include "voengine/mission/VoCell.h"
 #include "voengine/mission/VoObject.h"
-#include "voengine/mission/VoSharedString.h"
+#include "voengine/mission/VoStringTable.h"
 
 #include <cassert>
 #include <cstdio>
@@ -10,7 +10,7 @@
 
 VoVariableScope::VoVariableScope()
     : m_nameCounter(42), m_cells(0), m_base(0), m_variables(nullptr), m_total(0), m_inherited(nullptr), m_weight(1),
-      m_inheritors(0)
+      m_inheritors(0), m_stringCellsKnown(false)
 {
 }
 
@@ -39,6 +39,7 @@ bool VoVariableScope::AddVariable(const char* name, eTypes type)
         return false;
     m_variables = new VoVariable{m_cells, type, name ? name : "", m_variables};
     m_cells += cells;
+    m_stringCellsKnown = false;
     return true;
 }
 
@@ -98,6 +99,8 @@ bool VoVariableScope::Inherit(VoObject* object)
     m_total += object->m_cells;
     m_weight += object->m_weight;
     ++object->m_inheritors;
+    m_stringCellsKnown = false;
+    OnInherited();
     return true;
 }
 
@@ -119,29 +122,40 @@ void VoVariableScope::InitCells(VoCell* cells) const
         i->object->InitCells(cells + m_base + i->offset);
     for (VoVariable* v = m_variables; v; v = v->next)
         if (v->type != VOTYPE_UNTYPED && v->type != VOTYPE_COORD3D)
-            cells[m_base + v->index].raw = 0;
+            cells[m_base + v->index].SetBits(0);
 }
 
-void VoVariableScope::ReleaseStrings(VoCell* cells) const
+const std::vector<int>& VoVariableScope::GetStringCells() const
+{
+    // Inherited layouts are frozen, so only this scope's own changes make
+    // the list stale.
+    if (!m_stringCellsKnown) {
+        m_stringCells.clear();
+        for (VoInheritance* i = m_inherited; i; i = i->next)
+            for (int cell : i->object->GetStringCells())
+                m_stringCells.push_back(m_base + i->offset + cell);
+        for (VoVariable* v = m_variables; v; v = v->next)
+            if (v->type == VOTYPE_STRING)
+                m_stringCells.push_back(m_base + v->index);
+        m_stringCellsKnown = true;
+    }
+    return m_stringCells;
+}
+
+void VoVariableScope::ReleaseStrings(VoCell* cells, const VoStringTable& strings) const
 {
     if (!cells)
         return;
-    for (VoInheritance* i = m_inherited; i; i = i->next)
-        i->object->ReleaseStrings(cells + m_base + i->offset);
-    for (VoVariable* v = m_variables; v; v = v->next) {
-        if (v->type != VOTYPE_STRING)
-            continue;
-        VoCell& cell = cells[m_base + v->index];
-        if (VoSharedString* s = cell.String())
-            s->Release();
-        cell.raw = 0;
+    for (int cell : GetStringCells()) {
+        strings.Release(cells[cell].Handle());
+        cells[cell].SetHandle(0);
     }
 }
 
-void VoVariableScope::FreeCells(VoCell* cells) const
+void VoVariableScope::FreeCells(VoCell* cells, const VoStringTable& strings) const
 {
     if (!cells)
         return;
-    ReleaseStrings(cells);
+    ReleaseStrings(cells, strings);
     delete[] cells;
 }

@@ -2,8 +2,10 @@
 #include "voengine/mission/VoTypes.h"
 
 #include <string>
+#include <vector>
 
 class VoObject;
+class VoStringTable;
 struct VoCell;
 
 // One declared variable of a scope: its cell index within the scope.
@@ -63,17 +65,19 @@ public:
     // object that inherits this one, and when a limit would be passed.
     bool Inherit(VoObject* object);
 
-    // A cell array for this layout, prepared by InitCells; null without
-    // cells. Free it with FreeCells.
+    // A cell array for this layout, all cells zero (coord3d and untyped
+    // variables too); null without cells or memory. Free it with FreeCells.
     VoCell* AllocCells() const;
     // Zeroes the cells of the variables (inherited blocks included), except
     // those of coord3d and untyped variables, which keep what they hold.
     void InitCells(VoCell* cells) const;
     // Releases the strings, then frees the array; nothing for null.
-    void FreeCells(VoCell* cells) const;
+    void FreeCells(VoCell* cells, const VoStringTable& strings) const;
     // Releases every string variable's string (inherited blocks included)
     // and clears its cell.
-    void ReleaseStrings(VoCell* cells) const;
+    void ReleaseStrings(VoCell* cells, const VoStringTable& strings) const;
+    // The cells of every string variable, inherited blocks included.
+    const std::vector<int>& GetStringCells() const;
 
     int GetCellCount() const { return m_cells; }
     int GetBase() const { return m_base; }
@@ -84,6 +88,8 @@ public:
 protected:
     // Starts the cell count (an event's locals follow its argument cells).
     void SetCellCount(int cells) { m_cells = cells; }
+    // Called when the scope inherited an object.
+    virtual void OnInherited() {}
     bool InheritsFrom(const VoVariableScope* scope) const;
 
 private:
@@ -97,4 +103,7 @@ private:
     int m_weight;
     // Inheritance records that name this scope's object.
     int m_inheritors;
+    // GetStringCells, gathered when first asked for after a change.
+    mutable std::vector<int> m_stringCells;
+    mutable bool m_stringCellsKnown;
 };

@@ -100,4 +100,29 @@ TEST_P(GthalVsGtglide, SameScene)
     RecordProperty("disagreeing_pixels", d.pixels);
 }
 
+TEST(OutlinedPolygons, ThePolygonsAfterALineKeepTheirMaterial)
+{
+    // Each driver on its own: the rectangle drawn after the outline is
+    // opaque red, the one after the point is textured like the one before.
+    pl::Window::SetHeadless(true);
+    for (const Driver& driver : {kGlide, kDirect3D}) {
+        pl::glide::ResetBoards();
+        pl::d3d::ResetAdapters();
+        std::vector<uint32_t> px;
+        ASSERT_TRUE(Render(driver, scenes::Scene{"outlined_polygons", &scenes::OutlinedPolygons}, px));
+        auto at = [&](int x, int y) { return px[size_t(y) * scenes::kSceneWidth + size_t(x)] & 0xffffffu; };
+        const uint32_t red = at(96, 24);
+        EXPECT_GE(red >> 16, 0xf0u) << driver.module << std::hex << ": " << red;
+        EXPECT_EQ(red & 0xffffu, 0u) << driver.module << std::hex << ": " << red;
+        for (int dy = 0; dy < 40; dy += 5)
+            for (int dx = 0; dx < 56; dx += 7) {
+                const uint32_t before = at(5 + dx, 53 + dy), after = at(69 + dx, 53 + dy);
+                EXPECT_EQ(before, after) << driver.module << " at +" << dx << ", +" << dy << std::hex << ": "
+                                         << before << " and " << after;
+            }
+    }
+    pl::glide::ResetBoards();
+    pl::Window::SetHeadless(false);
+}
+
 INSTANTIATE_TEST_SUITE_P(Gthal, GthalVsGtglide, ::testing::ValuesIn(scenes::AllScenes()), SceneName);

@@ -62,4 +62,6 @@ TEST_F(GtglideGolden, Fogged) { Draw(&scenes::Fogged, "fogged"); }
 
 TEST_F(GtglideGolden, LinesAndPoints) { Draw(&scenes::LinesAndPoints, "lines_points"); }
 
+TEST_F(GtglideGolden, OutlinedPolygons) { Draw(&scenes::OutlinedPolygons, "outlined_polygons"); }
+
 TEST_F(GtglideGolden, BlitsAndFills) { Draw(&scenes::BlitsAndFills, "blits_fills"); }

@@ -270,6 +270,35 @@ TEST_F(GtglideScreenTest, DitheringOnlyReappliesTextureState)
     Drop(t);
 }
 
+// Options that rebuild the textures (mip-mapping, texture quality,
+// high-colour textures) load file textures again; a texture made in memory
+// goes up again from its pixels and is drawn as before.
+TEST_F(GtglideScreenTest, RebuildKeepsTexturesMadeInMemory)
+{
+    Open();
+    MemTexture* t = Plain(0xff00ff00);
+    ASSERT_EQ(t->GetFilename(), nullptr);
+    GtMaterial m;
+    m.gouraud = 1;
+    m.texture = t;
+    for (const char* option : {"Mipmapping", "High color textures", "Texture Quality"}) {
+        GtOption* o = device->FindOption(option);
+        ASSERT_NE(o, nullptr) << option;
+        if (o->type == GT_TYPE_BOOL)
+            o->value.b = !o->value.b;
+        else
+            o->value.list.index = o->value.list.index == 0 ? 1 : 0;
+        ASSERT_TRUE(device->ApplyOptions());
+        ASSERT_NE(t->driverData, nullptr) << option;
+        screen->SetRenderState(GT_RS_NONE);
+        screen->SetMaterial(&m);
+        Quad(10, 10, 50, 50, 1, 1, 1);
+        screen->ScreenFlip();
+        EXPECT_EQ(Pixel(30, 30), 0x00ff00u) << option << ": the texture, not the white of its vertices";
+    }
+    Drop(t);
+}
+
 // Blend mode 4 on a two-unit board: the second texture is drawn over the
 // first by its own alpha.
 TEST_F(GtglideScreenTest, SecondTexturePassOnTwoUnits)

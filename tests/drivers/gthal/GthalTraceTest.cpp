@@ -309,6 +309,37 @@ TEST_F(GthalTrace, UnloadingAPendingTexture)
     EXPECT_EQ(screen->GetPending(1), nullptr);
 }
 
+// A texture still bound though no pass uses it any more (the second pass of
+// the material before): unloading it unbinds it, so that the binding cache
+// never holds a released surface, and the next texture is bound for its
+// draws (even should its surface take the released one's place).
+TEST_F(GthalTrace, UnloadingABoundTextureUnbindsItAndTheNextIsBound)
+{
+    ASSERT_TRUE(OpenScreen());
+    scenes::MemTexture* t = Texture(8, 8, GT_FMT_RGB565, 0xff808080);
+    scenes::MemTexture* env = Texture(8, 8, GT_FMT_RGB565, 0xff204060);
+    Material(t, GT_ALPHA_NONE, true, env);
+    Triangle();
+    Material(t); // draws both passes; the environment map stays bound
+    ASSERT_EQ(screen->GetPending(1), nullptr);
+    Trace trace;
+    device->UnloadTexture(env);
+    ASSERT_EQ(trace.Of(TraceCall::Texture).size(), 1u);
+    EXPECT_EQ(trace.Of(TraceCall::Texture)[0].call.a, 0u);
+    EXPECT_EQ(trace.Of(TraceCall::Texture)[0].call.b, 0u) << "the released surface is unbound";
+
+    scenes::MemTexture* next = Texture(8, 8, GT_FMT_RGB565, 0xff00ff00);
+    trace.Clear();
+    Material(next);
+    Triangle();
+    screen->FlushPrimitives(false);
+    EXPECT_EQ(TexturesAtDraws(trace), std::vector<uint32_t>{Serial(next)});
+    Material(t);
+    Triangle();
+    screen->FlushPrimitives(false);
+    EXPECT_EQ(TexturesAtDraws(trace), (std::vector<uint32_t>{Serial(next), Serial(t)}));
+}
+
 // Diffuse colours and coordinates of the buffered vertices.
 TEST_F(GthalTrace, VertexConversion)
 {

@@ -1,9 +1,11 @@
+#include "SplitRoom.h"
+
 #include "ek/TestWorld.h"
 #include "ek/collision/PhCollidedPoly.h"
 #include "ek/collision/PhCollidedPolyList.h"
 #include "ek/collision/PhLine.h"
 #include "ek/collision/PhOBB.h"
-#include "ek/render/EkObjPolygon.h"
+#include "ek/scene/EkObjPolygon.h"
 
 #include <gtest/gtest.h>
 
@@ -82,7 +84,7 @@ TEST(EkCollisionBox, SwitchesPortalsAndDynamicObjects)
     // A box on the portal: open, it leads on; closed portals are walls.
     PhOBB p = Box(w.a, EkCoord3d(0.3f, 2, 4.9f), EkCoord3d(0.3f, 0.3f, 0.3f));
     EXPECT_FALSE(p.GetBspCollision());
-    p.portalsClosed = true;
+    p.portalsOpen = false;
     ASSERT_TRUE(p.GetBspCollision());
     EXPECT_TRUE(AllOwnedBy(p.GetPolyList(), w.portalAB));
 
@@ -90,7 +92,7 @@ TEST(EkCollisionBox, SwitchesPortalsAndDynamicObjects)
     PhOBB q;
     q = p;
     EXPECT_EQ(q.GetPolyList(), nullptr);
-    EXPECT_TRUE(q.portalsClosed);
+    EXPECT_FALSE(q.portalsOpen);
     EXPECT_TRUE(NearVec(q.centre, p.centre));
 }
 
@@ -166,4 +168,29 @@ TEST(EkCollisionBox, BoxAgainstBox)
     EXPECT_FALSE(r1.GetRoughCollision(r2)); // 3 + 3 < 6.25
     r2.centre = EkCoord3d(2.4f, 0, 0);
     EXPECT_TRUE(r1.GetRoughCollision(r2));
+}
+
+TEST(EkCollisionBox, ReachesAcrossASplitterToTheTrianglesBehindIt)
+{
+    // The same for a box: in front of the splitter by less than its reach
+    // along the splitter's normal (turned, so the reach is not an extent).
+    struct Case {
+        float x;
+        bool touches;
+    } cases[] = {
+        {0.3f, true},   // it reaches x = -0.41, past the triangle at -0.3
+        {0.45f, false}, // it reaches x = -0.26 only
+    };
+    for (const Case& c : cases) {
+        ektest::SplitRoom r;
+        PhOBB b;
+        b.room = r.room;
+        b.centre = EkCoord3d(c.x, 0, 0);
+        const float k = 0.70710678f; // turned 45 degrees about z
+        b.axes.row0 = EkCoord3d(k, k, 0);
+        b.axes.row1 = EkCoord3d(-k, k, 0);
+        b.axes.row2 = EkCoord3d(0, 0, 1);
+        b.extents = EkCoord3d(0.5f, 0.5f, 0.5f); // reach along x: 0.7071
+        EXPECT_EQ(b.GetBspCollision(), c.touches) << c.x;
+    }
 }

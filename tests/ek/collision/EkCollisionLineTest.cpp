@@ -1,6 +1,6 @@
 #include "ek/TestWorld.h"
 #include "ek/collision/PhLine.h"
-#include "ek/render/EkObjPolygon.h"
+#include "ek/scene/EkObjPolygon.h"
 
 #include <gtest/gtest.h>
 

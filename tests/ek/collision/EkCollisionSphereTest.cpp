@@ -1,15 +1,18 @@
+#include "SplitRoom.h"
+
 #include "ek/TestWorld.h"
 #include "ek/collision/PhCollidedPoly.h"
 #include "ek/collision/PhCollidedPolyList.h"
 #include "ek/collision/PhLine.h"
 #include "ek/collision/PhOBB.h"
 #include "ek/collision/PhSphere.h"
-#include "ek/render/EkObjPolygon.h"
+#include "ek/scene/EkObjPolygon.h"
 
 #include <gtest/gtest.h>
 
 using ektest::NearVec;
 using ektest::TwoRooms;
+using ektest::SplitRoom;
 
 namespace {
 PhSphere Sphere(EkRoom* room, EkCoord3d c, float r)
@@ -159,6 +162,32 @@ TEST(EkCollisionSphere, ReTestKeepsTheTouchingEntries)
     EXPECT_LT(list->count, all);
     for (PhCollidedPoly* p = list->head; p; p = p->GetNext())
         EXPECT_TRUE(NearVec(p->normal, EkCoord3d(1, 0, 0)));
+}
+
+TEST(EkCollisionSphere, ReachesAcrossASplitterToTheTrianglesBehindIt)
+{
+    // The sphere's centre lies in front of the splitting plane but closer
+    // than its radius: the triangles behind the plane are searched too (a
+    // player must not pass through a wall that lies near a split).
+    struct Case {
+        float x;      // centre, on the splitter's normal
+        float radius;
+        bool touches; // the triangle behind the splitter
+    } cases[] = {
+        {0.2f, 0.6f, true},    // in front, reaching 0.1 past the triangle
+        {0.0f, 0.35f, true},   // on the splitter
+        {-0.1f, 0.25f, true},  // behind it
+        {0.2f, 0.45f, false},  // in front, 0.05 short of the triangle
+        {0.6f, 0.6f, false},   // exactly a radius in front: the front only
+    };
+    for (const Case& c : cases) {
+        SplitRoom r;
+        PhSphere s = Sphere(r.room, EkCoord3d(c.x, 0, 0), c.radius);
+        EXPECT_EQ(s.GetBspCollision(), c.touches) << c.x << " " << c.radius;
+        ASSERT_NE(s.GetPolyList(), nullptr);
+        const bool found = s.GetPolyList()->head && NearVec(s.GetPolyList()->head->corner, EkCoord3d(-0.3f, -1, -1));
+        EXPECT_EQ(found, c.touches) << c.x << " " << c.radius;
+    }
 }
 
 TEST(EkCollisionSphere, TriangleSegmentAndBoxTests)

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "RenderTestUtil.h"
 #include "ek/render/GtImage.h"
@@ -12,6 +14,45 @@ public:
     using GtImage::GetPixel;
     using GtImage::SetPixel;
 };
+
+// A P8 picture with fewer palette entries than its palette's storage, as
+// one read from a file with a short colour map: every slot of the storage
+// holds a colour, but only the first `entries` belong to the palette.
+class ShortPalette : public GtImage {
+public:
+    bool Make(int entries, const std::vector<uint8_t>& indices)
+    {
+        if (!Create(int(indices.size()), 1, GT_FMT_P8))
+            return false;
+        for (int i = 0; i < 256; ++i)
+            palette[i] = 0x00102030u + uint32_t(i);
+        paletteEntries = entries;
+        std::memcpy(GetImagePtr(0), indices.data(), indices.size());
+        return true;
+    }
+};
+
+TEST(EkImage, IndicesPastThePaletteAreBlack)
+{
+    // Index 4 of a 4-entry palette is the first one past it.
+    const std::vector<uint8_t> indices = {0, 3, 4, 5, 255};
+    const uint32_t want[] = {0x00102030u, 0x00102033u, 0, 0, 0};
+    ShortPalette p8;
+    ASSERT_TRUE(p8.Make(4, indices));
+    ASSERT_TRUE(p8.Convert(GT_FMT_ARGB8888, true));
+    const uint32_t* argb = reinterpret_cast<const uint32_t*>(p8.GetImagePtr(0));
+    for (size_t i = 0; i < indices.size(); ++i)
+        EXPECT_EQ(argb[i], want[i]) << "index " << int(indices[i]);
+
+    // Compaction keeps what the conversion shows: past the palette is black.
+    ShortPalette compact;
+    ASSERT_TRUE(compact.Make(4, indices));
+    ASSERT_TRUE(compact.Optimize());
+    ASSERT_TRUE(compact.Convert(GT_FMT_ARGB8888, true));
+    argb = reinterpret_cast<const uint32_t*>(compact.GetImagePtr(0));
+    for (size_t i = 0; i < indices.size(); ++i)
+        EXPECT_EQ(argb[i], want[i]) << "index " << int(indices[i]) << " after compaction";
+}
 
 TEST(EkImage, EmptyAndCreated)
 {

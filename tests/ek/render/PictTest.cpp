@@ -60,9 +60,12 @@ TEST(EkImagePict, MalformedFilesFailCleanly)
     struct Case {
         const char* what;
         Bytes bytes;
+        const char* why; // what the log line says, when given
     };
     std::vector<Case> cases;
-    auto add = [&](const char* what, Bytes b) { cases.push_back({what, std::move(b)}); };
+    auto add = [&](const char* what, Bytes b, const char* why = nullptr) {
+        cases.push_back({what, std::move(b), why});
+    };
     add("bad magic", PicHeader(2, 1, {{0, 8, 0, 0xE0}}, 0x12345678u).fill(6));
     add("bad id", PicHeader(2, 1, {{0, 8, 0, 0xE0}}, 0x5380F634u, 0x50494358u).fill(6));
     add("zero width", PicHeader(0, 1, {{0, 8, 0, 0xE0}}).fill(6));
@@ -75,12 +78,24 @@ TEST(EkImagePict, MalformedFilesFailCleanly)
     for (int i = 0; i < 40; ++i)
         chain.u8(1).u8(8).u8(0).u8(0xE0);
     add("endless channel chain", chain);
+    // Sizes are checked against the file, and a sane size, before a pixel
+    // is made: neither file below gets a picture allocated.
+    add("alpha only", PicHeader(2, 1, {{0, 8, 0, 0x10}}).fill(2), "no red-green-blue channel");
+    add("no channel of its own", PicHeader(2, 1, {{0, 8, 0, 0x40}}).fill(8), "no red-green-blue channel");
+    add("16384 x 16384 in a few bytes", PicHeader(16384, 16384, {{0, 8, 2, 0xE0}}).u8(128).be16(16384).fill(3),
+        "larger than a picture file may hold");
+    add("4096 x 4096 in a few bytes", PicHeader(4096, 4096, {{0, 8, 2, 0xE0}}).u8(128).be16(4096).fill(3),
+        "fewer bytes than its scanlines need");
+    add("raw scanlines past the end", PicHeader(64, 64, {{0, 8, 0, 0xE0}}).fill(64 * 3), "scanlines need");
     for (Case& c : cases) {
         Write("bad.pic", c.bytes);
         LogCapture log;
         GtPict image;
         EXPECT_EQ(image.Load("bad.pic"), 0) << c.what;
-        EXPECT_EQ(log.Lines().size(), 1u) << c.what;
+        ASSERT_EQ(log.Lines().size(), 1u) << c.what;
+        if (c.why) {
+            EXPECT_NE(log.Lines()[0].find(c.why), std::string::npos) << log.Lines()[0];
+        }
         EXPECT_EQ(image.GetFormat(), GT_FMT_NONE) << c.what;
     }
 }

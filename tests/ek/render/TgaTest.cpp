@@ -112,11 +112,11 @@ TEST(EkTga, RunLengthPackets)
 TEST(EkTga, ColourMappedAndGrey)
 {
     ScratchDir dir;
-    Bytes b = TgaHeader(1, 3, 1, 8, 0x20, 1, 2, 3, 24, 5);
+    Bytes b = TgaHeader(1, 4, 1, 8, 0x20, 1, 2, 3, 24, 5);
     b.u8(0x30).u8(0x20).u8(0x10);   // entry 0: B, G, R
     b.u8(0x60).u8(0x50).u8(0x40);
     b.u8(0x90).u8(0x80).u8(0x70);
-    b.u8(2).u8(4).u8(3);            // indices from the first index 2
+    b.u8(2).u8(4).u8(3).u8(5);      // indices from the first index 2; 5 is past the map
     Write("map.tga", b);
     GtTga image;
     ASSERT_TRUE(image.Load("map.tga"));
@@ -125,8 +125,10 @@ TEST(EkTga, ColourMappedAndGrey)
     EXPECT_EQ(image.GetPalettePtr()[1], 0x00405060u);
     EXPECT_EQ(image.GetImagePtr(0)[0], 0);
     EXPECT_EQ(image.GetImagePtr(0)[1], 2);
+    EXPECT_EQ(image.GetImagePtr(0)[3], 3);
     ASSERT_TRUE(image.Convert(GT_FMT_ARGB8888, true));
     EXPECT_EQ(PixelAt(image, 1, 0), 0x00708090u);
+    EXPECT_EQ(PixelAt(image, 3, 0), 0u) << "an index as large as the map is no colour of it";
 
     Bytes grey = TgaHeader(11, 4, 1, 8);
     grey.u8(0x83).u8(200);
@@ -158,9 +160,12 @@ TEST(EkTga, MalformedFilesFailCleanly)
     struct Case {
         const char* what;
         Bytes bytes;
+        const char* why; // what the log line says, when given
     };
     std::vector<Case> cases;
-    auto add = [&](const char* what, Bytes b) { cases.push_back({what, std::move(b)}); };
+    auto add = [&](const char* what, Bytes b, const char* why = nullptr) {
+        cases.push_back({what, std::move(b), why});
+    };
     add("short header", Bytes().fill(10));
     add("mapped without a map", TgaHeader(1, 2, 2, 8).fill(4));
     add("mapped with 16-bit entries", TgaHeader(1, 2, 2, 8, 0x20, 1, 0, 2, 16).fill(8));
@@ -179,12 +184,24 @@ TEST(EkTga, MalformedFilesFailCleanly)
     Bytes idCut = TgaHeader(2, 1, 1, 24, 0x20, 0, 0, 0, 0, 200);
     idCut.data.resize(30);
     add("id past the end", idCut);
+    // Sizes are checked against the file, and a sane size, before a pixel
+    // is made: none of these gets a picture allocated.
+    add("the largest picture from a header alone", TgaHeader(2, 16384, 16384, 32),
+        "more than a picture file may hold");
+    add("4096 x 4096 from a header alone", TgaHeader(2, 4096, 4096, 32), "pixels need");
+    add("4096 x 4096 packed into 34 bytes", TgaHeader(10, 4096, 4096, 32).fill(16), "pixels need");
+    add("16384 x 16384 packed into 34 bytes", TgaHeader(10, 16384, 16384, 32).fill(16),
+        "more than a picture file may hold");
+    add("grey packed into too few packets", TgaHeader(11, 64, 64, 8).fill(2 * 31), "pixels need");
     for (Case& c : cases) {
         ASSERT_TRUE(ScratchDir::Write("bad.tga", c.bytes.data));
         LogCapture log;
         GtTga image;
         EXPECT_FALSE(image.Load("bad.tga")) << c.what;
-        EXPECT_EQ(log.Lines().size(), 1u) << c.what;
+        ASSERT_EQ(log.Lines().size(), 1u) << c.what;
+        if (c.why) {
+            EXPECT_NE(log.Lines()[0].find(c.why), std::string::npos) << log.Lines()[0];
+        }
         EXPECT_EQ(image.GetFormat(), GT_FMT_NONE) << c.what;
     }
     GtTga missing;

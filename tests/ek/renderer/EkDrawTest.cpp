@@ -3,9 +3,9 @@
 // highlight outlines, gathering into buckets and the layer pass.
 #include "RenderScene.h"
 
-#include "ek/render/EkObjPolygon.h"
-#include "ek/render/EkPolyPaintFlat.h"
+#include "ek/scene/EkObjPolygon.h"
 #include "ek/scene/EkObjVertex.h"
+#include "ek/scene/EkPolyPaintFlat.h"
 #include "ek/scene/EkSprite.h"
 #include "ek/scene/EkSpriteTemplate.h"
 #include "ek/scene/EkTexLayer.h"

@@ -2,6 +2,7 @@
 // room, boxes in camera space, the "Fog" material and blueprints.
 #include "RenderScene.h"
 
+#include "ek/collision/PhOBB.h"
 #include "ek/scene/EkBlueprint.h"
 #include "ek/scene/EkFog.h"
 
@@ -65,8 +66,9 @@ TEST(EkFogTest, FirstFogOfEachDrawnRoomIsVisibleOncePerFrame)
 
     // The box in camera space, made when the fog was first marked: the
     // direct view's (marks are kept for the frame).
-    EXPECT_FLOAT_EQ(first->box.extents.y, 2.0f);
-    EXPECT_TRUE(std::fabs(first->box.centre.z) == 10.0f);
+    ASSERT_NE(first->box, nullptr);
+    EXPECT_FLOAT_EQ(first->box->extents.y, 2.0f);
+    EXPECT_TRUE(std::fabs(first->box->centre.z) == 10.0f);
     delete probe;
 }
 

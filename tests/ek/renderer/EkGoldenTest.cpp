@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <sys/stat.h>
 
@@ -20,10 +21,12 @@ using namespace ekrtest;
 namespace {
 
 // Frames are drawn at 640 x 480 (a mode both drivers offer) and kept as
-// golden images at a quarter of that.
+// golden images at that size, run-length packed: a crack or z-fighting of
+// a pixel must show.
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
-constexpr int kShrink = 4;
+// Colour steps a pixel may differ by (rounding, never a missing surface).
+constexpr int kTolerance = 8;
 
 struct Pixel {
     int r, g, b;
@@ -56,36 +59,77 @@ std::string GoldenPath(const std::string& name)
     return std::string(VO_TEST_SOURCE_DIR) + "/golden/" + name + ".tga";
 }
 
-// Compares a frame with its golden image (or writes it with
-// VO_UPDATE_GOLDEN=1): every channel within `tolerance`, except for at
-// most `spare` pixels.
-void ExpectGolden(viewkit::Viewer& v, const std::string& name, int tolerance = 8, int spare = 0)
-{
-    const std::string path = GoldenPath(name);
-    const char* update = std::getenv("VO_UPDATE_GOLDEN");
-    if (update && std::string(update) == "1") {
-        mkdir((std::string(VO_TEST_SOURCE_DIR) + "/golden").c_str(), 0755);
-        ASSERT_TRUE(v.SaveTga(path.c_str(), kShrink)) << path;
-        return;
+// Golden images are written run-length packed (type 10, 24 bits, top row
+// first); the TGA reader reads them back.
+class PackedTga : public GtTga {
+public:
+    bool SavePacked(const char* path)
+    {
+        if (!Convert(GT_FMT_BGR888, true))
+            return false;
+        const std::string temp = std::string(path) + ".$$$";
+        if (!OpenWriter(temp.c_str()))
+            return false;
+        uint8_t h[18] = {};
+        h[2] = 10;
+        h[12] = uint8_t(width);
+        h[13] = uint8_t(width >> 8);
+        h[14] = uint8_t(height);
+        h[15] = uint8_t(height >> 8);
+        h[16] = 24;
+        h[17] = 0x20;
+        WriteBlock(h, 18);
+        WritePacked();
+        return CommitFile(temp.c_str(), path, CloseWriter());
     }
-    GtImage shot;
-    Frame now, want;
-    ASSERT_TRUE(v.Capture(shot, kShrink));
-    ASSERT_TRUE(now.From(shot));
-    GtTga golden;
-    ASSERT_TRUE(golden.Load(path.c_str())) << "missing golden image " << path << " (VO_UPDATE_GOLDEN=1 makes it)";
-    ASSERT_TRUE(want.From(golden));
-    ASSERT_EQ(now.width, want.width);
-    ASSERT_EQ(now.height, want.height);
-    int off = 0, worst = 0;
+};
+
+// Pixels whose channels differ by more than kTolerance.
+int PixelsOff(const Frame& now, const Frame& want, int* worst)
+{
+    int off = 0;
+    *worst = 0;
     for (int y = 0; y < now.height; ++y)
         for (int x = 0; x < now.width; ++x) {
             const Pixel a = now.At(x, y), b = want.At(x, y);
             const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-            worst = std::max(worst, d);
-            off += d > tolerance;
+            *worst = std::max(*worst, d);
+            off += d > kTolerance;
         }
-    EXPECT_LE(off, spare) << name << ": " << off << " pixels off, worst by " << worst;
+    return off;
+}
+
+bool LoadGolden(const std::string& name, Frame& want)
+{
+    GtTga golden;
+    return golden.Load(GoldenPath(name).c_str()) && want.From(golden);
+}
+
+// Compares a frame, pixel for pixel, with its golden image (or writes it
+// with VO_UPDATE_GOLDEN=1).
+void ExpectGolden(viewkit::Viewer& v, const std::string& name)
+{
+    const std::string path = GoldenPath(name);
+    GtImage shot;
+    Frame now, want;
+    ASSERT_TRUE(v.Capture(shot));
+    const char* update = std::getenv("VO_UPDATE_GOLDEN");
+    if (update && std::string(update) == "1") {
+        mkdir((std::string(VO_TEST_SOURCE_DIR) + "/golden").c_str(), 0755);
+        PackedTga out;
+        ASSERT_TRUE(out.Create(shot.GetWidth(0), shot.GetHeight(0), GT_FMT_ARGB8888));
+        ASSERT_TRUE(shot.Convert(GT_FMT_ARGB8888, true));
+        std::memcpy(out.GetImagePtr(0), shot.GetImagePtr(0), size_t(out.GetImageSize(0)));
+        ASSERT_TRUE(out.SavePacked(path.c_str())) << path;
+        return;
+    }
+    ASSERT_TRUE(now.From(shot));
+    ASSERT_TRUE(LoadGolden(name, want)) << "missing golden image " << path << " (VO_UPDATE_GOLDEN=1 makes it)";
+    ASSERT_EQ(now.width, want.width);
+    ASSERT_EQ(now.height, want.height);
+    int worst = 0;
+    const int off = PixelsOff(now, want, &worst);
+    EXPECT_EQ(off, 0) << name << ": " << off << " pixels off, worst by " << worst;
 }
 
 class EkGoldenTest : public ::testing::TestWithParam<const char*> {
@@ -211,8 +255,8 @@ TEST_P(EkGoldenTest, DemoHouseFromFixedCameras)
 {
     const std::string data = VO_TEST_DATA_DIR;
     struct stat st;
-    if (stat((data + "/demo.kp").c_str(), &st) != 0)
-        GTEST_SKIP() << "no demo data in " << data;
+    ASSERT_EQ(stat((data + "/demo.kp").c_str(), &st), 0) << "no demo data in " << data
+                                                         << " (the vo_demo_content target makes it)";
     ASSERT_TRUE(viewer.UseData(data.c_str())) << viewer.Error();
     ASSERT_TRUE(viewer.Load("Game\\Worlds\\Dogfights\\df_1.ekf")) << viewer.Error();
     // The living room with the extras (a decal, a sprite, lens flares),
@@ -226,8 +270,29 @@ TEST_P(EkGoldenTest, DemoHouseFromFixedCameras)
         if (s.extras)
             viewer.AddExtras();
         viewer.Frame();
-        ExpectGolden(viewer, Name((std::string("house_") + s.null).c_str()), 8, kWidth * kHeight / 16 / 200);
+        ExpectGolden(viewer, Name((std::string("house_") + s.null).c_str()));
     }
+}
+
+TEST(EkGoldenCompare, AOnePixelCrackAlongASeamFails)
+{
+    // The doorway's left edge in the portal frame: a seam between the wall
+    // around the doorway and the room seen through it. A crack one pixel
+    // wide along 40 rows of it shows what the screen was cleared to.
+    Frame golden, cracked;
+    ASSERT_TRUE(LoadGolden("portal_gtglide", golden));
+    ASSERT_EQ(golden.width, kWidth);
+    cracked = golden;
+    int x = kWidth / 2;
+    while (x > 0 && golden.At(x, kHeight / 2).g < 40) // through the magenta
+        --x;
+    ASSERT_GT(x, kWidth / 4) << "the doorway's edge";
+    for (int y = kHeight / 2 - 20; y < kHeight / 2 + 20; ++y)
+        cracked.argb[size_t(y) * size_t(kWidth) + size_t(x)] = 0xff000000u;
+    int worst = 0;
+    EXPECT_EQ(PixelsOff(golden, golden, &worst), 0);
+    EXPECT_EQ(PixelsOff(cracked, golden, &worst), 40);
+    EXPECT_GT(worst, kTolerance);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, EkGoldenTest, ::testing::Values("gtglide", "gthal"),

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace ekrtest;
 
 namespace {
@@ -73,6 +75,73 @@ TEST(EkPortalTest, NothingBehindAPortalIsDrawnWhenTheDoorwayIsOffScreen)
     EXPECT_EQ(n[1], 0);
     // The portal's sphere is in view all the same.
     EXPECT_TRUE(w.forward[0]->drawnThisFrame);
+}
+
+TEST(EkPortalTest, TheRoomBehindShowsFromAnEyeOnOrJustBeforeThePortalPlane)
+{
+    // An eye in the doorway, on the portal's plane (axis-aligned steps put
+    // it there exactly) or a hair in front of it: the portal's outline is
+    // edge-on or nearer than any near distance, yet the room behind is in
+    // view, through the whole screen or the half behind the plane.
+    struct Case {
+        const char* what;
+        float z;
+        float turn; // about y; 0 looks through the portal
+    } cases[] = {
+        {"on the plane, looking through", 10.0f, 0.0f},
+        {"on the plane, looking along it", 10.0f, 1.5707964f},
+        {"on the plane, looking along it the other way", 10.0f, -1.5707964f},
+        {"on the plane, looking through at a slant", 10.0f, 0.6f},
+        {"a hair in front, looking through", 9.9999f, 0.0f},
+        {"a hair in front, looking along it", 9.9995f, 1.5707964f},
+        {"a little in front, looking through", 9.999f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        RoomRow w(3);
+        RecScreen screen(640, 480);
+        EkCamera cam;
+        Look(cam, screen, w.rooms[0], EkCoord3d(0.3f, 2, c.z));
+        cam.axisRot.y = c.turn;
+        cam.NotifyChange();
+        cam.Render(true);
+        const std::vector<int> n = w.Counts(screen);
+        const bool along = std::fabs(c.turn) > 1.5f;
+        EXPECT_GT(n[1], 4) << c.what;
+        EXPECT_EQ(n[0] > 0, along) << c.what << ": the eye's own room lies behind it unless it looks along";
+        if (c.turn == 0.0f) {
+            EXPECT_GT(n[2], 0) << c.what << ": the next doorway ahead is followed too";
+        }
+        if (along) {
+            EXPECT_EQ(n[2], 0) << c.what << ": the next doorway is out of view";
+        }
+    }
+}
+
+TEST(EkPortalTest, TheRenderListIsForgottenWhenThePassReturns)
+{
+    // The list lives on the stack of the room pass; a pointer to it kept
+    // after the pass points at nothing.
+    RoomRow w(3);
+    RecScreen screen(640, 480);
+    EkCamera cam;
+    Look(cam, screen, w.rooms[0], EkCoord3d(0.3f, 2, 2));
+    cam.Render(true);
+    EXPECT_GT(w.Counts(screen)[2], 0) << "passes two deep ran";
+    EXPECT_EQ(cam.renderList, nullptr);
+}
+
+TEST(EkPortalTest, AnEyeOnThePlaneBesideTheDoorwaySeesNothingBehindIt)
+{
+    RoomRow w(2);
+    RecScreen screen(640, 480);
+    EkCamera cam;
+    // In line with the portal wall, 3 units beside the opening, looking
+    // along the wall: the doorway is edge-on and nothing of it is in view.
+    Look(cam, screen, w.rooms[0], EkCoord3d(4.0f, 2, 10.0f));
+    cam.axisRot.y = -1.5707964f; // facing -x, along the wall
+    cam.NotifyChange();
+    cam.Render(true);
+    EXPECT_EQ(w.Counts(screen)[1], 0);
 }
 
 TEST(EkPortalTest, PortalIntoItsOwnRoomIsNeverFollowedButAMirrorIs)

@@ -3,7 +3,7 @@
 // layer pass.
 #include "RenderScene.h"
 
-#include "ek/render/EkObjPolygon.h"
+#include "ek/scene/EkObjPolygon.h"
 #include "ek/scene/EkProjector.h"
 #include "ek/scene/EkTexLayer.h"
 #include "ek/scene/EkTexLayerReference.h"

@@ -270,9 +270,17 @@ TEST(EkAnimFile, HostileFilesFailCleanly)
     std::vector<unsigned char> badMagic = good;
     badMagic[1] = 'k';
     std::vector<unsigned char> shortHeader(good.begin(), good.begin() + 12);
+    // 2^31 threads of 306,783,376 frames: each record is 2^33 bytes, and the
+    // size of them all, 2^64, comes to 0 in 64-bit arithmetic.
+    std::vector<unsigned char> wrapping = good;
+    for (int k = 0; k < 4; ++k) {
+        wrapping[8 + k] = static_cast<unsigned char>(0x80000000u >> (8 * k));
+        wrapping[12 + k] = static_cast<unsigned char>(306783376u >> (8 * k));
+    }
 
-    const std::vector<unsigned char>* cases[] = {&tooMany, &hugeFrames, &hugeThreads, &truncated, &noFrames,
-                                                 &zeroRate, &nanRate, &unterminated, &badMagic, &shortHeader};
+    const std::vector<unsigned char>* cases[] = {&tooMany, &hugeFrames,   &hugeThreads, &truncated,
+                                                 &noFrames, &zeroRate,    &nanRate,     &unterminated,
+                                                 &badMagic, &shortHeader, &wrapping};
     int i = 0;
     for (const auto* bytes : cases) {
         SCOPED_TRACE(i);

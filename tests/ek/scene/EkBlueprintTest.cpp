@@ -1,7 +1,9 @@
 #include "EkSceneTestUtil.h"
 
 #include "ek/scene/EkBlueprint.h"
+#include "ek/scene/EkFog.h"
 #include "ek/scene/EkLoadedBlueprint.h"
+#include "ek/scene/EkLoadedFog.h"
 #include "ek/scene/EkLoadedNull.h"
 #include "ek/scene/EkLoadedRoom.h"
 #include "ek/scene/EkLoadedScene.h"
@@ -86,6 +88,49 @@ TEST(EkBlueprintIndex, LookupsByNamePrefixAndReference)
     EXPECT_EQ(room->GetNextNull(nullptr), gun);
     EXPECT_EQ(gun->record, nullptr);
     EXPECT_EQ(room->record, nullptr);
+}
+
+TEST(EkBlueprintIndex, FogsHaveTheirOwnPart)
+{
+    EkWorld w(nullptr);
+    EkRoom* room = w.CreateRoom();
+    EkLoadedScene* scene = new EkLoadedScene(&w, "mist.ekf");
+
+    EkFog proto;
+    proto.name.SetName("Mist");
+    proto.name.SetPrefix("Low");
+    EkFog* low = proto.AddToRoom(room);
+    new EkLoadedFog(scene, low, 7);
+    proto.name.SetName("Mist");
+    EkFog* plain = proto.AddToRoom(room);
+    new EkLoadedFog(scene, plain, 8);
+
+    EXPECT_EQ(scene->GetFogByName("MIST"), plain); // newest first
+    EXPECT_EQ(scene->GetFogByName("mist", "low"), low);
+    EXPECT_EQ(scene->GetFogByName("mist", nullptr), nullptr);
+    EXPECT_EQ(scene->GetFogByReference(7), low);
+    EXPECT_EQ(scene->GetFogByReference(9), nullptr);
+    EXPECT_EQ(scene->GetSrtNodeByName("mist"), nullptr) << "node lookups leave fogs out";
+    EXPECT_EQ(scene->GetSrtNodeByReference(7), nullptr);
+
+    std::vector<EkFog*> order;
+    for (EkFog* f = scene->GetNextFog(nullptr); f; f = scene->GetNextFog(f))
+        order.push_back(f);
+    EXPECT_EQ(order, (std::vector<EkFog*>{plain, low}));
+
+    // A moved fog (the move idiom) takes its record along; a deleted one
+    // leaves the index.
+    EkFog* moved = plain->AddToRoom(room);
+    delete plain;
+    EXPECT_EQ(scene->GetFogByReference(8), moved);
+    delete moved;
+    EXPECT_EQ(scene->GetFogByReference(8), nullptr);
+    EXPECT_EQ(scene->GetNextFog(nullptr), low);
+    EXPECT_EQ(scene->GetNextFog(low), nullptr);
+
+    delete scene;
+    EXPECT_EQ(low->record, nullptr);
+    EXPECT_EQ(room->fogs, low);
 }
 
 TEST(EkBlueprintInstance, TreesWithAndWithoutChildren)

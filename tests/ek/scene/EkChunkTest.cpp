@@ -183,6 +183,7 @@ namespace {
 struct HostileCase {
     const char* name;
     std::vector<unsigned char> bytes;
+    const char* why = nullptr; // what the log line must say, when given
 };
 
 std::vector<unsigned char> Chunk(unsigned id, uint32_t length, std::vector<unsigned char> body = {})
@@ -204,7 +205,9 @@ TEST(EkChunkHostile, BadLengthsFailCleanly)
         {"length zero", Chunk(1, 0, {0, 0, 0, 0})},
         {"length below header", Chunk(1, 5, {0, 0, 0, 0})},
         {"child length zero", Chunk(1, 12, Chunk(2, 0))},
-        {"child past parent", Chunk(1, 12, Chunk(2, 20, {1, 2, 3, 4, 5, 6, 7, 8}))},
+        {"child past parent and the file", Chunk(1, 12, Chunk(2, 20, {1, 2, 3, 4, 5, 6, 7, 8}))},
+        // The child ends with the file, 8 bytes past the end of its parent.
+        {"child past parent", Chunk(1, 12, Chunk(2, 14, {1, 2, 3, 4, 5, 6, 7, 8})), "past its parent chunk"},
         {"past the file", Chunk(1, 1000, {1, 2, 3})},
         {"huge length", Chunk(1, 0xFFFFFFFFu, {1, 2, 3})},
         {"truncated header", {0x01, 0x00, 0x0A}},
@@ -227,6 +230,9 @@ TEST(EkChunkHostile, BadLengthsFailCleanly)
         EXPECT_FALSE(in.IsValid());
         ASSERT_EQ(log.Lines().size(), 1u);
         EXPECT_NE(log.Lines()[0].find(path), std::string::npos);
+        if (c.why) {
+            EXPECT_NE(log.Lines()[0].find(c.why), std::string::npos) << log.Lines()[0];
+        }
         // A failed stream stays quiet and gives zeros.
         EXPECT_EQ(in.OpenChunk(), 0u);
         EXPECT_EQ(in.ReadInt(), 0u);

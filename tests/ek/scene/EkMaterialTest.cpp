@@ -1,9 +1,9 @@
 #include "ek/TestWorld.h"
-#include "ek/render/EkObjPolygon.h"
-#include "ek/render/EkPolyPaintFlat.h"
-#include "ek/render/EkPolyPaintTri.h"
-#include "ek/render/EkPolyPaintTriF.h"
 #include "ek/render/EkPolyVertex.h"
+#include "ek/scene/EkObjPolygon.h"
+#include "ek/scene/EkPolyPaintFlat.h"
+#include "ek/scene/EkPolyPaintTri.h"
+#include "ek/scene/EkPolyPaintTriF.h"
 #include "ek/scene/EkTexLayer.h"
 #include "ek/scene/EkTexLayerReference.h"
 

@@ -1,8 +1,8 @@
 #include "ek/TestWorld.h"
 #include "ek/collision/EkBspTree.h"
-#include "ek/render/EkPolyPaintTri.h"
 #include "ek/scene/EkBlueprint.h"
 #include "ek/scene/EkNull.h"
+#include "ek/scene/EkPolyPaintTri.h"
 
 #include <gtest/gtest.h>
 

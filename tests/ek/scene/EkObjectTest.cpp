@@ -1,12 +1,12 @@
 #include "ek/TestWorld.h"
 #include "ek/collision/EkBspTree.h"
-#include "ek/render/EkObjPolygon.h"
 #include "ek/scene/EkBlueprint.h"
 #include "ek/scene/EkColorFlt.h"
 #include "ek/scene/EkCustomObject.h"
 #include "ek/scene/EkLoadedObject.h"
 #include "ek/scene/EkLoadedScene.h"
 #include "ek/scene/EkNull.h"
+#include "ek/scene/EkObjPolygon.h"
 #include "ek/scene/EkObjVertex.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,6 @@
 #include "SceneFileTestUtil.h"
 
 #include "ek/collision/PhLine.h"
-#include "ek/render/EkPolyPaint.h"
 #include "ek/scene/EkBlueprint.h"
 #include "ek/scene/EkLight.h"
 #include "ek/scene/EkLoadedScene.h"
@@ -13,6 +12,7 @@
 #include "ek/scene/EkNull.h"
 #include "ek/scene/EkObject.h"
 #include "ek/scene/EkPackageList.h"
+#include "ek/scene/EkPolyPaint.h"
 #include "kivpack/KpFile.h"
 #include "kivpack/KpPackage.h"
 

@@ -1,15 +1,15 @@
 #include "SceneFileTestUtil.h"
 #include "SceneKit.h"
 
-#include "ek/render/EkPolyPaintFlat.h"
-#include "ek/render/EkPolyPaintTri.h"
-#include "ek/render/EkPolyPaintTriF.h"
 #include "ek/scene/EkAffectingLight.h"
 #include "ek/scene/EkBlueprint.h"
 #include "ek/scene/EkLight.h"
 #include "ek/scene/EkMaterial.h"
 #include "ek/scene/EkMesh.h"
 #include "ek/scene/EkObject.h"
+#include "ek/scene/EkPolyPaintFlat.h"
+#include "ek/scene/EkPolyPaintTri.h"
+#include "ek/scene/EkPolyPaintTriF.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,7 @@
 #include "ek/collision/EkBspNode.h"
 #include "ek/collision/EkBspNodePoly.h"
 #include "ek/collision/EkBspTree.h"
-#include "ek/render/EkObjPolygon.h"
-#include "ek/render/EkPolyPaintTriF.h"
+#include "ek/collision/PhLine.h"
 #include "ek/render/GtTexture.h"
 #include "ek/scene/EkBlueprint.h"
 #include "ek/scene/EkLensFlare.h"
@@ -16,12 +15,16 @@
 #include "ek/scene/EkMaterial.h"
 #include "ek/scene/EkMesh.h"
 #include "ek/scene/EkNull.h"
+#include "ek/scene/EkObjPolygon.h"
 #include "ek/scene/EkObject.h"
+#include "ek/scene/EkPolyPaintTriF.h"
 #include "ek/scene/EkSceneFormat.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <dirent.h>
@@ -100,6 +103,87 @@ TEST(EkSceneFileRoundTrip, WholeWorldLoadsBackTheSame)
     std::unique_ptr<EkLoadedScene> s3(third.world->LoadSceneEkf(second.c_str(), &f.textures.group, kNameWorld, nullptr));
     ASSERT_TRUE(s3);
     EXPECT_EQ(DumpWorld(third.world), f.dump);
+}
+
+namespace {
+
+// What the scaled and renamed nodes of the fixture look like to the game:
+// placement, radius, and where a segment through the moving plinth hits it.
+struct ScaleProbe {
+    EkCoord3d vase, tip;
+    float plinthRadius = 0.0f, vaseRadius = 0.0f;
+    float hit = -1.0f;
+    std::string hitName;
+    bool barrelFound = false, barrelListed = false;
+
+    explicit ScaleProbe(EkWorld* w)
+    {
+        EkName den;
+        den.SetName("den");
+        EkRoom* room = w->GetRoomByName(den);
+        EkObject* plinth = nullptr;
+        EkObject* vaseObject = nullptr;
+        EkNull* tipNull = nullptr;
+        for (EkObject* o = room ? room->objects : nullptr; o; o = o->nextInRoom) {
+            if (o->name.CmpName("plinth", true))
+                plinth = o;
+            if (o->name.CmpName("vase", true))
+                vaseObject = o;
+        }
+        for (EkNull* n = room ? room->nulls : nullptr; n; n = n->nextInRoom)
+            if (n->name.CmpName("tip", true))
+                tipNull = n;
+        if (!plinth || !vaseObject || !tipNull)
+            return;
+        vaseObject->GetWorldRelation();
+        vase = vaseObject->world.pos;
+        tipNull->GetWorldRelation();
+        tip = tipNull->world.pos;
+        plinthRadius = plinth->GetCurrentRadius();
+        vaseRadius = vaseObject->GetCurrentRadius();
+        PhLine line;
+        line.start = EkCoord3d(3, 0.5f, 6);
+        line.end = EkCoord3d(3, 0.5f, 10);
+        line.room = room;
+        line.testStatic = false;
+        if (line.GetBspCollision() && line.polygon && line.polygon->GetOwnerObject()) {
+            hit = line.t;
+            hitName = line.polygon->GetOwnerObject()->name.GetName();
+        }
+        for (EkObject* o = w->objects; o; o = o->nextInRoom) {
+            if (!o->name.CmpName("floating_barrel", true))
+                continue;
+            barrelFound = true;
+            for (EkObject* d = w->dynamicObjects; d; d = d->nextDynamic)
+                barrelListed |= d == o;
+        }
+    }
+};
+
+} // namespace
+
+TEST(EkSceneFileRoundTrip, ScaledNodesKeepPlacementRadiusAndCollision)
+{
+    SavedFixture f;
+    TestWorld before;
+    scenetest::BuildFixtureWorld(before.world, &f.textures.group);
+    const ScaleProbe was(before.world);
+    ASSERT_EQ(was.hitName, "plinth") << "the segment hits the plinth of the fixture";
+    EXPECT_NEAR(was.plinthRadius, 2.0f * std::sqrt(3.0f) * 0.25f, 1e-4f);
+    EXPECT_TRUE(was.barrelFound && was.barrelListed);
+
+    TestWorld back;
+    std::unique_ptr<EkLoadedScene> scene(back.world->LoadSceneEkf(f.path.c_str(), &f.textures.group, 0, nullptr));
+    ASSERT_TRUE(scene);
+    const ScaleProbe now(back.world);
+    EXPECT_TRUE(ektest::Near(now.vase, was.vase)) << "a child of a scaled node stays where it was";
+    EXPECT_TRUE(ektest::Near(now.tip, was.tip));
+    EXPECT_NEAR(now.plinthRadius, was.plinthRadius, 1e-4f);
+    EXPECT_NEAR(now.vaseRadius, was.vaseRadius, 1e-4f);
+    EXPECT_EQ(now.hitName, "plinth") << "the scaled object's dynamic BSP is still hit";
+    EXPECT_NEAR(now.hit, was.hit, 1e-4f);
+    EXPECT_TRUE(now.barrelFound) << "an object keeps its own name, not its mesh's";
+    EXPECT_TRUE(now.barrelListed) << "a moving object of the world's own room is on its dynamic-BSP list";
 }
 
 TEST(EkSceneFileRoundTrip, IndexFindsWhatTheFileBrought)
@@ -488,10 +572,11 @@ TEST(EkSceneFileHandMade, LoadsAsTheFormatSays)
     ASSERT_EQ(socket->userDataSize, 3);
     EXPECT_EQ(memcmp(socket->userData, "abc", 3), 0);
 
-    // The object takes its mesh's name; it sits in the attic.
+    // The object keeps the name the file gives it, not its mesh's; it sits
+    // in the attic.
     EkObject* o = s->GetObjectByReference(20);
     ASSERT_TRUE(o);
-    EXPECT_STREQ(o->name.GetName(), "plank");
+    EXPECT_STREQ(o->name.GetName(), "whatever");
     EXPECT_EQ(o->room, attic);
     EXPECT_TRUE(o->isStatic);
     o->GetWorldRelation();
@@ -525,6 +610,56 @@ TEST(EkSceneFileHandMade, LoadsAsTheFormatSays)
     EXPECT_EQ(bulb->outerCone, 0.6f);
     EXPECT_TRUE(bulb->paintsVertices);
     EXPECT_EQ(s->GetSrtNodeByReference(23), bulb);
+}
+
+namespace {
+
+// `count` nulls, each but the first linked to a parent in a binary tree
+// when `linked` is set; the same records without links otherwise.
+std::vector<unsigned char> ManyNulls(int count, bool linked)
+{
+    Bytes b;
+    b.Header().Begin(0x0001).Begin(0x4000);
+    for (int i = 0; i < count; ++i) {
+        const int parent = linked && i ? 100 + (i - 1) / 2 : 0;
+        b.Begin(0x4200).Name("n").I32(100 + i).I32(0).I32(parent).At(float(i), 0, 0).End();
+    }
+    b.End().End();
+    return b.b;
+}
+
+} // namespace
+
+TEST(EkSceneFileHandMade, ManyLinkedNodesLoadInTimeThatGrowsWithTheFile)
+{
+    // Resolving each parent link by walking every node made the links cost
+    // the square of their number: 30,000 of them took several times as
+    // long as the nodes themselves. Through an index they cost a fraction
+    // of it. The same nodes without links are the yardstick, so the bound
+    // does not depend on the machine.
+    const int kNodes = 30000;
+    scenetest::TempFolder dir;
+    ASSERT_NE(dir.Write("plain.ekf", ManyNulls(kNodes, false)), "");
+    ASSERT_NE(dir.Write("linked.ekf", ManyNulls(kNodes, true)), "");
+    auto timed = [&](const char* file, TestWorld& t, std::unique_ptr<EkLoadedScene>& s) {
+        const auto start = std::chrono::steady_clock::now();
+        s.reset(t.world->LoadSceneEkf(dir.File(file).c_str(), nullptr, 0, nullptr));
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    TestWorld plainWorld, linkedWorld;
+    std::unique_ptr<EkLoadedScene> plain, s;
+    const double plainSeconds = timed("plain.ekf", plainWorld, plain);
+    const double linkedSeconds = timed("linked.ekf", linkedWorld, s);
+    ASSERT_TRUE(plain && s);
+    EXPECT_LT(linkedSeconds, 2.5 * plainSeconds + 0.25) << "nodes alone took " << plainSeconds << " s";
+    for (int i : {1, 2, 777, kNodes - 1}) {
+        EkNull* n = s->GetNullByReference(100 + i);
+        ASSERT_TRUE(n);
+        EXPECT_EQ(n->parent, s->GetNullByReference(100 + (i - 1) / 2)) << i;
+        n->GetWorldRelation();
+        EXPECT_TRUE(ektest::Near(n->world.pos, EkCoord3d(float(i), 0, 0))) << i;
+    }
+    EXPECT_EQ(s->GetNullByReference(100)->parent, nullptr);
 }
 
 TEST(EkSceneFileHandMade, EmptyAndForeignFiles)

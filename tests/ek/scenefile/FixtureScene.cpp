@@ -3,15 +3,15 @@
 #include "SceneFileTestUtil.h"
 #include "SceneKit.h"
 
-#include "ek/render/EkPolyPaintFlat.h"
-#include "ek/render/EkPolyPaintTri.h"
-#include "ek/render/EkPolyPaintTriF.h"
 #include "ek/scene/EkBlueprint.h"
 #include "ek/scene/EkLight.h"
 #include "ek/scene/EkMaterial.h"
 #include "ek/scene/EkMesh.h"
 #include "ek/scene/EkNull.h"
 #include "ek/scene/EkObject.h"
+#include "ek/scene/EkPolyPaintFlat.h"
+#include "ek/scene/EkPolyPaintTri.h"
+#include "ek/scene/EkPolyPaintTriF.h"
 
 #include <cfloat>
 
@@ -207,6 +207,34 @@ void BuildFixtureWorld(EkWorld* w, GtTextureGroup* g)
     hallLamp->flareIntensity = 0.25f;
     scenekit::PlaceLight(den, "den_lamp", EkCoord3d(-0.3f, 3.0f, 10.1f), EkColorFlt(0.8f, 0.8f, 1), 1.0f, 0.0f,
                          FLT_MAX);
+
+    // Scale: a plinth scaled by 2 that moves (a dynamic BSP), a vase on it
+    // scaled by 2 again, and an axis-turned null of scale 3 over a marker.
+    EkObject* plinth = scenekit::Place(BoxMesh(w, "plinth", EkCoord3d(0.25f, 0.25f, 0.25f), floor), den,
+                                       EkCoord3d(3, 0.5f, 8), EkCoord3d(1, 0, 1), false);
+    plinth->localRot.ScaleBy(2.0f);
+    plinth->NotifyChange();
+    plinth->CreateDynamicBsp(false);
+    EkObject* vase = scenekit::Place(BoxMesh(w, "vase", EkCoord3d(0.1f, 0.2f, 0.1f), glass), den,
+                                     EkCoord3d(3, 1.5f, 8), EkCoord3d(0, 0, 1), false);
+    vase->localRot.ScaleBy(4.0f);
+    vase->NotifyChange();
+    vase->SetParent(plinth);
+    plinth->noDescend = false;
+    EkNull* beacon = scenekit::PlaceNull(den, "beacon", EkCoord3d(-3, 2, 8));
+    beacon->SetAxisRotation();
+    beacon->axisRot.y = 0.5f;
+    beacon->nodeScale = 3.0f;
+    beacon->NotifyChange();
+    EkNull* tip = scenekit::PlaceNull(den, "tip", EkCoord3d(-3, 3, 8.5f));
+    tip->SetParent(beacon);
+    beacon->noDescend = false;
+
+    // A barrel renamed after placing, moving in the world's own room.
+    EkObject* barrel = scenekit::Place(BoxMesh(w, "barrel", EkCoord3d(0.3f, 0.5f, 0.3f), floor), w,
+                                       EkCoord3d(0, 10, 0), EkCoord3d(0, 0, 1), false);
+    barrel->name.SetName("floating_barrel");
+    barrel->CreateDynamicBsp(false);
 
     w->CreateAllStaticBsp();
     w->CreateAllPortalBsp();

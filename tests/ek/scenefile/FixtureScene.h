@@ -16,7 +16,10 @@ bool WriteFixtureTextures(const char* dir);
 // a backdrop, a hidden ranged mesh and a mesh with limbs; null and light
 // templates in a tree; placed objects (one with a dynamic BSP, one hidden),
 // nulls with placement records under rotated parents, lights (spot, lens
-// values, paints flag) and baked vertex colours.
+// values, paints flag) and baked vertex colours; scaled nodes (a moving
+// plinth scaled by 2 under a vase scaled again, an axis-turned null of
+// scale 3 over a marker) and an object named apart from its mesh that moves
+// in the world's own room.
 void BuildFixtureWorld(EkWorld* world, GtTextureGroup* textures);
 
 } // namespace scenetest

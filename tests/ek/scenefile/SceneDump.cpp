@@ -3,17 +3,17 @@
 #include "ek/collision/EkBspNode.h"
 #include "ek/collision/EkBspNodePoly.h"
 #include "ek/collision/EkBspTree.h"
-#include "ek/render/EkObjPolygon.h"
-#include "ek/render/EkPolyPaintFlat.h"
-#include "ek/render/EkPolyPaintTri.h"
-#include "ek/render/EkPolyPaintTriF.h"
 #include "ek/render/GtTexture.h"
 #include "ek/scene/EkBlueprint.h"
 #include "ek/scene/EkLight.h"
 #include "ek/scene/EkMaterial.h"
 #include "ek/scene/EkMesh.h"
 #include "ek/scene/EkNull.h"
+#include "ek/scene/EkObjPolygon.h"
 #include "ek/scene/EkObject.h"
+#include "ek/scene/EkPolyPaintFlat.h"
+#include "ek/scene/EkPolyPaintTri.h"
+#include "ek/scene/EkPolyPaintTriF.h"
 #include "ek/scene/EkWorld.h"
 
 #include <algorithm>
@@ -77,7 +77,9 @@ std::string Placement(EkSrtNode* n)
 {
     n->GetWorldRelation();
     return "at " + V(n->world.pos) + " rot " + V(n->world.row0) + V(n->world.row1) + V(n->world.row2) +
-           Fmt(" scale %.4f parent ", double(n->nodeScale)) + NodeName(n->parent);
+           Fmt(" scale %.4f world scale %.4f inverse square %.4f parent ", double(n->nodeScale),
+               double(n->world.scale), double(n->world.invScaleSq)) +
+           NodeName(n->parent);
 }
 
 std::string Material(const EkMaterial* m)
@@ -205,11 +207,16 @@ std::string Object(EkObject* o)
     int nodes = 0, polys = 0, linked = 0;
     if (o->dynamicBsp)
         BspSize(o->dynamicBsp->root, nodes, polys, linked);
+    bool listed = false;
+    for (EkObject* d = o->room ? o->room->dynamicObjects : nullptr; d && !listed; d = d->nextDynamic)
+        listed = d == o;
     return "object " + Name(o->name) + " mesh " + (o->mesh ? Name(o->mesh->name) : std::string("none")) + " " +
            Placement(o) +
            Fmt(" visible %d static %d solid %d portal %d to ", o->visible ? 1 : 0, o->isStatic ? 1 : 0,
                o->solid ? 1 : 0, int(o->portalType)) +
-           RoomName(o->portalRoom) + Fmt(" limbs %d dynamic bsp %d/%d", o->limbCount, nodes, polys);
+           RoomName(o->portalRoom) +
+           Fmt(" limbs %d dynamic bsp %d/%d listed %d radius %.4f", o->limbCount, nodes, polys, listed ? 1 : 0,
+               double(o->GetCurrentRadius()));
 }
 
 void Sorted(std::string& out, std::vector<std::string> lines)

@@ -56,7 +56,16 @@ public:
         delete m_mission;
         m_mission = mission;
     }
+    // Puts another world container in place and hands back the old one.
+    NfEngine* ReplaceEngine(NfEngine* engine)
+    {
+        NfEngine* old = m_engine;
+        m_engine = engine;
+        return old;
+    }
     void SetScreen(GtScreen* screen) { m_screen = screen; }
+    // The device stays the test's.
+    void SetSoundDevice(NfSoundDevice* device) { m_soundDevice = device; }
     void SetDebugFont(GtFont* font) { m_debugFont = font; }
 };
 

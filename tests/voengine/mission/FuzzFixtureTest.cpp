@@ -1,5 +1,13 @@
 #include "ScriptTestKit.h"
 
+#include "voengine/mission/VoCell.h"
+#include "voengine/mission/VoCodeCheck.h"
+#include "voengine/mission/VoEventType.h"
+#include "voengine/mission/VoFunctionCall.h"
+#include "voengine/mission/VoObject.h"
+#include "voengine/mission/VoObjectEvent.h"
+#include "voengine/mission/VoProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -55,5 +63,66 @@ TEST(VocFuzzFixtures, EveryScriptParsesOrIsRefusedCleanly)
     }
     closedir(d);
     EXPECT_GE(files, 3);
+}
+
+// Answers every built-in with zeros of the declared size and releases its
+// string arguments, as the fuzz target does.
+class StandIn : public VoFunctionCall {
+public:
+    explicit StandIn(VoDatabase& db) : m_db(db) {}
+    int Call(int id, VoCell* args) override
+    {
+        const VoEventType* f = nullptr;
+        for (VoEventType* e = m_db.GetFunctionTypeByName(nullptr); e && !f; e = e->GetNext())
+            if (e->GetId() == id)
+                f = e;
+        if (!f)
+            return 0;
+        f->ReleaseArguments(args, m_db.GetStrings());
+        const int cells = f->GetReturnType() == VOTYPE_NONE ? 0 : VoTypeCells(f->GetReturnType());
+        for (int i = 0; i < cells; ++i)
+            args[i].SetBits(0);
+        return cells;
+    }
+
+private:
+    VoDatabase& m_db;
+};
+
+// The same fixtures compiled with the game's built-ins, their code checked,
+// and every event without arguments run for a few refreshes: nothing
+// crashes and no string outlives its processes.
+TEST(VocFuzzFixtures, EveryScriptCompilesToSoundCodeAndRuns)
+{
+    const std::string dir = std::string(VO_TEST_SOURCE_DIR) + "/fuzz";
+    DIR* d = opendir(dir.c_str());
+    ASSERT_TRUE(d);
+    while (dirent* e = readdir(d)) {
+        if (e->d_name[0] == '.')
+            continue;
+        const std::string name = e->d_name;
+        VoDatabase db(nullptr);
+        StandIn builtins(db);
+        builtins.SetupVoFunctions(db);
+        builtins.SetupVoServerFunctions(db);
+        db.SetInstructionBudget(20000);
+        db.Compile(ReadFile(dir + "/" + name).c_str(), "fuzz.vos");
+        EXPECT_EQ(VoCodeCheck::CheckAll(db), "") << name;
+        if (name == "seed_machine.vos") {
+            EXPECT_FALSE(db.IsError()) << db.GetCompiler()->GetText();
+        }
+        for (VoObject* o = db.GetObjectByName(nullptr); o; o = o->GetNext()) {
+            VoProcess* p = db.NewProcess("fuzz", o, &builtins);
+            const uint32_t handle = p ? p->GetHandle() : 0;
+            for (VoObjectEvent* ev = o->GetFirstEvent(); ev && db.GetProcess(handle); ev = ev->GetNext())
+                if (ev->GetDeclaration()->GetArgumentCells() == 0)
+                    db.GetProcess(handle)->StartEvent(ev->GetDeclaration()->GetName(), nullptr, true);
+        }
+        for (int i = 0; i < 8; ++i)
+            db.RefreshAll(0.3f);
+        db.FlushProcesses();
+        EXPECT_EQ(db.GetStrings().GetCount(), 0u) << name;
+    }
+    closedir(d);
 }
 } // namespace

@@ -27,17 +27,22 @@ public:
     std::vector<int> calls;
 };
 
-// A string with one extra reference held by the test, so releases by the
-// database can be counted.
+// A string listed in a database's string table, with one reference held
+// by the test so releases by the database can be counted; it outlives the
+// database if need be.
 struct Watched {
-    Watched() : s(VoSharedString::Create("watched")) {}
+    explicit Watched(VoDatabase& db) : s(VoSharedString::Create("watched")), handle(db.GetStrings().Add(s)) {}
     ~Watched() { s->Release(); }
-    VoSharedString* Give()
+    Watched(const Watched&) = delete;
+    Watched& operator=(const Watched&) = delete;
+    // One more reference, for a cell.
+    uint32_t Give()
     {
         s->Retain();
-        return s;
+        return handle;
     }
     VoSharedString* s;
+    uint32_t handle;
 };
 
 TEST(VoDatabase, ListsAreNewestFirstAndNamesExact)
@@ -68,7 +73,7 @@ TEST(VoDatabase, ListsAreNewestFirstAndNamesExact)
     EXPECT_EQ(db.GetProcessByName("none"), nullptr);
     EXPECT_EQ(db.NewProcess("x", nullptr, nullptr), nullptr);
 
-    delete p3; // a process leaves its list when destroyed
+    p3->Destroy(); // a process leaves its list when destroyed
     EXPECT_EQ(db.GetProcessByName("mission"), p1);
     db.FlushProcesses();
     EXPECT_EQ(db.GetProcessByName(nullptr), nullptr);
@@ -212,7 +217,7 @@ TEST(VoDatabase, InheritedBlocksFollowTheCellsDeclaredBefore)
     EXPECT_EQ(offset, 2);
     VoProcess* p = db.NewProcess("mission", main, nullptr);
     p->GetMain()[2].SetInt(1234);
-    VoThread* t = new VoThread(tick, nullptr, p, p->GetMain() + offset, nullptr);
+    VoThread* t = VoThread::Create(tick, nullptr, p, p->GetMain() + offset, nullptr);
     p->AppendThread(t);
     EXPECT_EQ(t->GetMain()[base->GetVariableIndex("first")].Int(), 1234);
 }
@@ -350,38 +355,39 @@ TEST(VoDatabase, CellsStartClearedAndReleaseTheirStrings)
     VoCell* cells = o->AllocCells();
     ASSERT_NE(cells, nullptr);
     for (int i = 0; i < 7; ++i)
-        EXPECT_EQ(cells[i].raw, 0u) << i;
+        EXPECT_EQ(cells[i].Bits(), 0u) << i;
 
     // InitCells clears variables but leaves coord3d and untyped cells.
     for (int i = 0; i < 7; ++i)
         cells[i].SetInt(99);
     o->InitCells(cells);
     EXPECT_EQ(cells[0].Int(), 0);
-    EXPECT_EQ(cells[1].String(), nullptr);
+    EXPECT_EQ(cells[1].Handle(), 0u);
     EXPECT_EQ(cells[2].Int(), 99);
     EXPECT_EQ(cells[4].Int(), 99);
     EXPECT_EQ(cells[5].Int(), 99); // untyped
-    EXPECT_EQ(cells[6].String(), nullptr); // the inherited string
+    EXPECT_EQ(cells[6].Handle(), 0u); // the inherited string
 
-    Watched own, inherited;
-    cells[1].SetString(own.Give());
-    cells[6].SetString(inherited.Give());
+    const VoStringTable& strings = db.GetStrings();
+    Watched own(db), inherited(db);
+    cells[1].SetHandle(own.Give());
+    cells[6].SetHandle(inherited.Give());
     EXPECT_EQ(own.s->GetReferences(), 2);
     // Released strings leave their cells empty, so a second release
     // releases nothing.
-    o->ReleaseStrings(cells);
+    o->ReleaseStrings(cells, strings);
     EXPECT_EQ(own.s->GetReferences(), 1);
-    EXPECT_EQ(cells[1].String(), nullptr);
-    EXPECT_EQ(cells[6].String(), nullptr);
-    o->ReleaseStrings(cells);
+    EXPECT_EQ(cells[1].Handle(), 0u);
+    EXPECT_EQ(cells[6].Handle(), 0u);
+    o->ReleaseStrings(cells, strings);
     EXPECT_EQ(own.s->GetReferences(), 1);
-    cells[1].SetString(own.Give());
-    cells[6].SetString(inherited.Give());
-    o->FreeCells(cells);
+    cells[1].SetHandle(own.Give());
+    cells[6].SetHandle(inherited.Give());
+    o->FreeCells(cells, strings);
     EXPECT_EQ(own.s->GetReferences(), 1);
     EXPECT_EQ(inherited.s->GetReferences(), 1);
 
-    o->FreeCells(nullptr);
+    o->FreeCells(nullptr, strings);
     VoObject* empty = db.NewObject("Empty");
     EXPECT_EQ(empty->AllocCells(), nullptr);
 }
@@ -436,11 +442,11 @@ TEST(VoDatabase, ProcessesStartTheirOwnAutoexecEvents)
 
     // Threads leave their process when destroyed; the process releases its
     // main strings.
-    delete p->GetFirstThread();
+    p->GetFirstThread()->Destroy();
     EXPECT_EQ(p->GetFirstThread(), t);
     EXPECT_EQ(t->GetPrev(), nullptr);
-    Watched w;
-    p->GetMain()[o->GetVariableIndex("s")].SetString(w.Give());
+    Watched w(db);
+    p->GetMain()[o->GetVariableIndex("s")].SetHandle(w.Give());
     p->Kill();
     EXPECT_FALSE(p->IsAlive());
     db.FlushProcesses();
@@ -460,20 +466,20 @@ TEST(VoDatabase, ThreadsCopyTheirArgumentsAndReleaseThem)
     VoProcess* p = db.NewProcess("p", o, nullptr);
     EXPECT_EQ(p->GetFirstThread(), nullptr); // not autoexec
 
-    Watched arg, local;
+    Watched arg(db), local(db);
     VoCell args[4] = {};
-    args[0].SetString(arg.Give());
+    args[0].SetHandle(arg.Give());
     args[1].SetFloat(1.5f);
     args[2].SetFloat(2.5f);
     args[3].SetFloat(3.5f);
-    VoThread* t = new VoThread(e, args, p, p->GetMain(), nullptr);
+    VoThread* t = VoThread::Create(e, args, p, p->GetMain(), nullptr);
     p->AppendThread(t);
-    EXPECT_EQ(t->GetLocals()[0].String(), arg.s);
+    EXPECT_EQ(t->GetLocals()[0].Handle(), arg.handle);
     EXPECT_EQ(t->GetLocals()[3].Float(), 3.5f);
-    EXPECT_EQ(t->GetLocals()[4].String(), nullptr);
-    t->GetLocals()[4].SetString(local.Give());
+    EXPECT_EQ(t->GetLocals()[4].Handle(), 0u);
+    t->GetLocals()[4].SetHandle(local.Give());
     EXPECT_EQ(arg.s->GetReferences(), 2);
-    delete t;
+    t->Destroy();
     EXPECT_EQ(arg.s->GetReferences(), 1);
     EXPECT_EQ(local.s->GetReferences(), 1);
     EXPECT_EQ(p->GetFirstThread(), nullptr);
@@ -483,9 +489,12 @@ TEST(VoDatabase, DestructionGoesProcessesFirst)
 {
     // Processes still running threads of events with string arguments and
     // locals when the database goes: the sanitizers check the order.
-    Watched w;
+    VoSharedString* kept = nullptr;
     {
         VoDatabase db(nullptr);
+        Watched w(db);
+        kept = w.s;
+        kept->Retain();
         VoObject* o = db.NewObject("O");
         VoEventType* d = db.NewEventType("E");
         d->AddArgument("s", VOTYPE_STRING);
@@ -493,9 +502,11 @@ TEST(VoDatabase, DestructionGoesProcessesFirst)
         e->SetAutoexec(true);
         o->AddEvent(e);
         VoProcess* p = db.NewProcess("p", o, nullptr);
-        p->GetFirstThread()->GetLocals()[0].SetString(w.Give());
+        p->GetFirstThread()->GetLocals()[0].SetHandle(w.Give());
         db.NewProcess("q", o, nullptr);
     }
-    EXPECT_EQ(w.s->GetReferences(), 1);
+    EXPECT_EQ(kept->GetReferences(), 1);
+    EXPECT_EQ(kept->GetHandle(), 0u); // left the table with its database
+    kept->Release();
 }
 } // namespace

@@ -64,24 +64,22 @@ TEST(VoConversion, OnlyTheListedConversionsExist)
     EXPECT_TRUE(VoGetConversion(9, 9).valid);
 }
 
-TEST(VoCell, HoldsIntegersFloatsAndWholePointers)
+TEST(VoCell, HoldsIntegersFloatsAndHandlesInThirtyTwoBits)
 {
+    static_assert(sizeof(VoCell) == 4, "cells are 32-bit");
     VoCell c{};
     EXPECT_EQ(c.Int(), 0);
     EXPECT_EQ(c.Float(), 0.0f);
-    EXPECT_EQ(c.String(), nullptr);
+    EXPECT_EQ(c.Handle(), 0u);
     c.SetInt(-7);
     EXPECT_EQ(c.Int(), -7);
     EXPECT_EQ(c.Bits(), 0xfffffff9u);
     c.SetFloat(0.25f);
     EXPECT_EQ(c.Bits(), 1048576000u);
     EXPECT_EQ(c.Float(), 0.25f);
-    int local = 0;
-    c.SetPointer(&local);
-    EXPECT_EQ(c.Pointer(), &local);
-    // A number stored over a pointer leaves nothing of it behind.
-    c.SetBits(0);
-    EXPECT_EQ(c.Pointer(), nullptr);
+    c.SetHandle(0x12345678u);
+    EXPECT_EQ(c.Handle(), 0x12345678u);
+    EXPECT_EQ(c.Int(), 0x12345678);
 }
 
 TEST(VoSharedString, CountsReferencesAndKeepsItsText)

@@ -1,0 +1,127 @@
+#include "voengine/core/NfMissionInfo.h"
+
+#include "platform/sys/Module.h"
+#include "voengine/core/NfDatabase.h"
+#include "voengine/core/NfMain.h"
+#include "voengine/core/NfMission.h"
+#include "voengine/core/NfModuleFile.h"
+#include "voengine/core/NfOutput.h"
+
+#include <cassert>
+#include <cstring>
+#include <string>
+
+namespace {
+using MissionCreate = NfMission* (*)(NfMain*, NfMissionInfo*);
+using WindowEntry = void (*)();
+
+void Replace(char*& field, const char* text)
+{
+    char* copy = nullptr;
+    if (text) {
+        const size_t n = std::strlen(text);
+        copy = new char[n + 1];
+        std::memcpy(copy, text, n + 1);
+    }
+    delete[] field;
+    field = copy;
+}
+} // namespace
+
+NfMissionInfo::NfMissionInfo(NfDatabase* database) : m_database(database)
+{
+    assert(database && "a descriptor lives in a database");
+    m_next = database->m_missions;
+    if (m_next)
+        m_next->m_prev = this;
+    database->m_missions = this;
+}
+
+NfMissionInfo::~NfMissionInfo()
+{
+    if (m_next)
+        m_next->m_prev = m_prev;
+    if (m_prev)
+        m_prev->m_next = m_next;
+    else if (m_database->m_missions == this)
+        m_database->m_missions = m_next;
+    if (m_module)
+        pl::ModuleClose(m_module);
+    m_module = nullptr;
+    delete[] m_name;
+    delete[] m_baseName;
+    delete[] m_path;
+}
+
+void NfMissionInfo::SetName(const char* name) { Replace(m_name, name); }
+void NfMissionInfo::SetDllName(const char* baseName) { Replace(m_baseName, baseName); }
+void NfMissionInfo::SetPath(const char* path) { Replace(m_path, path); }
+
+bool NfMissionInfo::Load()
+{
+    if (m_module)
+        return true;
+    std::string why;
+    if (!nfmodule::HasVersion(GetPath(), &why)) {
+        NfPrintError("Mode module %s is not loaded: %s", GetPath(), why.c_str());
+        return false;
+    }
+    m_module = pl::ModuleOpen(GetPath());
+    if (!m_module)
+        NfPrintError("Mode module %s cannot be loaded: %s", GetPath(), pl::ModuleError());
+    return m_module != nullptr;
+}
+
+void NfMissionInfo::Unload()
+{
+    // The mission's code lives in the module: it stays while one lives.
+    NfMain* main = m_database->GetMain();
+    NfMission* running = main ? main->GetCurrentMission() : nullptr;
+    if (!m_module || (running && running->GetInfo() == this))
+        return;
+    pl::ModuleClose(m_module);
+    m_module = nullptr;
+}
+
+NfMission* NfMissionInfo::CreateMission(NfMain* main)
+{
+    if (!Load())
+        return nullptr;
+    auto create = reinterpret_cast<MissionCreate>(pl::ModuleSymbol(m_module, "missionCreate"));
+    if (!create) {
+        Unload();
+        return nullptr;
+    }
+    NfMission* mission = create(main, this);
+    if (!mission)
+        Unload();
+    return mission;
+}
+
+void NfMissionInfo::SetupServer()
+{
+    if (!Load())
+        return;
+    auto setup = reinterpret_cast<WindowEntry>(pl::ModuleSymbol(m_module, "setupServer"));
+    if (!setup) {
+        Unload();
+        return;
+    }
+    setup();
+}
+
+void NfMissionInfo::ShowInfo()
+{
+    if (!m_module)
+        return;
+    if (auto show = reinterpret_cast<WindowEntry>(pl::ModuleSymbol(m_module, "showInfo")))
+        show();
+}
+
+void NfMissionInfo::EndInfo()
+{
+    if (!m_module)
+        return;
+    if (auto end = reinterpret_cast<WindowEntry>(pl::ModuleSymbol(m_module, "endInfo")))
+        end();
+}
