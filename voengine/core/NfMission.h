@@ -1,4 +1,5 @@
 #pragma once
+#include "ek/scene/EkOrientation.h"
 #include "voengine/core/NfTimeDependant.h"
 #include "voengine/core/NfUIDHeap.h"
 
@@ -7,6 +8,7 @@ class EkWorld;
 class NfEvent;
 class NfMain;
 class NfMissionInfo;
+struct NfLocation;
 
 // The running game mode, made by a mode module: refreshed every game tick
 // on the engine's scheduler, the id heap (owner 254) of the mission's own
@@ -29,6 +31,29 @@ public:
     // The mission's world (its rooms by id), made on the type database's
     // scene root; null without a database.
     virtual EkWorld* GetWorld() { return m_world; }
+    // The start frame of that number; the base has none and gives the
+    // origin of no room, unturned.
+    virtual EkOrientation GetStartPosition(int number);
+    // Whether peers may join now; the base lets them.
+    virtual bool AllowConnections();
+    // Restart the mission: Reset, then Start. Nothing in the base.
+    virtual void Reset();
+    virtual void Start();
+    // The mission's name: its mode's display name, "" without one.
+    virtual const char* GetName();
+
+    // True when this peer does not host the game or the mode is one for
+    // several players.
+    bool IsMultiplayerGame();
+    // Pauses or resumes; a multiplayer game never pauses.
+    void Pause(bool pause);
+    bool IsPaused() const { return m_paused; }
+    // Flips god mode and returns its new value.
+    bool ToggleGod();
+    bool IsGod() const { return m_god; }
+    // The named place of that name; null when there is none (no mission
+    // here names places).
+    const NfLocation* GetLocationByName(const char* name);
 
     NfMain* GetMain() const { return m_main; }
 
@@ -39,4 +64,6 @@ protected:
     EkWorld* m_world = nullptr;
     // A node of the world, set when the level has a backdrop.
     EkNamedSrtNode* m_backdrop = nullptr;
+    bool m_paused = false;
+    bool m_god = false;
 };

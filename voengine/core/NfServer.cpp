@@ -3,7 +3,12 @@
 #include "platform/sys/Clock.h"
 #include "platform/sys/Guid.h"
 #include "voengine/core/NfConsole.h"
+#include "voengine/core/NfDatabase.h"
+#include "voengine/core/NfEventBoolean.h"
 #include "voengine/core/NfEventGate.h"
+#include "voengine/core/NfEventTypeInstance.h"
+#include "voengine/core/NfType.h"
+#include "voengine/objects/NfActor.h"
 #include "voengine/core/NfEventInteger.h"
 #include "voengine/core/NfEventPlayerClient.h"
 #include "voengine/core/NfEventUID.h"
@@ -358,6 +363,15 @@ void NfServer::DestroyPlayer(int id)
     NfPlayer* player = GetPlayerByID(id);
     if (!player)
         return;
+    if (NfActor* actor = player->GetPrimaryActor()) {
+        NfEventBoolean kill(actor->GetUID(), EVENT_ACTOR_KILL);
+        kill.SetValue(false);
+        kill.Process(m_main);
+        // Whatever the actor did may have taken the player with it.
+        player = GetPlayerByID(id);
+        if (!player)
+            return;
+    }
     if (player == m_localPlayer) {
         NfEventInteger gone(0xFD000000u, EVENT_PLAYER_DESTROY);
         gone.SetValue(id);
@@ -658,15 +672,14 @@ void NfServer::UpdateInfo()
     std::memset(m_info.address, 0, sizeof m_info.address);
     const char* game = text("gamename");
     CopyText(m_info.gameName, game ? game : "");
-    // The mission announces itself once missions can name themselves to
-    // the browsers; until then it is unknown and takes nobody.
-    CopyText(m_info.missionName, "(Unknown)");
+    NfMission* mission = m_main ? m_main->GetCurrentMission() : nullptr;
+    CopyText(m_info.missionName, mission ? mission->GetName() : "(Unknown)");
     const char* level = text("userlevel");
     if (!level)
         level = text("level");
     CopyText(m_info.levelName, level ? level : "(Unknown)");
     m_info.maxPlayers = console ? console->GetValueVariable("maxplayers") : 0;
-    m_info.allowConnections = 0;
+    m_info.allowConnections = mission && mission->AllowConnections() ? 1 : 0;
     for (int transport : {kIpxServer, kUdpServer})
         if (Net* net = GetNet(transport))
             static_cast<NetServer*>(net)->SetServerInfo(&m_info);
@@ -811,6 +824,20 @@ void NfServer::ProcessEvent(NfEvent* event)
             if (player == m_servedPlayer || !m_servedPlayer)
                 m_servedPlayer = nullptr;
         }
+        return;
+    }
+    case EVENT_CREATETYPEINSTANCE: {
+        const NfEventTypeInstance* e = event->As<NfEventTypeInstance>();
+        if (!e)
+            return;
+        if (remote && int(e->GetUID() >> 24) != from) {
+            PrintError("Player %d may not create object %08x", from, e->GetUID());
+            return;
+        }
+        event->Broadcast(this);
+        NfDatabase* database = m_main ? m_main->GetDatabase() : nullptr;
+        if (NfType* type = database ? database->GetType(e->GetTypeID()) : nullptr)
+            type->CreateSlaveInstance(e->GetUID());
         return;
     }
     case EVENT_PLAYER_DESTROY: {
