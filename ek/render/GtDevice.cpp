@@ -64,3 +64,11 @@ void GtDevice::Inherit(GtDeviceState** saved)
     delete state;
     *saved = nullptr;
 }
+
+void GtDevice::DiscardState(GtDeviceState** saved)
+{
+    if (!saved)
+        return;
+    delete *saved;
+    *saved = nullptr;
+}

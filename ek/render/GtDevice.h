@@ -73,6 +73,8 @@ public:
     static void Release(GtDevice* device, GtDeviceState** saved);
     // Attaches the banks of a saved state to this device and deletes the state.
     void Inherit(GtDeviceState** saved);
+    // Deletes a saved state that no device will inherit (null is fine).
+    static void DiscardState(GtDeviceState** saved);
 
     GtDevice(const GtDevice&) = delete;
     GtDevice& operator=(const GtDevice&) = delete;

@@ -78,6 +78,14 @@ public:
     uint64_t GetPresentCount() const { return presents_; }
 
     void SetEventHandler(EventHandler handler, void* user);
+    // The handler set now (null when none) and its user pointer, so that a
+    // modal loop can put its own in and the previous one back.
+    EventHandler GetEventHandler(void** user) const
+    {
+        if (user)
+            *user = handlerUser_;
+        return handler_;
+    }
 
 private:
     struct Sdl;

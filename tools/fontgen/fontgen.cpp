@@ -1,6 +1,6 @@
 // fontgen: writes the game's bitmap fonts: a ".fnt" description and one page
 // picture ("<name>_page.gti", white glyphs whose alpha is the coverage) per
-// font, drawn from the pixel font in Glyphs.cpp. Small fonts use the glyphs
+// font, drawn from the platform's pixel font. Small fonts use the glyphs
 // as they are in 6 x 8 cells; large fonts use them doubled with edge
 // smoothing in 12 x 16 cells.
 #include <cerrno>
@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "CommandLine.h"
-#include "Glyphs.h"
 #include "LogCollector.h"
 #include "StagedFile.h"
 #include "StagedFolder.h"
 #include "ek/render/GtImage.h"
+#include "platform/text/PixelFont.h"
 #include "platform/sys/Path.h"
 
 namespace {
@@ -46,8 +46,8 @@ bool PlainName(const std::string& name)
 }
 
 constexpr int kColumns = 16;
-constexpr int kGlyphW = 5;
-constexpr int kGlyphH = 8;
+constexpr int kGlyphW = pl::kPixelGlyphWidth;
+constexpr int kGlyphH = pl::kPixelGlyphHeight;
 
 struct FontSpec {
     const char* name;
@@ -62,7 +62,7 @@ const FontSpec kStandardFonts[] = {
 
 using Bitmap = std::vector<std::vector<bool>>;
 
-Bitmap GlyphBitmap(const FontGlyph& g)
+Bitmap GlyphBitmap(const pl::PixelGlyph& g)
 {
     Bitmap b(kGlyphH, std::vector<bool>(kGlyphW));
     for (int y = 0; y < kGlyphH; ++y)
@@ -104,9 +104,9 @@ bool WriteFont(const std::string& dir, const FontSpec& spec, std::string* error)
     auto* pixels = reinterpret_cast<uint32_t*>(page.GetImagePtr(0));
 
     std::string fnt = std::string("; ") + spec.name + ": the game's pixel font, made by fontgen\n[Font]\nHSpace=0\n";
-    for (int i = 0; i < kGlyphCount; ++i) {
+    for (int i = 0; i < pl::kPixelGlyphCount; ++i) {
         int cx = (i % kColumns) * cellW, cy = (i / kColumns) * cellH;
-        Bitmap b = GlyphBitmap(kGlyphs[i]);
+        Bitmap b = GlyphBitmap(pl::kPixelGlyphs[i]);
         if (spec.large)
             b = Double(b);
         for (size_t y = 0; y < b.size(); ++y)
@@ -114,7 +114,7 @@ bool WriteFont(const std::string& dir, const FontSpec& spec, std::string* error)
                 if (b[y][x])
                     pixels[size_t(cy + int(y)) * size_t(pageW) + size_t(cx + int(x))] = 0xFFFFFFFFu;
         char line[128];
-        std::snprintf(line, sizeof line, "'%c' = %d %d %d %d %s\n", char(kGlyphs[i].code), cx, cy, cellW, cellH,
+        std::snprintf(line, sizeof line, "'%c' = %d %d %d %d %s\n", char(pl::kPixelGlyphs[i].code), cx, cy, cellW, cellH,
                       pageName.c_str());
         fnt += line;
     }

@@ -1,22 +1,29 @@
 #include "voengine/core/NfMain.h"
 
+#include "ek/render/GtDevice.h"
+#include "ek/render/GtFont.h"
+#include "ek/render/GtScreen.h"
+#include "ek/render/GtTextureBank.h"
+#include "ek/render/GtTextureGroup.h"
 #include "ek/scene/EkPackageList.h"
 #include "kivpack/KpFile.h"
 #include "kivpack/KpFileInfo.h"
 #include "kivpack/KpPackage.h"
 #include "platform/sys/NoCase.h"
+#include "platform/video/Window.h"
 #include "voengine/core/NfConsole.h"
 #include "voengine/core/NfDatabase.h"
 #include "voengine/core/NfEngine.h"
-#include "voengine/core/NfEventInt64.h"
 #include "voengine/core/NfMission.h"
 #include "voengine/core/NfOutput.h"
+#include "voengine/core/NfProgress.h"
 #include "voengine/core/NfRenderHeap.h"
 #include "voengine/core/NfServer.h"
 #include "voengine/core/NfText.h"
-#include "voengine/core/NfTimeMath.h"
 #include "voengine/core/VoCheat.h"
+#include "voengine/core/VoForceFeedback.h"
 #include "voengine/core/VoTimer.h"
+#include "voengine/gui/VoWindow.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -30,10 +37,13 @@ namespace {
 // package name built from a variable must fit 255 with its ".kp".
 constexpr size_t kMaxListLine = 254;
 constexpr size_t kMaxPackageName = 255;
+// The lines WriteGDI draws are this far apart.
+constexpr int kTextLineHeight = 12;
 } // namespace
 
 NfMain::NfMain()
 {
+    m_textureBank = new GtTextureBank;
     s_pMain = this;
     // No console yet: "@" lines of the list are skipped this time.
     LoadPackages("Packlist.ini");
@@ -41,6 +51,7 @@ NfMain::NfMain()
     m_cheat->AddCheat("mosaic", this, kCheatConsole);
     m_cheat->AddCheat("bramble", this, kCheatQuit);
     m_console = new NfConsole;
+    RegisterCommands();
     m_renderHeap = new NfRenderHeap;
     m_timer = new VoTimer;
 }
@@ -54,9 +65,21 @@ NfMain::~NfMain()
         m_cheat->RemoveCheat("bramble");
     }
     m_pilot.Write(nullptr);
-    m_record.Close();
+    VoWindow::FreeStaticData();
+    for (char*& b : m_keyBindings)
+        delete[] b, b = nullptr;
+    for (char*& b : m_mouseBindings)
+        delete[] b, b = nullptr;
+    for (char*& b : m_joyBindings)
+        delete[] b, b = nullptr;
+    Close();
+    // Loading screens and a splash still shown hold textures of the bank.
+    nfprogress::Release(this);
 
-    // What the framework opened, in the order closing takes it down.
+    // What was put in without opening the framework goes the same way.
+    while (m_topWindows)
+        delete m_topWindows;
+    m_record.Close();
     delete m_mission;
     m_mission = nullptr;
     delete m_server;
@@ -74,6 +97,12 @@ NfMain::~NfMain()
     m_console = nullptr;
     delete m_cheat;
     m_cheat = nullptr;
+    delete m_cursorGroup;
+    m_cursorGroup = nullptr;
+    m_cursorTexture = nullptr;
+    GtDevice::DiscardState(&m_deviceState);
+    delete m_textureBank;
+    m_textureBank = nullptr;
     if (s_pMain == this)
         s_pMain = nullptr;
     // The final shut-down does not wait for holders of packages.
@@ -155,6 +184,29 @@ void NfMain::Write(const char* format, ...)
         m_console->Output("%s", text);
 }
 
+void NfMain::SetTextOutput(TextOutput output, void* user)
+{
+    m_textOutput = output;
+    m_textOutputUser = user;
+    m_textLeft = m_textTop = 0;
+    m_textRight = m_window ? m_window->GetWidth() : 0;
+    m_textBottom = m_window ? m_window->GetHeight() : 0;
+}
+
+void NfMain::WriteGDI(const char* format, ...)
+{
+    if (!m_textOutput || !m_window)
+        return;
+    char text[1024];
+    va_list args;
+    va_start(args, format);
+    // A longer text is cut: the buffer is never overrun.
+    vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    m_textOutput(m_textLeft, m_textTop, text, m_textOutputUser);
+    m_textTop += kTextLineHeight;
+}
+
 bool NfMain::CheatCode(unsigned id)
 {
     if (!m_console)
@@ -167,51 +219,53 @@ bool NfMain::CheatCode(unsigned id)
     } else if (id == kCheatQuit) {
         m_console->Execute("quit");
     }
+    // The framework's sample "hidden" is played here once the sound
+    // device exists.
     return true;
 }
 
-void NfMain::ProcessEvent(NfEvent* event)
+void NfMain::FfChangeEffect(int effect, float a, float b, float c)
 {
-    if (!event)
-        return;
-    const NfEventInt64* time = event->As<NfEventInt64>();
-    switch (event->GetType()) {
-    case EVENT_TIME_RESET:
-        m_lastRealTime = 0;
-        m_realTime.SetCurrentTime(0);
-        m_totalRealTime = 0;
-        break;
-    case EVENT_TIME_FORCE:
-        if (!time)
-            break;
-        m_lastRealTime = time->GetValue();
-        m_realTime.SetCurrentTime(m_lastRealTime);
-        m_totalRealTime = 0;
-        break;
-    case EVENT_TIME_ADVANCE:
-        if (!time)
-            break;
-        m_lastRealTime = nftime::Add(m_lastRealTime, time->GetValue());
-        m_realTime.RefreshDependants(m_lastRealTime);
-        m_totalRealTime = nftime::Add(m_totalRealTime, time->GetValue());
-        break;
-    case EVENT_TIME_SET: {
-        if (!time)
-            break;
-        const int64_t now = time->GetValue();
-        // A step back counts as a step of 0 from the new time.
-        if (now < m_lastRealTime)
-            m_lastRealTime = now;
-        const int64_t step = nftime::Sub(now, m_lastRealTime);
-        m_totalRealTime = nftime::Add(m_totalRealTime, step);
-        m_lastRealTime = now;
-        // A longer step is not simulated: the objects catch up at the next
-        // accepted one.
-        if (step < kMaxRealTimeStep)
-            m_realTime.RefreshDependants(now);
-        break;
+    if (m_forceFeedback)
+        m_forceFeedback->ChangeEffect(effect, a, b, c);
+}
+
+void NfMain::FfChangeEffect(int effect, float value)
+{
+    if (m_forceFeedback)
+        m_forceFeedback->ChangeEffect(effect, value);
+}
+
+bool NfMain::FfPlayEffect(int effect) { return m_forceFeedback && m_forceFeedback->PlayEffect(effect); }
+
+bool NfMain::FfStopEffect(int effect) { return m_forceFeedback && m_forceFeedback->StopEffect(effect); }
+
+bool NfMain::SetBinding(char** table, int size, int index, const char* line)
+{
+    if (index < 0 || index >= size)
+        return false;
+    char* copy = nullptr;
+    if (line) {
+        const size_t n = std::strlen(line) + 1;
+        copy = new char[n];
+        std::memcpy(copy, line, n);
     }
-    default:
-        break;
-    }
+    delete[] table[index];
+    table[index] = copy;
+    return true;
+}
+
+const char* NfMain::GetBinding(char* const* table, int size, int index)
+{
+    return index >= 0 && index < size ? table[index] : nullptr;
+}
+
+bool NfMain::TakeMapRequest(char* name, unsigned size)
+{
+    if (!m_mapRequest)
+        return false;
+    m_mapRequest = false;
+    if (name && size)
+        std::snprintf(name, size, "%s", m_mapName);
+    return true;
 }

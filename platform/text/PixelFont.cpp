@@ -1,8 +1,10 @@
-#include "Glyphs.h"
+#include "platform/text/PixelFont.h"
+
+namespace pl {
 
 // The apostrophe has no glyph: a ".fnt" key of three quotes never closes its
 // quote, so the font format cannot define it.
-const FontGlyph kGlyphs[] = {
+const PixelGlyph kPixelGlyphs[] = {
     {' ', {".....", ".....", ".....", ".....", ".....", ".....", ".....", "....."}},
     {'!', {"..#..", "..#..", "..#..", "..#..", "..#..", ".....", "..#..", "....."}},
     {'"', {".#.#.", ".#.#.", ".....", ".....", ".....", ".....", ".....", "....."}},
@@ -101,4 +103,14 @@ const FontGlyph kGlyphs[] = {
     {0xA4, {".....", "#...#", ".###.", ".#.#.", ".###.", "#...#", ".....", "....."}},
 };
 
-const int kGlyphCount = int(sizeof kGlyphs / sizeof kGlyphs[0]);
+const int kPixelGlyphCount = int(sizeof kPixelGlyphs / sizeof kPixelGlyphs[0]);
+
+const PixelGlyph* FindPixelGlyph(unsigned char code)
+{
+    for (int i = 0; i < kPixelGlyphCount; ++i)
+        if (kPixelGlyphs[i].code == code)
+            return &kPixelGlyphs[i];
+    return nullptr;
+}
+
+} // namespace pl

@@ -1,0 +1,98 @@
+#include "platform/input/InputBuffer.h"
+
+namespace pl {
+
+void InputBuffer::Key(uint8_t code, bool down, uint32_t time)
+{
+    if (code == 0)
+        return;
+    m_down[code] = down;
+    if (m_keys.size() >= kKeyboardItems) {
+        m_keysLost = true;
+        return;
+    }
+    m_keys.push_back({code, down ? kPressed : 0u, time});
+}
+
+void InputBuffer::MouseMove(uint32_t axis, int32_t step, uint32_t time)
+{
+    if ((axis != kMouseX && axis != kMouseY && axis != kMouseWheel) || step == 0)
+        return;
+    if (m_mouse.size() >= kMouseItems) {
+        m_mouseLost = true;
+        return;
+    }
+    m_mouse.push_back({axis, uint32_t(step), time});
+}
+
+void InputBuffer::MouseButton(int button, bool down, uint32_t time)
+{
+    if (button < 0 || button >= kMouseButtons)
+        return;
+    if (m_mouse.size() >= kMouseItems) {
+        m_mouseLost = true;
+        return;
+    }
+    m_mouse.push_back({kMouseButton0 + uint32_t(button), down ? kPressed : 0u, time});
+}
+
+void InputBuffer::Character(uint32_t character)
+{
+    if (m_chars.size() < kCharacters)
+        m_chars.push_back(character);
+}
+
+bool InputBuffer::NextKey(InputItem* out, bool* overflowed)
+{
+    if (overflowed)
+        *overflowed = m_keysLost;
+    m_keysLost = false;
+    if (m_keys.empty())
+        return false;
+    if (out)
+        *out = m_keys.front();
+    m_keys.pop_front();
+    return true;
+}
+
+bool InputBuffer::NextMouse(InputItem* out, bool* overflowed)
+{
+    if (overflowed)
+        *overflowed = m_mouseLost;
+    m_mouseLost = false;
+    if (m_mouse.empty())
+        return false;
+    if (out)
+        *out = m_mouse.front();
+    m_mouse.pop_front();
+    return true;
+}
+
+bool InputBuffer::NextCharacter(uint32_t* out)
+{
+    if (m_chars.empty())
+        return false;
+    if (out)
+        *out = m_chars.front();
+    m_chars.pop_front();
+    return true;
+}
+
+void InputBuffer::SetJoystick(bool attached, bool forceFeedback)
+{
+    m_joystick = attached;
+    m_forceFeedback = attached && forceFeedback;
+    m_joyState = JoystickState();
+}
+
+void InputBuffer::Clear()
+{
+    m_keys.clear();
+    m_mouse.clear();
+    m_chars.clear();
+    m_keysLost = m_mouseLost = false;
+    for (bool& d : m_down)
+        d = false;
+}
+
+} // namespace pl

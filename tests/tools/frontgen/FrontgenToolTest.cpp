@@ -1,0 +1,47 @@
+// frontgen as a program: its command line, what it writes, and that a
+// failed run leaves nothing behind.
+#include "TempFolder.h"
+#include "tools/ToolRun.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using toolrun::ExpectOneLineError;
+using toolrun::Listing;
+
+TEST(FrontgenTool, KeepsTheCommandLineContract)
+{
+    toolrun::ExpectCommandLineContract(VO_FRONTGEN, "frontgen", {});
+    ExpectOneLineError(toolrun::Run(VO_FRONTGEN, {}), 2, {"no output folder"});
+    ExpectOneLineError(toolrun::Run(VO_FRONTGEN, {"a", "b"}), 2, {"one output folder"});
+}
+
+TEST(FrontgenTool, WritesTheCursorTheScreensAndTheSplash)
+{
+    TempFolder dir;
+    ASSERT_TRUE(dir.Ok());
+    const toolrun::Result r = toolrun::Run(VO_FRONTGEN, {dir.File("out/data")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::set<std::string> files = Listing(dir.File("out/data"));
+    EXPECT_TRUE(files.count("Graphics/Frontend/Cursors/mousepek.gti"));
+    for (int k = 1; k <= 12; ++k) {
+        EXPECT_TRUE(files.count("Graphics/Frontend/FeaturesScreen/features1_" + std::to_string(k) + ".gti")) << k;
+        for (int set = 1; set <= 25; ++set)
+            EXPECT_TRUE(files.count("Graphics/Frontend/LoadingScreen/load" + std::to_string(set) + "_" +
+                                    std::to_string(k) + ".gti"))
+                << set << "_" << k;
+    }
+    EXPECT_EQ(files.size(), 1u + 12u + 300u + 5u) << "the pictures and their five folders";
+}
+
+TEST(FrontgenTool, AFailedRunLeavesNothing)
+{
+    TempFolder dir;
+    ASSERT_TRUE(dir.Ok());
+    toolrun::Options limited;
+    limited.fileLimit = 100000; // the cursor fits, a 256 x 256 tile does not
+    const toolrun::Result r = toolrun::Run(VO_FRONTGEN, {dir.File("out")}, limited);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(Listing(dir.Path()), std::set<std::string>{});
+}

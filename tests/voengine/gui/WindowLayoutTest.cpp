@@ -1,0 +1,145 @@
+// The window base as the framework root uses it: layout files read into a
+// window tree (the blocks, comments, keys and line ends), and the same
+// reader on the fuzzing findings kept as fixtures.
+#include "voengine/core/CoreTestKit.h"
+#include "platform/ScratchDir.h"
+#include "voengine/gui/VoWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <memory>
+#include <string>
+
+namespace {
+
+class Gadget : public VoWindow {
+public:
+    Gadget(float x, float y, float w, float h, unsigned parent, bool covers = true)
+        : VoWindow(x, y, w, h, 0, nullptr, parent)
+    {
+        m_layoutCoversChildren = covers;
+        m_layoutName = "Gadget";
+    }
+    void LoadSetting(const char* key, const char* value) override
+    {
+        VoWindow::LoadSetting(key, value);
+        settings.push_back(std::string(key) + "=" + value);
+    }
+    std::vector<std::string> settings;
+};
+
+class VoWindowLayout : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.Ok());
+        main.reset(new coretest::TestMain);
+    }
+    void TearDown() override
+    {
+        main->CloseAllWindows();
+        main.reset();
+    }
+    ScratchDir dir;
+    std::unique_ptr<coretest::TestMain> main;
+};
+
+} // namespace
+
+TEST_F(VoWindowLayout, BlocksFollowTheTreeDepthFirstNewestChildFirst)
+{
+    auto* top = new Gadget(0, 0, 400, 300, 0);
+    auto* older = new Gadget(1, 1, 10, 10, top->GetHandle());
+    auto* newer = new Gadget(2, 2, 10, 10, top->GetHandle());
+    auto* inner = new Gadget(3, 3, 10, 10, newer->GetHandle());
+    ASSERT_TRUE(ScratchDir::Write("layout.txt", "# top\r\n"
+                                                "xywh 10 20 300 200\r\n"
+                                                "!\r\n"
+                                                " # newer\r\n"
+                                                "\txywh 11 21 31 41\r\n"
+                                                " other value with blanks\r\n"
+                                                " !\r\n"
+                                                "  xywh 12 22 32 42\n"
+                                                "  !\n"
+                                                " xywh 13 23 33 43\r\n"
+                                                " !\r\n"
+                                                "never read\r\n"));
+    top->LoadLayout("layout.txt", nullptr);
+    EXPECT_EQ(top->GetPos().x, 10.0f);
+    EXPECT_EQ(top->GetSize().y, 200.0f);
+    EXPECT_EQ(newer->GetPos().x, 11.0f);
+    EXPECT_EQ(newer->GetSize().y, 41.0f);
+    EXPECT_EQ(inner->GetPos().x, 12.0f) << "a child's children follow it";
+    EXPECT_EQ(older->GetPos().x, 13.0f);
+    ASSERT_EQ(newer->settings.size(), 2u);
+    EXPECT_EQ(newer->settings[1], "other=value with blanks\r\n") << "the value keeps its line end";
+    EXPECT_TRUE(older->settings.size() == 1u);
+}
+
+TEST_F(VoWindowLayout, OddLinesChangeNothing)
+{
+    const char* const files[] = {
+        "!\r\n!\r\n!\r\n",                 // only ends
+        "XYWH 1 2 3 4\r\n!\r\n",           // keys are compared with case
+        "xywh 1 2\r\n!\r\n",               // fewer than four numbers
+        "xywh\r\n!\r\n",                   // no separator
+        "",                                // empty
+    };
+    for (const char* text : files) {
+        auto* w = new Gadget(5, 6, 7, 8, 0);
+        ASSERT_TRUE(ScratchDir::Write("odd.txt", text));
+        w->LoadLayout("odd.txt", nullptr);
+        EXPECT_EQ(w->GetPos().x, 5.0f) << text;
+        EXPECT_EQ(w->GetSize().y, 8.0f) << text;
+        delete w;
+    }
+    // A tab separates a key like a blank; loading twice gives the same.
+    auto* w = new Gadget(0, 0, 1, 1, 0);
+    ASSERT_TRUE(ScratchDir::Write("tab.txt", "xywh\t7 8 9 10\n!\n"));
+    w->LoadLayout("tab.txt", nullptr);
+    w->LoadLayout("tab.txt", nullptr);
+    EXPECT_EQ(w->GetPos().x, 7.0f);
+    EXPECT_EQ(w->GetSize().y, 10.0f);
+    // The window's own file by its layout name; a missing file is no error.
+    ASSERT_TRUE(ScratchDir::Write("game/layout/Gadget.txt", "xywh 1 1 2 2\n"));
+    auto* own = new Gadget(0, 0, 1, 1, 0);
+    own->LoadLayout(nullptr, nullptr);
+    EXPECT_EQ(own->GetSize().x, 2.0f);
+    auto* plain = new VoWindow(0, nullptr, 0);
+    plain->LoadLayout(nullptr, nullptr);
+    EXPECT_EQ(plain->GetSize().x, 400.0f);
+}
+
+TEST_F(VoWindowLayout, AListLikeWindowReadsNoBlocksForItsChildren)
+{
+    auto* top = new Gadget(0, 0, 1, 1, 0);
+    auto* list = new Gadget(0, 0, 1, 1, top->GetHandle(), false);
+    auto* entry = new Gadget(0, 0, 1, 1, list->GetHandle());
+    auto* sibling = new Gadget(0, 0, 1, 1, top->GetHandle());
+    // top, then sibling (newest), then list; the entry has no block.
+    ASSERT_TRUE(ScratchDir::Write("l.txt", "!\nxywh 1 0 0 0\n!\nxywh 2 0 0 0\n!\nxywh 3 0 0 0\n!\n"));
+    top->LoadLayout("l.txt", nullptr);
+    EXPECT_EQ(sibling->GetPos().x, 1.0f);
+    EXPECT_EQ(list->GetPos().x, 2.0f);
+    EXPECT_EQ(entry->GetPos().x, 0.0f);
+}
+
+TEST_F(VoWindowLayout, FuzzFindingsReadWithoutHarm)
+{
+    const std::string folder = VO_TEST_SOURCE_DIR "/fuzz";
+    DIR* d = opendir(folder.c_str());
+    ASSERT_NE(d, nullptr) << folder;
+    int files = 0;
+    while (dirent* e = readdir(d)) {
+        if (e->d_name[0] == '.')
+            continue;
+        ++files;
+        auto* top = new Gadget(0, 0, 1, 1, 0);
+        new Gadget(0, 0, 1, 1, top->GetHandle());
+        top->LoadLayout((folder + "/" + e->d_name).c_str(), nullptr);
+        delete top;
+    }
+    closedir(d);
+    EXPECT_GT(files, 0);
+}

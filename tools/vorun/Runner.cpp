@@ -1,0 +1,234 @@
+#include "Runner.h"
+
+#include "platform/input/Haptic.h"
+#include "platform/input/KeyCodes.h"
+#include "platform/sys/Clock.h"
+#include "platform/video/Window.h"
+#include "voengine/core/InputEvent.h"
+#include "voengine/core/NfConsole.h"
+#include "voengine/core/NfEvent.h"
+#include "voengine/core/NfMain.h"
+
+#include <cstdlib>
+
+namespace vorun {
+namespace {
+
+enum : unsigned { kQuit = 1, kInvokeUpdate, kTimeReset, kTimeScale, kLogPlay };
+
+// A pass of the loop inside a pass (a loading screen's update inside a
+// long operation) goes no deeper than this.
+constexpr int kMaxDepth = 4;
+
+} // namespace
+
+Runner::Runner(NfMain* main, pl::Window* window, int stepMs)
+    : m_main(main), m_window(window), m_sdl(&m_input), m_script(&m_input), m_feedback(&m_sdl), m_step(stepMs),
+      m_start(pl::PerfCounter())
+{
+    NfConsole* c = main->GetConsole();
+    c->AddCommand("quit", this, kQuit, false);
+    c->AddCommand("invoke_update", this, kInvokeUpdate, true);
+    c->AddCommand("time_reset", this, kTimeReset, false);
+    c->AddCommand("time_scale", this, kTimeScale, false);
+    c->AddCommand("log_play", this, kLogPlay, false);
+    c->AddVariable("ingame", NFVAR_BOOLEAN, nullptr, 0, false, false);
+    c->Execute("set timescale 1.000");
+    if (m_window)
+        m_window->SetEventHandler(&pl::SdlInput::EventHandler, &m_sdl);
+    m_sdl.OpenJoystick();
+    main->FfSetCallback(&m_feedback);
+}
+
+Runner::~Runner()
+{
+    m_main->FfSetCallback(nullptr);
+    if (m_window)
+        m_window->SetEventHandler(nullptr, nullptr);
+    if (NfConsole* c = m_main->GetConsole()) {
+        for (const char* name : {"quit", "invoke_update", "time_reset", "time_scale", "log_play"})
+            c->DelCommand(name);
+    }
+}
+
+bool Runner::ConsoleCommand(unsigned id, int argc, char** argv, bool)
+{
+    switch (id) {
+    case kQuit:
+        m_quit = true;
+        break;
+    case kInvokeUpdate:
+        if (m_depth < kMaxDepth)
+            Pass();
+        break;
+    case kTimeReset:
+        m_gameTime = 0;
+        break;
+    case kTimeScale:
+        if (argc == 1) {
+            m_timeScale = float(std::atof(argv[0]));
+            if (m_timeScale < 0.0f)
+                m_timeScale = 0.0f;
+            m_main->GetConsole()->Execute("set timescale %.3f", double(m_timeScale));
+        }
+        break;
+    case kLogPlay:
+    default:
+        break;
+    }
+    return true;
+}
+
+void Runner::Key(uint8_t code, bool down, uint32_t time)
+{
+    NfConsole* console = m_main->GetConsole();
+    if (down && console) {
+        if (console->IsActive()) {
+            // Keys the console edits with, as the characters it takes.
+            switch (code) {
+            case pl::key::Enter:
+            case pl::key::PadEnter: console->Input("%c", 13); break;
+            case pl::key::Backspace: console->Input("%c", 8); break;
+            case pl::key::Tab: console->Input("%c", 9); break;
+            case pl::key::Escape: console->Input("%c", 27); break;
+            default: break;
+            }
+            console->Input(code, true);
+        } else if (code == pl::key::Grave) {
+            console->Activate(0.5f);
+        }
+    }
+    InputEvent e;
+    e.time = time;
+    e.kind = down ? INPUT_KEY_DOWN : INPUT_KEY_UP;
+    e.code = code;
+    m_main->Input(&e);
+}
+
+bool Runner::Script(const char* steps, std::string* error) { return m_script.Run(steps, error); }
+
+void Runner::Feedback::ChangeEffect(int effect, float a, float b, float c)
+{
+    if (pl::Haptic* h = m_sdl->GetHaptic())
+        h->Change(effect, a, b, c);
+}
+
+void Runner::Feedback::ChangeEffect(int effect, float value)
+{
+    if (pl::Haptic* h = m_sdl->GetHaptic())
+        h->Change(effect, value);
+}
+
+bool Runner::Feedback::PlayEffect(int effect)
+{
+    pl::Haptic* h = m_sdl->GetHaptic();
+    return h && h->Play(effect);
+}
+
+bool Runner::Feedback::StopEffect(int effect)
+{
+    pl::Haptic* h = m_sdl->GetHaptic();
+    return h && h->Stop(effect);
+}
+
+// The joystick's changed buttons and axes, as input events.
+void Runner::Joystick()
+{
+    if (!m_input.HasJoystick())
+        return;
+    m_sdl.PollJoystick();
+    const pl::JoystickState& now = m_input.Joystick();
+    const uint32_t time = pl::InputTime();
+    for (int b = 0; b < 32; ++b)
+        if ((now.buttons[b] & pl::kPressed) != (m_joystick.buttons[b] & pl::kPressed)) {
+            InputEvent e;
+            e.time = time;
+            e.kind = (now.buttons[b] & pl::kPressed) ? INPUT_JOY_DOWN : INPUT_JOY_UP;
+            e.code = b;
+            m_main->Input(&e);
+        }
+    // Axes run from -255 to 255; forward on the stick is positive.
+    const struct {
+        uint32_t kind;
+        int32_t pl::JoystickState::*axis;
+        bool flip;
+    } axes[] = {{INPUT_JOY_X, &pl::JoystickState::x, false},   {INPUT_JOY_Y, &pl::JoystickState::y, true},
+                {INPUT_THROTTLE, &pl::JoystickState::z, false}, {INPUT_JOY_RX, &pl::JoystickState::rx, false},
+                {INPUT_JOY_RY, &pl::JoystickState::ry, false},  {INPUT_JOY_RZ, &pl::JoystickState::rz, false}};
+    for (const auto& a : axes)
+        if (now.*a.axis != m_joystick.*a.axis) {
+            InputEvent e;
+            e.time = time;
+            e.kind = a.kind;
+            e.code = a.flip ? (5000 - now.*a.axis) * 255 / 5000 : (now.*a.axis - 5000) * 255 / 5000;
+            m_main->Input(&e);
+        }
+    m_joystick = now;
+}
+
+void Runner::Input()
+{
+    if (m_window)
+        m_window->PumpEvents();
+    Joystick();
+    // Typed characters first, as the window delivers them before the
+    // devices are read: a line typed and then Enter runs that line.
+    uint32_t c = 0;
+    while (m_input.NextCharacter(&c)) {
+        // The key that opens the console types nothing into it.
+        if (c == '`')
+            continue;
+        if (NfConsole* console = m_main->GetConsole(); console && console->IsActive())
+            console->Input("%c", int(c));
+        InputEvent e;
+        e.kind = INPUT_CHAR;
+        e.code = int32_t(c);
+        m_main->Input(&e);
+    }
+    pl::InputItem item;
+    while (m_input.NextKey(&item))
+        Key(uint8_t(item.offset), (item.data & pl::kPressed) != 0, item.time);
+    while (m_input.NextMouse(&item)) {
+        InputEvent e;
+        e.time = item.time;
+        if (item.offset >= pl::kMouseButton0) {
+            e.kind = (item.data & pl::kPressed) ? INPUT_MOUSE_DOWN : INPUT_MOUSE_UP;
+            e.code = int32_t(item.offset - pl::kMouseButton0);
+        } else {
+            e.kind = item.offset == pl::kMouseX ? INPUT_MOUSE_X : item.offset == pl::kMouseY ? INPUT_MOUSE_Y : INPUT_WHEEL;
+            e.code = int32_t(item.data);
+        }
+        m_main->Input(&e);
+    }
+}
+
+void Runner::Advance()
+{
+    int64_t step;
+    if (m_step > 0) {
+        step = m_step;
+    } else {
+        const int64_t now = (pl::PerfCounter() - m_start) * 1000 / pl::PerfFrequency();
+        step = now - m_realTime;
+    }
+    m_realTime += step;
+    m_gameTime += int64_t(float(step) * m_timeScale);
+    m_main->SetTime(m_gameTime);
+    m_main->SetRealTime(m_realTime);
+}
+
+bool Runner::Pass()
+{
+    ++m_depth;
+    Input();
+    Advance();
+    NfEvent render(0xFF000000u, EVENT_RENDER);
+    render.Process(m_main);
+    ++m_frames;
+    --m_depth;
+    if (m_window && m_window->IsQuit())
+        m_quit = true;
+    return !m_quit;
+}
+
+} // namespace vorun

@@ -1,0 +1,290 @@
+// vorun: the first framework program. It opens the framework on the data
+// root through a render driver, in a window or headless, runs console lines
+// given on its command line or in files, shows the console (and a splash
+// or a scene) and the mouse cursor, and can quit after a number of frames
+// with a screenshot of the last one.
+#include "PictureView.h"
+#include "Runner.h"
+#include "SceneView.h"
+
+#include "CommandLine.h"
+#include "StagedFile.h"
+
+#include "ek/render/GtDevice.h"
+#include "ek/render/GtFormat.h"
+#include "ek/render/GtScreen.h"
+#include "ek/render/GtTga.h"
+#include "platform/dialog/Dialog.h"
+#include "platform/sys/Module.h"
+#include "platform/sys/Path.h"
+#include "platform/video/Window.h"
+#include "voengine/core/NfConsole.h"
+#include "voengine/core/NfMain.h"
+#include "voengine/core/NfProgress.h"
+#include "voengine/core/NfRenderHeap.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Options {
+    std::string data;
+    std::string driver;
+    int width = 640, height = 480;
+    bool headless = false;
+    bool fullscreen = false;
+    int frames = -1;
+    int step = 0;
+    std::string shot;
+    std::string splash = "features1";
+    std::string scene;
+    std::string null = "start0";
+    float spin = 0.0f;
+    bool console = true;
+    std::string setup;
+    std::string input;
+    // Console lines and "exec" lines, in command-line order.
+    std::vector<std::string> lines;
+};
+
+const char kUsage[] =
+    "usage: vorun [OPTION]... [LINE]...\n"
+    "Opens the framework on the game's data and runs it: each LINE is a console line,\n"
+    "run in order once the framework is open (after \"screen W H 0\").\n"
+    "  --data DIR       the data root (default: ../data beside vorun)\n"
+    "  --driver NAME    the render driver the setup chooses: gtglide or gthal\n"
+    "  --size WxH       the screen mode (default 640x480)\n"
+    "  --fullscreen     the whole display instead of a window\n"
+    "  --headless       no window on the display (also VO_HEADLESS=1)\n"
+    "  --exec FILE      console lines from FILE, in order with the LINEs\n"
+    "  --frames N       quit after N frames\n"
+    "  --step MS        each frame advances time by MS (default: the clock)\n"
+    "  --shot FILE.tga  write the last frame to FILE\n"
+    "  --splash NAME    the splash picture behind the console (default features1;\n"
+    "                   none for a black frame)\n"
+    "  --scene FILE     a scene of the data root behind the console instead\n"
+    "  --null NAME      the scene's null the camera stands at (default start0)\n"
+    "  --spin DEG       the camera turns DEG degrees a second\n"
+    "  --no-console     keep the console closed (the key left of 1 opens it)\n"
+    "  --input STEPS    scripted input taken by the first frame (\"press Enter\",\n"
+    "                   \"text quit\", \"move 10 0\", \"click 0\", ...; see InputScript.h)\n"
+    "  --setup STEPS    scripted answers of the setup dialog (\"ok\", \"cancel\",\n"
+    "                   \"choose 1000 <driver>\", \"select <list> <n>\", \"click <id>\")\n"
+    "  -h, --help       this text\n";
+
+// False when the program is to stop (help shown or a bad command line).
+bool Parse(cli::CommandLine& cl, Options& o)
+{
+    while (cl.Next()) {
+        std::string value;
+        int frames = 0, step = 0;
+        if (cl.Is("--data"))
+            cl.Text(&o.data);
+        else if (cl.Is("--driver"))
+            cl.Text(&o.driver);
+        else if (cl.Is("--shot"))
+            cl.Text(&o.shot);
+        else if (cl.Is("--splash"))
+            cl.Text(&o.splash);
+        else if (cl.Is("--scene"))
+            cl.Text(&o.scene);
+        else if (cl.Is("--null"))
+            cl.Text(&o.null);
+        else if (cl.Is("--setup"))
+            cl.Text(&o.setup);
+        else if (cl.Is("--input"))
+            cl.Text(&o.input);
+        else if (cl.Is("--exec")) {
+            if (cl.Text(&value))
+                o.lines.push_back(std::string("exec ") + value);
+        } else if (cl.Is("--size"))
+            cl.Size(&o.width, &o.height, 16, 4096);
+        else if (cl.Is("--frames")) {
+            if (cl.Int(&frames, 0, 2000000000))
+                o.frames = frames;
+        } else if (cl.Is("--step")) {
+            if (cl.Int(&step, 1, 5000))
+                o.step = step;
+        } else if (cl.Is("--spin"))
+            cl.Float(&o.spin, -100000.0f, 100000.0f);
+        else if (cl.Is("--headless"))
+            o.headless = true;
+        else if (cl.Is("--fullscreen"))
+            o.fullscreen = true;
+        else if (cl.Is("--no-console"))
+            o.console = false;
+        else if (cl.IsOption())
+            cl.Unknown();
+        else
+            o.lines.push_back(cl.Arg());
+    }
+    return !cl.Stopped();
+}
+
+// A path given on the command line, meant from where the program was
+// started, not from the data root.
+std::string FromCommandLine(const std::string& path)
+{
+    return path.empty() ? path : pl::AbsolutePath(path.c_str());
+}
+
+// The driver's display name, as the setup dialog lists it.
+std::string DriverName(const std::string& file)
+{
+    struct Find {
+        std::string wanted, name;
+        static bool Visit(const char* found, const char* name, void* user)
+        {
+            auto* f = static_cast<Find*>(user);
+            if (f->wanted + pl::ModuleSuffix() != found)
+                return true;
+            f->name = name;
+            return false;
+        }
+    } find{file, ""};
+    GtEnumDevices(&Find::Visit, &find);
+    return find.name;
+}
+
+// The shown frame as a TGA, written whole or not at all.
+bool WriteShot(pl::Window& window, GtScreen* screen, const std::string& path, std::string* error)
+{
+    GtTga shot;
+    int w = 0, h = 0;
+    if (const uint32_t* frame = window.GetFrame(&w, &h)) {
+        if (!shot.Create(w, h, GT_FMT_ARGB8888))
+            return *error = "no memory for the picture", false;
+        std::memcpy(shot.GetImagePtr(0), frame, size_t(w) * size_t(h) * 4);
+    } else if (!screen || !screen->Capture(&shot)) {
+        return *error = "the screen gives no picture", false;
+    }
+    cli::StagedFile file;
+    if (!file.Begin(path, error))
+        return false;
+    if (!shot.Convert(GT_FMT_RGB888, true) || !shot.Save(file.Path().c_str()))
+        return *error = "cannot write the picture", false;
+    return file.Commit(error);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options o;
+    cli::CommandLine cl(argc, argv, "vorun", kUsage);
+    if (!Parse(cl, o))
+        return cl.Status();
+    if (o.data.empty())
+        o.data = pl::ProgramDir() + "/../data";
+    o.shot = FromCommandLine(o.shot);
+    for (std::string& line : o.lines)
+        if (line.compare(0, 5, "exec ") == 0)
+            line = "exec \"" + FromCommandLine(line.substr(5)) + "\"";
+    std::string setup = o.setup;
+    if (!o.driver.empty()) {
+        const std::string name = DriverName(o.driver);
+        if (name.empty()) {
+            std::fprintf(stderr, "vorun: no render driver %s in %s\n", o.driver.c_str(), GtGetDriverDirectory());
+            return 1;
+        }
+        setup = "choose 1000 " + name + (setup.empty() ? "; ok" : "; " + setup);
+    }
+    // The framework reads and writes its files relative to the data root.
+    const std::string root = pl::AbsolutePath(o.data.c_str());
+    if (!pl::IsDirectory(root.c_str())) {
+        std::fprintf(stderr, "vorun: the data root %s is no folder\n", o.data.c_str());
+        return 1;
+    }
+    pl::SetDataRoot(root);
+
+    if (o.headless)
+        pl::Window::SetHeadless(true);
+    pl::Window window;
+    if (!window.Create("Vorlane Wingbrawl", o.width, o.height, o.fullscreen)) {
+        std::fprintf(stderr, "vorun: cannot create the window\n");
+        return 1;
+    }
+    if (!setup.empty())
+        pl::SetDialogScript(setup.c_str());
+
+    int status = 0;
+    {
+        NfMain main;
+        NfConsole* console = main.GetConsole();
+        // A windowed Glide screen.
+        if (!o.fullscreen)
+            console->Execute("set gtglide.Fullscreen false");
+        // The game program's commands exist before the framework opens.
+        vorun::Runner runner(&main, &window, int(o.step));
+        if (!main.Open(&window)) {
+            std::fprintf(stderr, "vorun: the framework did not open (no driver chosen)\n");
+            return 1;
+        }
+        pl::SetDialogScript(nullptr);
+        SuppressProgress(false);
+        main.LoadUser();
+        console->Execute("screen %d %d 0", o.width, o.height);
+        if (!main.GetScreen()) {
+            std::fprintf(stderr, "vorun: the driver has no %dx%d screen\n", o.width, o.height);
+            main.Close();
+            return 1;
+        }
+
+        std::unique_ptr<vorun::SceneView> scene;
+        std::unique_ptr<vorun::PictureView> picture;
+        if (!o.scene.empty()) {
+            scene.reset(new vorun::SceneView);
+            std::string error;
+            if (!scene->Load(main.GetTextureBank(), o.scene.c_str(), o.null.c_str(), &error)) {
+                std::fprintf(stderr, "vorun: %s\n", error.c_str());
+                main.Close();
+                return 1;
+            }
+            scene->SetSpin(o.spin);
+            main.GetRenderHeap()->Link(scene.get(), RENDER_LAYER_1);
+        } else if (o.splash != "none") {
+            picture.reset(new vorun::PictureView);
+            if (!picture->Load(main.GetTextureBank(), "graphics\\frontend\\featuresscreen", o.splash.c_str()))
+                std::fprintf(stderr, "vorun: no picture %s, the frame stays black\n", o.splash.c_str());
+            main.GetRenderHeap()->Link(picture.get(), RENDER_LAYER_1);
+        }
+        main.ShowMouseCursor();
+        main.SetMousePos(float(o.width) * 0.5f, float(o.height) * 0.5f);
+        for (const std::string& line : o.lines)
+            console->Execute("%s", line.c_str());
+        // After the lines: a new screen mode takes the console up.
+        if (o.console)
+            console->Activate(0.5f);
+        std::string error;
+        if (!o.input.empty() && !runner.Script(o.input.c_str(), &error)) {
+            std::fprintf(stderr, "vorun: --input: %s\n", error.c_str());
+            main.Close();
+            return 2;
+        }
+
+        while (!runner.IsQuitting() && (o.frames < 0 || runner.GetFrames() < uint64_t(o.frames))) {
+            if (scene)
+                scene->SetTime(float(runner.GetRealTime()) * 0.001f);
+            runner.Pass();
+        }
+        if (!o.shot.empty()) {
+            std::string error;
+            if (WriteShot(window, main.GetScreen(), o.shot, &error)) {
+                std::printf("%s\n", o.shot.c_str());
+            } else {
+                std::fprintf(stderr, "vorun: cannot write %s: %s\n", o.shot.c_str(), error.c_str());
+                status = 1;
+            }
+        }
+        picture.reset();
+        scene.reset();
+        main.Close();
+    }
+    window.Destroy();
+    return status;
+}

@@ -1,0 +1,3 @@
+#include "voengine/core/GtNullScreen.h"
+
+GtNullScreen::~GtNullScreen() = default;

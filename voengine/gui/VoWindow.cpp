@@ -1,0 +1,558 @@
+#include "voengine/gui/VoWindow.h"
+
+#include "ek/render/GtFont.h"
+#include "ek/render/GtScreen.h"
+#include "ek/render/GtTexture.h"
+#include "ek/render/GtTextureGroup.h"
+#include "voengine/core/InputEvent.h"
+#include "voengine/core/NfMain.h"
+#include "voengine/gui/VoWindowEvent.h"
+
+#include "kivpack/KpFile.h"
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr float kDefaultWidth = 400.0f;
+constexpr float kDefaultHeight = 200.0f;
+constexpr uint32_t kDefaultFill = 0xEF000010u;
+
+// The shared textures and fonts, cached by id; new entries at the head.
+struct WindowTexture {
+    VOWINDOWTEXTURE id;
+    GtTextureReference* reference;
+    WindowTexture* next;
+};
+struct WindowFont {
+    VOWINDOWFONT id;
+    GtFont* font;
+    WindowFont* next;
+};
+
+GtTextureGroup* s_pTextureGroup = nullptr;
+WindowTexture* s_pTextures = nullptr;
+WindowFont* s_pFonts = nullptr;
+
+char* CopyText(const char* text)
+{
+    if (!text)
+        return nullptr;
+    const size_t n = std::strlen(text) + 1;
+    char* copy = new char[n];
+    std::memcpy(copy, text, n);
+    return copy;
+}
+
+int Whole(float v) { return int(v); }
+
+} // namespace
+
+VoWindow::VoWindow(VOWINDOWSTYLE style, VoWindowCallback* callback, unsigned parentHandle)
+{
+    Construct(style, callback, parentHandle);
+}
+
+VoWindow::VoWindow(float x, float y, float w, float h, VOWINDOWSTYLE style, VoWindowCallback* callback,
+                   unsigned parentHandle)
+{
+    Construct(style, callback, parentHandle);
+    m_pos = EkCoord2d(x, y);
+    m_clientSize = EkCoord2d(w, h);
+}
+
+void VoWindow::ResetMembers()
+{
+    m_handle = 0;
+    m_prevWin = m_nextWin = m_parent = m_firstChild = m_sibling = m_activeChild = nullptr;
+    m_dragging = false;
+    m_visible = true;
+    m_alive = true;
+    m_dim = false;
+    m_layoutCoversChildren = true;
+    m_layoutName = "VoWindow";
+    m_fill = EkColorInt(kDefaultFill);
+    delete[] m_caption;
+    m_caption = nullptr;
+}
+
+void VoWindow::Construct(VOWINDOWSTYLE style, VoWindowCallback* callback, unsigned parentHandle)
+{
+    ResetMembers();
+    m_style = style;
+    m_callback = callback;
+    NfMain* main = NfMain::Get();
+    if (!main)
+        return;
+    m_handle = main->ReqNewWinHandle();
+    if (!s_pTextureGroup && main->GetTextureBank()) {
+        s_pTextureGroup = new GtTextureGroup(main->GetTextureBank());
+        s_pTextureGroup->AddSearchPath("Graphics\\Frontend\\Window");
+    }
+    if (parentHandle != 0) {
+        if (VoWindow* parent = main->GetWindow(parentHandle)) {
+            m_parent = parent;
+            m_sibling = parent->m_firstChild;
+            parent->m_firstChild = this;
+            m_pos = parent->m_pos;
+            m_outerSize = parent->m_outerSize;
+            m_clientSize = parent->m_clientSize;
+            m_clientScreenPos = parent->m_pos;
+        }
+    } else {
+        m_sibling = main->m_topWindows;
+        main->m_topWindows = this;
+        m_pos = EkCoord2d(0.0f, 0.0f);
+        m_clientSize = EkCoord2d(kDefaultWidth, kDefaultHeight);
+    }
+    m_nextWin = main->m_allWindows;
+    if (m_nextWin)
+        m_nextWin->m_prevWin = this;
+    main->m_allWindows = this;
+}
+
+VoWindow::~VoWindow()
+{
+    delete[] m_caption;
+    m_caption = nullptr;
+    NfMain* main = NfMain::Get();
+    // Out of the list of all windows.
+    if (m_prevWin)
+        m_prevWin->m_nextWin = m_nextWin;
+    else if (main && main->m_allWindows == this)
+        main->m_allWindows = m_nextWin;
+    if (m_nextWin)
+        m_nextWin->m_prevWin = m_prevWin;
+    m_prevWin = m_nextWin = nullptr;
+    // The children unlink themselves.
+    while (m_firstChild)
+        delete m_firstChild;
+    if (m_parent) {
+        for (VoWindow** link = &m_parent->m_firstChild; *link; link = &(*link)->m_sibling)
+            if (*link == this) {
+                *link = m_sibling;
+                break;
+            }
+        if (m_parent->m_activeChild == this)
+            m_parent->m_activeChild = nullptr;
+    } else if (main) {
+        for (VoWindow** link = &main->m_topWindows; *link; link = &(*link)->m_sibling)
+            if (*link == this) {
+                *link = m_sibling;
+                break;
+            }
+        if (main->m_activeWindow == this)
+            main->m_activeWindow = nullptr;
+    }
+    m_parent = nullptr;
+    m_sibling = nullptr;
+}
+
+void VoWindow::SaveUserdata(FILE*, int) {}
+
+void VoWindow::LoadSetting(const char* key, const char* value)
+{
+    if (!key || !value || std::strcmp(key, "xywh") != 0)
+        return;
+    int x = 0, y = 0, w = 0, h = 0;
+    // Only a whole line of four numbers is taken.
+    if (std::sscanf(value, "%d %d %d %d", &x, &y, &w, &h) != 4)
+        return;
+    m_pos = EkCoord2d(float(x), float(y));
+    m_clientSize = EkCoord2d(float(w), float(h));
+}
+
+void VoWindow::OnScaling() {}
+
+void VoWindow::OnMovement() {}
+
+void VoWindow::LoadLayout(const char* path, KpFile* file)
+{
+    KpFile* own = nullptr;
+    if (!file) {
+        char name[512];
+        if (!path) {
+            if (!m_layoutName)
+                return;
+            std::snprintf(name, sizeof name, "game\\layout\\%s.txt", m_layoutName);
+            path = name;
+        }
+        NfMain* main = NfMain::Get();
+        own = new KpFile(path, main ? main->GetPackageList() : nullptr);
+        if (!own->IsValid()) {
+            delete own;
+            return;
+        }
+        file = own;
+    }
+    char line[1024];
+    while (file->GetString(line, sizeof line)) {
+        const char* p = line;
+        while (*p == ' ' || *p == '\t')
+            ++p;
+        if (*p == '#')
+            continue;
+        if (*p == '!')
+            break;
+        const size_t keyLength = std::strcspn(p, " \t");
+        if (p[keyLength] == '\0')
+            continue; // no separator: an empty value, which no key takes
+        const std::string key(p, keyLength);
+        LoadSetting(key.c_str(), p + keyLength + 1);
+    }
+    if (m_layoutCoversChildren)
+        for (VoWindow* child = m_firstChild; child; child = child->m_sibling)
+            child->LoadLayout(nullptr, file);
+    delete own;
+}
+
+bool VoWindow::FocusChildAt(const EkCoord2d& pointer, bool clearOnMiss)
+{
+    for (VoWindow* child = m_firstChild; child; child = child->m_sibling) {
+        if (!child->IsInside(pointer))
+            continue;
+        if (child == m_activeChild)
+            return true;
+        if (!m_activeChild || m_activeChild->ReqDeactivate()) {
+            if (child->ReqActivate())
+                m_activeChild = child;
+            return true;
+        }
+    }
+    if (!clearOnMiss || !m_activeChild)
+        return true;
+    if (m_activeChild->ReqDeactivate()) {
+        m_activeChild = nullptr;
+        return true;
+    }
+    return false;
+}
+
+bool VoWindow::TabFocus(bool alongList)
+{
+    if (m_activeChild && m_activeChild->m_activeChild)
+        return true;
+    if (m_activeChild && !m_activeChild->ReqDeactivate())
+        return false;
+    // The children in list order (newest first).
+    std::vector<VoWindow*> list;
+    int active = -1;
+    for (VoWindow* c = m_firstChild; c; c = c->m_sibling) {
+        if (c == m_activeChild)
+            active = int(list.size());
+        list.push_back(c);
+    }
+    const int count = int(list.size());
+    VoWindow* chosen = nullptr;
+    if (alongList) {
+        // After the active child in list order, then from the first child
+        // up to it; the active child is no candidate.
+        for (int k = 1; k <= count && !chosen; ++k) {
+            const int i = active < 0 ? k - 1 : (active + k) % count;
+            if (i == active)
+                break;
+            if (list[size_t(i)]->ReqActivate())
+                chosen = list[size_t(i)];
+        }
+    } else {
+        // The predecessors, going on from the last child, the active child
+        // asked last; without one, every child once from the last.
+        const int start = active < 0 ? count : active;
+        for (int k = 1; k <= count && !chosen; ++k) {
+            const int i = ((start - k) % count + count) % count;
+            if (list[size_t(i)]->ReqActivate())
+                chosen = list[size_t(i)];
+        }
+    }
+    if (!chosen)
+        return true;
+    m_activeChild = chosen;
+    if (chosen->m_activeChild && chosen->m_activeChild->ReqDeactivate())
+        chosen->m_activeChild = nullptr;
+    return false;
+}
+
+bool VoWindow::PreprocessInput(InputEvent* event)
+{
+    if (!event)
+        return true;
+    NfMain* main = NfMain::Get();
+    switch (event->kind) {
+    case INPUT_KEY_DOWN:
+        // Tab; with Shift the focus moves along the child list, that is
+        // against the order the children were made in.
+        if (event->code == 15)
+            return TabFocus(main && main->IsShiftDown());
+        return true;
+    case INPUT_MOUSE_DOWN:
+        return FocusChildAt(main ? main->GetMousePos() : EkCoord2d(), true);
+    case INPUT_MOUSE_X:
+    case INPUT_MOUSE_Y:
+        if (main && (main->IsLeftButtonDown() || main->IsRightButtonDown()))
+            return true;
+        FocusChildAt(main ? main->GetMousePos() : EkCoord2d(), false);
+        return true;
+    default:
+        return true;
+    }
+}
+
+void VoWindow::Render(GtScreen*) {}
+
+void VoWindow::Input(InputEvent* event)
+{
+    if (!event || m_parent)
+        return;
+    NfMain* main = NfMain::Get();
+    const EkCoord2d pointer = main ? main->GetMousePos() : EkCoord2d();
+    switch (event->kind) {
+    case INPUT_MOUSE_DOWN:
+        if (!IsInsideClient(pointer)) {
+            m_dragging = true;
+            m_dragStartPos = m_pos;
+            m_dragStartPointer = pointer;
+        }
+        break;
+    case INPUT_MOUSE_UP:
+        m_dragging = false;
+        break;
+    case INPUT_MOUSE_X:
+        if (m_dragging)
+            m_pos.x = m_dragStartPos.x - m_dragStartPointer.x + pointer.x;
+        break;
+    case INPUT_MOUSE_Y:
+        if (m_dragging)
+            m_pos.y = m_dragStartPos.y - m_dragStartPointer.y + pointer.y;
+        break;
+    default:
+        break;
+    }
+}
+
+bool VoWindow::ReqActivate() { return true; }
+
+bool VoWindow::ReqDeactivate() { return !m_dragging; }
+
+void VoWindow::Hide() { m_visible = false; }
+
+void VoWindow::Unhide() { m_visible = true; }
+
+void VoWindow::InputWindow(InputEvent* event)
+{
+    if (!PreprocessInput(event))
+        return;
+    VoWindow* w = this;
+    while (w->m_activeChild) {
+        w = w->m_activeChild;
+        if (!w->PreprocessInput(event))
+            return;
+    }
+    w->Input(event);
+}
+
+bool VoWindow::DrawFrame(GtScreen* screen, VOWINDOWTEXTURE first, int x, int y, int w, int h, int inset)
+{
+    static const char* const kNames[2][8] = {
+        {"frame_top", "frame_topleft", "frame_topright", "frame_low", "frame_lowleft", "frame_lowright",
+         "frame_left", "frame_right"},
+        {"window_top", "window_topleft", "window_topright", "window_low", "window_lowleft", "window_lowright",
+         "window_left", "window_right"}};
+    GtTexture* t[8];
+    for (int i = 0; i < 8; ++i) {
+        t[i] = GtTextureReference::GetTexture(GetWindowTexture(first + i, kNames[first == 1 ? 0 : 1][i]));
+        if (!t[i])
+            return false;
+    }
+    // The background inside the frame comes first.
+    const float fx = float(x), fy = float(y), fw = float(w), fh = float(h);
+    if (first == 1)
+        screen->Fill(m_fill, fx + 10, fy + 28, fw - 20, fh - 41, GT_ALPHA(3));
+    else
+        screen->Fill(m_fill, fx + float(inset), fy + float(inset), fw - 2 * float(inset), fh - 2 * float(inset),
+                     GT_ALPHA(3));
+    GtTexture *top = t[0], *topLeft = t[1], *topRight = t[2], *low = t[3], *lowLeft = t[4], *lowRight = t[5],
+              *left = t[6], *right = t[7];
+    const float tw = float(topLeft->GetWidth()), th = float(topLeft->GetHeight());
+    const float lw = float(left->GetWidth()), bh = float(low->GetHeight());
+    screen->Blit(topLeft, fx, fy);
+    screen->BlitStretch(top, fx + tw, fy, fw - 2 * tw, th);
+    screen->Blit(topRight, fx + fw - tw, fy);
+    screen->BlitStretch(left, fx, fy + th, lw, fh - 2 * th);
+    screen->BlitStretch(right, fx + fw - lw, fy + th, lw, fh - 2 * th);
+    screen->Blit(lowLeft, fx, fy + fh - th);
+    screen->BlitStretch(low, fx + tw, fy + fh - bh, fw - 2 * tw, bh);
+    screen->Blit(lowRight, fx + fw - tw, fy + fh - th);
+    return true;
+}
+
+void VoWindow::RenderWindow(GtScreen* screen)
+{
+    if (!screen || !m_visible)
+        return;
+    const int x = Whole(m_screenPos.x), y = Whole(m_screenPos.y);
+    const int w = Whole(m_clientSize.x), h = Whole(m_clientSize.y);
+    switch (m_style) {
+    case 0:
+        m_outerSize = EkCoord2d(float(w), float(h));
+        if (m_fill.GetValue() != 0)
+            screen->Fill(m_fill, float(x), float(y), float(w), float(h), GT_ALPHA(3));
+        m_clientScreenPos = EkCoord2d(float(x), float(y));
+        break;
+    case 1: {
+        const int W = w + 24, H = h + 47;
+        m_outerSize = EkCoord2d(float(W), float(H));
+        if (!DrawFrame(screen, 1, x, y, W, H, 0))
+            break;
+        GtTexture* left = GtTextureReference::GetTexture(GetWindowTexture(7, nullptr));
+        if (m_caption)
+            if (GtFont* font = GetWindowFont(3, "Graphics\\Fonts\\aeroplane.fnt")) {
+                font->SetScreen(screen);
+                font->SetColor(EkColorInt(IsActive() ? 0xFFFFFFFFu : 0x7FFFFFFFu));
+                font->Print(left->GetWidth() + x, y + 10, m_caption);
+            }
+        m_clientScreenPos = EkCoord2d(float(x + 12), float(y + 32));
+        break;
+    }
+    case 2: {
+        const int W = w + 10, H = h + 10;
+        m_outerSize = EkCoord2d(float(W), float(H));
+        if (DrawFrame(screen, 9, x, y, W, H, 3))
+            m_clientScreenPos = EkCoord2d(float(x + 5), float(y + 5));
+        break;
+    }
+    default:
+        break;
+    }
+    Render(screen);
+    for (VoWindow* child = m_firstChild; child; child = child->m_sibling) {
+        child->SetWinScreenPos(
+            EkCoord2d(child->m_pos.x + m_clientScreenPos.x, child->m_pos.y + m_clientScreenPos.y));
+        if (child->m_visible)
+            child->RenderWindow(screen);
+    }
+}
+
+void VoWindow::Destroy()
+{
+    TopLevel()->m_alive = false;
+}
+
+VoWindow* VoWindow::TopLevel()
+{
+    VoWindow* w = this;
+    while (w->m_parent)
+        w = w->m_parent;
+    return w;
+}
+
+void VoWindow::SetWinScreenPos(EkCoord2d pos) { m_screenPos = EkCoord2d(std::trunc(pos.x), std::trunc(pos.y)); }
+
+bool VoWindow::IsInside(const EkCoord2d& point) const
+{
+    if (!m_visible)
+        return false;
+    const int dx = Whole(point.x) - Whole(m_screenPos.x), dy = Whole(point.y) - Whole(m_screenPos.y);
+    return dx >= 0 && dy >= 0 && dx < Whole(m_outerSize.x) && dy < Whole(m_outerSize.y);
+}
+
+bool VoWindow::IsInsideClient(const EkCoord2d& point) const
+{
+    if (!m_visible)
+        return false;
+    const int dx = Whole(point.x) - Whole(m_clientScreenPos.x), dy = Whole(point.y) - Whole(m_clientScreenPos.y);
+    return dx >= 0 && dy >= 0 && dx < Whole(m_clientSize.x) && dy < Whole(m_clientSize.y);
+}
+
+void VoWindow::SetCaption(const char* caption)
+{
+    char* copy = CopyText(caption);
+    delete[] m_caption;
+    m_caption = copy;
+}
+
+bool VoWindow::IsActive() const
+{
+    const VoWindow* w = this;
+    for (; w->m_parent; w = w->m_parent)
+        if (w->m_parent->m_activeChild != w)
+            return false;
+    NfMain* main = NfMain::Get();
+    return main && main->GetActiveWindow() == w;
+}
+
+void VoWindow::Deactivate()
+{
+    if (m_parent) {
+        if (m_parent->m_activeChild == this)
+            m_parent->m_activeChild = nullptr;
+        return;
+    }
+    NfMain* main = NfMain::Get();
+    if (main && main->m_activeWindow == this)
+        main->m_activeWindow = nullptr;
+}
+
+void VoWindow::SendWindowEvent(VOWINDOWEVENT event, void* data)
+{
+    if (!m_callback)
+        return;
+    VoWindowEvent record(m_handle, event, data);
+    m_callback->WindowEvent(&record);
+}
+
+void VoWindow::ForwardWindowEvent(VoWindowEvent* event)
+{
+    if (m_callback && event)
+        m_callback->WindowEvent(event);
+}
+
+GtTextureReference* VoWindow::GetWindowTexture(VOWINDOWTEXTURE id, const char* name)
+{
+    for (WindowTexture* t = s_pTextures; t; t = t->next)
+        if (t->id == id)
+            return t->reference;
+    if (!name || !s_pTextureGroup)
+        return nullptr;
+    GtTextureReference* reference = s_pTextureGroup->AddTexture(name, false, false);
+    if (!reference)
+        return nullptr;
+    s_pTextures = new WindowTexture{id, reference, s_pTextures};
+    return reference;
+}
+
+GtFont* VoWindow::GetWindowFont(VOWINDOWFONT id, const char* file)
+{
+    for (WindowFont* f = s_pFonts; f; f = f->next)
+        if (f->id == id)
+            return f->font;
+    NfMain* main = NfMain::Get();
+    if (!file || !main)
+        return nullptr;
+    auto* font = new GtFont(main->GetTextureBank(), "Graphics\\Fonts");
+    if (!font->Load(file)) {
+        delete font;
+        return nullptr;
+    }
+    s_pFonts = new WindowFont{id, font, s_pFonts};
+    return font;
+}
+
+void VoWindow::FreeStaticData()
+{
+    while (s_pTextures) {
+        WindowTexture* next = s_pTextures->next;
+        delete s_pTextures;
+        s_pTextures = next;
+    }
+    while (s_pFonts) {
+        WindowFont* next = s_pFonts->next;
+        delete s_pFonts->font;
+        delete s_pFonts;
+        s_pFonts = next;
+    }
+    delete s_pTextureGroup;
+    s_pTextureGroup = nullptr;
+}

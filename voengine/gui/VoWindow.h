@@ -1,0 +1,162 @@
+#pragma once
+#include "ek/scene/EkColorInt.h"
+#include "ek/scene/EkCoord2d.h"
+
+#include <cstdio>
+
+class GtFont;
+class GtScreen;
+class GtTextureGroup;
+class GtTextureReference;
+class KpFile;
+class NfMain;
+class VoWindowCallback;
+class VoWindowEvent;
+using VOWINDOWEVENT = int;
+struct InputEvent;
+
+// How a window's frame is drawn: 0 none (the fill colour covers the client
+// area), 1 the frame textures with a caption, 2 the inner window textures.
+using VOWINDOWSTYLE = int;
+// Ids of the textures all windows share (1-8 frame, 9-16 window, ...).
+using VOWINDOWTEXTURE = int;
+// Ids of the fonts all windows share: 2 typewriter, 3 aeroplane.
+using VOWINDOWFONT = int;
+
+// The base of every GUI element: top-level windows (dialogs, menus,
+// screens) and the gadgets inside them, as a tree. NfMain keeps the list of
+// all windows, the list of top-level windows (front first) and the active
+// window; a window links itself into them when made and out when deleted.
+class VoWindow {
+public:
+    // A top-level window when parentHandle is 0, else a child of the window
+    // with that handle.
+    VoWindow(VOWINDOWSTYLE style, VoWindowCallback* callback, unsigned parentHandle);
+    VoWindow(float x, float y, float w, float h, VOWINDOWSTYLE style, VoWindowCallback* callback,
+             unsigned parentHandle);
+    VoWindow(const VoWindow&) = delete;
+    VoWindow& operator=(const VoWindow&) = delete;
+
+    // Virtual operations, in slot order.
+    virtual void SaveUserdata(FILE* file, int depth);
+    virtual void LoadSetting(const char* key, const char* value);
+    virtual void OnScaling();
+    virtual void OnMovement();
+    virtual ~VoWindow();
+    // Reads this window's block of a layout file and those of its children;
+    // with neither, the window's own file "game\layout\<name>.txt".
+    virtual void LoadLayout(const char* path, KpFile* file);
+    // False consumes the event.
+    virtual bool PreprocessInput(InputEvent* event);
+    // Draws the client content.
+    virtual void Render(GtScreen* screen);
+    virtual void Input(InputEvent* event);
+    virtual bool ReqActivate();
+    virtual bool ReqDeactivate();
+    virtual void Hide();
+    virtual void Unhide();
+
+    // Called by NfMain for the active top-level window: pre-processing down
+    // the chain of active children, then the deepest one's Input.
+    void InputWindow(InputEvent* event);
+    // Draws the window and its children at its screen position.
+    void RenderWindow(GtScreen* screen);
+
+    // Deferred deletion: marks the top-level ancestor closed; NfMain deletes
+    // it after the current input event or frame.
+    void Destroy();
+    void ResetMembers();
+
+    unsigned GetHandle() const { return m_handle; }
+    VoWindow* GetParentWin() const { return m_parent; }
+    VoWindow* GetFirstChildWin() const { return m_firstChild; }
+    VoWindow* GetSibblingWin() const { return m_sibling; }
+    VoWindow* GetPrevWin() const { return m_prevWin; }
+    VoWindow* GetNextWin() const { return m_nextWin; }
+    VoWindow* GetActiveChild() const { return m_activeChild; }
+    void SetActiveChild(VoWindow* child) { m_activeChild = child; }
+    void SetCallback(VoWindowCallback* callback) { m_callback = callback; }
+    void SetWindowStyle(VOWINDOWSTYLE style) { m_style = style; }
+    VOWINDOWSTYLE GetWindowStyle() const { return m_style; }
+
+    bool IsAlive() const { return m_alive; }
+    bool IsVisible() const { return m_visible; }
+    bool IsDimming() const { return m_dim; }
+    void SetDim(bool on) { m_dim = on; }
+
+    EkCoord2d GetPos() const { return m_pos; }
+    void SetPos(EkCoord2d pos) { m_pos = pos; }
+    EkCoord2d GetSize() const { return m_clientSize; }
+    void SetSize(EkCoord2d size) { m_clientSize = size; }
+    EkCoord2d GetWinScreenPos() const { return m_screenPos; }
+    // Stores the position cut to whole pixels.
+    void SetWinScreenPos(EkCoord2d pos);
+    EkCoord2d GetOuterSize() const { return m_outerSize; }
+    EkCoord2d GetClientScreenPos() const { return m_clientScreenPos; }
+
+    // Hit tests of the outer rectangle and of the client area, in whole
+    // pixels; false for a hidden window.
+    bool IsInside(const EkCoord2d& point) const;
+    bool IsInsideClient(const EkCoord2d& point) const;
+
+    const char* GetCaption() const { return m_caption; }
+    void SetCaption(const char* caption);
+    const char* GetLayoutName() const { return m_layoutName; }
+    EkColorInt GetFillColor() const { return m_fill; }
+    void SetFillColor(EkColorInt colour) { m_fill = colour; }
+
+    // Every window on the way up is its parent's active child, and the
+    // top-level ancestor is NfMain's active window.
+    bool IsActive() const;
+    void Deactivate();
+
+    // The textures and fonts all windows share, made on first use.
+    static GtTextureReference* GetWindowTexture(VOWINDOWTEXTURE id, const char* name);
+    static GtFont* GetWindowFont(VOWINDOWFONT id, const char* file);
+    // Frees them; NfMain calls it once at shut-down.
+    static void FreeStaticData();
+
+protected:
+    void SendWindowEvent(VOWINDOWEVENT event, void* data);
+    void ForwardWindowEvent(VoWindowEvent* event);
+
+    // The class's layout name; each class sets its own.
+    const char* m_layoutName = "VoWindow";
+    // Whether layout files carry blocks for the children.
+    bool m_layoutCoversChildren = true;
+    bool m_dragging = false;
+    EkCoord2d m_dragStartPos;
+    EkCoord2d m_dragStartPointer;
+
+private:
+    friend class NfMain;
+
+    void Construct(VOWINDOWSTYLE style, VoWindowCallback* callback, unsigned parentHandle);
+    // The background and the eight frame pieces; false (nothing drawn)
+    // when a piece is missing.
+    bool DrawFrame(GtScreen* screen, VOWINDOWTEXTURE first, int x, int y, int w, int h, int inset);
+    VoWindow* TopLevel();
+    // The child under the pointer that takes the focus (see PreprocessInput).
+    bool FocusChildAt(const EkCoord2d& pointer, bool clearOnMiss);
+    bool TabFocus(bool alongList);
+
+    unsigned m_handle = 0;
+    VOWINDOWSTYLE m_style = 0;
+    VoWindowCallback* m_callback = nullptr;
+    VoWindow* m_prevWin = nullptr;   // newer neighbour in the list of all windows
+    VoWindow* m_nextWin = nullptr;   // older neighbour
+    VoWindow* m_parent = nullptr;
+    VoWindow* m_firstChild = nullptr;
+    VoWindow* m_sibling = nullptr;
+    VoWindow* m_activeChild = nullptr;
+    bool m_alive = true;
+    bool m_visible = true;
+    bool m_dim = false;
+    EkCoord2d m_pos;
+    EkCoord2d m_screenPos;
+    EkCoord2d m_outerSize;
+    EkCoord2d m_clientScreenPos;
+    EkCoord2d m_clientSize;
+    char* m_caption = nullptr;
+    EkColorInt m_fill;
+};
