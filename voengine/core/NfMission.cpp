@@ -19,7 +19,7 @@ NfServer* Server(NfMain* main) { return main ? main->GetServer() : nullptr; }
 
 NfMission::NfMission(NfMain* main, NfMissionInfo* info)
     : NfTimeDependant(GameTime(main)), NfUIDHeap(Server(main), 254, Server(main) && Server(main)->IsLocal()),
-      m_info(info), m_main(main)
+      m_info(info), m_main(main), m_dependencies(main)
 {
     if (NfDatabase* database = main ? main->GetDatabase() : nullptr)
         m_world = new EkWorld(database->GetEkRoot());

@@ -1,7 +1,10 @@
 #pragma once
 #include "ek/scene/EkOrientation.h"
+#include "voengine/core/NfDependencyHeap.h"
 #include "voengine/core/NfTimeDependant.h"
 #include "voengine/core/NfUIDHeap.h"
+
+#include <cstdint>
 
 class EkNamedSrtNode;
 class EkWorld;
@@ -55,6 +58,18 @@ public:
     // here names places).
     const NfLocation* GetLocationByName(const char* name);
 
+    // The path recorder of the mission's scripts: record, stop and keep,
+    // play back, stop playing. A mission without one ignores them.
+    virtual void PathRecord() {}
+    virtual void PathStopRecord() {}
+    virtual void PathPlayback() {}
+    virtual void PathStopPlayback() {}
+
+    // The data files the mission's types need, checked before it loads.
+    NfDependencyHeap* GetDependencies() { return &m_dependencies; }
+    // The checksum of the loaded level; clients compare theirs with it.
+    int32_t GetLevelChecksum() const { return m_levelChecksum; }
+
     NfMain* GetMain() const { return m_main; }
 
 protected:
@@ -66,4 +81,6 @@ protected:
     EkNamedSrtNode* m_backdrop = nullptr;
     bool m_paused = false;
     bool m_god = false;
+    NfDependencyHeap m_dependencies;
+    int32_t m_levelChecksum = 0;
 };

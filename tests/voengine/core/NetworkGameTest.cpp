@@ -243,7 +243,7 @@ TEST_F(VoNetworkGame, ServerListsShowTheHostsDescription)
     }));
     EXPECT_TRUE(coretest::ConsoleShows(browserMain.GetConsole(),
                                        "Server                | Name           | Mission            (num/max)"));
-    EXPECT_TRUE(coretest::ConsoleShows(browserMain.GetConsole(), "| Kitchen run    | df_1               (  1/0  )"));
+    EXPECT_TRUE(coretest::ConsoleShows(browserMain.GetConsole(), "| Kitchen run    | df_1               (  1/4  )"));
 }
 
 namespace {
