@@ -30,8 +30,6 @@ constexpr unsigned kServerTarget = 0xFD000000u;
 constexpr unsigned kEngineTarget = 0xFC000000u;
 constexpr unsigned kDatabaseTarget = 0xFB000000u;
 constexpr unsigned kLocalPlayer = 0xF0000000u;
-// The host's answer to a player request is awaited this long.
-constexpr int64_t kPlayerRequestWaitUs = 5000000;
 // The module path "game\modes\<mode>.mode" must fit a text of 64 bytes.
 constexpr size_t kModulePathSize = 64;
 
@@ -123,6 +121,12 @@ void NfMain::CreatePlayer()
         e->SendToServerOnly(m_server, true);
     }
 
+    // Each "wait" answer asks again, one turn later; while another player
+    // is admitted for ever (a host that never starts its mission), the
+    // asking ends after the admission wait.
+    const int64_t first = pl::PerfCounter();
+    const int64_t admission = m_server->GetWaits().admission * (pl::PerfFrequency() / 1000);
+    const int64_t answer = m_server->GetWaits().playerRequest * (pl::PerfFrequency() / 1000);
     m_playerAskAgain = true;
     while (m_playerAskAgain) {
         m_playerGranted = false;
@@ -133,9 +137,9 @@ void NfMain::CreatePlayer()
         // What arrives meanwhile may end the game: then there is nobody to
         // wait for.
         while (!m_playerGranted && !m_playerAskAgain && m_server->IsConnected() &&
-               pl::PerfCounter() - start <= kPlayerRequestWaitUs) {
-            m_server->PollRemote();
+               pl::PerfCounter() - start <= answer) {
             m_server->Flush();
+            m_server->PollRemote();
             if (m_playerGranted || m_playerAskAgain)
                 break;
             m_server->Idle();
@@ -143,6 +147,15 @@ void NfMain::CreatePlayer()
         if (!m_server->IsConnected()) {
             m_playerGranted = false;
             return;
+        }
+        if (m_playerAskAgain) {
+            if (pl::PerfCounter() - first > admission) {
+                Write("Player request: no admission.\n");
+                m_playerAskAgain = false;
+                m_playerGranted = false;
+                return;
+            }
+            m_server->Idle();
         }
     }
 }

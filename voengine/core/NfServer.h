@@ -52,6 +52,8 @@ public:
         int64_t playerId = 10000;      // joining: for the host's PlayerID
         int64_t transferAnswer = 5000; // a transfer's request: for the answer
         int64_t transferStall = 15000; // a running transfer: between two messages
+        int64_t playerRequest = 5000;  // a player request: for the host's answer
+        int64_t admission = 30000;     // a player request: for admission, asking again while told to wait
     };
 
     // Called on every turn of a blocking wait (joining, transfers, requests
