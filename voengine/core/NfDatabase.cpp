@@ -359,9 +359,10 @@ NfType* NfDatabase::DownloadType(const char* name)
     ask.SendToServerOnly(server, true);
     const int64_t start = pl::PerfCounter();
     const int64_t limit = kAnswerSeconds * pl::PerfFrequency();
-    while (!m_typesAdded && !m_dllAnswered && pl::PerfCounter() - start <= limit) {
+    while (!m_typesAdded && !m_dllAnswered && server->IsConnected() && pl::PerfCounter() - start <= limit) {
+        server->Flush();
         server->PollRemote();
-        pl::SleepMs(1);
+        server->Idle();
     }
     Sync();
     return GetType(name, true);

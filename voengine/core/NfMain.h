@@ -23,6 +23,7 @@ class NfDatabase;
 class NfEngine;
 class NfEvent;
 class NfMission;
+class NfMissionInfo;
 class NfRenderHeap;
 class NfSample;
 class NfSampleBank;
@@ -244,7 +245,43 @@ public:
     void StopMission();
     void StopServer();
 
+    // Network games (single play is a hosted game too): hosting or joining
+    // also asks the host for the local player and waits for the answer.
+    void StartServer();
+    void JoinServer(const char* address);
+    void CreatePlayer();
+    // Whether the last player request was granted.
+    bool IsPlayerGranted() const { return m_playerGranted; }
+    // Missions of mode modules by mode name; a client asks the host which
+    // one runs and starts the same.
+    void StartMission(const char* mode);
+    void ChangeMission(const char* mode);
+    // Asks the host for the state of the running game.
+    void GetSnapshot();
+    // Writes the state of the game as events into an event record file;
+    // false when the file cannot be made.
+    bool Save(const char* path);
+    // Hands the record to the game program's "log_play"; true.
+    bool Load(const char* path);
+
+    // The detail settings of the console variables; other subsystems read
+    // them.
+    struct Detail {
+        bool lightMaps = false;
+        bool lightStars = false;
+        bool actorShadows = false;
+        int volumetricLight = 0;
+        int effects = 0;
+        float effectsFactor = 0.0f;
+        int objects = 0;
+        int viewDistance = 0;
+        int viewPortals = 0;
+    };
+    const Detail& GetDetail() const { return m_detail; }
+    bool IsPaused() const { return m_paused; }
+
     bool ConsoleCommand(unsigned id, int argc, char** argv, bool restricted) override;
+    bool ConsoleVariable(unsigned id, void* value, bool restricted) override;
 
 protected:
     friend class NfEvent;
@@ -274,6 +311,25 @@ private:
     void LoadSamples();
     void CloseSound();
     void PlayHidden();
+    // The game's variables and commands, and what they do.
+    void RegisterGameVariables();
+    void RegisterGameCommands();
+    void RegisterDetailVariables();
+    bool GameCommand(unsigned id, int argc, char** argv, bool restricted);
+    // Events addressed to 0xFF000000 that start, join and end games and
+    // missions; false when the event is none of them.
+    bool ProcessGameEvent(NfEvent* event);
+    // The listed mode module, fetched from the host when missing; null when
+    // it cannot be had.
+    NfMissionInfo* FindMode(const char* mode);
+    // What the mission's loading shares between starting and changing.
+    bool LoadCurrentMission();
+    void ListTypes();
+    void ListInstances();
+    void ListTextures();
+    void FindInstances(const char* name);
+    void Where();
+    void SendMessage(const char* text);
     void Render();
     // Deletes the closed top-level windows, passing the active role on.
     void DeleteClosedWindows();
@@ -320,6 +376,12 @@ private:
     char* m_keyBindings[kKeyBindings] = {};
     char* m_mouseBindings[kMouseBindings] = {};
     char* m_joyBindings[kJoystickBindings] = {};
+
+    // The player request: the host said wait (ask again) or granted.
+    bool m_playerAskAgain = false;
+    bool m_playerGranted = false;
+    Detail m_detail;
+    bool m_paused = false;
 
     bool m_mapRequest = false;
     char m_mapName[256] = {};

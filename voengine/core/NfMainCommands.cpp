@@ -50,27 +50,19 @@ void NfMain::RegisterCommands()
     c->Execute("set screen_depth 0");
     c->AddVariable("sound", NFVAR_STRING, nullptr, 0, false, false);
     c->Execute("set sound 2d");
+    c->AddVariable("force_mission", NFVAR_BOOLEAN, nullptr, 0, false, false);
+    c->Execute("set force_mission false");
     c->AddVariable("ingame_screen_width", NFVAR_INTEGER, nullptr, 0, false, false);
     c->AddVariable("ingame_screen_height", NFVAR_INTEGER, nullptr, 0, false, false);
     c->AddVariable("ingame_screen_depth", NFVAR_INTEGER, nullptr, 0, false, false);
+    RegisterGameVariables();
+    RegisterDetailVariables();
 
     c->AddCommand("load_language", this, kCmdLoadLanguage, false);
-    c->AddCommand("cd_init", this, kCmdCdInit, false);
-    c->AddCommand("cd_play", this, kCmdCdPlay, false);
-    c->AddCommand("cd_stop", this, kCmdCdStop, false);
-    c->AddCommand("list_samples", this, kCmdListSamples, false);
-    c->AddCommand("list_sounds", this, kCmdListSounds, false);
-    c->AddCommand("device", this, kCmdDevice, false);
-    c->AddCommand("screen", this, kCmdScreen, false);
-    c->AddCommand("render", this, kCmdRender, true);
-    c->AddCommand("time_set", this, kCmdTimeSet, true);
-    c->AddCommand("time_set_real", this, kCmdTimeSetReal, true);
-
-    c->AddVariable("mouse_sensitivity", NFVAR_INTEGER, nullptr, 0, false, false);
-    c->Execute("set mouse_sensitivity %d", 100);
+    RegisterGameCommands();
 }
 
-bool NfMain::ConsoleCommand(unsigned id, int argc, char** argv, bool)
+bool NfMain::ConsoleCommand(unsigned id, int argc, char** argv, bool restricted)
 {
     switch (id) {
     case kCmdLoadLanguage: {
@@ -137,7 +129,7 @@ bool NfMain::ConsoleCommand(unsigned id, int argc, char** argv, bool)
             SetRealTime(std::atoll(argv[0]));
         break;
     default:
-        break;
+        return GameCommand(id, argc, argv, restricted);
     }
     return true;
 }

@@ -117,6 +117,7 @@ void NfMain::ProcessEvent(NfEvent* event)
         Render();
         break;
     default:
+        ProcessGameEvent(event);
         break;
     }
 }

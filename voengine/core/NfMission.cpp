@@ -5,6 +5,7 @@
 #include "voengine/core/NfDatabase.h"
 #include "voengine/core/NfEngine.h"
 #include "voengine/core/NfMain.h"
+#include "voengine/core/NfMissionInfo.h"
 #include "voengine/core/NfServer.h"
 
 namespace {
@@ -18,7 +19,7 @@ NfServer* Server(NfMain* main) { return main ? main->GetServer() : nullptr; }
 
 NfMission::NfMission(NfMain* main, NfMissionInfo* info)
     : NfTimeDependant(GameTime(main)), NfUIDHeap(Server(main), 254, Server(main) && Server(main)->IsLocal()),
-      m_info(info), m_main(main)
+      m_info(info), m_main(main), m_dependencies(main)
 {
     if (NfDatabase* database = main ? main->GetDatabase() : nullptr)
         m_world = new EkWorld(database->GetEkRoot());
@@ -34,3 +35,29 @@ NfMission::~NfMission()
 }
 
 void NfMission::ProcessPlayerEvent(NfEvent*) {}
+
+EkOrientation NfMission::GetStartPosition(int) { return EkOrientation(); }
+
+bool NfMission::AllowConnections() { return true; }
+
+void NfMission::Reset() {}
+
+void NfMission::Start() {}
+
+const char* NfMission::GetName() { return m_info ? m_info->GetName() : ""; }
+
+bool NfMission::IsMultiplayerGame()
+{
+    NfServer* server = Server(m_main);
+    return (server && !server->IsLocal()) || (m_info && m_info->IsMultiplayer());
+}
+
+void NfMission::Pause(bool pause) { m_paused = pause && !IsMultiplayerGame(); }
+
+bool NfMission::ToggleGod()
+{
+    m_god = !m_god;
+    return m_god;
+}
+
+const NfLocation* NfMission::GetLocationByName(const char*) { return nullptr; }

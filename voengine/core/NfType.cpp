@@ -97,10 +97,13 @@ bool NfType::ObtainID()
     main->Write("Requesting UID for %s, ", GetName());
     const int64_t start = pl::PerfCounter();
     const int64_t limit = 5 * pl::PerfFrequency();
-    while (m_typeId == kNoID && pl::PerfCounter() - start <= limit) {
+    // The request leaves with the flush; a game that ends meanwhile has
+    // nobody left to answer.
+    while (m_typeId == kNoID && server->IsConnected() && pl::PerfCounter() - start <= limit) {
+        server->Flush();
         server->PollRemote();
         if (m_typeId == kNoID)
-            pl::SleepMs(1);
+            server->Idle();
     }
     if (m_typeId == kUnknownID) {
         main->Write("Unknown.\n");

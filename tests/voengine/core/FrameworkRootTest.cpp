@@ -141,6 +141,14 @@ TEST_F(VoFrameworkRoot, TheDestructorSavesTheUserFileAndThePilot)
         main.GetPilotChunks()->Read("pilot.roster");
         main.GetPilotChunks()->AddChunk("x", 1, VoChunk::MakeID("NAME"));
     }
-    EXPECT_EQ(ScratchDir::Read("user.ini"), "bind 1 \"a\"\nsets playername \"Ace\"\n");
+    // The file's own lines stay; every saved variable follows, by name.
+    EXPECT_EQ(ScratchDir::Read("user.ini"),
+              "bind 1 \"a\"\nsets detail_effects \"80\"\nsets detail_objects \"80\"\n"
+              "sets detail_volumetriclight \"0\"\nsets fraglimit \"0\"\nsets gamename \"Varuvodo_Direze\"\n"
+              "sets maxplayers \"4\"\nsets option_actorshadows \"true\"\nsets option_joystick \"false\"\n"
+              "sets option_lightmaps \"true\"\nsets option_lightstars \"true\"\nsets option_vaportrail \"false\"\n"
+              "sets playername \"Ace\"\nsets playerskin \"default\"\nsets playertype \"ZeDareziz\"\n"
+              "sets screen_gamma \"50\"\nsets screen_sync \"true\"\nsets timelimit \"0\"\n"
+              "sets view_distance \"0\"\nsets view_portals \"4\"\n");
     EXPECT_EQ(ScratchDir::Read("pilot.roster").size(), 8u + 9u);
 }

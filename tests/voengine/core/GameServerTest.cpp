@@ -5,6 +5,7 @@
 #include "voengine/core/NfEvents.h"
 #include "voengine/core/NfPlayer.h"
 #include "voengine/core/VoChunk.h"
+#include "voengine/net/UdpClient.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,12 @@ using coretest::ConsoleShows;
 using coretest::TestMain;
 
 namespace {
+
+class NoNames : public NetHostNames {
+public:
+    bool Resolve(const char*, uint32_t*) override { return false; }
+    bool NameOf(uint32_t, std::string*) override { return false; }
+};
 
 class VoGameServer : public ::testing::Test {
 protected:
@@ -90,8 +97,12 @@ TEST_F(VoGameServer, DisconnectLeavesAnIdleHost)
 
 TEST_F(VoGameServer, JoiningWithoutAReachableHostFails)
 {
-    EXPECT_FALSE(server->Connect("192.0.2.1", false));
-    EXPECT_TRUE(Shows("Attemping connect to '192.0.2.1'"));
+    // A name nobody knows fails at once (no waiting for an answer).
+    static NoNames names;
+    server->GetUdpClient()->Close();
+    server->GetUdpClient()->SetHostNames(&names);
+    EXPECT_FALSE(server->Connect("nohost", false));
+    EXPECT_TRUE(Shows("Attemping connect to 'nohost'"));
     EXPECT_FALSE(server->IsConnected());
     EXPECT_TRUE(server->IsLocal());
 }
