@@ -5,6 +5,7 @@
 // with a screenshot of the last one.
 #include "PictureView.h"
 #include "Runner.h"
+#include "GuiDemo.h"
 #include "SceneView.h"
 
 #include "CommandLine.h"
@@ -221,6 +222,7 @@ int main(int argc, char** argv)
             console->Execute("set gtglide.Fullscreen false");
         // The game program's commands exist before the framework opens.
         vorun::Runner runner(&main, &window, int(o.step));
+        vorun::GuiDemoCommand guiDemo(&main);
         if (!main.Open(&window)) {
             std::fprintf(stderr, "vorun: the framework did not open (no driver chosen)\n");
             return 1;
