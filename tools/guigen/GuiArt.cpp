@@ -267,11 +267,13 @@ void ListBar(Writer& out)
     });
 }
 
-// The counter's digit column: 0-9 and 0 again, 7 wide at an 11 pitch.
+// The counter's digit column: 0-9 and 0 again, 7 wide at an 11 pitch. The
+// texture is 16 wide (the columns right of the digits unused) so that no
+// driver has to stretch a texture longer than 8 times its width.
 void Digits(Writer& out)
 {
-    out.Make("digits", 8, 121, false, [](Picture& p) {
-        p.Fill(0, 0, 8, 121, 0xFF101418u);
+    out.Make("digits", 16, 121, false, [](Picture& p) {
+        p.Fill(0, 0, 16, 121, 0xFF101418u);
         for (int i = 0; i <= 10; ++i)
             p.Text(1, i * 11 + 2, 1, std::string(1, char('0' + i % 10)), 0xFFF0E6C8u);
     });

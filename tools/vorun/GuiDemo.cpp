@@ -3,6 +3,16 @@
 #include "voengine/core/NfConsole.h"
 #include "voengine/core/NfMain.h"
 #include "voengine/gui/GadCheckbox.h"
+#include "voengine/gui/GadCounter.h"
+#include "voengine/gui/GadFileEntry.h"
+#include "voengine/gui/GadFileListbox.h"
+#include "voengine/gui/GadFolder.h"
+#include "voengine/gui/GadFolderButton.h"
+#include "voengine/gui/GadFolderGroup.h"
+#include "voengine/gui/GadImage.h"
+#include "voengine/gui/GadImageListbox.h"
+#include "voengine/gui/GadScene.h"
+#include "voengine/gui/GadServerList.h"
 #include "voengine/gui/GadGfxButton.h"
 #include "voengine/gui/GadHorizDragbar.h"
 #include "voengine/gui/GadListbox.h"
@@ -11,6 +21,7 @@
 #include "voengine/gui/GadTextEdit.h"
 #include "voengine/gui/GadTextbox.h"
 #include "voengine/gui/GadVertiDragbar.h"
+#include "voengine/net/NetServerInfo.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -25,7 +36,7 @@ const char kAbout[] = "Every gadget of the toolkit. Tab moves the focus, Enter p
 
 } // namespace
 
-GuiDemoDialog::GuiDemoDialog(float x, float y) : VoWindow(x, y, 380, 250, 1, nullptr, 0), m_level(290, 2, 0, 22)
+GuiDemoDialog::GuiDemoDialog(float x, float y) : VoWindow(x, y, 456, 330, 1, nullptr, 0), m_level(300, 2, 0, 22)
 {
     SetCaption("Gadgets");
     m_layoutName = "GuiDemoDialog";
@@ -40,6 +51,8 @@ GuiDemoDialog::GuiDemoDialog(float x, float y) : VoWindow(x, y, 380, 250, 1, nul
     new GadCheckbox(0, 0, "Easy", &m_level, me, this);
     new GadCheckbox(0, 1, "Hard", &m_level, me, this);
     m_level.SetState(m_level.GetFirstButton(), true);
+    m_score = new GadCounter(0, 5, 390, 8, nullptr, me);
+    m_score->Count(1940);
 
     m_list = new GadListbox(4, 52, 120, 96, this, me, 2);
     m_list->SetDynamicScale(false);
@@ -50,24 +63,56 @@ GuiDemoDialog::GuiDemoDialog(float x, float y) : VoWindow(x, y, 380, 250, 1, nul
         new GadText(name, m_list);
     m_list->Select(nullptr, true);
 
-    auto* about = new GadTextbox(kAbout, 164, 52, 212, 96, me, this);
+    auto* about = new GadTextbox(kAbout, 164, 52, 140, 96, me, this);
     about->SetWindowStyle(0);
     about->SetFillColor(EkColorInt(0x3F000000u));
+
+    auto* arrows = new GadImageListbox(322, 52, 40, 96, this, me);
+    arrows->SetDynamicScale(false);
+    arrows->ListImages("Graphics\\Frontend\\Window", "scroll_*.gti");
+    arrows->Select(nullptr, true);
+    new GadImage("Graphics\\Frontend\\Window", "checkbox_check", 400, 60, nullptr, me, false, true);
 
     new GadText("Speed", 4, 164, nullptr, me);
     auto* speed = new GadHorizDragbar(70, 165, 150, me, this);
     speed->SetSteps(11);
     speed->SetValue(0.5f);
-    new GadGfxButton(240, 156, nullptr, me, this);
+    new GadGfxButton(236, 160, nullptr, me, this);
+    new GadScene(300, 160, 146, 50, me, this);
 
-    auto* ok = new GadTextButton(80, 188, "Ok", nullptr, me, this);
+    // Tabbed pages below: the files of the font folder and found servers.
+    auto* tabsArea = new VoWindow(4, 222, 448, 72, 0, nullptr, me);
+    tabsArea->SetFillColor(EkColorInt(0u));
+    auto* tabs = new GadFolderGroup(0, 0, tabsArea->GetHandle(), this);
+    auto* serversTab = new GadFolderButton("Servers", tabs);
+    auto* servers = new GadFolder(tabs, serversTab);
+    auto* filesTab = new GadFolderButton("Files", tabs);
+    auto* files = new GadFolder(tabs, filesTab);
+    auto* fileList = new GadFileListbox(0, 2, 438, 38, this, files->GetHandle());
+    fileList->SetSortedAttach();
+    fileList->ListFiles("Graphics\\Fonts", "typewriter*.fnt", 0, false, true, true);
+    fileList->SelectFile(nullptr);
+    auto* serverList = new GadServerList(0, 2, 438, 38, this, servers->GetHandle());
+    serverList->SetDynamicScale(false);
+    // No network here: a sample row shows what a found server looks like.
+    NetServerInfo sample;
+    std::snprintf(sample.address, sizeof sample.address, "127.0.0.1");
+    std::snprintf(sample.gameName, sizeof sample.gameName, "Sample game");
+    std::snprintf(sample.levelName, sizeof sample.levelName, "Kitchen");
+    sample.players = 1;
+    sample.maxPlayers = 8;
+    sample.allowConnections = 1;
+    serverList->AddServer(&sample);
+    filesTab->SetState(true);
+
+    auto* ok = new GadTextButton(80, 298, "Ok", nullptr, me, this);
     ok->RestrictWidth(100);
     m_okHandle = ok->GetHandle();
-    auto* cancel = new GadTextButton(200, 188, "Cancel", nullptr, me, this);
+    auto* cancel = new GadTextButton(200, 298, "Cancel", nullptr, me, this);
     cancel->RestrictWidth(100);
     m_cancelHandle = cancel->GetHandle();
 
-    m_status = new GadText("Ready.", 4, 228, nullptr, me);
+    m_status = new GadText("Ready.", 316, 306, nullptr, me);
     m_status->SetColor(EkColorInt(0xFFFFE08Au));
 }
 
@@ -112,6 +157,19 @@ bool GuiDemoDialog::WindowEvent(VoWindowEvent* event)
             if (auto* entry = dynamic_cast<GadText*>(static_cast<GadListboxEntry*>(event->data)))
                 if (const char* text = entry->GetText())
                 Status("Aircraft %s", text);
+        break;
+    case 6:
+        Status("Server chosen");
+        break;
+    case 7:
+        if (auto* file = dynamic_cast<GadFileEntry*>(static_cast<GadListboxEntry*>(event->data)))
+            if (file->GetFilename())
+                Status("File %s", file->GetFilename());
+        break;
+    case 8:
+        if (auto* image = dynamic_cast<GadImage*>(static_cast<GadListboxEntry*>(event->data)))
+            if (image->GetImage())
+                Status("Image %s", image->GetImage());
         break;
     case 9:
         Destroy();

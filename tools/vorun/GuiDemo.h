@@ -8,6 +8,7 @@
 #include "voengine/gui/VoWindowEvent.h"
 
 class NfMain;
+class GadCounter;
 class GadText;
 class GadListbox;
 class GadTextEdit;
@@ -28,6 +29,7 @@ private:
 
     GadButtonGroup m_level;
     GadText* m_status = nullptr;
+    GadCounter* m_score = nullptr;
     GadListbox* m_list = nullptr;
     GadTextEdit* m_name = nullptr;
     unsigned m_okHandle = 0;

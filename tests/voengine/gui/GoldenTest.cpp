@@ -61,7 +61,7 @@ TEST_P(GuiGolden, DialogWithEveryGadgetAndMessageWindow)
         const uint32_t* frame = window.GetFrame(&w, &h);
         ASSERT_NE(frame, nullptr);
         EXPECT_EQ(drivertest::CompareGolden(VO_TEST_SOURCE_DIR, (std::string("dialog_") + d.module).c_str(), frame,
-                                            w, 404, 297, 3, 0),
+                                            w, 480, 377, 3, 0),
                   "");
 
         main.CloseAllWindows();
