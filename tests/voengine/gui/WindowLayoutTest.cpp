@@ -167,3 +167,32 @@ TEST_F(VoWindowLayout, FuzzFindingsReadWithoutHarm)
     closedir(d);
     EXPECT_GT(files, 0);
 }
+
+TEST_F(VoWindowLayout, DamagedFilesFailWithOneLineAndChangeNothingBad)
+{
+    auto* top = new Gadget(5, 6, 7, 8, 0);
+    auto* child = new Gadget(1, 1, 1, 1, top->GetHandle());
+    ASSERT_TRUE(ScratchDir::Write("bad.txt", "xywh 1 2 3 99999999999\r\n"
+                                             "xywh 1 2 -3 4\r\n"
+                                             "xywh 1 2 3 4 5\r\n"
+                                             "xywh 1x 2 3 4\r\n"
+                                             "!\r\n"
+                                             "xywh 70000 0 1 1\r\n"
+                                             "!\r\n"));
+    top->LoadLayout("bad.txt", nullptr);
+    EXPECT_EQ(top->GetPos().x, 5.0f);
+    EXPECT_EQ(top->GetSize().y, 8.0f);
+    EXPECT_EQ(child->GetPos().x, 1.0f);
+    const auto lines = coretest::ConsoleLines(main->GetConsole());
+    int reports = 0;
+    for (const std::string& l : lines)
+        reports += l.find("bad.txt") != std::string::npos;
+    EXPECT_EQ(reports, 1) << "one line for the whole file";
+    EXPECT_TRUE(coretest::ConsoleShows(main->GetConsole(), "5 layout lines refused (bad values), the first on line 1"));
+
+    // A file far beyond any layout's size is not read at all.
+    ASSERT_TRUE(ScratchDir::Write("huge.txt", "xywh 1 2 3 4\r\n" + std::string(VoWindow::kMaxLayoutBytes, '#')));
+    top->LoadLayout("huge.txt", nullptr);
+    EXPECT_EQ(top->GetPos().x, 5.0f);
+    EXPECT_TRUE(coretest::ConsoleShows(main->GetConsole(), "is too large for a layout file"));
+}
