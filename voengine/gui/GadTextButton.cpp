@@ -27,6 +27,15 @@ GadTextButton::GadTextButton(float x, float y, const char* text, GadButtonGroup*
     m_label->SetPos(EkCoord2d(m_labelX, m_labelY));
 }
 
+GadTextButton::~GadTextButton()
+{
+    // Without a framework root the label could not become a child window;
+    // it is still the button's.
+    if (m_label && m_label->GetParentWin() != this)
+        delete m_label;
+    m_label = nullptr;
+}
+
 void GadTextButton::SaveUserdata(FILE* file, int depth)
 {
     if (!file || !m_widthRestricted)

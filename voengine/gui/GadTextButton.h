@@ -12,6 +12,7 @@ class GadTextButton : public GadGfxButton {
 public:
     GadTextButton(float x, float y, const char* text, GadButtonGroup* group, unsigned parentHandle,
                   VoWindowCallback* callback);
+    ~GadTextButton() override;
 
     void SaveUserdata(FILE* file, int depth) override;
     // "rw n" restricts the width, after the base's keys.

@@ -28,13 +28,21 @@ GuiMessage::GuiMessage(const char* caption, const char* text) : VoWindow(1, null
     m_textbox->SetFillColor(EkColorInt(0u));
     auto* ok = new GadTextButton(size.x * 0.5f - 50.0f, size.y - 30.0f, "Ok", nullptr, GetHandle(), this);
     ok->RestrictWidth(100.0f);
+    m_ok = ok;
     SetActiveChild(ok);
     if (NfMain* main = NfMain::Get())
         main->ForceActiveWindow(this, true);
     ShowNow();
 }
 
-GuiMessage::~GuiMessage() = default;
+GuiMessage::~GuiMessage()
+{
+    // Without a framework root the gadgets could not become child windows;
+    // they are still the window's.
+    for (VoWindow* gadget : {static_cast<VoWindow*>(m_textbox), m_ok})
+        if (gadget && gadget->GetParentWin() != this)
+            delete gadget;
+}
 
 void GuiMessage::SetMessage(const char* text)
 {

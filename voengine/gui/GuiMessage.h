@@ -21,4 +21,5 @@ public:
 
 private:
     GadTextbox* m_textbox = nullptr;
+    VoWindow* m_ok = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "voengine/gui/GadGfxButton.h"
 #include "voengine/gui/GadText.h"
 #include "voengine/gui/GadTextButton.h"
+#include "voengine/gui/GuiMessage.h"
 
 #include <string>
 
@@ -206,4 +207,17 @@ TEST_F(GadButtonTest, CheckBoxIsAsWideAsItsBoxAndLabel)
     EXPECT_TRUE(labelled->GetState());
     ASSERT_FALSE(heard.heard.empty());
     EXPECT_EQ(std::string(static_cast<const char*>(heard.heard.back().data)), "Sound");
+}
+
+TEST(GadWithoutFramework, GadgetsThatMakeTheirOwnChildrenStillFreeThem)
+{
+    // No framework root: no window can be another's child, yet a text
+    // button's caption and a message box's gadgets go with their owner
+    // (the sanitizer's leak check at exit sees any left).
+    auto* button = new GadTextButton(0, 0, "Ok", nullptr, 0, nullptr);
+    EXPECT_EQ(button->GetLabel()->GetParentWin(), nullptr);
+    delete button;
+    auto* box = new GuiMessage("Caption", "text");
+    EXPECT_NE(box->GetTextbox(), nullptr);
+    delete box;
 }
