@@ -80,7 +80,7 @@ void GadTextEdit::Input(InputEvent* event)
         if (event->code == kBackspace) {
             if (!m_text.empty())
                 m_text.pop_back();
-        } else if (event->code == kEnter && event->kind == INPUT_KEY_DOWN) {
+        } else if (event->code == kEnter) {
             SendWindowEvent(10, nullptr);
         }
         return;
