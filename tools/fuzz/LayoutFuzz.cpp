@@ -1,22 +1,60 @@
-// libFuzzer target: a window tree reading a layout file (windows with
-// children, and children of children, read one block each).
+// libFuzzer target: the GUI's outside data. A first byte 1 makes the rest
+// a layout file read by a text button (its "rw" key), 2 server
+// descriptions as discovery hands them to the server list (157-byte
+// records, the same server possibly more than once); any other input is a
+// layout file read by a window tree (windows with children, and children
+// of children, read one block each).
 #include "kivpack/KpFile.h"
+#include "voengine/gui/GadServerList.h"
+#include "voengine/gui/GadTextButton.h"
 #include "voengine/gui/VoWindow.h"
+#include "voengine/net/NetServerInfo.h"
 
 #include <cstdio>
 #include <string>
 #include <unistd.h>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+namespace {
+
+void ReadLayout(const uint8_t* data, size_t size, bool button)
 {
     static const std::string path = "/tmp/vo_layout_fuzz_" + std::to_string(getpid()) + ".txt";
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f)
-        return 0;
+        return;
     std::fwrite(data, 1, size, f);
     std::fclose(f);
     // Without a framework root the windows stay out of every list.
-    VoWindow top(0, nullptr, 0);
-    top.LoadLayout(path.c_str(), nullptr);
+    if (button) {
+        GadTextButton ok(0, 0, "Ok", nullptr, 0, nullptr);
+        ok.LoadLayout(path.c_str(), nullptr);
+        ok.OnScaling();
+    } else {
+        VoWindow top(0, nullptr, 0);
+        top.LoadLayout(path.c_str(), nullptr);
+    }
+}
+
+void ListServers(const uint8_t* data, size_t size)
+{
+    GadServerList list(0, 0, 400, 200, nullptr, 0);
+    for (size_t at = 0; at + NetServerInfo::kSize <= size; at += NetServerInfo::kSize) {
+        NetServerInfo info;
+        if (info.Read(data + at, NetServerInfo::kSize))
+            list.AddServer(&info);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    switch (data[0]) {
+    case 1: ReadLayout(data + 1, size - 1, true); break;
+    case 2: ListServers(data + 1, size - 1); break;
+    default: ReadLayout(data, size, false); break;
+    }
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "IntroMovie.h"
 #include "PictureView.h"
 #include "Runner.h"
+#include "GuiDemo.h"
 #include "SceneMission.h"
 
 #include "CommandLine.h"
@@ -268,6 +269,7 @@ int main(int argc, char** argv)
             main.SetSoundOutput(out);
             runner.SetOfflineSound(out.rate);
         }
+        vorun::GuiDemoCommand guiDemo(&main);
         if (!main.Open(&window)) {
             std::fprintf(stderr, "vorun: the framework did not open (no driver chosen)\n");
             return 1;

@@ -6,9 +6,10 @@
 #include "ek/render/GtTextureGroup.h"
 #include "voengine/core/InputEvent.h"
 #include "voengine/core/NfMain.h"
+#include "voengine/gui/GadHorizDragbar.h"
+#include "voengine/gui/GadVertiDragbar.h"
+#include "voengine/gui/GuiPixels.h"
 #include "voengine/gui/VoWindowEvent.h"
-
-#include "kivpack/KpFile.h"
 
 #include <cmath>
 #include <cstring>
@@ -47,7 +48,7 @@ char* CopyText(const char* text)
     return copy;
 }
 
-int Whole(float v) { return int(v); }
+int Whole(float v) { return GuiWhole(v); }
 
 } // namespace
 
@@ -75,6 +76,8 @@ void VoWindow::ResetMembers()
     m_layoutCoversChildren = true;
     m_layoutName = "VoWindow";
     m_fill = EkColorInt(kDefaultFill);
+    m_hScroll = nullptr;
+    m_vScroll = nullptr;
     delete[] m_caption;
     m_caption = nullptr;
 }
@@ -153,61 +156,9 @@ VoWindow::~VoWindow()
 
 void VoWindow::SaveUserdata(FILE*, int) {}
 
-void VoWindow::LoadSetting(const char* key, const char* value)
-{
-    if (!key || !value || std::strcmp(key, "xywh") != 0)
-        return;
-    int x = 0, y = 0, w = 0, h = 0;
-    // Only a whole line of four numbers is taken.
-    if (std::sscanf(value, "%d %d %d %d", &x, &y, &w, &h) != 4)
-        return;
-    m_pos = EkCoord2d(float(x), float(y));
-    m_clientSize = EkCoord2d(float(w), float(h));
-}
-
 void VoWindow::OnScaling() {}
 
 void VoWindow::OnMovement() {}
-
-void VoWindow::LoadLayout(const char* path, KpFile* file)
-{
-    KpFile* own = nullptr;
-    if (!file) {
-        char name[512];
-        if (!path) {
-            if (!m_layoutName)
-                return;
-            std::snprintf(name, sizeof name, "game\\layout\\%s.txt", m_layoutName);
-            path = name;
-        }
-        NfMain* main = NfMain::Get();
-        own = new KpFile(path, main ? main->GetPackageList() : nullptr);
-        if (!own->IsValid()) {
-            delete own;
-            return;
-        }
-        file = own;
-    }
-    char line[1024];
-    while (file->GetString(line, sizeof line)) {
-        const char* p = line;
-        while (*p == ' ' || *p == '\t')
-            ++p;
-        if (*p == '#')
-            continue;
-        if (*p == '!')
-            break;
-        const size_t keyLength = std::strcspn(p, " \t");
-        if (p[keyLength] == '\0')
-            continue; // no separator: an empty value, which no key takes
-        const std::string key(p, keyLength);
-        LoadSetting(key.c_str(), p + keyLength + 1);
-    }
-    if (m_layoutCoversChildren)
-        for (VoWindow* child = m_firstChild; child; child = child->m_sibling)
-            child->LoadLayout(nullptr, file);
-    delete own;
-}
 
 bool VoWindow::FocusChildAt(const EkCoord2d& pointer, bool clearOnMiss)
 {
@@ -375,8 +326,8 @@ bool VoWindow::DrawFrame(GtScreen* screen, VOWINDOWTEXTURE first, int x, int y, 
                      GT_ALPHA(3));
     GtTexture *top = t[0], *topLeft = t[1], *topRight = t[2], *low = t[3], *lowLeft = t[4], *lowRight = t[5],
               *left = t[6], *right = t[7];
-    const float tw = float(topLeft->GetWidth()), th = float(topLeft->GetHeight());
-    const float lw = float(left->GetWidth()), bh = float(low->GetHeight());
+    const float tw = float(topLeft->GetOriginalWidth()), th = float(topLeft->GetOriginalHeight());
+    const float lw = float(left->GetOriginalWidth()), bh = float(low->GetOriginalHeight());
     screen->Blit(topLeft, fx, fy);
     screen->BlitStretch(top, fx + tw, fy, fw - 2 * tw, th);
     screen->Blit(topRight, fx + fw - tw, fy);
@@ -411,13 +362,23 @@ void VoWindow::RenderWindow(GtScreen* screen)
             if (GtFont* font = GetWindowFont(3, "Graphics\\Fonts\\aeroplane.fnt")) {
                 font->SetScreen(screen);
                 font->SetColor(EkColorInt(IsActive() ? 0xFFFFFFFFu : 0x7FFFFFFFu));
-                font->Print(left->GetWidth() + x, y + 10, m_caption);
+                font->Print(left->GetOriginalWidth() + x, y + 10, m_caption);
             }
         m_clientScreenPos = EkCoord2d(float(x + 12), float(y + 32));
         break;
     }
     case 2: {
-        const int W = w + 10, H = h + 10;
+        int W = w + 10, H = h + 10;
+        if (m_vScroll) {
+            m_vScroll->SetPos(EkCoord2d(float(w + 2), -5.0f));
+            m_vScroll->SetSize(EkCoord2d(m_vScroll->GetSize().x, float(h + 8)));
+            W += Whole(m_vScroll->GetSize().x) + 2;
+        }
+        if (m_hScroll) {
+            m_hScroll->SetPos(EkCoord2d(-5.0f, float(h + 2)));
+            m_hScroll->SetSize(EkCoord2d(float(w + 8), m_hScroll->GetSize().y));
+            H += Whole(m_hScroll->GetSize().y) + 2;
+        }
         m_outerSize = EkCoord2d(float(W), float(H));
         if (DrawFrame(screen, 9, x, y, W, H, 3))
             m_clientScreenPos = EkCoord2d(float(x + 5), float(y + 5));
@@ -454,16 +415,14 @@ bool VoWindow::IsInside(const EkCoord2d& point) const
 {
     if (!m_visible)
         return false;
-    const int dx = Whole(point.x) - Whole(m_screenPos.x), dy = Whole(point.y) - Whole(m_screenPos.y);
-    return dx >= 0 && dy >= 0 && dx < Whole(m_outerSize.x) && dy < Whole(m_outerSize.y);
+    return GuiInside(point, m_screenPos, m_outerSize);
 }
 
 bool VoWindow::IsInsideClient(const EkCoord2d& point) const
 {
     if (!m_visible)
         return false;
-    const int dx = Whole(point.x) - Whole(m_clientScreenPos.x), dy = Whole(point.y) - Whole(m_clientScreenPos.y);
-    return dx >= 0 && dy >= 0 && dx < Whole(m_clientSize.x) && dy < Whole(m_clientSize.y);
+    return GuiInside(point, m_clientScreenPos, m_clientSize);
 }
 
 void VoWindow::SetCaption(const char* caption)

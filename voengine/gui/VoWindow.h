@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+class GadHorizDragbar;
+class GadVertiDragbar;
 class GtFont;
 class GtScreen;
 class GtTextureGroup;
@@ -116,9 +118,32 @@ public:
     // Frees them; NfMain calls it once at shut-down.
     static void FreeStaticData();
 
+    // Scroll bars the owner made as children of this window; a style-2
+    // window places them beside and below its client area. Not owned here
+    // (they go with the children); a bar that is deleted detaches itself.
+    void SetHorizScrollbar(GadHorizDragbar* bar) { m_hScroll = bar; }
+    void SetVertiScrollbar(GadVertiDragbar* bar) { m_vScroll = bar; }
+    GadHorizDragbar* GetHorizScrollbar() const { return m_hScroll; }
+    GadVertiDragbar* GetVertiScrollbar() const { return m_vScroll; }
+
+    // The longest layout file read; a larger one is refused.
+    static constexpr unsigned kMaxLayoutBytes = 1u << 20;
+    // What a layout may set: positions within +-kMaxLayoutCoord, sizes
+    // from 0 to kMaxLayoutCoord.
+    static constexpr int kMaxLayoutCoord = 65536;
+
 protected:
     void SendWindowEvent(VOWINDOWEVENT event, void* data);
     void ForwardWindowEvent(VoWindowEvent* event);
+
+    // Writes the block of this window and those of its children, each line
+    // indented by depth blanks. Without a file, the window's own layout
+    // file is written (in full, or not at all); a file given by the caller
+    // stays open.
+    void SaveLayout(FILE* file, int depth);
+    // A setting line of the layout file being read has a value its key
+    // cannot take: the file's reader reports it (once per file).
+    void LayoutValueRefused();
 
     // The class's layout name; each class sets its own.
     const char* m_layoutName = "VoWindow";
@@ -130,6 +155,17 @@ protected:
 
 private:
     friend class NfMain;
+
+    // The state of one layout file being read: the reader that opened it
+    // reports refused lines once, and the windows below read on in it.
+    struct LayoutRead {
+        KpFile* file = nullptr;
+        const char* path = nullptr;
+        int line = 0;
+        int refused = 0;
+        int firstRefused = 0;
+    };
+    LayoutRead* FindLayoutRead(KpFile* file);
 
     void Construct(VOWINDOWSTYLE style, VoWindowCallback* callback, unsigned parentHandle);
     // The background and the eight frame pieces; false (nothing drawn)
@@ -159,4 +195,7 @@ private:
     EkCoord2d m_clientSize;
     char* m_caption = nullptr;
     EkColorInt m_fill;
+    GadHorizDragbar* m_hScroll = nullptr;
+    GadVertiDragbar* m_vScroll = nullptr;
+    LayoutRead* m_layoutRead = nullptr;
 };

@@ -3,7 +3,10 @@
 // reader on the fuzzing findings kept as fixtures.
 #include "voengine/core/CoreTestKit.h"
 #include "platform/ScratchDir.h"
+#include "voengine/gui/GadServerList.h"
+#include "voengine/gui/GadTextButton.h"
 #include "voengine/gui/VoWindow.h"
+#include "voengine/net/NetServerInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -135,11 +138,61 @@ TEST_F(VoWindowLayout, FuzzFindingsReadWithoutHarm)
         if (e->d_name[0] == '.')
             continue;
         ++files;
+        // The fuzz target's choice: a first byte 1 is a text button's
+        // layout, 2 server records, anything else a window tree's layout.
+        const std::string bytes = ScratchDir::Read(folder + "/" + e->d_name);
+        if (!bytes.empty() && bytes[0] == 2) {
+            GadServerList list(0, 0, 400, 200, nullptr, 0);
+            for (size_t at = 1; at + NetServerInfo::kSize <= bytes.size(); at += NetServerInfo::kSize) {
+                NetServerInfo info;
+                ASSERT_TRUE(info.Read(reinterpret_cast<const uint8_t*>(bytes.data()) + at, NetServerInfo::kSize));
+                list.AddServer(&info);
+            }
+            EXPECT_LE(list.GetEntryCount(), int(bytes.size() / NetServerInfo::kSize)) << e->d_name;
+            continue;
+        }
+        ASSERT_TRUE(ScratchDir::Write("finding.txt", bytes.empty() ? bytes : bytes.substr(bytes[0] == 1 ? 1 : 0)));
+        if (!bytes.empty() && bytes[0] == 1) {
+            auto* ok = new GadTextButton(0, 0, "Ok", nullptr, 0, nullptr);
+            ok->LoadLayout("finding.txt", nullptr);
+            EXPECT_LE(ok->GetSize().x, float(VoWindow::kMaxLayoutCoord)) << e->d_name;
+            delete ok;
+            continue;
+        }
         auto* top = new Gadget(0, 0, 1, 1, 0);
         new Gadget(0, 0, 1, 1, top->GetHandle());
-        top->LoadLayout((folder + "/" + e->d_name).c_str(), nullptr);
+        top->LoadLayout("finding.txt", nullptr);
         delete top;
     }
     closedir(d);
     EXPECT_GT(files, 0);
+}
+
+TEST_F(VoWindowLayout, DamagedFilesFailWithOneLineAndChangeNothingBad)
+{
+    auto* top = new Gadget(5, 6, 7, 8, 0);
+    auto* child = new Gadget(1, 1, 1, 1, top->GetHandle());
+    ASSERT_TRUE(ScratchDir::Write("bad.txt", "xywh 1 2 3 99999999999\r\n"
+                                             "xywh 1 2 -3 4\r\n"
+                                             "xywh 1 2 3 4 5\r\n"
+                                             "xywh 1x 2 3 4\r\n"
+                                             "!\r\n"
+                                             "xywh 70000 0 1 1\r\n"
+                                             "!\r\n"));
+    top->LoadLayout("bad.txt", nullptr);
+    EXPECT_EQ(top->GetPos().x, 5.0f);
+    EXPECT_EQ(top->GetSize().y, 8.0f);
+    EXPECT_EQ(child->GetPos().x, 1.0f);
+    const auto lines = coretest::ConsoleLines(main->GetConsole());
+    int reports = 0;
+    for (const std::string& l : lines)
+        reports += l.find("bad.txt") != std::string::npos;
+    EXPECT_EQ(reports, 1) << "one line for the whole file";
+    EXPECT_TRUE(coretest::ConsoleShows(main->GetConsole(), "5 layout lines refused (bad values), the first on line 1"));
+
+    // A file far beyond any layout's size is not read at all.
+    ASSERT_TRUE(ScratchDir::Write("huge.txt", "xywh 1 2 3 4\r\n" + std::string(VoWindow::kMaxLayoutBytes, '#')));
+    top->LoadLayout("huge.txt", nullptr);
+    EXPECT_EQ(top->GetPos().x, 5.0f);
+    EXPECT_TRUE(coretest::ConsoleShows(main->GetConsole(), "is too large for a layout file"));
 }

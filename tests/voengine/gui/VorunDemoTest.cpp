@@ -1,0 +1,68 @@
+// vorun's console command "gui_demo" run as a program, headless: the
+// dialog opens centred over the frame and the keyboard closes it again
+// (Tab to the name field, Escape released there).
+#include "TempFolder.h"
+#include "drivers/DriverTestUtil.h"
+#include "tools/ToolRun.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#ifdef VO_VORUN
+
+namespace {
+
+// A data root of the generated front-end package, fonts and window art.
+void MakeDataRoot(const TempFolder& root)
+{
+    for (const char* name : {"frontend.kp", "Graphics"}) {
+        const std::string from = std::string(VO_DATA_DIR) + "/" + name;
+        ASSERT_EQ(access(from.c_str(), F_OK), 0) << "the generated data lacks " << from;
+        ASSERT_EQ(symlink(from.c_str(), root.File(name).c_str()), 0);
+    }
+    ASSERT_NE(root.Write("Packlist.ini", {'f', 'r', 'o', 'n', 't', 'e', 'n', 'd', '.', 'k', 'p', '\n'}), "");
+}
+
+// The frame after a few frames with the dialog opened, and the input.
+std::vector<uint32_t> Shot(const TempFolder& root, const char* input)
+{
+    const std::string shot = root.File("shot.tga");
+    std::vector<std::string> args = {"--data",       root.Path(), "--headless", "--driver", "gthal",
+                                     "--frames",     "3",         "--step",     "20",       "--no-console",
+                                     "--splash",     "none",      "--shot",     shot};
+    if (input) {
+        args.push_back("--input");
+        args.push_back(input);
+    }
+    args.push_back("gui_demo");
+    const toolrun::Result r = toolrun::Run(VO_VORUN, args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::vector<uint32_t> frame;
+    int w = 0, h = 0;
+    EXPECT_TRUE(drivertest::ReadTga(shot, frame, &w, &h));
+    EXPECT_EQ(w, 640);
+    return frame;
+}
+
+} // namespace
+
+TEST(VorunGuiDemo, OpensCentredAndClosesFromTheKeyboard)
+{
+    TempFolder root;
+    ASSERT_TRUE(root.Ok());
+    MakeDataRoot(root);
+    // The dialog (outer 480 x 377) is centred: its caption band covers
+    // (100, 60); without it the frame there stays black.
+    const std::vector<uint32_t> open = Shot(root, nullptr);
+    ASSERT_EQ(open.size(), 640u * 480u);
+    EXPECT_NE(open[60 * 640 + 100] & 0xFFFFFFu, 0u) << "the dialog's caption";
+    EXPECT_EQ(open[30 * 640 + 40] & 0xFFFFFFu, 0u) << "outside the dialog";
+    const std::vector<uint32_t> closed = Shot(root, "press Tab; key Escape down; key Escape up");
+    ASSERT_EQ(closed.size(), 640u * 480u);
+    EXPECT_EQ(closed[60 * 640 + 100] & 0xFFFFFFu, 0u) << "Escape in the name field closed it";
+}
+
+#endif

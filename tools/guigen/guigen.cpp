@@ -1,0 +1,61 @@
+// guigen: writes the GUI toolkit's window and gadget textures (frames,
+// buttons, check boxes, scroll bars, folder tabs, the list selection bar
+// and the counter digits).
+//   guigen OUTDIR
+#include "GuiArt.h"
+
+#include "CommandLine.h"
+#include "StagedFolder.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+const char kUsage[] =
+    "usage: guigen OUTDIR\n"
+    "\n"
+    "Writes the textures of the GUI toolkit into OUTDIR (the data root's\n"
+    "Graphics/Frontend/Window), which is created when missing: the window frames\n"
+    "(frame_*, window_*), buttons (button_*), check boxes (checkbox_*), scroll bars\n"
+    "(scroll_*, scrollbar*), folder tabs (flap_*), the list selection bar\n"
+    "(listbox_bar) and the counter digits (digits), each as a .gti file. The files\n"
+    "appear together when all are written; on failure none is.\n"
+    "\n"
+    "  -h, --help   this text\n"
+    "Exit status: 0 done, 1 failed, 2 bad command line.\n";
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    cli::CommandLine cl(argc, argv, "guigen", kUsage);
+    std::string out;
+    while (cl.Next()) {
+        if (cl.IsOption())
+            cl.Unknown();
+        else if (out.empty())
+            out = cl.Arg();
+        else
+            cl.Fail(std::string("one output folder only, not also ") + cl.Arg());
+    }
+    if (cl.Stopped())
+        return cl.Status();
+    if (out.empty()) {
+        std::fprintf(stderr, "guigen: no output folder given (guigen --help tells more)\n");
+        return 2;
+    }
+    cli::StagedFolder folder;
+    std::string error;
+    if (!folder.Begin(out, &error)) {
+        std::fprintf(stderr, "guigen: %s\n", error.c_str());
+        return 1;
+    }
+    if (!guigen::WriteWindowArt(folder.Path()))
+        return 1;
+    if (!folder.Commit(&error)) {
+        std::fprintf(stderr, "guigen: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}

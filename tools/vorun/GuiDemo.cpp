@@ -1,0 +1,204 @@
+#include "GuiDemo.h"
+
+#include "voengine/core/NfConsole.h"
+#include "voengine/core/NfMain.h"
+#include "voengine/gui/GadCheckbox.h"
+#include "voengine/gui/GadCounter.h"
+#include "voengine/gui/GadFileEntry.h"
+#include "voengine/gui/GadFileListbox.h"
+#include "voengine/gui/GadFolder.h"
+#include "voengine/gui/GadFolderButton.h"
+#include "voengine/gui/GadFolderGroup.h"
+#include "voengine/gui/GadImage.h"
+#include "voengine/gui/GadImageListbox.h"
+#include "voengine/gui/GadScene.h"
+#include "voengine/gui/GadServerList.h"
+#include "voengine/gui/GadGfxButton.h"
+#include "voengine/gui/GadHorizDragbar.h"
+#include "voengine/gui/GadListbox.h"
+#include "voengine/gui/GadText.h"
+#include "voengine/gui/GadTextButton.h"
+#include "voengine/gui/GadTextEdit.h"
+#include "voengine/gui/GadTextbox.h"
+#include "voengine/gui/GadVertiDragbar.h"
+#include "voengine/net/NetServerInfo.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace vorun {
+namespace {
+
+const char* const kAircraft[] = {"Biplane", "Glider", "Jet", "Seaplane", "Spitfire", "Stuka", "Triplane", "Zero"};
+
+const char kAbout[] = "Every gadget of the toolkit. Tab moves the focus, Enter presses, the cursor keys "
+                      "and the wheel scroll.\n\nOk or Escape in the name field closes the dialog.";
+
+} // namespace
+
+GuiDemoDialog::GuiDemoDialog(float x, float y) : VoWindow(x, y, 456, 330, 1, nullptr, 0), m_level(300, 2, 0, 22)
+{
+    SetCaption("Gadgets");
+    m_layoutName = "GuiDemoDialog";
+    const unsigned me = GetHandle();
+
+    new GadText("Name", 4, 4, nullptr, me);
+    m_name = new GadTextEdit(14, 60, 2, 120, true, this, me);
+    // As high as a line of the font.
+    m_name->SetSize(EkCoord2d(120, 16));
+    m_name->SetText("Pilot");
+    new GadCheckbox(200, 4, "Sound", nullptr, me, this);
+    new GadCheckbox(0, 0, "Easy", &m_level, me, this);
+    new GadCheckbox(0, 1, "Hard", &m_level, me, this);
+    m_level.SetState(m_level.GetFirstButton(), true);
+    m_score = new GadCounter(0, 5, 390, 8, nullptr, me);
+    m_score->Count(1940);
+
+    m_list = new GadListbox(4, 52, 120, 96, this, me, 2);
+    m_list->SetDynamicScale(false);
+    m_list->SetPostalAttach();
+    auto* bar = new GadVertiDragbar(0, 0, 96, m_list->GetHandle(), m_list);
+    m_list->SetVertiScrollbar(bar);
+    for (const char* name : kAircraft)
+        new GadText(name, m_list);
+    m_list->Select(nullptr, true);
+
+    auto* about = new GadTextbox(kAbout, 164, 52, 140, 96, me, this);
+    about->SetWindowStyle(0);
+    about->SetFillColor(EkColorInt(0x3F000000u));
+
+    auto* arrows = new GadImageListbox(322, 52, 40, 96, this, me);
+    arrows->SetDynamicScale(false);
+    arrows->ListImages("Graphics\\Frontend\\Window", "scroll_*.gti");
+    arrows->Select(nullptr, true);
+    new GadImage("Graphics\\Frontend\\Window", "checkbox_check", 400, 60, nullptr, me, false, true);
+
+    new GadText("Speed", 4, 164, nullptr, me);
+    auto* speed = new GadHorizDragbar(70, 165, 150, me, this);
+    speed->SetSteps(11);
+    speed->SetValue(0.5f);
+    new GadGfxButton(236, 160, nullptr, me, this);
+    new GadScene(300, 160, 146, 50, me, this);
+
+    // Tabbed pages below: the files of the font folder and found servers.
+    auto* tabsArea = new VoWindow(4, 222, 448, 72, 0, nullptr, me);
+    tabsArea->SetFillColor(EkColorInt(0u));
+    auto* tabs = new GadFolderGroup(0, 0, tabsArea->GetHandle(), this);
+    auto* serversTab = new GadFolderButton("Servers", tabs);
+    auto* servers = new GadFolder(tabs, serversTab);
+    auto* filesTab = new GadFolderButton("Files", tabs);
+    auto* files = new GadFolder(tabs, filesTab);
+    auto* fileList = new GadFileListbox(0, 2, 438, 38, this, files->GetHandle());
+    fileList->SetSortedAttach();
+    fileList->ListFiles("Graphics\\Fonts", "typewriter*.fnt", 0, false, true, true);
+    fileList->SelectFile(nullptr);
+    auto* serverList = new GadServerList(0, 2, 438, 38, this, servers->GetHandle());
+    serverList->SetDynamicScale(false);
+    // No network here: a sample row shows what a found server looks like.
+    NetServerInfo sample;
+    std::snprintf(sample.address, sizeof sample.address, "127.0.0.1");
+    std::snprintf(sample.gameName, sizeof sample.gameName, "Sample game");
+    std::snprintf(sample.levelName, sizeof sample.levelName, "Kitchen");
+    sample.players = 1;
+    sample.maxPlayers = 8;
+    sample.allowConnections = 1;
+    serverList->AddServer(&sample);
+    filesTab->SetState(true);
+
+    auto* ok = new GadTextButton(80, 298, "Ok", nullptr, me, this);
+    ok->RestrictWidth(100);
+    m_okHandle = ok->GetHandle();
+    auto* cancel = new GadTextButton(200, 298, "Cancel", nullptr, me, this);
+    cancel->RestrictWidth(100);
+    m_cancelHandle = cancel->GetHandle();
+
+    m_status = new GadText("Ready.", 316, 306, nullptr, me);
+    m_status->SetColor(EkColorInt(0xFFFFE08Au));
+}
+
+GuiDemoDialog::~GuiDemoDialog() = default;
+
+const char* GuiDemoDialog::GetStatus() const { return m_status->GetText(); }
+
+void GuiDemoDialog::Status(const char* format, ...)
+{
+    // The gadgets report while the dialog is still being built.
+    if (!m_status)
+        return;
+    char line[128];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    m_status->SetText(line);
+}
+
+bool GuiDemoDialog::WindowEvent(VoWindowEvent* event)
+{
+    if (!event)
+        return true;
+    switch (event->event) {
+    case 1:
+    case 2:
+        if (event->event == 2 && (event->handle == m_okHandle || event->handle == m_cancelHandle)) {
+            Destroy();
+            break;
+        }
+        if (event->data)
+            Status("%s %s", static_cast<const char*>(event->data), event->event == 1 ? "on" : "off");
+        else
+            Status("Button %s", event->event == 1 ? "down" : "up");
+        break;
+    case 3:
+        Status("Speed %.2f", double(*static_cast<const float*>(event->data)));
+        break;
+    case 5:
+        if (m_list && event->handle == m_list->GetHandle() && event->data)
+            if (auto* entry = dynamic_cast<GadText*>(static_cast<GadListboxEntry*>(event->data)))
+                if (const char* text = entry->GetText())
+                Status("Aircraft %s", text);
+        break;
+    case 6:
+        Status("Server chosen");
+        break;
+    case 7:
+        if (auto* file = dynamic_cast<GadFileEntry*>(static_cast<GadListboxEntry*>(event->data)))
+            if (file->GetFilename())
+                Status("File %s", file->GetFilename());
+        break;
+    case 8:
+        if (auto* image = dynamic_cast<GadImage*>(static_cast<GadListboxEntry*>(event->data)))
+            if (image->GetImage())
+                Status("Image %s", image->GetImage());
+        break;
+    case 9:
+        Destroy();
+        break;
+    case 10:
+        if (m_name)
+            Status("Name %s", m_name->GetText());
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+GuiDemoCommand::GuiDemoCommand(NfMain* main) : m_main(main)
+{
+    main->GetConsole()->AddCommand("gui_demo", this, 1, false);
+}
+
+GuiDemoCommand::~GuiDemoCommand()
+{
+    if (NfConsole* c = m_main->GetConsole())
+        c->DelCommand("gui_demo");
+}
+
+bool GuiDemoCommand::ConsoleCommand(unsigned, int, char**, bool)
+{
+    m_main->ForceActiveWindow(new GuiDemoDialog(0, 0), true);
+    return true;
+}
+
+} // namespace vorun

@@ -1,0 +1,52 @@
+#pragma once
+// The console command "gui_demo": opens a dialog holding every kind of
+// gadget of the GUI toolkit, usable with mouse and keyboard; its status
+// line tells what each gadget last reported.
+#include "voengine/core/NfConsoleCallback.h"
+#include "voengine/gui/GadButtonGroup.h"
+#include "voengine/gui/VoWindow.h"
+#include "voengine/gui/VoWindowEvent.h"
+
+class NfMain;
+class GadCounter;
+class GadText;
+class GadListbox;
+class GadTextEdit;
+
+namespace vorun {
+
+class GuiDemoDialog : public VoWindow, public VoWindowCallback {
+public:
+    // A top-level dialog at (x, y); not yet active.
+    GuiDemoDialog(float x, float y);
+    ~GuiDemoDialog() override;
+
+    bool WindowEvent(VoWindowEvent* event) override;
+    const char* GetStatus() const;
+
+private:
+    void Status(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+    GadButtonGroup m_level;
+    GadText* m_status = nullptr;
+    GadCounter* m_score = nullptr;
+    GadListbox* m_list = nullptr;
+    GadTextEdit* m_name = nullptr;
+    unsigned m_okHandle = 0;
+    unsigned m_cancelHandle = 0;
+};
+
+class GuiDemoCommand : public NfConsoleCallback {
+public:
+    explicit GuiDemoCommand(NfMain* main);
+    ~GuiDemoCommand() override;
+    GuiDemoCommand(const GuiDemoCommand&) = delete;
+    GuiDemoCommand& operator=(const GuiDemoCommand&) = delete;
+
+    bool ConsoleCommand(unsigned id, int argc, char** argv, bool restricted) override;
+
+private:
+    NfMain* m_main;
+};
+
+} // namespace vorun

@@ -1,0 +1,19 @@
+#pragma once
+#include "voengine/gui/GadDragbar.h"
+
+// A horizontal scroll bar: left arrow, rail, right arrow, and the marker
+// on the rail; cursor left and right, the wheel and the mouse move it.
+class GadHorizDragbar : public GadDragbar {
+public:
+    // length: the client width; the height is the arrows'.
+    GadHorizDragbar(float x, float y, float length, unsigned parentHandle, VoWindowCallback* callback);
+    ~GadHorizDragbar() override;
+
+    void Render(GtScreen* screen) override;
+    void Input(InputEvent* event) override;
+
+    // Hit tests of the arrows and the rail, in screen pixels.
+    bool IsInsideDec(const EkCoord2d& point);
+    bool IsInsideInc(const EkCoord2d& point);
+    bool IsInsideRail(const EkCoord2d& point);
+};

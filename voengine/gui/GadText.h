@@ -1,0 +1,63 @@
+#pragma once
+#include "voengine/gui/GadListboxEntry.h"
+
+#include <string>
+
+// A one-line text label in the typewriter font, free-standing or as a list
+// entry. Its colour can follow the focus of another window (a button's
+// caption); a restricted width cuts what is shown to fit.
+class GadText : public GadListboxEntry {
+public:
+    GadText(const char* text, float x, float y, VoWindowCallback* callback, unsigned parentHandle);
+    // The colour follows window: white while it is active, grey otherwise.
+    GadText(const char* text, float x, float y, VoWindow* window, VoWindowCallback* callback, unsigned parentHandle);
+    // A line of a list box.
+    GadText(const char* text, GadListbox* listbox);
+
+    // Appended after the operations of GadListboxEntry, in slot order.
+    // Null leaves no text (and the size as it was).
+    virtual void SetText(const char* text);
+    // Null when there is no text.
+    virtual const char* GetText();
+    virtual void ColorDepend(VoWindow* window, int activeColour, int inactiveColour);
+
+    void Render(GtScreen* screen) override;
+    bool ReqActivate() override;
+    bool ReqDeactivate() override;
+    const char* GetSortString() override;
+    // The label becomes width pixels wide and shows the longest front part
+    // of its text that fits (0: no restriction; negative: no change).
+    void RestrictWidth(float width) override;
+
+    EkColorInt GetColor() const { return m_colour; }
+    void SetColor(EkColorInt colour) { m_colour = colour; }
+    // What is drawn: the text or its front part that fits.
+    const char* GetShownText() const { return m_hasText ? m_shown.c_str() : nullptr; }
+    float GetRestrictedWidth() const { return m_restrictedWidth; }
+    // The colour Render uses now.
+    EkColorInt CurrentColor() const;
+
+protected:
+    // The typewriter font, fetched on first use.
+    GtFont* Font();
+    // The longest front part of text no wider than width.
+    std::string FittingFront(const std::string& text, float width);
+    // Frees the text (GadTextEdit keeps its own).
+    void ClearText();
+
+    EkColorInt m_colour;
+    float m_restrictedWidth = 0.0f;
+    bool m_hasText = false;
+    std::string m_shown;
+    std::string m_text;
+    GtFont* m_font = nullptr;
+    EkColorInt m_activeColour;
+    EkColorInt m_inactiveColour;
+    // The colour window, checked by its handle so that a window deleted
+    // first is never read.
+    VoWindow* m_colourWindow = nullptr;
+    unsigned m_colourHandle = 0;
+
+private:
+    void Construct(const char* text);
+};

@@ -1,0 +1,85 @@
+#include "voengine/gui/GadTextButton.h"
+
+#include "ek/render/GtTexture.h"
+#include "ek/render/GtTextureGroup.h"
+#include "voengine/gui/GadText.h"
+#include "voengine/gui/GuiPixels.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+GadTextButton::GadTextButton(float x, float y, const char* text, GadButtonGroup* group, unsigned parentHandle,
+                             VoWindowCallback* callback)
+    : GadGfxButton(x, y, group, parentHandle, callback), m_text(text ? text : "")
+{
+    m_label = new GadText(m_text.c_str(), 0.0f, 0.0f, this, nullptr, GetHandle());
+    EkCoord2d size = m_label->GetSize();
+    if (GtTexture* left = GtTextureReference::GetTexture(GetWindowTexture(20, "button_pushed_left"))) {
+        m_labelX = float(left->GetOriginalWidth());
+        size.x += float(left->GetOriginalWidth());
+    }
+    if (GtTexture* right = GtTextureReference::GetTexture(GetWindowTexture(22, "button_pushed_right")))
+        size.x += float(right->GetOriginalWidth());
+    if (GtTexture* middle = GtTextureReference::GetTexture(GetWindowTexture(21, "button_pushed_middle")))
+        size.y = float(middle->GetOriginalHeight());
+    SetSize(size);
+    m_label->SetPos(EkCoord2d(m_labelX, m_labelY));
+}
+
+GadTextButton::~GadTextButton()
+{
+    // Without a framework root the label could not become a child window;
+    // it is still the button's.
+    if (m_label && m_label->GetParentWin() != this)
+        delete m_label;
+    m_label = nullptr;
+}
+
+void GadTextButton::SaveUserdata(FILE* file, int depth)
+{
+    if (!file || !m_widthRestricted)
+        return;
+    for (int i = 0; i < depth; ++i)
+        std::fputc(' ', file);
+    std::fprintf(file, "rw %d\r\n", GuiWhole(GetSize().x));
+}
+
+void GadTextButton::LoadSetting(const char* key, const char* value)
+{
+    GadGfxButton::LoadSetting(key, value);
+    if (!key || !value || std::strcmp(key, "rw") != 0)
+        return;
+    // A width from outside: a number in range or nothing.
+    char* end = nullptr;
+    errno = 0;
+    const long width = std::strtol(value, &end, 10);
+    while (end && (*end == ' ' || *end == '\t' || *end == '\r' || *end == '\n'))
+        ++end;
+    if (end == value || !end || *end || errno == ERANGE || width < 0 || width > kMaxLayoutCoord) {
+        LayoutValueRefused();
+        return;
+    }
+    RestrictWidth(float(width));
+}
+
+void GadTextButton::OnScaling() { RestrictWidth(GetSize().x); }
+
+void GadTextButton::RestrictWidth(float width)
+{
+    SetSize(EkCoord2d(width, GetSize().y));
+    m_widthRestricted = true;
+    m_labelX = (width - m_label->GetSize().x) * 0.5f;
+}
+
+void GadTextButton::Render(GtScreen* screen)
+{
+    GadGfxButton::Render(screen);
+    m_labelX = (GetSize().x - m_label->GetSize().x) * 0.5f;
+    if (m_state)
+        m_label->SetPos(EkCoord2d(m_labelX + 1.0f, m_labelY + 1.0f));
+    else
+        m_label->SetPos(EkCoord2d(m_labelX, m_labelY));
+}
+
+void GadTextButton::SetState(bool on) { ChangeState(on, const_cast<char*>(m_text.c_str())); }
