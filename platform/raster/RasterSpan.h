@@ -1,12 +1,13 @@
 #pragma once
 
-// Internal to the rasterizer: what a span routine receives.
+// Internal to the rasterizer: what a span routine receives, and the span
+// routines of every instruction set.
 #include "platform/raster/Raster.h"
 
 namespace pl::raster {
 
-// In groups of four that the span routines load together: the colour in
-// pixel lane order, then what every pixel needs, then the second texture.
+// In groups of four: the colour in pixel lane order, then what every pixel
+// needs, then the second texture.
 enum Attr { kB, kG, kR, kA, kOow, kS0, kT0, kZ, kS1, kT1, kAttrCount };
 constexpr int kAttrGroups = 3;
 
@@ -14,9 +15,13 @@ constexpr int kAttrGroups = 3;
 // texture); a triangle's set-up skips the others.
 constexpr unsigned kGroupColour = 1, kGroupBase = 2, kGroupTwo = 4;
 
-// Attribute planes of one primitive: value(x, y) = at + dx (x - ox) + dy (y - oy).
-// Left unset on purpose: whoever fills it writes every group (a triangle's
-// set-up is on the per-triangle path).
+// Attribute planes of one primitive. Every span routine evaluates an
+// attribute at pixel (x, y) in the same float operations, so that a pixel's
+// value depends on the pixel alone, not on the instruction set or on where
+// the run of pixels it was drawn in began:
+//   row = at + dy x ((float(y) + 0.5) - oy)
+//   col = (float(x & ~7) + (0.5 - ox)) + float(x & 7)
+//   value = row + dx x col
 struct Planes {
     float ox, oy;
     float at[4 * kAttrGroups];
@@ -24,34 +29,107 @@ struct Planes {
     float dy[4 * kAttrGroups];
 };
 
+// Pixels are taken in aligned runs of this many; the mip level is chosen
+// once per run and row.
+constexpr int kRun = 8;
+
+// Pixels x0 <= x < x1 of row y. xLod is the first pixel of the row that the
+// primitive covers within the clip rectangle, whatever part of the row is
+// drawn now: the mip level of a run is chosen at max(run start, xLod).
 struct SpanRow {
-    int y, x0, x1;   // pixels x0 <= x < x1 of row y
+    int y, x0, x1, xLod;
 };
 
+// One mip level as the addressing reads it.
+struct LevelView {
+    const uint32_t* texels;
+    int widthLog2;
+    int maskS, maskT;
+    float scaleS, scaleT;   // normalised coordinate to 24.8 texels
+};
+
+// One sampler: its texture's levels, filter and wrap.
+struct SamplerView {
+    float width0, height0;   // level 0 in texels
+    int lastLevel;
+    int biasTwice;
+    bool mipmap;
+    bool bilinear;
+    bool clampS, clampT;
+    LevelView level[kMaxLevels];
+
+    void Init(const Sampler& s);
+};
+
+// What the span routines take from the state, worked out once per state or
+// target change, in plain numbers that every instruction set loads its own
+// way.
 struct SpanContext;
 struct SpanInput;
 using SpanFn = void (*)(const SpanInput&);
 
+struct SpanContext {
+    SpanFn fn = nullptr;
+    SamplerView s0, s1;
+    // The combine stage: out = (c | cFill) x (t | tFill) / 255 & keep per
+    // channel (B, G, R, A); a fill of 255 takes an input out of a channel.
+    int cFill[4] = {}, tFill[4] = {}, keep[4] = {};
+    // Depth test: whether there is one, its function, and which outcomes
+    // pass.
+    bool depth = false;
+    Compare compare = Compare::Less;
+    bool passLess = false, passEqual = false, passGreater = false;
+    bool writeColour = false;
+    bool writeDepth = false;
+    bool wDepth = false;
+    bool iterated = true;
+    bool lowering = true; // depth writes can only lower stored values
+    bool two = false;     // a second texture, lightened over the first
+    bool fog = false;
+    bool blend = false;
+    uint32_t constant = 0;   // ARGB, for a constant colour source
+    uint32_t fogColour = 0;
+    int fogTable[64] = {};
+    Blend srcBlend = Blend::One, dstBlend = Blend::Zero;
+};
+
 // A batch of rows of one primitive, drawn with one state.
 struct SpanInput {
     const SpanContext* context;
-    const RasterState* state;
     const Target* target;
     RasterStats* stats;
     const Planes* planes;
     const SpanRow* rows;
     int rowCount;
+    // The depth bounds' state per 8 x 8 block (see RasterBounds), which
+    // depth writes mark; null when there are none to keep.
+    uint8_t* bounds;
+    int boundsPitch;
 };
 
-constexpr int kRowBatch = 64;
+// How depth writes mark a block's bound: lowered (it may be tighter now)
+// or unknown (values may have risen above it).
+constexpr uint8_t kBoundLowered = 1, kBoundUnknown = 3;
 
-// What the span routines take from the state, worked out once per state
-// or target change; and the routine chosen for it.
-SpanContext* CreateSpanContext();
-void DestroySpanContext(SpanContext* context);
-// hasDepth: the target has a depth buffer (otherwise depth is off).
-// Returns the attribute groups the state reads.
-unsigned PrepareSpanContext(SpanContext* context, const RasterState& state, bool hasDepth, bool hasColour);
-void RunSpans(const SpanInput& in);
+// The choices a span routine is made for.
+struct SpanKey {
+    int tex;     // 0 none, 1 point sampled, 2 bilinear
+    bool depth;
+};
+
+// The routine for a key, one per instruction set; null for a set this
+// build has not compiled.
+SpanFn PickSpanPortable(const SpanKey& key);
+SpanFn PickSpanSse2(const SpanKey& key);
+SpanFn PickSpanAvx2(const SpanKey& key);
+SpanFn PickSpanAvx512(const SpanKey& key);
+
+// Fills the context for a state and picks its routine. hasDepth: the target
+// has a depth buffer (otherwise depth is off). Returns the attribute groups
+// the state reads.
+unsigned PrepareSpanContext(SpanContext& context, const RasterState& state, bool hasDepth, bool hasColour,
+                            SimdPath path);
+
+inline void RunSpans(const SpanInput& in) { in.context->fn(in); }
 
 } // namespace pl::raster

@@ -6,11 +6,14 @@
 
 using namespace pl::raster;
 
+class PlatformRasterCoverage : public RasterTest {};
+VO_RASTER_CONFIGS(PlatformRasterCoverage);
+
 // A square of two triangles covers exactly the pixels whose centres lie
 // inside, including those on its top and left edges.
-TEST(PlatformRasterCoverage, SquareOwnsTopLeftEdges)
+TEST_P(PlatformRasterCoverage, SquareOwnsTopLeftEdges)
 {
-    TestTarget t(8, 8);
+    TestTarget t = Target(8, 8);
     t.rast.SetState(CountingState());
     t.rast.DrawTriangle(V(1, 1), V(5, 1), V(5, 5));
     t.rast.DrawTriangle(V(1, 1), V(5, 5), V(1, 5));
@@ -21,9 +24,9 @@ TEST(PlatformRasterCoverage, SquareOwnsTopLeftEdges)
 
 // Pixel centres exactly on edges: on the left and top they belong to the
 // triangle, on the right and bottom to the neighbour.
-TEST(PlatformRasterCoverage, CentresOnEdges)
+TEST_P(PlatformRasterCoverage, CentresOnEdges)
 {
-    TestTarget t(8, 8);
+    TestTarget t = Target(8, 8);
     t.rast.SetState(CountingState());
     // Square whose edges pass through pixel centres 1.5 and 4.5.
     t.rast.DrawTriangle(V(1.5f, 1.5f), V(4.5f, 1.5f), V(4.5f, 4.5f));
@@ -35,10 +38,10 @@ TEST(PlatformRasterCoverage, CentresOnEdges)
 
 // A jittered mesh of triangles on the 1/16 grid, drawn additively: every
 // pixel inside is hit exactly once, whatever the winding of each triangle.
-TEST(PlatformRasterCoverage, MeshHasNoGapsOrOverlaps)
+TEST_P(PlatformRasterCoverage, MeshHasNoGapsOrOverlaps)
 {
     const int n = 12, cell = 8, size = n * cell;
-    TestTarget t(size + 16, size + 16);
+    TestTarget t = Target(size + 16, size + 16);
     t.rast.SetState(CountingState());
     std::srand(7);
     float px[n + 1][n + 1], py[n + 1][n + 1];
@@ -70,9 +73,9 @@ TEST(PlatformRasterCoverage, MeshHasNoGapsOrOverlaps)
 }
 
 // A fan of thin triangles around a centre on a fractional position.
-TEST(PlatformRasterCoverage, FanAroundCentre)
+TEST_P(PlatformRasterCoverage, FanAroundCentre)
 {
-    TestTarget t(64, 64);
+    TestTarget t = Target(64, 64);
     t.rast.SetState(CountingState());
     const float cx = 31.3125f, cy = 30.8125f;
     const float ring[][2] = {{2, 2}, {20, 1.5f}, {40.25f, 2}, {61, 2}, {61.5f, 30}, {61, 61},
@@ -90,23 +93,23 @@ TEST(PlatformRasterCoverage, FanAroundCentre)
             ASSERT_EQ(t.At(x, y), 1u) << x << "," << y;
 }
 
-TEST(PlatformRasterCoverage, DegenerateTrianglesDrawNothing)
+TEST_P(PlatformRasterCoverage, DegenerateTrianglesDrawNothing)
 {
-    TestTarget t(16, 16);
+    TestTarget t = Target(16, 16);
     t.rast.SetState(CountingState());
     t.rast.DrawTriangle(V(1, 1), V(10, 10), V(5, 5));
     t.rast.DrawTriangle(V(3, 3), V(3, 3), V(3, 3));
     const float nan = std::numeric_limits<float>::quiet_NaN();
     t.rast.DrawTriangle(V(nan, 1), V(10, 10), V(1, 10));
-    for (uint32_t c : t.colour)
+    for (uint32_t c : t.Colour())
         ASSERT_EQ(c, 0u);
 }
 
 // Lines leave out their last pixel so that a closed loop touches each pixel
 // once; points take the pixel their position falls in.
-TEST(PlatformRasterCoverage, LinesAndPoints)
+TEST_P(PlatformRasterCoverage, LinesAndPoints)
 {
-    TestTarget t(16, 16);
+    TestTarget t = Target(16, 16);
     t.rast.SetState(CountingState());
     t.rast.DrawLine(V(2.5f, 2.5f), V(10.5f, 2.5f));
     t.rast.DrawLine(V(10.5f, 2.5f), V(10.5f, 8.5f));
@@ -123,13 +126,13 @@ TEST(PlatformRasterCoverage, LinesAndPoints)
     EXPECT_EQ(t.At(10, 2), 1u);   // start of the second line
     EXPECT_EQ(t.At(10, 8), 1u);
 
-    TestTarget p(4, 4);
+    TestTarget p = Target(4, 4);
     p.rast.SetState(CountingState());
     p.rast.DrawPoint(V(1.99f, 3.0f));
     p.rast.DrawPoint(V(4.0f, 1.0f));   // outside
     EXPECT_EQ(p.At(1, 3), 1u);
     int sum = 0;
-    for (uint32_t c : p.colour)
+    for (uint32_t c : p.Colour())
         sum += int(c);
     EXPECT_EQ(sum, 1);
 }
