@@ -45,6 +45,7 @@ void Context::Warn(uint32_t bit, const char* what)
 
 void Context::DropTextures()
 {
+    rasterizer.Flush();
     rasterizer.SetState(raster::RasterState());
     dirty = true;
 }
@@ -102,6 +103,23 @@ void ResetBoards()
 }
 
 void FailNextWinOpen() { Context::Get().failNextOpen = true; }
+
+void SetScreenSize(int width, int height)
+{
+    Context& c = Context::Get();
+    const bool valid = width > 0 && height > 0 && width <= 8192 && height <= 8192;
+    c.forcedWidth = valid ? width : 0;
+    c.forcedHeight = valid ? height : 0;
+}
+
+void SetRasterThreads(int count)
+{
+    Context& c = Context::Get();
+    c.rasterThreads = count < 0 ? 0 : count;
+    c.rasterizer.SetThreads(c.rasterThreads);
+}
+
+int GetRasterThreads() { return Context::Get().rasterThreads; }
 
 int GetDownloadCount(int tmu)
 {

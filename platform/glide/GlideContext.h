@@ -41,6 +41,8 @@ struct Context {
     HwConfig boards;
     bool boardsSet = false;
     bool failNextOpen = false;
+    int rasterThreads = 0;
+    int forcedWidth = 0, forcedHeight = 0;
     bool initialised = false;
     int selected = 0;
 
@@ -87,7 +89,8 @@ struct Context {
     uint32_t ToArgb(uint32_t value) const;
     void ResetState();
     void BindTarget();
-    // Forgets the rasterizer's texture pointers before decoded copies go.
+    // Draws what the rasterizer recorded and forgets its texture pointers,
+    // before decoded copies go.
     void DropTextures();
     void Warn(uint32_t bit, const char* what);
 };
