@@ -11,11 +11,15 @@ namespace pl::raster {
 void RasterBounds::Reset(const Target& target)
 {
     target_ = target;
-    blocksX_ = target.depth ? (target.width + kSize - 1) >> kShift : 0;
-    blocksY_ = target.depth ? (target.height + kSize - 1) >> kShift : 0;
-    const size_t n = size_t(blocksX_) * size_t(blocksY_);
-    bound_.assign(n, 0xffff);
-    state_.assign(n, kUnknown);
+    tilesX_ = target.depth ? (target.width + 63) >> 6 : 0;
+    tilesY_ = target.depth ? (target.height + 63) >> 6 : 0;
+    const size_t n = size_t(tilesX_) * size_t(tilesY_) * 64;
+    memory_.assign(3 * n + 64, 0);
+    uint8_t* base = memory_.data() + (64 - reinterpret_cast<uintptr_t>(memory_.data()) % 64) % 64;
+    bound_ = reinterpret_cast<uint16_t*>(base);
+    state_ = base + 2 * n;
+    std::fill_n(bound_, n, uint16_t(0xffff));
+    std::fill_n(state_, n, kUnknown);
 }
 
 void RasterBounds::Refresh(size_t i, int bx, int by)
@@ -57,7 +61,7 @@ void RasterBounds::Cleared(uint16_t value, int x0, int y0, int x1, int y1)
     const int bx1 = (x1 - 1) >> kShift, by1 = (y1 - 1) >> kShift;
     for (int by = by0; by <= by1; ++by)
         for (int bx = bx0; bx <= bx1; ++bx) {
-            const size_t i = size_t(by) * size_t(blocksX_) + size_t(bx);
+            const size_t i = BoundsIndex(bx, by, tilesX_);
             // A block wholly cleared (up to the target's edge) holds the value.
             const bool whole = x0 <= bx << kShift && y0 <= by << kShift &&
                                x1 >= std::min((bx + 1) << kShift, target_.width) &&

@@ -25,7 +25,7 @@ public:
     // writes may have lowered it enough to matter.
     bool Hidden(int bx, int by, int minValue, bool orEqual)
     {
-        const size_t i = size_t(by) * size_t(blocksX_) + size_t(bx);
+        const size_t i = BoundsIndex(bx, by, tilesX_);
         if (state_[i] == kUnknown)
             Refresh(i, bx, by);
         if (orEqual ? minValue > bound_[i] : minValue >= bound_[i])
@@ -41,8 +41,8 @@ public:
     // (less, less-or-equal, equal tests) leaves the bound true, though
     // perhaps no longer tight; one that may raise them makes it unknown
     // until worked out again.
-    uint8_t* States() { return state_.empty() ? nullptr : state_.data(); }
-    int Pitch() const { return blocksX_; }
+    uint8_t* States() { return state_; }
+    int Tiles() const { return tilesX_; }
     // A depth clear of [x0, x1) x [y0, y1) (within the target).
     void Cleared(uint16_t value, int x0, int y0, int x1, int y1);
 
@@ -53,9 +53,11 @@ private:
     void Refresh(std::size_t i, int bx, int by);
 
     Target target_;
-    int blocksX_ = 0, blocksY_ = 0;
-    std::vector<uint16_t> bound_;
-    std::vector<uint8_t> state_;
+    int tilesX_ = 0, tilesY_ = 0;
+    // Both arrays start on a cache line (see BoundsIndex).
+    std::vector<uint8_t> memory_;
+    uint16_t* bound_ = nullptr;
+    uint8_t* state_ = nullptr;
 };
 
 } // namespace pl::raster

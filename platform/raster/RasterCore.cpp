@@ -115,7 +115,7 @@ void RasterCore::SetState(const SpanContext* context, const int* clip)
     coarse_ = context->depth && bounds_->Active() && (c == Compare::Less || c == Compare::LessEqual);
     const bool track = context->writeDepth && bounds_->Active();
     marks_ = track ? bounds_->States() : nullptr;
-    marksPitch_ = bounds_->Pitch();
+    marksTiles_ = bounds_->Tiles();
     UpdateRect();
 }
 
@@ -146,40 +146,21 @@ void RasterCore::DrawTriangle(const RasterTriangle& t)
     // Small triangles are not worth a test per block: they are drawn
     // straight and only keep the bounds true.
     coarseHere_ = coarse_ && (t.box[2] - t.box[0]) * (t.box[3] - t.box[1]) >= kCoarseArea;
-    if (coarseHere_) {
-        slack_ = t.Slack(context_->wDepth ? kOow : kZ);
-        triangleMin_ = MinValue(t, 0, 0, false);
-    }
+    if (coarseHere_)
+        triangleMin_ = MinValue(t);
     for (int i = 1; i + 1 < t.count; ++i)
         FillTriangle(t.xy[0], t.xy[i], t.xy[i + 1], t);
 }
 
-// The least depth value any pixel of the triangle can get: over the whole
-// triangle, or within block (bx, by) as well.
-int RasterCore::MinValue(const RasterTriangle& t, int bx, int by, bool perBlock) const
+// The least depth value any pixel of the triangle can get: its nearest
+// corner, less the rounding of a pixel's value.
+int RasterCore::MinValue(const RasterTriangle& t) const
 {
-    const Planes& p = t.planes;
     if (context_->wDepth) {
-        double bound = t.oowMax;
-        if (perBlock) {
-            const int k = kOow;
-            const double x0 = (bx << kShift) + 0.5 - double(p.ox), y0 = (by << kShift) + 0.5 - double(p.oy);
-            const double x1 = x0 + (kBlock - 1), y1 = y0 + (kBlock - 1);
-            const double m = double(p.at[k]) + std::max(p.dx[k] * x0, p.dx[k] * x1) + std::max(p.dy[k] * y0, p.dy[k] * y1);
-            bound = std::min(bound, m);
-        }
-        const float b = static_cast<float>(bound + double(slack_));
+        const float b = t.oowMax + t.Slack(kOow);
         return std::isfinite(b) ? EncodeW(b) : 0;
     }
-    double bound = t.zMin;
-    if (perBlock) {
-        const int k = kZ;
-        const double x0 = (bx << kShift) + 0.5 - double(p.ox), y0 = (by << kShift) + 0.5 - double(p.oy);
-        const double x1 = x0 + (kBlock - 1), y1 = y0 + (kBlock - 1);
-        const double m = double(p.at[k]) + std::min(p.dx[k] * x0, p.dx[k] * x1) + std::min(p.dy[k] * y0, p.dy[k] * y1);
-        bound = std::max(bound, m);
-    }
-    const float b = static_cast<float>(bound - double(slack_));
+    const float b = t.zMin - t.Slack(kZ);
     return std::isfinite(b) ? ZValue(b) : 0;
 }
 
@@ -276,23 +257,19 @@ void RasterCore::FillTriangle(const int32_t* a32, const int32_t* b32, const int3
 
 void RasterCore::Spans(const SpanRow* rows, int count, const Planes& planes)
 {
-    const SpanInput in = {context_, target_, &stats, &planes, rows, count, marks_, marksPitch_};
+    const SpanInput in = {context_, target_, &stats, &planes, rows, count, rect_[0], rect_[2], marks_, marksTiles_};
     RunSpans(in);
 }
 
 void RasterCore::DrawBand(const SpanRow* rows, int count, int by, int bx0, int bx1, const RasterTriangle& t)
 {
     {
-        // Larger triangles get a bound per block: across them depth varies
-        // more than within a block.
-        const bool perBlock = t.box[2] - t.box[0] > 2 * kBlock || t.box[3] - t.box[1] > 2 * kBlock;
         const bool orEqual = context_->compare == Compare::LessEqual;
         if (hidden_.size() < size_t(bx1 - bx0 + 1))
             hidden_.resize(size_t(bx1 - bx0 + 1));
         bool any = false;
         for (int bx = bx0; bx <= bx1; ++bx) {
-            const int least = perBlock ? std::max(triangleMin_, MinValue(t, bx, by, true)) : triangleMin_;
-            const bool h = bounds_->Hidden(bx, by, least, orEqual);
+            const bool h = bounds_->Hidden(bx, by, triangleMin_, orEqual);
             hidden_[size_t(bx - bx0)] = h;
             any = any || h;
         }

@@ -38,7 +38,7 @@ private:
     // Rows of one triangle within band by of blocks, touching blocks bx0 to
     // bx1: its blocks are tested against the depth bounds first.
     void DrawBand(const SpanRow* rows, int count, int by, int bx0, int bx1, const RasterTriangle& t);
-    int MinValue(const RasterTriangle& t, int bx, int by, bool perBlock) const;
+    int MinValue(const RasterTriangle& t) const;
     void Pixel(int x, int y, const double* values);
     void Spans(const SpanRow* rows, int count, const Planes& planes);
 
@@ -52,12 +52,11 @@ private:
     // writes can only lower stored values.
     bool coarse_ = false;
     uint8_t* marks_ = nullptr;     // where depth writes mark the bounds
-    int marksPitch_ = 0;
-    // Of the triangle being drawn: whether its blocks are tested, its least
-    // depth value and the rounding margin of its depth plane.
+    int marksTiles_ = 0;
+    // Of the triangle being drawn: whether its blocks are tested, and its
+    // least depth value.
     bool coarseHere_ = false;
     int triangleMin_ = 0;
-    float slack_ = 0;
     std::vector<SpanRow> runs_;
     std::vector<uint8_t> hidden_;
 };

@@ -24,8 +24,12 @@ inline uint32_t FloatBits(float f)
 
 inline int PopCount(unsigned bits)
 {
+#if defined(__POPCNT__)
+    return __builtin_popcount(bits);
+#else
     static const unsigned char kBits[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
     return kBits[bits & 15] + kBits[(bits >> 4) & 15];
+#endif
 }
 
 // Nearest mip levels from the texel footprints at W sample pixels (w =
@@ -58,10 +62,10 @@ struct TexAddr {
     I top, bottom;   // weights of t00 | t10 << 16 and t01 | t11 << 16
 };
 
-inline I Wrap(I x, bool clamp, int mask)
-{
-    return clamp ? Lanes::Min(Lanes::Max0(x), Lanes::SetI(mask)) : Lanes::And(x, Lanes::SetI(mask));
-}
+// A texel coordinate wrapped (repeat: keep the low bits) or clamped to the
+// level: min(max(x & keep, 0), mask), keep being the mask itself or all
+// ones.
+inline I Wrap(I x, int keep, int mask) { return Lanes::Min(Lanes::Max0(Lanes::And(x, Lanes::SetI(keep))), Lanes::SetI(mask)); }
 
 template <bool kBilinear>
 inline void Address(const SamplerView& sv, const LevelView& l, F s, F t, F w, TexAddr& q)
@@ -72,14 +76,15 @@ inline void Address(const SamplerView& sv, const LevelView& l, F s, F t, F w, Te
     const I vi = Lanes::Trunc(Lanes::Clamp(Lanes::Sub(Lanes::Mul(Lanes::Mul(t, w), Lanes::SetF(l.scaleT)), Lanes::SetF(half)),
                                            -kCoordLimit, kCoordLimit));
     const I x0 = Lanes::Sra<8>(ui), y0 = Lanes::Sra<8>(vi);
+    const int keepS = sv.clampS ? -1 : l.maskS, keepT = sv.clampT ? -1 : l.maskT;
     if (!kBilinear) {
-        q.i00 = Lanes::Add(Lanes::Sll(Wrap(y0, sv.clampT, l.maskT), l.widthLog2), Wrap(x0, sv.clampS, l.maskS));
+        q.i00 = Lanes::Add(Lanes::Sll(Wrap(y0, keepT, l.maskT), l.widthLog2), Wrap(x0, keepS, l.maskS));
         return;
     }
     const I one = Lanes::SetI(1);
-    const I xa = Wrap(x0, sv.clampS, l.maskS), xb = Wrap(Lanes::Add(x0, one), sv.clampS, l.maskS);
-    const I ya = Lanes::Sll(Wrap(y0, sv.clampT, l.maskT), l.widthLog2);
-    const I yb = Lanes::Sll(Wrap(Lanes::Add(y0, one), sv.clampT, l.maskT), l.widthLog2);
+    const I xa = Wrap(x0, keepS, l.maskS), xb = Wrap(Lanes::Add(x0, one), keepS, l.maskS);
+    const I ya = Lanes::Sll(Wrap(y0, keepT, l.maskT), l.widthLog2);
+    const I yb = Lanes::Sll(Wrap(Lanes::Add(y0, one), keepT, l.maskT), l.widthLog2);
     q.i00 = Lanes::Add(ya, xa);
     q.i10 = Lanes::Add(ya, xb);
     q.i01 = Lanes::Add(yb, xa);
@@ -137,49 +142,47 @@ struct Queued {
     F w;          // 1/oow
     I code;       // depth value to store
     I wv;         // stored W, for fog
-    TexAddr q0;   // the first texture's addresses, in its first mip run's level
+    TexAddr q0;   // the first texture's addresses
     int row;      // in the batch's rows
-    int x;
+    int x;        // the group's first pixel
     unsigned live;
-    // The first texture's levels: of the group's first mip run, and of the
-    // next from lane split on (split = W: one run).
-    int level, nextLevel, split;
+    int level;    // the first texture's mip level
 };
-
-// The mip runs of a row: eight pixels at a time from the first pixel the
-// primitive covers within the clip rectangle, so that where they fall does
-// not depend on how the row was cut. The run holding lane 0 of a group at x
-// (or its first covered lane) starts at runStart; the next run begins at lane
-// split (W when the group lies in one run).
-inline void MipRuns(int x, const SpanRow& row, int& runStart, int& split)
-{
-    const int first = x > row.xLod ? x : row.xLod;
-    runStart = row.xLod + ((first - row.xLod) & -kRun);
-    const int next = runStart + kRun - x;
-    split = next < W && runStart + kRun < row.x1 ? next : W;
-}
-
-// The canonical column of pixel x (see Planes).
-inline float Column(int x, float cx0) { return (float(x & -kRun) + cx0) + float(x & (kRun - 1)); }
-
-// The levels at up to W sample pixels of one row: lane i samples at cols[i].
-inline void RowLevels(const SamplerView& sv, const float* rb, const float* dx, const float* dy, int ks, int kt,
-                      const float* cols, int* out)
-{
-    const F c = Lanes::Load(cols);
-    const F o = Lanes::Add(Lanes::SetF(rb[kOow]), Lanes::Mul(Lanes::SetF(dx[kOow]), c));
-    const F w = Lanes::Div(Lanes::SetF(1.0f), Lanes::AtLeast(o, 1e-30f));
-    const F s = Lanes::Add(Lanes::SetF(rb[ks]), Lanes::Mul(Lanes::SetF(dx[ks]), c));
-    const F t = Lanes::Add(Lanes::SetF(rb[kt]), Lanes::Mul(Lanes::SetF(dx[kt]), c));
-    Lanes::Store(out, LevelsFor(sv, w, s, t, dx, dy, ks, kt));
-}
 
 constexpr int kQueue = 32;
 constexpr int kRowChunk = 32;
 
+// Up to W values of a row from x on, those outside [lo, hi) read as 0: the
+// pixels there belong to someone else (another tile, the clip rectangle's
+// outside, beyond the target).
+template <class T>
+inline I LoadPart(const T* row, int x, int lo, int hi)
+{
+    alignas(64) int v[W] = {};
+    for (int i = x < lo ? lo - x : 0, end = hi - x < W ? hi - x : W; i < end; ++i)
+        v[i] = int(row[x + i]);
+    return Lanes::Load(v);
+}
+
+template <class T>
+inline void StorePart(T* row, int x, I value, unsigned live)
+{
+    alignas(64) int v[W];
+    Lanes::Store(v, value);
+    for (; live; live &= live - 1) {
+        const int i = __builtin_ctz(live);
+        row[x + i] = T(v[i]);
+    }
+}
+
 // Instances per filter and depth test, the choices that shape the inner
 // loop most; the others (second texture, fog, blending) are branches the
 // same way for a whole batch.
+//
+// A row is drawn in groups of W pixels counted from its first covered
+// pixel (SpanRow::xLod): where the groups fall depends on the primitive
+// alone, never on where the row was cut, and a group is one mip run (two
+// when W is 4).
 template <int kTex, bool kDepth>
 void SpanT(const SpanInput& in)
 {
@@ -187,6 +190,7 @@ void SpanT(const SpanInput& in)
     const Target& tg = *in.target;
     const Planes& pl = *in.planes;
     const float* dx = pl.dx;
+    const int xMin = in.xMin, xMax = in.xMax;
     const bool wDepth = cx.wDepth;
     const bool two = kTex && cx.two;
     const bool fog = cx.fog, blend = cx.blend;
@@ -195,15 +199,14 @@ void SpanT(const SpanInput& in)
     const bool iterated = cx.iterated;
     const bool writeColour = cx.writeColour, writeDepth = kDepth && cx.writeDepth;
     const float cx0 = 0.5f - pl.ox;
-    // Where a group sits in its run of eight: the lane offsets for each.
-    constexpr int kGroups = kRun / W;
-    F ramps[kGroups];
-    for (int g = 0; g < kGroups; ++g)
-        ramps[g] = Lanes::Ramp(g * W);
 
     alignas(64) Queued queue[kQueue];
     float rowBase[kRowChunk][4 * kAttrGroups];
+    float rowCol[kRowChunk];   // the column of the row's first covered pixel
     uint64_t covered = 0, fails = 0;
+
+    // The column of a group's lanes (see Planes).
+    const auto columns = [&](int r, int x) { return Lanes::Add(Lanes::SetF(rowCol[r]), Lanes::Ramp(x)); };
 
     // Draws the queued groups: first every group's texel addresses, then
     // every group's pixels, so that neither waits on the other's latency.
@@ -213,26 +216,23 @@ void SpanT(const SpanInput& in)
         const bool mip0 = kTex && s0.mipmap, mip1 = two && s1.mipmap;
         const bool bilinear1 = two && s1.bilinear;
         if (kTex) {
-            // The mip level of a run is chosen once, at its first pixel:
-            // worked out for W runs at a time.
-            alignas(64) int levels[2 * kQueue + W];
+            // The mip level of a run is chosen at its first pixel, worked
+            // out for W runs at a time.
             if (mip0) {
-                alignas(64) float cols[2 * kQueue + W], oows[2 * kQueue + W], ss[2 * kQueue + W], ts[2 * kQueue + W];
+                alignas(64) float cols[kQueue + W], oows[kQueue + W], ss[kQueue + W], ts[kQueue + W];
+                alignas(64) int levels[kQueue + W];
                 for (int k = 0; k < count; ++k) {
-                    Queued& g = queue[k];
+                    const Queued& g = queue[k];
                     const SpanRow& row = in.rows[first + g.row];
                     const float* rb = rowBase[g.row];
-                    int start;
-                    MipRuns(g.x, row, start, g.split);
-                    cols[2 * k] = Column(start, cx0);
-                    cols[2 * k + 1] = Column(start + kRun, cx0);
-                    oows[2 * k] = oows[2 * k + 1] = rb[kOow];
-                    ss[2 * k] = ss[2 * k + 1] = rb[kS0];
-                    ts[2 * k] = ts[2 * k + 1] = rb[kT0];
+                    cols[k] = rowCol[g.row] + float((g.x - row.xLod) & -kRun);
+                    oows[k] = rb[kOow];
+                    ss[k] = rb[kS0];
+                    ts[k] = rb[kT0];
                 }
-                for (int k = 2 * count; k < ((2 * count + W - 1) & -W); ++k)
+                for (int k = count; k < ((count + W - 1) & -W); ++k)
                     cols[k] = oows[k] = ss[k] = ts[k] = 0.0f;
-                for (int k = 0; k < 2 * count; k += W) {
+                for (int k = 0; k < count; k += W) {
                     const F c = Lanes::Load(cols + k);
                     const F o = Lanes::Add(Lanes::Load(oows + k), Lanes::Mul(Lanes::SetF(dx[kOow]), c));
                     const F w = Lanes::Div(Lanes::SetF(1.0f), Lanes::AtLeast(o, 1e-30f));
@@ -240,74 +240,61 @@ void SpanT(const SpanInput& in)
                     const F t = Lanes::Add(Lanes::Load(ts + k), Lanes::Mul(Lanes::SetF(dx[kT0]), c));
                     Lanes::Store(levels + k, LevelsFor(s0, w, s, t, dx, pl.dy, kS0, kT0));
                 }
+                for (int k = 0; k < count; ++k)
+                    queue[k].level = levels[k];
             }
             for (int k = 0; k < count; ++k) {
                 Queued& g = queue[k];
+                if (!mip0)
+                    g.level = 0;
                 const float* rb = rowBase[g.row];
-                g.level = mip0 ? levels[2 * k] : 0;
-                g.nextLevel = mip0 ? levels[2 * k + 1] : 0;
-                if (!mip0 || g.nextLevel == g.level)
-                    g.split = W;
-                const int run = g.x & -kRun;
-                const F col = Lanes::Add(Lanes::SetF(float(run) + cx0), ramps[(g.x - run) / W]);
+                const F col = columns(g.row, g.x - in.rows[first + g.row].xLod);
                 const F s = Lanes::Add(Lanes::SetF(rb[kS0]), Lanes::Mul(Lanes::SetF(dx[kS0]), col));
                 const F t = Lanes::Add(Lanes::SetF(rb[kT0]), Lanes::Mul(Lanes::SetF(dx[kT0]), col));
                 Address<kTex == 2>(s0, s0.level[g.level], s, t, g.w, g.q0);
             }
         }
         const P cFill = Lanes::Make(cx.cFill), tFill = Lanes::Make(cx.tFill), keep = Lanes::Make(cx.keep);
-        int levels1[2] = {0, 0};
-        int levelRow = -1, levelRun = INT32_MIN;
+        int level1 = 0, levelRow = -1, levelRun = INT32_MIN;
         for (int k = 0; k < count; ++k) {
             const Queued& g = queue[k];
             const SpanRow& row = in.rows[first + g.row];
             const float* rb = rowBase[g.row];
             const int x = g.x;
-            const int run = x & -kRun;
-            const F col = Lanes::Add(Lanes::SetF(float(run) + cx0), ramps[(x - run) / W]);
-            const bool whole = x + W <= tg.width;
-            const int n = whole ? W : tg.width - x;
+            const F col = columns(g.row, x - row.xLod);
+            const bool whole = x >= xMin && x + W <= xMax;
             P t = Lanes::Splat(255);
             if (kTex) {
                 t = Fetch<kTex == 2>(s0.level[g.level].texels, g.q0);
-                if (g.split < W) {
-                    // The group straddles two mip runs of different levels.
-                    const F s = Lanes::Add(Lanes::SetF(rb[kS0]), Lanes::Mul(Lanes::SetF(dx[kS0]), col));
-                    const F tt = Lanes::Add(Lanes::SetF(rb[kT0]), Lanes::Mul(Lanes::SetF(dx[kT0]), col));
-                    TexAddr q;
-                    Address<kTex == 2>(s0, s0.level[g.nextLevel], s, tt, g.w, q);
-                    t = Lanes::Select(Lanes::FromBits(~0u << g.split), Fetch<kTex == 2>(s0.level[g.nextLevel].texels, q), t);
-                }
                 if (two) {
-                    // The second texture's levels, per run as the first's.
-                    int start, split;
-                    MipRuns(x, row, start, split);
-                    alignas(64) int n[W] = {};
-                    if (mip1 && (start != levelRun || g.row != levelRow)) {
-                        levelRun = start;
+                    const int run = (x - row.xLod) & -kRun;
+                    if (mip1 && (run != levelRun || g.row != levelRow)) {
+                        levelRun = run;
                         levelRow = g.row;
                         alignas(64) float cols[W];
+                        alignas(64) int n[W];
                         for (int i = 0; i < W; ++i)
-                            cols[i] = Column(start + (i & 1) * kRun, cx0);
-                        RowLevels(s1, rb, dx, pl.dy, kS1, kT1, cols, n);
-                        levels1[0] = n[0];
-                        levels1[1] = n[1];
+                            cols[i] = rowCol[g.row] + float(run);
+                        const F c = Lanes::Load(cols);
+                        const F o = Lanes::Add(Lanes::SetF(rb[kOow]), Lanes::Mul(Lanes::SetF(dx[kOow]), c));
+                        const F w = Lanes::Div(Lanes::SetF(1.0f), Lanes::AtLeast(o, 1e-30f));
+                        const F s = Lanes::Add(Lanes::SetF(rb[kS1]), Lanes::Mul(Lanes::SetF(dx[kS1]), c));
+                        const F tt = Lanes::Add(Lanes::SetF(rb[kT1]), Lanes::Mul(Lanes::SetF(dx[kT1]), c));
+                        Lanes::Store(n, LevelsFor(s1, w, s, tt, dx, pl.dy, kS1, kT1));
+                        level1 = n[0];
                     }
+                    const LevelView& l1 = s1.level[mip1 ? level1 : 0];
                     const F s1c = Lanes::Add(Lanes::SetF(rb[kS1]), Lanes::Mul(Lanes::SetF(dx[kS1]), col));
                     const F t1c = Lanes::Add(Lanes::SetF(rb[kT1]), Lanes::Mul(Lanes::SetF(dx[kT1]), col));
-                    const auto fetch1 = [&](int level) {
-                        TexAddr q1;
-                        const LevelView& l1 = s1.level[mip1 ? level : 0];
-                        if (bilinear1) {
-                            Address<true>(s1, l1, s1c, t1c, g.w, q1);
-                            return Fetch<true>(l1.texels, q1);
-                        }
+                    TexAddr q1;
+                    P t1;
+                    if (bilinear1) {
+                        Address<true>(s1, l1, s1c, t1c, g.w, q1);
+                        t1 = Fetch<true>(l1.texels, q1);
+                    } else {
                         Address<false>(s1, l1, s1c, t1c, g.w, q1);
-                        return Fetch<false>(l1.texels, q1);
-                    };
-                    P t1 = fetch1(levels1[0]);
-                    if (mip1 && split < W && levels1[1] != levels1[0])
-                        t1 = Lanes::Select(Lanes::FromBits(~0u << split), fetch1(levels1[1]), t1);
+                        t1 = Fetch<false>(l1.texels, q1);
+                    }
                     t = Lanes::WithAlpha(Lanes::Sub(Lanes::Add(t, t1), Lanes::Mul255(t, t1)), t);
                 }
             }
@@ -336,45 +323,29 @@ void SpanT(const SpanInput& in)
             if (writeColour) {
                 uint32_t* crow = tg.colour + static_cast<ptrdiff_t>(row.y) * tg.colourPitch;
                 if (blend) {
-                    I old;
-                    if (whole) {
-                        old = Lanes::LoadColour(crow + x);
-                    } else {
-                        alignas(32) int tmp[W] = {};
-                        for (int i = 0; i < n; ++i)
-                            tmp[i] = int(crow[x + i]);
-                        old = Lanes::Load(tmp);
-                    }
-                    const P d = Lanes::Unpack(old);
+                    const P d = Lanes::Unpack(whole ? Lanes::LoadColour(crow + x) : LoadPart(crow, x, xMin, xMax));
                     o = Lanes::Add(Lanes::Scale256(o, BlendFactor(cx.srcBlend, o, d)),
                                    Lanes::Scale256(d, BlendFactor(cx.dstBlend, o, d)));
                 }
-                if (whole) {
+                if (whole)
                     Lanes::StoreColour(crow + x, Lanes::Pack(o), keepLanes);
-                } else {
-                    alignas(32) int tmp[W];
-                    Lanes::Store(tmp, Lanes::Pack(o));
-                    for (int i = 0; i < n; ++i)
-                        if ((g.live >> i) & 1)
-                            crow[x + i] = uint32_t(tmp[i]);
-                }
+                else
+                    StorePart(crow, x, Lanes::Pack(o), g.live);
             }
             if (writeDepth) {
-                // The block's depth bound learns of the write.
+                // The blocks written learn of it (see RasterBounds).
                 if (in.bounds) {
-                    uint8_t& mark = in.bounds[ptrdiff_t(row.y >> 3) * in.boundsPitch + (x >> 3)];
-                    mark = cx.lowering ? uint8_t(mark | kBoundLowered) : kBoundUnknown;
+                    const int x0 = x + __builtin_ctz(g.live), x1 = x + 31 - __builtin_clz(g.live);
+                    for (int b = x0 >> 3; b <= x1 >> 3; ++b) {
+                        uint8_t& mark = in.bounds[BoundsIndex(b, row.y >> 3, in.boundsTiles)];
+                        mark = cx.lowering ? uint8_t(mark | kBoundLowered) : kBoundUnknown;
+                    }
                 }
                 uint16_t* zrow = tg.depth + static_cast<ptrdiff_t>(row.y) * tg.depthPitch;
-                if (whole) {
+                if (whole)
                     Lanes::StoreDepth(zrow + x, g.code, keepLanes);
-                } else {
-                    alignas(32) int tmp[W];
-                    Lanes::Store(tmp, g.code);
-                    for (int i = 0; i < n; ++i)
-                        if ((g.live >> i) & 1)
-                            zrow[x + i] = uint16_t(tmp[i]);
-                }
+                else
+                    StorePart(zrow, x, g.code, g.live);
             }
         }
     };
@@ -394,15 +365,15 @@ void SpanT(const SpanInput& in)
             float* rb = rowBase[r];
             for (int a = 0; a < 4 * kAttrGroups; ++a)
                 rb[a] = pl.at[a] + pl.dy[a] * fy;
+            rowCol[r] = float(row.xLod) + cx0;
             const uint16_t* zrow = kDepth ? tg.depth + static_cast<ptrdiff_t>(row.y) * tg.depthPitch : nullptr;
             // The colour row is fetched now: drawing reads it back later.
             const uint32_t* crow = writeColour ? tg.colour + static_cast<ptrdiff_t>(row.y) * tg.colourPitch : nullptr;
             const F bOow = Lanes::SetF(rb[kOow]), bZ = Lanes::SetF(rb[kZ]);
             covered += uint64_t(row.x1 - row.x0);
-            for (int x = row.x0 & -W; x < row.x1; x += W) {
+            for (int x = row.xLod + ((row.x0 - row.xLod) & -W); x < row.x1; x += W) {
                 const unsigned span = InSpan(x, row.x0, row.x1);
-                const int run = x & -kRun;
-                const F col = Lanes::Add(Lanes::SetF(float(run) + cx0), ramps[(x - run) / W]);
+                const F col = columns(r, x - row.xLod);
                 // Worked out in registers and queued last: the next group's
                 // work must not wait on whether this one was queued.
                 F w = Lanes::SetF(0.0f);
@@ -419,7 +390,7 @@ void SpanT(const SpanInput& in)
                         const F z = Lanes::Add(bZ, Lanes::Mul(dZ, col));
                         code = Lanes::Trunc(Lanes::Clamp(Lanes::Add(Lanes::Mul(z, Lanes::SetF(65535.0f)), Lanes::SetF(0.5f)), 0.0f, 65535.0f));
                     }
-                    const I stored = x + W <= tg.width ? Lanes::LoadDepth(zrow + x) : Lanes::LoadDepth(zrow + x, tg.width - x);
+                    const I stored = x >= xMin && x + W <= xMax ? Lanes::LoadDepth(zrow + x) : LoadPart(zrow, x, xMin, xMax);
                     I pass;
                     if (test == 1) {
                         pass = Lanes::CmpGt(stored, code);

@@ -27,9 +27,9 @@ bool Runs(SimdPath path)
     switch (path) {
     case SimdPath::Portable:
     case SimdPath::Sse2: return true;
-    case SimdPath::Avx2: return __builtin_cpu_supports("avx2");
+    case SimdPath::Avx2: return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
     case SimdPath::Avx512:
-        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f") &&
+        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("avx512f") &&
                __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
                __builtin_cpu_supports("avx512dq");
     }

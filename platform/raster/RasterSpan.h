@@ -4,6 +4,8 @@
 // routines of every instruction set.
 #include "platform/raster/Raster.h"
 
+#include <cstddef>
+
 namespace pl::raster {
 
 // In groups of four: the colour in pixel lane order, then what every pixel
@@ -16,11 +18,12 @@ constexpr int kAttrGroups = 3;
 constexpr unsigned kGroupColour = 1, kGroupBase = 2, kGroupTwo = 4;
 
 // Attribute planes of one primitive. Every span routine evaluates an
-// attribute at pixel (x, y) in the same float operations, so that a pixel's
-// value depends on the pixel alone, not on the instruction set or on where
-// the run of pixels it was drawn in began:
+// attribute at pixel (x, y) of a row whose first covered pixel is xLod
+// (SpanRow) in the same float operations, so that a pixel's value depends
+// on the primitive and the pixel alone, not on the instruction set or on
+// where the row was cut (tiles):
 //   row = at + dy x ((float(y) + 0.5) - oy)
-//   col = (float(x & ~7) + (0.5 - ox)) + float(x & 7)
+//   col = (float(xLod) + (0.5 - ox)) + float(x - xLod)
 //   value = row + dx x col
 struct Planes {
     float ox, oy;
@@ -29,13 +32,13 @@ struct Planes {
     float dy[4 * kAttrGroups];
 };
 
-// Pixels are taken in aligned runs of this many; the mip level is chosen
-// once per run and row.
+// The mip level is chosen once per run of this many pixels of a row, at
+// the run's first pixel; runs count from the row's first covered pixel.
 constexpr int kRun = 8;
 
 // Pixels x0 <= x < x1 of row y. xLod is the first pixel of the row that the
 // primitive covers within the clip rectangle, whatever part of the row is
-// drawn now: the mip level of a run is chosen at max(run start, xLod).
+// drawn now: values and mip runs count from it.
 struct SpanRow {
     int y, x0, x1, xLod;
 };
@@ -101,15 +104,27 @@ struct SpanInput {
     const Planes* planes;
     const SpanRow* rows;
     int rowCount;
+    // The columns this batch may touch: the clip rectangle within the tile
+    // and the target. A span routine reads and writes nothing outside them.
+    int xMin, xMax;
     // The depth bounds' state per 8 x 8 block (see RasterBounds), which
-    // depth writes mark; null when there are none to keep.
+    // depth writes mark; null when there are none to keep. boundsTiles: the
+    // bounds' tiles in a row (BoundsIndex).
     uint8_t* bounds;
-    int boundsPitch;
+    int boundsTiles;
 };
 
 // How depth writes mark a block's bound: lowered (it may be tighter now)
 // or unknown (values may have risen above it).
 constexpr uint8_t kBoundLowered = 1, kBoundUnknown = 3;
+
+// Where block (bx, by) of 8 x 8 pixels keeps its depth bound: the blocks of
+// each 64 x 64 tile lie together, so that threads drawing different tiles
+// never write the same cache line.
+inline size_t BoundsIndex(int bx, int by, int tilesX)
+{
+    return (size_t(by >> 3) * size_t(tilesX) + size_t(bx >> 3)) * 64 + size_t((by & 7) << 3) + size_t(bx & 7);
+}
 
 // The choices a span routine is made for.
 struct SpanKey {

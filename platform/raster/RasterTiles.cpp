@@ -29,7 +29,8 @@ int Clamped(double v) { return int(std::max(-1048576.0, std::min(1048576.0, v)))
 
 } // namespace
 
-struct RasterTiles::Worker {
+// Aligned so that no two threads' counters share a cache line.
+struct alignas(64) RasterTiles::Worker {
     RasterCore core;
 };
 

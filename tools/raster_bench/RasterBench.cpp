@@ -1,23 +1,35 @@
 // Measures the software rasterizer on a scene like the game's: bilinear,
-// mip-mapped, depth-tested Gouraud triangles of mixed sizes with an overdraw
-// of three. Prints Mpixels per second and the frame time per resolution, in
-// the thread's own CPU time (the best of the frames).
-//
-// Usage: raster_bench [triangles] [frames]
+// mip-mapped, W-buffered, Gouraud-modulated triangles of mixed sizes with an
+// overdraw of three, drawn in random order. Prints Mpixels per second and
+// the frame time per resolution, on one thread (the thread's own CPU time:
+// other work on the machine does not count) and on all threads (wall time,
+// the frame drawn in tiles), the best of the frames each, with the
+// processor time that frame took on all threads together.
 #include "platform/raster/Raster.h"
 #include "platform/sys/Random.h"
 
 #include <algorithm>
-#include <ctime>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <string>
 #include <vector>
 
 using namespace pl::raster;
 
 namespace {
+
+const char kUsage[] =
+    "usage: raster_bench [--triangles N] [--frames N] [--threads N] [--simd NAME]\n"
+    "  --triangles N  triangles per frame (default 20000)\n"
+    "  --frames N     frames per measurement, the best counts (default 10)\n"
+    "  --threads N    threads of the second measurement (default: the machine's)\n"
+    "  --simd NAME    portable, sse2, avx2 or avx512 (default: the best the processor has)\n";
 
 struct MipTexture {
     std::vector<uint32_t> data[9];
@@ -42,12 +54,24 @@ struct MipTexture {
 
 float Frand() { return float(pl::Rand()) / 32767.0f; }
 
-// The time this thread ran: other work on the machine does not count.
 double ThreadSeconds()
 {
     timespec t;
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// All threads of the process together.
+double ProcessSeconds()
+{
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+double WallSeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 // A scene like a game's: objects made of grids of adjacent triangles, their
@@ -106,58 +130,156 @@ std::vector<Vertex> MakeScene(int width, int height, int count)
     return v;
 }
 
+struct Result {
+    double seconds = 1e30;   // the best frame
+    double cpu = 0;          // its processor time, all threads together
+    uint64_t pixels = 0, written = 0;
+};
+
+// Draws the scene frames times on this many threads; one thread is timed by
+// its own CPU time, several by the wall clock.
+Result Measure(const std::vector<Vertex>& scene, const Texture& tex, int w, int h, int threads, SimdPath path,
+               int frames)
+{
+    std::vector<uint32_t> colour(size_t(w) * h);
+    std::vector<uint16_t> depth(size_t(w) * h);
+    Rasterizer r;
+    r.SetSimdPath(path);
+    r.SetThreads(threads);
+    Target t;
+    t.colour = colour.data();
+    t.colourPitch = w;
+    t.depth = depth.data();
+    t.depthPitch = w;
+    t.width = w;
+    t.height = h;
+    r.SetTarget(t);
+    RasterState s;
+    s.texOp = TexOp::Stage0;
+    s.sampler[0].texture = &tex;
+    s.sampler[0].bilinear = true;
+    s.sampler[0].mipmap = true;
+    s.colourOp = ColourOp::Modulate;
+    s.alphaOp = AlphaOp::Zero;
+    s.depthMode = DepthMode::WBuffer;
+    s.depthCompare = Compare::Less;
+    s.depthWrite = true;
+    r.SetState(s);
+    Result best;
+    for (int f = 0; f < frames; ++f) {
+        r.ResetStats();
+        const double t0 = threads == 1 ? ThreadSeconds() : WallSeconds(), c0 = ProcessSeconds();
+        r.ClearColour(0, 0, 0, w, h);
+        r.ClearDepth(0xffff, 0, 0, w, h);
+        for (size_t i = 0; i + 2 < scene.size(); i += 3)
+            r.DrawTriangle(scene[i], scene[i + 1], scene[i + 2]);
+        r.Flush();
+        const double dt = (threads == 1 ? ThreadSeconds() : WallSeconds()) - t0, dc = ProcessSeconds() - c0;
+        if (dt < best.seconds) {
+            best.seconds = dt;
+            best.cpu = threads == 1 ? dt : dc;
+            best.pixels = r.GetStats().pixelsIn;
+            best.written = r.GetStats().pixelsOut;
+        }
+    }
+    return best;
+}
+
+// A whole positive number, or false.
+bool ParseCount(const char* text, int* out)
+{
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    if (!*text || *end || v < 1 || v > 10000000)
+        return false;
+    *out = int(v);
+    return true;
+}
+
+bool ParsePath(const char* text, SimdPath* out)
+{
+    static const struct {
+        const char* name;
+        SimdPath path;
+    } kPaths[] = {{"portable", SimdPath::Portable}, {"sse2", SimdPath::Sse2}, {"avx2", SimdPath::Avx2},
+                  {"avx512", SimdPath::Avx512}};
+    for (const auto& p : kPaths)
+        if (std::strcmp(text, p.name) == 0) {
+            *out = p.path;
+            return true;
+        }
+    return false;
+}
+
+std::string LoadAverage()
+{
+    std::ifstream in("/proc/loadavg");
+    std::string one;
+    return in >> one ? one : std::string("unknown");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const int triangles = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20000;
-    const int frames = argc > 2 ? std::max(1, std::atoi(argv[2])) : 10;
+    int triangles = 20000, frames = 10, threads = MachineThreads();
+    SimdPath path = BestSimdPath();
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        const bool hasValue = i + 1 < argc;
+        if (a == "--triangles" || a == "--frames" || a == "--threads") {
+            int* target = a == "--triangles" ? &triangles : (a == "--frames" ? &frames : &threads);
+            if (!hasValue || !ParseCount(argv[i + 1], target)) {
+                std::fprintf(stderr, "raster_bench: %s needs a whole number above 0, not '%s'\n", a.c_str(),
+                             hasValue ? argv[i + 1] : "");
+                return 2;
+            }
+            ++i;
+        } else if (a == "--simd") {
+            if (!hasValue || !ParsePath(argv[i + 1], &path)) {
+                std::fprintf(stderr, "raster_bench: --simd takes portable, sse2, avx2 or avx512, not '%s'\n",
+                             hasValue ? argv[i + 1] : "");
+                return 2;
+            }
+            if (!SimdPathSupported(path)) {
+                std::fprintf(stderr, "raster_bench: this build or processor has no %s span routines\n",
+                             SimdPathName(path));
+                return 2;
+            }
+            ++i;
+        } else {
+            std::fprintf(stderr, "raster_bench: unknown option '%s'\n%s", a.c_str(), kUsage);
+            return 2;
+        }
+    }
     MipTexture tex;
+    std::printf("%d triangles a frame, best of %d frames, %s span routines, %d hardware threads, load average %s\n",
+                triangles, frames, SimdPathName(path), MachineThreads(), LoadAverage().c_str());
+    std::printf("%-9s %7s %8s %10s %9s %9s %8s %8s\n", "size", "threads", "overdraw", "Mpixel/s", "ms/frame", "cpu ms",
+                "written", "speed-up");
     const int sizes[2][2] = {{640, 480}, {1024, 768}};
     for (const auto& size : sizes) {
         const int w = size[0], h = size[1];
-        std::vector<uint32_t> colour(size_t(w) * h);
-        std::vector<uint16_t> depth(size_t(w) * h);
-        Rasterizer r;
-        Target t;
-        t.colour = colour.data();
-        t.colourPitch = w;
-        t.depth = depth.data();
-        t.depthPitch = w;
-        t.width = w;
-        t.height = h;
-        r.SetTarget(t);
-        RasterState s;
-        s.texOp = TexOp::Stage0;
-        s.sampler[0].texture = &tex.tex;
-        s.sampler[0].bilinear = true;
-        s.sampler[0].mipmap = true;
-        s.colourOp = ColourOp::Modulate;
-        s.alphaOp = AlphaOp::Zero;
-        s.depthMode = DepthMode::WBuffer;
-        s.depthCompare = Compare::Less;
-        s.depthWrite = true;
-        r.SetState(s);
         const std::vector<Vertex> scene = MakeScene(w, h, triangles);
-        double best = 1e30;
-        uint64_t pixels = 0, written = 0;
-        for (int f = 0; f < frames; ++f) {
-            r.ResetStats();
-            const double t0 = ThreadSeconds();
-            r.ClearColour(0, 0, 0, w, h);
-            r.ClearDepth(0xffff, 0, 0, w, h);
-            for (size_t i = 0; i + 2 < scene.size(); i += 3)
-                r.DrawTriangle(scene[i], scene[i + 1], scene[i + 2]);
-            const double dt = ThreadSeconds() - t0;
-            if (dt < best) {
-                best = dt;
-                pixels = r.GetStats().pixelsIn;
-                written = r.GetStats().pixelsOut;
-            }
+        double one = 0;
+        for (int n : {1, threads}) {
+            if (n == 1 && one > 0)
+                continue;
+            const Result r = Measure(scene, tex.tex, w, h, n, path, frames);
+            const double mps = double(r.pixels) / r.seconds / 1e6;
+            if (n == 1)
+                one = mps;
+            char speedUp[32] = "";
+            if (n > 1 && one > 0)
+                std::snprintf(speedUp, sizeof speedUp, "%.2fx", mps / one);
+            std::printf("%4dx%-4d %7d %8.2f %10.1f %9.2f %9.2f %7.0f%% %8s\n", w, h, n,
+                        double(r.pixels) / (double(w) * h), mps, r.seconds * 1e3, r.cpu * 1e3,
+                        100.0 * double(r.written) / double(std::max<uint64_t>(r.pixels, 1)), speedUp);
         }
-        std::printf("%4dx%-4d %6zu triangles  overdraw %.2f  %7.1f Mpixel/s  frame %.2f ms  (%.0f%% written)\n", w, h,
-                    scene.size() / 3, double(pixels) / (double(w) * h), double(pixels) / best / 1e6, best * 1e3,
-                    100.0 * double(written) / double(std::max<uint64_t>(pixels, 1)));
     }
     return 0;
 }
