@@ -90,7 +90,8 @@ unsigned PrepareSpanContext(SpanContext& cx, const RasterState& st, bool hasDept
     cx.constant = st.constantColour;
     cx.srcBlend = st.srcBlend;
     cx.dstBlend = st.dstBlend;
-    return (cx.iterated ? kGroupColour : 0) | kGroupBase | (cx.two ? kGroupTwo : 0);
+    return (cx.iterated ? kGroupColour : 0) | kGroupBase | (cx.two ? kGroupTwo : 0) | (tex ? kGroupTex : 0) |
+           (cx.depth && !cx.wDepth ? kGroupZ : 0);
 }
 
 } // namespace pl::raster

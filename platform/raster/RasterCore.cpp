@@ -23,7 +23,7 @@ constexpr int kBlock = RasterBounds::kSize;
 constexpr int kBatchRows = 64;
 // Triangles whose box is smaller than this many pixels skip the test of
 // blocks against the depth bounds.
-constexpr int kCoarseArea = 256;
+constexpr int kCoarseArea = 1024;
 
 // floor(a / b) for b > 0; in 32 bits where the operands allow, the usual
 // case and the cheaper division.

@@ -13,9 +13,10 @@ namespace pl::raster {
 enum Attr { kB, kG, kR, kA, kOow, kS0, kT0, kZ, kS1, kT1, kAttrCount };
 constexpr int kAttrGroups = 3;
 
-// Which attribute groups a state reads (bits by group: colour, base, second
-// texture); a triangle's set-up skips the others.
-constexpr unsigned kGroupColour = 1, kGroupBase = 2, kGroupTwo = 4;
+// Which attribute planes a state reads (the colour, 1/w, the first
+// texture's coordinates, z, the second texture's); a triangle's set-up
+// skips the others.
+constexpr unsigned kGroupColour = 1, kGroupBase = 2, kGroupTwo = 4, kGroupTex = 8, kGroupZ = 16;
 
 // Attribute planes of one primitive. Every span routine evaluates an
 // attribute at pixel (x, y) of a row whose first covered pixel is xLod

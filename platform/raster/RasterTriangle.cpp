@@ -48,9 +48,16 @@ bool SetupPlanes(const Vertex& a, const Vertex& b, const Vertex& c, unsigned gro
         Zero(p, kB);
     }
     Plane(a.oow, b.oow, c.oow, x1, y1, x2, y2, inv, p, kOow);
-    Plane(a.s[0], b.s[0], c.s[0], x1, y1, x2, y2, inv, p, kS0);
-    Plane(a.t[0], b.t[0], c.t[0], x1, y1, x2, y2, inv, p, kT0);
-    Plane(a.z, b.z, c.z, x1, y1, x2, y2, inv, p, kZ);
+    if (groups & kGroupTex) {
+        Plane(a.s[0], b.s[0], c.s[0], x1, y1, x2, y2, inv, p, kS0);
+        Plane(a.t[0], b.t[0], c.t[0], x1, y1, x2, y2, inv, p, kT0);
+    } else {
+        p.at[kS0] = p.dx[kS0] = p.dy[kS0] = p.at[kT0] = p.dx[kT0] = p.dy[kT0] = 0.0f;
+    }
+    if (groups & kGroupZ)
+        Plane(a.z, b.z, c.z, x1, y1, x2, y2, inv, p, kZ);
+    else
+        p.at[kZ] = p.dx[kZ] = p.dy[kZ] = 0.0f;
     if (groups & kGroupTwo) {
         Plane(a.s[1], b.s[1], c.s[1], x1, y1, x2, y2, inv, p, kS1);
         Plane(a.t[1], b.t[1], c.t[1], x1, y1, x2, y2, inv, p, kT1);
