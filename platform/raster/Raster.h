@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 // The software rasterizer behind the Glide and Direct3D stand-ins. It knows
 // nothing of either API: a caller describes the pipeline once per batch in a
@@ -158,8 +159,10 @@ public:
     void SetSimdPath(SimdPath path);
     SimdPath GetSimdPath() const { return path_; }
 
-    // Flushes first. The depth buffer is assumed changed: call again (or
-    // DepthChanged) when it was written outside the rasterizer.
+    // Flushes first. The buffers must stay valid while the rasterizer may
+    // draw into them: until the next SetTarget, or its end (which draws what
+    // is still recorded). The depth buffer is assumed changed: call again
+    // (or DepthChanged) whenever it was written outside the rasterizer.
     void SetTarget(const Target& target);
     const Target& GetTarget() const { return target_; }
     void DepthChanged();
@@ -194,15 +197,15 @@ private:
 
     Target target_;
     RasterState state_;
-    SpanContext* context_;     // worked out from state_ and target_
+    std::unique_ptr<SpanContext> context_;   // worked out from state_ and target_
     unsigned planeGroups_ = 0;   // the attribute planes the state reads
     RasterStats stats_;
     int clip_[4] = {0, 0, 0, 0};
     SimdPath path_;
     int threads_ = 1;
-    RasterBounds* bounds_;
-    RasterCore* core_;          // draws at once (one thread)
-    RasterTiles* tiles_ = nullptr;   // records and draws in tiles (several)
+    std::unique_ptr<RasterBounds> bounds_;
+    std::unique_ptr<RasterCore> core_;     // draws at once (one thread)
+    std::unique_ptr<RasterTiles> tiles_;   // records and draws in tiles (several)
 };
 
 // 1/oow as stored in a W buffer: a 4-bit exponent over a 12-bit mantissa,

@@ -128,8 +128,6 @@ void RasterCore::SetTile(int x0, int y0, int x1, int y1)
     UpdateRect();
 }
 
-void RasterCore::ClearTile() { SetTile(0, 0, 1 << 30, 1 << 30); }
-
 void RasterCore::UpdateRect()
 {
     rect_[0] = std::max(clip_[0], tile_[0]);
@@ -188,7 +186,7 @@ void RasterCore::FillTriangle(const int32_t* a32, const int32_t* b32, const int3
 
     // Rows gather up to a batch for the span routine. Larger triangles
     // are drawn band by band, each band's blocks first tested against the
-    // depth bounds; for smaller ones only the bounds are kept true.
+    // depth bounds.
     SpanRow rows[kBatchRows];
     int count = 0, by = INT32_MIN, bx0 = 0, bx1 = 0;
     const bool depth = context_->depth, colour = context_->writeColour;
@@ -263,41 +261,41 @@ void RasterCore::Spans(const SpanRow* rows, int count, const Planes& planes)
 
 void RasterCore::DrawBand(const SpanRow* rows, int count, int by, int bx0, int bx1, const RasterTriangle& t)
 {
-    {
-        const bool orEqual = context_->compare == Compare::LessEqual;
-        if (hidden_.size() < size_t(bx1 - bx0 + 1))
-            hidden_.resize(size_t(bx1 - bx0 + 1));
-        bool any = false;
-        for (int bx = bx0; bx <= bx1; ++bx) {
-            const bool h = bounds_->Hidden(bx, by, triangleMin_, orEqual);
-            hidden_[size_t(bx - bx0)] = h;
-            any = any || h;
-        }
-        if (any) {
-            runs_.clear();
-            uint64_t skipped = 0;
-            for (int i = 0; i < count; ++i) {
-                const SpanRow& row = rows[i];
-                for (int x = row.x0; x < row.x1;) {
-                    const int bx = x >> kShift;
-                    const int end = std::min((bx + 1) << kShift, row.x1);
-                    if (hidden_[size_t(bx - bx0)])
-                        skipped += uint64_t(end - x);
-                    else if (!runs_.empty() && runs_.back().y == row.y && runs_.back().x1 == x)
-                        runs_.back().x1 = end;
-                    else
-                        runs_.push_back({row.y, x, end, row.xLod});
-                    x = end;
-                }
-            }
-            stats.pixelsIn += skipped;
-            stats.pixelsDepthFail += skipped;
-            if (!runs_.empty())
-                Spans(runs_.data(), int(runs_.size()), t.planes);
-            return;
+    const bool orEqual = context_->compare == Compare::LessEqual;
+    if (hidden_.size() < size_t(bx1 - bx0 + 1))
+        hidden_.resize(size_t(bx1 - bx0 + 1));
+    bool any = false;
+    for (int bx = bx0; bx <= bx1; ++bx) {
+        const bool h = bounds_->Hidden(bx, by, triangleMin_, orEqual);
+        hidden_[size_t(bx - bx0)] = h;
+        any = any || h;
+    }
+    if (!any) {
+        Spans(rows, count, t.planes);
+        return;
+    }
+    // The rows cut around hidden blocks, whose pixels count as failing the
+    // depth test.
+    runs_.clear();
+    uint64_t skipped = 0;
+    for (int i = 0; i < count; ++i) {
+        const SpanRow& row = rows[i];
+        for (int x = row.x0; x < row.x1;) {
+            const int bx = x >> kShift;
+            const int end = std::min((bx + 1) << kShift, row.x1);
+            if (hidden_[size_t(bx - bx0)])
+                skipped += uint64_t(end - x);
+            else if (!runs_.empty() && runs_.back().y == row.y && runs_.back().x1 == x)
+                runs_.back().x1 = end;
+            else
+                runs_.push_back({row.y, x, end, row.xLod});
+            x = end;
         }
     }
-    Spans(rows, count, t.planes);
+    stats.pixelsIn += skipped;
+    stats.pixelsDepthFail += skipped;
+    if (!runs_.empty())
+        Spans(runs_.data(), int(runs_.size()), t.planes);
 }
 
 // One pixel with the given attribute values.

@@ -3,8 +3,8 @@
 // Internal to the rasterizer: draws primitives into one target, within the
 // clip rectangle and, when threads share the target, within one tile. The
 // rows are walked in exact fixed point and handed to the span routine in
-// bands of eight, each 8 x 8 block first checked against the coarse depth
-// bounds.
+// batches; a large triangle's rows go band by band of eight, each 8 x 8
+// block first checked against the coarse depth bounds.
 #include "platform/raster/RasterSpan.h"
 
 #include <vector>
@@ -22,7 +22,6 @@ public:
     void SetState(const SpanContext* context, const int* clip);
     // Draws only within this rectangle as well; the whole target otherwise.
     void SetTile(int x0, int y0, int x1, int y1);
-    void ClearTile();
 
     void DrawTriangle(const RasterTriangle& t);
     void DrawLine(const Vertex& a, const Vertex& b);
@@ -48,8 +47,7 @@ private:
     int clip_[4] = {0, 0, 0, 0};
     int tile_[4] = {0, 0, 1 << 30, 1 << 30};
     int rect_[4] = {0, 0, 0, 0};   // clip and tile
-    // Per state: the coarse test applies (less or less-or-equal), and depth
-    // writes can only lower stored values.
+    // Per state: the coarse test applies (less or less-or-equal).
     bool coarse_ = false;
     uint8_t* marks_ = nullptr;     // where depth writes mark the bounds
     int marksTiles_ = 0;

@@ -3,10 +3,11 @@
 // that set's own namespace, after the lane set: nothing here may end up
 // shared between sets, so everything has internal linkage.
 //
-// A row is drawn in groups of W pixels aligned to multiples of W. Every
-// value a pixel gets is computed from its own position (see Planes), so the
-// picture does not depend on the group width, on where a run was cut (tile
-// edges, clip edges) or on the instruction set.
+// A row is drawn in groups of W pixels counted from its first covered
+// pixel. Every value a pixel gets is computed from the primitive and the
+// pixel's position alone (see Planes), so the picture does not depend on the
+// group width, on where a row was cut (tile edges) or on the instruction
+// set.
 
 constexpr float kCoordLimit = 1073741824.0f;   // 2^30: keeps fixed-point texel coordinates in range
 constexpr int W = Lanes::W;
@@ -14,13 +15,6 @@ static_assert(kRun % W == 0, "groups nest in mip runs");
 using F = Lanes::F;
 using I = Lanes::I;
 using P = Lanes::P;
-
-inline uint32_t FloatBits(float f)
-{
-    uint32_t u;
-    std::memcpy(&u, &f, 4);
-    return u;
-}
 
 inline int PopCount(unsigned bits)
 {

@@ -107,7 +107,6 @@ struct Lanes {
         __m256i* o = reinterpret_cast<__m256i*>(p);
         _mm256_storeu_si256(o, _mm256_blendv_epi8(_mm256_loadu_si256(o), value.v, keep.v));
     }
-    static void Store(float* out, F a) { _mm256_storeu_ps(out, a.v); }
     static void Store(int* out, I a) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), a.v); }
     static I Load(const int* p) { return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p))}; }
 
@@ -198,12 +197,6 @@ struct Lanes {
                                                3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
         return _mm256_shuffle_epi8(_mm256_inserti128_si256(_mm256_castsi128_si256(Pairs(t, at, p, q)), Pairs(t, at, r, s), 1),
                                    order);
-    }
-    // Pixels from a where their lane of m is set, from b elsewhere.
-    static P Select(I m, P a, P b)
-    {
-        return {_mm256_blendv_epi8(b.lo, a.lo, _mm256_unpacklo_epi32(m.v, m.v)),
-                _mm256_blendv_epi8(b.hi, a.hi, _mm256_unpackhi_epi32(m.v, m.v))};
     }
     static P FetchBilinear(const uint32_t* t, I i00, I i10, I i01, I i11, I top, I bottom)
     {

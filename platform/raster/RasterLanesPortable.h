@@ -136,7 +136,6 @@ struct Lanes {
             if (keep.v[i])
                 p[i] = uint32_t(value.v[i]);
     }
-    static void Store(float* out, F a) { std::memcpy(out, &a.v, sizeof a.v); }
     static void Store(int* out, I a) { std::memcpy(out, &a.v, sizeof a.v); }
     static I Load(const int* p)
     {
@@ -219,12 +218,6 @@ struct Lanes {
             r.c[k] = Narrow(VU(sum) >> 14);
         }
         return r;
-    }
-    // Pixels from a where their lane of m is set, from b elsewhere.
-    static P Select(I m, P a, P b)
-    {
-        const VS k = __builtin_convertvector(m.v, VS);
-        return {{Select(k, a.c[0], b.c[0]), Select(k, a.c[1], b.c[1]), Select(k, a.c[2], b.c[2]), Select(k, a.c[3], b.c[3])}};
     }
     static P FetchBilinear(const uint32_t* t, I i00, I i10, I i01, I i11, I top, I bottom)
     {

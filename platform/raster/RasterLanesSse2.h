@@ -107,7 +107,6 @@ struct Lanes {
         const __m128i old = _mm_loadu_si128(o);
         _mm_storeu_si128(o, _mm_or_si128(_mm_and_si128(keep.v, value.v), _mm_andnot_si128(keep.v, old)));
     }
-    static void Store(float* out, F a) { _mm_storeu_ps(out, a.v); }
     static void Store(int* out, I a) { _mm_storeu_si128(reinterpret_cast<__m128i*>(out), a.v); }
     static I Load(const int* p) { return {_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))}; }
 
@@ -179,13 +178,6 @@ struct Lanes {
                 _mm_packs_epi32(_mm_srli_epi32(s2, 14), _mm_srli_epi32(s3, 14))};
     }
     // Channels 0..255 of each pixel into pixel order.
-    // Pixels from a where their lane of m is set, from b elsewhere.
-    static P Select(I m, P a, P b)
-    {
-        const __m128i lo = _mm_unpacklo_epi32(m.v, m.v), hi = _mm_unpackhi_epi32(m.v, m.v);
-        return {_mm_or_si128(_mm_and_si128(lo, a.lo), _mm_andnot_si128(lo, b.lo)),
-                _mm_or_si128(_mm_and_si128(hi, a.hi), _mm_andnot_si128(hi, b.hi))};
-    }
     static P FetchBilinear(const uint32_t* t, I i00, I i10, I i01, I i11, I top, I bottom)
     {
         return Bilerp(Gather(t, i00), Gather(t, i10), Gather(t, i01), Gather(t, i11), top, bottom);

@@ -13,19 +13,15 @@
 namespace pl::raster {
 
 Rasterizer::Rasterizer()
-    : context_(new SpanContext), path_(BestSimdPath()), bounds_(new RasterBounds), core_(new RasterCore)
+    : context_(std::make_unique<SpanContext>()), path_(BestSimdPath()), bounds_(std::make_unique<RasterBounds>()),
+      core_(std::make_unique<RasterCore>())
 {
-    core_->SetTarget(&target_, bounds_);
+    core_->SetTarget(&target_, bounds_.get());
     Prepare();
 }
 
-Rasterizer::~Rasterizer()
-{
-    delete tiles_;
-    delete core_;
-    delete bounds_;
-    delete context_;
-}
+// Joins the threads after they drew what was recorded.
+Rasterizer::~Rasterizer() { Flush(); }
 
 void Rasterizer::SetThreads(int count)
 {
@@ -34,12 +30,11 @@ void Rasterizer::SetThreads(int count)
     if (count == threads_)
         return;
     Flush();
-    delete tiles_;
-    tiles_ = nullptr;
+    tiles_.reset();
     threads_ = count;
     if (threads_ > 1) {
-        tiles_ = new RasterTiles(threads_);
-        tiles_->SetTarget(target_, bounds_);
+        tiles_ = std::make_unique<RasterTiles>(threads_);
+        tiles_->SetTarget(target_, bounds_.get());
     }
     Prepare();
 }
@@ -63,7 +58,7 @@ void Rasterizer::SetTarget(const Target& target)
     target_ = target;
     bounds_->Reset(target_);
     if (tiles_)
-        tiles_->SetTarget(target_, bounds_);
+        tiles_->SetTarget(target_, bounds_.get());
     Prepare();
 }
 
@@ -98,7 +93,7 @@ void Rasterizer::Prepare()
         return;
     }
     planeGroups_ = PrepareSpanContext(*context_, state_, target_.depth != nullptr, target_.colour != nullptr, path_);
-    core_->SetState(context_, clip_);
+    core_->SetState(context_.get(), clip_);
 }
 
 void Rasterizer::DrawTriangle(const Vertex& a, const Vertex& b, const Vertex& c)
