@@ -78,7 +78,7 @@ void Attributes(const Vertex& v, double* out)
     out[kB] = v.b;
     out[kA] = v.a;
     out[kZ] = v.z;
-    for (int k = kAttrCount; k < 4 * kAttrGroups; ++k)
+    for (int k = kAttrCount; k < kPlanes; ++k)
         out[k] = 0;
 }
 
@@ -304,7 +304,7 @@ void RasterCore::Pixel(int x, int y, const double* values)
     Planes p;
     p.ox = float(x) + 0.5f;
     p.oy = float(y) + 0.5f;
-    for (int k = 0; k < 4 * kAttrGroups; ++k) {
+    for (int k = 0; k < kPlanes; ++k) {
         p.at[k] = static_cast<float>(values[k]);
         p.dx[k] = p.dy[k] = 0;
     }
@@ -342,7 +342,7 @@ void RasterCore::DrawLine(const Vertex& a, const Vertex& b)
     }
     if (t0 > t1)
         return;
-    double va[4 * kAttrGroups], vb[4 * kAttrGroups], v[4 * kAttrGroups];
+    double va[kPlanes], vb[kPlanes], v[kPlanes];
     Attributes(a, va);
     Attributes(b, vb);
     const int64_t first = static_cast<int64_t>(std::max(0.0, std::floor(t0 * steps) - 1));
@@ -352,7 +352,7 @@ void RasterCore::DrawLine(const Vertex& a, const Vertex& b)
         const double x = std::floor(a.x + ddx * t), y = std::floor(a.y + ddy * t);
         if (x < rect_[0] || x >= rect_[2] || y < rect_[1] || y >= rect_[3])
             continue;
-        for (int k = 0; k < 4 * kAttrGroups; ++k)
+        for (int k = 0; k < kPlanes; ++k)
             v[k] = va[k] + (vb[k] - va[k]) * t;
         Pixel(static_cast<int>(x), static_cast<int>(y), v);
     }
@@ -365,7 +365,7 @@ void RasterCore::DrawPoint(const Vertex& v)
     const double x = std::floor(v.x), y = std::floor(v.y);
     if (x < rect_[0] || x >= rect_[2] || y < rect_[1] || y >= rect_[3])
         return;
-    double va[4 * kAttrGroups];
+    double va[kPlanes];
     Attributes(v, va);
     Pixel(static_cast<int>(x), static_cast<int>(y), va);
 }

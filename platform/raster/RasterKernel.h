@@ -195,7 +195,7 @@ void SpanT(const SpanInput& in)
     const float cx0 = 0.5f - pl.ox;
 
     alignas(64) Queued queue[kQueue];
-    float rowBase[kRowChunk][4 * kAttrGroups];
+    alignas(64) float rowBase[kRowChunk][kPlanes];
     float rowCol[kRowChunk];   // the column of the row's first covered pixel
     uint64_t covered = 0, fails = 0;
 
@@ -357,8 +357,9 @@ void SpanT(const SpanInput& in)
             const SpanRow& row = in.rows[first + r];
             const float fy = (float(row.y) + 0.5f) - pl.oy;
             float* rb = rowBase[r];
-            for (int a = 0; a < 4 * kAttrGroups; ++a)
-                rb[a] = pl.at[a] + pl.dy[a] * fy;
+            const F fyv = Lanes::SetF(fy);
+            for (int a = 0; a < kPlanes; a += W)
+                Lanes::Store(rb + a, Lanes::Add(Lanes::Load(pl.at + a), Lanes::Mul(Lanes::Load(pl.dy + a), fyv)));
             rowCol[r] = float(row.xLod) + cx0;
             const uint16_t* zrow = kDepth ? tg.depth + static_cast<ptrdiff_t>(row.y) * tg.depthPitch : nullptr;
             // The colour row is fetched now: drawing reads it back later.

@@ -107,6 +107,7 @@ struct Lanes {
         __m256i* o = reinterpret_cast<__m256i*>(p);
         _mm256_storeu_si256(o, _mm256_blendv_epi8(_mm256_loadu_si256(o), value.v, keep.v));
     }
+    static void Store(float* out, F a) { _mm256_storeu_ps(out, a.v); }
     static void Store(int* out, I a) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), a.v); }
     static I Load(const int* p) { return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p))}; }
 

@@ -136,6 +136,7 @@ struct Lanes {
             if (keep.v[i])
                 p[i] = uint32_t(value.v[i]);
     }
+    static void Store(float* out, F a) { std::memcpy(out, &a.v, sizeof a.v); }
     static void Store(int* out, I a) { std::memcpy(out, &a.v, sizeof a.v); }
     static I Load(const int* p)
     {

@@ -107,6 +107,7 @@ struct Lanes {
         const __m128i old = _mm_loadu_si128(o);
         _mm_storeu_si128(o, _mm_or_si128(_mm_and_si128(keep.v, value.v), _mm_andnot_si128(keep.v, old)));
     }
+    static void Store(float* out, F a) { _mm_storeu_ps(out, a.v); }
     static void Store(int* out, I a) { _mm_storeu_si128(reinterpret_cast<__m128i*>(out), a.v); }
     static I Load(const int* p) { return {_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))}; }
 

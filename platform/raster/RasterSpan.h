@@ -8,10 +8,9 @@
 
 namespace pl::raster {
 
-// In groups of four: the colour in pixel lane order, then what every pixel
-// needs, then the second texture.
+// The attributes: the colour in pixel lane order, 1/w, the first texture's
+// s/w and t/w, z, the second texture's.
 enum Attr { kB, kG, kR, kA, kOow, kS0, kT0, kZ, kS1, kT1, kAttrCount };
-constexpr int kAttrGroups = 3;
 
 // Which attribute planes a state reads (the colour, 1/w, the first
 // texture's coordinates, z, the second texture's); a triangle's set-up
@@ -26,11 +25,14 @@ constexpr unsigned kGroupColour = 1, kGroupBase = 2, kGroupTwo = 4, kGroupTex = 
 //   row = at + dy x ((float(y) + 0.5) - oy)
 //   col = (float(xLod) + (0.5 - ox)) + float(x - xLod)
 //   value = row + dx x col
+// The planes are padded with zeros to kPlanes, a multiple of every lane
+// set's width.
+constexpr int kPlanes = 16;
 struct Planes {
     float ox, oy;
-    float at[4 * kAttrGroups];
-    float dx[4 * kAttrGroups];
-    float dy[4 * kAttrGroups];
+    alignas(64) float at[kPlanes];
+    alignas(64) float dx[kPlanes];
+    alignas(64) float dy[kPlanes];
 };
 
 // The mip level is chosen once per run of this many pixels of a row, at

@@ -27,7 +27,6 @@ inline void Zero(Planes& p, int first)
     for (int k = first; k < first + 4; ++k)
         p.at[k] = p.dx[k] = p.dy[k] = 0.0f;
 }
-
 // Planes of the attribute groups the state reads; the others are zero.
 bool SetupPlanes(const Vertex& a, const Vertex& b, const Vertex& c, unsigned groups, Planes& p)
 {
@@ -61,9 +60,11 @@ bool SetupPlanes(const Vertex& a, const Vertex& b, const Vertex& c, unsigned gro
     if (groups & kGroupTwo) {
         Plane(a.s[1], b.s[1], c.s[1], x1, y1, x2, y2, inv, p, kS1);
         Plane(a.t[1], b.t[1], c.t[1], x1, y1, x2, y2, inv, p, kT1);
-        p.at[10] = p.at[11] = p.dx[10] = p.dx[11] = p.dy[10] = p.dy[11] = 0.0f;
+        for (int k = kT1 + 1; k < kPlanes; ++k)
+            p.at[k] = p.dx[k] = p.dy[k] = 0.0f;
     } else {
-        Zero(p, kS1);
+        for (int k = kS1; k < kPlanes; ++k)
+            p.at[k] = p.dx[k] = p.dy[k] = 0.0f;
     }
     return true;
 }
