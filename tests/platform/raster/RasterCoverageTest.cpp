@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 using namespace pl::raster;
@@ -135,4 +137,74 @@ TEST_P(PlatformRasterCoverage, LinesAndPoints)
     for (uint32_t c : p.Colour())
         sum += int(c);
     EXPECT_EQ(sum, 1);
+}
+
+namespace {
+
+// The fill rule written out plainly: a pixel belongs to a triangle when its
+// centre lies inside, or on an edge that is a top edge (horizontal, the
+// inside below) or a left edge (the inside to its right), in exact
+// arithmetic on the corners rounded to 1/16 pixel.
+int64_t Sixteenths(float v)
+{
+    const double f = double(v) * 16.0;
+    return int64_t(f + std::copysign(0.5, f));
+}
+
+bool Covers(const pl::raster::Vertex* v, int px, int py)
+{
+    int64_t x[3], y[3];
+    for (int i = 0; i < 3; ++i) {
+        x[i] = Sixteenths(v[i].x);
+        y[i] = Sixteenths(v[i].y);
+    }
+    const int64_t area = (x[1] - x[0]) * (y[2] - y[0]) - (y[1] - y[0]) * (x[2] - x[0]);
+    if (area == 0)
+        return false;
+    const int64_t cx = 16 * px + 8, cy = 16 * py + 8;
+    for (int i = 0; i < 3; ++i) {
+        // Edges taken so that the inside is on their positive side.
+        const int a = area > 0 ? i : (i + 1) % 3, b = area > 0 ? (i + 1) % 3 : i;
+        const int64_t dx = x[b] - x[a], dy = y[b] - y[a];
+        const int64_t e = dx * (cy - y[a]) - dy * (cx - x[a]);
+        const bool topLeft = dy < 0 || (dy == 0 && dx > 0);
+        if (e < 0 || (e == 0 && !topLeft))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// Random triangles, small and large, some with corners on pixel centres and
+// edges through them: exactly the pixels the rule gives, on every
+// instruction set and thread count.
+TEST_P(PlatformRasterCoverage, MatchesTheRuleExactly)
+{
+    const int size = 40;
+    uint32_t seed = 99;
+    const auto next = [&](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 8) % uint32_t(n));
+    };
+    for (int k = 0; k < 300; ++k) {
+        TestTarget t = Target(size, size);
+        t.rast.SetState(CountingState());
+        const int spread = k % 3 == 0 ? 8 : 48;
+        pl::raster::Vertex v[3];
+        const float cx = float(next(size)), cy = float(next(size));
+        for (auto& p : v) {
+            // Half the corners on the 1/2 grid (pixel centres and edges),
+            // the others anywhere on the 1/64 grid.
+            const float step = k % 2 ? 0.5f : 1.0f / 64.0f;
+            p = V(cx + float(next(spread * 2 * int(1 / step)) - spread * int(1 / step)) * step,
+                  cy + float(next(spread * 2 * int(1 / step)) - spread * int(1 / step)) * step);
+        }
+        t.rast.DrawTriangle(v[0], v[1], v[2]);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                ASSERT_EQ(t.At(x, y), Covers(v, x, y) ? 1u : 0u)
+                    << "triangle " << k << " (" << v[0].x << ", " << v[0].y << ") (" << v[1].x << ", " << v[1].y
+                    << ") (" << v[2].x << ", " << v[2].y << ") at " << x << ", " << y;
+    }
 }
