@@ -14,6 +14,8 @@ constexpr int kBinPhase = 1, kDrawPhase = 2;
 // Recording flushes by itself beyond this many commands, so that a frame
 // that never ends cannot grow without bound.
 constexpr size_t kMaxCommands = size_t(1) << 18;
+// How many commands of a bin ahead of drawing their set-ups are fetched.
+constexpr size_t kAhead = 4;
 
 static_assert(RasterTiles::kTileSize % (2 * RasterBounds::kSize) == 0, "tiles hold whole blocks and pixel groups");
 
@@ -126,10 +128,10 @@ void RasterTiles::AddClear(bool depth, uint32_t value, int x0, int y0, int x1, i
 void RasterTiles::Flush(RasterStats& stats)
 {
     if (!commands_.empty() && tilesX_ > 0 && tilesY_ > 0) {
-        const size_t triangles = corners_.size() / 3;
-        if (triangles_.size() < triangles) {
-            triangles_.resize(triangles);
-            triangleOk_.resize(triangles);
+        // Set-ups go by command, so that drawing can fetch them ahead.
+        if (triangles_.size() < commands_.size()) {
+            triangles_.resize(commands_.size());
+            triangleOk_.resize(commands_.size());
         }
         Run(kBinPhase);
         nextTile_.store(0, std::memory_order_relaxed);
@@ -219,6 +221,54 @@ void RasterTiles::BinRect(int worker, uint32_t command, const int* clip, double 
             bins_[base + size_t(ty) * size_t(tilesX_) + size_t(tx)].push_back(command);
 }
 
+// Adds a triangle to the bins of the tiles its box meets within the clip
+// rectangle, leaving out tiles that lie wholly outside one of its edges.
+void RasterTiles::BinTriangle(int worker, uint32_t command, const int* clip, const RasterTriangle& t)
+{
+    const int ix0 = std::max(clip[0], t.box[0]), iy0 = std::max(clip[1], t.box[1]);
+    const int ix1 = std::min(clip[2], t.box[2]), iy1 = std::min(clip[3], t.box[3]);
+    if (ix0 >= ix1 || iy0 >= iy1)
+        return;
+    const int tx0 = ix0 >> kTileShift, ty0 = iy0 >> kTileShift;
+    const int tx1 = (ix1 - 1) >> kTileShift, ty1 = (iy1 - 1) >> kTileShift;
+    const size_t base = size_t(worker) * size_t(tilesX_) * size_t(tilesY_);
+    if (tx0 == tx1 && ty0 == ty1) {
+        bins_[base + size_t(ty0) * size_t(tilesX_) + size_t(tx0)].push_back(command);
+        return;
+    }
+    // The edges with the inside on their positive side, in 28.4 fixed point.
+    int64_t ex[3], ey[3], px[3], py[3];
+    const bool triangle = t.count == 3;
+    if (triangle) {
+        const int64_t area = int64_t(t.xy[1][0] - t.xy[0][0]) * (t.xy[2][1] - t.xy[0][1]) -
+                             int64_t(t.xy[1][1] - t.xy[0][1]) * (t.xy[2][0] - t.xy[0][0]);
+        for (int i = 0; i < 3; ++i) {
+            const int a = area > 0 ? i : (i + 1) % 3, b = area > 0 ? (i + 1) % 3 : i;
+            px[i] = t.xy[a][0];
+            py[i] = t.xy[a][1];
+            ex[i] = int64_t(t.xy[b][0]) - px[i];
+            ey[i] = int64_t(t.xy[b][1]) - py[i];
+        }
+    }
+    for (int ty = ty0; ty <= ty1; ++ty)
+        for (int tx = tx0; tx <= tx1; ++tx) {
+            if (triangle) {
+                // The tile's pixel centre where each edge's function is
+                // largest: below zero there, the tile is outside.
+                const int64_t x0 = 16 * int64_t(tx << kTileShift) + 8, x1 = x0 + 16 * (kTileSize - 1);
+                const int64_t y0 = 16 * int64_t(ty << kTileShift) + 8, y1 = y0 + 16 * (kTileSize - 1);
+                bool outside = false;
+                for (int i = 0; i < 3 && !outside; ++i) {
+                    const int64_t x = ey[i] < 0 ? x1 : x0, y = ex[i] > 0 ? y1 : y0;
+                    outside = ex[i] * (y - py[i]) - ey[i] * (x - px[i]) < 0;
+                }
+                if (outside)
+                    continue;
+            }
+            bins_[base + size_t(ty) * size_t(tilesX_) + size_t(tx)].push_back(command);
+        }
+}
+
 // Sets up and bins this thread's share of the commands, a contiguous run so
 // that every bin keeps submission order.
 void RasterTiles::Bin(int worker)
@@ -232,12 +282,12 @@ void RasterTiles::Bin(int worker)
         const uint32_t command = uint32_t(i);
         switch (c.kind) {
         case kTriangle: {
-            RasterTriangle& t = triangles_[c.index];
+            RasterTriangle& t = triangles_[i];
             const Vertex* v = &corners_[size_t(c.index) * 3];
             const bool ok = t.Setup(v[0], v[1], v[2], c.groups);
-            triangleOk_[c.index] = ok;
+            triangleOk_[i] = ok;
             if (ok)
-                BinRect(worker, command, clip, t.box[0], t.box[1], t.box[2], t.box[3]);
+                BinTriangle(worker, command, clip, t);
             break;
         }
         case kLine: {
@@ -271,7 +321,18 @@ void RasterTiles::DrawTile(RasterCore& core, int tile)
     uint32_t current = UINT32_MAX;
     const size_t stride = size_t(tilesX_) * size_t(tilesY_);
     for (int w = 0; w < threadCount_; ++w) {
-        for (uint32_t i : bins_[size_t(w) * stride + size_t(tile)]) {
+        const std::vector<uint32_t>& bin = bins_[size_t(w) * stride + size_t(tile)];
+        for (size_t j = 0; j < bin.size(); ++j) {
+            // The set-ups were written by whichever thread binned them:
+            // fetched a few commands ahead, they arrive in time.
+            if (j + kAhead < bin.size()) {
+                const uint32_t ahead = bin[j + kAhead];
+                __builtin_prefetch(&commands_[ahead]);
+                const char* setup = reinterpret_cast<const char*>(&triangles_[ahead]);
+                for (size_t line = 0; line < sizeof(RasterTriangle); line += 64)
+                    __builtin_prefetch(setup + line);
+            }
+            const uint32_t i = bin[j];
             const Command& c = commands_[i];
             if (c.state != current) {
                 current = c.state;
@@ -279,8 +340,8 @@ void RasterTiles::DrawTile(RasterCore& core, int tile)
             }
             switch (c.kind) {
             case kTriangle:
-                if (triangleOk_[c.index])
-                    core.DrawTriangle(triangles_[c.index]);
+                if (triangleOk_[i])
+                    core.DrawTriangle(triangles_[i]);
                 break;
             case kLine: core.DrawLine(vertices_[c.index], vertices_[c.index + 1]); break;
             case kPoint: core.DrawPoint(vertices_[c.index]); break;

@@ -71,6 +71,7 @@ private:
     void Work(int index);
     void Bin(int worker);
     void BinRect(int worker, uint32_t command, const int* clip, double x0, double y0, double x1, double y1);
+    void BinTriangle(int worker, uint32_t command, const int* clip, const RasterTriangle& t);
     void DrawTile(RasterCore& core, int tile);
     void ThreadMain(int index);
 
@@ -86,7 +87,7 @@ private:
     std::vector<Vertex> corners_;    // three per triangle
     std::vector<Vertex> vertices_;   // of lines and points
     std::vector<Clear> clears_;
-    std::vector<RasterTriangle> triangles_;   // set up while binning
+    std::vector<RasterTriangle> triangles_;   // set up while binning, by command
     std::vector<uint8_t> triangleOk_;
     RasterStats counted_;   // by flushes the caller has not collected yet
     // Per thread and tile, in that order: the commands that touch the tile.
