@@ -199,7 +199,7 @@ struct Lanes {
         return _mm256_shuffle_epi8(_mm256_inserti128_si256(_mm256_castsi128_si256(Pairs(t, at, p, q)), Pairs(t, at, r, s), 1),
                                    order);
     }
-    static P FetchBilinear(const uint32_t* t, I i00, I i10, I i01, I i11, I top, I bottom)
+    __attribute__((always_inline)) static P FetchBilinear(const uint32_t* t, I i00, I i10, I i01, I i11, I top, I bottom)
     {
         // Unless a row of the texture wrapped or was clamped under a pixel,
         // its two texels lie side by side: one load takes both.
