@@ -123,8 +123,10 @@ constexpr uint8_t kBoundLowered = 1, kBoundUnknown = 3;
 
 // Where block (bx, by) of 8 x 8 pixels keeps its depth bound: the blocks of
 // each 64 x 64 tile lie together, so that threads drawing different tiles
-// never write the same cache line.
-inline size_t BoundsIndex(int bx, int by, int tilesX)
+// never write the same cache line. Static, like everything the span
+// routines use from here: each instruction set's file keeps its own copy,
+// and code built for one set never stands in for another's.
+static inline size_t BoundsIndex(int bx, int by, int tilesX)
 {
     return (size_t(by >> 3) * size_t(tilesX) + size_t(bx >> 3)) * 64 + size_t((by & 7) << 3) + size_t(bx & 7);
 }
@@ -148,6 +150,6 @@ SpanFn PickSpanAvx512(const SpanKey& key);
 unsigned PrepareSpanContext(SpanContext& context, const RasterState& state, bool hasDepth, bool hasColour,
                             SimdPath path);
 
-inline void RunSpans(const SpanInput& in) { in.context->fn(in); }
+static inline void RunSpans(const SpanInput& in) { in.context->fn(in); }
 
 } // namespace pl::raster
