@@ -47,7 +47,25 @@ void Context::DropTextures()
 {
     rasterizer.Flush();
     rasterizer.SetState(raster::RasterState());
+    retired.clear();
     dirty = true;
+}
+
+void Context::Flush()
+{
+    if (retired.empty())
+        rasterizer.Flush();
+    else
+        DropTextures();
+}
+
+void Context::Retire(Tmu& t, std::map<uint32_t, Decoded>::iterator it)
+{
+    // A frame that never ends must not hoard them.
+    constexpr size_t kMaxRetired = 256;
+    if (retired.size() >= kMaxRetired)
+        DropTextures();
+    retired.push_back(t.decoded.extract(it));
 }
 
 // The state a freshly opened window starts with.

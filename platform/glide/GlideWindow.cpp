@@ -107,7 +107,7 @@ void grSstWinClose()
     Context& c = Context::Get();
     if (!c.open)
         return;
-    c.rasterizer.Flush();
+    c.Flush();
     if (c.window && c.changedWindow) {
         c.window->SetFullscreen(c.savedFullscreen);
         c.window->SetSize(c.savedWidth, c.savedHeight);
@@ -127,7 +127,7 @@ void grSstWinClose()
 int grSstScreenWidth() { return Context::Get().width; }
 int grSstScreenHeight() { return Context::Get().height; }
 // The board finishes what it was given.
-void grSstIdle() { Context::Get().rasterizer.Flush(); }
+void grSstIdle() { Context::Get().Flush(); }
 
 void grSstPerfStats(PerfStats* stats)
 {
@@ -159,7 +159,7 @@ void grBufferSwap(int /*swapInterval*/)
     Context& c = Context::Get();
     if (!c.open)
         return;
-    c.rasterizer.Flush();
+    c.Flush();
     c.front ^= 1;
     if (c.window)
         c.window->Present(c.colour[c.front].data(), c.width, c.height, c.width);
@@ -191,7 +191,7 @@ bool grLfbLock(int type, int buffer, int /*writeMode*/, int origin, bool /*pixel
     Context& c = Context::Get();
     if (!c.open || !info || type != LfbReadOnly || origin != OriginUpperLeft)
         return false;
-    c.rasterizer.Flush();
+    c.Flush();
     info->writeMode = 0;
     info->origin = OriginUpperLeft;
     info->strideInBytes = static_cast<uint32_t>(c.width) * 2;
@@ -218,7 +218,7 @@ bool grLfbReadRegion(int buffer, uint32_t x, uint32_t y, uint32_t width, uint32_
     if (!c.open || !destination || x >= uint32_t(c.width) || y >= uint32_t(c.height) ||
         width > uint32_t(c.width) - x || height > uint32_t(c.height) - y || stride < width * 2)
         return false;
-    c.rasterizer.Flush();
+    c.Flush();
     uint8_t* out = static_cast<uint8_t*>(destination);
     for (uint32_t row = 0; row < height; ++row) {
         uint8_t* d = out + size_t(row) * stride;

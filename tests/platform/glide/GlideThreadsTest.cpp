@@ -129,3 +129,31 @@ TEST_F(PlatformGlideThreads, DownloadAfterDrawingKeepsEarlierPixels)
     EXPECT_EQ(BackPixel(100, 100), 0xf800);
     EXPECT_EQ(BackPixel(500, 100), 0x07e0);
 }
+
+// A new palette decodes a paletted texture again in place: primitives
+// drawn with the old copy keep its texels, every frame after a swap too
+// (the old copies are let go once drawn).
+TEST_F(PlatformGlideThreads, NewPaletteKeepsEarlierPixels)
+{
+    std::vector<uint8_t> index(8 * 8, 7);
+    TexInfo info;
+    info.largeLod = info.smallLod = Lod8;
+    info.aspect = Aspect1x1;
+    info.format = TexP8;
+    info.data = index.data();
+    grTexDownloadMipMap(0, 0, MipMapLevelsBoth, &info);
+    grTexSource(0, 0, MipMapLevelsBoth, &info);
+    grTexCombine(0, FnLocal, FactorZero, FnLocalAlpha, FactorZero, false, false);
+    grColorCombine(FnScaleOther, FactorOne, LocalIterated, OtherTexture, false);
+    Palette palette = {};
+    for (int frame = 0; frame < 3; ++frame) {
+        for (int band = 0; band < 4; ++band) {
+            palette.entry[7] = band % 2 ? 0x0000ff00u : 0x00ff0000u;   // green, red
+            grTexDownloadTablePartial(0, TablePalette, &palette, 7, 7);
+            Rect(float(160 * band), 0, float(160 * band + 160), 480);
+        }
+        for (int band = 0; band < 4; ++band)
+            EXPECT_EQ(BackPixel(160 * band + 80, 240), band % 2 ? 0x07e0 : 0xf800) << "frame " << frame << ", band " << band;
+        grBufferSwap(0);
+    }
+}
