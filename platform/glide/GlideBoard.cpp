@@ -61,11 +61,15 @@ void Context::Flush()
 
 void Context::Retire(Tmu& t, std::map<uint32_t, Decoded>::iterator it)
 {
-    // A frame that never ends must not hoard them.
-    constexpr size_t kMaxRetired = 256;
-    if (retired.size() >= kMaxRetired)
+    // One thread draws at once: nothing recorded can still need it. And a
+    // frame that never ends must not hoard them.
+    constexpr size_t kMaxRetired = 64;
+    if (rasterizer.GetThreads() == 1 || retired.size() >= kMaxRetired)
         DropTextures();
-    retired.push_back(t.decoded.extract(it));
+    if (rasterizer.GetThreads() == 1)
+        t.decoded.erase(it);
+    else
+        retired.push_back(t.decoded.extract(it));
 }
 
 // The state a freshly opened window starts with.

@@ -132,7 +132,7 @@ TEST_F(PlatformGlideThreads, DownloadAfterDrawingKeepsEarlierPixels)
 
 // A new palette decodes a paletted texture again in place: primitives
 // drawn with the old copy keep its texels, every frame after a swap too
-// (the old copies are let go once drawn).
+// (the old copies are let go once drawn), on one thread as on several.
 TEST_F(PlatformGlideThreads, NewPaletteKeepsEarlierPixels)
 {
     std::vector<uint8_t> index(8 * 8, 7);
@@ -146,7 +146,8 @@ TEST_F(PlatformGlideThreads, NewPaletteKeepsEarlierPixels)
     grTexCombine(0, FnLocal, FactorZero, FnLocalAlpha, FactorZero, false, false);
     grColorCombine(FnScaleOther, FactorOne, LocalIterated, OtherTexture, false);
     Palette palette = {};
-    for (int frame = 0; frame < 3; ++frame) {
+    for (int frame = 0; frame < 4; ++frame) {
+        SetRasterThreads(frame < 2 ? 4 : 1);
         for (int band = 0; band < 4; ++band) {
             palette.entry[7] = band % 2 ? 0x0000ff00u : 0x00ff0000u;   // green, red
             grTexDownloadTablePartial(0, TablePalette, &palette, 7, 7);
