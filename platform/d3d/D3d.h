@@ -348,6 +348,14 @@ Result EnumerateDevices(DeviceEnumCallback callback, void* user, uint32_t flags)
 // A DirectDraw object for the adapter (null for the primary one).
 Result CreateDirectDraw(const Guid* guid, DirectDraw** out);
 
+// Drawing threads of the rasterizer behind every device (see
+// raster::Rasterizer::SetThreads): 1 draws each primitive as it comes, more
+// record primitives and draw them in screen tiles whenever the frame, a
+// depth buffer or a texture is read, changed or shown outside drawing. 0
+// (the default) takes the machine's threads. Applies to live devices too.
+void SetRasterThreads(int count);
+int GetRasterThreads();
+
 // ---- Set-up for tests and tools ----
 
 struct ModeConfig {

@@ -89,6 +89,8 @@ DeviceImpl::DeviceImpl(DirectDrawImpl* d, SurfaceImpl* t) : dd(d), target(t)
 {
     dd->AddRef();
     target->AddRef();
+    dd->devices.push_back(this);
+    rasterizer.SetThreads(System::Get().rasterThreads);
     renderStates[RsZEnable] = target->zbuffer ? kZbTrue : kZbFalse;
     renderStates[RsShadeMode] = kShadeGouraud;
     renderStates[RsZWriteEnable] = 1;
@@ -117,6 +119,9 @@ DeviceImpl::DeviceImpl(DirectDrawImpl* d, SurfaceImpl* t) : dd(d), target(t)
 
 DeviceImpl::~DeviceImpl()
 {
+    rasterizer.Flush();
+    auto& list = dd->devices;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
     for (SurfaceImpl*& t : textures)
         if (t) {
             t->Release();
@@ -124,6 +129,12 @@ DeviceImpl::~DeviceImpl()
         }
     target->Release();
     dd->Release();
+}
+
+void DeviceImpl::DepthWritten(const SurfaceImpl* zbuffer)
+{
+    if (target->zbuffer == zbuffer)
+        rasterizer.DepthChanged();
 }
 
 Result DeviceImpl::GetCaps(DeviceDesc* desc)

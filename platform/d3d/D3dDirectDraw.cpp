@@ -303,6 +303,18 @@ void DirectDrawImpl::Present(const SurfaceImpl& front)
         window->Present(front.argb.data(), int(front.width), int(front.height), int(front.width));
 }
 
+void DirectDrawImpl::FinishDrawing()
+{
+    for (DeviceImpl* d : devices)
+        d->Finish();
+}
+
+void DirectDrawImpl::DepthWritten(const SurfaceImpl* zbuffer)
+{
+    for (DeviceImpl* d : devices)
+        d->DepthWritten(zbuffer);
+}
+
 void DirectDrawImpl::ApplyGamma(const GammaRamp& ramp)
 {
     if (!window || !exclusive)

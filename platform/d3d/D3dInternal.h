@@ -9,6 +9,7 @@
 
 namespace pl::d3d {
 
+class DeviceImpl;
 class DirectDrawImpl;
 class SurfaceImpl;
 
@@ -20,6 +21,7 @@ struct System {
     void* sinkUser = nullptr;
     int live = 0;
     uint32_t nextSerial = 1;
+    int rasterThreads = 0;
     std::vector<DirectDrawImpl*> ddraws;
 
     static System& Get();
@@ -127,6 +129,11 @@ public:
     void LeaveExclusive();
     void Present(const SurfaceImpl& front);
     void ApplyGamma(const GammaRamp& ramp);
+    // Every device of this object draws what it recorded: before surfaces
+    // are read, changed, shown or freed outside drawing.
+    void FinishDrawing();
+    // A depth buffer was written through a lock.
+    void DepthWritten(const SurfaceImpl* zbuffer);
 
     AdapterConfig config;
     pl::Window* window = nullptr;
@@ -138,6 +145,7 @@ public:
     bool gammaChanged = false;
     SurfaceImpl* primary = nullptr;      // not owned
     std::vector<SurfaceImpl*> surfaces;  // not owned: every live surface of this object
+    std::vector<DeviceImpl*> devices;    // not owned: every live device drawing for this object
 };
 
 class Direct3DImpl : public Direct3D {
@@ -169,6 +177,12 @@ public:
                          uint32_t flags) override;
     Result Clear(uint32_t count, const Rect* rects, uint32_t flags, uint32_t colour, float z,
                  uint32_t stencil) override;
+
+    // Draws what the rasterizer recorded.
+    void Finish() { rasterizer.Flush(); }
+    void SetThreads(int count) { rasterizer.SetThreads(count); }
+    // The depth buffer changed outside drawing.
+    void DepthWritten(const SurfaceImpl* zbuffer);
 
 private:
     // Points the rasterizer at the target's current buffers and state.

@@ -41,6 +41,8 @@ SurfaceImpl::SurfaceImpl(DirectDrawImpl* d, Kind k, uint32_t w, uint32_t h, cons
 
 SurfaceImpl::~SurfaceImpl()
 {
+    // Drawing still recorded may read this surface's pixels or texels.
+    dd->FinishDrawing();
     if (gamma)
         gamma->primary = nullptr;
     if (next)
@@ -101,6 +103,7 @@ Result SurfaceImpl::AddAttachedSurface(Surface* surface)
         return kErrSurfaceAttached;
     if (z->width != width || z->height != height)
         return kErrInvalidParams;
+    dd->FinishDrawing();
     z->AddRef();
     zbuffer = z;
     return kOk;
@@ -110,6 +113,7 @@ Result SurfaceImpl::DeleteAttachedSurface(uint32_t, Surface* surface)
 {
     if (!zbuffer || (surface && surface != zbuffer))
         return kErrNotFound;
+    dd->FinishDrawing();
     zbuffer->Release();
     zbuffer = nullptr;
     return kOk;
@@ -127,6 +131,10 @@ Result SurfaceImpl::Lock(const Rect* rect, SurfaceDesc* desc, uint32_t flags)
         return kErrGeneric;
     if (kind == Kind::BackBuffer && System::Get().TakeFault(Fault::LockBackBuffer))
         return kErrGeneric;
+    // A locked buffer shows what was drawn, and drawing must not go on
+    // under the caller's hands.
+    if (kind != Kind::Texture)
+        dd->FinishDrawing();
     GetSurfaceDesc(desc);
     switch (kind) {
     case Kind::Primary:
@@ -170,8 +178,11 @@ Result SurfaceImpl::Unlock(const Rect*)
         }
         std::vector<uint8_t>().swap(staging);
     }
-    if (!lockReadOnly)
+    if (!lockReadOnly) {
         ++version;
+        if (kind == Kind::ZBuffer)
+            dd->DepthWritten(this);
+    }
     return kOk;
 }
 
@@ -183,6 +194,7 @@ Result SurfaceImpl::Flip(Surface* target, uint32_t)
         return kErrSurfaceLost;
     if (locked || next->locked)
         return kErrSurfaceBusy;
+    dd->FinishDrawing();
     argb.swap(next->argb);
     dd->Present(*this);
     return kOk;
@@ -258,6 +270,8 @@ const raster::Texture* SurfaceImpl::Decoded()
         stamp = stamp * 31 + s->version + 1;
     if (stamp == decodedStamp)
         return &texture;
+    // Drawing still recorded reads the texels about to be replaced.
+    dd->FinishDrawing();
     size_t total = 0;
     const SurfaceImpl* s = this;
     for (int n = 0; n < levels; ++n, s = s->next)

@@ -199,6 +199,17 @@ void LoseSurfaces()
 
 int LiveObjects() { return System::Get().live; }
 
+void SetRasterThreads(int count)
+{
+    System& s = System::Get();
+    s.rasterThreads = count < 0 ? 0 : count;
+    for (DirectDrawImpl* dd : s.ddraws)
+        for (DeviceImpl* d : dd->devices)
+            d->SetThreads(s.rasterThreads);
+}
+
+int GetRasterThreads() { return System::Get().rasterThreads; }
+
 void SetTraceSink(TraceSink sink, void* user)
 {
     System& s = System::Get();

@@ -204,6 +204,14 @@ bool grLfbUnlock(int type, int buffer);
 bool grLfbReadRegion(int buffer, uint32_t x, uint32_t y, uint32_t width, uint32_t height, uint32_t stride,
                      void* destination);
 
+// Drawing threads of the rasterizer behind the library (see
+// raster::Rasterizer::SetThreads): 1 draws each primitive as it comes, more
+// record primitives and draw them in screen tiles at the calls that read or
+// show the frame. 0 (the default) takes the machine's threads. Applies to
+// the open window at once.
+void SetRasterThreads(int count);
+int GetRasterThreads();
+
 // Set-up for tests and tools: the boards the queries report (null or a
 // count of 0: no board), and back to the default of one Voodoo board with
 // two 4 MB texture units.
@@ -211,6 +219,10 @@ void SetBoards(const BoardConfig* boards, int count);
 void ResetBoards();
 // Makes the next grSstWinOpen fail, as a board that refuses the mode would.
 void FailNextWinOpen();
+// Makes every window open at this size, whatever resolution is asked for,
+// as a board driving a larger display would: for tools that measure larger
+// screens through the driver. 0 x 0 (the default) opens the size asked for.
+void SetScreenSize(int width, int height);
 // How many texture downloads each unit took since the last window open.
 int GetDownloadCount(int tmu);
 

@@ -45,8 +45,31 @@ void Context::Warn(uint32_t bit, const char* what)
 
 void Context::DropTextures()
 {
+    rasterizer.Flush();
     rasterizer.SetState(raster::RasterState());
+    retired.clear();
     dirty = true;
+}
+
+void Context::Flush()
+{
+    if (retired.empty())
+        rasterizer.Flush();
+    else
+        DropTextures();
+}
+
+void Context::Retire(Tmu& t, std::map<uint32_t, Decoded>::iterator it)
+{
+    // One thread draws at once: nothing recorded can still need it. And a
+    // frame that never ends must not hoard them.
+    constexpr size_t kMaxRetired = 64;
+    if (rasterizer.GetThreads() == 1 || retired.size() >= kMaxRetired)
+        DropTextures();
+    if (rasterizer.GetThreads() == 1)
+        t.decoded.erase(it);
+    else
+        retired.push_back(t.decoded.extract(it));
 }
 
 // The state a freshly opened window starts with.
@@ -102,6 +125,23 @@ void ResetBoards()
 }
 
 void FailNextWinOpen() { Context::Get().failNextOpen = true; }
+
+void SetScreenSize(int width, int height)
+{
+    Context& c = Context::Get();
+    const bool valid = width > 0 && height > 0 && width <= 8192 && height <= 8192;
+    c.forcedWidth = valid ? width : 0;
+    c.forcedHeight = valid ? height : 0;
+}
+
+void SetRasterThreads(int count)
+{
+    Context& c = Context::Get();
+    c.rasterThreads = count < 0 ? 0 : count;
+    c.rasterizer.SetThreads(c.rasterThreads);
+}
+
+int GetRasterThreads() { return Context::Get().rasterThreads; }
 
 int GetDownloadCount(int tmu)
 {

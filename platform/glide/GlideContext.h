@@ -41,6 +41,8 @@ struct Context {
     HwConfig boards;
     bool boardsSet = false;
     bool failNextOpen = false;
+    int rasterThreads = 0;
+    int forcedWidth = 0, forcedHeight = 0;
     bool initialised = false;
     int selected = 0;
 
@@ -75,6 +77,10 @@ struct Context {
     uint8_t fogTable[64] = {};
     Tmu tmu[kMaxTmus];
     int tmuCount = 0;
+    // Decoded copies taken out of their units while primitives recorded
+    // with them may still wait to be drawn: kept until Flush. Before the
+    // rasterizer, which draws what it still holds as it goes.
+    std::vector<std::map<uint32_t, Decoded>::node_type> retired;
 
     raster::Rasterizer rasterizer;
     float coordScale[2][2] = {{1, 1}, {1, 1}};   // per stage: s and t to normalised coordinates
@@ -87,8 +93,14 @@ struct Context {
     uint32_t ToArgb(uint32_t value) const;
     void ResetState();
     void BindTarget();
-    // Forgets the rasterizer's texture pointers before decoded copies go.
+    // Draws what the rasterizer recorded and forgets its texture pointers,
+    // before decoded copies go.
     void DropTextures();
+    // Draws what the rasterizer recorded; retired copies go then.
+    void Flush();
+    // Takes a decoded copy out of its unit without waiting for the
+    // primitives that sample it to be drawn.
+    void Retire(Tmu& t, std::map<uint32_t, Decoded>::iterator it);
     void Warn(uint32_t bit, const char* what);
 };
 

@@ -130,12 +130,10 @@ void grTexDownloadMipMap(int tmu, uint32_t address, int /*evenOdd*/, const TexIn
     // Decoded copies that overlap the new bytes are stale now.
     Context& c = Context::Get();
     for (auto it = t->decoded.begin(); it != t->decoded.end();) {
-        if (it->first < address + bytes && address < it->first + it->second.bytes) {
-            c.DropTextures();
-            it = t->decoded.erase(it);
-        } else {
+        if (it->first < address + bytes && address < it->first + it->second.bytes)
+            c.Retire(*t, it++);
+        else
             ++it;
-        }
     }
     c.dirty = true;
 }
@@ -178,8 +176,8 @@ const Decoded* ResolveSource(Context& c, int tmu)
         if (d.smallLod == t.source.smallLod && d.largeLod == t.source.largeLod && d.aspect == t.source.aspect &&
             d.format == t.source.format && (!paletted || std::memcmp(d.palette, t.palette, sizeof(d.palette)) == 0))
             return &d;
+        c.Retire(t, it);
     }
-    c.DropTextures();   // the entry may be the one in use
     Decoded& d = t.decoded[t.sourceAddress];
     d.smallLod = t.source.smallLod;
     d.largeLod = t.source.largeLod;

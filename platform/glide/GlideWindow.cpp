@@ -64,6 +64,10 @@ bool grSstWinOpen(pl::Window* window, int resolution, int /*refresh*/, int colou
         Log("Glide: resolution %d is not supported", resolution);
         return false;
     }
+    if (c.forcedWidth > 0) {
+        w = c.forcedWidth;
+        h = c.forcedHeight;
+    }
     if (colourFormat < ColourArgb || colourFormat > ColourBgra || colourBuffers < 2 || auxBuffers < 1) {
         Log("Glide: window open with colour format %d, %d colour and %d auxiliary buffers is not supported",
             colourFormat, colourBuffers, auxBuffers);
@@ -91,6 +95,7 @@ bool grSstWinOpen(pl::Window* window, int resolution, int /*refresh*/, int colou
     c.depth.assign(size_t(w) * size_t(h), 0xffff);
     c.front = 0;
     c.ResetState();
+    c.rasterizer.SetThreads(c.rasterThreads);
     c.BindTarget();
     c.rasterizer.ResetStats();
     c.open = true;
@@ -102,6 +107,7 @@ void grSstWinClose()
     Context& c = Context::Get();
     if (!c.open)
         return;
+    c.Flush();
     if (c.window && c.changedWindow) {
         c.window->SetFullscreen(c.savedFullscreen);
         c.window->SetSize(c.savedWidth, c.savedHeight);
@@ -120,7 +126,8 @@ void grSstWinClose()
 
 int grSstScreenWidth() { return Context::Get().width; }
 int grSstScreenHeight() { return Context::Get().height; }
-void grSstIdle() {}
+// The board finishes what it was given.
+void grSstIdle() { Context::Get().Flush(); }
 
 void grSstPerfStats(PerfStats* stats)
 {
@@ -152,6 +159,7 @@ void grBufferSwap(int /*swapInterval*/)
     Context& c = Context::Get();
     if (!c.open)
         return;
+    c.Flush();
     c.front ^= 1;
     if (c.window)
         c.window->Present(c.colour[c.front].data(), c.width, c.height, c.width);
@@ -183,6 +191,7 @@ bool grLfbLock(int type, int buffer, int /*writeMode*/, int origin, bool /*pixel
     Context& c = Context::Get();
     if (!c.open || !info || type != LfbReadOnly || origin != OriginUpperLeft)
         return false;
+    c.Flush();
     info->writeMode = 0;
     info->origin = OriginUpperLeft;
     info->strideInBytes = static_cast<uint32_t>(c.width) * 2;
@@ -209,6 +218,7 @@ bool grLfbReadRegion(int buffer, uint32_t x, uint32_t y, uint32_t width, uint32_
     if (!c.open || !destination || x >= uint32_t(c.width) || y >= uint32_t(c.height) ||
         width > uint32_t(c.width) - x || height > uint32_t(c.height) - y || stride < width * 2)
         return false;
+    c.Flush();
     uint8_t* out = static_cast<uint8_t*>(destination);
     for (uint32_t row = 0; row < height; ++row) {
         uint8_t* d = out + size_t(row) * stride;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 // The software rasterizer behind the Glide and Direct3D stand-ins. It knows
 // nothing of either API: a caller describes the pipeline once per batch in a
@@ -117,11 +118,24 @@ struct RasterState {
 struct RasterStats {
     uint64_t pixelsIn = 0;        // pixels covered by primitives
     uint64_t pixelsDepthFail = 0;
-    uint64_t pixelsOut = 0;       // pixels written
+    uint64_t pixelsOut = 0;       // pixels that passed the depth test
     uint64_t triangles = 0;
 };
 
-struct Planes;
+// The instruction sets the pixel routines are built for. Every set draws
+// the same picture bit for bit; the best one the processor has is used
+// unless another is asked for.
+enum class SimdPath : uint8_t { Portable, Sse2, Avx2, Avx512 };
+// The build has the set and the processor runs it.
+bool SimdPathSupported(SimdPath path);
+SimdPath BestSimdPath();
+const char* SimdPathName(SimdPath path);
+// The processor's hardware threads (at least 1).
+int MachineThreads();
+
+class RasterCore;
+class RasterTiles;
+class RasterBounds;
 struct SpanContext;
 
 class Rasterizer {
@@ -131,12 +145,32 @@ public:
     Rasterizer(const Rasterizer&) = delete;
     Rasterizer& operator=(const Rasterizer&) = delete;
 
+    // Drawing threads. With 1 every call draws before it returns. With more,
+    // calls are recorded and drawn at Flush by that many threads, each
+    // drawing whole screen tiles in the order the calls came: the picture is
+    // the same pixel for pixel. 0 takes the machine's threads. Flushes first.
+    void SetThreads(int count);
+    int GetThreads() const { return threads_; }
+    // Draws everything recorded. Whoever reads or changes the target's
+    // buffers or the state's textures outside the rasterizer flushes first.
+    void Flush();
+
+    // An unsupported set falls back to the best supported one. Flushes first.
+    void SetSimdPath(SimdPath path);
+    SimdPath GetSimdPath() const { return path_; }
+
+    // Flushes first. The buffers must stay valid while the rasterizer may
+    // draw into them: until the next SetTarget, or its end (which draws what
+    // is still recorded). The depth buffer is assumed changed: call again
+    // (or DepthChanged) whenever it was written outside the rasterizer.
     void SetTarget(const Target& target);
     const Target& GetTarget() const { return target_; }
+    void DepthChanged();
 
     // Takes a copy of the state; the span routine is chosen here, once per
     // state change, not per triangle. The samplers' textures are used by
-    // pointer: they must stay valid until the next SetState.
+    // pointer: they must stay valid until the next SetState, and until the
+    // next Flush when threads draw.
     void SetState(const RasterState& state);
     const RasterState& GetState() const { return state_; }
 
@@ -153,21 +187,25 @@ public:
     void ClearColour(uint32_t argb, int x0, int y0, int x1, int y1);
     void ClearDepth(uint16_t value, int x0, int y0, int x1, int y1);
 
-    const RasterStats& GetStats() const { return stats_; }
-    void ResetStats() { stats_ = RasterStats(); }
+    // Flushes first.
+    const RasterStats& GetStats();
+    void ResetStats();
 
 private:
-    void FillPolygon(const double (*xy)[2], int count, const Planes& planes);
-    void FillTriangle(const int64_t* a, const int64_t* b, const int64_t* c, const Planes& planes);
-    void Pixel(int x, int y, const double* values);
+    void Prepare();
     void UpdateClip();
 
     Target target_;
     RasterState state_;
-    SpanContext* context_;   // worked out from state_ and target_
+    std::unique_ptr<SpanContext> context_;   // worked out from state_ and target_
     unsigned planeGroups_ = 0;   // the attribute planes the state reads
     RasterStats stats_;
     int clip_[4] = {0, 0, 0, 0};
+    SimdPath path_;
+    int threads_ = 1;
+    std::unique_ptr<RasterBounds> bounds_;
+    std::unique_ptr<RasterCore> core_;     // draws at once (one thread)
+    std::unique_ptr<RasterTiles> tiles_;   // records and draws in tiles (several)
 };
 
 // 1/oow as stored in a W buffer: a 4-bit exponent over a 12-bit mantissa,

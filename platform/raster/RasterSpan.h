@@ -1,57 +1,155 @@
 #pragma once
 
-// Internal to the rasterizer: what a span routine receives.
+// Internal to the rasterizer: what a span routine receives, and the span
+// routines of every instruction set.
 #include "platform/raster/Raster.h"
+
+#include <cstddef>
 
 namespace pl::raster {
 
-// In groups of four that the span routines load together: the colour in
-// pixel lane order, then what every pixel needs, then the second texture.
+// The attributes: the colour in pixel lane order, 1/w, the first texture's
+// s/w and t/w, z, the second texture's.
 enum Attr { kB, kG, kR, kA, kOow, kS0, kT0, kZ, kS1, kT1, kAttrCount };
-constexpr int kAttrGroups = 3;
 
-// Which attribute groups a state reads (bits by group: colour, base, second
-// texture); a triangle's set-up skips the others.
-constexpr unsigned kGroupColour = 1, kGroupBase = 2, kGroupTwo = 4;
+// Which attribute planes a state reads (the colour, 1/w, the first
+// texture's coordinates, z, the second texture's); a triangle's set-up
+// skips the others.
+constexpr unsigned kGroupColour = 1, kGroupBase = 2, kGroupTwo = 4, kGroupTex = 8, kGroupZ = 16;
 
-// Attribute planes of one primitive: value(x, y) = at + dx (x - ox) + dy (y - oy).
-// Left unset on purpose: whoever fills it writes every group (a triangle's
-// set-up is on the per-triangle path).
+// Attribute planes of one primitive. Every span routine evaluates an
+// attribute at pixel (x, y) of a row whose first covered pixel is xLod
+// (SpanRow) in the same float operations, so that a pixel's value depends
+// on the primitive and the pixel alone, not on the instruction set or on
+// where the row was cut (tiles):
+//   row = at + dy x ((float(y) + 0.5) - oy)
+//   col = (float(xLod) + (0.5 - ox)) + float(x - xLod)
+//   value = row + dx x col
+// The planes are padded with zeros to kPlanes, a multiple of every lane
+// set's width.
+constexpr int kPlanes = 16;
 struct Planes {
     float ox, oy;
-    float at[4 * kAttrGroups];
-    float dx[4 * kAttrGroups];
-    float dy[4 * kAttrGroups];
+    alignas(64) float at[kPlanes];
+    alignas(64) float dx[kPlanes];
+    alignas(64) float dy[kPlanes];
 };
 
+// The mip level is chosen once per run of this many pixels of a row, at
+// the run's first pixel; runs count from the row's first covered pixel.
+constexpr int kRun = 8;
+
+// Pixels x0 <= x < x1 of row y. xLod is the first pixel of the row that the
+// primitive covers within the clip rectangle, whatever part of the row is
+// drawn now: values and mip runs count from it.
 struct SpanRow {
-    int y, x0, x1;   // pixels x0 <= x < x1 of row y
+    int y, x0, x1, xLod;
 };
 
+// One mip level as the addressing reads it.
+struct LevelView {
+    const uint32_t* texels;
+    int widthLog2;
+    int maskS, maskT;
+    float scaleS, scaleT;   // normalised coordinate to 24.8 texels
+};
+
+// One sampler: its texture's levels, filter and wrap.
+struct SamplerView {
+    float width0, height0;   // level 0 in texels
+    int lastLevel;
+    int biasTwice;
+    bool mipmap;
+    bool bilinear;
+    bool clampS, clampT;
+    LevelView level[kMaxLevels];
+
+    void Init(const Sampler& s);
+};
+
+// What the span routines take from the state, worked out once per state or
+// target change, in plain numbers that every instruction set loads its own
+// way.
 struct SpanContext;
 struct SpanInput;
 using SpanFn = void (*)(const SpanInput&);
 
+struct SpanContext {
+    SpanFn fn = nullptr;
+    SamplerView s0, s1;
+    // The combine stage: out = (c | cFill) x (t | tFill) / 255 & keep per
+    // channel (B, G, R, A); a fill of 255 takes an input out of a channel.
+    int cFill[4] = {}, tFill[4] = {}, keep[4] = {};
+    // Depth test: whether there is one, its function, and which outcomes
+    // pass.
+    bool depth = false;
+    Compare compare = Compare::Less;
+    bool passLess = false, passEqual = false, passGreater = false;
+    bool writeColour = false;
+    bool writeDepth = false;
+    bool wDepth = false;
+    bool iterated = true;
+    bool lowering = true; // depth writes can only lower stored values
+    bool two = false;     // a second texture, lightened over the first
+    bool fog = false;
+    bool blend = false;
+    uint32_t constant = 0;   // ARGB, for a constant colour source
+    uint32_t fogColour = 0;
+    int fogTable[64] = {};
+    Blend srcBlend = Blend::One, dstBlend = Blend::Zero;
+};
+
 // A batch of rows of one primitive, drawn with one state.
 struct SpanInput {
     const SpanContext* context;
-    const RasterState* state;
     const Target* target;
     RasterStats* stats;
     const Planes* planes;
     const SpanRow* rows;
     int rowCount;
+    // The columns this batch may touch: the clip rectangle within the tile
+    // and the target. A span routine reads and writes nothing outside them.
+    int xMin, xMax;
+    // The depth bounds' state per 8 x 8 block (see RasterBounds), which
+    // depth writes mark; null when there are none to keep. boundsTiles: the
+    // bounds' tiles in a row (BoundsIndex).
+    uint8_t* bounds;
+    int boundsTiles;
 };
 
-constexpr int kRowBatch = 64;
+// How depth writes mark a block's bound: lowered (it may be tighter now)
+// or unknown (values may have risen above it).
+constexpr uint8_t kBoundLowered = 1, kBoundUnknown = 3;
 
-// What the span routines take from the state, worked out once per state
-// or target change; and the routine chosen for it.
-SpanContext* CreateSpanContext();
-void DestroySpanContext(SpanContext* context);
-// hasDepth: the target has a depth buffer (otherwise depth is off).
-// Returns the attribute groups the state reads.
-unsigned PrepareSpanContext(SpanContext* context, const RasterState& state, bool hasDepth, bool hasColour);
-void RunSpans(const SpanInput& in);
+// Where block (bx, by) of 8 x 8 pixels keeps its depth bound: the blocks of
+// each 64 x 64 tile lie together, so that threads drawing different tiles
+// never write the same cache line. Static, like everything the span
+// routines use from here: each instruction set's file keeps its own copy,
+// and code built for one set never stands in for another's.
+static inline size_t BoundsIndex(int bx, int by, int tilesX)
+{
+    return (size_t(by >> 3) * size_t(tilesX) + size_t(bx >> 3)) * 64 + size_t((by & 7) << 3) + size_t(bx & 7);
+}
+
+// The choices a span routine is made for.
+struct SpanKey {
+    int tex;     // 0 none, 1 point sampled, 2 bilinear
+    bool depth;
+};
+
+// The routine for a key, one per instruction set; null for a set this
+// build has not compiled.
+SpanFn PickSpanPortable(const SpanKey& key);
+SpanFn PickSpanSse2(const SpanKey& key);
+SpanFn PickSpanAvx2(const SpanKey& key);
+SpanFn PickSpanAvx512(const SpanKey& key);
+
+// Fills the context for a state and picks its routine. hasDepth: the target
+// has a depth buffer (otherwise depth is off). Returns the attribute groups
+// the state reads.
+unsigned PrepareSpanContext(SpanContext& context, const RasterState& state, bool hasDepth, bool hasColour,
+                            SimdPath path);
+
+static inline void RunSpans(const SpanInput& in) { in.context->fn(in); }
 
 } // namespace pl::raster

@@ -1,25 +1,43 @@
 // Measures the software rasterizer on a scene like the game's: bilinear,
-// mip-mapped, depth-tested Gouraud triangles of mixed sizes with an overdraw
-// of three. Prints Mpixels per second and the frame time per resolution, in
-// the thread's own CPU time (the best of the frames).
-//
-// Usage: raster_bench [triangles] [frames]
+// mip-mapped, W-buffered, Gouraud-modulated triangles of mixed sizes with an
+// overdraw of three, drawn in random order. Prints Mpixels per second and
+// the frame time per resolution, on one thread (the thread's own CPU time:
+// other work on the machine does not count) and on all threads (wall time,
+// the frame drawn in tiles), the best of the frames each, with the
+// processor time that frame took on all threads together.
 #include "CommandLine.h"
 
 #include "platform/raster/Raster.h"
 #include "platform/sys/Random.h"
 
 #include <algorithm>
-#include <ctime>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <string>
 #include <vector>
 
 using namespace pl::raster;
 
 namespace {
+
+const char kUsage[] =
+    "usage: raster_bench [--triangles N] [--frames N] [--threads N] [--simd NAME]\n"
+    "\n"
+    "Times the software rasterizer: N textured, depth-tested triangles a frame\n"
+    "at 640 x 480 and 1024 x 768, on one thread and on several; the best frame\n"
+    "counts.\n"
+    "  --triangles N   triangles a frame, 1 to 10000000 (default 20000)\n"
+    "  --frames N      frames at each size, 1 to 100000 (default 10)\n"
+    "  --threads N     threads of the second measurement, 1 to 1024 (default: the machine's)\n"
+    "  --simd NAME     portable, sse2, avx2 or avx512 (default: the best the processor has)\n"
+    "  -h, --help      this text\n"
+    "Exit status: 0 done, 2 bad command line.\n";
 
 struct MipTexture {
     std::vector<uint32_t> data[9];
@@ -44,12 +62,24 @@ struct MipTexture {
 
 float Frand() { return float(pl::Rand()) / 32767.0f; }
 
-// The time this thread ran: other work on the machine does not count.
 double ThreadSeconds()
 {
     timespec t;
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// All threads of the process together.
+double ProcessSeconds()
+{
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+double WallSeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 // A scene like a game's: objects made of grids of adjacent triangles, their
@@ -108,78 +138,134 @@ std::vector<Vertex> MakeScene(int width, int height, int count)
     return v;
 }
 
-const char kUsage[] =
-    "usage: raster_bench [--triangles N] [--frames N]\n"
-    "\n"
-    "Times the software rasterizer on one core: N textured, depth-tested\n"
-    "triangles a frame at 640 x 480 and 1024 x 768; the best frame counts.\n"
-    "  --triangles N   triangles a frame, 1 to 10000000 (default 20000)\n"
-    "  --frames N      frames at each size, 1 to 100000 (default 10)\n"
-    "  -h, --help      this text\n"
-    "Exit status: 0 done, 2 bad command line.\n";
+struct Result {
+    double seconds = 1e30;   // the best frame
+    double cpu = 0;          // its processor time, all threads together
+    uint64_t pixels = 0, written = 0;
+};
+
+// Draws the scene frames times on this many threads; one thread is timed by
+// its own CPU time, several by the wall clock.
+Result Measure(const std::vector<Vertex>& scene, const Texture& tex, int w, int h, int threads, SimdPath path,
+               int frames)
+{
+    std::vector<uint32_t> colour(size_t(w) * h);
+    std::vector<uint16_t> depth(size_t(w) * h);
+    Rasterizer r;
+    r.SetSimdPath(path);
+    r.SetThreads(threads);
+    Target t;
+    t.colour = colour.data();
+    t.colourPitch = w;
+    t.depth = depth.data();
+    t.depthPitch = w;
+    t.width = w;
+    t.height = h;
+    r.SetTarget(t);
+    RasterState s;
+    s.texOp = TexOp::Stage0;
+    s.sampler[0].texture = &tex;
+    s.sampler[0].bilinear = true;
+    s.sampler[0].mipmap = true;
+    s.colourOp = ColourOp::Modulate;
+    s.alphaOp = AlphaOp::Zero;
+    s.depthMode = DepthMode::WBuffer;
+    s.depthCompare = Compare::Less;
+    s.depthWrite = true;
+    r.SetState(s);
+    Result best;
+    for (int f = 0; f < frames; ++f) {
+        r.ResetStats();
+        const double t0 = threads == 1 ? ThreadSeconds() : WallSeconds(), c0 = ProcessSeconds();
+        r.ClearColour(0, 0, 0, w, h);
+        r.ClearDepth(0xffff, 0, 0, w, h);
+        for (size_t i = 0; i + 2 < scene.size(); i += 3)
+            r.DrawTriangle(scene[i], scene[i + 1], scene[i + 2]);
+        r.Flush();
+        const double dt = (threads == 1 ? ThreadSeconds() : WallSeconds()) - t0, dc = ProcessSeconds() - c0;
+        if (dt < best.seconds) {
+            best.seconds = dt;
+            best.cpu = threads == 1 ? dt : dc;
+            best.pixels = r.GetStats().pixelsIn;
+            best.written = r.GetStats().pixelsOut;
+        }
+    }
+    return best;
+}
+
+bool ParsePath(const char* text, SimdPath* out)
+{
+    static const struct {
+        const char* name;
+        SimdPath path;
+    } kPaths[] = {{"portable", SimdPath::Portable}, {"sse2", SimdPath::Sse2}, {"avx2", SimdPath::Avx2},
+                  {"avx512", SimdPath::Avx512}};
+    for (const auto& p : kPaths)
+        if (std::strcmp(text, p.name) == 0) {
+            *out = p.path;
+            return true;
+        }
+    return false;
+}
+
+std::string LoadAverage()
+{
+    std::ifstream in("/proc/loadavg");
+    std::string one;
+    return in >> one ? one : std::string("unknown");
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    int triangles = 20000, frames = 10;
+    int triangles = 20000, frames = 10, threads = MachineThreads();
+    SimdPath path = BestSimdPath();
     cli::CommandLine cl(argc, argv, "raster_bench", kUsage);
     while (cl.Next()) {
         if (cl.Is("--triangles"))
             cl.Int(&triangles, 1, 10000000);
         else if (cl.Is("--frames"))
             cl.Int(&frames, 1, 100000);
-        else
+        else if (cl.Is("--threads"))
+            cl.Int(&threads, 1, 1024);
+        else if (cl.Is("--simd")) {
+            std::string name;
+            if (!cl.Text(&name))
+                continue;
+            if (!ParsePath(name.c_str(), &path))
+                cl.Fail("--simd takes portable, sse2, avx2 or avx512, not '" + name + "'");
+            else if (!SimdPathSupported(path))
+                cl.Fail(std::string("this build or processor has no ") + SimdPathName(path) + " span routines");
+        } else
             cl.Unknown();
     }
     if (cl.Stopped())
         return cl.Status();
     MipTexture tex;
+    std::printf("%d triangles a frame, best of %d frames, %s span routines, %d hardware threads, load average %s\n",
+                triangles, frames, SimdPathName(path), MachineThreads(), LoadAverage().c_str());
+    std::printf("%-9s %7s %8s %10s %9s %9s %8s %8s\n", "size", "threads", "overdraw", "Mpixel/s", "ms/frame", "cpu ms",
+                "written", "speed-up");
     const int sizes[2][2] = {{640, 480}, {1024, 768}};
     for (const auto& size : sizes) {
         const int w = size[0], h = size[1];
-        std::vector<uint32_t> colour(size_t(w) * h);
-        std::vector<uint16_t> depth(size_t(w) * h);
-        Rasterizer r;
-        Target t;
-        t.colour = colour.data();
-        t.colourPitch = w;
-        t.depth = depth.data();
-        t.depthPitch = w;
-        t.width = w;
-        t.height = h;
-        r.SetTarget(t);
-        RasterState s;
-        s.texOp = TexOp::Stage0;
-        s.sampler[0].texture = &tex.tex;
-        s.sampler[0].bilinear = true;
-        s.sampler[0].mipmap = true;
-        s.colourOp = ColourOp::Modulate;
-        s.alphaOp = AlphaOp::Zero;
-        s.depthMode = DepthMode::WBuffer;
-        s.depthCompare = Compare::Less;
-        s.depthWrite = true;
-        r.SetState(s);
         const std::vector<Vertex> scene = MakeScene(w, h, triangles);
-        double best = 1e30;
-        uint64_t pixels = 0, written = 0;
-        for (int f = 0; f < frames; ++f) {
-            r.ResetStats();
-            const double t0 = ThreadSeconds();
-            r.ClearColour(0, 0, 0, w, h);
-            r.ClearDepth(0xffff, 0, 0, w, h);
-            for (size_t i = 0; i + 2 < scene.size(); i += 3)
-                r.DrawTriangle(scene[i], scene[i + 1], scene[i + 2]);
-            const double dt = ThreadSeconds() - t0;
-            if (dt < best) {
-                best = dt;
-                pixels = r.GetStats().pixelsIn;
-                written = r.GetStats().pixelsOut;
-            }
+        double one = 0;
+        for (int n : {1, threads}) {
+            if (n == 1 && one > 0)
+                continue;
+            const Result r = Measure(scene, tex.tex, w, h, n, path, frames);
+            const double mps = double(r.pixels) / r.seconds / 1e6;
+            if (n == 1)
+                one = mps;
+            char speedUp[32] = "";
+            if (n > 1 && one > 0)
+                std::snprintf(speedUp, sizeof speedUp, "%.2fx", mps / one);
+            std::printf("%4dx%-4d %7d %8.2f %10.1f %9.2f %9.2f %7.0f%% %8s\n", w, h, n,
+                        double(r.pixels) / (double(w) * h), mps, r.seconds * 1e3, r.cpu * 1e3,
+                        100.0 * double(r.written) / double(std::max<uint64_t>(r.pixels, 1)), speedUp);
         }
-        std::printf("%4dx%-4d %6zu triangles  overdraw %.2f  %7.1f Mpixel/s  frame %.2f ms  (%.0f%% written)\n", w, h,
-                    scene.size() / 3, double(pixels) / (double(w) * h), double(pixels) / best / 1e6, best * 1e3,
-                    100.0 * double(written) / double(std::max<uint64_t>(pixels, 1)));
     }
     return 0;
 }

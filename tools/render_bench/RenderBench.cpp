@@ -1,13 +1,22 @@
 // render_bench: flies the camera round the demo house on the viewer's tour
 // (through every room and the portals between them) and reports frames per
-// second and milliseconds per frame for each render driver at 640 x 480 and
-// 1024 x 768. Headless; one core.
+// second and milliseconds per frame for each render driver at 640 x 480,
+// 1024 x 768 and 1920 x 1080, with the stand-ins' rasterizer on one thread
+// and on all the machine's threads. Headless.
+//
+// The Glide driver offers no mode above 1024 x 768: its 1920 x 1080 figure
+// is the driver's 1024 x 768 mode on a board whose window opens at
+// 1920 x 1080; the Direct3D adapter is given a 1920 x 1080 mode.
 #include "CommandLine.h"
 #include "ViewKit.h"
 
 #include "ek/render/EkCameraData.h"
+#include "platform/d3d/D3d.h"
+#include "platform/glide/Glide.h"
+#include "platform/raster/Raster.h"
 #include "platform/sys/Clock.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -23,7 +32,7 @@ const char kUsage[] =
     "  --scene FILE    the scene (default Game\\Worlds\\Dogfights\\df_1.ekf)\n"
     "  --frames N      frames per run, 1 to 1000000 (default 600)\n"
     "  --driver NAME   only this driver (gtglide or gthal; default both)\n"
-    "  --size WxH      only this size (default 640x480 and 1024x768)\n"
+    "  --size WxH      only this size (default 640x480, 1024x768 and 1920x1080)\n"
     "  -h, --help      this text\n"
     "Exit status: 0 done, 1 a run failed, 2 bad command line.\n";
 
@@ -83,22 +92,51 @@ int main(int argc, char** argv)
     struct Size {
         int w, h;
     };
-    std::vector<Size> sizes = {{640, 480}, {1024, 768}};
+    std::vector<Size> sizes = {{640, 480}, {1024, 768}, {1920, 1080}};
     if (onlyW > 0)
         sizes = {{onlyW, onlyH}};
     std::vector<const char*> drivers = {"gtglide", "gthal"};
     if (!onlyDriver.empty())
         drivers = {onlyDriver.c_str()};
+    const int allThreads = pl::raster::MachineThreads();
     int status = 0;
-    std::printf("%-8s %-9s %10s %10s %12s\n", "driver", "size", "fps", "ms/frame", "tris/frame");
+    std::printf("%-8s %-9s %7s %10s %10s %12s\n", "driver", "size", "threads", "fps", "ms/frame", "tris/frame");
     for (const char* d : drivers)
-        for (const Size& s : sizes) {
-            Result r{};
-            if (!Run(data, scene, d, s.w, s.h, frames, r)) {
-                status = 1;
-                continue;
+        for (const Size& s : sizes)
+            for (int threads : {1, allThreads}) {
+                pl::glide::SetRasterThreads(threads);
+                pl::d3d::SetRasterThreads(threads);
+                // Screens beyond the drivers' own modes (see the top).
+                const bool glide = std::string(d) == "gtglide";
+                int openW = s.w, openH = s.h;
+                if (glide && (s.w > 1024 || s.h > 768)) {
+                    pl::glide::SetScreenSize(s.w, s.h);
+                    openW = 1024;
+                    openH = 768;
+                }
+                if (!glide) {
+                    pl::d3d::AdapterConfig adapter = pl::d3d::DefaultAdapter();
+                    const bool listed =
+                        std::any_of(adapter.modes.begin(), adapter.modes.end(), [&](const pl::d3d::ModeConfig& m) {
+                            return m.width == uint32_t(s.w) && m.height == uint32_t(s.h);
+                        });
+                    if (!listed) {
+                        adapter.modes.push_back({uint32_t(s.w), uint32_t(s.h), 16});
+                        adapter.modes.push_back({uint32_t(s.w), uint32_t(s.h), 32});
+                    }
+                    pl::d3d::SetAdapters({adapter});
+                }
+                Result r{};
+                const bool ok = Run(data, scene, d, openW, openH, frames, r);
+                pl::glide::SetScreenSize(0, 0);
+                pl::d3d::ResetAdapters();
+                if (!ok) {
+                    status = 1;
+                    continue;
+                }
+                std::printf("%-8s %4dx%-4d %7d %10.1f %10.3f %12u\n", d, s.w, s.h, threads, r.fps, r.ms, r.triangles);
+                if (allThreads == 1)
+                    break;
             }
-            std::printf("%-8s %4dx%-4d %10.1f %10.3f %12u\n", d, s.w, s.h, r.fps, r.ms, r.triangles);
-        }
     return status;
 }

@@ -4,9 +4,12 @@
 
 using namespace pl::raster;
 
+class PlatformRasterClip : public RasterTest {};
+VO_RASTER_CONFIGS(PlatformRasterClip);
+
 // Nothing outside the clip rectangle (or the target) is touched, and the
 // inside is fully covered even by triangles with far-away vertices.
-TEST(PlatformRasterClip, ViewportRectangle)
+TEST_P(PlatformRasterClip, ViewportRectangle)
 {
     const float far = 3.0e7f;
     struct Case {
@@ -17,7 +20,7 @@ TEST(PlatformRasterClip, ViewportRectangle)
         {V(-far, 10), V(far, 10.5f), V(3, far)},
     };
     for (const Case& c : cases) {
-        TestTarget t(32, 32, 0xdeadbeef);
+        TestTarget t = Target(32, 32, 0xdeadbeef);
         RasterState s = CountingState();
         s.srcBlend = Blend::One;
         s.dstBlend = Blend::Zero;
@@ -42,19 +45,19 @@ TEST(PlatformRasterClip, ViewportRectangle)
     }
 }
 
-TEST(PlatformRasterClip, LargeTriangleCoversWholeClip)
+TEST_P(PlatformRasterClip, LargeTriangleCoversWholeClip)
 {
-    TestTarget t(40, 30);
+    TestTarget t = Target(40, 30);
     RasterState s = CountingState();
     t.rast.SetState(s);
     t.rast.DrawTriangle(V(-1.0e6f, -1.0e6f), V(4.0e6f, -1.0e6f), V(-1.0e6f, 4.0e6f));
-    for (uint32_t c : t.colour)
+    for (uint32_t c : t.Colour())
         ASSERT_EQ(c, 1u);
 }
 
-TEST(PlatformRasterClip, ClearsRespectClip)
+TEST_P(PlatformRasterClip, ClearsRespectClip)
 {
-    TestTarget t(8, 8, 5, 7);
+    TestTarget t = Target(8, 8, 5, 7);
     RasterState s;
     s.clipX0 = 2;
     s.clipY0 = 2;

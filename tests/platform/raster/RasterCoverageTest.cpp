@@ -2,15 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 using namespace pl::raster;
 
+class PlatformRasterCoverage : public RasterTest {};
+VO_RASTER_CONFIGS(PlatformRasterCoverage);
+
 // A square of two triangles covers exactly the pixels whose centres lie
 // inside, including those on its top and left edges.
-TEST(PlatformRasterCoverage, SquareOwnsTopLeftEdges)
+TEST_P(PlatformRasterCoverage, SquareOwnsTopLeftEdges)
 {
-    TestTarget t(8, 8);
+    TestTarget t = Target(8, 8);
     t.rast.SetState(CountingState());
     t.rast.DrawTriangle(V(1, 1), V(5, 1), V(5, 5));
     t.rast.DrawTriangle(V(1, 1), V(5, 5), V(1, 5));
@@ -21,9 +26,9 @@ TEST(PlatformRasterCoverage, SquareOwnsTopLeftEdges)
 
 // Pixel centres exactly on edges: on the left and top they belong to the
 // triangle, on the right and bottom to the neighbour.
-TEST(PlatformRasterCoverage, CentresOnEdges)
+TEST_P(PlatformRasterCoverage, CentresOnEdges)
 {
-    TestTarget t(8, 8);
+    TestTarget t = Target(8, 8);
     t.rast.SetState(CountingState());
     // Square whose edges pass through pixel centres 1.5 and 4.5.
     t.rast.DrawTriangle(V(1.5f, 1.5f), V(4.5f, 1.5f), V(4.5f, 4.5f));
@@ -35,10 +40,10 @@ TEST(PlatformRasterCoverage, CentresOnEdges)
 
 // A jittered mesh of triangles on the 1/16 grid, drawn additively: every
 // pixel inside is hit exactly once, whatever the winding of each triangle.
-TEST(PlatformRasterCoverage, MeshHasNoGapsOrOverlaps)
+TEST_P(PlatformRasterCoverage, MeshHasNoGapsOrOverlaps)
 {
     const int n = 12, cell = 8, size = n * cell;
-    TestTarget t(size + 16, size + 16);
+    TestTarget t = Target(size + 16, size + 16);
     t.rast.SetState(CountingState());
     std::srand(7);
     float px[n + 1][n + 1], py[n + 1][n + 1];
@@ -70,9 +75,9 @@ TEST(PlatformRasterCoverage, MeshHasNoGapsOrOverlaps)
 }
 
 // A fan of thin triangles around a centre on a fractional position.
-TEST(PlatformRasterCoverage, FanAroundCentre)
+TEST_P(PlatformRasterCoverage, FanAroundCentre)
 {
-    TestTarget t(64, 64);
+    TestTarget t = Target(64, 64);
     t.rast.SetState(CountingState());
     const float cx = 31.3125f, cy = 30.8125f;
     const float ring[][2] = {{2, 2}, {20, 1.5f}, {40.25f, 2}, {61, 2}, {61.5f, 30}, {61, 61},
@@ -90,23 +95,23 @@ TEST(PlatformRasterCoverage, FanAroundCentre)
             ASSERT_EQ(t.At(x, y), 1u) << x << "," << y;
 }
 
-TEST(PlatformRasterCoverage, DegenerateTrianglesDrawNothing)
+TEST_P(PlatformRasterCoverage, DegenerateTrianglesDrawNothing)
 {
-    TestTarget t(16, 16);
+    TestTarget t = Target(16, 16);
     t.rast.SetState(CountingState());
     t.rast.DrawTriangle(V(1, 1), V(10, 10), V(5, 5));
     t.rast.DrawTriangle(V(3, 3), V(3, 3), V(3, 3));
     const float nan = std::numeric_limits<float>::quiet_NaN();
     t.rast.DrawTriangle(V(nan, 1), V(10, 10), V(1, 10));
-    for (uint32_t c : t.colour)
+    for (uint32_t c : t.Colour())
         ASSERT_EQ(c, 0u);
 }
 
 // Lines leave out their last pixel so that a closed loop touches each pixel
 // once; points take the pixel their position falls in.
-TEST(PlatformRasterCoverage, LinesAndPoints)
+TEST_P(PlatformRasterCoverage, LinesAndPoints)
 {
-    TestTarget t(16, 16);
+    TestTarget t = Target(16, 16);
     t.rast.SetState(CountingState());
     t.rast.DrawLine(V(2.5f, 2.5f), V(10.5f, 2.5f));
     t.rast.DrawLine(V(10.5f, 2.5f), V(10.5f, 8.5f));
@@ -123,13 +128,83 @@ TEST(PlatformRasterCoverage, LinesAndPoints)
     EXPECT_EQ(t.At(10, 2), 1u);   // start of the second line
     EXPECT_EQ(t.At(10, 8), 1u);
 
-    TestTarget p(4, 4);
+    TestTarget p = Target(4, 4);
     p.rast.SetState(CountingState());
     p.rast.DrawPoint(V(1.99f, 3.0f));
     p.rast.DrawPoint(V(4.0f, 1.0f));   // outside
     EXPECT_EQ(p.At(1, 3), 1u);
     int sum = 0;
-    for (uint32_t c : p.colour)
+    for (uint32_t c : p.Colour())
         sum += int(c);
     EXPECT_EQ(sum, 1);
+}
+
+namespace {
+
+// The fill rule written out plainly: a pixel belongs to a triangle when its
+// centre lies inside, or on an edge that is a top edge (horizontal, the
+// inside below) or a left edge (the inside to its right), in exact
+// arithmetic on the corners rounded to 1/16 pixel.
+int64_t Sixteenths(float v)
+{
+    const double f = double(v) * 16.0;
+    return int64_t(f + std::copysign(0.5, f));
+}
+
+bool Covers(const pl::raster::Vertex* v, int px, int py)
+{
+    int64_t x[3], y[3];
+    for (int i = 0; i < 3; ++i) {
+        x[i] = Sixteenths(v[i].x);
+        y[i] = Sixteenths(v[i].y);
+    }
+    const int64_t area = (x[1] - x[0]) * (y[2] - y[0]) - (y[1] - y[0]) * (x[2] - x[0]);
+    if (area == 0)
+        return false;
+    const int64_t cx = 16 * px + 8, cy = 16 * py + 8;
+    for (int i = 0; i < 3; ++i) {
+        // Edges taken so that the inside is on their positive side.
+        const int a = area > 0 ? i : (i + 1) % 3, b = area > 0 ? (i + 1) % 3 : i;
+        const int64_t dx = x[b] - x[a], dy = y[b] - y[a];
+        const int64_t e = dx * (cy - y[a]) - dy * (cx - x[a]);
+        const bool topLeft = dy < 0 || (dy == 0 && dx > 0);
+        if (e < 0 || (e == 0 && !topLeft))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// Random triangles, small and large, some with corners on pixel centres and
+// edges through them: exactly the pixels the rule gives, on every
+// instruction set and thread count.
+TEST_P(PlatformRasterCoverage, MatchesTheRuleExactly)
+{
+    const int size = 40;
+    uint32_t seed = 99;
+    const auto next = [&](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 8) % uint32_t(n));
+    };
+    for (int k = 0; k < 300; ++k) {
+        TestTarget t = Target(size, size);
+        t.rast.SetState(CountingState());
+        const int spread = k % 3 == 0 ? 8 : 48;
+        pl::raster::Vertex v[3];
+        const float cx = float(next(size)), cy = float(next(size));
+        for (auto& p : v) {
+            // Half the corners on the 1/2 grid (pixel centres and edges),
+            // the others anywhere on the 1/64 grid.
+            const float step = k % 2 ? 0.5f : 1.0f / 64.0f;
+            p = V(cx + float(next(spread * 2 * int(1 / step)) - spread * int(1 / step)) * step,
+                  cy + float(next(spread * 2 * int(1 / step)) - spread * int(1 / step)) * step);
+        }
+        t.rast.DrawTriangle(v[0], v[1], v[2]);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                ASSERT_EQ(t.At(x, y), Covers(v, x, y) ? 1u : 0u)
+                    << "triangle " << k << " (" << v[0].x << ", " << v[0].y << ") (" << v[1].x << ", " << v[1].y
+                    << ") (" << v[2].x << ", " << v[2].y << ") at " << x << ", " << y;
+    }
 }

@@ -7,6 +7,11 @@
 
 using namespace pl::raster;
 
+class PlatformRasterBlend : public RasterTest {};
+VO_RASTER_CONFIGS(PlatformRasterBlend);
+class PlatformRasterDepth : public RasterTest {};
+VO_RASTER_CONFIGS(PlatformRasterDepth);
+
 namespace {
 
 void Quad(Rasterizer& r, float x0, float y0, float x1, float y1, float oow = 1, float z = 0)
@@ -28,7 +33,7 @@ void ExpectNear(uint32_t got, uint32_t want, int tol, const char* what)
 } // namespace
 
 // Every compare function, on both depth formats, with and without writing.
-TEST(PlatformRasterDepth, CompareModes)
+TEST_P(PlatformRasterDepth, CompareModes)
 {
     struct Case {
         Compare cmp;
@@ -50,7 +55,7 @@ TEST(PlatformRasterDepth, CompareModes)
             const bool expect[3] = {c.passNearer, c.passEqual, c.passFarther};
             for (int k = 0; k < 3; ++k) {
                 for (bool write : {false, true}) {
-                    TestTarget t(8, 8, 0, 0xffff);
+                    TestTarget t = Target(8, 8, 0, 0xffff);
                     RasterState s;
                     s.colourSource = ColourSource::Constant;
                     s.constantColour = 0xff111111;
@@ -83,7 +88,7 @@ TEST(PlatformRasterDepth, CompareModes)
     }
 }
 
-TEST(PlatformRasterDepth, WEncoding)
+TEST_P(PlatformRasterDepth, WEncoding)
 {
     EXPECT_EQ(EncodeW(1.0f), 0);
     EXPECT_EQ(EncodeW(2.0f), 0);        // nearer than 1 stores 0
@@ -107,7 +112,7 @@ TEST(PlatformRasterDepth, WEncoding)
 }
 
 // The blend equations with the factors the drivers use.
-TEST(PlatformRasterBlend, Equations)
+TEST_P(PlatformRasterBlend, Equations)
 {
     struct Case {
         Blend src, dst;
@@ -125,7 +130,7 @@ TEST(PlatformRasterBlend, Equations)
         {Blend::DstAlpha, Blend::OneMinusDstAlpha, 0x00ffffff, 0x80000000, 0x40808080},
     };
     for (const Case& c : cases) {
-        TestTarget t(4, 4, c.dest);
+        TestTarget t = Target(4, 4, c.dest);
         RasterState s;
         s.colourSource = ColourSource::Constant;
         s.constantColour = c.colour;
@@ -137,7 +142,7 @@ TEST(PlatformRasterBlend, Equations)
     }
 }
 
-TEST(PlatformRasterBlend, CombineOps)
+TEST_P(PlatformRasterBlend, CombineOps)
 {
     static const uint32_t texel = 0x80ff8000;
     const uint32_t* level = &texel;
@@ -153,7 +158,7 @@ TEST(PlatformRasterBlend, CombineOps)
         {ColourOp::Modulate, AlphaOp::Zero, 0x00204000},
     };
     for (const Case& c : cases) {
-        TestTarget t(4, 4);
+        TestTarget t = Target(4, 4);
         RasterState s;
         s.colourSource = ColourSource::Constant;
         s.constantColour = 0x40208040;
@@ -168,9 +173,9 @@ TEST(PlatformRasterBlend, CombineOps)
 }
 
 // Gouraud colours are interpolated linearly on the screen.
-TEST(PlatformRasterBlend, GouraudInterpolation)
+TEST_P(PlatformRasterBlend, GouraudInterpolation)
 {
-    TestTarget t(64, 4);
+    TestTarget t = Target(64, 4);
     RasterState s;
     s.alphaOp = AlphaOp::One;
     t.rast.SetState(s);
@@ -186,7 +191,7 @@ TEST(PlatformRasterBlend, GouraudInterpolation)
 }
 
 // Table fog by distance, with the fog colour blended over the result.
-TEST(PlatformRasterBlend, FogTable)
+TEST_P(PlatformRasterBlend, FogTable)
 {
     RasterState s;
     s.colourSource = ColourSource::Constant;
@@ -196,7 +201,7 @@ TEST(PlatformRasterBlend, FogTable)
     for (int i = 0; i < 64; ++i)
         s.fogTable[i] = static_cast<uint8_t>(i * 4);
     for (int entry : {0, 8, 20, 40, 63}) {
-        TestTarget t(4, 4);
+        TestTarget t = Target(4, 4);
         t.rast.SetState(s);
         Quad(t.rast, 0, 0, 4, 4, 1.0f / FogTableDistance(entry));
         const int want = entry * 4;
@@ -204,7 +209,7 @@ TEST(PlatformRasterBlend, FogTable)
         EXPECT_EQ(Channel(t.At(1, 1), 24), 255) << "alpha keeps";
     }
     // Half-way between two entries interpolates.
-    TestTarget t(4, 4);
+    TestTarget t = Target(4, 4);
     t.rast.SetState(s);
     Quad(t.rast, 0, 0, 4, 4, 1.0f / (FogTableDistance(20) * 1.125f));
     EXPECT_NEAR(Channel(t.At(1, 1), 0), 82, 2);

@@ -1,11 +1,52 @@
 #pragma once
 
-// A small colour and depth target for rasterizer tests.
+// A small colour and depth target for rasterizer tests, and the ways of
+// drawing every test runs under: each instruction set the machine has, on
+// one thread and on several (tiles).
 #include "platform/raster/Raster.h"
 
+#include <gtest/gtest.h>
+
+#include <cctype>
 #include <cstddef>
 #include <limits>
+#include <ostream>
+#include <string>
 #include <vector>
+
+struct RasterConfig {
+    pl::raster::SimdPath path;
+    int threads;
+};
+
+inline void PrintTo(const RasterConfig& c, std::ostream* os)
+{
+    *os << pl::raster::SimdPathName(c.path) << " on " << c.threads << " thread" << (c.threads > 1 ? "s" : "");
+}
+
+inline std::vector<RasterConfig> AllRasterConfigs()
+{
+    using pl::raster::SimdPath;
+    std::vector<RasterConfig> all;
+    for (SimdPath p : {SimdPath::Portable, SimdPath::Sse2, SimdPath::Avx2, SimdPath::Avx512})
+        if (pl::raster::SimdPathSupported(p))
+            for (int threads : {1, 3})
+                all.push_back({p, threads});
+    return all;
+}
+
+inline std::string RasterConfigName(const ::testing::TestParamInfo<RasterConfig>& info)
+{
+    std::string name;
+    for (const char* c = pl::raster::SimdPathName(info.param.path); *c; ++c)
+        if (std::isalnum(static_cast<unsigned char>(*c)))
+            name += *c;
+    return name + "_" + std::to_string(info.param.threads) + "threads";
+}
+
+// Every TEST_P of a fixture runs under every configuration.
+#define VO_RASTER_CONFIGS(Fixture) \
+    INSTANTIATE_TEST_SUITE_P(All, Fixture, ::testing::ValuesIn(AllRasterConfigs()), RasterConfigName)
 
 struct TestTarget {
     int width, height;
@@ -13,9 +54,11 @@ struct TestTarget {
     std::vector<uint16_t> depth;
     pl::raster::Rasterizer rast;
 
-    TestTarget(int w, int h, uint32_t fill = 0, uint16_t z = 0xffff)
+    TestTarget(int w, int h, uint32_t fill = 0, uint16_t z = 0xffff, RasterConfig config = {pl::raster::BestSimdPath(), 1})
         : width(w), height(h), colour(std::size_t(w) * h, fill), depth(std::size_t(w) * h, z)
     {
+        rast.SetSimdPath(config.path);
+        rast.SetThreads(config.threads);
         pl::raster::Target t;
         t.colour = colour.data();
         t.colourPitch = w;
@@ -25,8 +68,34 @@ struct TestTarget {
         t.height = h;
         rast.SetTarget(t);
     }
-    uint32_t At(int x, int y) const { return colour[std::size_t(y) * width + x]; }
-    uint16_t ZAt(int x, int y) const { return depth[std::size_t(y) * width + x]; }
+    // Reads flush what threads still have to draw.
+    uint32_t At(int x, int y)
+    {
+        rast.Flush();
+        return colour[std::size_t(y) * width + x];
+    }
+    uint16_t ZAt(int x, int y)
+    {
+        rast.Flush();
+        return depth[std::size_t(y) * width + x];
+    }
+    const std::vector<uint32_t>& Colour()
+    {
+        rast.Flush();
+        return colour;
+    }
+    const std::vector<uint16_t>& Depth()
+    {
+        rast.Flush();
+        return depth;
+    }
+};
+
+// A fixture whose tests run under every configuration; Target makes a
+// target drawn that way.
+class RasterTest : public ::testing::TestWithParam<RasterConfig> {
+protected:
+    TestTarget Target(int w, int h, uint32_t fill = 0, uint16_t z = 0xffff) { return TestTarget(w, h, fill, z, GetParam()); }
 };
 
 inline pl::raster::Vertex V(float x, float y, float oow = 1.0f)

@@ -7,6 +7,9 @@
 
 using namespace pl::raster;
 
+class PlatformRasterTexture : public RasterTest {};
+VO_RASTER_CONFIGS(PlatformRasterTexture);
+
 namespace {
 
 // A texture whose texel at (x, y) holds x in red and y in green.
@@ -46,10 +49,10 @@ Vertex TV(float x, float y, float oow, float u, float v)
 
 // A plane leaning away from the viewer: each pixel shows the texel that the
 // perspective mapping puts under its centre, not the screen-linear one.
-TEST(PlatformRasterTexture, PerspectiveCorrect)
+TEST_P(PlatformRasterTexture, PerspectiveCorrect)
 {
     CoordTexture ct(256, 4);
-    TestTarget t(200, 4);
+    TestTarget t = Target(200, 4);
     t.rast.SetState(TextureState(&ct.tex, false));
     const float oowL = 1.0f, oowR = 0.125f;   // right side eight times farther
     Vertex a = TV(0, 0, oowL, 0, 0), b = TV(200, 0, oowR, 1, 0);
@@ -70,14 +73,14 @@ TEST(PlatformRasterTexture, PerspectiveCorrect)
     EXPECT_GT(farFromLinear, 50);
 }
 
-TEST(PlatformRasterTexture, PointAndBilinear)
+TEST_P(PlatformRasterTexture, PointAndBilinear)
 {
     static const uint32_t tex2x2[4] = {0xff000000, 0xffff0000, 0xff0000ff, 0xffffffff};
     const uint32_t* l = tex2x2;
     Texture tex;
     ASSERT_TRUE(tex.Set(&l, 1, 2, 2));
     // 8x8 pixels over the 2x2 texture: point sampling gives four blocks.
-    TestTarget p(8, 8);
+    TestTarget p = Target(8, 8);
     p.rast.SetState(TextureState(&tex, false));
     p.rast.DrawTriangle(TV(0, 0, 1, 0, 0), TV(8, 0, 1, 1, 0), TV(8, 8, 1, 1, 1));
     p.rast.DrawTriangle(TV(0, 0, 1, 0, 0), TV(8, 8, 1, 1, 1), TV(0, 8, 1, 0, 1));
@@ -86,7 +89,7 @@ TEST(PlatformRasterTexture, PointAndBilinear)
     EXPECT_EQ(p.At(1, 6), tex2x2[2]);
     EXPECT_EQ(p.At(6, 6), tex2x2[3]);
     // Bilinear, clamped: texel centres give the texels, the middle the mean.
-    TestTarget b(8, 8);
+    TestTarget b = Target(8, 8);
     RasterState s = TextureState(&tex, true);
     s.sampler[0].clampS = s.sampler[0].clampT = true;
     b.rast.SetState(s);
@@ -98,7 +101,7 @@ TEST(PlatformRasterTexture, PointAndBilinear)
     EXPECT_NEAR(int((mid >> 16) & 0xff), 159, 1);
     EXPECT_NEAR(int(mid & 0xff), 159, 1);
     // Repeat wraps the far texel in.
-    TestTarget r(8, 8);
+    TestTarget r = Target(8, 8);
     r.rast.SetState(TextureState(&tex, true));
     r.rast.DrawTriangle(TV(0, 0, 1, 0, 0), TV(8, 0, 1, 1, 0), TV(8, 8, 1, 1, 1));
     r.rast.DrawTriangle(TV(0, 0, 1, 0, 0), TV(8, 8, 1, 1, 1), TV(0, 8, 1, 0, 1));
@@ -107,7 +110,7 @@ TEST(PlatformRasterTexture, PointAndBilinear)
 
 // Mip levels follow the texel footprint: 1, 2 and 4 texels per pixel pick
 // levels 0, 1 and 2.
-TEST(PlatformRasterTexture, MipLevelSelection)
+TEST_P(PlatformRasterTexture, MipLevelSelection)
 {
     const uint32_t colours[4] = {0xffff0000, 0xff00ff00, 0xff0000ff, 0xffffffff};
     std::vector<uint32_t> levels[4];
@@ -121,7 +124,7 @@ TEST(PlatformRasterTexture, MipLevelSelection)
     ASSERT_TRUE(tex.Set(ptr, 4, 64, 64));
     for (int want = 0; want < 4; ++want) {
         const float size = float(64 >> want);
-        TestTarget t(64, 64);
+        TestTarget t = Target(64, 64);
         RasterState s = TextureState(&tex, true);
         s.sampler[0].mipmap = true;
         t.rast.SetState(s);
@@ -130,13 +133,13 @@ TEST(PlatformRasterTexture, MipLevelSelection)
         EXPECT_EQ(t.At(0, 0), colours[want]) << want;
     }
     // Mip-mapping off keeps level 0.
-    TestTarget t(64, 64);
+    TestTarget t = Target(64, 64);
     t.rast.SetState(TextureState(&tex, true));
     t.rast.DrawTriangle(TV(0, 0, 1, 0, 0), TV(8, 0, 1, 1, 0), TV(8, 8, 1, 1, 1));
     EXPECT_EQ(t.At(6, 1), colours[0]);
 }
 
-TEST(PlatformRasterTexture, LightenCombinesTwoTextures)
+TEST_P(PlatformRasterTexture, LightenCombinesTwoTextures)
 {
     static const uint32_t a = 0x80804000, b = 0x20408080;
     const uint32_t* la = &a;
@@ -144,7 +147,7 @@ TEST(PlatformRasterTexture, LightenCombinesTwoTextures)
     Texture ta, tb;
     ASSERT_TRUE(ta.Set(&la, 1, 1, 1));
     ASSERT_TRUE(tb.Set(&lb, 1, 1, 1));
-    TestTarget t(4, 4);
+    TestTarget t = Target(4, 4);
     RasterState s = TextureState(&ta, false);
     s.texOp = TexOp::Lighten;
     s.sampler[1].texture = &tb;
@@ -157,7 +160,7 @@ TEST(PlatformRasterTexture, LightenCombinesTwoTextures)
     EXPECT_NEAR(int(got & 0xff), 0x80, 1);
 }
 
-TEST(PlatformRasterTexture, SetRejectsBadShapes)
+TEST_P(PlatformRasterTexture, SetRejectsBadShapes)
 {
     static const uint32_t t = 0;
     const uint32_t* l = &t;

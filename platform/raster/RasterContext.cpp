@@ -1,0 +1,97 @@
+// What the span routines take from a state, and which routine draws it.
+#include "platform/raster/RasterSpan.h"
+
+namespace pl::raster {
+namespace {
+
+bool Usable(const Sampler& s) { return s.texture && s.texture->levelCount > 0 && s.texture->level[0].texels; }
+
+// The combine stage of one channel. op: 0 zero, 1 one, 2 colour,
+// 3 texture, 4 modulate.
+void CombineLane(int op, int& cFill, int& tFill, int& keep)
+{
+    cFill = (op == 2 || op == 4) ? 0 : 255;
+    tFill = (op == 3 || op == 4) ? 0 : 255;
+    keep = op == 0 ? 0 : 0xffff;
+}
+
+SpanFn Pick(SimdPath path, const SpanKey& key)
+{
+    SpanFn fn = nullptr;
+    switch (path) {
+    case SimdPath::Avx512: fn = PickSpanAvx512(key); break;
+    case SimdPath::Avx2: fn = PickSpanAvx2(key); break;
+    case SimdPath::Sse2: fn = PickSpanSse2(key); break;
+    case SimdPath::Portable: break;
+    }
+    return fn ? fn : PickSpanPortable(key);
+}
+
+} // namespace
+
+void SamplerView::Init(const Sampler& s)
+{
+    const Texture* texture = s.texture;
+    width0 = float(1 << texture->level[0].widthLog2);
+    height0 = float(1 << texture->level[0].heightLog2);
+    lastLevel = texture->levelCount - 1;
+    mipmap = s.mipmap && lastLevel > 0;
+    bilinear = s.bilinear;
+    clampS = s.clampS;
+    clampT = s.clampT;
+    const float b = s.lodBias * 2.0f;
+    biasTwice = b > 64 ? 64 : (b < -64 ? -64 : static_cast<int>(b));
+    for (int n = 0; n <= lastLevel; ++n) {
+        const Texture::Level& l = texture->level[n];
+        LevelView& v = level[n];
+        v.texels = l.texels;
+        v.widthLog2 = l.widthLog2;
+        v.maskS = (1 << l.widthLog2) - 1;
+        v.maskT = (1 << l.heightLog2) - 1;
+        v.scaleS = float(256 << l.widthLog2);
+        v.scaleT = float(256 << l.heightLog2);
+    }
+}
+
+unsigned PrepareSpanContext(SpanContext& cx, const RasterState& st, bool hasDepth, bool hasColour, SimdPath path)
+{
+    SpanKey key;
+    key.depth = hasDepth && st.depthMode != DepthMode::Off;
+    const bool tex = st.texOp != TexOp::None && Usable(st.sampler[0]);
+    key.tex = !tex ? 0 : (st.sampler[0].bilinear ? 2 : 1);
+    cx.fn = Pick(path, key);
+    cx.two = tex && st.texOp == TexOp::Lighten && Usable(st.sampler[1]);
+    cx.fog = st.fogMode == FogMode::Table;
+    cx.blend = !(st.srcBlend == Blend::One && st.dstBlend == Blend::Zero);
+
+    if (tex)
+        cx.s0.Init(st.sampler[0]);
+    if (cx.two)
+        cx.s1.Init(st.sampler[1]);
+    static const int kColour[] = {0, 2, 3, 4};
+    static const int kAlpha[] = {0, 1, 2, 3, 4};
+    for (int c = 0; c < 3; ++c)
+        CombineLane(kColour[int(st.colourOp) & 3], cx.cFill[c], cx.tFill[c], cx.keep[c]);
+    CombineLane(kAlpha[int(st.alphaOp) % 5], cx.cFill[3], cx.tFill[3], cx.keep[3]);
+    const Compare c = st.depthCompare;
+    cx.depth = key.depth;
+    cx.compare = c;
+    cx.lowering = c == Compare::Less || c == Compare::LessEqual || c == Compare::Equal || c == Compare::Never;
+    cx.passLess = c == Compare::Less || c == Compare::LessEqual || c == Compare::NotEqual || c == Compare::Always;
+    cx.passEqual = c == Compare::Equal || c == Compare::LessEqual || c == Compare::GreaterEqual || c == Compare::Always;
+    cx.passGreater = c == Compare::Greater || c == Compare::GreaterEqual || c == Compare::NotEqual || c == Compare::Always;
+    cx.fogColour = st.fogColour;
+    for (int i = 0; i < 64; ++i)
+        cx.fogTable[i] = st.fogTable[i];
+    cx.writeColour = st.colourWrite && hasColour;
+    cx.writeDepth = key.depth && st.depthWrite;
+    cx.wDepth = st.depthMode == DepthMode::WBuffer;
+    cx.iterated = st.colourSource == ColourSource::Iterated;
+    cx.constant = st.constantColour;
+    cx.srcBlend = st.srcBlend;
+    cx.dstBlend = st.dstBlend;
+    return (cx.iterated ? kGroupColour : 0) | kGroupBase | (cx.two ? kGroupTwo : 0) | (tex ? kGroupTex : 0) |
+           (cx.depth && !cx.wDepth ? kGroupZ : 0);
+}
+
+} // namespace pl::raster

@@ -1,0 +1,432 @@
+// The span routines, written once against a lane set (struct Lanes: W
+// pixels at a time) and compiled once per instruction set. Included inside
+// that set's own namespace, after the lane set: nothing here may end up
+// shared between sets, so everything has internal linkage.
+//
+// A row is drawn in groups of W pixels counted from its first covered
+// pixel. Every value a pixel gets is computed from the primitive and the
+// pixel's position alone (see Planes), so the picture does not depend on the
+// group width, on where a row was cut (tile edges) or on the instruction
+// set.
+
+constexpr float kCoordLimit = 1073741824.0f;   // 2^30: keeps fixed-point texel coordinates in range
+constexpr int W = Lanes::W;
+static_assert(kRun % W == 0, "groups nest in mip runs");
+using F = Lanes::F;
+using I = Lanes::I;
+using P = Lanes::P;
+
+inline int PopCount(unsigned bits)
+{
+#if defined(__POPCNT__)
+    return __builtin_popcount(bits);
+#else
+    static const unsigned char kBits[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+    return kBits[bits & 15] + kBits[(bits >> 4) & 15];
+#endif
+}
+
+// Nearest mip levels from the texel footprints at W sample pixels (w =
+// 1/oow there), one per lane.
+inline I LevelsFor(const SamplerView& sv, F w, F s, F t, const float* dx, const float* dy, int ks, int kt)
+{
+    const F u = Lanes::Mul(s, w), v = Lanes::Mul(t, w);
+    const F wo = Lanes::SetF(sv.width0), ho = Lanes::SetF(sv.height0);
+    const auto term = [&](float d, F c, float dOow, F scale) {
+        return Lanes::Mul(Lanes::Mul(Lanes::Sub(Lanes::SetF(d), Lanes::Mul(c, Lanes::SetF(dOow))), w), scale);
+    };
+    const F ux = term(dx[ks], u, dx[kOow], wo), vx = term(dx[kt], v, dx[kOow], ho);
+    const F uy = term(dy[ks], u, dy[kOow], wo), vy = term(dy[kt], v, dy[kOow], ho);
+    const F rx = Lanes::Add(Lanes::Mul(ux, ux), Lanes::Mul(vx, vx)), ry = Lanes::Add(Lanes::Mul(uy, uy), Lanes::Mul(vy, vy));
+    const F rho2 = Lanes::Mul(Lanes::Select(Lanes::Less(ry, rx), rx, ry), Lanes::SetF(2.0f));
+    const I e = Lanes::Sub(Lanes::And(Lanes::Srl<23>(Lanes::Bits(rho2)), Lanes::SetI(255)), Lanes::SetI(127 - sv.biasTwice));
+    const I n = Lanes::Min(Lanes::Sra<1>(Lanes::Max0(e)), Lanes::SetI(sv.lastLevel));
+    // No footprint: the largest level; an infinite or undefined one: the
+    // smallest.
+    const I inRange = Lanes::And(Lanes::Less(Lanes::SetF(0.0f), rho2), Lanes::Less(rho2, Lanes::SetF(1e30f)));
+    const I none = Lanes::LessEqual(rho2, Lanes::SetF(0.0f));
+    return Lanes::Select(inRange, n, Lanes::Select(none, Lanes::SetI(0), Lanes::SetI(sv.lastLevel)));
+}
+
+// Texel addresses of a group: the nearest texel, or the four around the
+// sample with their weights (7-bit fractions keep each product in 16 bits;
+// the four weights sum to 16384).
+struct TexAddr {
+    I i00, i10, i01, i11;
+    I top, bottom;   // weights of t00 | t10 << 16 and t01 | t11 << 16
+};
+
+// A texel coordinate wrapped (repeat: keep the low bits) or clamped to the
+// level: min(max(x & keep, 0), mask), keep being the mask itself or all
+// ones.
+inline I Wrap(I x, int keep, int mask) { return Lanes::Min(Lanes::Max0(Lanes::And(x, Lanes::SetI(keep))), Lanes::SetI(mask)); }
+
+template <bool kBilinear>
+inline void Address(const SamplerView& sv, const LevelView& l, F s, F t, F w, TexAddr& q)
+{
+    const float half = kBilinear ? 128.0f : 0.0f;
+    const I ui = Lanes::Trunc(Lanes::Clamp(Lanes::Sub(Lanes::Mul(Lanes::Mul(s, w), Lanes::SetF(l.scaleS)), Lanes::SetF(half)),
+                                           -kCoordLimit, kCoordLimit));
+    const I vi = Lanes::Trunc(Lanes::Clamp(Lanes::Sub(Lanes::Mul(Lanes::Mul(t, w), Lanes::SetF(l.scaleT)), Lanes::SetF(half)),
+                                           -kCoordLimit, kCoordLimit));
+    const I x0 = Lanes::Sra<8>(ui), y0 = Lanes::Sra<8>(vi);
+    const int keepS = sv.clampS ? -1 : l.maskS, keepT = sv.clampT ? -1 : l.maskT;
+    if (!kBilinear) {
+        q.i00 = Lanes::Add(Lanes::Sll(Wrap(y0, keepT, l.maskT), l.widthLog2), Wrap(x0, keepS, l.maskS));
+        return;
+    }
+    const I one = Lanes::SetI(1);
+    const I xa = Wrap(x0, keepS, l.maskS), xb = Wrap(Lanes::Add(x0, one), keepS, l.maskS);
+    const I ya = Lanes::Sll(Wrap(y0, keepT, l.maskT), l.widthLog2);
+    const I yb = Lanes::Sll(Wrap(Lanes::Add(y0, one), keepT, l.maskT), l.widthLog2);
+    q.i00 = Lanes::Add(ya, xa);
+    q.i10 = Lanes::Add(ya, xb);
+    q.i01 = Lanes::Add(yb, xa);
+    q.i11 = Lanes::Add(yb, xb);
+    const I fx = Lanes::Srl<1>(Lanes::And(ui, Lanes::SetI(255))), fy = Lanes::Srl<1>(Lanes::And(vi, Lanes::SetI(255)));
+    const I gx = Lanes::Sub(Lanes::SetI(128), fx), gy = Lanes::Sub(Lanes::SetI(128), fy);
+    q.top = Lanes::Or(Lanes::MulSmall(gx, gy), Lanes::Sll<16>(Lanes::MulSmall(fx, gy)));
+    q.bottom = Lanes::Or(Lanes::MulSmall(gx, fy), Lanes::Sll<16>(Lanes::MulSmall(fx, fy)));
+}
+
+template <bool kBilinear>
+inline P Fetch(const uint32_t* texels, const TexAddr& q)
+{
+    if (!kBilinear)
+        return Lanes::Unpack(Lanes::Gather(texels, q.i00));
+    return Lanes::FetchBilinear(texels, q.i00, q.i10, q.i01, q.i11, q.top, q.bottom);
+}
+
+inline P BlendFactor(Blend b, P s, P d)
+{
+    switch (b) {
+    case Blend::Zero: return Lanes::Splat(0);
+    case Blend::One: return Lanes::Splat(256);
+    case Blend::SrcColour: return Lanes::ToFactor(s);
+    case Blend::OneMinusSrcColour: return Lanes::Sub(Lanes::Splat(256), Lanes::ToFactor(s));
+    case Blend::SrcAlpha: return Lanes::ToFactor(Lanes::AlphaOf(s));
+    case Blend::OneMinusSrcAlpha: return Lanes::Sub(Lanes::Splat(256), Lanes::ToFactor(Lanes::AlphaOf(s)));
+    case Blend::DstColour: return Lanes::ToFactor(d);
+    case Blend::OneMinusDstColour: return Lanes::Sub(Lanes::Splat(256), Lanes::ToFactor(d));
+    case Blend::DstAlpha: return Lanes::ToFactor(Lanes::AlphaOf(d));
+    case Blend::OneMinusDstAlpha: return Lanes::Sub(Lanes::Splat(256), Lanes::ToFactor(Lanes::AlphaOf(d)));
+    }
+    return Lanes::Splat(0);
+}
+
+// 1/oow as stored in a W buffer (see EncodeW); w is positive and finite.
+inline I EncodeW(F w)
+{
+    return Lanes::Min(Lanes::Max0(Lanes::Sub(Lanes::Srl<11>(Lanes::Bits(w)), Lanes::SetI(127 << 12))), Lanes::SetI(0xffff));
+}
+
+// The lanes of a group of W pixels starting at x that lie in [x0, x1).
+inline unsigned InSpan(int x, int x0, int x1)
+{
+    const int lo = x0 > x ? x0 - x : 0;
+    const int hi = x1 - x < W ? x1 - x : W;
+    return ((1u << hi) - 1) & ~((1u << lo) - 1);
+}
+
+// A group that passed the depth test, queued for drawing. Groups are first
+// tested and queued, row after row, then drawn in one go: the test's result
+// decides only whether a group is queued, so drawing never waits on a guess
+// about it, and the draws of different groups overlap.
+struct Queued {
+    F w;          // 1/oow
+    I code;       // depth value to store
+    I wv;         // stored W, for fog
+    TexAddr q0;   // the first texture's addresses
+    int row;      // in the batch's rows
+    int x;        // the group's first pixel
+    unsigned live;
+    int level;    // the first texture's mip level
+};
+
+constexpr int kQueue = 32;
+constexpr int kRowChunk = 32;
+
+// Up to W values of a row from x on, those outside [lo, hi) read as 0: the
+// pixels there belong to someone else (another tile, the clip rectangle's
+// outside, beyond the target).
+template <class T>
+inline I LoadPart(const T* row, int x, int lo, int hi)
+{
+    alignas(64) int v[W] = {};
+    for (int i = x < lo ? lo - x : 0, end = hi - x < W ? hi - x : W; i < end; ++i)
+        v[i] = int(row[x + i]);
+    return Lanes::Load(v);
+}
+
+template <class T>
+inline void StorePart(T* row, int x, I value, unsigned live)
+{
+    alignas(64) int v[W];
+    Lanes::Store(v, value);
+    for (; live; live &= live - 1) {
+        const int i = __builtin_ctz(live);
+        row[x + i] = T(v[i]);
+    }
+}
+
+// Instances per filter and depth test, the choices that shape the inner
+// loop most; the others (second texture, fog, blending) are branches the
+// same way for a whole batch.
+//
+// A row is drawn in groups of W pixels counted from its first covered
+// pixel (SpanRow::xLod): where the groups fall depends on the primitive
+// alone, never on where the row was cut, and a group is one mip run (two
+// when W is 4).
+template <int kTex, bool kDepth>
+void SpanT(const SpanInput& in)
+{
+    const SpanContext& cx = *in.context;
+    const Target& tg = *in.target;
+    const Planes& pl = *in.planes;
+    const float* dx = pl.dx;
+    const int xMin = in.xMin, xMax = in.xMax;
+    const bool wDepth = cx.wDepth;
+    const bool two = kTex && cx.two;
+    const bool fog = cx.fog, blend = cx.blend;
+    const bool needW = kTex || fog || (kDepth && wDepth);
+    const bool needCode = fog || (kDepth && wDepth);
+    const bool iterated = cx.iterated;
+    const bool writeColour = cx.writeColour, writeDepth = kDepth && cx.writeDepth;
+    const float cx0 = 0.5f - pl.ox;
+
+    alignas(64) Queued queue[kQueue];
+    alignas(64) float rowBase[kRowChunk][kPlanes];
+    float rowCol[kRowChunk];   // the column of the row's first covered pixel
+    uint64_t covered = 0, fails = 0;
+
+    // The column of a group's lanes (see Planes).
+    const auto columns = [&](int r, int x) { return Lanes::Add(Lanes::SetF(rowCol[r]), Lanes::Ramp(x)); };
+
+    // Draws the queued groups: first every group's texel addresses, then
+    // every group's pixels, so that neither waits on the other's latency.
+    const auto draw = [&](int first, int count) {
+        const SamplerView& s0 = cx.s0;
+        const SamplerView& s1 = cx.s1;
+        const bool mip0 = kTex && s0.mipmap, mip1 = two && s1.mipmap;
+        const bool bilinear1 = two && s1.bilinear;
+        if (kTex) {
+            // The mip level of a run is chosen at its first pixel, worked
+            // out for W runs at a time.
+            if (mip0) {
+                alignas(64) float cols[kQueue + W], oows[kQueue + W], ss[kQueue + W], ts[kQueue + W];
+                alignas(64) int levels[kQueue + W];
+                for (int k = 0; k < count; ++k) {
+                    const Queued& g = queue[k];
+                    const SpanRow& row = in.rows[first + g.row];
+                    const float* rb = rowBase[g.row];
+                    cols[k] = rowCol[g.row] + float((g.x - row.xLod) & -kRun);
+                    oows[k] = rb[kOow];
+                    ss[k] = rb[kS0];
+                    ts[k] = rb[kT0];
+                }
+                for (int k = count; k < ((count + W - 1) & -W); ++k)
+                    cols[k] = oows[k] = ss[k] = ts[k] = 0.0f;
+                for (int k = 0; k < count; k += W) {
+                    const F c = Lanes::Load(cols + k);
+                    const F o = Lanes::Add(Lanes::Load(oows + k), Lanes::Mul(Lanes::SetF(dx[kOow]), c));
+                    const F w = Lanes::Div(Lanes::SetF(1.0f), Lanes::AtLeast(o, 1e-30f));
+                    const F s = Lanes::Add(Lanes::Load(ss + k), Lanes::Mul(Lanes::SetF(dx[kS0]), c));
+                    const F t = Lanes::Add(Lanes::Load(ts + k), Lanes::Mul(Lanes::SetF(dx[kT0]), c));
+                    Lanes::Store(levels + k, LevelsFor(s0, w, s, t, dx, pl.dy, kS0, kT0));
+                }
+                for (int k = 0; k < count; ++k)
+                    queue[k].level = levels[k];
+            }
+            for (int k = 0; k < count; ++k) {
+                Queued& g = queue[k];
+                if (!mip0)
+                    g.level = 0;
+                const float* rb = rowBase[g.row];
+                const F col = columns(g.row, g.x - in.rows[first + g.row].xLod);
+                const F s = Lanes::Add(Lanes::SetF(rb[kS0]), Lanes::Mul(Lanes::SetF(dx[kS0]), col));
+                const F t = Lanes::Add(Lanes::SetF(rb[kT0]), Lanes::Mul(Lanes::SetF(dx[kT0]), col));
+                Address<kTex == 2>(s0, s0.level[g.level], s, t, g.w, g.q0);
+            }
+        }
+        const P cFill = Lanes::Make(cx.cFill), tFill = Lanes::Make(cx.tFill), keep = Lanes::Make(cx.keep);
+        int level1 = 0, levelRow = -1, levelRun = INT32_MIN;
+        for (int k = 0; k < count; ++k) {
+            const Queued& g = queue[k];
+            const SpanRow& row = in.rows[first + g.row];
+            const float* rb = rowBase[g.row];
+            const int x = g.x;
+            const F col = columns(g.row, x - row.xLod);
+            const bool whole = x >= xMin && x + W <= xMax;
+            P t = Lanes::Splat(255);
+            if (kTex) {
+                t = Fetch<kTex == 2>(s0.level[g.level].texels, g.q0);
+                if (two) {
+                    const int run = (x - row.xLod) & -kRun;
+                    if (mip1 && (run != levelRun || g.row != levelRow)) {
+                        levelRun = run;
+                        levelRow = g.row;
+                        alignas(64) float cols[W];
+                        alignas(64) int n[W];
+                        for (int i = 0; i < W; ++i)
+                            cols[i] = rowCol[g.row] + float(run);
+                        const F c = Lanes::Load(cols);
+                        const F o = Lanes::Add(Lanes::SetF(rb[kOow]), Lanes::Mul(Lanes::SetF(dx[kOow]), c));
+                        const F w = Lanes::Div(Lanes::SetF(1.0f), Lanes::AtLeast(o, 1e-30f));
+                        const F s = Lanes::Add(Lanes::SetF(rb[kS1]), Lanes::Mul(Lanes::SetF(dx[kS1]), c));
+                        const F tt = Lanes::Add(Lanes::SetF(rb[kT1]), Lanes::Mul(Lanes::SetF(dx[kT1]), c));
+                        Lanes::Store(n, LevelsFor(s1, w, s, tt, dx, pl.dy, kS1, kT1));
+                        level1 = n[0];
+                    }
+                    const LevelView& l1 = s1.level[mip1 ? level1 : 0];
+                    const F s1c = Lanes::Add(Lanes::SetF(rb[kS1]), Lanes::Mul(Lanes::SetF(dx[kS1]), col));
+                    const F t1c = Lanes::Add(Lanes::SetF(rb[kT1]), Lanes::Mul(Lanes::SetF(dx[kT1]), col));
+                    TexAddr q1;
+                    P t1;
+                    if (bilinear1) {
+                        Address<true>(s1, l1, s1c, t1c, g.w, q1);
+                        t1 = Fetch<true>(l1.texels, q1);
+                    } else {
+                        Address<false>(s1, l1, s1c, t1c, g.w, q1);
+                        t1 = Fetch<false>(l1.texels, q1);
+                    }
+                    t = Lanes::WithAlpha(Lanes::Sub(Lanes::Add(t, t1), Lanes::Mul255(t, t1)), t);
+                }
+            }
+            P c;
+            if (iterated) {
+                const auto channel = [&](int a) {
+                    return Lanes::Trunc(Lanes::Clamp(Lanes::Add(Lanes::SetF(rb[a]), Lanes::Mul(Lanes::SetF(dx[a]), col)), 0.0f, 255.0f));
+                };
+                c = Lanes::FromChannels(channel(kB), channel(kG), channel(kR), channel(kA));
+            } else {
+                c = Lanes::Unpack(Lanes::SetI(int(cx.constant)));
+            }
+            // The combine stage: (c | cFill) x (t | tFill) / 255, channels
+            // kept or zeroed.
+            P o = Lanes::And(Lanes::MulFast(Lanes::Or(c, cFill), Lanes::Or(t, tFill)), keep);
+            if (fog) {
+                const I idx = Lanes::Srl<10>(g.wv);
+                const I f0 = Lanes::Gather(cx.fogTable, idx);
+                const I f1 = Lanes::Gather(cx.fogTable, Lanes::Min(Lanes::Add(idx, Lanes::SetI(1)), Lanes::SetI(63)));
+                const I frac = Lanes::And(Lanes::Srl<2>(g.wv), Lanes::SetI(255));
+                I f = Lanes::Add(f0, Lanes::Sra<8>(Lanes::MulSigned16(Lanes::Sub(f1, f0), frac)));
+                f = Lanes::Add(f, Lanes::Sra<7>(f));
+                o = Lanes::Lerp256(o, Lanes::Unpack(Lanes::SetI(int(cx.fogColour))), Lanes::Grey(f));
+            }
+            const I keepLanes = Lanes::FromBits(g.live);
+            if (writeColour) {
+                uint32_t* crow = tg.colour + static_cast<ptrdiff_t>(row.y) * tg.colourPitch;
+                if (blend) {
+                    const P d = Lanes::Unpack(whole ? Lanes::LoadColour(crow + x) : LoadPart(crow, x, xMin, xMax));
+                    o = Lanes::Add(Lanes::Scale256(o, BlendFactor(cx.srcBlend, o, d)),
+                                   Lanes::Scale256(d, BlendFactor(cx.dstBlend, o, d)));
+                }
+                if (whole)
+                    Lanes::StoreColour(crow + x, Lanes::Pack(o), keepLanes);
+                else
+                    StorePart(crow, x, Lanes::Pack(o), g.live);
+            }
+            if (writeDepth) {
+                // The blocks written learn of it (see RasterBounds).
+                if (in.bounds) {
+                    const int x0 = x + __builtin_ctz(g.live), x1 = x + 31 - __builtin_clz(g.live);
+                    for (int b = x0 >> 3; b <= x1 >> 3; ++b) {
+                        uint8_t& mark = in.bounds[BoundsIndex(b, row.y >> 3, in.boundsTiles)];
+                        mark = cx.lowering ? uint8_t(mark | kBoundLowered) : kBoundUnknown;
+                    }
+                }
+                uint16_t* zrow = tg.depth + static_cast<ptrdiff_t>(row.y) * tg.depthPitch;
+                if (whole)
+                    Lanes::StoreDepth(zrow + x, g.code, keepLanes);
+                else
+                    StorePart(zrow, x, g.code, g.live);
+            }
+        }
+    };
+
+    // 0: any function, 1: less, 2: less or equal.
+    const int test = !kDepth ? 0 : (cx.compare == Compare::Less ? 1 : (cx.compare == Compare::LessEqual ? 2 : 0));
+    const I passLess = Lanes::SetI(cx.passLess ? -1 : 0);
+    const I passEqual = Lanes::SetI(cx.passEqual ? -1 : 0);
+    const I passGreater = Lanes::SetI(cx.passGreater ? -1 : 0);
+    const F dOow = Lanes::SetF(dx[kOow]), dZ = Lanes::SetF(dx[kZ]);
+    for (int first = 0; first < in.rowCount; first += kRowChunk) {
+        const int rows = in.rowCount - first < kRowChunk ? in.rowCount - first : kRowChunk;
+        int queued = 0;
+        for (int r = 0; r < rows; ++r) {
+            const SpanRow& row = in.rows[first + r];
+            const float fy = (float(row.y) + 0.5f) - pl.oy;
+            float* rb = rowBase[r];
+            const F fyv = Lanes::SetF(fy);
+            for (int a = 0; a < kPlanes; a += W)
+                Lanes::Store(rb + a, Lanes::Add(Lanes::Load(pl.at + a), Lanes::Mul(Lanes::Load(pl.dy + a), fyv)));
+            rowCol[r] = float(row.xLod) + cx0;
+            const uint16_t* zrow = kDepth ? tg.depth + static_cast<ptrdiff_t>(row.y) * tg.depthPitch : nullptr;
+            // The colour row is fetched now: drawing reads it back later.
+            const uint32_t* crow = writeColour ? tg.colour + static_cast<ptrdiff_t>(row.y) * tg.colourPitch : nullptr;
+            const F bOow = Lanes::SetF(rb[kOow]), bZ = Lanes::SetF(rb[kZ]);
+            covered += uint64_t(row.x1 - row.x0);
+            for (int x = row.xLod + ((row.x0 - row.xLod) & -W); x < row.x1; x += W) {
+                const unsigned span = InSpan(x, row.x0, row.x1);
+                const F col = columns(r, x - row.xLod);
+                // Worked out in registers and queued last: the next group's
+                // work must not wait on whether this one was queued.
+                F w = Lanes::SetF(0.0f);
+                I wv = Lanes::SetI(0), code = Lanes::SetI(0);
+                if (needW)
+                    w = Lanes::Div(Lanes::SetF(1.0f), Lanes::AtLeast(Lanes::Add(bOow, Lanes::Mul(dOow, col)), 1e-30f));
+                if (needCode)
+                    wv = EncodeW(w);
+                unsigned live = span;
+                if (kDepth) {
+                    if (wDepth) {
+                        code = wv;
+                    } else {
+                        const F z = Lanes::Add(bZ, Lanes::Mul(dZ, col));
+                        code = Lanes::Trunc(Lanes::Clamp(Lanes::Add(Lanes::Mul(z, Lanes::SetF(65535.0f)), Lanes::SetF(0.5f)), 0.0f, 65535.0f));
+                    }
+                    const I stored = x >= xMin && x + W <= xMax ? Lanes::LoadDepth(zrow + x) : LoadPart(zrow, x, xMin, xMax);
+                    I pass;
+                    if (test == 1) {
+                        pass = Lanes::CmpGt(stored, code);
+                    } else if (test == 2) {
+                        pass = Lanes::CmpGt(Lanes::Add(stored, Lanes::SetI(1)), code);
+                    } else {
+                        const I gt = Lanes::CmpGt(code, stored), lt = Lanes::CmpGt(stored, code), eq = Lanes::CmpEq(code, stored);
+                        pass = Lanes::Or(Lanes::Or(Lanes::And(lt, passLess), Lanes::And(eq, passEqual)), Lanes::And(gt, passGreater));
+                    }
+                    live &= Lanes::Mask(pass);
+                    fails += uint64_t(PopCount(span & ~live));
+                }
+                if (writeColour && live)
+                    __builtin_prefetch(crow + x, 1);
+                Queued& g = queue[queued];
+                g.w = w;
+                g.wv = wv;
+                g.code = code;
+                g.row = r;
+                g.x = x;
+                g.live = live;
+                queued += live != 0;
+                if (queued == kQueue) {
+                    draw(first, queued);
+                    queued = 0;
+                }
+            }
+        }
+        if (queued)
+            draw(first, queued);
+    }
+    in.stats->pixelsIn += covered;
+    in.stats->pixelsDepthFail += fails;
+    in.stats->pixelsOut += covered - fails;
+}
+
+inline SpanFn PickKernel(const SpanKey& k)
+{
+    switch (k.tex) {
+    case 1: return k.depth ? &SpanT<1, true> : &SpanT<1, false>;
+    case 2: return k.depth ? &SpanT<2, true> : &SpanT<2, false>;
+    default: return k.depth ? &SpanT<0, true> : &SpanT<0, false>;
+    }
+}

@@ -1,0 +1,187 @@
+// The Direct3D stand-in drawing on several threads: whatever reads, shows,
+// changes or frees a surface outside drawing sees every primitive drawn
+// before it, and nothing drawn after.
+#include "platform/d3d/D3d.h"
+#include "platform/video/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+using namespace pl::d3d;
+
+namespace {
+
+struct TlVertex {
+    float x, y, z, rhw;
+    uint32_t diffuse;
+    float u, v;
+};
+constexpr uint32_t kFvf = kFvfXyzRhw | kFvfDiffuse | (1u << kFvfTexCountShift);
+
+// A 640 x 480, 32-bit flip chain with a 16-bit Z buffer and a device on the
+// back buffer, its rasterizer on four threads.
+class PlatformD3dThreads : public ::testing::Test {
+protected:
+    pl::Window window;
+    DirectDraw* dd = nullptr;
+    Direct3D* d3d = nullptr;
+    Surface* primary = nullptr;
+    Surface* back = nullptr;
+    Surface* z = nullptr;
+    Device* device = nullptr;
+
+    void SetUp() override
+    {
+        pl::Window::SetHeadless(true);
+        ResetAdapters();
+        ClearFaults();
+        SetRasterThreads(4);
+        ASSERT_TRUE(window.Create("threads", 640, 480, false));
+        ASSERT_EQ(CreateDirectDraw(nullptr, &dd), kOk);
+        ASSERT_EQ(dd->QueryDirect3D(&d3d), kOk);
+        ASSERT_EQ(dd->SetCooperativeLevel(&window, kCoopFullscreen | kCoopExclusive), kOk);
+        ASSERT_EQ(dd->SetDisplayMode(640, 480, 32, 0, 0), kOk);
+        SurfaceDesc desc;
+        desc.flags = kDescCaps | kDescBackBufferCount;
+        desc.caps.caps = kCaps3DDevice | kCapsPrimarySurface | kCapsFlip | kCapsComplex;
+        desc.backBufferCount = 1;
+        ASSERT_EQ(dd->CreateSurface(&desc, &primary), kOk);
+        SurfaceCaps caps;
+        caps.caps = kCapsBackBuffer;
+        ASSERT_EQ(primary->GetAttachedSurface(&caps, &back), kOk);
+        SurfaceDesc zdesc;
+        zdesc.flags = kDescCaps | kDescWidth | kDescHeight | kDescPixelFormat;
+        zdesc.caps.caps = kCapsZBuffer;
+        zdesc.width = 640;
+        zdesc.height = 480;
+        zdesc.pixelFormat.flags = kPfZBuffer;
+        zdesc.pixelFormat.bitCount = 16;
+        ASSERT_EQ(dd->CreateSurface(&zdesc, &z), kOk);
+        ASSERT_EQ(back->AddAttachedSurface(z), kOk);
+        ASSERT_EQ(d3d->CreateDevice(kHalDevice, back, &device), kOk);
+        device->SetRenderState(RsCullMode, kCullNone);
+        device->SetRenderState(RsZEnable, kZbFalse);
+        device->SetTextureStageState(0, TssColorOp, kTopDisable);
+        device->BeginScene();
+    }
+    void TearDown() override
+    {
+        for (Object* o : {static_cast<Object*>(device), static_cast<Object*>(z), static_cast<Object*>(back),
+                          static_cast<Object*>(primary), static_cast<Object*>(d3d), static_cast<Object*>(dd)})
+            if (o)
+                o->Release();
+        EXPECT_EQ(LiveObjects(), 0);
+        SetRasterThreads(0);
+        ResetAdapters();
+        pl::Window::SetHeadless(false);
+    }
+
+    Result Quad(float x0, float y0, float x1, float y1, uint32_t colour, float depth = 0.5f)
+    {
+        const TlVertex v[6] = {{x0, y0, depth, 1, colour, 0, 0}, {x1, y0, depth, 1, colour, 1, 0},
+                               {x1, y1, depth, 1, colour, 1, 1}, {x0, y0, depth, 1, colour, 0, 0},
+                               {x1, y1, depth, 1, colour, 1, 1}, {x0, y1, depth, 1, colour, 0, 1}};
+        return device->DrawPrimitive(PtTriangleList, kFvf, v, 6, 0);
+    }
+
+    template <class T> T Read(Surface* s, int x, int y)
+    {
+        SurfaceDesc d;
+        EXPECT_EQ(s->Lock(nullptr, &d, kLockReadOnly), kOk);
+        T v = 0;
+        std::memcpy(&v, static_cast<uint8_t*>(d.surface) + y * d.pitch + int(sizeof(T)) * x, sizeof(T));
+        s->Unlock(nullptr);
+        return v;
+    }
+};
+
+} // namespace
+
+TEST(PlatformD3dSettings, RasterThreadCount)
+{
+    EXPECT_EQ(GetRasterThreads(), 0) << "the machine's threads unless told otherwise";
+    SetRasterThreads(3);
+    EXPECT_EQ(GetRasterThreads(), 3);
+    SetRasterThreads(-2);
+    EXPECT_EQ(GetRasterThreads(), 0);
+}
+
+// Locks and flips show what was drawn across the whole screen's tiles.
+TEST_F(PlatformD3dThreads, LocksAndFlipsSeeEveryPrimitive)
+{
+    ASSERT_EQ(Quad(0, 0, 640, 480, 0xff102030u), kOk);
+    ASSERT_EQ(Quad(300, 200, 500, 400, 0xffff0000u), kOk);
+    EXPECT_EQ(Read<uint32_t>(back, 10, 10) & 0xffffff, 0x102030u);
+    EXPECT_EQ(Read<uint32_t>(back, 450, 350) & 0xffffff, 0xff0000u);
+    ASSERT_EQ(Quad(0, 0, 64, 64, 0xff00ff00u), kOk);
+    ASSERT_EQ(device->EndScene(), kOk);
+    ASSERT_EQ(primary->Flip(nullptr, kFlipWait), kOk);
+    int w = 0, h = 0;
+    const uint32_t* frame = window.GetFrame(&w, &h);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame[20 * w + 20], 0xff00ff00u);
+    EXPECT_EQ(frame[350 * w + 450], 0xffff0000u);
+    EXPECT_EQ(frame[470 * w + 630], 0xff102030u);
+}
+
+// A depth buffer written through a lock: the depth test afterwards follows
+// what was written, not what the rasterizer had learnt of the buffer before.
+TEST_F(PlatformD3dThreads, DepthWrittenThroughALockCounts)
+{
+    device->SetRenderState(RsZEnable, kZbTrue);
+    device->SetRenderState(RsZFunc, CmpLess);
+    ASSERT_EQ(device->Clear(0, nullptr, kClearTarget | kClearZBuffer, 0, 1.0f, 0), kOk);
+    ASSERT_EQ(Quad(0, 0, 640, 480, 0xff0000ffu, 0.1f), kOk);   // near everywhere
+    EXPECT_EQ(Read<uint16_t>(z, 100, 100), uint16_t(0.1f * 65535.0f + 0.5f));
+    // Everything far again, behind the rasterizer's back.
+    SurfaceDesc d;
+    ASSERT_EQ(z->Lock(nullptr, &d, 0), kOk);
+    for (uint32_t y = 0; y < d.height; ++y)
+        for (uint32_t x = 0; x < d.width; ++x)
+            static_cast<uint16_t*>(d.surface)[size_t(y) * size_t(d.pitch) / 2 + x] = 0xffff;
+    ASSERT_EQ(z->Unlock(nullptr), kOk);
+    ASSERT_EQ(Quad(0, 0, 640, 480, 0xffffff00u, 0.5f), kOk);
+    EXPECT_EQ(Read<uint32_t>(back, 320, 240) & 0xffffff, 0xffff00u);
+}
+
+// A texture rewritten (or freed) after drawing with it: what was drawn
+// keeps the texels it was drawn with.
+TEST_F(PlatformD3dThreads, TexturesChangedAfterDrawingKeepEarlierPixels)
+{
+    SurfaceDesc td;
+    td.flags = kDescCaps | kDescWidth | kDescHeight | kDescPixelFormat;
+    td.caps.caps = kCapsTexture;
+    td.caps.caps2 = kCaps2TextureManage;
+    td.width = td.height = 4;
+    td.pixelFormat.flags = kPfRgb | kPfAlphaPixels;
+    td.pixelFormat.bitCount = 32;
+    td.pixelFormat.redMask = 0xff0000;
+    td.pixelFormat.greenMask = 0xff00;
+    td.pixelFormat.blueMask = 0xff;
+    td.pixelFormat.alphaMask = 0xff000000u;
+    Surface* tex = nullptr;
+    ASSERT_EQ(dd->CreateSurface(&td, &tex), kOk);
+    const auto fill = [&](uint32_t argb) {
+        SurfaceDesc d;
+        ASSERT_EQ(tex->Lock(nullptr, &d, kLockWriteOnly), kOk);
+        for (uint32_t y = 0; y < 4; ++y)
+            for (uint32_t x = 0; x < 4; ++x)
+                std::memcpy(static_cast<uint8_t*>(d.surface) + y * uint32_t(d.pitch) + 4 * x, &argb, 4);
+        ASSERT_EQ(tex->Unlock(nullptr), kOk);
+    };
+    fill(0xffff0000u);
+    device->SetTextureStageState(0, TssColorOp, kTopSelectArg1);
+    device->SetTextureStageState(0, TssColorArg1, kTaTexture);
+    ASSERT_EQ(device->SetTexture(0, tex), kOk);
+    ASSERT_EQ(Quad(0, 0, 320, 480, 0xffffffffu), kOk);
+    fill(0xff00ff00u);
+    ASSERT_EQ(Quad(320, 0, 640, 480, 0xffffffffu), kOk);
+    // Unbound and released: the texture goes while the second quad may
+    // still be recorded.
+    ASSERT_EQ(device->SetTexture(0, nullptr), kOk);
+    tex->Release();
+    EXPECT_EQ(Read<uint32_t>(back, 100, 100) & 0xffffff, 0xff0000u);
+    EXPECT_EQ(Read<uint32_t>(back, 500, 100) & 0xffffff, 0x00ff00u);
+}

@@ -1,0 +1,123 @@
+// The coarse depth bounds only ever skip pixels that would fail their depth
+// test: what is drawn and what is counted stay as the per-pixel test says.
+#include "RasterTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace pl::raster;
+
+namespace {
+
+class PlatformRasterBounds : public RasterTest {};
+VO_RASTER_CONFIGS(PlatformRasterBounds);
+
+RasterState Flat(uint32_t colour, DepthMode mode, Compare cmp, bool write)
+{
+    RasterState s;
+    s.colourSource = ColourSource::Constant;
+    s.constantColour = colour;
+    s.depthMode = mode;
+    s.depthCompare = cmp;
+    s.depthWrite = write;
+    return s;
+}
+
+void Quad(Rasterizer& r, float x0, float y0, float x1, float y1, float oow, float z)
+{
+    Vertex a = V(x0, y0, oow), b = V(x1, y0, oow), c = V(x1, y1, oow), d = V(x0, y1, oow);
+    a.z = b.z = c.z = d.z = z;
+    r.DrawTriangle(a, b, c);
+    r.DrawTriangle(a, c, d);
+}
+
+} // namespace
+
+// A near wall, then a far one behind it: every pixel of the far one fails
+// and is counted as failing, whether whole blocks were skipped or not.
+TEST_P(PlatformRasterBounds, HiddenBlocksCountAsDepthFailures)
+{
+    for (DepthMode mode : {DepthMode::WBuffer, DepthMode::ZBuffer}) {
+        for (Compare cmp : {Compare::Less, Compare::LessEqual}) {
+            TestTarget t = Target(72, 40);
+            t.rast.SetState(Flat(0xff0000ff, mode, Compare::Always, true));
+            Quad(t.rast, 0, 0, 72, 40, 0.5f, 0.25f);
+            t.rast.SetState(Flat(0xffff0000, mode, cmp, true));
+            t.rast.ResetStats();
+            Quad(t.rast, 3, 2, 70, 37, 0.25f, 0.5f);
+            const RasterStats s = t.rast.GetStats();
+            EXPECT_EQ(s.pixelsIn, 67u * 35u);
+            EXPECT_EQ(s.pixelsDepthFail, 67u * 35u);
+            EXPECT_EQ(s.pixelsOut, 0u);
+            EXPECT_EQ(t.At(30, 20), 0xff0000ffu);
+            // Equal depth passes a less-or-equal test only.
+            t.rast.ResetStats();
+            Quad(t.rast, 8, 8, 16, 16, 0.5f, 0.25f);
+            EXPECT_EQ(t.At(12, 12), cmp == Compare::LessEqual ? 0xffff0000u : 0xff0000ffu) << int(mode);
+        }
+    }
+}
+
+// Bounds follow what the buffer holds after writes that raise values
+// (greater, always), after clears of part of a block, and after the buffer
+// changed outside the rasterizer.
+TEST_P(PlatformRasterBounds, FollowRaisedClearedAndOutsideChanges)
+{
+    TestTarget t = Target(40, 24);
+    // Near everywhere: bounds learn a low value.
+    t.rast.SetState(Flat(0xff000001, DepthMode::WBuffer, Compare::Always, true));
+    Quad(t.rast, 0, 0, 40, 24, 0.5f, 0);
+    t.rast.SetState(Flat(0xff000002, DepthMode::WBuffer, Compare::Less, true));
+    Quad(t.rast, 0, 0, 40, 24, 0.25f, 0);   // farther: hidden
+    EXPECT_EQ(t.At(5, 5), 0xff000001u);
+    // An always-write moves part of the area far away; a less test there
+    // must see it.
+    t.rast.SetState(Flat(0xff000003, DepthMode::WBuffer, Compare::Always, true));
+    Quad(t.rast, 0, 0, 13, 11, 1.0f / 64, 0);
+    t.rast.SetState(Flat(0xff000004, DepthMode::WBuffer, Compare::Less, true));
+    Quad(t.rast, 0, 0, 40, 24, 0.25f, 0);
+    EXPECT_EQ(t.At(5, 5), 0xff000004u);
+    EXPECT_EQ(t.At(12, 10), 0xff000004u);
+    EXPECT_EQ(t.At(13, 10), 0xff000001u);
+    EXPECT_EQ(t.At(20, 20), 0xff000001u);
+    // A clear of part of a block to far.
+    t.rast.ClearDepth(0xffff, 21, 3, 27, 6);
+    t.rast.SetState(Flat(0xff000005, DepthMode::WBuffer, Compare::Less, false));
+    Quad(t.rast, 0, 0, 40, 24, 0.25f, 0);
+    EXPECT_EQ(t.At(21, 3), 0xff000005u);
+    EXPECT_EQ(t.At(26, 5), 0xff000005u);
+    EXPECT_EQ(t.At(27, 5), 0xff000001u);
+    // The buffer made far behind the rasterizer's back, then announced.
+    t.rast.Flush();
+    std::fill(t.depth.begin(), t.depth.end(), uint16_t(0xffff));
+    t.rast.DepthChanged();
+    Quad(t.rast, 0, 0, 40, 24, 0.25f, 0);
+    EXPECT_EQ(t.At(35, 20), 0xff000005u);
+}
+
+// Triangles that are partly in front of a wall and partly behind it: the
+// bound of a whole triangle must not hide the blocks where it is nearer.
+TEST_P(PlatformRasterBounds, SlopedTriangleThroughAWall)
+{
+    TestTarget t = Target(128, 32);
+    t.rast.SetState(Flat(0xff000001, DepthMode::WBuffer, Compare::Always, true));
+    Quad(t.rast, 0, 0, 128, 32, 1.0f / 8, 0);
+    RasterState s = Flat(0xff000002, DepthMode::WBuffer, Compare::Less, true);
+    t.rast.SetState(s);
+    // Distance 2 on the left, 32 on the right: crosses the wall at 8.
+    Vertex a = V(0, 0, 0.5f), b = V(128, 0, 1.0f / 32), c = V(128, 32, 1.0f / 32), d = V(0, 32, 0.5f);
+    t.rast.DrawTriangle(a, b, c);
+    t.rast.DrawTriangle(a, c, d);
+    int front = 0;
+    for (int x = 0; x < 128; ++x) {
+        const bool nearer = t.At(x, 16) == 0xff000002u;
+        if (nearer)
+            ++front;
+        if (x > 0) {
+            EXPECT_FALSE(nearer && t.At(x - 1, 16) != 0xff000002u) << "one crossing only, at " << x;
+        }
+    }
+    // 1/oow = 8 where 0.5 + (1/32 - 0.5) x / 128 = 1/8: x = 102.4.
+    EXPECT_NEAR(front, 102, 2);
+}

@@ -1,0 +1,127 @@
+// Drawing on several threads: recorded work keeps its order and its state,
+// is drawn before anything reads, and lands in the target it was meant for.
+#include "RasterTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace pl::raster;
+
+namespace {
+
+RasterState Flat(uint32_t colour)
+{
+    RasterState s;
+    s.colourSource = ColourSource::Constant;
+    s.constantColour = colour;
+    return s;
+}
+
+void Quad(Rasterizer& r, float x0, float y0, float x1, float y1)
+{
+    const Vertex a = V(x0, y0), b = V(x1, y0), c = V(x1, y1), d = V(x0, y1);
+    r.DrawTriangle(a, b, c);
+    r.DrawTriangle(a, c, d);
+}
+
+} // namespace
+
+TEST(PlatformRasterTiles, ThreadCountSetting)
+{
+    Rasterizer r;
+    EXPECT_EQ(r.GetThreads(), 1) << "draws at once unless told otherwise";
+    r.SetThreads(0);
+    EXPECT_EQ(r.GetThreads(), MachineThreads());
+    r.SetThreads(5);
+    EXPECT_EQ(r.GetThreads(), 5);
+    r.SetThreads(1);
+    EXPECT_EQ(r.GetThreads(), 1);
+}
+
+// States, clears and primitives recorded in one batch apply in the order
+// they came, in every tile, however many threads draw.
+TEST(PlatformRasterTiles, OrderAndStateKeptAcrossTiles)
+{
+    for (int threads : {2, 3, 8}) {
+        TestTarget t(300, 200, 0, 0xffff, {BestSimdPath(), threads});
+        t.rast.SetState(Flat(0xff111111));
+        Quad(t.rast, 0, 0, 300, 200);
+        t.rast.ClearColour(0xff222222, 50, 50, 250, 150);
+        t.rast.SetState(Flat(0xff333333));
+        Quad(t.rast, 100, 0, 140, 200);
+        RasterState clipped = Flat(0xff444444);
+        clipped.clipX0 = 60;
+        clipped.clipX1 = 70;
+        t.rast.SetState(clipped);
+        Quad(t.rast, 0, 0, 300, 200);
+        t.rast.SetState(Flat(0xff555555));
+        t.rast.DrawLine(V(0.5f, 199.5f), V(299.5f, 0.5f));
+        t.rast.DrawPoint(V(290.5f, 190.5f));
+        EXPECT_EQ(t.At(10, 10), 0xff111111u) << threads;
+        EXPECT_EQ(t.At(200, 100), 0xff222222u) << threads;
+        EXPECT_EQ(t.At(120, 60), 0xff333333u) << threads;
+        EXPECT_EQ(t.At(65, 190), 0xff444444u) << threads;
+        EXPECT_EQ(t.At(75, 190), 0xff111111u) << threads;
+        EXPECT_EQ(t.At(290, 190), 0xff555555u) << threads;
+        int line = 0;
+        for (uint32_t c : t.Colour())
+            line += c == 0xff555555u;
+        EXPECT_EQ(line, 300) << threads;
+        EXPECT_EQ(t.rast.GetStats().triangles, 6u);
+    }
+}
+
+// A target change draws what was recorded into the old target first; a
+// state change keeps the texture the recorded triangles were drawn with.
+TEST(PlatformRasterTiles, RecordedWorkKeepsItsTargetAndTexture)
+{
+    std::vector<uint32_t> first(64 * 64, 0), second(64 * 64, 0);
+    Rasterizer r;
+    r.SetThreads(4);
+    Target t;
+    t.colour = first.data();
+    t.colourPitch = 64;
+    t.width = t.height = 64;
+    r.SetTarget(t);
+    static const uint32_t red = 0xffff0000, green = 0xff00ff00;
+    const uint32_t* redLevel = &red;
+    const uint32_t* greenLevel = &green;
+    Texture redTex, greenTex;
+    ASSERT_TRUE(redTex.Set(&redLevel, 1, 1, 1));
+    ASSERT_TRUE(greenTex.Set(&greenLevel, 1, 1, 1));
+    RasterState s;
+    s.texOp = TexOp::Stage0;
+    s.colourOp = ColourOp::Texture;
+    s.sampler[0].texture = &redTex;
+    r.SetState(s);
+    Quad(r, 0, 0, 32, 64);
+    s.sampler[0].texture = &greenTex;
+    r.SetState(s);
+    Quad(r, 32, 0, 64, 64);
+    t.colour = second.data();
+    r.SetTarget(t);
+    EXPECT_EQ(first[10 * 64 + 5], red);
+    EXPECT_EQ(first[10 * 64 + 40], green);
+    Quad(r, 0, 0, 64, 64);
+    r.Flush();
+    EXPECT_EQ(second[10 * 64 + 5], green);
+    EXPECT_EQ(first[10 * 64 + 5], red);
+}
+
+// Changing the thread count or the instruction set in the middle of a batch
+// draws the batch first.
+TEST(PlatformRasterTiles, SettingsChangeAfterDrawing)
+{
+    TestTarget t(128, 96, 0, 0xffff, {BestSimdPath(), 4});
+    t.rast.SetState(Flat(0xff0000ffu));
+    Quad(t.rast, 0, 0, 128, 96);
+    t.rast.SetThreads(1);
+    EXPECT_EQ(t.colour[50 * 128 + 100], 0xff0000ffu);
+    t.rast.SetThreads(3);
+    t.rast.SetState(Flat(0xff00ff00u));
+    Quad(t.rast, 0, 0, 64, 96);
+    t.rast.SetSimdPath(SimdPath::Portable);
+    EXPECT_EQ(t.colour[50 * 128 + 10], 0xff00ff00u);
+    EXPECT_EQ(t.rast.GetSimdPath(), SimdPath::Portable);
+}
