@@ -111,6 +111,9 @@ TEST(VorunProgram, KeepsTheCommandLineContract)
                                         {{"--frames", "-1"}, "--frames"},
                                         {{"--size", "640"}, "--size"},
                                         {{"--step", "0"}, "--step"},
+                                        {{"--seconds", "0"}, "--seconds"},
+                                        {{"--port", "65536"}, "--port"},
+                                        {{"--port", "1.5"}, "--port"},
                                         {{"--spin", "fast"}, "--spin"}});
     toolrun::ExpectOneLineError(toolrun::Run(VO_VORUN, {"--data"}), 2, {"vorun:", "--data"});
 }
