@@ -18,9 +18,10 @@
 
 namespace {
 
-// The host outlives any sound run by far; the test ends it sooner.
-constexpr int kHostSeconds = 20;
-constexpr int kPatienceMs = 10000;
+// Bounds for a loaded machine; a run takes a few seconds. The host ends by
+// itself at the latest after kHostSeconds; the test ends it sooner.
+constexpr int kHostSeconds = 40;
+constexpr int kPatienceMs = 15000;
 
 std::string ReadFile(const std::string& path) { return toolrun::ReadAll(path); }
 

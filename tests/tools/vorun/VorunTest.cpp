@@ -162,6 +162,19 @@ TEST(VorunProgram, TypedConsoleLinesRunAndQuitEnds)
     EXPECT_NE(bad.err.find("NoSuchKey"), std::string::npos) << bad.err;
 }
 
+// Far more frames than a second holds: the wall clock ends the run. Nothing
+// is hosted, so nothing is printed.
+TEST(VorunProgram, SecondsEndARunOfEndlessFrames)
+{
+    TempFolder scratch, root;
+    ASSERT_TRUE(scratch.Ok() && root.Ok());
+    MakeDataRoot(root);
+    RunResult run = Vorun(scratch, {"--data", root.Path(), "--headless", "--driver", "gthal", "--frames",
+                                    "2000000000", "--seconds", "1", "--splash", "none", "--port", "0"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+}
+
 // The demo house played as the level: the game camera follows the
 // player's viewpoint at the start null by the camera preset, with the world
 // container's commands given on the command line applied.
