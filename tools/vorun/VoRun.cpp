@@ -3,8 +3,9 @@
 // given on its command line or in files, can play an intro movie first,
 // shows the console (and a splash, or a scene played as a mission's level
 // through the game camera) and the mouse cursor, and can quit after a
-// number of frames with a screenshot of the last one and a recording of
-// the sound.
+// number of frames or seconds with a screenshot of the last one and a
+// recording of the sound. Network games are hosted and joined at a port of
+// the command line's choice; a hosted game's port is printed.
 #include "IntroMovie.h"
 #include "PictureView.h"
 #include "Runner.h"
@@ -20,6 +21,7 @@
 #include "ek/render/GtTga.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/dialog/Dialog.h"
+#include "platform/sys/Clock.h"
 #include "platform/sys/Module.h"
 #include "platform/sys/Path.h"
 #include "platform/video/Window.h"
@@ -27,6 +29,7 @@
 #include "voengine/core/NfMain.h"
 #include "voengine/core/NfProgress.h"
 #include "voengine/core/NfRenderHeap.h"
+#include "voengine/core/NfServer.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -45,6 +48,9 @@ struct Options {
     bool fullscreen = false;
     int frames = -1;
     int step = 0;
+    int seconds = 0;
+    // -1: the framework's own port.
+    int port = -1;
     std::string shot;
     std::string splash = "features1";
     std::string scene;
@@ -70,6 +76,8 @@ const char kUsage[] =
     "  --headless       no window on the display (also VO_HEADLESS=1)\n"
     "  --exec FILE      console lines from FILE, in order with the LINEs\n"
     "  --frames N       quit after N frames\n"
+    "  --seconds S      quit after S seconds of the wall clock, counted from the\n"
+    "                   first frame (with --frames: whichever comes first)\n"
     "  --step MS        each frame advances time by MS (default: the clock)\n"
     "  --shot FILE.tga  write the last frame to FILE\n"
     "  --splash NAME    the splash picture behind the console (default features1;\n"
@@ -84,6 +92,10 @@ const char kUsage[] =
     "                   screen, with its sound, before the first frame\n"
     "  --sound-out FILE.wav  record the sound instead of playing it, as much for\n"
     "                   each frame as the frame's step lasts\n"
+    "  --port N         the UDP port (and IPX socket) network games are hosted on,\n"
+    "                   joined and listed at (default 19400); 0 hosts on any free\n"
+    "                   port. Once a network game is hosted (\"set network true\"),\n"
+    "                   \"hosting on UDP port N\" is printed\n"
     "  --no-console     keep the console closed (the key left of 1 opens it)\n"
     "  --input STEPS    scripted input taken by the first frame (\"press Enter\",\n"
     "                   \"text quit\", \"move 10 0\", \"click 0\", ...; see InputScript.h)\n"
@@ -96,7 +108,7 @@ bool Parse(cli::CommandLine& cl, Options& o)
 {
     while (cl.Next()) {
         std::string value;
-        int frames = 0, step = 0;
+        int frames = 0, step = 0, seconds = 0, port = 0;
         if (cl.Is("--data"))
             cl.Text(&o.data);
         else if (cl.Is("--driver"))
@@ -128,6 +140,12 @@ bool Parse(cli::CommandLine& cl, Options& o)
         } else if (cl.Is("--step")) {
             if (cl.Int(&step, 1, 5000))
                 o.step = step;
+        } else if (cl.Is("--seconds")) {
+            if (cl.Int(&seconds, 1, 86400))
+                o.seconds = seconds;
+        } else if (cl.Is("--port")) {
+            if (cl.Int(&port, 0, 65535))
+                o.port = port;
         } else if (cl.Is("--spin"))
             cl.Float(&o.spin, -100000.0f, 100000.0f);
         else if (cl.Is("--headless"))
@@ -155,6 +173,21 @@ public:
         m_mission = mission;
     }
 };
+
+// Says once on standard output at which UDP port a network game is hosted
+// (again when a new game takes another), so that whoever started the
+// program with "--port 0" learns where to join.
+void AnnounceHostPort(NfServer* server, int* announced)
+{
+    const int port = server && server->IsLocal() ? server->GetServerPort(NfServer::kUdpServer) : 0;
+    if (port == *announced)
+        return;
+    *announced = port;
+    if (port != 0) {
+        std::printf("hosting on UDP port %d\n", port);
+        std::fflush(stdout);
+    }
+}
 
 // A path given on the command line, meant from where the program was
 // started, not from the data root.
@@ -274,6 +307,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "vorun: the framework did not open (no driver chosen)\n");
             return 1;
         }
+        if (o.port >= 0)
+            main.GetServer()->SetPort(o.port);
         pl::SetDialogScript(nullptr);
         SuppressProgress(false);
         main.LoadUser();
@@ -322,8 +357,14 @@ int main(int argc, char** argv)
             return 2;
         }
 
-        while (!runner.IsQuitting() && (o.frames < 0 || runner.GetFrames() < uint64_t(o.frames)))
+        int announced = 0;
+        AnnounceHostPort(main.GetServer(), &announced);
+        const int64_t end = pl::PerfCounter() + int64_t(o.seconds) * pl::PerfFrequency();
+        while (!runner.IsQuitting() && (o.frames < 0 || runner.GetFrames() < uint64_t(o.frames)) &&
+               (o.seconds == 0 || pl::PerfCounter() < end)) {
             runner.Pass();
+            AnnounceHostPort(main.GetServer(), &announced);
+        }
         if (!o.shot.empty()) {
             std::string error;
             if (WriteShot(window, main.GetScreen(), o.shot, &error)) {

@@ -111,6 +111,9 @@ TEST(VorunProgram, KeepsTheCommandLineContract)
                                         {{"--frames", "-1"}, "--frames"},
                                         {{"--size", "640"}, "--size"},
                                         {{"--step", "0"}, "--step"},
+                                        {{"--seconds", "0"}, "--seconds"},
+                                        {{"--port", "65536"}, "--port"},
+                                        {{"--port", "1.5"}, "--port"},
                                         {{"--spin", "fast"}, "--spin"}});
     toolrun::ExpectOneLineError(toolrun::Run(VO_VORUN, {"--data"}), 2, {"vorun:", "--data"});
 }
@@ -157,6 +160,19 @@ TEST(VorunProgram, TypedConsoleLinesRunAndQuitEnds)
                                     "--input", "press NoSuchKey"});
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.err.find("NoSuchKey"), std::string::npos) << bad.err;
+}
+
+// Far more frames than a second holds: the wall clock ends the run. Nothing
+// is hosted, so nothing is printed.
+TEST(VorunProgram, SecondsEndARunOfEndlessFrames)
+{
+    TempFolder scratch, root;
+    ASSERT_TRUE(scratch.Ok() && root.Ok());
+    MakeDataRoot(root);
+    RunResult run = Vorun(scratch, {"--data", root.Path(), "--headless", "--driver", "gthal", "--frames",
+                                    "2000000000", "--seconds", "1", "--splash", "none", "--port", "0"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "");
 }
 
 // The demo house played as the level: the game camera follows the

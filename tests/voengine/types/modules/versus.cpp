@@ -1,5 +1,10 @@
 // A multiplayer mode module with every export; it counts the calls of its
-// window entries and the missions it made.
+// window entries and the missions it made, and shows the chat lines that
+// reach its mission on the console.
+#include "voengine/core/NfEventString.h"
+#include "voengine/core/NfEventString128.h"
+#include "voengine/core/NfEventString256.h"
+#include "voengine/core/NfMain.h"
 #include "voengine/core/NfMission.h"
 
 #define VO_EXPORT __attribute__((visibility("default")))
@@ -10,7 +15,21 @@ public:
     VersusMission(NfMain* main, NfMissionInfo* info) : NfMission(main, info) {}
     void Refresh(int64_t) override {}
     bool Load() override { return true; }
-    void ProcessEvent(NfEvent*) override {}
+    void ProcessEvent(NfEvent* event) override
+    {
+        if (event->GetType() != EVENT_MESSAGE)
+            return;
+        // A chat line comes in the shortest text event it fits.
+        const char* text = nullptr;
+        if (const NfEventString256* e = event->As<NfEventString256>())
+            text = e->GetString();
+        else if (const NfEventString128* e = event->As<NfEventString128>())
+            text = e->GetString();
+        else if (const NfEventString* e = event->As<NfEventString>())
+            text = e->GetString();
+        if (text)
+            GetMain()->Write("%s\n", text);
+    }
 };
 } // namespace
 

@@ -1,0 +1,139 @@
+// Two vorun processes in one network game over UDP on loopback: the host
+// on a free port, the client joining it, events going both ways, and a
+// data file only the host has downloaded into the client's cache.
+#include "BackgroundProgram.h"
+#include "TempFolder.h"
+#include "tools/ToolRun.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// Bounds for a loaded machine; a run takes a few seconds. The host ends by
+// itself at the latest after kHostSeconds; the test ends it sooner.
+constexpr int kHostSeconds = 40;
+constexpr int kPatienceMs = 15000;
+
+std::string ReadFile(const std::string& path) { return toolrun::ReadAll(path); }
+
+// A data root with the front end's fonts and pictures, and the test type
+// plug-in and mode module in its own module folders (modules load only
+// from there, never from the cache).
+void MakePeerRoot(const TempFolder& root)
+{
+    for (const char* name : {"frontend.kp", "Graphics"}) {
+        const std::string from = std::string(VO_DATA_DIR) + "/" + name;
+        ASSERT_EQ(access(from.c_str(), F_OK), 0) << "the generated data lacks " << from;
+        ASSERT_EQ(symlink(from.c_str(), root.File(name).c_str()), 0);
+    }
+    ASSERT_TRUE(toolrun::WriteFile(root.File("Packlist.ini"), "frontend.kp\n"));
+    std::ifstream table(VO_TEST_SOURCE_DIR "/english.loc", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(table)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(text.empty());
+    ASSERT_TRUE(toolrun::WriteFile(root.File("english.loc"), text));
+    for (const char* module : {"types/good.type", "modes/versus.mode"}) {
+        const std::string built = std::string(VO_TEST_MODULE_DIR) + "/" + std::string(module).substr(6);
+        const std::string bytes = ReadFile(built);
+        ASSERT_FALSE(bytes.empty()) << "the test modules lack " << built;
+        const std::string to = root.File(std::string("game/") + module);
+        ASSERT_TRUE(toolrun::MakeFolders(to.substr(0, to.rfind('/'))));
+        ASSERT_TRUE(toolrun::WriteFile(to, bytes));
+    }
+}
+
+// Bytes of every value, in no simple order, over several transfer chunks.
+std::string MapBytes()
+{
+    std::string bytes(5000, '\0');
+    uint32_t seed = 12345;
+    for (char& b : bytes) {
+        seed = seed * 214013u + 2531011u;
+        b = char(seed >> 16);
+    }
+    return bytes;
+}
+
+// Waits up to ms for text in the file at path (a log another process
+// writes); the file's text then.
+std::string WaitForText(const std::string& path, const std::string& text, int ms)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    std::string now = ReadFile(path);
+    while (now.find(text) == std::string::npos && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        now = ReadFile(path);
+    }
+    return now;
+}
+
+} // namespace
+
+TEST(VorunNetworkGame, AClientJoinsTheHostExchangesEventsAndDownloadsAFileIntoItsCache)
+{
+    TempFolder scratch, hostRoot, clientRoot;
+    ASSERT_TRUE(scratch.Ok() && hostRoot.Ok() && clientRoot.Ok());
+    MakePeerRoot(hostRoot);
+    MakePeerRoot(clientRoot);
+    const std::string map = MapBytes();
+    ASSERT_TRUE(toolrun::MakeFolders(hostRoot.File("maps")));
+    ASSERT_TRUE(toolrun::WriteFile(hostRoot.File("maps/arena.dat"), map));
+
+    const std::vector<std::string> common = {"--headless", "--driver", "gthal", "--no-console", "--splash", "none",
+                                             "set playertype TestCrate"};
+    std::vector<std::string> hostArgs = {"--data", hostRoot.Path(), "--port", "0", "--seconds",
+                                         std::to_string(kHostSeconds), "log host.log"};
+    hostArgs.insert(hostArgs.end(), common.begin(), common.end());
+    hostArgs.insert(hostArgs.end(), {"set playername Hoster", "set network true", "server", "mode versus"});
+    BackgroundProgram host(VO_VORUN, hostArgs, scratch.File("host.out"), scratch.File("host.err"));
+    ASSERT_TRUE(host.Started());
+    const std::string port = host.WaitForLine("hosting on UDP port ", kPatienceMs);
+    ASSERT_NE(port, "") << "the host said no port:\n" << host.Out() << host.Err();
+    ASSERT_NE(std::atoi(port.c_str()), 0) << port;
+
+    std::vector<std::string> clientArgs = {"--data", clientRoot.Path(), "--port", port, "--seconds", "1",
+                                           "log client.log"};
+    clientArgs.insert(clientArgs.end(), common.begin(), common.end());
+    clientArgs.insert(clientArgs.end(), {"set playername Joiner", "join 127.0.0.1", "download maps\\arena.dat",
+                                          "message \"hello from the client\""});
+    toolrun::Options options;
+    options.timeoutSeconds = kPatienceMs / 1000;
+    const toolrun::Result client = toolrun::Run(VO_VORUN, clientArgs, options);
+    const std::string clientLog = ReadFile(clientRoot.File("client.log"));
+    EXPECT_EQ(client.status, 0) << client.err;
+    EXPECT_EQ(client.err, "");
+    // The client hosts nothing of its own.
+    EXPECT_EQ(client.out, "");
+
+    // The client's quitting ends its connection; the host's log is
+    // complete whatever ends the host then.
+    const std::string hostLog = WaitForText(hostRoot.File("host.log"), "disconnected", kPatienceMs);
+    EXPECT_TRUE(host.Running()) << "the host ended before the test was done:\n" << host.Err();
+    host.Stop(5000);
+    EXPECT_EQ(host.Err(), "");
+
+    // The file arrived whole, in the client's cache only.
+    EXPECT_EQ(ReadFile(clientRoot.File("cache/maps/arena.dat")), map) << clientLog;
+    EXPECT_FALSE(toolrun::Exists(clientRoot.File("maps")));
+
+    // Client to host: the player request, the mission request, the
+    // player's activation and a chat line; host to client: the player id,
+    // the grant and the mission to play (which came while the download
+    // waited, ahead of the file in the host's reliable stream).
+    EXPECT_NE(clientLog.find("got playerID 2"), std::string::npos) << clientLog;
+    EXPECT_NE(clientLog.find("Mission set: versus"), std::string::npos) << clientLog;
+    EXPECT_NE(hostLog.find("Player Request from player 2"), std::string::npos) << hostLog;
+    EXPECT_NE(hostLog.find("INFO: Player 2 activate (Success)"), std::string::npos) << hostLog;
+    // The chat line: the host's mission shows it with the client's name.
+    EXPECT_NE(hostLog.find("Joiner : hello from the client\n"), std::string::npos) << hostLog;
+    EXPECT_NE(hostLog.find("Mission request from player 2."), std::string::npos) << hostLog;
+    EXPECT_NE(hostLog.find("disconnected"), std::string::npos) << hostLog;
+}
