@@ -31,8 +31,9 @@ bool EndsWith(const std::string& s, const std::string& tail)
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-// The fuzzer's seeds and findings (tools/fuzz/run_script.sh): each script
-// parses or is refused with a complete listing, as the fuzz target checks.
+// The fuzzer's seeds and findings (tools/fuzz/run.sh script_fuzz): each
+// script parses or is refused with a complete listing, as the fuzz target
+// checks.
 TEST(VocFuzzFixtures, EveryScriptParsesOrIsRefusedCleanly)
 {
     const std::string dir = std::string(VO_TEST_SOURCE_DIR) + "/fuzz";
