@@ -333,6 +333,9 @@ private:
     void Render();
     // Deletes the closed top-level windows, passing the active role on.
     void DeleteClosedWindows();
+    // Where a top-level window is drawn: its position from the drawing
+    // origin, in whole pixels.
+    EkCoord2d WindowScreenPos(const VoWindow* window) const;
     // Activation by the cursor; false when the walk ended without a window.
     bool HitTest(bool deactivate);
     void StopKeyRepeat();

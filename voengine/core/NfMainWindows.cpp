@@ -64,6 +64,15 @@ void NfMain::ForceActiveWindow(VoWindow* window, bool centre)
         const EkCoord2d size = window->GetOuterSize();
         window->SetPos(EkCoord2d((float(m_screen->width) - size.x) * 0.5f, (float(m_screen->height) - size.y) * 0.5f));
     }
+    // Input may come before the next frame draws the window: it must find
+    // the window and its children where they will be drawn, not where the
+    // layout or the measuring left them.
+    window->PlaceOnScreen(WindowScreenPos(window));
+}
+
+EkCoord2d NfMain::WindowScreenPos(const VoWindow* window) const
+{
+    return EkCoord2d(float(int(window->GetPos().x + m_originX)), float(int(window->GetPos().y + m_originY)));
 }
 
 void NfMain::RenderWindows(GtScreen* screen)
@@ -78,7 +87,7 @@ void NfMain::RenderWindows(GtScreen* screen)
         order.push_back(w);
     for (auto i = order.rbegin(); i != order.rend(); ++i) {
         VoWindow* w = *i;
-        w->SetWinScreenPos(EkCoord2d(float(int(w->GetPos().x + m_originX)), float(int(w->GetPos().y + m_originY))));
+        w->SetWinScreenPos(WindowScreenPos(w));
         w->RenderWindow(screen);
     }
     DeleteClosedWindows();

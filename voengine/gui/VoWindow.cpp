@@ -411,6 +411,16 @@ VoWindow* VoWindow::TopLevel()
 
 void VoWindow::SetWinScreenPos(EkCoord2d pos) { m_screenPos = EkCoord2d(std::trunc(pos.x), std::trunc(pos.y)); }
 
+void VoWindow::PlaceOnScreen(EkCoord2d pos)
+{
+    const EkCoord2d clientOffset(m_clientScreenPos.x - m_screenPos.x, m_clientScreenPos.y - m_screenPos.y);
+    SetWinScreenPos(pos);
+    m_clientScreenPos = EkCoord2d(m_screenPos.x + clientOffset.x, m_screenPos.y + clientOffset.y);
+    // The same placing as RenderWindow's.
+    for (VoWindow* child = m_firstChild; child; child = child->m_sibling)
+        child->PlaceOnScreen(EkCoord2d(child->m_pos.x + m_clientScreenPos.x, child->m_pos.y + m_clientScreenPos.y));
+}
+
 bool VoWindow::IsInside(const EkCoord2d& point) const
 {
     if (!m_visible)

@@ -93,6 +93,11 @@ public:
     EkCoord2d GetWinScreenPos() const { return m_screenPos; }
     // Stores the position cut to whole pixels.
     void SetWinScreenPos(EkCoord2d pos);
+    // Moves the window and everything in it to a new screen position
+    // without drawing, so that hit tests see it where it will be drawn: the
+    // client area keeps its place in the window and the children theirs in
+    // the client area, as the last RenderWindow laid them out.
+    void PlaceOnScreen(EkCoord2d pos);
     EkCoord2d GetOuterSize() const { return m_outerSize; }
     EkCoord2d GetClientScreenPos() const { return m_clientScreenPos; }
 

@@ -209,6 +209,41 @@ TEST_F(GadButtonTest, CheckBoxIsAsWideAsItsBoxAndLabel)
     EXPECT_EQ(std::string(static_cast<const char*>(heard.heard.back().data)), "Sound");
 }
 
+TEST_F(GadButtonTest, ButtonOfADialogCentredThisFrameTakesAClickWhereItIsNowShown)
+{
+    // Centred on the 640 x 480 screen, a 400 x 300 client area puts the
+    // button (at 10, 10 in it) at the same place for every frame style.
+    struct Case {
+        VOWINDOWSTYLE style;
+        float buttonX, buttonY;
+    };
+    const Case cases[] = {
+        {0, 130, 100}, // no frame: 400 x 300 at 120, 90
+        {1, 130, 108}, // frame and caption: 424 x 347 at 108, 66
+        {2, 130, 100}, // inner frame: 410 x 310 at 115, 85
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        guitest::Recorder pressed;
+        auto* centred = new VoWindow(0, 0, 400, 300, c.style, nullptr, 0);
+        auto* button = new GadGfxButton(10, 10, nullptr, centred->GetHandle(), &pressed);
+        main->ForceActiveWindow(centred, true);
+        // Same frame, nothing drawn since.
+        EXPECT_EQ(button->GetWinScreenPos().x, c.buttonX);
+        EXPECT_EQ(button->GetWinScreenPos().y, c.buttonY);
+        MouseDown(c.buttonX + 5, c.buttonY + 5);
+        EXPECT_EQ(main->GetActiveWindow(), centred);
+        EXPECT_EQ(centred->GetActiveChild(), button);
+        EXPECT_TRUE(button->GetState());
+        MouseUp();
+        EXPECT_EQ(pressed.Events(), (Ints{1, 2}));
+        Draw();
+        EXPECT_EQ(button->GetWinScreenPos().x, c.buttonX) << "drawn where it was clicked";
+        EXPECT_EQ(button->GetWinScreenPos().y, c.buttonY);
+        main->CloseWindow(centred->GetHandle());
+    }
+}
+
 TEST(GadWithoutFramework, GadgetsThatMakeTheirOwnChildrenStillFreeThem)
 {
     // No framework root: no window can be another's child, yet a text
