@@ -4,8 +4,7 @@
 //   frontgen OUTDIR
 #include "Picture.h"
 
-#include "CommandLine.h"
-#include "StagedFolder.h"
+#include "FolderTool.h"
 
 #include "platform/sys/Path.h"
 
@@ -223,49 +222,26 @@ bool Cursor(const std::string& dir)
     return Save(pic, dir + "/mousepek.gti", 0, 0, 32, 32, true);
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// Everything the tool writes, into the staging folder.
+bool WriteAll(const std::string& root)
 {
-    cli::CommandLine cl(argc, argv, "frontgen", kUsage);
-    std::string out;
-    while (cl.Next()) {
-        if (cl.IsOption())
-            cl.Unknown();
-        else if (out.empty())
-            out = cl.Arg();
-        else
-            cl.Fail(std::string("one output folder only, not also ") + cl.Arg());
-    }
-    if (cl.Stopped())
-        return cl.Status();
-    if (out.empty()) {
-        std::fprintf(stderr, "frontgen: no output folder given (frontgen --help tells more)\n");
-        return 2;
-    }
-    cli::StagedFolder folder;
-    std::string error;
-    if (!folder.Begin(out, &error)) {
-        std::fprintf(stderr, "frontgen: %s\n", error.c_str());
-        return 1;
-    }
-    const std::string root = folder.Path();
     const std::string cursors = root + "/Graphics/Frontend/Cursors";
     const std::string loading = root + "/Graphics/Frontend/LoadingScreen";
     const std::string features = root + "/Graphics/Frontend/FeaturesScreen";
     for (const std::string& dir : {cursors, loading, features})
         if (!pl::MakeDirs(dir.c_str())) {
             std::fprintf(stderr, "frontgen: cannot make %s\n", dir.c_str());
-            return 1;
+            return false;
         }
     bool ok = Cursor(cursors) && FeaturesScreen(features);
     for (int set = 1; ok && set <= kSets; ++set)
         ok = LoadingScreen(loading, set);
-    if (!ok)
-        return 1;
-    if (!folder.Commit(&error)) {
-        std::fprintf(stderr, "frontgen: %s\n", error.c_str());
-        return 1;
-    }
-    return 0;
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return cli::RunFolderTool(argc, argv, "frontgen", kUsage, WriteAll);
 }

@@ -4,10 +4,8 @@
 //   guigen OUTDIR
 #include "GuiArt.h"
 
-#include "CommandLine.h"
-#include "StagedFolder.h"
+#include "FolderTool.h"
 
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -29,33 +27,6 @@ const char kUsage[] =
 
 int main(int argc, char** argv)
 {
-    cli::CommandLine cl(argc, argv, "guigen", kUsage);
-    std::string out;
-    while (cl.Next()) {
-        if (cl.IsOption())
-            cl.Unknown();
-        else if (out.empty())
-            out = cl.Arg();
-        else
-            cl.Fail(std::string("one output folder only, not also ") + cl.Arg());
-    }
-    if (cl.Stopped())
-        return cl.Status();
-    if (out.empty()) {
-        std::fprintf(stderr, "guigen: no output folder given (guigen --help tells more)\n");
-        return 2;
-    }
-    cli::StagedFolder folder;
-    std::string error;
-    if (!folder.Begin(out, &error)) {
-        std::fprintf(stderr, "guigen: %s\n", error.c_str());
-        return 1;
-    }
-    if (!guigen::WriteWindowArt(folder.Path()))
-        return 1;
-    if (!folder.Commit(&error)) {
-        std::fprintf(stderr, "guigen: %s\n", error.c_str());
-        return 1;
-    }
-    return 0;
+    return cli::RunFolderTool(argc, argv, "guigen", kUsage,
+                              [](const std::string& stage) { return guigen::WriteWindowArt(stage); });
 }

@@ -54,14 +54,6 @@ int TextWidth(const GtFont* font, const char* text)
     return width;
 }
 
-char* CopyText(const char* text)
-{
-    const size_t n = std::strlen(text) + 1;
-    char* copy = new char[n];
-    std::memcpy(copy, text, n);
-    return copy;
-}
-
 } // namespace
 
 NfConsole::NfConsole()
@@ -466,7 +458,7 @@ bool NfConsole::Log(const char* path)
     m_logPath = nullptr;
     if (!path)
         return false;
-    m_logPath = CopyText(path);
+    m_logPath = nftext::CopyText(path);
     if (FILE* f = pl::FOpen(m_logPath, "wb")) {
         fputs("\n", f);
         fclose(f);
@@ -556,7 +548,7 @@ void NfConsole::CompleteTab()
             continue;
         const std::string suggestion = std::string(rest) + " ";
         ClearSuggestion();
-        m_suggestion = CopyText(suggestion.c_str());
+        m_suggestion = nftext::CopyText(suggestion.c_str());
         m_suggestionPending = true;
         return;
     }

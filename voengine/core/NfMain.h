@@ -322,8 +322,11 @@ private:
     // The listed mode module, fetched from the host when missing; null when
     // it cannot be had.
     NfMissionInfo* FindMode(const char* mode);
-    // What the mission's loading shares between starting and changing.
+    // What starting and changing a mission share: the loading with the
+    // clock stopped, and after it the clock from zero, a CD track, the
+    // server's info and a snapshot.
     bool LoadCurrentMission();
+    void PlayLoadedMission();
     void ListTypes();
     void ListInstances();
     void ListTextures();

@@ -1,6 +1,7 @@
 // The framework root's console variables and commands: the settings and
 // commands that start-up, the frame and the driver setup use.
 #include "voengine/core/NfMain.h"
+#include "voengine/core/NfMainCommandIds.h"
 
 #include "platform/sys/NoCase.h"
 #include "voengine/core/NfConsole.h"
@@ -11,20 +12,7 @@
 
 namespace {
 
-// Command ids of the framework root.
-enum : unsigned {
-    kCmdLoadLanguage = 5,
-    kCmdCdInit = 6,
-    kCmdCdPlay = 7,
-    kCmdCdStop = 8,
-    kCmdListSamples = 14,
-    kCmdListSounds = 15,
-    kCmdDevice = 17,
-    kCmdScreen = 18,
-    kCmdRender = 31,
-    kCmdTimeSet = 32,
-    kCmdTimeSetReal = 33,
-};
+using namespace nfmaincmd;
 
 // A language is a file of the data root: a plain name, no folder part.
 constexpr size_t kMaxLanguageName = 63;

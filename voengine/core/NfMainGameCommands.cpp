@@ -3,6 +3,7 @@
 // commands that start games and missions, list resources and help while
 // playing alone.
 #include "voengine/core/NfMain.h"
+#include "voengine/core/NfMainCommandIds.h"
 
 #include "ek/render/EkCamera.h"
 #include "ek/render/GtScreen.h"
@@ -33,60 +34,14 @@
 
 namespace {
 
+using namespace nfmaincmd;
+
 constexpr unsigned kMain = 0xFF000000u;
 constexpr unsigned kMissionTarget = 0xFE000000u;
 constexpr unsigned kEngineTarget = 0xFC000000u;
 constexpr unsigned kLocalPlayer = 0xF0000000u;
 // Names that go into an event's 64-byte text.
 constexpr size_t kMaxEventName = 63;
-
-enum : unsigned {
-    kCmdServer = 1,
-    kCmdMode = 2,
-    kCmdJoin = 3,
-    kCmdShutdown = 4,
-    kCmdCdInit = 6,
-    kCmdCdPlay = 7,
-    kCmdCdStop = 8,
-    kCmdListServers = 9,
-    kCmdListTypes = 10,
-    kCmdListInstances = 11,
-    kCmdListEk = 12,
-    kCmdListTextures = 13,
-    kCmdListSamples = 14,
-    kCmdListSounds = 15,
-    kCmdInfo = 16,
-    kCmdDevice = 17,
-    kCmdScreen = 18,
-    kCmdMissionRestart = 19,
-    kCmdSkin = 20,
-    kCmdSticker = 21,
-    kCmdSpawn = 22,
-    kCmdGod = 23,
-    kCmdKill = 24,
-    kCmdWhere = 25,
-    kCmdType = 26,
-    kCmdGive = 27,
-    kCmdGiveTechLevel = 28,
-    kCmdGiveMedal = 29,
-    kCmdDrop = 30,
-    kCmdRender = 31,
-    kCmdTimeSet = 32,
-    kCmdTimeSetReal = 33,
-    kCmdTimeForce = 34,
-    kCmdTimeAdvance = 35,
-    kCmdPauseToggle = 36,
-    kCmdPause = 37,
-    kCmdUnpause = 38,
-    kCmdPathRecord = 39,
-    kCmdPathStopRecord = 40,
-    kCmdPathPlayback = 41,
-    kCmdPathStopPlayback = 42,
-    kCmdUpload = 43,
-    kCmdDownload = 44,
-    kCmdAi = 45,
-    kCmdMessage = 46,
-};
 
 enum : unsigned {
     kVarLightMaps = 0,

@@ -181,6 +181,16 @@ bool NfMain::LoadCurrentMission()
     return m_mission->Load();
 }
 
+void NfMain::PlayLoadedMission()
+{
+    m_console->Execute("time_reset");
+    m_console->Execute("cd_play %d", RandomTrack());
+    m_console->Execute("time_scale 1");
+    if (m_server)
+        m_server->UpdateInfo();
+    GetSnapshot();
+}
+
 void NfMain::StartMission(const char* mode)
 {
     Write("INFO: Start mission\n");
@@ -205,21 +215,14 @@ void NfMain::StartMission(const char* mode)
         ProgressExit();
         return;
     }
-    m_console->Execute("time_reset");
-    m_console->Execute("time_scale 0");
     ProgressRange(30, 100);
-    if (!m_mission->Load()) {
+    if (!LoadCurrentMission()) {
         StopMission();
         ProgressExit();
         m_console->Execute("set ingame false");
         return;
     }
-    m_console->Execute("time_reset");
-    m_console->Execute("cd_play %d", RandomTrack());
-    m_console->Execute("time_scale 1");
-    if (m_server)
-        m_server->UpdateInfo();
-    GetSnapshot();
+    PlayLoadedMission();
     ProgressExit();
 }
 
@@ -246,12 +249,7 @@ void NfMain::ChangeMission(const char* mode)
         m_console->Execute("set ingame false");
         return;
     }
-    m_console->Execute("time_reset");
-    m_console->Execute("cd_play %d", RandomTrack());
-    m_console->Execute("time_scale 1");
-    if (m_server)
-        m_server->UpdateInfo();
-    GetSnapshot();
+    PlayLoadedMission();
 }
 
 void NfMain::GetSnapshot()

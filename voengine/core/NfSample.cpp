@@ -6,22 +6,11 @@
 #include "voengine/core/NfSampleBank.h"
 #include "voengine/core/NfSound.h"
 #include "voengine/core/NfSoundDevice.h"
+#include "voengine/core/NfText.h"
 #include "voengine/core/NfWaveFile.h"
 
 #include <cstring>
 #include <string>
-
-namespace {
-
-char* CopyText(const char* text)
-{
-    const size_t n = strlen(text);
-    char* copy = new char[n + 1];
-    memcpy(copy, text, n + 1);
-    return copy;
-}
-
-} // namespace
 
 NfSample::NfSample(NfSampleBank* bank)
 {
@@ -67,7 +56,7 @@ bool NfSample::Load(const char* path)
     Free();
     if (!m_device || !m_device->m_primary) {
         // Sound off or closed: the sample is known but makes no voices.
-        m_fileName = CopyText(path);
+        m_fileName = nftext::CopyText(path);
         m_size = static_cast<int32_t>(wave.data.size());
         m_rate = static_cast<int32_t>(wave.format.samplesPerSec);
         return true;
@@ -88,7 +77,7 @@ bool NfSample::Load(const char* path)
         m_buffer.reset();
         return true;
     }
-    m_fileName = CopyText(path);
+    m_fileName = nftext::CopyText(path);
     m_size = static_cast<int32_t>(wave.data.size());
     m_rate = static_cast<int32_t>(wave.format.samplesPerSec);
     return true;

@@ -1,13 +1,14 @@
 #pragma once
 #include "platform/sys/NoCase.h"
 
+#include <cstring>
 #include <string>
 
 class KpFile;
 
-// Text helpers shared by the console, the configuration files and the
-// language table: ASCII comparisons without regard to case, and bounded
-// line reading.
+// Text helpers shared by the console, the configuration files, the
+// language table and the GUI: ASCII comparisons without regard to case,
+// owned copies of C strings, and bounded line reading.
 namespace nftext {
 
 // strcmp order of the ASCII-lower-cased texts.
@@ -27,6 +28,17 @@ inline bool StartsWithNoCase(const char* text, const char* prefix)
         if (pl::AsciiLower(static_cast<unsigned char>(*text)) != pl::AsciiLower(static_cast<unsigned char>(*prefix)))
             return false;
     return true;
+}
+
+// A copy the caller frees with delete[]; null for null.
+inline char* CopyText(const char* text)
+{
+    if (!text)
+        return nullptr;
+    const size_t n = std::strlen(text) + 1;
+    char* copy = new char[n];
+    std::memcpy(copy, text, n);
+    return copy;
 }
 
 // Reads the next line of a file without its line feed (a carriage return

@@ -95,36 +95,25 @@ int GadFileListbox::ListFiles(const char* dir, const char* pattern, uint32_t chu
     return count;
 }
 
-bool GadFileListbox::SelectFile(const char* filename)
-{
-    if (!filename) {
-        if (!m_first)
-            return false;
-        Select(m_first, true);
-        return true;
-    }
-    for (GadListboxEntry* e = m_first; e; e = e->GetNextEntry())
-        if (auto* file = dynamic_cast<GadFileEntry*>(e))
-            if (file->GetFilename() && SameNoCase(file->GetFilename(), filename)) {
-                Select(e, true);
-                return true;
-            }
-    return false;
-}
+bool GadFileListbox::SelectFile(const char* filename) { return SelectWhere(filename, &GadFileEntry::GetFilename); }
 
-bool GadFileListbox::SelectFileByText(const char* text)
+bool GadFileListbox::SelectFileByText(const char* text) { return SelectWhere(text, &GadFileEntry::GetText); }
+
+bool GadFileListbox::SelectWhere(const char* key, const char* (GadFileEntry::*field)())
 {
-    if (!text) {
+    if (!key) {
         if (!m_first)
             return false;
         Select(m_first, true);
         return true;
     }
     for (GadListboxEntry* e = m_first; e; e = e->GetNextEntry())
-        if (auto* file = dynamic_cast<GadFileEntry*>(e))
-            if (file->GetText() && SameNoCase(file->GetText(), text)) {
+        if (auto* file = dynamic_cast<GadFileEntry*>(e)) {
+            const char* value = (file->*field)();
+            if (value && SameNoCase(value, key)) {
                 Select(e, true);
                 return true;
             }
+        }
     return false;
 }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+class GadFileEntry;
+
 // The files of a directory that match a pattern, from disk and packages,
 // shown by name (optionally without extension, underscores as blanks) or
 // by a text chunk inside each file.
@@ -25,6 +27,9 @@ public:
     static bool IsSafeFilename(const char* name);
 
 private:
+    // Selects the first file entry whose `field` is `key`, case ignored.
+    bool SelectWhere(const char* key, const char* (GadFileEntry::*field)());
+
     bool m_keepExtension = true;
     bool m_underscoresAsBlanks = false;
     std::string m_pattern;

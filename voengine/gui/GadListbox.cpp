@@ -1,27 +1,12 @@
 #include "voengine/gui/GadListbox.h"
 
-#include "platform/sys/NoCase.h"
 #include "voengine/core/InputEvent.h"
+#include "voengine/core/NfText.h"
 #include "voengine/gui/GadHorizDragbar.h"
 #include "voengine/gui/GadListboxEntry.h"
 #include "voengine/gui/GadVertiDragbar.h"
 
 #include <cmath>
-
-namespace {
-
-// strcmp order of the ASCII-lower-cased texts.
-int CompareNoCase(const char* a, const char* b)
-{
-    for (;; ++a, ++b) {
-        const int ca = pl::AsciiLower(static_cast<unsigned char>(*a));
-        const int cb = pl::AsciiLower(static_cast<unsigned char>(*b));
-        if (ca != cb || !ca)
-            return ca - cb;
-    }
-}
-
-} // namespace
 
 GadListbox::GadListbox(float x, float y, float w, float h, VoWindowCallback* callback, unsigned parentHandle,
                        VOWINDOWSTYLE style)
@@ -55,7 +40,7 @@ void GadListbox::Attach(GadListboxEntry* entry)
             GadListboxEntry* before = m_first;
             for (; before; before = before->m_nextEntry) {
                 const char* s = before->GetSortString();
-                if (s && CompareNoCase(s, key) >= 0)
+                if (s && nftext::CompareNoCase(s, key) >= 0)
                     break;
             }
             if (before) {

@@ -55,13 +55,8 @@ EkColorInt GadServerEntry::RowColor() const
 
 void GadServerEntry::Render(GtScreen* screen)
 {
-    if (GetListbox()) {
-        if (!IsVisible())
-            return;
-        RenderSelectionBar(screen);
-    }
-    GtFont* font = Font();
-    if (!font || !screen)
+    GtFont* font = BeginRender(screen);
+    if (!font)
         return;
     font->SetScreen(screen);
     font->SetColor(RowColor());

@@ -124,15 +124,21 @@ EkColorInt GadText::CurrentColor() const
     return alive && m_colourWindow->IsActive() ? m_activeColour : m_inactiveColour;
 }
 
-void GadText::Render(GtScreen* screen)
+GtFont* GadText::BeginRender(GtScreen* screen)
 {
     if (GetListbox()) {
         if (!IsVisible())
-            return;
+            return nullptr;
         RenderSelectionBar(screen);
     }
     GtFont* font = Font();
-    if (!font || !m_hasText || !screen)
+    return screen ? font : nullptr;
+}
+
+void GadText::Render(GtScreen* screen)
+{
+    GtFont* font = BeginRender(screen);
+    if (!font || !m_hasText)
         return;
     font->SetScreen(screen);
     font->SetColor(CurrentColor());

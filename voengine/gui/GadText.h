@@ -40,6 +40,10 @@ public:
 protected:
     // The typewriter font, fetched on first use.
     GtFont* Font();
+    // What every row's drawing begins with: in a list the selection bar (and
+    // nothing at all while hidden there), then the font; null when there is
+    // nothing to draw with.
+    GtFont* BeginRender(GtScreen* screen);
     // The longest front part of text no wider than width.
     std::string FittingFront(const std::string& text, float width);
     // Frees the text (GadTextEdit keeps its own).

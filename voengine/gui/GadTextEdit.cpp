@@ -117,13 +117,8 @@ bool GadTextEdit::ReqDeactivate() { return true; }
 
 void GadTextEdit::Render(GtScreen* screen)
 {
-    if (GetListbox()) {
-        if (!IsVisible())
-            return;
-        RenderSelectionBar(screen);
-    }
-    GtFont* font = Font();
-    if (!font || !screen)
+    GtFont* font = BeginRender(screen);
+    if (!font)
         return;
     if (m_restrictedWidth != 0.0f)
         SetSize(EkCoord2d(m_restrictedWidth, GetSize().y));

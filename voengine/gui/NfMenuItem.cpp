@@ -1,40 +1,16 @@
 #include "voengine/gui/NfMenuItem.h"
 
-#include "platform/sys/NoCase.h"
+#include "voengine/core/NfText.h"
 #include "voengine/gui/NfMenu.h"
 
 #include <cstdio>
 #include <cstring>
 
-namespace {
-
-char* CopyText(const char* text)
-{
-    if (!text)
-        return nullptr;
-    const size_t n = std::strlen(text) + 1;
-    char* copy = new char[n];
-    std::memcpy(copy, text, n);
-    return copy;
-}
-
-int CompareNoCase(const char* a, const char* b)
-{
-    for (;; ++a, ++b) {
-        const int ca = pl::AsciiLower(static_cast<unsigned char>(*a));
-        const int cb = pl::AsciiLower(static_cast<unsigned char>(*b));
-        if (ca != cb || !ca)
-            return ca - cb;
-    }
-}
-
-} // namespace
-
 NfMenuItem::NfMenuItem(const char* text, NfMenu* menu, NfMenuItem* parent, NfMenuItem* after, NFMENUITEMTYPE type,
                        bool enabled)
     : m_type(type), m_enabled(enabled), m_menu(menu)
 {
-    m_text = CopyText(text);
+    m_text = nftext::CopyText(text);
     m_parent = parent;
     if (after && after->m_linked) {
         m_parent = after->m_parent;
@@ -48,7 +24,7 @@ NfMenuItem::NfMenuItem(const char* text, NfMenu* menu, NfMenuItem* parent, NfMen
         NfMenuItem* last = parent->m_firstChild;
         if (parent->m_sorted && type != 0 && text) {
             for (NfMenuItem* c = parent->m_firstChild; c; c = c->m_next) {
-                if (c->m_type == 0 || (c->m_text && CompareNoCase(c->m_text, text) < 0))
+                if (c->m_type == 0 || (c->m_text && nftext::CompareNoCase(c->m_text, text) < 0))
                     continue;
                 before = c;
                 break;
@@ -114,7 +90,7 @@ bool NfMenuItem::OnEvent(NFMENUEVENT) { return true; }
 
 void NfMenuItem::SetText(const char* text)
 {
-    char* copy = CopyText(text);
+    char* copy = nftext::CopyText(text);
     delete[] m_text;
     m_text = copy;
 }

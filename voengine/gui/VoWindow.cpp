@@ -6,6 +6,7 @@
 #include "ek/render/GtTextureGroup.h"
 #include "voengine/core/InputEvent.h"
 #include "voengine/core/NfMain.h"
+#include "voengine/core/NfText.h"
 #include "voengine/gui/GadHorizDragbar.h"
 #include "voengine/gui/GadVertiDragbar.h"
 #include "voengine/gui/GuiPixels.h"
@@ -37,16 +38,6 @@ struct WindowFont {
 GtTextureGroup* s_pTextureGroup = nullptr;
 WindowTexture* s_pTextures = nullptr;
 WindowFont* s_pFonts = nullptr;
-
-char* CopyText(const char* text)
-{
-    if (!text)
-        return nullptr;
-    const size_t n = std::strlen(text) + 1;
-    char* copy = new char[n];
-    std::memcpy(copy, text, n);
-    return copy;
-}
 
 int Whole(float v) { return GuiWhole(v); }
 
@@ -437,7 +428,7 @@ bool VoWindow::IsInsideClient(const EkCoord2d& point) const
 
 void VoWindow::SetCaption(const char* caption)
 {
-    char* copy = CopyText(caption);
+    char* copy = nftext::CopyText(caption);
     delete[] m_caption;
     m_caption = copy;
 }

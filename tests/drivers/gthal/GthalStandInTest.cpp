@@ -1,58 +1,24 @@
 // The Direct3D stand-in on its own: what the driver relies on from it.
 #include "GthalTestUtil.h"
+#include "platform/d3d/D3dChainKit.h"
 
 using namespace pl::d3d;
 
 namespace {
 
-struct TlVertex {
-    float x, y, z, rhw;
-    uint32_t diffuse;
-    float u, v;
-};
-constexpr uint32_t kFvf = kFvfXyzRhw | kFvfDiffuse | (1u << kFvfTexCountShift);
+using d3dkit::TlVertex;
+constexpr uint32_t kFvf = d3dkit::kTlFvf;
 
-// An exclusive 64 x 64 window-sized flip chain with a 16-bit Z buffer and a
-// device on the back buffer.
-class GthalStandIn : public ::testing::Test {
+// The shared flip chain on a 16-bit display.
+class GthalStandIn : public ::testing::Test, protected d3dkit::FlipChain {
 protected:
     D3dScope scope;
     pl::Window window;
-    DirectDraw* dd = nullptr;
-    Direct3D* d3d = nullptr;
-    Surface* primary = nullptr;
-    Surface* back = nullptr;
-    Surface* z = nullptr;
-    Device* device = nullptr;
 
     void SetUp() override
     {
         ASSERT_TRUE(window.Create("stand-in", 640, 480, false));
-        ASSERT_EQ(CreateDirectDraw(nullptr, &dd), kOk);
-        ASSERT_EQ(dd->QueryDirect3D(&d3d), kOk);
-        ASSERT_EQ(dd->SetCooperativeLevel(&window, kCoopFullscreen | kCoopExclusive), kOk);
-        ASSERT_EQ(dd->SetDisplayMode(640, 480, 16, 0, 0), kOk);
-        SurfaceDesc desc;
-        desc.flags = kDescCaps | kDescBackBufferCount;
-        desc.caps.caps = kCaps3DDevice | kCapsPrimarySurface | kCapsFlip | kCapsComplex;
-        desc.backBufferCount = 1;
-        ASSERT_EQ(dd->CreateSurface(&desc, &primary), kOk);
-        SurfaceCaps caps;
-        caps.caps = kCapsBackBuffer;
-        ASSERT_EQ(primary->GetAttachedSurface(&caps, &back), kOk);
-        SurfaceDesc zdesc;
-        zdesc.flags = kDescCaps | kDescWidth | kDescHeight | kDescPixelFormat;
-        zdesc.caps.caps = kCapsZBuffer;
-        zdesc.width = 640;
-        zdesc.height = 480;
-        zdesc.pixelFormat.flags = kPfZBuffer;
-        zdesc.pixelFormat.bitCount = 16;
-        ASSERT_EQ(dd->CreateSurface(&zdesc, &z), kOk);
-        ASSERT_EQ(back->AddAttachedSurface(z), kOk);
-        ASSERT_EQ(d3d->CreateDevice(kHalDevice, back, &device), kOk);
-        device->SetRenderState(RsCullMode, kCullNone);
-        device->SetTextureStageState(0, TssColorOp, kTopDisable);
-        device->BeginScene();
+        ASSERT_NO_FATAL_FAILURE(CreateChain(window, 16));
     }
     void TearDown() override
     {
@@ -66,23 +32,7 @@ protected:
         EXPECT_FALSE(window.IsFullscreen());
     }
 
-    Result Quad(float x0, float y0, float x1, float y1, uint32_t colour, float depth = 0.5f)
-    {
-        const TlVertex v[6] = {{x0, y0, depth, 1, colour, 0, 0}, {x1, y0, depth, 1, colour, 1, 0},
-                               {x1, y1, depth, 1, colour, 1, 1}, {x0, y0, depth, 1, colour, 0, 0},
-                               {x1, y1, depth, 1, colour, 1, 1}, {x0, y1, depth, 1, colour, 0, 1}};
-        return device->DrawPrimitive(PtTriangleList, kFvf, v, 6, 0);
-    }
-
-    uint16_t BackPixel(int x, int y)
-    {
-        SurfaceDesc d;
-        EXPECT_EQ(back->Lock(nullptr, &d, kLockReadOnly), kOk);
-        uint16_t v = 0;
-        std::memcpy(&v, static_cast<uint8_t*>(d.surface) + y * d.pitch + 2 * x, 2);
-        back->Unlock(nullptr);
-        return v;
-    }
+    uint16_t BackPixel(int x, int y) { return Read<uint16_t>(back, x, y); }
 };
 
 } // namespace

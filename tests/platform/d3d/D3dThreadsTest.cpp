@@ -1,36 +1,19 @@
 // The Direct3D stand-in drawing on several threads: whatever reads, shows,
 // changes or frees a surface outside drawing sees every primitive drawn
 // before it, and nothing drawn after.
-#include "platform/d3d/D3d.h"
-#include "platform/video/Window.h"
-
-#include <gtest/gtest.h>
+#include "platform/d3d/D3dChainKit.h"
 
 #include <cstring>
-#include <vector>
 
 using namespace pl::d3d;
 
 namespace {
 
-struct TlVertex {
-    float x, y, z, rhw;
-    uint32_t diffuse;
-    float u, v;
-};
-constexpr uint32_t kFvf = kFvfXyzRhw | kFvfDiffuse | (1u << kFvfTexCountShift);
-
 // A 640 x 480, 32-bit flip chain with a 16-bit Z buffer and a device on the
 // back buffer, its rasterizer on four threads.
-class PlatformD3dThreads : public ::testing::Test {
+class PlatformD3dThreads : public ::testing::Test, protected d3dkit::FlipChain {
 protected:
     pl::Window window;
-    DirectDraw* dd = nullptr;
-    Direct3D* d3d = nullptr;
-    Surface* primary = nullptr;
-    Surface* back = nullptr;
-    Surface* z = nullptr;
-    Device* device = nullptr;
 
     void SetUp() override
     {
@@ -39,32 +22,8 @@ protected:
         ClearFaults();
         SetRasterThreads(4);
         ASSERT_TRUE(window.Create("threads", 640, 480, false));
-        ASSERT_EQ(CreateDirectDraw(nullptr, &dd), kOk);
-        ASSERT_EQ(dd->QueryDirect3D(&d3d), kOk);
-        ASSERT_EQ(dd->SetCooperativeLevel(&window, kCoopFullscreen | kCoopExclusive), kOk);
-        ASSERT_EQ(dd->SetDisplayMode(640, 480, 32, 0, 0), kOk);
-        SurfaceDesc desc;
-        desc.flags = kDescCaps | kDescBackBufferCount;
-        desc.caps.caps = kCaps3DDevice | kCapsPrimarySurface | kCapsFlip | kCapsComplex;
-        desc.backBufferCount = 1;
-        ASSERT_EQ(dd->CreateSurface(&desc, &primary), kOk);
-        SurfaceCaps caps;
-        caps.caps = kCapsBackBuffer;
-        ASSERT_EQ(primary->GetAttachedSurface(&caps, &back), kOk);
-        SurfaceDesc zdesc;
-        zdesc.flags = kDescCaps | kDescWidth | kDescHeight | kDescPixelFormat;
-        zdesc.caps.caps = kCapsZBuffer;
-        zdesc.width = 640;
-        zdesc.height = 480;
-        zdesc.pixelFormat.flags = kPfZBuffer;
-        zdesc.pixelFormat.bitCount = 16;
-        ASSERT_EQ(dd->CreateSurface(&zdesc, &z), kOk);
-        ASSERT_EQ(back->AddAttachedSurface(z), kOk);
-        ASSERT_EQ(d3d->CreateDevice(kHalDevice, back, &device), kOk);
-        device->SetRenderState(RsCullMode, kCullNone);
+        ASSERT_NO_FATAL_FAILURE(CreateChain(window, 32));
         device->SetRenderState(RsZEnable, kZbFalse);
-        device->SetTextureStageState(0, TssColorOp, kTopDisable);
-        device->BeginScene();
     }
     void TearDown() override
     {
@@ -76,24 +35,6 @@ protected:
         SetRasterThreads(0);
         ResetAdapters();
         pl::Window::SetHeadless(false);
-    }
-
-    Result Quad(float x0, float y0, float x1, float y1, uint32_t colour, float depth = 0.5f)
-    {
-        const TlVertex v[6] = {{x0, y0, depth, 1, colour, 0, 0}, {x1, y0, depth, 1, colour, 1, 0},
-                               {x1, y1, depth, 1, colour, 1, 1}, {x0, y0, depth, 1, colour, 0, 0},
-                               {x1, y1, depth, 1, colour, 1, 1}, {x0, y1, depth, 1, colour, 0, 1}};
-        return device->DrawPrimitive(PtTriangleList, kFvf, v, 6, 0);
-    }
-
-    template <class T> T Read(Surface* s, int x, int y)
-    {
-        SurfaceDesc d;
-        EXPECT_EQ(s->Lock(nullptr, &d, kLockReadOnly), kOk);
-        T v = 0;
-        std::memcpy(&v, static_cast<uint8_t*>(d.surface) + y * d.pitch + int(sizeof(T)) * x, sizeof(T));
-        s->Unlock(nullptr);
-        return v;
     }
 };
 

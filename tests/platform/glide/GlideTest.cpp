@@ -1,4 +1,4 @@
-#include "platform/glide/Glide.h"
+#include "platform/glide/GlideWindowKit.h"
 #include "platform/raster/Raster.h"
 #include "platform/video/Window.h"
 
@@ -11,31 +11,8 @@ using namespace pl::glide;
 namespace {
 
 // A headless 64 x 48 window with the library open on it.
-struct PlatformGlideDraw : ::testing::Test {
-    pl::Window window;
-    void SetUp() override
-    {
-        pl::Window::SetHeadless(true);
-        ResetBoards();
-        ASSERT_TRUE(window.Create("glide", 64, 48, false));
-        grGlideInit();
-        grSstSelect(0);
-        ASSERT_TRUE(grSstWinOpen(&window, ResNone, 0, ColourBgra, OriginUpperLeft, 2, 1));
-    }
-    void TearDown() override
-    {
-        grGlideShutdown();
-        pl::Window::SetHeadless(false);
-    }
-    static Vertex V(float x, float y, float oow = 1.0f)
-    {
-        Vertex v;
-        v.x = x;
-        v.y = y;
-        v.oow = oow;
-        v.r = v.g = v.b = v.a = 255;
-        return v;
-    }
+struct PlatformGlideDraw : glidekit::GlideWindowTest {
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(Open(64, 48)); }
     uint32_t Shown(int x, int y)
     {
         int w = 0, h = 0;

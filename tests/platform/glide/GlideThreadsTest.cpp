@@ -1,7 +1,7 @@
 // The Glide stand-in drawing on several threads: reads of the frame, swaps,
 // texture downloads and the performance counters see every primitive drawn
 // before them, and nothing drawn after.
-#include "platform/glide/Glide.h"
+#include "platform/glide/GlideWindowKit.h"
 #include "platform/raster/Raster.h"
 #include "platform/video/Window.h"
 
@@ -15,34 +15,18 @@ namespace {
 
 // A headless 640 x 480 window with the library open on it and its
 // rasterizer on four threads.
-class PlatformGlideThreads : public ::testing::Test {
+class PlatformGlideThreads : public glidekit::GlideWindowTest {
 protected:
-    pl::Window window;
     void SetUp() override
     {
-        pl::Window::SetHeadless(true);
-        ResetBoards();
         SetRasterThreads(4);
-        ASSERT_TRUE(window.Create("glide", 640, 480, false));
-        grGlideInit();
-        grSstSelect(0);
-        ASSERT_TRUE(grSstWinOpen(&window, ResNone, 0, ColourBgra, OriginUpperLeft, 2, 1));
+        ASSERT_NO_FATAL_FAILURE(Open(640, 480));
         grColorCombine(FnLocal, FactorZero, LocalConstant, OtherConstant, false);
     }
     void TearDown() override
     {
-        grGlideShutdown();
+        GlideWindowTest::TearDown();
         SetRasterThreads(0);
-        pl::Window::SetHeadless(false);
-    }
-    static Vertex V(float x, float y, float oow = 1.0f)
-    {
-        Vertex v;
-        v.x = x;
-        v.y = y;
-        v.oow = oow;
-        v.r = v.g = v.b = v.a = 255;
-        return v;
     }
     static void Rect(float x0, float y0, float x1, float y1, float oow = 1.0f)
     {
@@ -55,6 +39,26 @@ protected:
         uint16_t v = 0;
         EXPECT_TRUE(grLfbReadRegion(BufferBack, uint32_t(x), uint32_t(y), 1, 1, 2, &v));
         return v;
+    }
+    // The 8 x 8 texture at address 0, downloaded and drawn with.
+    static void Download(TexInfo* info, const void* data)
+    {
+        info->data = data;
+        grTexDownloadMipMap(0, 0, MipMapLevelsBoth, info);
+        grTexSource(0, 0, MipMapLevelsBoth, info);
+    }
+    // An 8 x 8 texture of the format downloaded, its texels alone colouring
+    // what is drawn.
+    static TexInfo UseTexture8(int format, const void* data)
+    {
+        TexInfo info;
+        info.largeLod = info.smallLod = Lod8;
+        info.aspect = Aspect1x1;
+        info.format = format;
+        Download(&info, data);
+        grTexCombine(0, FnLocal, FactorZero, FnLocalAlpha, FactorZero, false, false);
+        grColorCombine(FnScaleOther, FactorOne, LocalIterated, OtherTexture, false);
+        return info;
     }
 };
 
@@ -112,19 +116,9 @@ TEST_F(PlatformGlideThreads, ReadsAndCountersSeeEveryPrimitive)
 TEST_F(PlatformGlideThreads, DownloadAfterDrawingKeepsEarlierPixels)
 {
     std::vector<uint16_t> red(8 * 8, 0xf800), green(8 * 8, 0x07e0);
-    TexInfo info;
-    info.largeLod = info.smallLod = Lod8;
-    info.aspect = Aspect1x1;
-    info.format = TexRgb565;
-    info.data = red.data();
-    grTexDownloadMipMap(0, 0, MipMapLevelsBoth, &info);
-    grTexSource(0, 0, MipMapLevelsBoth, &info);
-    grTexCombine(0, FnLocal, FactorZero, FnLocalAlpha, FactorZero, false, false);
-    grColorCombine(FnScaleOther, FactorOne, LocalIterated, OtherTexture, false);
+    TexInfo info = UseTexture8(TexRgb565, red.data());
     Rect(0, 0, 320, 480);
-    info.data = green.data();
-    grTexDownloadMipMap(0, 0, MipMapLevelsBoth, &info);
-    grTexSource(0, 0, MipMapLevelsBoth, &info);
+    Download(&info, green.data());
     Rect(320, 0, 640, 480);
     EXPECT_EQ(BackPixel(100, 100), 0xf800);
     EXPECT_EQ(BackPixel(500, 100), 0x07e0);
@@ -136,15 +130,7 @@ TEST_F(PlatformGlideThreads, DownloadAfterDrawingKeepsEarlierPixels)
 TEST_F(PlatformGlideThreads, NewPaletteKeepsEarlierPixels)
 {
     std::vector<uint8_t> index(8 * 8, 7);
-    TexInfo info;
-    info.largeLod = info.smallLod = Lod8;
-    info.aspect = Aspect1x1;
-    info.format = TexP8;
-    info.data = index.data();
-    grTexDownloadMipMap(0, 0, MipMapLevelsBoth, &info);
-    grTexSource(0, 0, MipMapLevelsBoth, &info);
-    grTexCombine(0, FnLocal, FactorZero, FnLocalAlpha, FactorZero, false, false);
-    grColorCombine(FnScaleOther, FactorOne, LocalIterated, OtherTexture, false);
+    UseTexture8(TexP8, index.data());
     Palette palette = {};
     for (int frame = 0; frame < 4; ++frame) {
         SetRasterThreads(frame < 2 ? 4 : 1);

@@ -168,3 +168,24 @@ inline std::vector<std::string> ConsoleLines(NfConsole* console)
 }
 
 } // namespace coretest
+
+#include "platform/sys/Clock.h"
+
+namespace coretest {
+
+// Polls and then asks cond every millisecond until it holds; false when it
+// still did not after ms milliseconds.
+template <typename Poll, typename Cond> bool PollUntil(Poll poll, Cond cond, int ms)
+{
+    const int64_t end = pl::PerfCounter() / 1000 + ms;
+    for (;;) {
+        poll();
+        if (cond())
+            return true;
+        if (pl::PerfCounter() / 1000 > end)
+            return false;
+        pl::SleepMs(1);
+    }
+}
+
+} // namespace coretest

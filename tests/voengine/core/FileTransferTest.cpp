@@ -168,6 +168,22 @@ public:
         }
     }
     void Send(uint32_t type, const Bytes& bytes) { Put(server, type, bytes, connection); }
+    // Answers a download request as the host's transfer kHandle of `size`
+    // bytes.
+    void Answer(const Bytes& request, bool fast, uint32_t size)
+    {
+        nftransfer::Request q;
+        ASSERT_TRUE(q.Read(request.data(), request.size()));
+        Send(NFTRANSFER_ANSWER, AnswerBytes(q.ownHandle, kHandle, fast, size));
+    }
+    // The whole of transfer kHandle: one chunk and the end.
+    void SendAll(const std::string& data)
+    {
+        Send(NFTRANSFER_HOST_DATA, ChunkBytes(kHandle, data));
+        Send(NFTRANSFER_HOST_END, HandleBytes(kHandle));
+    }
+
+    static constexpr uint32_t kHandle = 500;
 
     UdpServer server;
     int32_t connection = 0;
@@ -456,14 +472,10 @@ TEST_F(VoFileTransfer, AShortTransferLeavesTheCachedFileAsItWas)
 {
     FakeHost fake;
     fake.script = [&](uint32_t type, const Bytes& bytes) {
-        if (type == NFTRANSFER_DOWNLOAD) {
-            nftransfer::Request q;
-            ASSERT_TRUE(q.Read(bytes.data(), bytes.size()));
-            fake.Send(NFTRANSFER_ANSWER, AnswerBytes(q.ownHandle, 500, false, 1600));
-        } else if (type == NFTRANSFER_NEXT) {
-            fake.Send(NFTRANSFER_HOST_DATA, ChunkBytes(500, Pattern(800, 8)));
-            fake.Send(NFTRANSFER_HOST_END, HandleBytes(500));
-        }
+        if (type == NFTRANSFER_DOWNLOAD)
+            fake.Answer(bytes, false, 1600);
+        else if (type == NFTRANSFER_NEXT)
+            fake.SendAll(Pattern(800, 8));
     };
     NfServer* peer = JoinFake(&fake);
     ASSERT_NE(peer, nullptr);
@@ -478,14 +490,10 @@ TEST_F(VoFileTransfer, MoreDataThanAnnouncedFails)
 {
     FakeHost fake;
     fake.script = [&](uint32_t type, const Bytes& bytes) {
-        if (type == NFTRANSFER_DOWNLOAD) {
-            nftransfer::Request q;
-            ASSERT_TRUE(q.Read(bytes.data(), bytes.size()));
-            fake.Send(NFTRANSFER_ANSWER, AnswerBytes(q.ownHandle, 500, true, 10));
-        } else if (type == NFTRANSFER_NEXT) {
-            fake.Send(NFTRANSFER_HOST_DATA, ChunkBytes(500, Pattern(800, 9)));
-            fake.Send(NFTRANSFER_HOST_END, HandleBytes(500));
-        }
+        if (type == NFTRANSFER_DOWNLOAD)
+            fake.Answer(bytes, true, 10);
+        else if (type == NFTRANSFER_NEXT)
+            fake.SendAll(Pattern(800, 9));
     };
     NfServer* peer = JoinFake(&fake);
     ASSERT_NE(peer, nullptr);
@@ -501,11 +509,8 @@ TEST_F(VoFileTransfer, AStalledOrUnansweredTransferEnds)
     FakeHost fake;
     bool answer = true;
     fake.script = [&](uint32_t type, const Bytes& bytes) {
-        if (type == NFTRANSFER_DOWNLOAD && answer) {
-            nftransfer::Request q;
-            ASSERT_TRUE(q.Read(bytes.data(), bytes.size()));
-            fake.Send(NFTRANSFER_ANSWER, AnswerBytes(q.ownHandle, 500, false, 1600));
-        }
+        if (type == NFTRANSFER_DOWNLOAD && answer)
+            fake.Answer(bytes, false, 1600);
     };
     NfServer* peer = JoinFake(&fake);
     ASSERT_NE(peer, nullptr);
@@ -525,11 +530,9 @@ TEST_F(VoFileTransfer, AHostLostDuringATransferEndsItAndTheGameSafely)
     FakeHost fake;
     fake.script = [&](uint32_t type, const Bytes& bytes) {
         if (type == NFTRANSFER_DOWNLOAD) {
-            nftransfer::Request q;
-            ASSERT_TRUE(q.Read(bytes.data(), bytes.size()));
-            fake.Send(NFTRANSFER_ANSWER, AnswerBytes(q.ownHandle, 500, false, 1600));
+            fake.Answer(bytes, false, 1600);
         } else if (type == NFTRANSFER_NEXT) {
-            fake.Send(NFTRANSFER_HOST_DATA, ChunkBytes(500, Pattern(800, 10)));
+            fake.Send(NFTRANSFER_HOST_DATA, ChunkBytes(FakeHost::kHandle, Pattern(800, 10)));
             fake.server.Close();
         }
     };

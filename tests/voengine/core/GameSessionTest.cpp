@@ -105,15 +105,7 @@ protected:
     }
     template <typename Cond> bool Until(Cond cond, int ms = kPatienceMs)
     {
-        const int64_t end = pl::PerfCounter() / 1000 + ms;
-        for (;;) {
-            PollAll();
-            if (cond())
-                return true;
-            if (pl::PerfCounter() / 1000 > end)
-                return false;
-            pl::SleepMs(1);
-        }
+        return coretest::PollUntil([this] { PollAll(); }, cond, ms);
     }
     static void PollOthers(void* user)
     {

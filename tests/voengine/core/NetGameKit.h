@@ -101,15 +101,7 @@ protected:
     // Polls every peer until cond holds; false when it never did.
     template <typename Cond> bool Until(Cond cond, int ms = kPatienceMs)
     {
-        const int64_t end = pl::PerfCounter() / 1000 + ms;
-        for (;;) {
-            PollAll();
-            if (cond())
-                return true;
-            if (pl::PerfCounter() / 1000 > end)
-                return false;
-            pl::SleepMs(1);
-        }
+        return coretest::PollUntil([this] { PollAll(); }, cond, ms);
     }
     // Polls every peer for a while, for things that must not happen.
     void Settle(int ms = 100)

@@ -13,17 +13,7 @@
 
 namespace {
 
-class GadButtonTest : public guitest::GuiTest {
-protected:
-    void SetUp() override
-    {
-        GuiTest::SetUp();
-        dialog = new VoWindow(0, 0, 400, 300, 0, nullptr, 0);
-        main->ForceActiveWindow(dialog, false);
-    }
-    VoWindow* dialog = nullptr;
-    guitest::Recorder heard;
-};
+class GadButtonTest : public guitest::DialogTest {};
 
 std::vector<int> Chain(GadButtonGroup& group)
 {

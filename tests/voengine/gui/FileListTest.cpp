@@ -14,13 +14,11 @@
 
 namespace {
 
-class GadFileListTest : public guitest::GuiTest {
+class GadFileListTest : public guitest::DialogTest {
 protected:
     void SetUp() override
     {
-        GuiTest::SetUp();
-        dialog = new VoWindow(0, 0, 400, 300, 0, nullptr, 0);
-        main->ForceActiveWindow(dialog, false);
+        DialogTest::SetUp();
         list = new GadFileListbox(0, 0, 200, 200, &heard, dialog->GetHandle());
     }
     std::set<std::string> Texts() const
@@ -30,9 +28,7 @@ protected:
             out.insert(static_cast<GadText*>(e)->GetText());
         return out;
     }
-    VoWindow* dialog = nullptr;
     GadFileListbox* list = nullptr;
-    guitest::Recorder heard;
 };
 
 using Strings = std::set<std::string>;

@@ -230,4 +230,19 @@ protected:
     std::unique_ptr<coretest::TestMain> main;
 };
 
+// A 400 x 300 dialog, the active window, for the gadgets under test, and a
+// callback that records what they report.
+class DialogTest : public GuiTest {
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        dialog = new VoWindow(0, 0, 400, 300, 0, nullptr, 0);
+        main->ForceActiveWindow(dialog, false);
+    }
+
+    VoWindow* dialog = nullptr;
+    Recorder heard;
+};
+
 } // namespace guitest

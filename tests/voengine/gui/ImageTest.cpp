@@ -9,17 +9,7 @@
 
 namespace {
 
-class GadImageTest : public guitest::GuiTest {
-protected:
-    void SetUp() override
-    {
-        GuiTest::SetUp();
-        dialog = new VoWindow(0, 0, 400, 300, 0, nullptr, 0);
-        main->ForceActiveWindow(dialog, false);
-    }
-    VoWindow* dialog = nullptr;
-    guitest::Recorder heard;
-};
+class GadImageTest : public guitest::DialogTest {};
 
 } // namespace
 

@@ -12,14 +12,8 @@
 
 namespace {
 
-class GadTextTest : public guitest::GuiTest {
+class GadTextTest : public guitest::DialogTest {
 protected:
-    void SetUp() override
-    {
-        GuiTest::SetUp();
-        dialog = new VoWindow(0, 0, 400, 300, 0, nullptr, 0);
-        main->ForceActiveWindow(dialog, false);
-    }
     GadTextEdit* Field(int maxLength)
     {
         auto* field = new GadTextEdit(maxLength, 10, 10, 60, false, &heard, dialog->GetHandle());
@@ -33,8 +27,6 @@ protected:
             out.push_back(static_cast<GadText*>(e)->GetText());
         return out;
     }
-    VoWindow* dialog = nullptr;
-    guitest::Recorder heard;
 };
 
 using Strings = std::vector<std::string>;

@@ -1,0 +1,56 @@
+#pragma once
+
+// The ids of the framework root's console commands: one numbering for the
+// files that register the commands and those that carry them out.
+namespace nfmaincmd {
+
+enum : unsigned {
+    kCmdServer = 1,
+    kCmdMode = 2,
+    kCmdJoin = 3,
+    kCmdShutdown = 4,
+    kCmdLoadLanguage = 5,
+    kCmdCdInit = 6,
+    kCmdCdPlay = 7,
+    kCmdCdStop = 8,
+    kCmdListServers = 9,
+    kCmdListTypes = 10,
+    kCmdListInstances = 11,
+    kCmdListEk = 12,
+    kCmdListTextures = 13,
+    kCmdListSamples = 14,
+    kCmdListSounds = 15,
+    kCmdInfo = 16,
+    kCmdDevice = 17,
+    kCmdScreen = 18,
+    kCmdMissionRestart = 19,
+    kCmdSkin = 20,
+    kCmdSticker = 21,
+    kCmdSpawn = 22,
+    kCmdGod = 23,
+    kCmdKill = 24,
+    kCmdWhere = 25,
+    kCmdType = 26,
+    kCmdGive = 27,
+    kCmdGiveTechLevel = 28,
+    kCmdGiveMedal = 29,
+    kCmdDrop = 30,
+    kCmdRender = 31,
+    kCmdTimeSet = 32,
+    kCmdTimeSetReal = 33,
+    kCmdTimeForce = 34,
+    kCmdTimeAdvance = 35,
+    kCmdPauseToggle = 36,
+    kCmdPause = 37,
+    kCmdUnpause = 38,
+    kCmdPathRecord = 39,
+    kCmdPathStopRecord = 40,
+    kCmdPathPlayback = 41,
+    kCmdPathStopPlayback = 42,
+    kCmdUpload = 43,
+    kCmdDownload = 44,
+    kCmdAi = 45,
+    kCmdMessage = 46,
+};
+
+} // namespace nfmaincmd
