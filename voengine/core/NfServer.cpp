@@ -1,5 +1,6 @@
 #include "voengine/core/NfServer.h"
 
+#include "platform/sys/ByteOrder.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Guid.h"
 #include "voengine/core/NfConsole.h"
@@ -251,9 +252,7 @@ bool NfServer::WaitForPlayerId(Net* client, int32_t* id)
         while (client->GetMessage(&m)) {
             if (m.type != NETMSG_PLAYERID)
                 continue;
-            *id = m.length == 4 ? int32_t(uint32_t(m.data[0]) | uint32_t(m.data[1]) << 8 |
-                                          uint32_t(m.data[2]) << 16 | uint32_t(m.data[3]) << 24)
-                                : -1;
+            *id = m.length == 4 ? int32_t(pl::LoadLe32(m.data)) : -1;
             return true;
         }
         if (pl::PerfCounter() / 1000 - start > m_waits.playerId)
@@ -534,8 +533,8 @@ void NfServer::HandleConnect(const Link& link, const NetMessage& m)
         id = int32_t(known->GetID());
     else
         id = m_hosting && m_connected ? AllocPlayer() : -1;
-    const uint8_t reply[4] = {uint8_t(id), uint8_t(uint32_t(id) >> 8), uint8_t(uint32_t(id) >> 16),
-                              uint8_t(uint32_t(id) >> 24)};
+    uint8_t reply[4];
+    pl::StoreLe32(reply, uint32_t(id));
     PutMessage(link, NETMSG_PLAYERID, reply, sizeof reply, true);
     if (known || id == -1)
         return;
