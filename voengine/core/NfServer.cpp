@@ -421,15 +421,20 @@ void NfServer::Flush()
             net->Flush();
 }
 
+void NfServer::PrepareOutgoing(NfEvent* event, bool reliable, const char* how) const
+{
+    if (m_showEvents && reliable)
+        Print("%s: To: %08x, Type: %s\n", how, event->GetTarget(), event->GetTypeName());
+    const unsigned target = event->GetTarget();
+    if ((target >> 24) == 0xF0 && m_localPlayer)
+        event->SetTarget((m_localPlayer->GetID() << 24) | (target & 0xFFFFFF));
+}
+
 void NfServer::SendPrivateEvent(NfEvent* event, NfPlayer* player, bool reliable)
 {
     if (!event || !m_connected)
         return;
-    if (m_showEvents && reliable)
-        Print("SendPrivate: To: %08x, Type: %s\n", event->GetTarget(), event->GetTypeName());
-    const unsigned target = event->GetTarget();
-    if ((target >> 24) == 0xF0 && m_localPlayer)
-        event->SetTarget((m_localPlayer->GetID() << 24) | (target & 0xFFFFFF));
+    PrepareOutgoing(event, reliable, "SendPrivate");
     if (!m_hosting) {
         // To the host, through the client transport that reaches it.
         PutMessage(Link{GetJoinedTransport(), 0}, NETMSG_CLIENTDATA, event->GetData(), uint32_t(event->GetSize()),
@@ -451,11 +456,7 @@ void NfServer::SendPublicEvent(NfEvent* event, bool reliable)
 {
     if (!event || !m_connected || !m_hosting)
         return;
-    if (m_showEvents && reliable)
-        Print("SendPublic: To: %08x, Type: %s\n", event->GetTarget(), event->GetTypeName());
-    const unsigned target = event->GetTarget();
-    if ((target >> 24) == 0xF0 && m_localPlayer)
-        event->SetTarget((m_localPlayer->GetID() << 24) | (target & 0xFFFFFF));
+    PrepareOutgoing(event, reliable, "SendPublic");
     const unsigned sender = event->GetSender() >> 24;
     for (NfPlayer* p = m_players; p; p = p->m_next) {
         if (p == m_localPlayer || p->GetID() == sender || !p->m_active || !GetNet(p->m_transport))

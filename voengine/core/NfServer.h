@@ -179,6 +179,9 @@ protected:
     NfTransfer* GetTransferByHandle(unsigned handle) const { return m_transfers.GetByHandle(handle); }
 
 private:
+    // What every event sent goes through: shown when show_events is on, and
+    // a target of the local player's heap (owner 0xF0) given its real id.
+    void PrepareOutgoing(NfEvent* event, bool reliable, const char* how) const;
     // False when polling must stop at once (the game has ended).
     bool HandleMessage(int transport, NetMessage& message);
     void HandleConnect(const Link& link, const NetMessage& message);
