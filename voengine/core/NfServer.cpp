@@ -604,19 +604,26 @@ void NfServer::ReportMalformed(int player, const char* reason)
                    reason ? reason : "unreadable");
 }
 
+bool NfServer::ReadEvent(const NetMessage& m, NfEvent* event, const char** reason) const
+{
+    if (!NfEvent::Check(m.data, m.length, reason) || !NfEvent::Decode(m.data, m.length, event))
+        return false;
+    if (m_showEvents && m.reliable)
+        Print("Recv: To: %08x, Type: %s\n", event->GetTarget(), event->GetTypeName());
+    return true;
+}
+
 void NfServer::HandleClientData(const Link& link, const NetMessage& m)
 {
     NfPlayer* player = GetPlayerByLink(link);
     const int id = player ? int(player->GetID()) : 0;
     NfEvent event(0, EVENT_DELUID);
     const char* reason = nullptr;
-    if (!NfEvent::Check(m.data, m.length, &reason) || !NfEvent::Decode(m.data, m.length, &event)) {
+    if (!ReadEvent(m, &event, &reason)) {
         if (player)
             ReportMalformed(id, reason);
         return;
     }
-    if (m_showEvents && m.reliable)
-        Print("Recv: To: %08x, Type: %s\n", event.GetTarget(), event.GetTypeName());
     if (!player)
         return; // a connection that is no player's
     event.SetSender(unsigned(id) << 24);
@@ -633,12 +640,10 @@ void NfServer::HandleServerData(const NetMessage& m)
 {
     NfEvent event(0, EVENT_DELUID);
     const char* reason = nullptr;
-    if (!NfEvent::Check(m.data, m.length, &reason) || !NfEvent::Decode(m.data, m.length, &event)) {
+    if (!ReadEvent(m, &event, &reason)) {
         ReportMalformed(0, reason);
         return;
     }
-    if (m_showEvents && m.reliable)
-        Print("Recv: To: %08x, Type: %s\n", event.GetTarget(), event.GetTypeName());
     const NfEventGate::Rule rule = NfEventGate::FromHost(event, m_main ? m_main->GetConsole() : nullptr);
     if (rule != NfEventGate::kAccept) {
         ReportRefusal(0, rule, event);

@@ -190,6 +190,9 @@ private:
     void HandleClientData(const Link& link, const NetMessage& message);
     void HandleServerData(const NetMessage& message);
     void HandleServerInfo(const NetMessage& message);
+    // The event a peer's data message carries (shown when show_events is
+    // on); false and why when it is no whole event.
+    bool ReadEvent(const NetMessage& message, NfEvent* event, const char** reason) const;
     // A peer's event was refused: one line per peer and kind of refusal.
     void ReportRefusal(int player, int rule, const NfEvent& event);
     void ReportMalformed(int player, const char* reason);
