@@ -48,7 +48,7 @@ float Dot(const EkCoord3d& a, const EkCoord3d& b) { return a.x * b.x + a.y * b.y
 } // namespace
 
 NfPlayer::NfPlayer(NfServer* server, NfMain* main, int id, bool local)
-    : NfUIDHeap(server, unsigned(id), local), m_id(id), m_server(server), m_main(main)
+    : NfUIDHeap(server, unsigned(id), local), m_id(id), m_main(main)
 {
     server->Print("NfPlayer-Create(%d): %s\n", id, local ? "Local" : "Remote");
     m_next = server->m_players;
@@ -65,24 +65,25 @@ NfPlayer::~NfPlayer()
     for (NfActor* actor : {m_primaryActor, m_secondaryActor})
         if (actor && actor->GetPlayer() == this)
             actor->SetPlayer(nullptr);
+    NfServer* server = GetServer();
     if (m_prev)
         m_prev->m_next = m_next;
     else
-        m_server->m_players = m_next;
+        server->m_players = m_next;
     if (m_next)
         m_next->m_prev = m_prev;
-    if (m_server->m_localPlayer == this)
-        m_server->m_localPlayer = nullptr;
-    if (m_server->m_servedPlayer == this)
-        m_server->m_servedPlayer = nullptr;
+    if (server->m_localPlayer == this)
+        server->m_localPlayer = nullptr;
+    if (server->m_servedPlayer == this)
+        server->m_servedPlayer = nullptr;
 }
 
 NetServer* NfPlayer::GetTransport() const
 {
-    if (!m_server->IsLocal() || this == m_server->GetLocalPlayer() ||
+    if (!GetServer()->IsLocal() || this == GetServer()->GetLocalPlayer() ||
         (m_transport != NfServer::kIpxServer && m_transport != NfServer::kUdpServer))
         return nullptr;
-    return static_cast<NetServer*>(m_server->GetNet(m_transport));
+    return static_cast<NetServer*>(GetServer()->GetNet(m_transport));
 }
 
 void NfPlayer::SetName(const char* name)
@@ -160,12 +161,12 @@ void NfPlayer::Spawn(const char* where)
             request.SetHeading(0.0f);
         }
     }
-    request.SendToServer(m_server, true);
+    request.SendToServer(GetServer(), true);
 }
 
 void NfPlayer::InitRequest(NfEvent* event)
 {
-    NfServer* const server = m_server;
+    NfServer* const server = GetServer();
     const int id = m_id;
     NfPlayer* requester = server->GetPlayerByID(int(event->GetSender() >> 24));
     // The answers go to the asking player, or into the event record when
@@ -237,9 +238,9 @@ void NfPlayer::InitRequest(NfEvent* event)
 void NfPlayer::SpawnRequest(NfEvent* event)
 {
     const NfEventSpawn* request = event->As<NfEventSpawn>();
-    if (!request || !m_server->IsLocal())
+    if (!request || !GetServer()->IsLocal())
         return;
-    NfServer* const server = m_server;
+    NfServer* const server = GetServer();
     const int id = m_id;
     server->Print("Got Spawn request\n");
     if (m_secondaryActor) {
@@ -297,7 +298,7 @@ void NfPlayer::Spawned(NfEvent* event)
     }
     if (!m_type)
         return;
-    NfServer* const server = m_server;
+    NfServer* const server = GetServer();
     const int id = m_id;
     server->Print("Spawning player '%s' (%d) as a %s\n", m_name, id, m_type->GetName());
     NfTypeInstance* instance = m_type->CreatePublicInstance(this);
@@ -354,21 +355,21 @@ void NfPlayer::SetPrimaryActor(NfEvent* event, unsigned uid)
 {
     // On the host a remote peer names only its own player's actors.
     const unsigned from = event->GetSender() >> 24;
-    NfPlayer* local = m_server->GetLocalPlayer();
-    const bool remote = m_server->IsLocal() && from != 0 && !(local && local->GetID() == from);
+    NfPlayer* local = GetServer()->GetLocalPlayer();
+    const bool remote = GetServer()->IsLocal() && from != 0 && !(local && local->GetID() == from);
     if (remote && (from != unsigned(m_id) || (uid >> 24) != unsigned(m_id)))
         return;
-    event->Broadcast(m_server);
+    event->Broadcast(GetServer());
     if (m_primaryActor && m_primaryActor->GetPlayer() == this)
         m_primaryActor->SetPlayer(nullptr);
     m_primaryActor = nullptr;
-    NfActor* actor = ActorOf(m_server->GetUID(uid));
+    NfActor* actor = ActorOf(GetServer()->GetUID(uid));
     if (!actor)
         return;
     m_primaryActor = actor;
     actor->SetPlayer(this);
     NfEngine* engine = m_main ? m_main->GetEngine() : nullptr;
-    if (m_server->GetLocalPlayer() == this) {
+    if (GetServer()->GetLocalPlayer() == this) {
         if (engine)
             engine->SetFirstPersonUID(actor->GetUID());
         SendAppearance();
@@ -383,7 +384,7 @@ void NfPlayer::SendAppearance()
     NfConsole* console = m_main ? m_main->GetConsole() : nullptr;
     if (!mission || !console || !mission->IsMultiplayerGame() || !m_primaryActor)
         return;
-    NfServer* const server = m_server;
+    NfServer* const server = GetServer();
     const int id = m_id;
     const unsigned uid = m_primaryActor->GetUID();
     // Names that would not fit the event's text are not sent at all.
@@ -415,7 +416,7 @@ void NfPlayer::SendAppearance()
 
 void NfPlayer::SetSecondaryActor(NfEvent* event, unsigned uid)
 {
-    NfServer* const server = m_server;
+    NfServer* const server = GetServer();
     const int id = m_id;
     NfActor* actor = uid ? ActorOf(server->GetUID(uid)) : nullptr;
     if (actor && actor->GetPlayer())
@@ -468,7 +469,7 @@ void NfPlayer::Enter()
     NfEngine* engine = m_main ? m_main->GetEngine() : nullptr;
     if (!engine)
         return;
-    NfServer* const server = m_server;
+    NfServer* const server = GetServer();
     const int id = m_id;
     const EkCoord3d from = m_primaryActor->GetPos();
     NfActor* best = nullptr;
@@ -524,7 +525,7 @@ void NfPlayer::Exit()
 {
     if (!m_primaryActor || !m_secondaryActor)
         return;
-    NfServer* const server = m_server;
+    NfServer* const server = GetServer();
     const int id = m_id;
     const unsigned vehicle = m_secondaryActor->GetUID();
     const unsigned primary = m_primaryActor->GetUID();
@@ -585,7 +586,7 @@ void NfPlayer::ProcessEvent(NfEvent* event)
         if (const NfEventType* e = event->As<NfEventType>()) {
             if (m_pendingType)
                 return;
-            event->Broadcast(m_server);
+            event->Broadcast(GetServer());
             m_type = TypeByID(e->GetTypeID());
         }
         return;
@@ -595,19 +596,19 @@ void NfPlayer::ProcessEvent(NfEvent* event)
         return;
     case EVENT_PLAYER_NAME_SET:
         if (const NfEventString* e = event->As<NfEventString>()) {
-            event->Broadcast(m_server);
+            event->Broadcast(GetServer());
             SetName(e->GetString());
         }
         return;
     case EVENT_PLAYER_NAME_CHANGE:
         if (const NfEventString* e = event->As<NfEventString>()) {
-            m_server->Print("Player %d(%s) change name to %s.\n", m_id, m_name, e->GetString());
+            GetServer()->Print("Player %d(%s) change name to %s.\n", m_id, m_name, e->GetString());
             SetName(e->GetString());
         }
         return;
     case EVENT_PLAYER_TEAM_SET:
         if (const NfEventInteger* e = event->As<NfEventInteger>()) {
-            event->Broadcast(m_server);
+            event->Broadcast(GetServer());
             m_team = e->GetValue();
         }
         return;
@@ -699,7 +700,7 @@ void NfPlayer::ProcessEvent(NfEvent* event)
     default:
         // Control events (throttle, bank, fire ...) reach what the player
         // sits in; without an actor, a multiplayer mission hears them.
-        if (!m_primaryActor && m_server->GetLocalPlayer() == this) {
+        if (!m_primaryActor && GetServer()->GetLocalPlayer() == this) {
             NfMission* mission = m_main ? m_main->GetCurrentMission() : nullptr;
             if (mission && mission->IsMultiplayerGame())
                 mission->ProcessPlayerEvent(event);

@@ -122,7 +122,6 @@ private:
     NfActor* m_secondaryActor = nullptr;
     NfPlayer* m_prev = nullptr;
     NfPlayer* m_next = nullptr;
-    NfServer* m_server;
     NfMain* m_main;
     // The host's server transport that reaches this player's peer, by its
     // handle (a record never holds a transport itself).
