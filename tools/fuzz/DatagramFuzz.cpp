@@ -3,19 +3,14 @@
 // moving and messages taken out in between (see DatagramReplay.h for the
 // format). A crash, a sanitizer report or a broken invariant is a finding.
 #include "DatagramReplay.h"
-
-#include "platform/sys/Log.h"
+#include "FuzzInput.h"
 
 #include <cstddef>
 #include <cstdint>
 
-namespace {
-void Quiet(const char*, void*) {}
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    pl::SetLogSink(&Quiet, nullptr);
+    pl::SetLogSink(&fuzz::Quiet, nullptr);
     netreplay::Replay(data, size);
     return 0;
 }

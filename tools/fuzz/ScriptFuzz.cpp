@@ -6,15 +6,13 @@
 // (first line the pattern, the rest the text). Each either succeeds or
 // reports; a crash, a hang, a sanitizer report or a result that breaks the
 // rules checked below is a finding.
-#include "voengine/mission/VoCell.h"
+#include "ScriptStandIn.h"
+
 #include "voengine/mission/VoCodeCheck.h"
 #include "voengine/mission/VoDatabase.h"
-#include "voengine/mission/VoEventType.h"
-#include "voengine/mission/VoFunctionCall.h"
 #include "voengine/mission/VoObject.h"
 #include "voengine/mission/VoObjectEvent.h"
 #include "voengine/mission/VoProcess.h"
-#include "voengine/mission/VoThread.h"
 #include "voengine/mission/VocCompiler.h"
 #include "voengine/text/LexRule.h"
 #include "voengine/text/ParseNode.h"
@@ -57,36 +55,12 @@ void Script(const char* text)
     }
 }
 
-// Answers every built-in with zeros of the declared size and releases its
-// string arguments, as a mission must.
-class StandIn : public VoFunctionCall {
-public:
-    explicit StandIn(VoDatabase& db) : m_db(db) {}
-    int Call(int id, VoCell* args) override
-    {
-        const VoEventType* f = nullptr;
-        for (VoEventType* e = m_db.GetFunctionTypeByName(nullptr); e && !f; e = e->GetNext())
-            if (e->GetId() == id)
-                f = e;
-        if (!f)
-            return 0;
-        f->ReleaseArguments(args, m_db.GetStrings());
-        const int cells = f->GetReturnType() == VOTYPE_NONE ? 0 : f->GetReturnType() == VOTYPE_COORD3D ? 3 : 1;
-        for (int i = 0; i < cells; ++i)
-            args[i].SetBits(0);
-        return cells;
-    }
-
-private:
-    VoDatabase& m_db;
-};
-
 void Run(const char* text)
 {
     // One database for every input (its compiler and grammar are dear to
     // build); emptied and given the built-ins again each time.
     static VoDatabase db(nullptr);
-    static StandIn builtins(db);
+    static ScriptStandIn builtins(db);
     db.FlushAll();
     builtins.SetupVoFunctions(db);
     builtins.SetupVoServerFunctions(db);

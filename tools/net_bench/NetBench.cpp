@@ -4,6 +4,7 @@
 // the median and 99th-percentile delivery latency.
 //   net_bench [--messages N] [--lossy-messages N] [--family udp|ipx|both] [--seed N]
 
+#include "CommandLine.h"
 #include "LossyRelay.h"
 
 #include "platform/net/IpxSocket.h"
@@ -15,9 +16,7 @@
 #include "voengine/net/UdpServer.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -29,26 +28,12 @@ constexpr int kInFlight = 128; // undelivered messages per direction
 constexpr uint32_t kPayload = 64;
 constexpr double kLimitSeconds = 300;
 
-void Usage(FILE* out)
-{
-    fprintf(out,
-            "usage: net_bench [--messages N] [--lossy-messages N] [--family udp|ipx|both] [--seed N]\n"
-            "  Carries N reliable messages each way between a client and a server on\n"
-            "  loopback (default 20000), then the lossy number (default 1000) through a\n"
-            "  relay that loses 30%%, repeats 10%% and reorders datagrams; prints\n"
-            "  messages per second and median and 99th-percentile delivery latency.\n");
-}
-
-bool ParseCount(const char* text, long low, long high, long* out)
-{
-    char* end = nullptr;
-    errno = 0;
-    const long v = strtol(text, &end, 10);
-    if (errno || end == text || *end || v < low || v > high)
-        return false;
-    *out = v;
-    return true;
-}
+const char* const kUsage =
+    "usage: net_bench [--messages N] [--lossy-messages N] [--family udp|ipx|both] [--seed N]\n"
+    "  Carries N reliable messages each way between a client and a server on\n"
+    "  loopback (default 20000), then the lossy number (default 1000) through a\n"
+    "  relay that loses 30%, repeats 10% and reorders datagrams; prints\n"
+    "  messages per second and median and 99th-percentile delivery latency.\n";
 
 int64_t NowUs() { return pl::PerfCounter() * 1000000 / pl::PerfFrequency(); }
 
@@ -185,39 +170,24 @@ bool Family(const char* name, const char* connectText, const pl::NetAddress& loo
 
 int main(int argc, char** argv)
 {
-    long messages = 20000, lossy = 1000, seed = 1;
+    int messages = 20000, lossy = 1000, seed = 1;
     std::string family = "both";
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "-h" || arg == "--help") {
-            Usage(stdout);
-            return 0;
-        }
-        const bool takesValue = arg == "--messages" || arg == "--lossy-messages" || arg == "--family" || arg == "--seed";
-        if (!takesValue) {
-            fprintf(stderr, "net_bench: unknown option '%s'\n", arg.c_str());
-            Usage(stderr);
-            return 2;
-        }
-        if (i + 1 >= argc) {
-            fprintf(stderr, "net_bench: %s needs a value\n", arg.c_str());
-            return 2;
-        }
-        const char* value = argv[++i];
-        bool ok = true;
-        if (arg == "--messages")
-            ok = ParseCount(value, 1, 10000000, &messages);
-        else if (arg == "--lossy-messages")
-            ok = ParseCount(value, 1, 1000000, &lossy);
-        else if (arg == "--seed")
-            ok = ParseCount(value, 0, 0x7fffffff, &seed);
-        else
-            ok = (family = value) == "udp" || family == "ipx" || family == "both";
-        if (!ok) {
-            fprintf(stderr, "net_bench: bad value '%s' for %s\n", value, arg.c_str());
-            return 2;
-        }
+    cli::CommandLine cl(argc, argv, "net_bench", kUsage);
+    while (cl.Next()) {
+        if (cl.Is("--messages"))
+            cl.Int(&messages, 1, 10000000);
+        else if (cl.Is("--lossy-messages"))
+            cl.Int(&lossy, 1, 1000000);
+        else if (cl.Is("--seed"))
+            cl.Int(&seed, 0, 0x7fffffff);
+        else if (cl.Is("--family")) {
+            if (cl.Text(&family) && family != "udp" && family != "ipx" && family != "both")
+                cl.Fail("--family: \"" + family + "\" is not udp, ipx or both");
+        } else
+            cl.Unknown();
     }
+    if (cl.Stopped())
+        return cl.Status();
     bool ok = true;
     const uint8_t network[4] = {0, 0, 0, 1}, node[6] = {0, 0, 127, 0, 0, 1};
     if (family != "ipx")

@@ -4,6 +4,7 @@
 // and look-ahead tables.
 //   script_bench [units]
 
+#include "CommandLine.h"
 #include "platform/sys/Clock.h"
 #include "voengine/mission/VoDatabase.h"
 #include "voengine/mission/VocCompiler.h"
@@ -12,8 +13,6 @@
 #include "voengine/text/Tokenizer.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
 namespace {
@@ -72,26 +71,30 @@ void Run(const char* what, const std::string& text)
            tokens.GetCount(), lex * 1000.0, whole * 1000.0, tree ? "ok" : "refused");
 }
 
+const char* const kUsage = "usage: script_bench [units]\n"
+                           "Times tokenizing and parsing a generated level script of that many units\n"
+                           "(default 1000) and a few hostile scripts.\n";
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     int units = 1000;
-    if (argc > 1) {
-        if (!strcmp(argv[1], "-h") || !strcmp(argv[1], "--help")) {
-            printf("usage: script_bench [units]\n"
-                   "Times tokenizing and parsing a generated level script of that many units\n"
-                   "(default 1000) and a few hostile scripts.\n");
-            return 0;
+    bool given = false;
+    cli::CommandLine cl(argc, argv, "script_bench", kUsage);
+    while (cl.Next()) {
+        long long n = 0;
+        if (cl.IsOption() || given)
+            cl.Unknown();
+        else if (!cli::ParseInt(cl.Arg(), 1, 1000000, &n))
+            cl.Fail(std::string("the unit count is a whole number from 1 to 1000000, not \"") + cl.Arg() + "\"");
+        else {
+            units = static_cast<int>(n);
+            given = true;
         }
-        char* end = nullptr;
-        const long n = strtol(argv[1], &end, 10);
-        if (argc > 2 || *end || n < 1 || n > 1000000) {
-            fprintf(stderr, "script_bench: bad argument '%s' (a unit count from 1 to 1000000)\n", argv[argc > 2 ? 2 : 1]);
-            return 1;
-        }
-        units = static_cast<int>(n);
     }
+    if (cl.Stopped())
+        return cl.Status();
     Run("level script", LevelScript(units));
     Run("negations in parentheses (250)", Nested("-(", "1", ")", 250));
     Run("calls in calls (250)", Nested("f(1, ", "1", ")", 250));

@@ -5,6 +5,7 @@
 // round counts, so that other work on the machine disturbs little.
 //   vm_bench [loop iterations] [calls]
 
+#include "CommandLine.h"
 #include "platform/sys/Clock.h"
 #include "voengine/mission/VoCell.h"
 #include "voengine/mission/VoDatabase.h"
@@ -12,7 +13,6 @@
 #include "voengine/mission/VocCompiler.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -80,16 +80,10 @@ bool Lua(int loops, int calls, double* loopRate, double* callRate)
     return read;
 }
 
-bool Count(const char* text, int* out)
-{
-    char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(text, &end, 10);
-    if (*end || errno || value < 1 || value > 2000000000)
-        return false;
-    *out = static_cast<int>(value);
-    return true;
-}
+const char* const kUsage = "usage: vm_bench [loop iterations] [event calls]\n"
+                           "Times the script machine on a counting loop and on a loop of event calls\n"
+                           "(defaults 100000000 and 10000000), and the same programs in lua5.4 when it\n"
+                           "is installed.\n";
 
 } // namespace
 
@@ -98,29 +92,18 @@ int main(int argc, char** argv)
     int loops = 100000000;
     int calls = 10000000;
     int counts = 0;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "-h" || a == "--help") {
-            printf("usage: vm_bench [loop iterations] [event calls]\n"
-                   "Times the script machine on a counting loop and on a loop of event calls\n"
-                   "(defaults %d and %d), and the same programs in lua5.4 when it is installed.\n",
-                   loops, calls);
-            return 0;
-        }
-        if (a.size() > 1 && a[0] == '-' && !(a[1] >= '0' && a[1] <= '9')) {
-            fprintf(stderr, "vm_bench: unknown option '%s'\n", argv[i]);
-            return 2;
-        }
-        if (counts == 2) {
-            fprintf(stderr, "vm_bench: too many arguments ('%s')\n", argv[i]);
-            return 2;
-        }
-        if (!Count(argv[i], counts == 0 ? &loops : &calls)) {
-            fprintf(stderr, "vm_bench: counts are whole numbers from 1 to 2000000000, not '%s'\n", argv[i]);
-            return 2;
-        }
-        ++counts;
+    cli::CommandLine cl(argc, argv, "vm_bench", kUsage);
+    while (cl.Next()) {
+        long long n = 0;
+        if (cl.IsOption() || counts == 2)
+            cl.Unknown();
+        else if (!cli::ParseInt(cl.Arg(), 1, 2000000000, &n))
+            cl.Fail(std::string("counts are whole numbers from 1 to 2000000000, not \"") + cl.Arg() + "\"");
+        else
+            *(counts++ == 0 ? &loops : &calls) = static_cast<int>(n);
     }
+    if (cl.Stopped())
+        return cl.Status();
 
     VoDatabase database(nullptr);
     database.Compile(kScript, "bench.vos");

@@ -1,6 +1,9 @@
 #include "VoccOptions.h"
 
+#include "CommandLine.h"
+
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -15,19 +18,6 @@ bool Number(const char* text, double low, double high, double* out)
     errno = 0;
     const double value = std::strtod(text, &end);
     if (*end || errno || !std::isfinite(value) || value < low || value > high)
-        return false;
-    *out = value;
-    return true;
-}
-
-bool Whole(const char* text, long long* out)
-{
-    if (!*text)
-        return false;
-    char* end = nullptr;
-    errno = 0;
-    const long long value = std::strtoll(text, &end, 10);
-    if (*end || errno || value < 0)
         return false;
     *out = value;
     return true;
@@ -130,7 +120,7 @@ bool ParseVoccOptions(int argc, char** argv, VoccOptions* o, std::string* error)
         } else if (a == "--budget") {
             if (!value(&v))
                 return false;
-            if (!Whole(v, &o->budget)) {
+            if (!cli::ParseInt(v, 0, LLONG_MAX, &o->budget)) {
                 *error = std::string("option '--budget' takes a whole number, not '") + v + "'";
                 return false;
             }

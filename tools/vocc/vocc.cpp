@@ -5,6 +5,8 @@
 #include "VoccOptions.h"
 #include "VoccPrinter.h"
 
+#include "StagedFile.h"
+
 #include "kivpack/KpFile.h"
 #include "kivpack/KpPackage.h"
 #include "platform/sys/Path.h"
@@ -53,21 +55,19 @@ bool ReadScript(const std::string& path, KpPackage* packages, std::string* text,
     return true;
 }
 
-// Writes the listing beside a temporary name first, so a failed write
-// leaves no partial file behind.
+// The listing appears whole or not at all.
 bool WriteListing(const std::string& path, const char* listing)
 {
-    const std::string partial = path + ".partial";
-    FILE* out = pl::FOpen(partial.c_str(), "wb");
+    cli::StagedFile staged;
+    std::string error;
+    if (!staged.Begin(path, &error))
+        return false;
+    FILE* out = pl::FOpen(staged.Path().c_str(), "wb");
     if (!out)
         return false;
     const size_t length = strlen(listing);
     const bool written = fwrite(listing, 1, length, out) == length;
-    if (fclose(out) != 0 || !written || !pl::RenameFile(partial.c_str(), path.c_str())) {
-        pl::RemoveFile(partial.c_str());
-        return false;
-    }
-    return true;
+    return fclose(out) == 0 && written && staged.Commit(&error);
 }
 
 // Whether any process still has a thread.

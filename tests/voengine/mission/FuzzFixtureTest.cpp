@@ -1,19 +1,18 @@
+#include "FuzzFixtures.h"
+#include "ScriptStandIn.h"
 #include "ScriptTestKit.h"
 
-#include "voengine/mission/VoCell.h"
 #include "voengine/mission/VoCodeCheck.h"
-#include "voengine/mission/VoEventType.h"
-#include "voengine/mission/VoFunctionCall.h"
 #include "voengine/mission/VoObject.h"
 #include "voengine/mission/VoObjectEvent.h"
 #include "voengine/mission/VoProcess.h"
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 using scripttest::Front;
 
@@ -36,17 +35,11 @@ bool EndsWith(const std::string& s, const std::string& tail)
 // checks.
 TEST(VocFuzzFixtures, EveryScriptParsesOrIsRefusedCleanly)
 {
-    const std::string dir = std::string(VO_TEST_SOURCE_DIR) + "/fuzz";
-    DIR* d = opendir(dir.c_str());
-    ASSERT_TRUE(d);
-    int files = 0;
-    while (dirent* e = readdir(d)) {
-        if (e->d_name[0] == '.')
-            continue;
-        ++files;
-        const std::string name = e->d_name;
+    const std::vector<std::string> paths = FuzzFixtures(std::string(VO_TEST_SOURCE_DIR) + "/fuzz");
+    for (const std::string& path : paths) {
+        const std::string name = path.substr(path.rfind('/') + 1);
         Front f;
-        ParseTree t = f.Parse(ReadFile(dir + "/" + name));
+        ParseTree t = f.Parse(ReadFile(path));
         const std::string listing = f.Listing();
         if (t) {
             EXPECT_EQ(listing, "x.vos\n") << name;
@@ -62,52 +55,22 @@ TEST(VocFuzzFixtures, EveryScriptParsesOrIsRefusedCleanly)
             EXPECT_NE(t, nullptr) << name << ": " << listing;
         }
     }
-    closedir(d);
-    EXPECT_GE(files, 3);
+    EXPECT_GE(paths.size(), 3u);
 }
-
-// Answers every built-in with zeros of the declared size and releases its
-// string arguments, as the fuzz target does.
-class StandIn : public VoFunctionCall {
-public:
-    explicit StandIn(VoDatabase& db) : m_db(db) {}
-    int Call(int id, VoCell* args) override
-    {
-        const VoEventType* f = nullptr;
-        for (VoEventType* e = m_db.GetFunctionTypeByName(nullptr); e && !f; e = e->GetNext())
-            if (e->GetId() == id)
-                f = e;
-        if (!f)
-            return 0;
-        f->ReleaseArguments(args, m_db.GetStrings());
-        const int cells = f->GetReturnType() == VOTYPE_NONE ? 0 : VoTypeCells(f->GetReturnType());
-        for (int i = 0; i < cells; ++i)
-            args[i].SetBits(0);
-        return cells;
-    }
-
-private:
-    VoDatabase& m_db;
-};
 
 // The same fixtures compiled with the game's built-ins, their code checked,
 // and every event without arguments run for a few refreshes: nothing
 // crashes and no string outlives its processes.
 TEST(VocFuzzFixtures, EveryScriptCompilesToSoundCodeAndRuns)
 {
-    const std::string dir = std::string(VO_TEST_SOURCE_DIR) + "/fuzz";
-    DIR* d = opendir(dir.c_str());
-    ASSERT_TRUE(d);
-    while (dirent* e = readdir(d)) {
-        if (e->d_name[0] == '.')
-            continue;
-        const std::string name = e->d_name;
+    for (const std::string& path : FuzzFixtures(std::string(VO_TEST_SOURCE_DIR) + "/fuzz")) {
+        const std::string name = path.substr(path.rfind('/') + 1);
         VoDatabase db(nullptr);
-        StandIn builtins(db);
+        ScriptStandIn builtins(db);
         builtins.SetupVoFunctions(db);
         builtins.SetupVoServerFunctions(db);
         db.SetInstructionBudget(20000);
-        db.Compile(ReadFile(dir + "/" + name).c_str(), "fuzz.vos");
+        db.Compile(ReadFile(path).c_str(), "fuzz.vos");
         EXPECT_EQ(VoCodeCheck::CheckAll(db), "") << name;
         if (name == "seed_machine.vos") {
             EXPECT_FALSE(db.IsError()) << db.GetCompiler()->GetText();
@@ -124,6 +87,5 @@ TEST(VocFuzzFixtures, EveryScriptCompilesToSoundCodeAndRuns)
         db.FlushProcesses();
         EXPECT_EQ(db.GetStrings().GetCount(), 0u) << name;
     }
-    closedir(d);
 }
 } // namespace
