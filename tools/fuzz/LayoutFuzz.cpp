@@ -4,26 +4,21 @@
 // records, the same server possibly more than once); any other input is a
 // layout file read by a window tree (windows with children, and children
 // of children, read one block each).
-#include "kivpack/KpFile.h"
+#include "FuzzInput.h"
 #include "voengine/gui/GadServerList.h"
 #include "voengine/gui/GadTextButton.h"
 #include "voengine/gui/VoWindow.h"
 #include "voengine/net/NetServerInfo.h"
 
-#include <cstdio>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 void ReadLayout(const uint8_t* data, size_t size, bool button)
 {
-    static const std::string path = "/tmp/vo_layout_fuzz_" + std::to_string(getpid()) + ".txt";
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
+    const std::string path = fuzz::WriteInput(data, size, ".txt");
+    if (path.empty())
         return;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
     // Without a framework root the windows stay out of every list.
     if (button) {
         GadTextButton ok(0, 0, "Ok", nullptr, 0, nullptr);

@@ -26,10 +26,11 @@ class Writer {
 public:
     explicit Writer(const std::string& dir) : m_dir(dir) {}
     // A texture of w x h drawn by draw; with alpha it starts transparent.
-    bool Make(const char* name, int w, int h, bool alpha, const std::function<void(Picture&)>& draw)
+    // After the first failure it writes nothing more.
+    void Make(const char* name, int w, int h, bool alpha, const std::function<void(Picture&)>& draw)
     {
         if (!m_ok)
-            return false;
+            return;
         Picture pic(w, h);
         if (alpha)
             pic.Clear(0, 0, w, h);
@@ -38,7 +39,6 @@ public:
             std::fprintf(stderr, "guigen: cannot write %s/%s.gti\n", m_dir.c_str(), name);
             m_ok = false;
         }
-        return m_ok;
     }
     bool Ok() const { return m_ok; }
 
@@ -107,40 +107,36 @@ void Frame(Writer& out)
 void InnerFrame(Writer& out)
 {
     const int b = 5;
-    auto band = [](Picture& p, int w, int h, bool light) {
-        p.Fill(0, 0, w, h, kBody);
-        (void)light;
-    };
     out.Make("window_top", 16, b, false, [&](Picture& p) {
-        band(p, 16, b, false);
+        p.Fill(0, 0, 16, b, kBody);
         p.Fill(0, b - 1, 16, 1, kEdgeDark);
     });
     out.Make("window_low", 16, b, false, [&](Picture& p) {
-        band(p, 16, b, true);
+        p.Fill(0, 0, 16, b, kBody);
         p.Fill(0, 0, 16, 1, kEdgeLight);
     });
     out.Make("window_left", b, 16, false, [&](Picture& p) {
-        band(p, b, 16, false);
+        p.Fill(0, 0, b, 16, kBody);
         p.Fill(b - 1, 0, 1, 16, kEdgeDark);
     });
     out.Make("window_right", b, 16, false, [&](Picture& p) {
-        band(p, b, 16, true);
+        p.Fill(0, 0, b, 16, kBody);
         p.Fill(0, 0, 1, 16, kEdgeLight);
     });
     out.Make("window_topleft", b, b, false, [&](Picture& p) {
-        band(p, b, b, false);
+        p.Fill(0, 0, b, b, kBody);
         p.Fill(b - 1, b - 1, 1, 1, kEdgeDark);
     });
     out.Make("window_topright", b, b, false, [&](Picture& p) {
-        band(p, b, b, false);
+        p.Fill(0, 0, b, b, kBody);
         p.Fill(0, b - 1, 1, 1, kEdgeDark);
     });
     out.Make("window_lowleft", b, b, false, [&](Picture& p) {
-        band(p, b, b, true);
+        p.Fill(0, 0, b, b, kBody);
         p.Fill(b - 1, 0, 1, 1, kEdgeDark);
     });
     out.Make("window_lowright", b, b, false, [&](Picture& p) {
-        band(p, b, b, true);
+        p.Fill(0, 0, b, b, kBody);
         p.Fill(0, 0, 1, 1, kEdgeLight);
     });
 }

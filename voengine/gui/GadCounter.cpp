@@ -4,7 +4,6 @@
 #include "ek/render/GtTexture.h"
 #include "ek/render/GtTextureGroup.h"
 #include "voengine/core/NfMain.h"
-#include "voengine/gui/GuiPixels.h"
 
 #include <cmath>
 #include <cstdlib>

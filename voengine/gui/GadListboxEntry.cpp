@@ -5,7 +5,6 @@
 #include "ek/render/GtTextureGroup.h"
 #include "voengine/core/InputEvent.h"
 #include "voengine/gui/GadListbox.h"
-#include "voengine/gui/GuiPixels.h"
 
 #include <algorithm>
 

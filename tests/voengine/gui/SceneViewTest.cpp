@@ -13,16 +13,13 @@
 
 namespace {
 
-class GadSceneTest : public guitest::GuiTest {
+class GadSceneTest : public guitest::DialogTest {
 protected:
     void SetUp() override
     {
-        GuiTest::SetUp();
+        DialogTest::SetUp();
         main->MakeDatabase();
-        dialog = new VoWindow(0, 0, 400, 300, 0, nullptr, 0);
-        main->ForceActiveWindow(dialog, false);
     }
-    VoWindow* dialog = nullptr;
 };
 
 } // namespace
