@@ -36,7 +36,6 @@ public:
     // One pass of the main loop; false once the program is asked to end.
     bool Pass();
     bool IsQuitting() const { return m_quit; }
-    int64_t GetRealTime() const { return m_realTime; }
     // The milliseconds the last pass moved the clocks on.
     int64_t GetLastStep() const { return m_lastStep; }
     // The sound device's mixer plays only when told (an offline

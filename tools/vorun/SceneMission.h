@@ -68,7 +68,6 @@ public:
     // of game time.
     void SetSpin(float degreesPerSecond) { m_spin = degreesPerSecond; }
     const std::string& GetError() const { return m_error; }
-    ViewPoint* GetViewPoint() const { return m_view; }
 
     void Refresh(int64_t now) override;
     void ProcessEvent(NfEvent*) override {}

@@ -37,15 +37,11 @@ bool FullscreenVideoDx::Open(pl::Window* window, const char* path, pl::AudioMixe
     else if (!m_window->IsOpen())
         failure = "FullscreenVideoDx: SetCooperativeLevel() failed!\n";
     if (!failure) {
-        m_display = true;
-        m_primary.reset(new (std::nothrow) VideoSurface);
         m_back.reset(new (std::nothrow) VideoSurface);
-        if (!m_primary || !m_back) {
+        if (!m_back)
             failure = "FullscreenVideoDx: CreateSurface() failed!\n";
-        } else {
-            m_primary->Create(kWidth, kHeight);
+        else
             m_back->Create(kWidth, kHeight);
-        }
     }
     if (failure) {
         Write("%s", failure);
@@ -60,8 +56,6 @@ void FullscreenVideoDx::Close()
 {
     CloseMovie();
     m_back.reset();
-    m_primary.reset();
-    m_display = false;
     if (m_opened)
         Execute("screen 640 480 0");
     m_opened = false;
@@ -73,7 +67,7 @@ void FullscreenVideoDx::Render(float seconds)
         m_skipNextRender = false;
         return;
     }
-    if (!m_primary || !m_back)
+    if (!m_back)
         return;
     const float t = m_movieTime < 0.0f ? 0.0f : m_movieTime;
     if (Decompress(t, m_back.get())) {
@@ -95,5 +89,5 @@ void FullscreenVideoDx::Flip()
 
 bool FullscreenVideoDx::IsFinished() const
 {
-    return !(m_back && m_primary && m_file && !m_finished);
+    return !(m_back && m_file && !m_finished);
 }

@@ -36,7 +36,5 @@ private:
     pl::Window* m_window = nullptr;
     bool m_opened = false;
     bool m_finished = false;
-    bool m_display = false;  // the window is taken over
-    std::unique_ptr<VideoSurface> m_primary;
     std::unique_ptr<VideoSurface> m_back;
 };

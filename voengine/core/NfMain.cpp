@@ -28,7 +28,6 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 NfMain* NfMain::s_pMain = nullptr;
@@ -247,12 +246,7 @@ bool NfMain::SetBinding(char** table, int size, int index, const char* line)
 {
     if (index < 0 || index >= size)
         return false;
-    char* copy = nullptr;
-    if (line) {
-        const size_t n = std::strlen(line) + 1;
-        copy = new char[n];
-        std::memcpy(copy, line, n);
-    }
+    char* copy = nftext::CopyText(line);
     delete[] table[index];
     table[index] = copy;
     return true;

@@ -94,6 +94,15 @@ bool Matches(NfUID* object, const char* name)
     return pl::EqualNoCase(TypeNameOf(object), name) || pl::EqualNoCase(InstanceNameOf(object), name);
 }
 
+// The detail settings refuse a number out of their range, saying which.
+bool InRange(NfMain& main, int number, int low, int high, const char* what)
+{
+    if (number >= low && number <= high)
+        return true;
+    main.Write("\001%s valid range: %d - %d\007\n", what, low, high);
+    return false;
+}
+
 } // namespace
 
 void NfMain::RegisterGameVariables()
@@ -223,50 +232,38 @@ bool NfMain::ConsoleVariable(unsigned id, void* value, bool)
         m_detail.actorShadows = number != 0;
         return true;
     case kVarVolumetricLight:
-        if (number < 0 || number > 2) {
-            Write("\001Volumetric light detail valid range: 0 - 2\007\n");
+        if (!InRange(*this, number, 0, 2, "Volumetric light detail"))
             return false;
-        }
         m_detail.volumetricLight = number;
         return true;
     case kVarEffects:
-        if (number < 1 || number > 100) {
-            Write("\001Effects detail valid range: 1 - 100\007\n");
+        if (!InRange(*this, number, 1, 100, "Effects detail"))
             return false;
-        }
         m_detail.effects = number;
         m_detail.effectsFactor = float(number) * 0.01f;
         return true;
     case kVarObjects:
-        if (number < 0 || number > 100) {
-            Write("\001Object detail valid range: 0 - 100\007\n");
+        if (!InRange(*this, number, 0, 100, "Object detail"))
             return false;
-        }
         m_detail.objects = number;
         return true;
     case kVarViewDistance:
-        if (number < 0 || number > 450) {
-            Write("\001Viewing distance valid range: 0 - 450\007\n");
+        if (!InRange(*this, number, 0, 450, "Viewing distance"))
             return false;
-        }
         m_detail.viewDistance = number;
         if (m_engine)
             m_console->Execute("zclip_far %d.0", number);
         return true;
     case kVarViewPortals:
-        if (number < 2 || number > 5) {
-            Write("\001Portal view valid range: 2 - 5\007\n");
+        if (!InRange(*this, number, 2, 5, "Portal view"))
             return false;
-        }
         m_detail.viewPortals = number;
         if (camera)
             camera->maxPortalDepth = number;
         return true;
     case kVarScreenGamma:
-        if (number < 0 || number > 100) {
-            Write("\001Screen gamma valid range: 0 - 100\007\n");
+        if (!InRange(*this, number, 0, 100, "Screen gamma"))
             return false;
-        }
         if (inGame && m_screen)
             m_screen->SetGamma(float(number) * 0.015f + 0.5f);
         return true;
@@ -500,16 +497,10 @@ bool NfMain::GameCommand(unsigned id, int argc, char** argv, bool restricted)
         break;
     }
     case kCmdPauseToggle:
-        if (single && m_mission) {
-            m_paused = !m_paused;
-            m_mission->Pause(m_paused);
-            Write("Game %s.\n", m_paused ? "paused" : "resumed");
-        }
-        break;
     case kCmdPause:
     case kCmdUnpause:
         if (single && m_mission) {
-            m_paused = id == kCmdPause;
+            m_paused = id == kCmdPauseToggle ? !m_paused : id == kCmdPause;
             m_mission->Pause(m_paused);
             Write("Game %s.\n", m_paused ? "paused" : "resumed");
         }

@@ -1,14 +1,11 @@
 #include "voengine/core/NfSamplePath.h"
 
 #include "voengine/core/NfSampleBank.h"
-
-#include <cstring>
+#include "voengine/core/NfText.h"
 
 NfSamplePath::NfSamplePath(NfSampleBank* bank, const char* text) : m_bank(bank)
 {
-    const size_t n = strlen(text);
-    m_text = new char[n + 1];
-    memcpy(m_text, text, n + 1);
+    m_text = nftext::CopyText(text);
     NfSamplePath** at = &bank->m_paths;
     while (*at) {
         m_prev = *at;

@@ -106,13 +106,10 @@ bool VideoDShow::Open(pl::Window* window, const char* path)
         return Fail("VideoDShow: IDirectDraw::SetCooperativeLevel() failed!\n");
     m_width = m_frame.GetWidth();
     m_height = m_frame.GetHeight();
-    m_display = true;
     m_tookDisplay = true;
     const bool large = m_width > 320 || m_height > 200;
-    m_primary = std::make_unique<VideoSurface>();
     m_back = std::make_unique<VideoSurface>();
-    m_primary->Create(large ? 640 : 320, large ? 480 : 200);
-    m_back->Create(m_primary->width, m_primary->height);
+    m_back->Create(large ? 640 : 320, large ? 480 : 200);
     m_shown = -1;
     m_finished = false;
     return Play();
@@ -127,8 +124,6 @@ void VideoDShow::Close()
     m_file.reset();
     m_stream = -1;
     m_back.reset();
-    m_primary.reset();
-    m_display = false;
     m_opened = false;
 }
 
@@ -160,7 +155,7 @@ void VideoDShow::Stop()
 
 void VideoDShow::Render(float)
 {
-    if (m_finished || !m_primary || !m_back || !m_file || !m_playing)
+    if (m_finished || !m_back || !m_file || !m_playing)
         return;
     const pl::AviStream* s = m_file->GetStream(m_stream);
     // The frame the clock has reached; a frame shown already waits for
@@ -203,5 +198,5 @@ void VideoDShow::Flip()
 
 bool VideoDShow::IsFinished() const
 {
-    return !(m_file && m_back && m_primary && !m_finished);
+    return !(m_file && m_back && !m_finished);
 }

@@ -48,8 +48,6 @@ private:
     pl::Window* m_window = nullptr;
     int m_width = 0;
     int m_height = 0;
-    bool m_display = false;  // the window was taken over
-    std::unique_ptr<VideoSurface> m_primary;
     std::unique_ptr<VideoSurface> m_back;
     std::unique_ptr<pl::AviFile> m_file;
     int m_stream = -1;

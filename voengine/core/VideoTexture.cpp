@@ -2,6 +2,7 @@
 
 #include "ek/render/GtDevice.h"
 #include "ek/render/GtTextureBank.h"
+#include "voengine/core/NfText.h"
 
 #include <cstring>
 
@@ -16,9 +17,7 @@ int VideoTexture::Side(int size)
 VideoTexture::VideoTexture(GtTextureBank* bank, int width, int height)
     : GtTexture(bank), m_width(width), m_height(height)
 {
-    static const char kName[] = "VideoTexture";
-    name = new char[sizeof kName];
-    memcpy(name, kName, sizeof kName);
+    name = nftext::CopyText("VideoTexture");
     fileWidth = width;
     fileHeight = height;
 

@@ -83,11 +83,8 @@ bool VoCard::LoadSettings()
     const unsigned h = unsigned(text.ConvertToInt());
     setup->ReadSetting(&text, section.c_str(), "screen_depth", "0");
     const unsigned d = unsigned(text.ConvertToInt());
-    for (VoResolution* r = m_modes.head; r; r = r->link.next)
-        if (Matches(*r, w, h, d)) {
-            m_width = r->width, m_height = r->height, m_depth = r->depth;
-            return true;
-        }
+    if (SetCurResolution(VoResolution(w, h, d)))
+        return true;
     if (!m_modes.head)
         return false;
     m_width = m_modes.head->width, m_height = m_modes.head->height, m_depth = m_modes.head->depth;
