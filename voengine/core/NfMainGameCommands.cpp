@@ -348,12 +348,6 @@ bool NfMain::GameCommand(unsigned id, int argc, char** argv, bool restricted)
     case kCmdListTextures:
         ListTextures();
         break;
-    case kCmdListSamples:
-        ListSamples();
-        break;
-    case kCmdListSounds:
-        ListSounds();
-        break;
     case kCmdInfo:
         if (argc < 1)
             ListInstances();
