@@ -16,13 +16,8 @@ namespace {
 const char kTokenDelimiters[] = " =:;,()\t";
 } // namespace
 
-NfConfig::NfConfig(const char* path, bool saveOnClose) : m_saveOnClose(saveOnClose)
+NfConfig::NfConfig(const char* path, bool saveOnClose) : m_saveOnClose(saveOnClose), m_path(nftext::CopyText(path))
 {
-    if (path) {
-        const size_t n = std::strlen(path) + 1;
-        m_path = new char[n];
-        std::memcpy(m_path, path, n);
-    }
 }
 
 NfConfig::~NfConfig()

@@ -1,5 +1,7 @@
 #include "voengine/core/NfConfigString.h"
 
+#include "voengine/core/NfText.h"
+
 #include <cstring>
 
 NfConfigString::NfConfigString(NfConfig* config, const char* text) : m_config(config) { SetText(text); }
@@ -12,11 +14,7 @@ NfConfigString::~NfConfigString()
 
 void NfConfigString::SetText(const char* text)
 {
-    if (!text)
-        text = "";
-    const size_t n = std::strlen(text) + 1;
-    char* copy = new char[n];
-    std::memcpy(copy, text, n);
+    char* copy = nftext::CopyText(text ? text : "");
     delete[] m_text;
     m_text = copy;
 }

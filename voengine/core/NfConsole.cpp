@@ -129,6 +129,31 @@ bool NfConsole::ChangeFont(const char* path)
     return m_font->Load(path) != 0;
 }
 
+template <class Entry> void NfConsole::LinkSorted(Entry*& head, Entry* entry)
+{
+    Entry* after = nullptr;
+    for (Entry* e = head; e && nftext::CompareNoCase(e->m_name, entry->m_name) < 0; e = e->m_next)
+        after = e;
+    entry->m_prev = after;
+    entry->m_next = after ? after->m_next : head;
+    if (entry->m_next)
+        entry->m_next->m_prev = entry;
+    if (after)
+        after->m_next = entry;
+    else
+        head = entry;
+}
+
+template <class Entry> void NfConsole::Unlink(Entry*& head, Entry* entry)
+{
+    if (entry->m_prev)
+        entry->m_prev->m_next = entry->m_next;
+    else
+        head = entry->m_next;
+    if (entry->m_next)
+        entry->m_next->m_prev = entry->m_prev;
+}
+
 NfConsoleCommand* NfConsole::FindCommand(const char* name) const
 {
     for (NfConsoleCommand* c = m_commands; c; c = c->m_next)
@@ -141,18 +166,7 @@ bool NfConsole::AddCommand(const char* name, NfConsoleCallback* owner, unsigned 
 {
     if (!name || FindCommand(name))
         return false;
-    NfConsoleCommand* command = new NfConsoleCommand(this, name, owner, id, hidden);
-    NfConsoleCommand* after = nullptr;
-    for (NfConsoleCommand* c = m_commands; c && nftext::CompareNoCase(c->m_name, name) < 0; c = c->m_next)
-        after = c;
-    command->m_prev = after;
-    command->m_next = after ? after->m_next : m_commands;
-    if (command->m_next)
-        command->m_next->m_prev = command;
-    if (after)
-        after->m_next = command;
-    else
-        m_commands = command;
+    LinkSorted(m_commands, new NfConsoleCommand(this, name, owner, id, hidden));
     return true;
 }
 
@@ -161,12 +175,7 @@ void NfConsole::DelCommand(const char* name)
     NfConsoleCommand* c = name ? FindCommand(name) : nullptr;
     if (!c)
         return;
-    if (c->m_prev)
-        c->m_prev->m_next = c->m_next;
-    else
-        m_commands = c->m_next;
-    if (c->m_next)
-        c->m_next->m_prev = c->m_prev;
+    Unlink(m_commands, c);
     delete c;
 }
 
@@ -190,18 +199,7 @@ bool NfConsole::AddVariable(const char* name, NFVARTYPE type, NfConsoleCallback*
             existing->m_save = true;
         return false;
     }
-    NfConsoleVariable* variable = new NfConsoleVariable(this, name, type, owner, id, hidden, save);
-    NfConsoleVariable* after = nullptr;
-    for (NfConsoleVariable* v = m_variables; v && nftext::CompareNoCase(v->m_name, name) < 0; v = v->m_next)
-        after = v;
-    variable->m_prev = after;
-    variable->m_next = after ? after->m_next : m_variables;
-    if (variable->m_next)
-        variable->m_next->m_prev = variable;
-    if (after)
-        after->m_next = variable;
-    else
-        m_variables = variable;
+    LinkSorted(m_variables, new NfConsoleVariable(this, name, type, owner, id, hidden, save));
     return true;
 }
 
@@ -210,12 +208,7 @@ void NfConsole::DelVariable(const char* name)
     NfConsoleVariable* v = GetVariable(name);
     if (!v)
         return;
-    if (v->m_prev)
-        v->m_prev->m_next = v->m_next;
-    else
-        m_variables = v->m_next;
-    if (v->m_next)
-        v->m_next->m_prev = v->m_prev;
+    Unlink(m_variables, v);
     delete v;
 }
 

@@ -105,6 +105,10 @@ private:
     void LogText(const char* text);
     NfConsoleCommand* FindCommand(const char* name) const;
     const char* ValueText(NfConsoleVariable* v, char* buffer);
+    // Commands and variables keep name order, so listings and completion
+    // come out sorted.
+    template <class Entry> static void LinkSorted(Entry*& head, Entry* entry);
+    template <class Entry> static void Unlink(Entry*& head, Entry* entry);
 
     NfConsoleVariable* m_variables = nullptr;
     NfConsoleCommand* m_commands = nullptr;

@@ -1,16 +1,12 @@
 #include "voengine/core/NfConsoleCommand.h"
 
 #include "voengine/core/NfConsoleCallback.h"
-
-#include <cstring>
+#include "voengine/core/NfText.h"
 
 NfConsoleCommand::NfConsoleCommand(NfConsole* console, const char* name, NfConsoleCallback* owner, unsigned id,
                                    bool hidden)
-    : m_console(console), m_owner(owner), m_id(id), m_hidden(hidden)
+    : m_console(console), m_owner(owner), m_id(id), m_hidden(hidden), m_name(nftext::CopyText(name))
 {
-    const size_t n = std::strlen(name) + 1;
-    m_name = new char[n];
-    std::memcpy(m_name, name, n);
 }
 
 NfConsoleCommand::~NfConsoleCommand() { delete[] m_name; }

@@ -4,6 +4,7 @@
 #include "voengine/core/NfConsole.h"
 #include "voengine/core/NfConsoleCallback.h"
 #include "voengine/core/NfParse.h"
+#include "voengine/core/NfText.h"
 
 #include <cstring>
 
@@ -11,9 +12,7 @@ NfConsoleVariable::NfConsoleVariable(NfConsole* console, const char* name, NFVAR
                                      NfConsoleCallback* owner, unsigned id, bool hidden, bool save)
     : m_console(console), m_owner(owner), m_id(id), m_hidden(hidden), m_type(type), m_save(save)
 {
-    const size_t n = std::strlen(name) + 1;
-    m_name = new char[n];
-    std::memcpy(m_name, name, n);
+    m_name = nftext::CopyText(name);
     if (type == NFVAR_STRING)
         m_string = new char[kMaxString + 1]();
 }

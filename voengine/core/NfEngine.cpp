@@ -101,6 +101,15 @@ bool ReadFloat(const char* text, float* out)
     return true;
 }
 
+// The n-th active actor (counting from 0) that the test accepts.
+template <class Test> NfActor* NthActor(NfActor* first, int n, Test accepts)
+{
+    for (NfActor* a = first; a; a = a->GetNextActor())
+        if (a->IsActive() && accepts(a) && n-- == 0)
+            return a;
+    return nullptr;
+}
+
 float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 
 // The twelve edges of the box centre +- a row0 +- b row1 +- c row2.
@@ -254,52 +263,39 @@ NfProjectile* NfEngine::GetProjectileByIndex(int n) const
 
 NfActor* NfEngine::GetActorByIndex(int n) const
 {
-    for (NfActor* a = m_actors; a; a = a->GetNextActor())
-        if (a->IsActive() && n-- == 0)
-            return a;
-    return nullptr;
+    return NthActor(m_actors, n, [](const NfActor*) { return true; });
 }
 
 NfActor* NfEngine::GetActorByIndexAndTeam(int n, int team) const
 {
-    for (NfActor* a = m_actors; a; a = a->GetNextActor())
-        if (a->IsActive() && a->GetTeamId() == team && n-- == 0)
-            return a;
-    return nullptr;
+    return NthActor(m_actors, n, [team](const NfActor* a) { return a->GetTeamId() == team; });
 }
 
 NfActor* NfEngine::GetActorByIndexTeamAndSquad(int n, int team, int squad) const
 {
-    for (NfActor* a = m_actors; a; a = a->GetNextActor())
-        if (a->IsActive() && a->GetTeamId() == team && a->GetSquadId() == squad && n-- == 0)
-            return a;
-    return nullptr;
+    return NthActor(m_actors, n,
+                    [team, squad](const NfActor* a) { return a->GetTeamId() == team && a->GetSquadId() == squad; });
 }
 
 NfActor* NfEngine::GetActorByIndexTeamSquadAndRank(int n, int team, int squad, int rank) const
 {
-    for (NfActor* a = m_actors; a; a = a->GetNextActor())
-        if (a->IsActive() && a->GetTeamId() == team && a->GetSquadId() == squad && a->GetRankId() == rank &&
-            n-- == 0)
-            return a;
-    return nullptr;
+    return NthActor(m_actors, n, [team, squad, rank](const NfActor* a) {
+        return a->GetTeamId() == team && a->GetSquadId() == squad && a->GetRankId() == rank;
+    });
 }
 
 NfActor* NfEngine::GetActorByIndexAndNotTeam(int n, int team, bool noSquadless) const
 {
-    for (NfActor* a = m_actors; a; a = a->GetNextActor())
-        if (a->IsActive() && a->GetTeamId() != team && !(noSquadless && a->GetSquadId() == -1) && n-- == 0)
-            return a;
-    return nullptr;
+    return NthActor(m_actors, n, [team, noSquadless](const NfActor* a) {
+        return a->GetTeamId() != team && !(noSquadless && a->GetSquadId() == -1);
+    });
 }
 
 NfActor* NfEngine::GetActorByIndexRankAndNotTeam(int n, int rank, int team, bool noSquadless) const
 {
-    for (NfActor* a = m_actors; a; a = a->GetNextActor())
-        if (a->IsActive() && a->GetRankId() == rank && a->GetTeamId() != team &&
-            !(noSquadless && a->GetSquadId() == -1) && n-- == 0)
-            return a;
-    return nullptr;
+    return NthActor(m_actors, n, [rank, team, noSquadless](const NfActor* a) {
+        return a->GetRankId() == rank && a->GetTeamId() != team && !(noSquadless && a->GetSquadId() == -1);
+    });
 }
 
 NfActor* NfEngine::GetActorByUID(unsigned uid) const

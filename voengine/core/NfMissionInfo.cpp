@@ -6,9 +6,9 @@
 #include "voengine/core/NfMission.h"
 #include "voengine/core/NfModuleFile.h"
 #include "voengine/core/NfOutput.h"
+#include "voengine/core/NfText.h"
 
 #include <cassert>
-#include <cstring>
 #include <string>
 
 namespace {
@@ -17,12 +17,7 @@ using WindowEntry = void (*)();
 
 void Replace(char*& field, const char* text)
 {
-    char* copy = nullptr;
-    if (text) {
-        const size_t n = std::strlen(text);
-        copy = new char[n + 1];
-        std::memcpy(copy, text, n + 1);
-    }
+    char* copy = nftext::CopyText(text);
     delete[] field;
     field = copy;
 }

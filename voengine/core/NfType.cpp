@@ -9,23 +9,13 @@
 #include "voengine/core/NfMission.h"
 #include "voengine/core/NfPlayer.h"
 #include "voengine/core/NfServer.h"
+#include "voengine/core/NfText.h"
 #include "voengine/core/NfTypeInstance.h"
 
 #include <cassert>
-#include <cstring>
 
 namespace {
 NfMain* MainOf(NfDatabase* database) { return database ? database->GetMain() : nullptr; }
-
-char* Copy(const char* text)
-{
-    if (!text)
-        return nullptr;
-    const size_t n = std::strlen(text);
-    char* out = new char[n + 1];
-    std::memcpy(out, text, n + 1);
-    return out;
-}
 } // namespace
 
 NfType::NfType(NfDatabase* database)
@@ -62,14 +52,14 @@ NfMain* NfType::GetMain() const { return MainOf(m_database); }
 
 void NfType::SetName(const char* name)
 {
-    char* copy = Copy(name);
+    char* copy = nftext::CopyText(name);
     delete[] m_name;
     m_name = copy;
 }
 
 void NfType::SetModulePath(const char* path)
 {
-    char* copy = Copy(path);
+    char* copy = nftext::CopyText(path);
     delete[] m_modulePath;
     m_modulePath = copy;
 }

@@ -280,10 +280,11 @@ TEST_F(VoConsole, TypedInputEditsRunsAndIsIgnoredWhileHidden)
 
 TEST_F(VoConsole, TabOffersCommandsInOrderAndStopsAtTheLast)
 {
-    console.AddCommand("zoom_in", &owner, 1, false);
-    console.AddCommand("zoom_out", &owner, 2, false);
+    // Added out of order: the console keeps them sorted by name.
     console.AddCommand("zoom_reset", &owner, 3, false);
+    console.AddCommand("zoom_in", &owner, 1, false);
     console.AddCommand("zoom_secret", &owner, 4, true);
+    console.AddCommand("ZOOM_out", &owner, 2, false);
     console.Activate(0.75f);
     console.Input("zoom_");
     const char* expected[] = {"in ", "out ", "reset ", "reset "};
