@@ -1,5 +1,7 @@
 #include "platform/audio/AudioMixerCore.h"
 
+#include "platform/sys/ByteOrder.h"
+
 namespace pl {
 
 namespace {
@@ -10,7 +12,7 @@ template <int Bits> inline float Sample(const uint8_t* p)
 {
     if (Bits == 8)
         return (static_cast<float>(p[0]) - 128.0f) * (1.0f / 128.0f);
-    const int16_t s = static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
+    const int16_t s = static_cast<int16_t>(LoadLe16(p));
     return static_cast<float>(s) * (1.0f / 32768.0f);
 }
 

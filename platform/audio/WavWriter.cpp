@@ -1,5 +1,6 @@
 #include "platform/audio/WavWriter.h"
 
+#include "platform/sys/ByteOrder.h"
 #include "platform/sys/Path.h"
 
 #include <cstring>
@@ -8,18 +9,6 @@
 namespace pl {
 
 namespace {
-
-void Put16(uint8_t* p, uint16_t v)
-{
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-
-void Put32(uint8_t* p, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
 
 constexpr uint64_t kMaxData = 0xFFFFFFFFu - 36u;
 
@@ -40,17 +29,17 @@ bool WavWriter::Open(const std::string& path, const AudioFormat& format)
     failed_ = false;
     uint8_t h[44];
     memcpy(h, "RIFF", 4);
-    Put32(h + 4, 36);
+    StoreLe32(h + 4, 36);
     memcpy(h + 8, "WAVEfmt ", 8);
-    Put32(h + 16, 16);
-    Put16(h + 20, format.formatTag);
-    Put16(h + 22, format.channels);
-    Put32(h + 24, format.samplesPerSec);
-    Put32(h + 28, format.avgBytesPerSec);
-    Put16(h + 32, format.blockAlign);
-    Put16(h + 34, format.bitsPerSample);
+    StoreLe32(h + 16, 16);
+    StoreLe16(h + 20, format.formatTag);
+    StoreLe16(h + 22, format.channels);
+    StoreLe32(h + 24, format.samplesPerSec);
+    StoreLe32(h + 28, format.avgBytesPerSec);
+    StoreLe16(h + 32, format.blockAlign);
+    StoreLe16(h + 34, format.bitsPerSample);
     memcpy(h + 36, "data", 4);
-    Put32(h + 40, 0);
+    StoreLe32(h + 40, 0);
     failed_ = fwrite(h, 1, sizeof h, file_) != sizeof h;
     return true;
 }
@@ -68,7 +57,7 @@ void WavWriter::WriteSamples(const int16_t* samples, size_t count)
 {
     std::vector<uint8_t> le(count * 2);
     for (size_t i = 0; i < count; ++i)
-        Put16(&le[i * 2], static_cast<uint16_t>(samples[i]));
+        StoreLe16(&le[i * 2], static_cast<uint16_t>(samples[i]));
     Write(le.data(), le.size());
 }
 
@@ -84,9 +73,9 @@ bool WavWriter::Close()
         ok = fwrite(&pad, 1, 1, file_) == 1 && ok;
     }
     uint8_t size[4];
-    Put32(size, 36 + data + (data & 1u));
+    StoreLe32(size, 36 + data + (data & 1u));
     ok = fseek(file_, 4, SEEK_SET) == 0 && fwrite(size, 1, 4, file_) == 4 && ok;
-    Put32(size, data);
+    StoreLe32(size, data);
     ok = fseek(file_, 40, SEEK_SET) == 0 && fwrite(size, 1, 4, file_) == 4 && ok;
     ok = fclose(file_) == 0 && ok;
     file_ = nullptr;

@@ -2,6 +2,7 @@
 // long it plays.
 #include "platform/cdaudio/CdAudio.h"
 
+#include "platform/sys/ByteOrder.h"
 #include "platform/sys/Path.h"
 
 #include <cstdio>
@@ -11,9 +12,6 @@
 
 namespace pl {
 namespace {
-
-uint32_t U32(const unsigned char* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
-uint16_t U16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
 
 struct FileCloser {
     void operator()(FILE* f) const { std::fclose(f); }
@@ -48,18 +46,18 @@ bool FindWavPcm(FILE* f, WavPcm* out, std::string* error)
         std::fseek(f, at, SEEK_SET);
         if (std::fread(chunk, 1, 8, f) != 8)
             break;
-        const uint32_t length = U32(chunk + 4);
+        const uint32_t length = LoadLe32(chunk + 4);
         const long body = at + 8;
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
             unsigned char fmt[16];
             if (length < 16 || body + 16 > size || std::fread(fmt, 1, 16, f) != 16)
                 return Fail(error, "its format chunk is cut short");
-            const uint16_t format = U16(fmt);
-            pcm.channels = U16(fmt + 2);
-            pcm.rate = U32(fmt + 4);
-            pcm.byteRate = U32(fmt + 8);
-            pcm.blockAlign = U16(fmt + 12);
-            pcm.bits = U16(fmt + 14);
+            const uint16_t format = LoadLe16(fmt);
+            pcm.channels = LoadLe16(fmt + 2);
+            pcm.rate = LoadLe32(fmt + 4);
+            pcm.byteRate = LoadLe32(fmt + 8);
+            pcm.blockAlign = LoadLe16(fmt + 12);
+            pcm.bits = LoadLe16(fmt + 14);
             if (format != 1)
                 return Fail(error, "not PCM");
             if (pcm.channels == 0 || pcm.rate == 0 || pcm.bits == 0 ||

@@ -79,11 +79,9 @@ bool Haptic::Change(int effect, float x, float y, float strength)
 {
     if (effect < 0 || effect >= kMaxEffects)
         return false;
-    Effect& e = m_effects[effect];
-    e.x = x;
-    e.y = y;
-    e.strength = strength;
-    return Upload(e);
+    m_effects[effect].x = x;
+    m_effects[effect].y = y;
+    return Change(effect, strength);
 }
 
 bool Haptic::Change(int effect, float strength)

@@ -1,5 +1,7 @@
 #include "platform/movie/AviAudioReader.h"
 
+#include "platform/sys/ByteOrder.h"
+
 #include <algorithm>
 
 namespace pl {
@@ -60,8 +62,8 @@ bool AviAudioReader::Fetch(uint64_t block, int32_t* left, int32_t* right)
         *left = (static_cast<int32_t>(p[0]) - 128) * 256;
         *right = f.channels == 2 ? (static_cast<int32_t>(p[1]) - 128) * 256 : *left;
     } else {
-        *left = static_cast<int16_t>(static_cast<uint16_t>(p[0] | p[1] << 8));
-        *right = f.channels == 2 ? static_cast<int16_t>(static_cast<uint16_t>(p[2] | p[3] << 8)) : *left;
+        *left = static_cast<int16_t>(LoadLe16(p));
+        *right = f.channels == 2 ? static_cast<int16_t>(LoadLe16(p + 2)) : *left;
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #include "platform/movie/AviFile.h"
 
+#include "platform/sys/ByteOrder.h"
 #include "platform/sys/Log.h"
 #include "platform/sys/Path.h"
 
@@ -14,17 +15,6 @@ constexpr uint32_t Id(const char (&s)[5])
     return static_cast<uint32_t>(static_cast<uint8_t>(s[0])) | static_cast<uint32_t>(static_cast<uint8_t>(s[1])) << 8 |
            static_cast<uint32_t>(static_cast<uint8_t>(s[2])) << 16 |
            static_cast<uint32_t>(static_cast<uint8_t>(s[3])) << 24;
-}
-
-uint32_t Get32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
-}
-
-uint16_t Get16(const uint8_t* p)
-{
-    return static_cast<uint16_t>(p[0] | p[1] << 8);
 }
 
 int HexDigit(uint8_t c)
@@ -86,10 +76,10 @@ bool AviFile::Open(FILE* file, const char* name)
         return Fail("cannot be read");
     size_ = static_cast<uint64_t>(end);
     uint8_t h[12];
-    if (!ReadAt(0, h, 12) || Get32(h) != Id("RIFF") || Get32(h + 8) != Id("AVI "))
+    if (!ReadAt(0, h, 12) || LoadLe32(h) != Id("RIFF") || LoadLe32(h + 8) != Id("AVI "))
         return Fail("is not an AVI file");
     // A RIFF size beyond the file is a cut-off file: read what is there.
-    uint64_t riffEnd = 8 + static_cast<uint64_t>(Get32(h + 4));
+    uint64_t riffEnd = 8 + static_cast<uint64_t>(LoadLe32(h + 4));
     if (riffEnd > size_)
         riffEnd = size_;
     if (!ParseList(12, riffEnd, 0))
@@ -123,14 +113,14 @@ bool AviFile::ParseList(uint64_t begin, uint64_t end, int depth)
         uint8_t h[12];
         if (!ReadAt(pos, h, 8))
             return Fail("cannot be read");
-        const uint32_t id = Get32(h);
-        const uint64_t size = Get32(h + 4);
+        const uint32_t id = LoadLe32(h);
+        const uint64_t size = LoadLe32(h + 4);
         const uint64_t data = pos + 8;
         uint64_t stop = data + size;
         if (id == Id("LIST")) {
             if (size < 4 || !ReadAt(data, h + 8, 4))
                 return Fail("has a damaged list");
-            const uint32_t type = Get32(h + 8);
+            const uint32_t type = LoadLe32(h + 8);
             if (type == Id("movi")) {
                 // The movie list of a cut-off file: keep the whole chunks.
                 if (stop > end)
@@ -164,8 +154,8 @@ bool AviFile::ParseHeaderList(uint64_t begin, uint64_t end)
         uint8_t h[12];
         if (!ReadAt(pos, h, 8))
             return Fail("cannot be read");
-        const uint32_t id = Get32(h);
-        const uint64_t size = Get32(h + 4);
+        const uint32_t id = LoadLe32(h);
+        const uint64_t size = LoadLe32(h + 4);
         const uint64_t data = pos + 8;
         if (data + size > end)
             return Fail("has a header chunk that runs past its list");
@@ -173,15 +163,15 @@ bool AviFile::ParseHeaderList(uint64_t begin, uint64_t end)
             uint8_t a[40];
             if (size < 40 || !ReadAt(data, a, 40))
                 return Fail("has a short main header");
-            microSecPerFrame_ = Get32(a);
-            declaredStreams_ = Get32(a + 24);
-            width_ = static_cast<int>(Get32(a + 32) > static_cast<uint32_t>(kMaxSide) ? 0 : Get32(a + 32));
-            height_ = static_cast<int>(Get32(a + 36) > static_cast<uint32_t>(kMaxSide) ? 0 : Get32(a + 36));
+            microSecPerFrame_ = LoadLe32(a);
+            declaredStreams_ = LoadLe32(a + 24);
+            width_ = static_cast<int>(LoadLe32(a + 32) > static_cast<uint32_t>(kMaxSide) ? 0 : LoadLe32(a + 32));
+            height_ = static_cast<int>(LoadLe32(a + 36) > static_cast<uint32_t>(kMaxSide) ? 0 : LoadLe32(a + 36));
             haveMainHeader_ = true;
         } else if (id == Id("LIST")) {
             if (size < 4 || !ReadAt(data, h + 8, 4))
                 return Fail("has a damaged list");
-            if (Get32(h + 8) == Id("strl") && !ParseStreamList(data + 4, data + size))
+            if (LoadLe32(h + 8) == Id("strl") && !ParseStreamList(data + 4, data + size))
                 return false;
         }
         pos = data + size + (size & 1);
@@ -200,8 +190,8 @@ bool AviFile::ParseStreamList(uint64_t begin, uint64_t end)
         uint8_t h[8];
         if (!ReadAt(pos, h, 8))
             return Fail("cannot be read");
-        const uint32_t id = Get32(h);
-        const uint32_t size = Get32(h + 4);
+        const uint32_t id = LoadLe32(h);
+        const uint32_t size = LoadLe32(h + 4);
         const uint64_t data = pos + 8;
         if (data + size > end)
             return Fail("has a stream chunk that runs past its list");
@@ -209,13 +199,13 @@ bool AviFile::ParseStreamList(uint64_t begin, uint64_t end)
             uint8_t a[48];
             if (size < 48 || !ReadAt(data, a, 48))
                 return Fail("has a short stream header");
-            s.type = Get32(a);
-            s.handler = Get32(a + 4);
-            s.scale = Get32(a + 20);
-            s.rate = Get32(a + 24);
-            s.start = Get32(a + 28);
-            s.length = Get32(a + 32);
-            s.sampleSize = Get32(a + 44);
+            s.type = LoadLe32(a);
+            s.handler = LoadLe32(a + 4);
+            s.scale = LoadLe32(a + 20);
+            s.rate = LoadLe32(a + 24);
+            s.start = LoadLe32(a + 28);
+            s.length = LoadLe32(a + 32);
+            s.sampleSize = LoadLe32(a + 44);
             header = true;
         } else if (id == Id("strf") && header && s.type == kAviVideo) {
             if (size < 40 || size > kMaxHeaderChunk)
@@ -223,37 +213,37 @@ bool AviFile::ParseStreamList(uint64_t begin, uint64_t end)
             std::vector<uint8_t> f(size);
             if (!ReadAt(data, f.data(), size))
                 return Fail("cannot be read");
-            const uint32_t infoSize = Get32(f.data());
-            const int32_t w = static_cast<int32_t>(Get32(f.data() + 4));
-            const int32_t hgt = static_cast<int32_t>(Get32(f.data() + 8));
+            const uint32_t infoSize = LoadLe32(f.data());
+            const int32_t w = static_cast<int32_t>(LoadLe32(f.data() + 4));
+            const int32_t hgt = static_cast<int32_t>(LoadLe32(f.data() + 8));
             AviBitmapFormat& b = s.bitmap;
             if (w <= 0 || w > kMaxSide || hgt == 0 || hgt < -kMaxSide || hgt > kMaxSide)
                 return Fail("has a picture size out of range");
             b.width = w;
             b.height = hgt < 0 ? -hgt : hgt;
             b.topDown = hgt < 0;
-            b.bitCount = Get16(f.data() + 14);
-            b.compression = Get32(f.data() + 16);
+            b.bitCount = LoadLe16(f.data() + 14);
+            b.compression = LoadLe32(f.data() + 16);
             if (b.bitCount == 8 && b.compression == 0) {
-                uint32_t colours = Get32(f.data() + 32);
+                uint32_t colours = LoadLe32(f.data() + 32);
                 if (colours == 0)
                     colours = 256;
                 const uint32_t at = infoSize >= 40 ? infoSize : 40;
                 if (colours > 256 || at > size || (size - at) / 4 < colours)
                     return Fail("has a damaged palette");
                 for (uint32_t i = 0; i < colours; ++i)
-                    b.palette.push_back(Get32(f.data() + at + 4 * i) & 0xFFFFFFu);
+                    b.palette.push_back(LoadLe32(f.data() + at + 4 * i) & 0xFFFFFFu);
             }
         } else if (id == Id("strf") && header && s.type == kAviAudio) {
             uint8_t a[16];
             // A format shorter than a PCM record leaves the stream unplayable.
             if (size >= 16 && ReadAt(data, a, 16)) {
-                s.audio.formatTag = Get16(a);
-                s.audio.channels = Get16(a + 2);
-                s.audio.samplesPerSec = Get32(a + 4);
-                s.audio.avgBytesPerSec = Get32(a + 8);
-                s.audio.blockAlign = Get16(a + 12);
-                s.audio.bitsPerSample = Get16(a + 14);
+                s.audio.formatTag = LoadLe16(a);
+                s.audio.channels = LoadLe16(a + 2);
+                s.audio.samplesPerSec = LoadLe32(a + 4);
+                s.audio.avgBytesPerSec = LoadLe32(a + 8);
+                s.audio.blockAlign = LoadLe16(a + 12);
+                s.audio.bitsPerSample = LoadLe16(a + 14);
             } else {
                 s.audio.formatTag = 0;
             }
@@ -280,13 +270,13 @@ bool AviFile::ParseMovie(uint64_t begin, uint64_t end, int depth)
         uint8_t h[12];
         if (!ReadAt(pos, h, 8))
             return Fail("cannot be read");
-        const uint32_t id = Get32(h);
-        const uint32_t size = Get32(h + 4);
+        const uint32_t id = LoadLe32(h);
+        const uint32_t size = LoadLe32(h + 4);
         const uint64_t data = pos + 8;
         if (data + size > end)
             break;  // cut off: the chunks before it still play
         if (id == Id("LIST")) {
-            if (size >= 4 && depth < 2 && ReadAt(data, h + 8, 4) && Get32(h + 8) == Id("rec ")) {
+            if (size >= 4 && depth < 2 && ReadAt(data, h + 8, 4) && LoadLe32(h + 8) == Id("rec ")) {
                 if (!ParseMovie(data + 4, data + size, depth + 1))
                     return false;
                 total = 0;

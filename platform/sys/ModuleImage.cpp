@@ -1,5 +1,6 @@
 #include "platform/sys/ModuleImage.h"
 
+#include "platform/sys/ByteOrder.h"
 #include "platform/sys/Path.h"
 
 #include <cstdint>
@@ -24,9 +25,7 @@ constexpr unsigned kObject = 1; // STT_OBJECT
 constexpr unsigned kGlobal = 1, kWeak = 2;
 constexpr unsigned kHidden = 2, kInternal = 1;
 
-uint16_t U16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
-uint32_t U32(const unsigned char* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
-uint64_t U64(const unsigned char* p) { return uint64_t(U32(p)) | uint64_t(U32(p + 4)) << 32; }
+uint64_t LoadLe64(const unsigned char* p) { return uint64_t(LoadLe32(p)) | uint64_t(LoadLe32(p + 4)) << 32; }
 
 // Where the image's bytes come from.
 class Source {
@@ -115,11 +114,11 @@ public:
             return Fail(why, "not a module");
         if (h[4] != 2 || h[5] != 1 || h[6] != 1)
             return Fail(why, "not a module of this machine (64-bit, little-endian)");
-        if (U16(h + 16) != kSharedObject)
+        if (LoadLe16(h + 16) != kSharedObject)
             return Fail(why, "not a shared module");
-        m_sectionTable = U64(h + 0x28);
-        m_sectionCount = U16(h + 0x3C);
-        if (U16(h + 0x3A) != kSectionSize || m_sectionCount == 0 ||
+        m_sectionTable = LoadLe64(h + 0x28);
+        m_sectionCount = LoadLe16(h + 0x3C);
+        if (LoadLe16(h + 0x3A) != kSectionSize || m_sectionCount == 0 ||
             !m_source.Holds(m_sectionTable, uint64_t(m_sectionCount) * kSectionSize))
             return Fail(why, "damaged section table");
 
@@ -144,18 +143,18 @@ public:
             unsigned char s[kSymbolSize];
             if (!m_source.Read(symbols.offset + i * kSymbolSize, s, sizeof s))
                 return Fail(why, "damaged symbol table");
-            const uint32_t nameAt = U32(s);
+            const uint32_t nameAt = LoadLe32(s);
             if (nameAt >= strings.size || nameSize > strings.size - nameAt)
                 continue;
             if (!m_source.Read(strings.offset + nameAt, text.data(), nameSize) ||
                 std::memcmp(text.data(), name, nameSize) != 0)
                 continue;
             const unsigned kind = s[4] & 0xf, binding = s[4] >> 4, visibility = s[5] & 3;
-            const uint16_t where = U16(s + 6);
+            const uint16_t where = LoadLe16(s + 6);
             if (kind != kObject || (binding != kGlobal && binding != kWeak) || visibility == kHidden ||
                 visibility == kInternal || where == 0 || where >= kFirstReservedIndex)
                 continue;
-            return Copy(where, U64(s + 8), U64(s + 16), out, size, why);
+            return Copy(where, LoadLe64(s + 8), LoadLe64(s + 16), out, size, why);
         }
         return Fail(why, "no such exported object");
     }
@@ -167,12 +166,12 @@ private:
         unsigned char s[kSectionSize];
         if (index >= m_sectionCount || !m_source.Read(m_sectionTable + uint64_t(index) * kSectionSize, s, sizeof s))
             return false;
-        out->type = U32(s + 4);
-        out->address = U64(s + 0x10);
-        out->offset = U64(s + 0x18);
-        out->size = U64(s + 0x20);
-        out->link = U32(s + 0x28);
-        out->entrySize = U64(s + 0x38);
+        out->type = LoadLe32(s + 4);
+        out->address = LoadLe64(s + 0x10);
+        out->offset = LoadLe64(s + 0x18);
+        out->size = LoadLe64(s + 0x20);
+        out->link = LoadLe32(s + 0x28);
+        out->entrySize = LoadLe64(s + 0x38);
         return out->type == kNoBits || m_source.Holds(out->offset, out->size);
     }
 

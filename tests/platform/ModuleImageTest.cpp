@@ -3,12 +3,12 @@
 // fail cleanly wherever the damage lies.
 #include "platform/sys/ModuleImage.h"
 #include "platform/ScratchDir.h"
+#include "FuzzFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
-#include <dirent.h>
 #include <string>
 #include <vector>
 
@@ -137,24 +137,15 @@ TEST(PlatformModuleImage, DamagedImagesFailCleanly)
 
 TEST(PlatformModuleImage, FuzzFindingsReadCleanly)
 {
-    const std::string folder = std::string(VO_TEST_SOURCE_DIR) + "/fuzz/module_image";
-    DIR* dir = opendir(folder.c_str());
-    ASSERT_NE(dir, nullptr) << folder;
-    int inputs = 0;
-    while (dirent* e = readdir(dir)) {
-        if (e->d_name[0] == '.')
-            continue;
-        ++inputs;
-        const std::string bytes = ScratchDir::Read(folder + "/" + e->d_name);
+    for (const std::string& fixture : FuzzFixtures(std::string(VO_TEST_SOURCE_DIR) + "/fuzz/module_image")) {
+        const std::string bytes = ScratchDir::Read(fixture);
         const std::vector<unsigned char> image(bytes.begin(), bytes.end());
         for (const char* name : {"nfVersion", "missionName", "bMultiplayer", ""}) {
             unsigned char out[64];
             std::string why;
             if (!pl::ReadModuleExport(image.data(), image.size(), name, out, sizeof out, &why)) {
-                EXPECT_FALSE(why.empty()) << e->d_name << " " << name;
+                EXPECT_FALSE(why.empty()) << fixture << " " << name;
             }
         }
     }
-    closedir(dir);
-    EXPECT_GT(inputs, 0);
 }

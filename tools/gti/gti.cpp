@@ -7,6 +7,7 @@
 
 #include "ek/render/GtImage.h"
 #include "ek/render/GtTga.h"
+#include "platform/sys/ByteOrder.h"
 #include "platform/sys/Path.h"
 
 #include <cctype>
@@ -59,11 +60,6 @@ const char* FormatName(uint32_t id)
     return id > 0 && id < uint32_t(GT_FMT_COUNT) ? GtGetFormatInfo(int(id)).name + 7 : "unknown format";
 }
 
-uint32_t Le32(const unsigned char* b)
-{
-    return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
-}
-
 // Why a path cannot be read, for the cases the readers do not tell apart.
 std::string Unreadable(const char* path)
 {
@@ -111,7 +107,7 @@ bool ReadGti(const char* path, std::vector<unsigned char>& bytes, std::vector<Bl
         *error = std::string(path) + ": not a .gti file";
         return false;
     }
-    *version = Le32(&bytes[4]);
+    *version = pl::LoadLe32(&bytes[4]);
     if (*version != 4) {
         *error = std::string(path) + ": a .gti file of version " + std::to_string(*version) + "; only version 4 is read";
         return false;
@@ -136,7 +132,7 @@ bool ReadGti(const char* path, std::vector<unsigned char>& bytes, std::vector<Bl
             *error = std::string(path) + ": damaged block tag at offset " + std::to_string(pos) + " (bytes " + hex + ")";
             return false;
         }
-        b.length = Le32(&bytes[pos + 4]);
+        b.length = pl::LoadLe32(&bytes[pos + 4]);
         if (b.length > bytes.size() - pos - 8) {
             *error = std::string(path) + ": block " + b.tag + " at offset " + std::to_string(pos) + " claims " +
                      std::to_string(b.length) + " bytes, past the end of the file";
@@ -152,11 +148,11 @@ bool ReadGti(const char* path, std::vector<unsigned char>& bytes, std::vector<Bl
 void PrintBlock(const Block& b)
 {
     if (std::strcmp(b.tag, "CRC0") == 0 && b.length >= 4) {
-        std::printf("  CRC0: 0x%08X\n", Le32(b.body));
+        std::printf("  CRC0: 0x%08X\n", pl::LoadLe32(b.body));
     } else if (std::strcmp(b.tag, "Imag") == 0 && b.length >= 20) {
         const unsigned char* h = b.body;
-        std::printf("  Imag: %s, %u x %u, %u palette entries, %u levels, %u bytes\n", FormatName(Le32(h)),
-                    Le32(h + 4), Le32(h + 8), Le32(h + 12), Le32(h + 16), b.length);
+        std::printf("  Imag: %s, %u x %u, %u palette entries, %u levels, %u bytes\n", FormatName(pl::LoadLe32(h)),
+                    pl::LoadLe32(h + 4), pl::LoadLe32(h + 8), pl::LoadLe32(h + 12), pl::LoadLe32(h + 16), b.length);
     } else {
         std::printf("  %s: %u bytes\n", b.tag, b.length);
     }
@@ -273,7 +269,7 @@ int ToTga(const char* in, const char* out)
     for (const Block& b : blocks) {
         if (std::strcmp(b.tag, "Imag") != 0 || b.length < 4)
             continue;
-        const uint32_t id = Le32(b.body);
+        const uint32_t id = pl::LoadLe32(b.body);
         if (id == 0 || id >= uint32_t(GT_FMT_COUNT) || GtGetFormatInfo(int(id)).bitsPerPixel == 0)
             continue;
         if (best < 0 || rank(int(id)) < rank(best))

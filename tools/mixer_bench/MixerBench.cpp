@@ -5,14 +5,13 @@
 // runs), so other work on the machine does not count.
 //
 // Usage: mixer_bench [--rate HZ] [--seconds S]
+#include "CommandLine.h"
+
 #include "platform/audio/Audio.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <memory>
 #include <vector>
@@ -24,17 +23,6 @@ double ThreadSeconds()
     timespec t;
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-bool ParseNumber(const char* text, double lo, double hi, double* out)
-{
-    char* end = nullptr;
-    errno = 0;
-    const double v = strtod(text, &end);
-    if (end == text || *end || errno || !(v >= lo && v <= hi))
-        return false;
-    *out = v;
-    return true;
 }
 
 struct Voices {
@@ -100,40 +88,30 @@ double Cost(int count, int rate, double seconds)
     return best / seconds;
 }
 
-void Usage(FILE* out)
-{
-    fprintf(out,
-            "usage: mixer_bench [--rate HZ] [--seconds S]\n"
-            "Finds how many voices the mixer mixes in real time on one core.\n"
-            "  --rate HZ     the output rate (default 44100)\n"
-            "  --seconds S   output mixed per measurement (default 1)\n"
-            "  -h, --help    this text\n");
-}
+const char kUsage[] =
+    "usage: mixer_bench [--rate HZ] [--seconds S]\n"
+    "Finds how many voices the mixer mixes in real time on one core.\n"
+    "  --rate HZ     the output rate (default 44100)\n"
+    "  --seconds S   output mixed per measurement (default 1)\n"
+    "  -h, --help    this text\n";
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    double rate = 44100, seconds = 1.0;
-    for (int i = 1; i < argc; ++i) {
-        if (!strcmp(argv[i], "-h") || !strcmp(argv[i], "--help")) {
-            Usage(stdout);
-            return 0;
-        }
-        double* target = !strcmp(argv[i], "--rate") ? &rate : !strcmp(argv[i], "--seconds") ? &seconds : nullptr;
-        if (!target) {
-            fprintf(stderr, "mixer_bench: unknown option %s\n", argv[i]);
-            Usage(stderr);
-            return 2;
-        }
-        const double lo = target == &rate ? 8000 : 0.05, hi = target == &rate ? 192000 : 60;
-        if (i + 1 >= argc || !ParseNumber(argv[i + 1], lo, hi, target)) {
-            fprintf(stderr, "mixer_bench: %s needs a number from %g to %g\n", argv[i], lo, hi);
-            return 2;
-        }
-        ++i;
+    int hz = 44100;
+    float seconds = 1.0f;
+    cli::CommandLine cl(argc, argv, "mixer_bench", kUsage);
+    while (cl.Next()) {
+        if (cl.Is("--rate"))
+            cl.Int(&hz, 8000, 192000);
+        else if (cl.Is("--seconds"))
+            cl.Float(&seconds, 0.05f, 60.0f);
+        else
+            cl.Unknown();
     }
-    const int hz = static_cast<int>(rate);
+    if (cl.Stopped())
+        return cl.Status();
 
     // Double until a second of output costs more than a second, then halve
     // the gap.

@@ -1,5 +1,6 @@
 #include "AviWriter.h"
 
+#include "platform/sys/ByteOrder.h"
 #include "platform/sys/Path.h"
 
 #include <cstring>
@@ -14,14 +15,15 @@ AviWriter::~AviWriter()
 
 void AviWriter::Put32(uint32_t v)
 {
-    uint8_t b[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
-                    static_cast<uint8_t>(v >> 24)};
+    uint8_t b[4];
+    pl::StoreLe32(b, v);
     failed_ |= fwrite(b, 1, 4, file_) != 4;
 }
 
 void AviWriter::Put16(uint32_t v)
 {
-    uint8_t b[2] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)};
+    uint8_t b[2];
+    pl::StoreLe16(b, static_cast<uint16_t>(v));
     failed_ |= fwrite(b, 1, 2, file_) != 2;
 }
 
@@ -169,10 +171,8 @@ void AviWriter::Frame(const std::vector<uint8_t>& picture, const std::vector<int
     ++frames_;
     if (sound_ && !stereo.empty()) {
         std::vector<uint8_t> le(stereo.size() * 2);
-        for (size_t i = 0; i < stereo.size(); ++i) {
-            le[2 * i] = static_cast<uint8_t>(stereo[i]);
-            le[2 * i + 1] = static_cast<uint8_t>(static_cast<uint16_t>(stereo[i]) >> 8);
-        }
+        for (size_t i = 0; i < stereo.size(); ++i)
+            pl::StoreLe16(&le[2 * i], static_cast<uint16_t>(stereo[i]));
         Entry a{{'0', '1', 'w', 'b'}, 0x10u, static_cast<uint32_t>(ftell(file_) - moviStart_),
                 static_cast<uint32_t>(le.size())};
         index_.push_back(a);

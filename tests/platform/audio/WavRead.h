@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/sys/ByteOrder.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -29,15 +31,15 @@ struct WavRead {
         if (b.size() < 44 || std::string(b.begin(), b.begin() + 4) != "RIFF" ||
             std::string(b.begin() + 8, b.begin() + 16) != "WAVEfmt " || std::string(b.begin() + 36, b.begin() + 40) != "data")
             return;
-        riffSize = U32(b, 4);
-        channels = U16(b, 22);
-        rate = U32(b, 24);
-        bits = U16(b, 34);
-        dataSize = U32(b, 40);
+        riffSize = pl::LoadLe32(&b[4]);
+        channels = pl::LoadLe16(&b[22]);
+        rate = pl::LoadLe32(&b[24]);
+        bits = pl::LoadLe16(&b[34]);
+        dataSize = pl::LoadLe32(&b[40]);
         if (bits != 16 || 44 + static_cast<size_t>(dataSize) > b.size())
             return;
         for (size_t i = 0; i + 1 < dataSize; i += 2)
-            samples.push_back(static_cast<int16_t>(U16(b, 44 + i)));
+            samples.push_back(static_cast<int16_t>(pl::LoadLe16(&b[44 + i])));
         ok = true;
     }
 
@@ -50,12 +52,4 @@ struct WavRead {
         return sum / static_cast<double>(to - from);
     }
     size_t Frames() const { return channels ? samples.size() / channels : 0; }
-
-private:
-    static uint16_t U16(const std::vector<uint8_t>& b, size_t at) { return static_cast<uint16_t>(b[at] | b[at + 1] << 8); }
-    static uint32_t U32(const std::vector<uint8_t>& b, size_t at)
-    {
-        return static_cast<uint32_t>(b[at]) | static_cast<uint32_t>(b[at + 1]) << 8 |
-               static_cast<uint32_t>(b[at + 2]) << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
-    }
 };

@@ -3,11 +3,11 @@
 #include "platform/ScratchDir.h"
 #include "platform/cdaudio/CdAudio.h"
 
+#include "FuzzFixtures.h"
 #include "LogCapture.h"
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 
 #include <string>
 #include <thread>
@@ -157,20 +157,17 @@ TEST(PlCdAudio, PlayingGoesThroughTheOutputAndEndsWithANotice)
 
 TEST(PlCdAudio, FuzzFindingsAreReadWithoutHarm)
 {
-    const std::string folder = VO_TEST_SOURCE_DIR "/fuzz";
-    DIR* d = opendir(folder.c_str());
-    ASSERT_NE(d, nullptr) << folder;
-    int files = 0;
-    while (dirent* e = readdir(d)) {
-        if (e->d_name[0] == '.')
-            continue;
-        ++files;
+    for (const std::string& fixture : FuzzFixtures(VO_TEST_SOURCE_DIR "/fuzz")) {
+        SCOPED_TRACE(fixture);
         int64_t ms = 0;
         std::string error;
-        const bool ok = WavDurationMs((folder + "/" + e->d_name).c_str(), &ms, &error);
-        EXPECT_TRUE(ok || !error.empty()) << e->d_name;
-        EXPECT_GE(ms, 0) << e->d_name;
+        const bool ok = WavDurationMs(fixture.c_str(), &ms, &error);
+        EXPECT_TRUE(ok || !error.empty());
+        EXPECT_GE(ms, 0);
+        // The fuzzer's seeds are sound files: they must still read.
+        if (fixture.find("/seed_") != std::string::npos) {
+            EXPECT_TRUE(ok) << error;
+            EXPECT_GT(ms, 0);
+        }
     }
-    closedir(d);
-    EXPECT_GT(files, 0);
 }
