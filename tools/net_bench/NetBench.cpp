@@ -33,7 +33,8 @@ const char* const kUsage =
     "  Carries N reliable messages each way between a client and a server on\n"
     "  loopback (default 20000), then the lossy number (default 1000) through a\n"
     "  relay that loses 30%, repeats 10% and reorders datagrams; prints\n"
-    "  messages per second and median and 99th-percentile delivery latency.\n";
+    "  messages per second and median and 99th-percentile delivery latency.\n"
+    "  -h, --help      this text\n";
 
 int64_t NowUs() { return pl::PerfCounter() * 1000000 / pl::PerfFrequency(); }
 

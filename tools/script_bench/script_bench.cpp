@@ -73,7 +73,8 @@ void Run(const char* what, const std::string& text)
 
 const char* const kUsage = "usage: script_bench [units]\n"
                            "Times tokenizing and parsing a generated level script of that many units\n"
-                           "(default 1000) and a few hostile scripts.\n";
+                           "(default 1000) and a few hostile scripts.\n"
+                           "  -h, --help      this text\n";
 
 } // namespace
 

@@ -83,7 +83,8 @@ bool Lua(int loops, int calls, double* loopRate, double* callRate)
 const char* const kUsage = "usage: vm_bench [loop iterations] [event calls]\n"
                            "Times the script machine on a counting loop and on a loop of event calls\n"
                            "(defaults 100000000 and 10000000), and the same programs in lua5.4 when it\n"
-                           "is installed.\n";
+                           "is installed.\n"
+                           "  -h, --help      this text\n";
 
 } // namespace
 

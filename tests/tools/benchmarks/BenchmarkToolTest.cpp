@@ -17,10 +17,13 @@ struct Bench {
 const Bench kBenches[] = {
     {VO_COLLISION_BENCH, "collision_bench", {{{"--boxes", "abc"}, "\"abc\""}, {{"--queries", "-1"}, "\"-1\""}}},
     {VO_KIVPACK_BENCH, "kivpack_bench", {{{"--mib", "lots"}, "\"lots\""}, {{"--mib", "2048"}, "\"2048\""}}},
+    {VO_NET_BENCH, "net_bench", {{{"--messages", "lots"}, "\"lots\""}, {{"--family", "tcp"}, "\"tcp\""}}},
     {VO_MIXER_BENCH, "mixer_bench", {{{"--rate", "44.1k"}, "\"44.1k\""}, {{"--seconds", "0"}, "\"0\""}}},
     {VO_RASTER_BENCH, "raster_bench", {{{"--triangles", "1e4"}, "\"1e4\""}, {{"--frames", ""}, "--frames"}}},
     {VO_RENDER_BENCH, "render_bench", {{{"--frames", "abc"}, "\"abc\""}, {{"--size", "medium"}, "\"medium\""}}},
     {VO_SCENE_BENCH, "scene_bench", {{{"--runs", "ten"}, "\"ten\""}}},
+    {VO_SCRIPT_BENCH, "script_bench", {{{"ten"}, "\"ten\""}, {{"0"}, "\"0\""}}},
+    {VO_VM_BENCH, "vm_bench", {{{"ten"}, "\"ten\""}, {{"100", "0"}, "\"0\""}}},
 };
 
 class BenchmarkTool : public ::testing::TestWithParam<Bench> {};
