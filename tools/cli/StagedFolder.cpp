@@ -31,13 +31,15 @@ bool StagedFolder::Begin(const std::string& target, std::string* error)
             if (!pl::FileExists(prefix.c_str()))
                 m_madeFrom = prefix;
         }
+    // Set before MakeDirs, so that folders it made before a deeper one
+    // failed are taken away again too.
+    m_target = target;
     errno = 0;
     if (!pl::MakeDirs(target.c_str())) {
         *error = target + ": cannot be created (" + SystemReason(errno, "unknown reason") + ")";
         Drop();
         return false;
     }
-    m_target = target;
     errno = 0;
     if (!pl::MakeTempFolder(target.c_str(), ".staging-", &m_stage)) {
         *error = target + ": cannot be written (" + SystemReason(errno, "unknown reason") + ")";
@@ -99,7 +101,8 @@ void StagedFolder::Drop()
     if (!m_madeFrom.empty() && !m_target.empty()) {
         std::string folder = m_target;
         while (folder.size() >= m_madeFrom.size()) {
-            if (!pl::RemoveEmptyFolder(folder.c_str()))
+            // A folder a failed MakeDirs never made is passed over.
+            if (pl::FileExists(folder.c_str()) && !pl::RemoveEmptyFolder(folder.c_str()))
                 break;
             const size_t slash = folder.find_last_of("/\\");
             if (slash == std::string::npos || slash == 0)

@@ -106,6 +106,12 @@ TEST(CliStagedFolder, DroppedItTakesAwayWhatItMade)
         ASSERT_TRUE(f.Begin(dir.File("there"), &error)) << error;
     }
     EXPECT_EQ(Listing(dir.Path()), std::set<std::string>{"there"});
+    // A folder that cannot be made below ones that could leaves none of them.
+    {
+        cli::StagedFolder f;
+        EXPECT_FALSE(f.Begin(dir.File("made/" + std::string(300, 'n')), &error));
+    }
+    EXPECT_EQ(Listing(dir.Path()), std::set<std::string>{"there"});
     // A file where the folder should be is refused.
     ASSERT_TRUE(Put(dir.File("file"), "x"));
     cli::StagedFolder f;
