@@ -90,7 +90,7 @@ inline void Address(const SamplerView& sv, const LevelView& l, F s, F t, F w, Te
 }
 
 template <bool kBilinear>
-inline P Fetch(const uint32_t* texels, const TexAddr& q)
+__attribute__((always_inline)) inline P Fetch(const uint32_t* texels, const TexAddr& q)
 {
     if (!kBilinear)
         return Lanes::Unpack(Lanes::Gather(texels, q.i00));
