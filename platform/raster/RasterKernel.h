@@ -58,8 +58,11 @@ struct TexAddr {
 
 // A texel coordinate wrapped (repeat: keep the low bits) or clamped to the
 // level: min(max(x & keep, 0), mask), keep being the mask itself or all
-// ones.
-inline I Wrap(I x, int keep, int mask) { return Lanes::Min(Lanes::Max0(Lanes::And(x, Lanes::SetI(keep))), Lanes::SetI(mask)); }
+// ones. Repeating needs the mask alone, the clamps doing nothing then.
+inline I Wrap(I x, bool clamp, int mask)
+{
+    return clamp ? Lanes::Min(Lanes::Max0(x), Lanes::SetI(mask)) : Lanes::And(x, Lanes::SetI(mask));
+}
 
 template <bool kBilinear>
 inline void Address(const SamplerView& sv, const LevelView& l, F s, F t, F w, TexAddr& q)
@@ -70,15 +73,15 @@ inline void Address(const SamplerView& sv, const LevelView& l, F s, F t, F w, Te
     const I vi = Lanes::Trunc(Lanes::Clamp(Lanes::Sub(Lanes::Mul(Lanes::Mul(t, w), Lanes::SetF(l.scaleT)), Lanes::SetF(half)),
                                            -kCoordLimit, kCoordLimit));
     const I x0 = Lanes::Sra<8>(ui), y0 = Lanes::Sra<8>(vi);
-    const int keepS = sv.clampS ? -1 : l.maskS, keepT = sv.clampT ? -1 : l.maskT;
+    const bool cs = sv.clampS, ct = sv.clampT;
     if (!kBilinear) {
-        q.i00 = Lanes::Add(Lanes::Sll(Wrap(y0, keepT, l.maskT), l.widthLog2), Wrap(x0, keepS, l.maskS));
+        q.i00 = Lanes::Add(Lanes::Sll(Wrap(y0, ct, l.maskT), l.widthLog2), Wrap(x0, cs, l.maskS));
         return;
     }
     const I one = Lanes::SetI(1);
-    const I xa = Wrap(x0, keepS, l.maskS), xb = Wrap(Lanes::Add(x0, one), keepS, l.maskS);
-    const I ya = Lanes::Sll(Wrap(y0, keepT, l.maskT), l.widthLog2);
-    const I yb = Lanes::Sll(Wrap(Lanes::Add(y0, one), keepT, l.maskT), l.widthLog2);
+    const I xa = Wrap(x0, cs, l.maskS), xb = Wrap(Lanes::Add(x0, one), cs, l.maskS);
+    const I ya = Lanes::Sll(Wrap(y0, ct, l.maskT), l.widthLog2);
+    const I yb = Lanes::Sll(Wrap(Lanes::Add(y0, one), ct, l.maskT), l.widthLog2);
     q.i00 = Lanes::Add(ya, xa);
     q.i10 = Lanes::Add(ya, xb);
     q.i01 = Lanes::Add(yb, xa);
@@ -90,7 +93,7 @@ inline void Address(const SamplerView& sv, const LevelView& l, F s, F t, F w, Te
 }
 
 template <bool kBilinear>
-inline P Fetch(const uint32_t* texels, const TexAddr& q)
+__attribute__((always_inline)) inline P Fetch(const uint32_t* texels, const TexAddr& q)
 {
     if (!kBilinear)
         return Lanes::Unpack(Lanes::Gather(texels, q.i00));

@@ -134,7 +134,12 @@ int main(int argc, char** argv)
                     status = 1;
                     continue;
                 }
-                std::printf("%-8s %4dx%-4d %7d %10.1f %10.3f %12u\n", d, s.w, s.h, threads, r.fps, r.ms, r.triangles);
+                // The size drawn, which for the Glide driver may be less
+                // than its window's.
+                std::printf("%-8s %4dx%-4d %7d %10.1f %10.3f %12u%s\n", d, openW, openH, threads, r.fps, r.ms, r.triangles,
+                            openW != s.w || openH != s.h ? ("   (its largest mode, in a " + std::to_string(s.w) + "x" +
+                                                            std::to_string(s.h) + " window)").c_str()
+                                                         : "");
                 if (allThreads == 1)
                     break;
             }
