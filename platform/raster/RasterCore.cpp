@@ -10,7 +10,7 @@
 #include "platform/raster/RasterTriangle.h"
 
 #include <algorithm>
-#include <climits>
+#include <cassert>
 #include <cmath>
 #include <cstddef>
 
@@ -19,48 +19,58 @@ namespace {
 
 constexpr int kShift = RasterBounds::kShift;
 constexpr int kBlock = RasterBounds::kSize;
-// Rows handed to the span routine at a time (at least two bands).
+// Rows handed to the span routine at a time: the walk hands them over at
+// the first multiple of this many rows once it holds at least as many, so
+// a batch holds whole bands and never more than twice as many rows.
 constexpr int kBatchRows = 64;
+static_assert(kBatchRows % kBlock == 0, "batches hold whole bands");
 // Triangles whose box is smaller than this many pixels skip the test of
 // blocks against the depth bounds.
 constexpr int kCoarseArea = 1024;
 
-// floor(a / b) for b > 0; in 32 bits where the operands allow, the usual
-// case and the cheaper division.
-int64_t FloorDiv(int64_t a, int64_t b)
+// floor(a / b) and its remainder for b > 0; in 32 bits where the operands
+// allow, the usual case and the cheaper division.
+int64_t FloorDiv(int64_t a, int64_t b, int64_t& rem)
 {
     if (a == int32_t(a) && b == int32_t(b)) {
         const int32_t q = int32_t(a) / int32_t(b), r = int32_t(a) % int32_t(b);
+        rem = r + (r < 0 ? b : 0);
         return q - (r < 0);
     }
     const int64_t q = a / b, r = a % b;
+    rem = r + (r < 0 ? b : 0);
     return q - (r < 0);
 }
 
-int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
-
 // One edge walked downwards: xs is the first pixel column whose centre lies
-// at or right of the edge on the current row.
+// at or right of the edge on the current row. Within the guard square every
+// term fits 32 bits: |xs| stays near 2^20, d and |stepQ| below 2^30.
 struct Edge {
-    int64_t xs, r, d, stepQ, stepR;
+    int32_t xs, r, d, stepQ, stepR;
 
-    void Init(const int64_t* top, const int64_t* bottom, int64_t row)
+    void Init(const int32_t* top, const int32_t* bottom, int row)
     {
-        const int64_t dx = bottom[0] - top[0], dy = bottom[1] - top[1];
-        d = 16 * dy;
-        const int64_t n = top[0] * dy + (16 * row + 8 - top[1]) * dx - 8 * dy;
-        xs = CeilDiv(n, d);
-        r = xs * d - n;
-        const int64_t step = 16 * dx;
-        stepQ = FloorDiv(step, d);
-        stepR = step - stepQ * d;
+        const int64_t dx = int64_t(bottom[0]) - top[0], dy = int64_t(bottom[1]) - top[1];
+        const int64_t dd = 16 * dy;
+        const int64_t n = top[0] * dy + (16 * int64_t(row) + 8 - top[1]) * dx - 8 * dy;
+        int64_t rem = 0, stepRem = 0;
+        // ceil(n / d) = -floor(-n / d); the remainder of the one is that of
+        // the other.
+        const int64_t x = -FloorDiv(-n, dd, rem);
+        const int64_t q = FloorDiv(16 * dx, dd, stepRem);
+        assert(x == int32_t(x) && q == int32_t(q) && dd == int32_t(dd));
+        xs = int32_t(x);
+        r = int32_t(rem);
+        d = int32_t(dd);
+        stepQ = int32_t(q);
+        stepR = int32_t(stepRem);
     }
 
     void Step()
     {
         xs += stepQ;
         r -= stepR;
-        const int64_t carry = r >> 63;   // all ones when r went negative
+        const int32_t carry = r >> 31;   // all ones when r went negative
         xs -= carry;
         r += d & carry;
     }
@@ -162,95 +172,88 @@ int RasterCore::MinValue(const RasterTriangle& t) const
     return std::isfinite(b) ? ZValue(b) : 0;
 }
 
-void RasterCore::FillTriangle(const int32_t* a32, const int32_t* b32, const int32_t* c32, const RasterTriangle& t)
+void RasterCore::FillTriangle(const int32_t* a, const int32_t* b, const int32_t* c, const RasterTriangle& t)
 {
-    const int64_t pa[2] = {a32[0], a32[1]}, pb[2] = {b32[0], b32[1]}, pc[2] = {c32[0], c32[1]};
-    const int64_t* top = pa;
-    const int64_t* mid = pb;
-    const int64_t* bot = pc;
+    const int32_t* top = a;
+    const int32_t* mid = b;
+    const int32_t* bot = c;
     if (mid[1] < top[1])
         std::swap(top, mid);
     if (bot[1] < mid[1])
         std::swap(mid, bot);
     if (mid[1] < top[1])
         std::swap(top, mid);
-    const int64_t cross = (mid[0] - top[0]) * (bot[1] - top[1]) - (mid[1] - top[1]) * (bot[0] - top[0]);
+    const int64_t cross = (int64_t(mid[0]) - top[0]) * (int64_t(bot[1]) - top[1]) -
+                          (int64_t(mid[1]) - top[1]) * (int64_t(bot[0]) - top[0]);
     if (cross == 0)
         return;
     const bool longLeft = cross > 0;
 
     // The first row whose centre lies at or below each vertex: ceil((y - 8) / 16).
-    const int64_t yTop = -((8 - top[1]) >> 4);
-    const int64_t yMid = -((8 - mid[1]) >> 4);
-    const int64_t yBot = -((8 - bot[1]) >> 4);
+    const int yTop = -((8 - top[1]) >> 4);
+    const int yMid = -((8 - mid[1]) >> 4);
+    const int yBot = -((8 - bot[1]) >> 4);
 
-    // Rows gather up to a batch for the span routine. Larger triangles
-    // are drawn band by band, each band's blocks first tested against the
-    // depth bounds.
-    SpanRow rows[kBatchRows];
-    int count = 0, by = INT32_MIN, bx0 = 0, bx1 = 0;
+    SpanRow rows[2 * kBatchRows];
+    int count = 0;
+    const Target& target = *target_;
     const bool depth = context_->depth, colour = context_->writeColour;
-    // The long edge walks on into the lower half when the upper one was
-    // walked whole.
-    Edge longEdge;
-    bool longReady = false;
-    const int64_t clipL = rect_[0], clipR = rect_[2], lodL = clip_[0];
-    for (int half = 0; half < 2; ++half) {
-        int64_t y0 = half == 0 ? yTop : yMid;
-        int64_t y1 = half == 0 ? yMid : yBot;
-        y0 = std::max<int64_t>(y0, rect_[1]);
-        y1 = std::min<int64_t>(y1, rect_[3]);
-        if (y0 >= y1)
-            continue;
-        Edge shortEdge;
-        if (half == 0 || !longReady)
-            longEdge.Init(top, bot, y0);
-        longReady = half == 0 && y1 == yMid;
-        if (half == 0)
-            shortEdge.Init(top, mid, y0);
-        else
-            shortEdge.Init(mid, bot, y0);
-        // Walked in locals: the row loop is on every triangle's path.
-        Edge left = longLeft ? longEdge : shortEdge;
-        Edge right = longLeft ? shortEdge : longEdge;
-        for (int64_t y = y0; y < y1; ++y, left.Step(), right.Step()) {
-            const int xl = int(left.xs > clipL ? left.xs : clipL);
-            const int xr = int(right.xs < clipR ? right.xs : clipR);
-            if (xl >= xr)
-                continue;
-            const int row = int(y);
-            if (coarseHere_) {
-                if ((row >> kShift) != by) {
-                    if (count > 0)
-                        DrawBand(rows, count, by, bx0, bx1, t);
-                    count = 0;
-                    by = row >> kShift;
-                    bx0 = xl >> kShift;
-                    bx1 = (xr - 1) >> kShift;
-                } else {
-                    bx0 = std::min(bx0, xl >> kShift);
-                    bx1 = std::max(bx1, (xr - 1) >> kShift);
+    const int clipL = rect_[0], clipR = rect_[2], lodL = clip_[0];
+    // Rows y0 to y1 between two edges. Called with the edges named, never
+    // picked by a flag: the walk then keeps them in registers.
+    const auto walk = [&](Edge& left, Edge& right, int y0, int y1) {
+        for (int y = y0; y < y1;) {
+            const int end = std::min(y1, (y | (kBatchRows - 1)) + 1);
+            for (; y < end; ++y) {
+                const int xl = std::max(left.xs, clipL);
+                const int xr = std::min(right.xs, clipR);
+                if (xl < xr) {
+                    rows[count++] = {y, xl, xr, std::max(left.xs, lodL)};
+                    // The rows' buffers are fetched while the triangle is
+                    // still being walked: a small triangle's rows would
+                    // each start by waiting.
+                    if (depth)
+                        __builtin_prefetch(target.depth + ptrdiff_t(y) * target.depthPitch + xl);
+                    if (colour)
+                        __builtin_prefetch(target.colour + ptrdiff_t(y) * target.colourPitch + xl);
                 }
-            } else if (count == kBatchRows) {
-                Spans(rows, count, t.planes);
+                left.Step();
+                right.Step();
+            }
+            if (count >= kBatchRows && (y & (kBatchRows - 1)) == 0) {
+                Emit(rows, count, t);
                 count = 0;
             }
-            rows[count++] = {row, xl, xr, int(left.xs > lodL ? left.xs : lodL)};
-            // The rows' buffers are fetched while the band is still being
-            // walked: a small triangle's rows would each start by waiting.
-            if (depth)
-                __builtin_prefetch(target_->depth + ptrdiff_t(row) * target_->depthPitch + xl);
-            if (colour)
-                __builtin_prefetch(target_->colour + ptrdiff_t(row) * target_->colourPitch + xl);
         }
-        longEdge = longLeft ? left : right;
-    }
-    if (count > 0) {
-        if (coarseHere_)
-            DrawBand(rows, count, by, bx0, bx1, t);
+    };
+    // The long edge walks on into the lower half when the upper one was
+    // walked whole.
+    Edge longEdge, shortEdge;
+    int y0 = std::max(yTop, rect_[1]);
+    int y1 = std::min(yMid, rect_[3]);
+    const bool upper = y0 < y1;
+    if (upper) {
+        longEdge.Init(top, bot, y0);
+        shortEdge.Init(top, mid, y0);
+        if (longLeft)
+            walk(longEdge, shortEdge, y0, y1);
         else
-            Spans(rows, count, t.planes);
+            walk(shortEdge, longEdge, y0, y1);
     }
+    const bool longReady = upper && y1 == yMid;
+    y0 = std::max(yMid, rect_[1]);
+    y1 = std::min(yBot, rect_[3]);
+    if (y0 < y1) {
+        if (!longReady)
+            longEdge.Init(top, bot, y0);
+        shortEdge.Init(mid, bot, y0);
+        if (longLeft)
+            walk(longEdge, shortEdge, y0, y1);
+        else
+            walk(shortEdge, longEdge, y0, y1);
+    }
+    if (count > 0)
+        Emit(rows, count, t);
 }
 
 void RasterCore::Spans(const SpanRow* rows, int count, const Planes& planes)
@@ -259,7 +262,42 @@ void RasterCore::Spans(const SpanRow* rows, int count, const Planes& planes)
     RunSpans(in);
 }
 
-void RasterCore::DrawBand(const SpanRow* rows, int count, int by, int bx0, int bx1, const RasterTriangle& t)
+void RasterCore::Emit(const SpanRow* rows, int count, const RasterTriangle& t)
+{
+    if (!coarseHere_) {
+        Spans(rows, count, t.planes);
+        return;
+    }
+    // Band by band of eight rows, the blocks they touch are tested against
+    // the depth bounds. Until a band meets a hidden block the rows go as
+    // they are.
+    int i = 0;
+    bool cut = false;
+    while (i < count) {
+        const int by = rows[i].y >> kShift;
+        int j = i, bx0 = rows[i].x0 >> kShift, bx1 = (rows[i].x1 - 1) >> kShift;
+        for (++j; j < count && rows[j].y >> kShift == by; ++j) {
+            bx0 = std::min(bx0, rows[j].x0 >> kShift);
+            bx1 = std::max(bx1, (rows[j].x1 - 1) >> kShift);
+        }
+        const bool any = TestBand(by, bx0, bx1);
+        if (any && !cut) {
+            cut = true;
+            runs_.assign(rows, rows + i);
+        }
+        if (any)
+            CutBand(rows + i, j - i, bx0);
+        else if (cut)
+            runs_.insert(runs_.end(), rows + i, rows + j);
+        i = j;
+    }
+    if (!cut)
+        Spans(rows, count, t.planes);
+    else if (!runs_.empty())
+        Spans(runs_.data(), int(runs_.size()), t.planes);
+}
+
+bool RasterCore::TestBand(int by, int bx0, int bx1)
 {
     const bool orEqual = context_->compare == Compare::LessEqual;
     if (hidden_.size() < size_t(bx1 - bx0 + 1))
@@ -270,13 +308,13 @@ void RasterCore::DrawBand(const SpanRow* rows, int count, int by, int bx0, int b
         hidden_[size_t(bx - bx0)] = h;
         any = any || h;
     }
-    if (!any) {
-        Spans(rows, count, t.planes);
-        return;
-    }
-    // The rows cut around hidden blocks, whose pixels count as failing the
-    // depth test.
-    runs_.clear();
+    return any;
+}
+
+// The rows cut around the hidden blocks TestBand found, whose pixels count
+// as failing the depth test.
+void RasterCore::CutBand(const SpanRow* rows, int count, int bx0)
+{
     uint64_t skipped = 0;
     for (int i = 0; i < count; ++i) {
         const SpanRow& row = rows[i];
@@ -294,8 +332,6 @@ void RasterCore::DrawBand(const SpanRow* rows, int count, int by, int bx0, int b
     }
     stats.pixelsIn += skipped;
     stats.pixelsDepthFail += skipped;
-    if (!runs_.empty())
-        Spans(runs_.data(), int(runs_.size()), t.planes);
 }
 
 // One pixel with the given attribute values.
