@@ -11,8 +11,10 @@
 
 #include <algorithm>
 #include <cassert>
+#include <climits>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 namespace pl::raster {
 namespace {
@@ -43,27 +45,47 @@ int64_t FloorDiv(int64_t a, int64_t b, int64_t& rem)
 }
 
 // One edge walked downwards: xs is the first pixel column whose centre lies
-// at or right of the edge on the current row. Within the guard square every
-// term fits 32 bits: |xs| stays near 2^20, d and |stepQ| below 2^30.
+// at or right of the edge on the current row, r how far (in 1/d of a pixel)
+// that centre lies right of the edge. Within the guard square every term
+// fits 32 bits: |xs| stays near 2^20, d and |stepQ| below 2^30.
 struct Edge {
     int32_t xs, r, d, stepQ, stepR;
 
-    void Init(const int32_t* top, const int32_t* bottom, int row)
+    // The edge from (x0, y0) down to (x1, y1), on a row at or below y0.
+    void Init(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int row)
     {
-        const int64_t dx = int64_t(bottom[0]) - top[0], dy = int64_t(bottom[1]) - top[1];
-        const int64_t dd = 16 * dy;
-        const int64_t n = top[0] * dy + (16 * int64_t(row) + 8 - top[1]) * dx - 8 * dy;
-        int64_t rem = 0, stepRem = 0;
+        const int32_t dx = x1 - x0, dy = y1 - y0;
+        assert(dy > 0);
+        // A row down, the edge moves dx / dy pixels.
+        int32_t q = dx / dy, rr = dx % dy;
+        const int32_t negative = rr >> 31;
+        q += negative;
+        rr += dy & negative;
+        d = 16 * dy;
+        stepQ = q;
+        stepR = 16 * rr;
+        // The row's centre lies k sixteenths below the top corner. On the
+        // edge's first row (k < 16) the step gives the column without
+        // another division: with a = 16u + v the corner's column moved on
+        // by k steps, the edge lies m / d right of column u, 0 <= m < 2d.
+        const int64_t k = 16 * int64_t(row) + 8 - y0;
+        assert(k >= 0);
+        if (k < 16) {
+            const int32_t a = x0 - 8 + int32_t(k) * q;
+            const int32_t m = (a & 15) * dy + int32_t(k) * rr;
+            const int32_t c = (m > 0) + (m > d);
+            xs = (a >> 4) + c;
+            r = c * d - m;
+            return;
+        }
         // ceil(n / d) = -floor(-n / d); the remainder of the one is that of
         // the other.
-        const int64_t x = -FloorDiv(-n, dd, rem);
-        const int64_t q = FloorDiv(16 * dx, dd, stepRem);
-        assert(x == int32_t(x) && q == int32_t(q) && dd == int32_t(dd));
+        const int64_t n = int64_t(x0 - 8) * dy + k * dx;
+        int64_t rem = 0;
+        const int64_t x = -FloorDiv(-n, d, rem);
+        assert(x == int32_t(x));
         xs = int32_t(x);
         r = int32_t(rem);
-        d = int32_t(dd);
-        stepQ = int32_t(q);
-        stepR = int32_t(stepRem);
     }
 
     void Step()
@@ -73,6 +95,58 @@ struct Edge {
         const int32_t carry = r >> 31;   // all ones when r went negative
         xs -= carry;
         r += d & carry;
+    }
+
+    // Either edge, picked without a branch: which one is the triangle's
+    // left edge is as good as random.
+    static Edge Pick(bool first, const Edge& a, const Edge& b)
+    {
+        return {first ? a.xs : b.xs, first ? a.r : b.r, first ? a.d : b.d, first ? a.stepQ : b.stepQ,
+                first ? a.stepR : b.stepR};
+    }
+};
+
+// Both edges walked together, in the lanes of one vector: the row, the
+// left column, the right column negated, the left column again. With the
+// right column negated, the cut to the clip rectangle on either side and
+// the first column for values are one lane-wise maximum, and the lanes
+// then hold the row as the span routine takes it (SpanRow).
+typedef int32_t Lanes4 __attribute__((vector_size(16)));
+static_assert(sizeof(SpanRow) == sizeof(Lanes4) && offsetof(SpanRow, y) == 0 && offsetof(SpanRow, x0) == 4 &&
+                  offsetof(SpanRow, x1) == 8 && offsetof(SpanRow, xLod) == 12,
+              "a row is stored from the walk's lanes");
+
+struct Walk {
+    Lanes4 x, r, stepQ, stepR, d;
+
+    void Set(int y, const Edge& left, const Edge& right)
+    {
+        x = Lanes4{y, left.xs, -right.xs, left.xs};
+        r = Lanes4{0, left.r, right.r, left.r};
+        stepQ = Lanes4{1, left.stepQ, -right.stepQ, left.stepQ};
+        stepR = Lanes4{0, left.stepR, right.stepR, left.stepR};
+        d = Lanes4{0, left.d, right.d, left.d};
+    }
+    Edge Left() const { return {x[1], r[1], d[1], stepQ[1], stepR[1]}; }
+    Edge Right() const { return {-x[2], r[2], d[2], -stepQ[2], stepR[2]}; }
+
+    // As Edge::Step, lane by lane; the row lane just counts.
+    void Step()
+    {
+        x += stepQ;
+        r -= stepR;
+        const Lanes4 carry = r >> 31;
+        x += carry & Lanes4{0, 1, -1, 1};
+        r += d & carry;
+    }
+
+    // The row, cut to lo (see FillTriangle).
+    Lanes4 Row(Lanes4 lo) const
+    {
+        const Lanes4 above = x > lo;
+        const Lanes4 m = (x & above) | (lo & ~above);
+        const Lanes4 flip = {0, 0, -1, 0};
+        return (m ^ flip) - flip;
     }
 };
 
@@ -174,83 +248,83 @@ int RasterCore::MinValue(const RasterTriangle& t) const
 
 void RasterCore::FillTriangle(const int32_t* a, const int32_t* b, const int32_t* c, const RasterTriangle& t)
 {
-    const int32_t* top = a;
-    const int32_t* mid = b;
-    const int32_t* bot = c;
-    if (mid[1] < top[1])
-        std::swap(top, mid);
-    if (bot[1] < mid[1])
-        std::swap(mid, bot);
-    if (mid[1] < top[1])
-        std::swap(top, mid);
-    const int64_t cross = (int64_t(mid[0]) - top[0]) * (int64_t(bot[1]) - top[1]) -
-                          (int64_t(mid[1]) - top[1]) * (int64_t(bot[0]) - top[0]);
+    // The corners sorted top to bottom, without branches: their order is
+    // as good as random.
+    int32_t x0 = a[0], y0 = a[1], x1 = b[0], y1 = b[1], x2 = c[0], y2 = c[1];
+    const auto order = [](int32_t& xa, int32_t& ya, int32_t& xb, int32_t& yb) {
+        const bool swap = yb < ya;
+        const int32_t xl = swap ? xb : xa, yl = swap ? yb : ya;
+        xb = swap ? xa : xb;
+        yb = swap ? ya : yb;
+        xa = xl;
+        ya = yl;
+    };
+    order(x0, y0, x1, y1);
+    order(x1, y1, x2, y2);
+    order(x0, y0, x1, y1);
+    const int64_t cross = int64_t(x1 - x0) * (y2 - y0) - int64_t(y1 - y0) * (x2 - x0);
     if (cross == 0)
         return;
     const bool longLeft = cross > 0;
 
-    // The first row whose centre lies at or below each vertex: ceil((y - 8) / 16).
-    const int yTop = -((8 - top[1]) >> 4);
-    const int yMid = -((8 - mid[1]) >> 4);
-    const int yBot = -((8 - bot[1]) >> 4);
+    // The first row whose centre lies at or below each corner: ceil((y - 8) / 16).
+    const int yTop = -((8 - y0) >> 4);
+    const int yMid = -((8 - y1) >> 4);
+    const int yBot = -((8 - y2) >> 4);
+    const int first = std::max(yTop, rect_[1]), end = std::min(yBot, rect_[3]);
+    if (first >= end)
+        return;
+
+    // The long edge runs from the top corner to the bottom one; the short
+    // edge in force on the first row drawn is the upper one when that row
+    // lies above the middle corner.
+    const bool upper = first < yMid;
+    Edge longEdge, shortEdge;
+    longEdge.Init(x0, y0, x2, y2, first);
+    shortEdge.Init(upper ? x0 : x1, upper ? y0 : y1, upper ? x1 : x2, upper ? y1 : y2, first);
+    Walk walk;
+    walk.Set(first, Edge::Pick(longLeft, longEdge, shortEdge), Edge::Pick(longLeft, shortEdge, longEdge));
+    // The row where the lower short edge takes over, if any is drawn.
+    const int split = upper ? std::min(yMid, end) : INT_MIN;
 
     SpanRow rows[2 * kBatchRows];
     int count = 0;
     const Target& target = *target_;
     const bool depth = context_->depth, colour = context_->writeColour;
-    const int clipL = rect_[0], clipR = rect_[2], lodL = clip_[0];
-    // Rows y0 to y1 between two edges. Called with the edges named, never
-    // picked by a flag: the walk then keeps them in registers.
-    const auto walk = [&](Edge& left, Edge& right, int y0, int y1) {
-        for (int y = y0; y < y1;) {
-            const int end = std::min(y1, (y | (kBatchRows - 1)) + 1);
-            for (; y < end; ++y) {
-                const int xl = std::max(left.xs, clipL);
-                const int xr = std::min(right.xs, clipR);
-                if (xl < xr) {
-                    rows[count++] = {y, xl, xr, std::max(left.xs, lodL)};
-                    // The rows' buffers are fetched while the triangle is
-                    // still being walked: a small triangle's rows would
-                    // each start by waiting.
-                    if (depth)
-                        __builtin_prefetch(target.depth + ptrdiff_t(y) * target.depthPitch + xl);
-                    if (colour)
-                        __builtin_prefetch(target.colour + ptrdiff_t(y) * target.colourPitch + xl);
-                }
-                left.Step();
-                right.Step();
-            }
-            if (count >= kBatchRows && (y & (kBatchRows - 1)) == 0) {
-                Emit(rows, count, t);
-                count = 0;
-            }
+    const ptrdiff_t depthStep = 2 * ptrdiff_t(target.depthPitch), colourStep = 4 * ptrdiff_t(target.colourPitch);
+    uintptr_t depthRow = reinterpret_cast<uintptr_t>(target.depth) + uintptr_t(first * depthStep);
+    uintptr_t colourRow = reinterpret_cast<uintptr_t>(target.colour) + uintptr_t(first * colourStep);
+    // The row lane stays; the columns are cut to the rectangle, and the
+    // first column for values to the clip rectangle.
+    const Lanes4 lo = {INT32_MIN, rect_[0], -rect_[2], clip_[0]};
+    for (int y = first; y < end;) {
+        if (y == split) {
+            // Below the middle corner the lower short edge takes over.
+            Edge lower;
+            lower.Init(x1, y1, x2, y2, y);
+            const Edge left = walk.Left(), right = walk.Right();
+            walk.Set(y, Edge::Pick(longLeft, left, lower), Edge::Pick(longLeft, lower, right));
         }
-    };
-    // The long edge walks on into the lower half when the upper one was
-    // walked whole.
-    Edge longEdge, shortEdge;
-    int y0 = std::max(yTop, rect_[1]);
-    int y1 = std::min(yMid, rect_[3]);
-    const bool upper = y0 < y1;
-    if (upper) {
-        longEdge.Init(top, bot, y0);
-        shortEdge.Init(top, mid, y0);
-        if (longLeft)
-            walk(longEdge, shortEdge, y0, y1);
-        else
-            walk(shortEdge, longEdge, y0, y1);
-    }
-    const bool longReady = upper && y1 == yMid;
-    y0 = std::max(yMid, rect_[1]);
-    y1 = std::min(yBot, rect_[3]);
-    if (y0 < y1) {
-        if (!longReady)
-            longEdge.Init(top, bot, y0);
-        shortEdge.Init(mid, bot, y0);
-        if (longLeft)
-            walk(longEdge, shortEdge, y0, y1);
-        else
-            walk(shortEdge, longEdge, y0, y1);
+        const int stop = std::min(y < split ? split : end, (y | (kBatchRows - 1)) + 1);
+        for (; y < stop; ++y) {
+            const Lanes4 row = walk.Row(lo);
+            std::memcpy(&rows[count], &row, sizeof row);
+            count += row[1] < row[2];
+            // The rows' buffers are fetched while the triangle is still
+            // being walked: a small triangle's rows would each start by
+            // waiting. (An empty row's fetch is harmless.)
+            if (depth)
+                __builtin_prefetch(reinterpret_cast<const void*>(depthRow + uintptr_t(2 * ptrdiff_t(row[1]))));
+            if (colour)
+                __builtin_prefetch(reinterpret_cast<const void*>(colourRow + uintptr_t(4 * ptrdiff_t(row[1]))));
+            depthRow += uintptr_t(depthStep);
+            colourRow += uintptr_t(colourStep);
+            walk.Step();
+        }
+        if (count >= kBatchRows && (y & (kBatchRows - 1)) == 0) {
+            Emit(rows, count, t);
+            count = 0;
+        }
     }
     if (count > 0)
         Emit(rows, count, t);
