@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <type_traits>
 
 namespace pl::raster {
 namespace {
@@ -140,11 +141,18 @@ struct Walk {
         r += d & carry;
     }
 
-    // The row, cut to lo (see FillTriangle).
-    Lanes4 Row(Lanes4 lo) const
+    // The row, cut to lo (see FillTriangle) when kCut. Its columns are in
+    // order (the row is not empty) when the left one plus the negated right
+    // one is below zero.
+    template <bool kCut>
+    Lanes4 Row(Lanes4 lo, bool& filled) const
     {
-        const Lanes4 above = x > lo;
-        const Lanes4 m = (x & above) | (lo & ~above);
+        Lanes4 m = x;
+        if (kCut) {
+            const Lanes4 above = x > lo;
+            m = (x & above) | (lo & ~above);
+        }
+        filled = (m + __builtin_shufflevector(m, m, 0, 2, 0, 0))[1] < 0;
         const Lanes4 flip = {0, 0, -1, 0};
         return (m ^ flip) - flip;
     }
@@ -297,19 +305,15 @@ void RasterCore::FillTriangle(const int32_t* a, const int32_t* b, const int32_t*
     // The row lane stays; the columns are cut to the rectangle, and the
     // first column for values to the clip rectangle.
     const Lanes4 lo = {INT32_MIN, rect_[0], -rect_[2], clip_[0]};
-    for (int y = first; y < end;) {
-        if (y == split) {
-            // Below the middle corner the lower short edge takes over.
-            Edge lower;
-            lower.Init(x1, y1, x2, y2, y);
-            const Edge left = walk.Left(), right = walk.Right();
-            walk.Set(y, Edge::Pick(longLeft, left, lower), Edge::Pick(longLeft, lower, right));
-        }
-        const int stop = std::min(y < split ? split : end, (y | (kBatchRows - 1)) + 1);
-        for (; y < stop; ++y) {
-            const Lanes4 row = walk.Row(lo);
+    // A triangle whose box lies within the rectangle never crosses it: its
+    // rows need no cut.
+    const bool cut = t.box[0] < rect_[0] || t.box[2] > rect_[2];
+    const auto walkTo = [&](int stop, auto kCut) {
+        for (int y = walk.x[0]; y < stop; ++y) {
+            bool filled;
+            const Lanes4 row = walk.Row<decltype(kCut)::value>(lo, filled);
             std::memcpy(&rows[count], &row, sizeof row);
-            count += row[1] < row[2];
+            count += filled;
             // The rows' buffers are fetched while the triangle is still
             // being walked: a small triangle's rows would each start by
             // waiting. (An empty row's fetch is harmless.)
@@ -321,6 +325,21 @@ void RasterCore::FillTriangle(const int32_t* a, const int32_t* b, const int32_t*
             colourRow += uintptr_t(colourStep);
             walk.Step();
         }
+    };
+    for (int y = first; y < end;) {
+        if (y == split) {
+            // Below the middle corner the lower short edge takes over.
+            Edge lower;
+            lower.Init(x1, y1, x2, y2, y);
+            const Edge left = walk.Left(), right = walk.Right();
+            walk.Set(y, Edge::Pick(longLeft, left, lower), Edge::Pick(longLeft, lower, right));
+        }
+        const int stop = std::min(y < split ? split : end, (y | (kBatchRows - 1)) + 1);
+        if (cut)
+            walkTo(stop, std::true_type());
+        else
+            walkTo(stop, std::false_type());
+        y = stop;
         if (count >= kBatchRows && (y & (kBatchRows - 1)) == 0) {
             Emit(rows, count, t);
             count = 0;
