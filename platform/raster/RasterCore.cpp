@@ -98,8 +98,8 @@ struct Edge {
         r += d & carry;
     }
 
-    // Either edge, picked without a branch: which one is the triangle's
-    // left edge is as good as random.
+    // Either edge, field by field: a whole edge picked by a flag would be
+    // copied by way of memory, and the walk would wait for it.
     static Edge Pick(bool first, const Edge& a, const Edge& b)
     {
         return {first ? a.xs : b.xs, first ? a.r : b.r, first ? a.d : b.d, first ? a.stepQ : b.stepQ,
@@ -256,8 +256,7 @@ int RasterCore::MinValue(const RasterTriangle& t) const
 
 void RasterCore::FillTriangle(const int32_t* a, const int32_t* b, const int32_t* c, const RasterTriangle& t)
 {
-    // The corners sorted top to bottom, without branches: their order is
-    // as good as random.
+    // The corners sorted top to bottom, kept in registers.
     int32_t x0 = a[0], y0 = a[1], x1 = b[0], y1 = b[1], x2 = c[0], y2 = c[1];
     const auto order = [](int32_t& xa, int32_t& ya, int32_t& xb, int32_t& yb) {
         const bool swap = yb < ya;
@@ -365,7 +364,7 @@ void RasterCore::Emit(const SpanRow* rows, int count, const RasterTriangle& t)
     // the depth bounds. Until a band meets a hidden block the rows go as
     // they are.
     int i = 0;
-    bool cut = false;
+    bool trimmed = false;
     while (i < count) {
         const int by = rows[i].y >> kShift;
         int j = i, bx0 = rows[i].x0 >> kShift, bx1 = (rows[i].x1 - 1) >> kShift;
@@ -374,17 +373,17 @@ void RasterCore::Emit(const SpanRow* rows, int count, const RasterTriangle& t)
             bx1 = std::max(bx1, (rows[j].x1 - 1) >> kShift);
         }
         const bool any = TestBand(by, bx0, bx1);
-        if (any && !cut) {
-            cut = true;
+        if (any && !trimmed) {
+            trimmed = true;
             runs_.assign(rows, rows + i);
         }
         if (any)
             CutBand(rows + i, j - i, bx0);
-        else if (cut)
+        else if (trimmed)
             runs_.insert(runs_.end(), rows + i, rows + j);
         i = j;
     }
-    if (!cut)
+    if (!trimmed)
         Spans(rows, count, t.planes);
     else if (!runs_.empty())
         Spans(runs_.data(), int(runs_.size()), t.planes);
