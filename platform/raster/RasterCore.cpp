@@ -228,6 +228,14 @@ void RasterCore::UpdateRect()
     rect_[3] = std::min(clip_[3], tile_[3]);
 }
 
+// Inline (only this file calls it): a small triangle's rows go to the span
+// routine without a call on the way.
+inline void RasterCore::Spans(const SpanRow* rows, int count, const Planes& planes)
+{
+    const SpanInput in = {context_, target_, &stats, &planes, rows, count, rect_[0], rect_[2], marks_, marksTiles_};
+    RunSpans(in);
+}
+
 void RasterCore::DrawTriangle(const RasterTriangle& t)
 {
     if (rect_[0] >= rect_[2] || rect_[1] >= rect_[3] || t.box[0] >= rect_[2] || t.box[2] <= rect_[0] ||
@@ -344,14 +352,13 @@ void RasterCore::FillTriangle(const int32_t* a, const int32_t* b, const int32_t*
             count = 0;
         }
     }
-    if (count > 0)
+    if (count == 0)
+        return;
+    if (coarseHere_) {
         Emit(rows, count, t);
-}
-
-void RasterCore::Spans(const SpanRow* rows, int count, const Planes& planes)
-{
-    const SpanInput in = {context_, target_, &stats, &planes, rows, count, rect_[0], rect_[2], marks_, marksTiles_};
-    RunSpans(in);
+        return;
+    }
+    Spans(rows, count, t.planes);
 }
 
 void RasterCore::Emit(const SpanRow* rows, int count, const RasterTriangle& t)
