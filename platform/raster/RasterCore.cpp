@@ -10,59 +10,151 @@
 #include "platform/raster/RasterTriangle.h"
 
 #include <algorithm>
+#include <cassert>
 #include <climits>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <type_traits>
 
 namespace pl::raster {
 namespace {
 
 constexpr int kShift = RasterBounds::kShift;
 constexpr int kBlock = RasterBounds::kSize;
-// Rows handed to the span routine at a time (at least two bands).
+// Rows handed to the span routine at a time: the walk hands them over at
+// the first multiple of this many rows once it holds at least as many, so
+// a batch holds whole bands and never more than twice as many rows.
 constexpr int kBatchRows = 64;
+static_assert(kBatchRows % kBlock == 0, "batches hold whole bands");
 // Triangles whose box is smaller than this many pixels skip the test of
 // blocks against the depth bounds.
 constexpr int kCoarseArea = 1024;
 
-// floor(a / b) for b > 0; in 32 bits where the operands allow, the usual
-// case and the cheaper division.
-int64_t FloorDiv(int64_t a, int64_t b)
+// floor(a / b) and its remainder for b > 0; in 32 bits where the operands
+// allow, the usual case and the cheaper division.
+int64_t FloorDiv(int64_t a, int64_t b, int64_t& rem)
 {
     if (a == int32_t(a) && b == int32_t(b)) {
         const int32_t q = int32_t(a) / int32_t(b), r = int32_t(a) % int32_t(b);
+        rem = r + (r < 0 ? b : 0);
         return q - (r < 0);
     }
     const int64_t q = a / b, r = a % b;
+    rem = r + (r < 0 ? b : 0);
     return q - (r < 0);
 }
 
-int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
-
 // One edge walked downwards: xs is the first pixel column whose centre lies
-// at or right of the edge on the current row.
+// at or right of the edge on the current row, r how far (in 1/d of a pixel)
+// that centre lies right of the edge. Within the guard square every term
+// fits 32 bits: |xs| stays near 2^20, d and |stepQ| below 2^30.
 struct Edge {
-    int64_t xs, r, d, stepQ, stepR;
+    int32_t xs, r, d, stepQ, stepR;
 
-    void Init(const int64_t* top, const int64_t* bottom, int64_t row)
+    // The edge from (x0, y0) down to (x1, y1), on a row at or below y0.
+    void Init(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int row)
     {
-        const int64_t dx = bottom[0] - top[0], dy = bottom[1] - top[1];
+        const int32_t dx = x1 - x0, dy = y1 - y0;
+        assert(dy > 0);
+        // A row down, the edge moves dx / dy pixels.
+        int32_t q = dx / dy, rr = dx % dy;
+        const int32_t negative = rr >> 31;
+        q += negative;
+        rr += dy & negative;
         d = 16 * dy;
-        const int64_t n = top[0] * dy + (16 * row + 8 - top[1]) * dx - 8 * dy;
-        xs = CeilDiv(n, d);
-        r = xs * d - n;
-        const int64_t step = 16 * dx;
-        stepQ = FloorDiv(step, d);
-        stepR = step - stepQ * d;
+        stepQ = q;
+        stepR = 16 * rr;
+        // The row's centre lies k sixteenths below the top corner. On the
+        // edge's first row (k < 16) the step gives the column without
+        // another division: with a = 16u + v the corner's column moved on
+        // by k steps, the edge lies m / d right of column u, 0 <= m < 2d.
+        const int64_t k = 16 * int64_t(row) + 8 - y0;
+        assert(k >= 0);
+        if (k < 16) {
+            const int32_t a = x0 - 8 + int32_t(k) * q;
+            const int32_t m = (a & 15) * dy + int32_t(k) * rr;
+            const int32_t c = (m > 0) + (m > d);
+            xs = (a >> 4) + c;
+            r = c * d - m;
+            return;
+        }
+        // ceil(n / d) = -floor(-n / d); the remainder of the one is that of
+        // the other.
+        const int64_t n = int64_t(x0 - 8) * dy + k * dx;
+        int64_t rem = 0;
+        const int64_t x = -FloorDiv(-n, d, rem);
+        assert(x == int32_t(x));
+        xs = int32_t(x);
+        r = int32_t(rem);
     }
 
     void Step()
     {
         xs += stepQ;
         r -= stepR;
-        const int64_t carry = r >> 63;   // all ones when r went negative
+        const int32_t carry = r >> 31;   // all ones when r went negative
         xs -= carry;
         r += d & carry;
+    }
+
+    // Either edge, field by field: a whole edge picked by a flag would be
+    // copied by way of memory, and the walk would wait for it.
+    static Edge Pick(bool first, const Edge& a, const Edge& b)
+    {
+        return {first ? a.xs : b.xs, first ? a.r : b.r, first ? a.d : b.d, first ? a.stepQ : b.stepQ,
+                first ? a.stepR : b.stepR};
+    }
+};
+
+// Both edges walked together, in the lanes of one vector: the row, the
+// left column, the right column negated, the left column again. With the
+// right column negated, the cut to the clip rectangle on either side and
+// the first column for values are one lane-wise maximum, and the lanes
+// then hold the row as the span routine takes it (SpanRow).
+typedef int32_t Lanes4 __attribute__((vector_size(16)));
+static_assert(sizeof(SpanRow) == sizeof(Lanes4) && offsetof(SpanRow, y) == 0 && offsetof(SpanRow, x0) == 4 &&
+                  offsetof(SpanRow, x1) == 8 && offsetof(SpanRow, xLod) == 12,
+              "a row is stored from the walk's lanes");
+
+struct Walk {
+    Lanes4 x, r, stepQ, stepR, d;
+
+    void Set(int y, const Edge& left, const Edge& right)
+    {
+        x = Lanes4{y, left.xs, -right.xs, left.xs};
+        r = Lanes4{0, left.r, right.r, left.r};
+        stepQ = Lanes4{1, left.stepQ, -right.stepQ, left.stepQ};
+        stepR = Lanes4{0, left.stepR, right.stepR, left.stepR};
+        d = Lanes4{0, left.d, right.d, left.d};
+    }
+    Edge Left() const { return {x[1], r[1], d[1], stepQ[1], stepR[1]}; }
+    Edge Right() const { return {-x[2], r[2], d[2], -stepQ[2], stepR[2]}; }
+
+    // As Edge::Step, lane by lane; the row lane just counts.
+    void Step()
+    {
+        x += stepQ;
+        r -= stepR;
+        const Lanes4 carry = r >> 31;
+        x += carry & Lanes4{0, 1, -1, 1};
+        r += d & carry;
+    }
+
+    // The row, cut to lo (see FillTriangle) when kCut. Its columns are in
+    // order (the row is not empty) when the left one plus the negated right
+    // one is below zero.
+    template <bool kCut>
+    Lanes4 Row(Lanes4 lo, bool& filled) const
+    {
+        Lanes4 m = x;
+        if (kCut) {
+            const Lanes4 above = x > lo;
+            m = (x & above) | (lo & ~above);
+        }
+        filled = (m + __builtin_shufflevector(m, m, 0, 2, 0, 0))[1] < 0;
+        const Lanes4 flip = {0, 0, -1, 0};
+        return (m ^ flip) - flip;
     }
 };
 
@@ -136,6 +228,14 @@ void RasterCore::UpdateRect()
     rect_[3] = std::min(clip_[3], tile_[3]);
 }
 
+// Inline (only this file calls it): a small triangle's rows go to the span
+// routine without a call on the way.
+inline void RasterCore::Spans(const SpanRow* rows, int count, const Planes& planes)
+{
+    const SpanInput in = {context_, target_, &stats, &planes, rows, count, rect_[0], rect_[2], marks_, marksTiles_};
+    RunSpans(in);
+}
+
 void RasterCore::DrawTriangle(const RasterTriangle& t)
 {
     if (rect_[0] >= rect_[2] || rect_[1] >= rect_[3] || t.box[0] >= rect_[2] || t.box[2] <= rect_[0] ||
@@ -162,104 +262,141 @@ int RasterCore::MinValue(const RasterTriangle& t) const
     return std::isfinite(b) ? ZValue(b) : 0;
 }
 
-void RasterCore::FillTriangle(const int32_t* a32, const int32_t* b32, const int32_t* c32, const RasterTriangle& t)
+void RasterCore::FillTriangle(const int32_t* a, const int32_t* b, const int32_t* c, const RasterTriangle& t)
 {
-    const int64_t pa[2] = {a32[0], a32[1]}, pb[2] = {b32[0], b32[1]}, pc[2] = {c32[0], c32[1]};
-    const int64_t* top = pa;
-    const int64_t* mid = pb;
-    const int64_t* bot = pc;
-    if (mid[1] < top[1])
-        std::swap(top, mid);
-    if (bot[1] < mid[1])
-        std::swap(mid, bot);
-    if (mid[1] < top[1])
-        std::swap(top, mid);
-    const int64_t cross = (mid[0] - top[0]) * (bot[1] - top[1]) - (mid[1] - top[1]) * (bot[0] - top[0]);
+    // The corners sorted top to bottom, kept in registers.
+    int32_t x0 = a[0], y0 = a[1], x1 = b[0], y1 = b[1], x2 = c[0], y2 = c[1];
+    const auto order = [](int32_t& xa, int32_t& ya, int32_t& xb, int32_t& yb) {
+        const bool swap = yb < ya;
+        const int32_t xl = swap ? xb : xa, yl = swap ? yb : ya;
+        xb = swap ? xa : xb;
+        yb = swap ? ya : yb;
+        xa = xl;
+        ya = yl;
+    };
+    order(x0, y0, x1, y1);
+    order(x1, y1, x2, y2);
+    order(x0, y0, x1, y1);
+    const int64_t cross = int64_t(x1 - x0) * (y2 - y0) - int64_t(y1 - y0) * (x2 - x0);
     if (cross == 0)
         return;
     const bool longLeft = cross > 0;
 
-    // The first row whose centre lies at or below each vertex: ceil((y - 8) / 16).
-    const int64_t yTop = -((8 - top[1]) >> 4);
-    const int64_t yMid = -((8 - mid[1]) >> 4);
-    const int64_t yBot = -((8 - bot[1]) >> 4);
+    // The first row whose centre lies at or below each corner: ceil((y - 8) / 16).
+    const int yTop = -((8 - y0) >> 4);
+    const int yMid = -((8 - y1) >> 4);
+    const int yBot = -((8 - y2) >> 4);
+    const int first = std::max(yTop, rect_[1]), end = std::min(yBot, rect_[3]);
+    if (first >= end)
+        return;
 
-    // Rows gather up to a batch for the span routine. Larger triangles
-    // are drawn band by band, each band's blocks first tested against the
-    // depth bounds.
-    SpanRow rows[kBatchRows];
-    int count = 0, by = INT32_MIN, bx0 = 0, bx1 = 0;
+    // The long edge runs from the top corner to the bottom one; the short
+    // edge in force on the first row drawn is the upper one when that row
+    // lies above the middle corner.
+    const bool upper = first < yMid;
+    Edge longEdge, shortEdge;
+    longEdge.Init(x0, y0, x2, y2, first);
+    shortEdge.Init(upper ? x0 : x1, upper ? y0 : y1, upper ? x1 : x2, upper ? y1 : y2, first);
+    Walk walk;
+    walk.Set(first, Edge::Pick(longLeft, longEdge, shortEdge), Edge::Pick(longLeft, shortEdge, longEdge));
+    // The row where the lower short edge takes over, if any is drawn.
+    const int split = upper ? std::min(yMid, end) : INT_MIN;
+
+    SpanRow rows[2 * kBatchRows];
+    int count = 0;
+    const Target& target = *target_;
     const bool depth = context_->depth, colour = context_->writeColour;
-    // The long edge walks on into the lower half when the upper one was
-    // walked whole.
-    Edge longEdge;
-    bool longReady = false;
-    const int64_t clipL = rect_[0], clipR = rect_[2], lodL = clip_[0];
-    for (int half = 0; half < 2; ++half) {
-        int64_t y0 = half == 0 ? yTop : yMid;
-        int64_t y1 = half == 0 ? yMid : yBot;
-        y0 = std::max<int64_t>(y0, rect_[1]);
-        y1 = std::min<int64_t>(y1, rect_[3]);
-        if (y0 >= y1)
-            continue;
-        Edge shortEdge;
-        if (half == 0 || !longReady)
-            longEdge.Init(top, bot, y0);
-        longReady = half == 0 && y1 == yMid;
-        if (half == 0)
-            shortEdge.Init(top, mid, y0);
-        else
-            shortEdge.Init(mid, bot, y0);
-        // Walked in locals: the row loop is on every triangle's path.
-        Edge left = longLeft ? longEdge : shortEdge;
-        Edge right = longLeft ? shortEdge : longEdge;
-        for (int64_t y = y0; y < y1; ++y, left.Step(), right.Step()) {
-            const int xl = int(left.xs > clipL ? left.xs : clipL);
-            const int xr = int(right.xs < clipR ? right.xs : clipR);
-            if (xl >= xr)
-                continue;
-            const int row = int(y);
-            if (coarseHere_) {
-                if ((row >> kShift) != by) {
-                    if (count > 0)
-                        DrawBand(rows, count, by, bx0, bx1, t);
-                    count = 0;
-                    by = row >> kShift;
-                    bx0 = xl >> kShift;
-                    bx1 = (xr - 1) >> kShift;
-                } else {
-                    bx0 = std::min(bx0, xl >> kShift);
-                    bx1 = std::max(bx1, (xr - 1) >> kShift);
-                }
-            } else if (count == kBatchRows) {
-                Spans(rows, count, t.planes);
-                count = 0;
-            }
-            rows[count++] = {row, xl, xr, int(left.xs > lodL ? left.xs : lodL)};
-            // The rows' buffers are fetched while the band is still being
-            // walked: a small triangle's rows would each start by waiting.
+    const ptrdiff_t depthStep = 2 * ptrdiff_t(target.depthPitch), colourStep = 4 * ptrdiff_t(target.colourPitch);
+    uintptr_t depthRow = reinterpret_cast<uintptr_t>(target.depth) + uintptr_t(first * depthStep);
+    uintptr_t colourRow = reinterpret_cast<uintptr_t>(target.colour) + uintptr_t(first * colourStep);
+    // The row lane stays; the columns are cut to the rectangle, and the
+    // first column for values to the clip rectangle.
+    const Lanes4 lo = {INT32_MIN, rect_[0], -rect_[2], clip_[0]};
+    // A triangle whose box lies within the rectangle never crosses it: its
+    // rows need no cut.
+    const bool cut = t.box[0] < rect_[0] || t.box[2] > rect_[2];
+    const auto walkTo = [&](int stop, auto kCut) {
+        for (int y = walk.x[0]; y < stop; ++y) {
+            bool filled;
+            const Lanes4 row = walk.Row<decltype(kCut)::value>(lo, filled);
+            std::memcpy(&rows[count], &row, sizeof row);
+            count += filled;
+            // The rows' buffers are fetched while the triangle is still
+            // being walked: a small triangle's rows would each start by
+            // waiting. (An empty row's fetch is harmless.)
             if (depth)
-                __builtin_prefetch(target_->depth + ptrdiff_t(row) * target_->depthPitch + xl);
+                __builtin_prefetch(reinterpret_cast<const void*>(depthRow + uintptr_t(2 * ptrdiff_t(row[1]))));
             if (colour)
-                __builtin_prefetch(target_->colour + ptrdiff_t(row) * target_->colourPitch + xl);
+                __builtin_prefetch(reinterpret_cast<const void*>(colourRow + uintptr_t(4 * ptrdiff_t(row[1]))));
+            depthRow += uintptr_t(depthStep);
+            colourRow += uintptr_t(colourStep);
+            walk.Step();
         }
-        longEdge = longLeft ? left : right;
-    }
-    if (count > 0) {
-        if (coarseHere_)
-            DrawBand(rows, count, by, bx0, bx1, t);
+    };
+    for (int y = first; y < end;) {
+        if (y == split) {
+            // Below the middle corner the lower short edge takes over.
+            Edge lower;
+            lower.Init(x1, y1, x2, y2, y);
+            const Edge left = walk.Left(), right = walk.Right();
+            walk.Set(y, Edge::Pick(longLeft, left, lower), Edge::Pick(longLeft, lower, right));
+        }
+        const int stop = std::min(y < split ? split : end, (y | (kBatchRows - 1)) + 1);
+        if (cut)
+            walkTo(stop, std::true_type());
         else
-            Spans(rows, count, t.planes);
+            walkTo(stop, std::false_type());
+        y = stop;
+        if (count >= kBatchRows && (y & (kBatchRows - 1)) == 0) {
+            Emit(rows, count, t);
+            count = 0;
+        }
     }
+    if (count == 0)
+        return;
+    if (coarseHere_) {
+        Emit(rows, count, t);
+        return;
+    }
+    Spans(rows, count, t.planes);
 }
 
-void RasterCore::Spans(const SpanRow* rows, int count, const Planes& planes)
+void RasterCore::Emit(const SpanRow* rows, int count, const RasterTriangle& t)
 {
-    const SpanInput in = {context_, target_, &stats, &planes, rows, count, rect_[0], rect_[2], marks_, marksTiles_};
-    RunSpans(in);
+    if (!coarseHere_) {
+        Spans(rows, count, t.planes);
+        return;
+    }
+    // Band by band of eight rows, the blocks they touch are tested against
+    // the depth bounds. Until a band meets a hidden block the rows go as
+    // they are.
+    int i = 0;
+    bool trimmed = false;
+    while (i < count) {
+        const int by = rows[i].y >> kShift;
+        int j = i, bx0 = rows[i].x0 >> kShift, bx1 = (rows[i].x1 - 1) >> kShift;
+        for (++j; j < count && rows[j].y >> kShift == by; ++j) {
+            bx0 = std::min(bx0, rows[j].x0 >> kShift);
+            bx1 = std::max(bx1, (rows[j].x1 - 1) >> kShift);
+        }
+        const bool any = TestBand(by, bx0, bx1);
+        if (any && !trimmed) {
+            trimmed = true;
+            runs_.assign(rows, rows + i);
+        }
+        if (any)
+            CutBand(rows + i, j - i, bx0);
+        else if (trimmed)
+            runs_.insert(runs_.end(), rows + i, rows + j);
+        i = j;
+    }
+    if (!trimmed)
+        Spans(rows, count, t.planes);
+    else if (!runs_.empty())
+        Spans(runs_.data(), int(runs_.size()), t.planes);
 }
 
-void RasterCore::DrawBand(const SpanRow* rows, int count, int by, int bx0, int bx1, const RasterTriangle& t)
+bool RasterCore::TestBand(int by, int bx0, int bx1)
 {
     const bool orEqual = context_->compare == Compare::LessEqual;
     if (hidden_.size() < size_t(bx1 - bx0 + 1))
@@ -270,13 +407,13 @@ void RasterCore::DrawBand(const SpanRow* rows, int count, int by, int bx0, int b
         hidden_[size_t(bx - bx0)] = h;
         any = any || h;
     }
-    if (!any) {
-        Spans(rows, count, t.planes);
-        return;
-    }
-    // The rows cut around hidden blocks, whose pixels count as failing the
-    // depth test.
-    runs_.clear();
+    return any;
+}
+
+// The rows cut around the hidden blocks TestBand found, whose pixels count
+// as failing the depth test.
+void RasterCore::CutBand(const SpanRow* rows, int count, int bx0)
+{
     uint64_t skipped = 0;
     for (int i = 0; i < count; ++i) {
         const SpanRow& row = rows[i];
@@ -294,8 +431,6 @@ void RasterCore::DrawBand(const SpanRow* rows, int count, int by, int bx0, int b
     }
     stats.pixelsIn += skipped;
     stats.pixelsDepthFail += skipped;
-    if (!runs_.empty())
-        Spans(runs_.data(), int(runs_.size()), t.planes);
 }
 
 // One pixel with the given attribute values.

@@ -34,9 +34,13 @@ public:
 private:
     void UpdateRect();
     void FillTriangle(const int32_t* a, const int32_t* b, const int32_t* c, const RasterTriangle& t);
-    // Rows of one triangle within band by of blocks, touching blocks bx0 to
-    // bx1: its blocks are tested against the depth bounds first.
-    void DrawBand(const SpanRow* rows, int count, int by, int bx0, int bx1, const RasterTriangle& t);
+    // Hands a batch of one triangle's rows to the span routine, cut around
+    // blocks behind the depth bounds when its blocks are tested.
+    void Emit(const SpanRow* rows, int count, const RasterTriangle& t);
+    // Tests blocks bx0 to bx1 of band by against the triangle's least depth
+    // (into hidden_); true when any is hidden.
+    bool TestBand(int by, int bx0, int bx1);
+    void CutBand(const SpanRow* rows, int count, int bx0);
     int MinValue(const RasterTriangle& t) const;
     void Pixel(int x, int y, const double* values);
     void Spans(const SpanRow* rows, int count, const Planes& planes);

@@ -121,3 +121,39 @@ TEST_P(PlatformRasterBounds, SlopedTriangleThroughAWall)
     // 1/oow = 8 where 0.5 + (1/32 - 0.5) x / 128 = 1/8: x = 102.4.
     EXPECT_NEAR(front, 102, 2);
 }
+
+// A tall triangle over a wall that is near in some bands of blocks, whole
+// or in part, and far elsewhere: its rows are cut around exactly the hidden
+// blocks, batch after batch, and what it draws and counts is what the
+// per-pixel test gives.
+TEST_P(PlatformRasterBounds, TallTriangleOverAStripedWall)
+{
+    const int width = 64, height = 272;
+    TestTarget t = Target(width, height);
+    t.rast.SetState(Flat(0xff000001, DepthMode::WBuffer, Compare::Always, true));
+    // Near blocks: whole bands, a band's middle blocks, one block alone.
+    const int nearRects[][4] = {{0, 16, 64, 32}, {0, 72, 64, 80}, {16, 120, 40, 136}, {8, 200, 16, 208}, {0, 256, 64, 264}};
+    for (const auto& r : nearRects)
+        Quad(t.rast, float(r[0]), float(r[1]), float(r[2]), float(r[3]), 0.5f, 0);
+    t.rast.SetState(Flat(0xff000002, DepthMode::WBuffer, Compare::Less, true));
+    t.rast.ResetStats();
+    const Vertex v[3] = {V(2.3f, -5.6f, 0.25f), V(63.7f, 40.2f, 0.25f), V(9.1f, 271.4f, 0.25f)};
+    t.rast.DrawTriangle(v[0], v[1], v[2]);
+    const RasterStats s = t.rast.GetStats();
+    uint64_t covered = 0, hidden = 0;
+    const std::vector<uint32_t>& drawn = t.Colour();
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            bool near = false;
+            for (const auto& r : nearRects)
+                near = near || (x >= r[0] && x < r[2] && y >= r[1] && y < r[3]);
+            const bool in = CoversCentre(v, x, y);
+            covered += in;
+            hidden += in && near;
+            const uint32_t expected = in && !near ? 0xff000002u : (near ? 0xff000001u : 0u);
+            ASSERT_EQ(drawn[size_t(y) * width + x], expected) << x << ", " << y;
+        }
+    EXPECT_EQ(s.pixelsIn, covered);
+    EXPECT_EQ(s.pixelsDepthFail, hidden);
+    EXPECT_EQ(s.pixelsOut, covered - hidden);
+}

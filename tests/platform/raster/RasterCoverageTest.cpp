@@ -139,42 +139,6 @@ TEST_P(PlatformRasterCoverage, LinesAndPoints)
     EXPECT_EQ(sum, 1);
 }
 
-namespace {
-
-// The fill rule written out plainly: a pixel belongs to a triangle when its
-// centre lies inside, or on an edge that is a top edge (horizontal, the
-// inside below) or a left edge (the inside to its right), in exact
-// arithmetic on the corners rounded to 1/16 pixel.
-int64_t Sixteenths(float v)
-{
-    const double f = double(v) * 16.0;
-    return int64_t(f + std::copysign(0.5, f));
-}
-
-bool Covers(const pl::raster::Vertex* v, int px, int py)
-{
-    int64_t x[3], y[3];
-    for (int i = 0; i < 3; ++i) {
-        x[i] = Sixteenths(v[i].x);
-        y[i] = Sixteenths(v[i].y);
-    }
-    const int64_t area = (x[1] - x[0]) * (y[2] - y[0]) - (y[1] - y[0]) * (x[2] - x[0]);
-    if (area == 0)
-        return false;
-    const int64_t cx = 16 * px + 8, cy = 16 * py + 8;
-    for (int i = 0; i < 3; ++i) {
-        // Edges taken so that the inside is on their positive side.
-        const int a = area > 0 ? i : (i + 1) % 3, b = area > 0 ? (i + 1) % 3 : i;
-        const int64_t dx = x[b] - x[a], dy = y[b] - y[a];
-        const int64_t e = dx * (cy - y[a]) - dy * (cx - x[a]);
-        const bool topLeft = dy < 0 || (dy == 0 && dx > 0);
-        if (e < 0 || (e == 0 && !topLeft))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
 
 // Random triangles, small and large, some with corners on pixel centres and
 // edges through them: exactly the pixels the rule gives, on every
@@ -203,8 +167,65 @@ TEST_P(PlatformRasterCoverage, MatchesTheRuleExactly)
         t.rast.DrawTriangle(v[0], v[1], v[2]);
         for (int y = 0; y < size; ++y)
             for (int x = 0; x < size; ++x)
-                ASSERT_EQ(t.At(x, y), Covers(v, x, y) ? 1u : 0u)
+                ASSERT_EQ(t.At(x, y), CoversCentre(v, x, y) ? 1u : 0u)
                     << "triangle " << k << " (" << v[0].x << ", " << v[0].y << ") (" << v[1].x << ", " << v[1].y
                     << ") (" << v[2].x << ", " << v[2].y << ") at " << x << ", " << y;
     }
+}
+
+// Tall triangles, many of them starting above the target or ending below
+// it, thin slivers among them: every row of a walk that goes on for
+// several batches of rows still gives exactly the pixels of the rule.
+TEST_P(PlatformRasterCoverage, TallTrianglesMatchTheRule)
+{
+    const int width = 48, height = 300;
+    uint32_t seed = 7;
+    const auto next = [&](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 8) % uint32_t(n));
+    };
+    for (int k = 0; k < 24; ++k) {
+        TestTarget t = Target(width, height);
+        t.rast.SetState(CountingState());
+        pl::raster::Vertex v[3];
+        for (auto& p : v)
+            p = V(float(next(width * 80) - width * 20) / 64.0f, float(next(height * 96) - height * 16) / 64.0f);
+        if (k % 4 == 0)
+            v[1].x = v[0].x + float(next(64)) / 64.0f;   // a sliver
+        t.rast.DrawTriangle(v[0], v[1], v[2]);
+        const std::vector<uint32_t>& drawn = t.Colour();
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                ASSERT_EQ(drawn[size_t(y) * width + x], CoversCentre(v, x, y) ? 1u : 0u)
+                    << "triangle " << k << " (" << v[0].x << ", " << v[0].y << ") (" << v[1].x << ", " << v[1].y
+                    << ") (" << v[2].x << ", " << v[2].y << ") at " << x << ", " << y;
+    }
+}
+
+// Edges through a pixel centre on the first row they reach, that row's
+// centre any number of sixteenths below their top corner, sloping either
+// way, with the triangle on either side: the walk starts on exactly the
+// columns of the rule.
+TEST_P(PlatformRasterCoverage, EdgesThroughCentresOnTheirFirstRow)
+{
+    const int size = 24;
+    for (int k = 1; k < 16; ++k)
+        for (int run : {-37, -16, -5, 0, 7, 16, 45})
+            for (int side : {-1, 1}) {
+                // In sixteenths of a pixel: the centre of pixel (10, 4), the
+                // top corner k above it, the edge on through the centre.
+                const int px = 16 * 10 + 8, py = 16 * 4 + 8;
+                const int tx = px - run, ty = py - k, steps = 64 / k + 2;
+                const auto at = [](int x, int y) { return V(float(x) / 16.0f, float(y) / 16.0f); };
+                const pl::raster::Vertex v[3] = {at(tx, ty), at(tx + steps * run, ty + steps * k),
+                                                 at(tx + side * 90, ty + 150)};
+                TestTarget t = Target(size, size);
+                t.rast.SetState(CountingState());
+                t.rast.DrawTriangle(v[0], v[1], v[2]);
+                const std::vector<uint32_t>& drawn = t.Colour();
+                for (int y = 0; y < size; ++y)
+                    for (int x = 0; x < size; ++x)
+                        ASSERT_EQ(drawn[size_t(y) * size + x], CoversCentre(v, x, y) ? 1u : 0u)
+                            << "k " << k << ", run " << run << ", side " << side << " at " << x << ", " << y;
+            }
 }

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -121,3 +123,37 @@ inline pl::raster::RasterState CountingState()
     s.dstBlend = pl::raster::Blend::One;
     return s;
 }
+
+// The fill rule written out plainly: a pixel belongs to a triangle when its
+// centre lies inside, or on an edge that is a top edge (horizontal, the
+// inside below) or a left edge (the inside to its right), in exact
+// arithmetic on the corners rounded to 1/16 pixel.
+inline int64_t Sixteenths(float v)
+{
+    const double f = double(v) * 16.0;
+    return int64_t(f + std::copysign(0.5, f));
+}
+
+inline bool CoversCentre(const pl::raster::Vertex* v, int px, int py)
+{
+    int64_t x[3], y[3];
+    for (int i = 0; i < 3; ++i) {
+        x[i] = Sixteenths(v[i].x);
+        y[i] = Sixteenths(v[i].y);
+    }
+    const int64_t area = (x[1] - x[0]) * (y[2] - y[0]) - (y[1] - y[0]) * (x[2] - x[0]);
+    if (area == 0)
+        return false;
+    const int64_t cx = 16 * px + 8, cy = 16 * py + 8;
+    for (int i = 0; i < 3; ++i) {
+        // Edges taken so that the inside is on their positive side.
+        const int a = area > 0 ? i : (i + 1) % 3, b = area > 0 ? (i + 1) % 3 : i;
+        const int64_t dx = x[b] - x[a], dy = y[b] - y[a];
+        const int64_t e = dx * (cy - y[a]) - dy * (cx - x[a]);
+        const bool topLeft = dy < 0 || (dy == 0 && dx > 0);
+        if (e < 0 || (e == 0 && !topLeft))
+            return false;
+    }
+    return true;
+}
+
