@@ -36,10 +36,10 @@ protected:
         ASSERT_TRUE(pressed.heard.empty()) << "the drag began on the frame, not on the button";
     }
 
+    guitest::Recorder pressed;
     VoWindow* behind = nullptr;
     VoWindow* dialog = nullptr;
     GadGfxButton* button = nullptr;
-    guitest::Recorder pressed;
 };
 
 } // namespace
