@@ -5,6 +5,7 @@
 #include "platform/input/Haptic.h"
 #include "platform/input/KeyCodes.h"
 #include "platform/sys/Clock.h"
+#include "platform/sys/QuitSignal.h"
 #include "platform/video/Window.h"
 #include "voengine/core/InputEvent.h"
 #include "voengine/core/NfConsole.h"
@@ -240,7 +241,7 @@ bool Runner::Pass()
                 mixer->Render(int(m_lastStep * m_offlineRate / 1000));
     ++m_frames;
     --m_depth;
-    if (m_window && m_window->IsQuit())
+    if ((m_window && m_window->IsQuit()) || pl::QuitSignalled())
         m_quit = true;
     return !m_quit;
 }

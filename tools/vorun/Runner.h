@@ -33,7 +33,8 @@ public:
     // Scripted input (see pl::InputScript), taken by the next pass; false
     // with the reason for a bad line.
     bool Script(const char* steps, std::string* error);
-    // One pass of the main loop; false once the program is asked to end.
+    // One pass of the main loop; false once the program is asked to end
+    // (the window closed, "quit", or a quit signal).
     bool Pass();
     bool IsQuitting() const { return m_quit; }
     // The milliseconds the last pass moved the clocks on.

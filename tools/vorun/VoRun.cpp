@@ -24,6 +24,7 @@
 #include "platform/sys/Clock.h"
 #include "platform/sys/Module.h"
 #include "platform/sys/Path.h"
+#include "platform/sys/QuitSignal.h"
 #include "platform/video/Window.h"
 #include "voengine/core/NfConsole.h"
 #include "voengine/core/NfMain.h"
@@ -266,6 +267,11 @@ int main(int argc, char** argv)
     }
     pl::SetDataRoot(root);
 
+    // Ctrl-C and a kill end the run as closing the window does. Caught
+    // before the window opens: the display's library then leaves them to
+    // us instead of taking them itself.
+    if (!pl::CatchQuitSignals())
+        std::fprintf(stderr, "vorun: Ctrl-C and kill will end the program without its shutdown\n");
     if (o.headless)
         pl::Window::SetHeadless(true);
     pl::Window window;

@@ -17,19 +17,12 @@ NfSound* Nf2DSoundDevice::CreateSound(NfSample* sample, bool positional)
 
 bool Nf2DSoundDevice::Open(pl::Window* window)
 {
-    Close();
-    NfSoundDevice::Open(window);
-    if (!OpenMixer("Sound2D")) {
-        Close();
-        return false;
-    }
-    return true;
+    return OpenDevice(window);
 }
 
 void Nf2DSoundDevice::Close()
 {
-    ReleaseMixer();
-    NfSoundDevice::Close();
+    CloseDevice();
 }
 
 bool Nf2DSoundDevice::Update()

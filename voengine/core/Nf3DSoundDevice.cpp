@@ -21,19 +21,12 @@ NfSound* Nf3DSoundDevice::CreateSound(NfSample* sample, bool positional)
 
 bool Nf3DSoundDevice::Open(pl::Window* window)
 {
-    Close();
-    NfSoundDevice::Open(window);
-    if (!OpenMixer("Sound3D")) {
-        Close();
-        return false;
-    }
-    return true;
+    return OpenDevice(window);
 }
 
 void Nf3DSoundDevice::Close()
 {
-    ReleaseMixer();
-    NfSoundDevice::Close();
+    CloseDevice();
 }
 
 bool Nf3DSoundDevice::Update()

@@ -22,8 +22,7 @@ NfSoundDevice::NfSoundDevice(NfMain* main) : m_main(main)
 NfSoundDevice::~NfSoundDevice()
 {
     // The derived Close cannot run from here: release what it would.
-    ReleaseMixer();
-    NfSoundDevice::Close();
+    CloseDevice();
     if (NfConsole* console = m_registered && m_main ? m_main->GetConsole() : nullptr)
         console->DelCommand(kShowSoundName);
 }
@@ -191,6 +190,23 @@ NfSound* NfSoundDevice::MakeVoice(NfSample* sample, bool positional)
     if (m_nextHandle == 0)
         m_nextHandle = 1;
     return sound;
+}
+
+bool NfSoundDevice::OpenDevice(pl::Window* window)
+{
+    Close();
+    NfSoundDevice::Open(window);
+    if (!OpenMixer(m_3D ? "Sound3D" : "Sound2D")) {
+        Close();
+        return false;
+    }
+    return true;
+}
+
+void NfSoundDevice::CloseDevice()
+{
+    ReleaseMixer();
+    NfSoundDevice::Close();
 }
 
 bool NfSoundDevice::OpenMixer(const char* tag)

@@ -103,10 +103,12 @@ protected:
     // trunc(1000 x ln v) within -10000..0.
     static long CalcVolume(float v);
 
-    // The opening both devices share; tag is "Sound2D" or "Sound3D".
-    bool OpenMixer(const char* tag);
-    // Releases the listener, the primary buffer and the mixer.
-    void ReleaseMixer();
+    // Open and Close of both devices: opening closes first, then opens the
+    // mixer and its primary buffer (the listener too on the 3D device) and
+    // closes again when a step fails; closing releases all that and then
+    // does the base Close.
+    bool OpenDevice(pl::Window* window);
+    void CloseDevice();
 
     bool m_3D = false;
     bool m_showSound = false;
@@ -140,4 +142,11 @@ protected:
     // CreateSound of the open devices: null for a sample without buffer,
     // else a new voice with the next handle (1, 2, ...; 0 is never given).
     NfSound* MakeVoice(NfSample* sample, bool positional);
+
+private:
+    // The mixer's part of OpenDevice; lines are tagged "Sound2D" or
+    // "Sound3D".
+    bool OpenMixer(const char* tag);
+    // Releases the listener, the primary buffer and the mixer.
+    void ReleaseMixer();
 };

@@ -7,13 +7,6 @@ class GadHorizDragbar : public GadDragbar {
 public:
     // length: the client width; the height is the arrows'.
     GadHorizDragbar(float x, float y, float length, unsigned parentHandle, VoWindowCallback* callback);
+    // Leaves the parent's horizontal scroll bar slot empty.
     ~GadHorizDragbar() override;
-
-    void Render(GtScreen* screen) override;
-    void Input(InputEvent* event) override;
-
-    // Hit tests of the arrows and the rail, in screen pixels.
-    bool IsInsideDec(const EkCoord2d& point);
-    bool IsInsideInc(const EkCoord2d& point);
-    bool IsInsideRail(const EkCoord2d& point);
 };

@@ -262,12 +262,17 @@ void VoWindow::Input(InputEvent* event)
         m_dragging = false;
         break;
     case INPUT_MOUSE_X:
-        if (m_dragging)
-            m_pos.x = m_dragStartPos.x - m_dragStartPointer.x + pointer.x;
-        break;
     case INPUT_MOUSE_Y:
-        if (m_dragging)
+        if (!m_dragging)
+            break;
+        if (event->kind == INPUT_MOUSE_X)
+            m_pos.x = m_dragStartPos.x - m_dragStartPointer.x + pointer.x;
+        else
             m_pos.y = m_dragStartPos.y - m_dragStartPointer.y + pointer.y;
+        // The next press may come before the next frame: hit tests must
+        // already find the window, and its gadgets, where it now is.
+        if (main)
+            PlaceOnScreen(main->WindowScreenPos(this));
         break;
     default:
         break;

@@ -86,12 +86,13 @@ public:
         }
     }
 
-    // Asks the program to end (SIGTERM), after ms kills it; its status as
-    // ToolRun gives it (128 + signal when a signal ended it).
-    int Stop(int ms)
+    // Asks the program to end (SIGTERM, or the signal given), after ms
+    // kills it; its status as ToolRun gives it (128 + signal when a signal
+    // ended it).
+    int Stop(int ms, int signal = SIGTERM)
     {
         if (Running()) {
-            kill(m_pid, SIGTERM);
+            kill(m_pid, signal);
             const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
             while (Running() && std::chrono::steady_clock::now() < end)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -111,6 +112,19 @@ public:
 
     std::string Out() const { return Read(m_out); }
     std::string Err() const { return Read(m_err); }
+
+    // Waits up to ms for text in the file at path (a log the program
+    // writes); the file's text then.
+    static std::string WaitForText(const std::string& path, const std::string& text, int ms)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        std::string now = Read(path);
+        while (now.find(text) == std::string::npos && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            now = Read(path);
+        }
+        return now;
+    }
 
 private:
     void Reap(bool wait)

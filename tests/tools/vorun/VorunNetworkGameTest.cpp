@@ -7,12 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -62,19 +60,6 @@ std::string MapBytes()
     return bytes;
 }
 
-// Waits up to ms for text in the file at path (a log another process
-// writes); the file's text then.
-std::string WaitForText(const std::string& path, const std::string& text, int ms)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    std::string now = ReadFile(path);
-    while (now.find(text) == std::string::npos && std::chrono::steady_clock::now() < end) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        now = ReadFile(path);
-    }
-    return now;
-}
-
 } // namespace
 
 TEST(VorunNetworkGame, AClientJoinsTheHostExchangesEventsAndDownloadsAFileIntoItsCache)
@@ -115,7 +100,7 @@ TEST(VorunNetworkGame, AClientJoinsTheHostExchangesEventsAndDownloadsAFileIntoIt
 
     // The client's quitting ends its connection; the host's log is
     // complete whatever ends the host then.
-    const std::string hostLog = WaitForText(hostRoot.File("host.log"), "disconnected", kPatienceMs);
+    const std::string hostLog = BackgroundProgram::WaitForText(hostRoot.File("host.log"), "disconnected", kPatienceMs);
     EXPECT_TRUE(host.Running()) << "the host ended before the test was done:\n" << host.Err();
     host.Stop(5000);
     EXPECT_EQ(host.Err(), "");

@@ -1,13 +1,16 @@
 // vorun as a program: its command line, and its first frames (the console
 // over the splash, the cursor) against a golden image.
+#include "BackgroundProgram.h"
 #include "TempFolder.h"
 #include "drivers/DriverTestUtil.h"
 #include "tools/ToolRun.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -282,4 +285,36 @@ TEST(VorunProgram, ACheatWordPlaysTheHiddenSample)
                                     "--sound-out", scratch.File("no/such/folder/x.wav")});
     EXPECT_EQ(bad.status, 1);
     EXPECT_NE(bad.err.find("x.wav"), std::string::npos) << bad.err;
+}
+
+// Ctrl-C (SIGINT) and a kill (SIGTERM) end an endless run as closing its
+// window does: the framework shuts down, what the run writes when it ends
+// (the last frame, the sound recording) is written, and the status is 0.
+TEST(VorunQuitSignal, EndsTheRunWithTheShutdownOfAClosedWindow)
+{
+    constexpr int kPatienceMs = 30000;
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(strsignal(signal));
+        TempFolder scratch, root;
+        ASSERT_TRUE(scratch.Ok() && root.Ok());
+        MakeDataRoot(root);
+        const std::string shot = scratch.File("shot.tga"), wav = scratch.File("sound.wav");
+        BackgroundProgram run(VO_VORUN,
+                              {"--data", root.Path(), "--headless", "--driver", "gthal", "--frames", "2000000000",
+                               "--splash", "none", "--no-console", "--shot", shot, "--sound-out", wav, "log run.log"},
+                              scratch.File("out.txt"), scratch.File("err.txt"));
+        ASSERT_TRUE(run.Started());
+        // The log begins with the command-line lines, once the framework
+        // has opened: the program is running by then.
+        const std::string begun = BackgroundProgram::WaitForText(root.File("run.log"), "Logging enabled", kPatienceMs);
+        ASSERT_NE(begun.find("Logging enabled"), std::string::npos) << run.Err();
+        ASSERT_TRUE(run.Running()) << run.Err();
+
+        EXPECT_EQ(run.Stop(kPatienceMs, signal), 0) << run.Err();
+        EXPECT_NE(toolrun::ReadAll(root.File("run.log")).find("== Shutdown =="), std::string::npos);
+        EXPECT_EQ(run.Out(), shot + "\n");
+        EXPECT_EQ(run.Err(), "");
+        EXPECT_EQ(HalfShot(shot).size(), size_t(320 * 240)) << "the last frame";
+        EXPECT_FALSE(Recorded(wav).empty()) << "the sound recording, whole";
+    }
 }

@@ -156,3 +156,43 @@ TEST_F(GadDragbarTest, LosingTheFocusEndsTheDrag)
     EXPECT_TRUE(horiz->ReqDeactivate());
     EXPECT_FALSE(horiz->IsDragging());
 }
+
+TEST_F(GadDragbarTest, VerticalBarIsTheHorizontalOneTurnedByAQuarter)
+{
+    // Client area at (300, 120), 12 x 100: up and down arrows 12 high, a
+    // rail of 76 between them. The test textures are plain grey, and
+    // textures of the same content are shared: the vertical marker and rail
+    // are the horizontal ones of as many pixels, the marker 10 x 12, the
+    // rail 8 wide.
+    verti->SetValue(0.5f);
+    Draw();
+    struct Part {
+        const char* what;
+        guitest::Drawn::Kind kind;
+        float x, y, w, h;
+    } parts[] = {
+        {"up arrow", guitest::Drawn::kBlit, 300, 120, 12, 12},
+        {"down arrow, placed by the up arrow's height", guitest::Drawn::kBlit, 300, 120 + 100 - 12, 12, 12},
+        {"rail", guitest::Drawn::kStretch, 300, 132, 8, 76},
+        {"marker half way along the rail", guitest::Drawn::kBlit, 300, 132 + (76 - 12) * 0.5f, 10, 12},
+    };
+    for (const Part& p : parts) {
+        bool found = false;
+        for (const guitest::Drawn& d : screen.drawn)
+            found |= d.kind == p.kind && d.x == p.x && d.y == p.y && d.w == p.w && d.h == p.h;
+        EXPECT_TRUE(found) << p.what;
+    }
+
+    MouseDown(305, 150); // on the rail
+    ASSERT_TRUE(verti->IsDragging());
+    struct Case {
+        float x, y, value;
+    } cases[] = {{305, 132 + 32, 0.5f}, {0, 132 + 32, 0.5f}, {305, 400, 1.0f}, {305, 0, 0.0f}};
+    for (const Case& c : cases) {
+        main->SetMousePos(c.x, c.y);
+        Draw();
+        EXPECT_FLOAT_EQ(verti->GetValue(), c.value) << c.x << "," << c.y;
+    }
+    MouseUp();
+    EXPECT_FALSE(verti->IsDragging());
+}
