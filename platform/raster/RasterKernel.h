@@ -196,6 +196,8 @@ void SpanT(const SpanInput& in)
     const bool iterated = cx.iterated;
     const bool writeColour = cx.writeColour, writeDepth = kDepth && cx.writeDepth;
     const float cx0 = 0.5f - pl.ox;
+    static_assert(kS1 % W == 0 && kT1 < kPlanes, "the second texture's planes start a lane set");
+    const int planesUsed = two ? kPlanes : kS1;
 
     alignas(64) Queued queue[kQueue];
     alignas(64) float rowBase[kRowChunk][kPlanes];
@@ -361,7 +363,8 @@ void SpanT(const SpanInput& in)
             const float fy = (float(row.y) + 0.5f) - pl.oy;
             float* rb = rowBase[r];
             const F fyv = Lanes::SetF(fy);
-            for (int a = 0; a < kPlanes; a += W)
+            // The second texture's planes only when there is one.
+            for (int a = 0; a < planesUsed; a += W)
                 Lanes::Store(rb + a, Lanes::Add(Lanes::Load(pl.at + a), Lanes::Mul(Lanes::Load(pl.dy + a), fyv)));
             rowCol[r] = float(row.xLod) + cx0;
             const uint16_t* zrow = kDepth ? tg.depth + static_cast<ptrdiff_t>(row.y) * tg.depthPitch : nullptr;
