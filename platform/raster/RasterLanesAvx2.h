@@ -164,11 +164,12 @@ struct Lanes {
         return {_mm256_add_epi16(a.lo, _mm256_srli_epi16(a.lo, 7)), _mm256_add_epi16(a.hi, _mm256_srli_epi16(a.hi, 7))};
     }
 
-    static P Bilerp(I t00, I t10, I t01, I t11, I top, I bottom)
+    // The weighted sums of pixels 0, 1 | 4, 5 (a01 from the upper row, b01
+    // from the lower) and 2, 3 | 6, 7 (a23, b23), each pixel's two texels of
+    // a row interleaved byte by byte.
+    static P WeightedSums(__m256i a01, __m256i a23, __m256i b01, __m256i b23, I top, I bottom)
     {
         const __m256i z = _mm256_setzero_si256();
-        const __m256i a01 = _mm256_unpacklo_epi8(t00.v, t10.v), a23 = _mm256_unpackhi_epi8(t00.v, t10.v);
-        const __m256i b01 = _mm256_unpacklo_epi8(t01.v, t11.v), b23 = _mm256_unpackhi_epi8(t01.v, t11.v);
         const __m256i s0 = _mm256_add_epi32(
             _mm256_madd_epi16(_mm256_unpacklo_epi8(a01, z), _mm256_shuffle_epi32(top.v, 0x00)),
             _mm256_madd_epi16(_mm256_unpacklo_epi8(b01, z), _mm256_shuffle_epi32(bottom.v, 0x00)));
@@ -183,6 +184,11 @@ struct Lanes {
             _mm256_madd_epi16(_mm256_unpackhi_epi8(b23, z), _mm256_shuffle_epi32(bottom.v, 0xff)));
         return {_mm256_packs_epi32(_mm256_srli_epi32(s0, 14), _mm256_srli_epi32(s1, 14)),
                 _mm256_packs_epi32(_mm256_srli_epi32(s2, 14), _mm256_srli_epi32(s3, 14))};
+    }
+    static P Bilerp(I t00, I t10, I t01, I t11, I top, I bottom)
+    {
+        return WeightedSums(_mm256_unpacklo_epi8(t00.v, t10.v), _mm256_unpackhi_epi8(t00.v, t10.v),
+                            _mm256_unpacklo_epi8(t01.v, t11.v), _mm256_unpackhi_epi8(t01.v, t11.v), top, bottom);
     }
     // The texels of pixels p and q, each with its right-hand neighbour.
     static __m128i Pairs(const uint32_t* t, const int* at, int p, int q)
@@ -211,23 +217,8 @@ struct Lanes {
         alignas(32) int a[8], b[8];
         _mm256_store_si256(reinterpret_cast<__m256i*>(a), i00.v);
         _mm256_store_si256(reinterpret_cast<__m256i*>(b), i01.v);
-        const __m256i z = _mm256_setzero_si256();
-        const __m256i a01 = Pairs(t, a, 0, 1, 4, 5), a23 = Pairs(t, a, 2, 3, 6, 7);
-        const __m256i b01 = Pairs(t, b, 0, 1, 4, 5), b23 = Pairs(t, b, 2, 3, 6, 7);
-        const __m256i s0 = _mm256_add_epi32(
-            _mm256_madd_epi16(_mm256_unpacklo_epi8(a01, z), _mm256_shuffle_epi32(top.v, 0x00)),
-            _mm256_madd_epi16(_mm256_unpacklo_epi8(b01, z), _mm256_shuffle_epi32(bottom.v, 0x00)));
-        const __m256i s1 = _mm256_add_epi32(
-            _mm256_madd_epi16(_mm256_unpackhi_epi8(a01, z), _mm256_shuffle_epi32(top.v, 0x55)),
-            _mm256_madd_epi16(_mm256_unpackhi_epi8(b01, z), _mm256_shuffle_epi32(bottom.v, 0x55)));
-        const __m256i s2 = _mm256_add_epi32(
-            _mm256_madd_epi16(_mm256_unpacklo_epi8(a23, z), _mm256_shuffle_epi32(top.v, 0xaa)),
-            _mm256_madd_epi16(_mm256_unpacklo_epi8(b23, z), _mm256_shuffle_epi32(bottom.v, 0xaa)));
-        const __m256i s3 = _mm256_add_epi32(
-            _mm256_madd_epi16(_mm256_unpackhi_epi8(a23, z), _mm256_shuffle_epi32(top.v, 0xff)),
-            _mm256_madd_epi16(_mm256_unpackhi_epi8(b23, z), _mm256_shuffle_epi32(bottom.v, 0xff)));
-        return {_mm256_packs_epi32(_mm256_srli_epi32(s0, 14), _mm256_srli_epi32(s1, 14)),
-                _mm256_packs_epi32(_mm256_srli_epi32(s2, 14), _mm256_srli_epi32(s3, 14))};
+        return WeightedSums(Pairs(t, a, 0, 1, 4, 5), Pairs(t, a, 2, 3, 6, 7), Pairs(t, b, 0, 1, 4, 5),
+                            Pairs(t, b, 2, 3, 6, 7), top, bottom);
     }
     static P FromChannels(I b, I g, I r, I a)
     {
