@@ -67,6 +67,24 @@ bool RoomBounds(EkRoom* room, EkCoord3d* min, EkCoord3d* max)
     return any;
 }
 
+EkRoom* RoomAround(EkWorld* world, const EkCoord3d& p)
+{
+    EkRoom* best = nullptr;
+    float bestVolume = FLT_MAX;
+    for (EkRoom* r = world ? world->GetFirstRoom() : nullptr; r; r = r->GetNextRoom()) {
+        EkCoord3d mn, mx;
+        if (!RoomBounds(r, &mn, &mx) || p.x < mn.x || p.y < mn.y || p.z < mn.z || p.x > mx.x || p.y > mx.y ||
+            p.z > mx.z)
+            continue;
+        const float volume = (mx.x - mn.x) * (mx.y - mn.y) * (mx.z - mn.z);
+        if (volume < bestVolume) {
+            bestVolume = volume;
+            best = r;
+        }
+    }
+    return best;
+}
+
 bool Tour::Build(EkWorld* world)
 {
     m_rooms.clear();

@@ -17,6 +17,9 @@ namespace viewkit {
 // The box of a room's ordinary objects (its walls and furniture); false
 // when the room holds none.
 bool RoomBounds(EkRoom* room, EkCoord3d* min, EkCoord3d* max);
+// The room whose box (RoomBounds) holds p most tightly; null when none
+// does.
+EkRoom* RoomAround(EkWorld* world, const EkCoord3d& p);
 
 class Tour {
 public:

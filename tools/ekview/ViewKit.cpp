@@ -270,25 +270,7 @@ void Viewer::SetUpCamera()
     camera.SetCentre(screen->fwidth * 0.5f, screen->fheight * 0.5f);
 }
 
-EkRoom* Viewer::RoomOf(const EkCoord3d& p)
-{
-    if (!world)
-        return nullptr;
-    EkRoom* best = nullptr;
-    float bestVolume = FLT_MAX;
-    for (EkRoom* r = world->GetFirstRoom(); r; r = r->GetNextRoom()) {
-        EkCoord3d mn, mx;
-        if (!RoomBounds(r, &mn, &mx) || p.x < mn.x || p.y < mn.y || p.z < mn.z || p.x > mx.x || p.y > mx.y ||
-            p.z > mx.z)
-            continue;
-        const float volume = (mx.x - mn.x) * (mx.y - mn.y) * (mx.z - mn.z);
-        if (volume < bestVolume) {
-            bestVolume = volume;
-            best = r;
-        }
-    }
-    return best;
-}
+EkRoom* Viewer::RoomOf(const EkCoord3d& p) { return RoomAround(world, p); }
 
 bool Viewer::HasRooms()
 {

@@ -1,11 +1,11 @@
 #include "SceneMission.h"
 
+#include "Tour.h"
 #include "ek/collision/PhOBB.h"
 #include "ek/render/EkCamera.h"
 #include "ek/scene/EkAxisRot.h"
 #include "ek/scene/EkLoadedScene.h"
 #include "ek/scene/EkNull.h"
-#include "ek/scene/EkObject.h"
 #include "ek/scene/EkWorld.h"
 #include "voengine/core/NfDatabase.h"
 #include "voengine/core/NfEvent.h"
@@ -14,38 +14,7 @@
 #include "voengine/core/NfPlayer.h"
 #include "voengine/core/NfServer.h"
 
-#include <cfloat>
-#include <cmath>
-
 namespace vorun {
-namespace {
-
-// The room whose objects' bounding box holds p most tightly: a null of
-// the world itself stands in the room around it.
-EkRoom* RoomAround(EkWorld* world, const EkCoord3d& p)
-{
-    EkRoom* best = nullptr;
-    float bestVolume = FLT_MAX;
-    for (EkRoom* r = world->GetFirstRoom(); r; r = r->GetNextRoom()) {
-        EkCoord3d mn(FLT_MAX, FLT_MAX, FLT_MAX), mx(-FLT_MAX, -FLT_MAX, -FLT_MAX);
-        for (EkObject* o = r->objects; o; o = o->nextInRoom) {
-            EkCoord3d hi, lo;
-            o->CalcBox(hi, lo, false, true);
-            mn = EkCoord3d(std::fmin(mn.x, lo.x), std::fmin(mn.y, lo.y), std::fmin(mn.z, lo.z));
-            mx = EkCoord3d(std::fmax(mx.x, hi.x), std::fmax(mx.y, hi.y), std::fmax(mx.z, hi.z));
-        }
-        if (p.x < mn.x || p.y < mn.y || p.z < mn.z || p.x > mx.x || p.y > mx.y || p.z > mx.z)
-            continue;
-        const float volume = (mx.x - mn.x) * (mx.y - mn.y) * (mx.z - mn.z);
-        if (volume < bestVolume) {
-            bestVolume = volume;
-            best = r;
-        }
-    }
-    return best;
-}
-
-} // namespace
 
 void ViewPoint::ProcessEvent(NfEvent* event)
 {
@@ -147,7 +116,7 @@ bool SceneMission::Load()
     m_view->pos = null->world.pos;
     m_view->rot = m_base;
     EkRoom* room = null->GetRoom();
-    m_view->room = room && room != m_world ? room : RoomAround(m_world, m_view->pos);
+    m_view->room = room && room != m_world ? room : viewkit::RoomAround(m_world, m_view->pos);
     if (!m_view->room)
         return Fail("the null " + m_null + " stands in no room");
     NfEventUID primary(player->GetID() << 24, EVENT_PLAYER_SETPRIMARYACTOR);

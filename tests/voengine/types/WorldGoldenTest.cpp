@@ -5,12 +5,12 @@
 // and camera presets at work. Compared with golden images (written anew
 // with VO_UPDATE_GOLDEN=1).
 #include "TypesTestKit.h"
+#include "Tour.h"
 #include "drivers/DriverScenes.h"
 #include "ek/render/EkCamera.h"
 #include "ek/render/GtTextureGroup.h"
 #include "ek/scene/EkLoadedScene.h"
 #include "ek/scene/EkNull.h"
-#include "ek/scene/EkObject.h"
 #include "ek/scene/EkWorld.h"
 #include "voengine/core/NfConsole.h"
 #include "voengine/core/NfEngine.h"
@@ -20,7 +20,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cfloat>
 #include <cmath>
 #include <unistd.h>
 
@@ -59,30 +58,6 @@ private:
     GtTextureGroup m_textures;
     EkLoadedScene* m_scene = nullptr;
 };
-
-// The room whose objects' bounding box holds p most tightly.
-EkRoom* RoomOf(EkWorld* world, const EkCoord3d& p)
-{
-    EkRoom* best = nullptr;
-    float bestVolume = FLT_MAX;
-    for (EkRoom* r = world->GetFirstRoom(); r; r = r->GetNextRoom()) {
-        EkCoord3d mn(FLT_MAX, FLT_MAX, FLT_MAX), mx(-FLT_MAX, -FLT_MAX, -FLT_MAX);
-        for (EkObject* o = r->objects; o; o = o->nextInRoom) {
-            EkCoord3d hi, lo;
-            o->CalcBox(hi, lo, false, true);
-            mn = EkCoord3d(std::fmin(mn.x, lo.x), std::fmin(mn.y, lo.y), std::fmin(mn.z, lo.z));
-            mx = EkCoord3d(std::fmax(mx.x, hi.x), std::fmax(mx.y, hi.y), std::fmax(mx.z, hi.z));
-        }
-        if (p.x < mn.x || p.y < mn.y || p.z < mn.z || p.x > mx.x || p.y > mx.y || p.z > mx.z)
-            continue;
-        const float volume = (mx.x - mn.x) * (mx.y - mn.y) * (mx.z - mn.z);
-        if (volume < bestVolume) {
-            bestVolume = volume;
-            best = r;
-        }
-    }
-    return best;
-}
 
 // A vehicle standing at a start position; while viewed it carries the
 // camera behind and above it by its camera offset, looking where it looks.
@@ -210,7 +185,7 @@ TEST(VoWorldGolden, TheDemoHouseThroughTheGameCameraAndItsPresets)
             plane->pos = start->world.pos;
             plane->rot = start->world;
             plane->rot.ScaleTo(1.0f);
-            plane->room = start->GetRoom() && start->GetRoom() != world ? start->GetRoom() : RoomOf(world, plane->pos);
+            plane->room = start->GetRoom() && start->GetRoom() != world ? start->GetRoom() : viewkit::RoomAround(world, plane->pos);
             ASSERT_NE(plane->room, nullptr);
             NfEventUID primary(server->GetLocalPlayer()->GetID() << 24, EVENT_PLAYER_SETPRIMARYACTOR);
             primary.SetUID(plane->GetUID());
