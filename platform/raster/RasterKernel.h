@@ -123,14 +123,6 @@ inline I EncodeW(F w)
     return Lanes::Min(Lanes::Max0(Lanes::Sub(Lanes::Srl<11>(Lanes::Bits(w)), Lanes::SetI(127 << 12))), Lanes::SetI(0xffff));
 }
 
-// The lanes of a group of W pixels starting at x that lie in [x0, x1).
-inline unsigned InSpan(int x, int x0, int x1)
-{
-    const int lo = x0 > x ? x0 - x : 0;
-    const int hi = x1 - x < W ? x1 - x : W;
-    return ((1u << hi) - 1) & ~((1u << lo) - 1);
-}
-
 // A group that passed the depth test, queued for drawing. Groups are first
 // tested and queued, row after row, then drawn in one go: the test's result
 // decides only whether a group is queued, so drawing never waits on a guess
@@ -194,6 +186,8 @@ void SpanT(const SpanInput& in)
     const bool needW = kTex || fog || (kDepth && wDepth);
     const bool needCode = fog || (kDepth && wDepth);
     const bool iterated = cx.iterated;
+    const unsigned use = cx.colourUse;
+    static_assert(kB == 0 && kG == 1 && kR == 2 && kA == 3, "colour attributes are the channels in order");
     const bool writeColour = cx.writeColour, writeDepth = kDepth && cx.writeDepth;
     const float cx0 = 0.5f - pl.ox;
     static_assert(kS1 % W == 0 && kT1 < kPlanes, "the second texture's planes start a lane set");
@@ -202,14 +196,14 @@ void SpanT(const SpanInput& in)
     alignas(64) Queued queue[kQueue];
     alignas(64) float rowBase[kRowChunk][kPlanes];
     float rowCol[kRowChunk];   // the column of the row's first covered pixel
-    uint64_t covered = 0, fails = 0;
 
     // The column of a group's lanes (see Planes).
     const auto columns = [&](int r, int x) { return Lanes::Add(Lanes::SetF(rowCol[r]), Lanes::Ramp(x)); };
 
     // Draws the queued groups: first every group's texel addresses, then
     // every group's pixels, so that neither waits on the other's latency.
-    const auto draw = [&](int first, int count) {
+    // Kept out of line: the test loop then has the registers to itself.
+    const auto draw = [&](int first, int count) __attribute__((noinline)) {
         const SamplerView& s0 = cx.s0;
         const SamplerView& s1 = cx.s1;
         const bool mip0 = kTex && s0.mipmap, mip1 = two && s1.mipmap;
@@ -300,6 +294,8 @@ void SpanT(const SpanInput& in)
             P c;
             if (iterated) {
                 const auto channel = [&](int a) {
+                    if (!(use & (1u << a)))
+                        return Lanes::SetI(0);
                     return Lanes::Trunc(Lanes::Clamp(Lanes::Add(Lanes::SetF(rb[a]), Lanes::Mul(Lanes::SetF(dx[a]), col)), 0.0f, 255.0f));
                 };
                 c = Lanes::FromChannels(channel(kB), channel(kG), channel(kR), channel(kA));
@@ -355,6 +351,8 @@ void SpanT(const SpanInput& in)
     const I passEqual = Lanes::SetI(cx.passEqual ? -1 : 0);
     const I passGreater = Lanes::SetI(cx.passGreater ? -1 : 0);
     const F dOow = Lanes::SetF(dx[kOow]), dZ = Lanes::SetF(dx[kZ]);
+    const I lane = Lanes::Trunc(Lanes::Ramp(0));   // 0, 1, 2, ...
+    uint64_t covered = 0, passed = 0;
     for (int first = 0; first < in.rowCount; first += kRowChunk) {
         const int rows = in.rowCount - first < kRowChunk ? in.rowCount - first : kRowChunk;
         int queued = 0;
@@ -368,12 +366,14 @@ void SpanT(const SpanInput& in)
                 Lanes::Store(rb + a, Lanes::Add(Lanes::Load(pl.at + a), Lanes::Mul(Lanes::Load(pl.dy + a), fyv)));
             rowCol[r] = float(row.xLod) + cx0;
             const uint16_t* zrow = kDepth ? tg.depth + static_cast<ptrdiff_t>(row.y) * tg.depthPitch : nullptr;
-            // The colour row is fetched now: drawing reads it back later.
-            const uint32_t* crow = writeColour ? tg.colour + static_cast<ptrdiff_t>(row.y) * tg.colourPitch : nullptr;
             const F bOow = Lanes::SetF(rb[kOow]), bZ = Lanes::SetF(rb[kZ]);
             covered += uint64_t(row.x1 - row.x0);
+            const I spanFrom = Lanes::SetI(row.x0 - 1), spanTo = Lanes::SetI(row.x1);
             for (int x = row.xLod + ((row.x0 - row.xLod) & -W); x < row.x1; x += W) {
-                const unsigned span = InSpan(x, row.x0, row.x1);
+                // The lanes in [x0, x1), as a lane mask that the depth test
+                // narrows before it becomes bits.
+                const I px = Lanes::Add(Lanes::SetI(x), lane);
+                I in = Lanes::And(Lanes::CmpGt(px, spanFrom), Lanes::CmpGt(spanTo, px));
                 const F col = columns(r, x - row.xLod);
                 // Worked out in registers and queued last: the next group's
                 // work must not wait on whether this one was queued.
@@ -383,7 +383,6 @@ void SpanT(const SpanInput& in)
                     w = Lanes::Div(Lanes::SetF(1.0f), Lanes::AtLeast(Lanes::Add(bOow, Lanes::Mul(dOow, col)), 1e-30f));
                 if (needCode)
                     wv = EncodeW(w);
-                unsigned live = span;
                 if (kDepth) {
                     if (wDepth) {
                         code = wv;
@@ -401,15 +400,18 @@ void SpanT(const SpanInput& in)
                         const I gt = Lanes::CmpGt(code, stored), lt = Lanes::CmpGt(stored, code), eq = Lanes::CmpEq(code, stored);
                         pass = Lanes::Or(Lanes::Or(Lanes::And(lt, passLess), Lanes::And(eq, passEqual)), Lanes::And(gt, passGreater));
                     }
-                    live &= Lanes::Mask(pass);
-                    fails += uint64_t(PopCount(span & ~live));
+                    in = Lanes::And(in, pass);
                 }
-                if (writeColour && live)
-                    __builtin_prefetch(crow + x, 1);
+                const unsigned live = Lanes::Mask(in);
+                if (kDepth)
+                    passed += uint64_t(PopCount(live));
                 Queued& g = queue[queued];
-                g.w = w;
-                g.wv = wv;
-                g.code = code;
+                if (kTex)
+                    g.w = w;
+                if (fog)
+                    g.wv = wv;
+                if (writeDepth)
+                    g.code = code;
                 g.row = r;
                 g.x = x;
                 g.live = live;
@@ -423,6 +425,7 @@ void SpanT(const SpanInput& in)
         if (queued)
             draw(first, queued);
     }
+    const uint64_t fails = kDepth ? covered - passed : 0;
     in.stats->pixelsIn += covered;
     in.stats->pixelsDepthFail += fails;
     in.stats->pixelsOut += covered - fails;

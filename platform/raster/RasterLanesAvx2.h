@@ -21,8 +21,9 @@ struct Lanes {
     static F SetF(float x) { return {_mm256_set1_ps(x)}; }
     static F Ramp(int first)
     {
-        const float f = float(first);
-        return {_mm256_setr_ps(f, f + 1, f + 2, f + 3, f + 4, f + 5, f + 6, f + 7)};
+        // One add a lane: the same values as adding 1, 2, ... to the
+        // converted start one by one.
+        return {_mm256_add_ps(_mm256_set1_ps(float(first)), _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7))};
     }
     static F Add(F a, F b) { return {_mm256_add_ps(a.v, b.v)}; }
     static F Sub(F a, F b) { return {_mm256_sub_ps(a.v, b.v)}; }

@@ -18,8 +18,7 @@ struct Lanes {
     static F SetF(float x) { return {_mm_set1_ps(x)}; }
     static F Ramp(int first)
     {
-        const float f = float(first);
-        return {_mm_setr_ps(f, f + 1, f + 2, f + 3)};
+        return {_mm_add_ps(_mm_set1_ps(float(first)), _mm_setr_ps(0, 1, 2, 3))};
     }
     static F Add(F a, F b) { return {_mm_add_ps(a.v, b.v)}; }
     static F Sub(F a, F b) { return {_mm_sub_ps(a.v, b.v)}; }

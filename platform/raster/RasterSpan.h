@@ -80,6 +80,9 @@ struct SpanContext {
     // The combine stage: out = (c | cFill) x (t | tFill) / 255 & keep per
     // channel (B, G, R, A); a fill of 255 takes an input out of a channel.
     int cFill[4] = {}, tFill[4] = {}, keep[4] = {};
+    // The channels whose output the colour source takes part in (bit n:
+    // channel n); the others need no colour worked out.
+    unsigned colourUse = 0;
     // Depth test: whether there is one, its function, and which outcomes
     // pass.
     bool depth = false;
