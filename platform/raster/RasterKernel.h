@@ -330,11 +330,16 @@ void SpanT(const SpanInput& in)
             if (writeDepth) {
                 // The blocks written learn of it (see RasterBounds).
                 if (in.bounds) {
-                    const int x0 = x + __builtin_ctz(g.live), x1 = x + 31 - __builtin_clz(g.live);
-                    for (int b = x0 >> 3; b <= x1 >> 3; ++b) {
-                        uint8_t& mark = in.bounds[BoundsIndex(b, row.y >> 3, in.boundsTiles)];
-                        mark = cx.lowering ? uint8_t(mark | kBoundLowered) : kBoundUnknown;
-                    }
+                    // A group spans two blocks at most: both marked, the
+                    // same one twice at times, and no loop to guess about.
+                    static_assert(W <= 8, "a group meets at most two blocks");
+                    const int by = row.y >> 3;
+                    const auto mark = [&](int bx) {
+                        uint8_t& m = in.bounds[BoundsIndex(bx, by, in.boundsTiles)];
+                        m = cx.lowering ? uint8_t(m | kBoundLowered) : kBoundUnknown;
+                    };
+                    mark((x + __builtin_ctz(g.live)) >> 3);
+                    mark((x + 31 - __builtin_clz(g.live)) >> 3);
                 }
                 uint16_t* zrow = tg.depth + static_cast<ptrdiff_t>(row.y) * tg.depthPitch;
                 if (whole)
