@@ -52,7 +52,8 @@ inline I LevelsFor(const SamplerView& sv, F w, F s, F t, const float* dx, const 
 // sample with their weights (7-bit fractions keep each product in 16 bits;
 // the four weights sum to 16384).
 struct TexAddr {
-    I i00, i10, i01, i11;
+    I i00, i01;   // the texel at or left of the sample, and the one below
+    I step;       // from these to their right-hand neighbours
     I top, bottom;   // weights of t00 | t10 << 16 and t01 | t11 << 16
 };
 
@@ -83,9 +84,8 @@ inline void Address(const SamplerView& sv, const LevelView& l, F s, F t, F w, Te
     const I ya = Lanes::Sll(Wrap(y0, ct, l.maskT), l.widthLog2);
     const I yb = Lanes::Sll(Wrap(Lanes::Add(y0, one), ct, l.maskT), l.widthLog2);
     q.i00 = Lanes::Add(ya, xa);
-    q.i10 = Lanes::Add(ya, xb);
     q.i01 = Lanes::Add(yb, xa);
-    q.i11 = Lanes::Add(yb, xb);
+    q.step = Lanes::Sub(xb, xa);
     const I fx = Lanes::Srl<1>(Lanes::And(ui, Lanes::SetI(255))), fy = Lanes::Srl<1>(Lanes::And(vi, Lanes::SetI(255)));
     const I gx = Lanes::Sub(Lanes::SetI(128), fx), gy = Lanes::Sub(Lanes::SetI(128), fy);
     q.top = Lanes::Or(Lanes::MulSmall(gx, gy), Lanes::Sll<16>(Lanes::MulSmall(fx, gy)));
@@ -97,7 +97,7 @@ __attribute__((always_inline)) inline P Fetch(const uint32_t* texels, const TexA
 {
     if (!kBilinear)
         return Lanes::Unpack(Lanes::Gather(texels, q.i00));
-    return Lanes::FetchBilinear(texels, q.i00, q.i10, q.i01, q.i11, q.top, q.bottom);
+    return Lanes::FetchBilinear(texels, q.i00, q.i01, q.step, q.top, q.bottom);
 }
 
 inline P BlendFactor(Blend b, P s, P d)
@@ -128,6 +128,7 @@ inline I EncodeW(F w)
 // decides only whether a group is queued, so drawing never waits on a guess
 // about it, and the draws of different groups overlap.
 struct Queued {
+    F col;        // the lanes' columns (see Planes)
     F w;          // 1/oow
     I code;       // depth value to store
     I wv;         // stored W, for fog
@@ -212,23 +213,32 @@ void SpanT(const SpanInput& in)
             // The mip level of a run is chosen at its first pixel, worked
             // out for W runs at a time.
             if (mip0) {
-                alignas(64) float cols[kQueue + W], oows[kQueue + W], ss[kQueue + W], ts[kQueue + W];
+                alignas(64) float cols[kQueue + W], ws[kQueue + W], ss[kQueue + W], ts[kQueue + W];
                 alignas(64) int levels[kQueue + W];
                 for (int k = 0; k < count; ++k) {
                     const Queued& g = queue[k];
-                    const SpanRow& row = in.rows[first + g.row];
                     const float* rb = rowBase[g.row];
-                    cols[k] = rowCol[g.row] + float((g.x - row.xLod) & -kRun);
-                    oows[k] = rb[kOow];
+                    if constexpr (W == kRun) {
+                        // A group is a run: its first lane holds the run's
+                        // column and w.
+                        cols[k] = Lanes::First(g.col);
+                        ws[k] = Lanes::First(g.w);
+                    } else {
+                        cols[k] = rowCol[g.row] + float((g.x - in.rows[first + g.row].xLod) & -kRun);
+                        ws[k] = rb[kOow];   // 1/w at the row's start, for now
+                    }
                     ss[k] = rb[kS0];
                     ts[k] = rb[kT0];
                 }
-                for (int k = count; k < ((count + W - 1) & -W); ++k)
-                    cols[k] = oows[k] = ss[k] = ts[k] = 0.0f;
+                for (int k = count; k < ((count + W - 1) & -W); ++k) {
+                    cols[k] = ss[k] = ts[k] = 0.0f;
+                    ws[k] = 0.0f;
+                }
                 for (int k = 0; k < count; k += W) {
                     const F c = Lanes::Load(cols + k);
-                    const F o = Lanes::Add(Lanes::Load(oows + k), Lanes::Mul(Lanes::SetF(dx[kOow]), c));
-                    const F w = Lanes::Div(Lanes::SetF(1.0f), Lanes::AtLeast(o, 1e-30f));
+                    F w = Lanes::Load(ws + k);
+                    if constexpr (W != kRun)
+                        w = Lanes::Div(Lanes::SetF(1.0f), Lanes::AtLeast(Lanes::Add(w, Lanes::Mul(Lanes::SetF(dx[kOow]), c)), 1e-30f));
                     const F s = Lanes::Add(Lanes::Load(ss + k), Lanes::Mul(Lanes::SetF(dx[kS0]), c));
                     const F t = Lanes::Add(Lanes::Load(ts + k), Lanes::Mul(Lanes::SetF(dx[kT0]), c));
                     Lanes::Store(levels + k, LevelsFor(s0, w, s, t, dx, pl.dy, kS0, kT0));
@@ -241,7 +251,7 @@ void SpanT(const SpanInput& in)
                 if (!mip0)
                     g.level = 0;
                 const float* rb = rowBase[g.row];
-                const F col = columns(g.row, g.x - in.rows[first + g.row].xLod);
+                const F col = g.col;
                 const F s = Lanes::Add(Lanes::SetF(rb[kS0]), Lanes::Mul(Lanes::SetF(dx[kS0]), col));
                 const F t = Lanes::Add(Lanes::SetF(rb[kT0]), Lanes::Mul(Lanes::SetF(dx[kT0]), col));
                 Address<kTex == 2>(s0, s0.level[g.level], s, t, g.w, g.q0);
@@ -254,7 +264,7 @@ void SpanT(const SpanInput& in)
             const SpanRow& row = in.rows[first + g.row];
             const float* rb = rowBase[g.row];
             const int x = g.x;
-            const F col = columns(g.row, x - row.xLod);
+            const F col = g.col;
             const bool whole = x >= xMin && x + W <= xMax;
             P t = Lanes::Splat(255);
             if (kTex) {
@@ -411,6 +421,7 @@ void SpanT(const SpanInput& in)
                 if (kDepth)
                     passed += uint64_t(PopCount(live));
                 Queued& g = queue[queued];
+                g.col = col;
                 if (kTex)
                     g.w = w;
                 if (fog)

@@ -41,6 +41,7 @@ struct Lanes {
     static I LessEqual(F a, F b) { return {_mm256_castps_si256(_mm256_cmp_ps(a.v, b.v, _CMP_LE_OQ))}; }
     static I Select(I m, I a, I b) { return {_mm256_blendv_epi8(b.v, a.v, m.v)}; }
     static F Load(const float* p) { return {_mm256_loadu_ps(p)}; }
+    static float First(F a) { return _mm256_cvtss_f32(a.v); }
 
     static F Select(I m, F a, F b) { return {_mm256_blendv_ps(b.v, a.v, _mm256_castsi256_ps(m.v))}; }
     static I SetI(int x) { return {_mm256_set1_epi32(x)}; }
@@ -206,15 +207,13 @@ struct Lanes {
         return _mm256_shuffle_epi8(_mm256_inserti128_si256(_mm256_castsi128_si256(Pairs(t, at, p, q)), Pairs(t, at, r, s), 1),
                                    order);
     }
-    __attribute__((always_inline)) static P FetchBilinear(const uint32_t* t, I i00, I i10, I i01, I i11, I top, I bottom)
+    __attribute__((always_inline)) static P FetchBilinear(const uint32_t* t, I i00, I i01, I step, I top, I bottom)
     {
-        // Unless a row of the texture wrapped or was clamped under a pixel,
-        // its two texels lie side by side: one load takes both.
-        const __m256i one = _mm256_set1_epi32(1);
-        const __m256i side = _mm256_and_si256(_mm256_cmpeq_epi32(i10.v, _mm256_add_epi32(i00.v, one)),
-                                              _mm256_cmpeq_epi32(i11.v, _mm256_add_epi32(i01.v, one)));
+        // Unless the texture wrapped or was clamped under a pixel, its two
+        // texels of a row lie side by side: one load takes both.
+        const __m256i side = _mm256_cmpeq_epi32(step.v, _mm256_set1_epi32(1));
         if (_mm256_movemask_ps(_mm256_castsi256_ps(side)) != 0xff)
-            return Bilerp(Gather(t, i00), Gather(t, i10), Gather(t, i01), Gather(t, i11), top, bottom);
+            return Bilerp(Gather(t, i00), Gather(t, Add(i00, step)), Gather(t, i01), Gather(t, Add(i01, step)), top, bottom);
         alignas(32) int a[8], b[8];
         _mm256_store_si256(reinterpret_cast<__m256i*>(a), i00.v);
         _mm256_store_si256(reinterpret_cast<__m256i*>(b), i01.v);

@@ -64,6 +64,7 @@ struct Lanes {
     static I Less(F a, F b) { return {VI(a.v < b.v)}; }
     static I LessEqual(F a, F b) { return {VI(a.v <= b.v)}; }
     static I Select(I m, I a, I b) { return {Select(m.v, a.v, b.v)}; }
+    static float First(F a) { return a.v[0]; }
     static F Load(const float* p)
     {
         F r;
@@ -220,9 +221,9 @@ struct Lanes {
         }
         return r;
     }
-    static P FetchBilinear(const uint32_t* t, I i00, I i10, I i01, I i11, I top, I bottom)
+    static P FetchBilinear(const uint32_t* t, I i00, I i01, I step, I top, I bottom)
     {
-        return Bilerp(Gather(t, i00), Gather(t, i10), Gather(t, i01), Gather(t, i11), top, bottom);
+        return Bilerp(Gather(t, i00), Gather(t, Add(i00, step)), Gather(t, i01), Gather(t, Add(i01, step)), top, bottom);
     }
     static P FromChannels(I b, I g, I r, I a) { return {{Saturate16(b.v), Saturate16(g.v), Saturate16(r.v), Saturate16(a.v)}}; }
     static P Grey(I f)

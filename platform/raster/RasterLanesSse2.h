@@ -33,6 +33,7 @@ struct Lanes {
     static I LessEqual(F a, F b) { return {_mm_castps_si128(_mm_cmple_ps(a.v, b.v))}; }
     static I Select(I m, I a, I b) { return {_mm_or_si128(_mm_and_si128(m.v, a.v), _mm_andnot_si128(m.v, b.v))}; }
     static F Load(const float* p) { return {_mm_loadu_ps(p)}; }
+    static float First(F a) { return _mm_cvtss_f32(a.v); }
 
     static F Select(I m, F a, F b)
     {
@@ -178,9 +179,9 @@ struct Lanes {
                 _mm_packs_epi32(_mm_srli_epi32(s2, 14), _mm_srli_epi32(s3, 14))};
     }
     // Channels 0..255 of each pixel into pixel order.
-    static P FetchBilinear(const uint32_t* t, I i00, I i10, I i01, I i11, I top, I bottom)
+    static P FetchBilinear(const uint32_t* t, I i00, I i01, I step, I top, I bottom)
     {
-        return Bilerp(Gather(t, i00), Gather(t, i10), Gather(t, i01), Gather(t, i11), top, bottom);
+        return Bilerp(Gather(t, i00), Gather(t, Add(i00, step)), Gather(t, i01), Gather(t, Add(i01, step)), top, bottom);
     }
     static P FromChannels(I b, I g, I r, I a)
     {
