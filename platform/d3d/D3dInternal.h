@@ -101,8 +101,7 @@ public:
     SurfaceImpl* zbuffer = nullptr;  // owned reference: the attached Z buffer
     GammaImpl* gamma = nullptr;      // not owned: the gamma control clears it
 
-    // The decoded chain.
-    std::vector<uint32_t> texels;
+    // The decoded chain (the texture holds its own copy of the texels).
     raster::Texture texture;
     uint64_t decodedStamp = ~uint64_t(0);
 };

@@ -276,7 +276,7 @@ const raster::Texture* SurfaceImpl::Decoded()
     const SurfaceImpl* s = this;
     for (int n = 0; n < levels; ++n, s = s->next)
         total += size_t(s->width) * s->height;
-    texels.resize(total);
+    std::vector<uint32_t> texels(total);
     const uint32_t* level[raster::kMaxLevels];
     const uint32_t bpp = format.bitCount / 8;
     size_t at = 0;

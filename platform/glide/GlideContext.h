@@ -15,8 +15,7 @@ struct Decoded {
     int smallLod = 0, largeLod = 0, aspect = 0, format = 0;
     uint32_t bytes = 0;
     uint32_t palette[256];   // the palette it was decoded with (palette formats)
-    std::vector<uint32_t> texels;
-    raster::Texture texture;
+    raster::Texture texture; // holds its own copy of the texels
 };
 
 struct Tmu {

@@ -55,7 +55,7 @@ void Decode(const Tmu& t, uint32_t address, Decoded& d)
         LevelSize(d.largeLod + l, d.aspect, &w, &h);
         texels += size_t(w) * size_t(h);
     }
-    d.texels.resize(texels);
+    std::vector<uint32_t> decoded(texels);
     const uint32_t* levelPtr[raster::kMaxLevels];
     const uint8_t* src = t.memory.data() + address;
     size_t at = 0;
@@ -63,7 +63,7 @@ void Decode(const Tmu& t, uint32_t address, Decoded& d)
         int w = 0, h = 0;
         LevelSize(d.largeLod + l, d.aspect, &w, &h);
         const size_t n = size_t(w) * size_t(h);
-        uint32_t* out = d.texels.data() + at;
+        uint32_t* out = decoded.data() + at;
         levelPtr[l] = out;
         for (size_t i = 0; i < n; ++i) {
             switch (d.format) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 // The software rasterizer behind the Glide and Direct3D stand-ins. It knows
 // nothing of either API: a caller describes the pipeline once per batch in a
@@ -12,21 +14,28 @@ namespace pl::raster {
 
 constexpr int kMaxLevels = 13;
 
-// A mip chain of ARGB8888 levels with power-of-two sides, level 0 largest.
-// The rasterizer only reads it; the caller owns the texels.
+// A mip chain of ARGB8888 levels with power-of-two sides, level 0 largest,
+// held in the rasterizer's own layout: each row is stored with one texel
+// more, a copy of its first, so that a texel's right-hand neighbour (the
+// row's first texel for its last) lies next to it in memory and filtering
+// loads both at once. Texel (x, y) of a level lies at (y << widthLog2) + y + x.
 struct Texture {
     struct Level {
-        const uint32_t* texels = nullptr;
+        size_t offset = 0;   // into texels
         int widthLog2 = 0;
         int heightLog2 = 0;
     };
     int levelCount = 0;
     Level level[kMaxLevels];
+    std::vector<uint32_t> texels;
 
-    // Fills the chain from a base size; every level is half the previous one
-    // (no side below 1) and lies at levels[i]. False for sides that are not
-    // powers of two or larger than 4096.
+    // Copies the chain from a base size; every level is half the previous
+    // one (no side below 1), level i read from levels[i] row by row. False,
+    // and an empty chain, for sides that are not powers of two or larger
+    // than 4096, or a level missing.
     bool Set(const uint32_t* const* levels, int count, int width, int height);
+    // Level i's first texel; null without one.
+    const uint32_t* Texels(int i) const { return i < levelCount ? texels.data() + level[i].offset : nullptr; }
 };
 
 // Where pixels go. Either buffer may be null (no colour or no depth).

@@ -4,7 +4,7 @@
 namespace pl::raster {
 namespace {
 
-bool Usable(const Sampler& s) { return s.texture && s.texture->levelCount > 0 && s.texture->level[0].texels; }
+bool Usable(const Sampler& s) { return s.texture && s.texture->levelCount > 0; }
 
 // The combine stage of one channel. op: 0 zero, 1 one, 2 colour,
 // 3 texture, 4 modulate.
@@ -44,7 +44,7 @@ void SamplerView::Init(const Sampler& s)
     for (int n = 0; n <= lastLevel; ++n) {
         const Texture::Level& l = texture->level[n];
         LevelView& v = level[n];
-        v.texels = l.texels;
+        v.texels = texture->Texels(n);
         v.widthLog2 = l.widthLog2;
         v.maskS = (1 << l.widthLog2) - 1;
         v.maskT = (1 << l.heightLog2) - 1;

@@ -50,10 +50,10 @@ inline I LevelsFor(const SamplerView& sv, F w, F s, F t, const float* dx, const 
 
 // Texel addresses of a group: the nearest texel, or the four around the
 // sample with their weights (7-bit fractions keep each product in 16 bits;
-// the four weights sum to 16384).
+// the four weights sum to 16384). The right-hand texels t10 and t11 lie
+// next to t00 and t01 (see Texture).
 struct TexAddr {
-    I i00, i01;   // the texel at or left of the sample, and the one below
-    I step;       // from these to their right-hand neighbours
+    I i00, i01;      // the texel at or left of the sample, and the one below
     I top, bottom;   // weights of t00 | t10 << 16 and t01 | t11 << 16
 };
 
@@ -75,18 +75,24 @@ inline void Address(const SamplerView& sv, const LevelView& l, F s, F t, F w, Te
                                            -kCoordLimit, kCoordLimit));
     const I x0 = Lanes::Sra<8>(ui), y0 = Lanes::Sra<8>(vi);
     const bool cs = sv.clampS, ct = sv.clampT;
+    // A row's first texel: rows hold one texel more than the level is wide.
+    const auto rowStart = [&](I y) { return Lanes::Add(Lanes::Sll(y, l.widthLog2), y); };
     if (!kBilinear) {
-        q.i00 = Lanes::Add(Lanes::Sll(Wrap(y0, ct, l.maskT), l.widthLog2), Wrap(x0, cs, l.maskS));
+        q.i00 = Lanes::Add(rowStart(Wrap(y0, ct, l.maskT)), Wrap(x0, cs, l.maskS));
         return;
     }
-    const I one = Lanes::SetI(1);
-    const I xa = Wrap(x0, cs, l.maskS), xb = Wrap(Lanes::Add(x0, one), cs, l.maskS);
-    const I ya = Lanes::Sll(Wrap(y0, ct, l.maskT), l.widthLog2);
-    const I yb = Lanes::Sll(Wrap(Lanes::Add(y0, one), ct, l.maskT), l.widthLog2);
+    const I xa = Wrap(x0, cs, l.maskS);
+    const I ya = rowStart(Wrap(y0, ct, l.maskT));
+    const I yb = rowStart(Wrap(Lanes::Add(y0, Lanes::SetI(1)), ct, l.maskT));
     q.i00 = Lanes::Add(ya, xa);
     q.i01 = Lanes::Add(yb, xa);
-    q.step = Lanes::Sub(xb, xa);
-    const I fx = Lanes::Srl<1>(Lanes::And(ui, Lanes::SetI(255))), fy = Lanes::Srl<1>(Lanes::And(vi, Lanes::SetI(255)));
+    I fx = Lanes::Srl<1>(Lanes::And(ui, Lanes::SetI(255)));
+    const I fy = Lanes::Srl<1>(Lanes::And(vi, Lanes::SetI(255)));
+    // Clamped outside [0, mask), both texels of a row are the same one:
+    // all its weight on the first gives the same sum and leaves the second,
+    // which is not that texel, out.
+    if (cs)
+        fx = Lanes::And(fx, Lanes::And(Lanes::CmpGt(x0, Lanes::SetI(-1)), Lanes::CmpGt(Lanes::SetI(l.maskS), x0)));
     const I gx = Lanes::Sub(Lanes::SetI(128), fx), gy = Lanes::Sub(Lanes::SetI(128), fy);
     q.top = Lanes::Or(Lanes::MulSmall(gx, gy), Lanes::Sll<16>(Lanes::MulSmall(fx, gy)));
     q.bottom = Lanes::Or(Lanes::MulSmall(gx, fy), Lanes::Sll<16>(Lanes::MulSmall(fx, fy)));
@@ -97,7 +103,7 @@ __attribute__((always_inline)) inline P Fetch(const uint32_t* texels, const TexA
 {
     if (!kBilinear)
         return Lanes::Unpack(Lanes::Gather(texels, q.i00));
-    return Lanes::FetchBilinear(texels, q.i00, q.i01, q.step, q.top, q.bottom);
+    return Lanes::FetchBilinear(texels, q.i00, q.i01, q.top, q.bottom);
 }
 
 inline P BlendFactor(Blend b, P s, P d)

@@ -187,11 +187,6 @@ struct Lanes {
         return {_mm256_packs_epi32(_mm256_srli_epi32(s0, 14), _mm256_srli_epi32(s1, 14)),
                 _mm256_packs_epi32(_mm256_srli_epi32(s2, 14), _mm256_srli_epi32(s3, 14))};
     }
-    static P Bilerp(I t00, I t10, I t01, I t11, I top, I bottom)
-    {
-        return WeightedSums(_mm256_unpacklo_epi8(t00.v, t10.v), _mm256_unpackhi_epi8(t00.v, t10.v),
-                            _mm256_unpacklo_epi8(t01.v, t11.v), _mm256_unpackhi_epi8(t01.v, t11.v), top, bottom);
-    }
     // The texels of pixels p and q, each with its right-hand neighbour.
     static __m128i Pairs(const uint32_t* t, const int* at, int p, int q)
     {
@@ -207,13 +202,10 @@ struct Lanes {
         return _mm256_shuffle_epi8(_mm256_inserti128_si256(_mm256_castsi128_si256(Pairs(t, at, p, q)), Pairs(t, at, r, s), 1),
                                    order);
     }
-    __attribute__((always_inline)) static P FetchBilinear(const uint32_t* t, I i00, I i01, I step, I top, I bottom)
+    // A texel's right-hand neighbour lies next to it (see Texture): one
+    // load takes both.
+    __attribute__((always_inline)) static P FetchBilinear(const uint32_t* t, I i00, I i01, I top, I bottom)
     {
-        // Unless the texture wrapped or was clamped under a pixel, its two
-        // texels of a row lie side by side: one load takes both.
-        const __m256i side = _mm256_cmpeq_epi32(step.v, _mm256_set1_epi32(1));
-        if (_mm256_movemask_ps(_mm256_castsi256_ps(side)) != 0xff)
-            return Bilerp(Gather(t, i00), Gather(t, Add(i00, step)), Gather(t, i01), Gather(t, Add(i01, step)), top, bottom);
         alignas(32) int a[8], b[8];
         _mm256_store_si256(reinterpret_cast<__m256i*>(a), i00.v);
         _mm256_store_si256(reinterpret_cast<__m256i*>(b), i01.v);

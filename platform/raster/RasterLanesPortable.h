@@ -221,9 +221,11 @@ struct Lanes {
         }
         return r;
     }
-    static P FetchBilinear(const uint32_t* t, I i00, I i01, I step, I top, I bottom)
+    // Each texel's right-hand neighbour lies next to it (see Texture).
+    static P FetchBilinear(const uint32_t* t, I i00, I i01, I top, I bottom)
     {
-        return Bilerp(Gather(t, i00), Gather(t, Add(i00, step)), Gather(t, i01), Gather(t, Add(i01, step)), top, bottom);
+        const I one = SetI(1);
+        return Bilerp(Gather(t, i00), Gather(t, Add(i00, one)), Gather(t, i01), Gather(t, Add(i01, one)), top, bottom);
     }
     static P FromChannels(I b, I g, I r, I a) { return {{Saturate16(b.v), Saturate16(g.v), Saturate16(r.v), Saturate16(a.v)}}; }
     static P Grey(I f)

@@ -179,9 +179,11 @@ struct Lanes {
                 _mm_packs_epi32(_mm_srli_epi32(s2, 14), _mm_srli_epi32(s3, 14))};
     }
     // Channels 0..255 of each pixel into pixel order.
-    static P FetchBilinear(const uint32_t* t, I i00, I i01, I step, I top, I bottom)
+    // Each texel's right-hand neighbour lies next to it (see Texture).
+    static P FetchBilinear(const uint32_t* t, I i00, I i01, I top, I bottom)
     {
-        return Bilerp(Gather(t, i00), Gather(t, Add(i00, step)), Gather(t, i01), Gather(t, Add(i01, step)), top, bottom);
+        const I one = SetI(1);
+        return Bilerp(Gather(t, i00), Gather(t, Add(i00, one)), Gather(t, i01), Gather(t, Add(i01, one)), top, bottom);
     }
     static P FromChannels(I b, I g, I r, I a)
     {

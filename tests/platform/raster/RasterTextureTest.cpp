@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -106,6 +107,65 @@ TEST_P(PlatformRasterTexture, PointAndBilinear)
     r.rast.DrawTriangle(TV(0, 0, 1, 0, 0), TV(8, 0, 1, 1, 0), TV(8, 8, 1, 1, 1));
     r.rast.DrawTriangle(TV(0, 0, 1, 0, 0), TV(8, 8, 1, 1, 1), TV(0, 8, 1, 0, 1));
     EXPECT_NEAR(int(r.At(0, 0) & 0xff), 0x7f, 40);   // mixes in the wrapped corner
+}
+
+// Bilinear filtering across every edge of the texture, repeated and clamped,
+// against the filter worked out here texel by texel: the wrapped-in
+// neighbour of a row's last texel, both texels of a clamped row at either
+// side, and one-texel-wide levels.
+TEST_P(PlatformRasterTexture, BilinearAcrossTextureEdges)
+{
+    static const struct {
+        const char* name;
+        int w, h;
+        bool clampS, clampT;
+    } kCases[] = {
+        {"repeat 8x4", 8, 4, false, false},   {"clamp 8x4", 8, 4, true, true},
+        {"clamp s, repeat t", 8, 4, true, false}, {"repeat s, clamp t", 8, 4, false, true},
+        {"repeat 1x4", 1, 4, false, false},   {"clamp 1x4", 1, 4, true, true},
+        {"repeat 2x2", 2, 2, false, false},
+    };
+    const int kW = 64, kH = 16;
+    const float u0 = -0.61f, u1 = 1.63f, v0 = -0.57f, v1 = 1.59f;
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        // Neighbouring texels far apart in every channel.
+        std::vector<uint32_t> texels(std::size_t(c.w) * c.h);
+        for (int i = 0; i < c.w * c.h; ++i)
+            texels[std::size_t(i)] = 0xff000000u | uint32_t((i * 97) & 255) << 16 | uint32_t((i * 53 + 128) & 255) << 8 |
+                                     uint32_t(i & 1 ? 255 : 0);
+        const uint32_t* l = texels.data();
+        Texture tex;
+        ASSERT_TRUE(tex.Set(&l, 1, c.w, c.h));
+        TestTarget t = Target(kW, kH);
+        RasterState s = TextureState(&tex, true);
+        s.sampler[0].clampS = c.clampS;
+        s.sampler[0].clampT = c.clampT;
+        t.rast.SetState(s);
+        const float fw = float(kW), fh = float(kH);
+        t.rast.DrawTriangle(TV(0, 0, 1, u0, v0), TV(fw, 0, 1, u1, v0), TV(fw, fh, 1, u1, v1));
+        t.rast.DrawTriangle(TV(0, 0, 1, u0, v0), TV(fw, fh, 1, u1, v1), TV(0, fh, 1, u0, v1));
+        const auto wrap = [](int i, int n, bool clamp) { return clamp ? std::min(std::max(i, 0), n - 1) : i & (n - 1); };
+        for (int py = 0; py < kH; ++py)
+            for (int px = 0; px < kW; ++px) {
+                // 24.8 texel coordinates, less half a texel; 7-bit weights.
+                const double u = u0 + (u1 - u0) * (px + 0.5) / kW, v = v0 + (v1 - v0) * (py + 0.5) / kH;
+                const int ui = int(u * 256 * c.w - 128), vi = int(v * 256 * c.h - 128);
+                const int x0 = ui >> 8, y0 = vi >> 8, fx = (ui & 255) >> 1, fy = (vi & 255) >> 1;
+                const int xs[2] = {wrap(x0, c.w, c.clampS), wrap(x0 + 1, c.w, c.clampS)};
+                const int ys[2] = {wrap(y0, c.h, c.clampT), wrap(y0 + 1, c.h, c.clampT)};
+                const int wx[2] = {128 - fx, fx}, wy[2] = {128 - fy, fy};
+                const uint32_t got = t.At(px, py);
+                for (int shift = 0; shift < 32; shift += 8) {
+                    int sum = 0;
+                    for (int j = 0; j < 2; ++j)
+                        for (int i = 0; i < 2; ++i)
+                            sum += int((texels[std::size_t(ys[j]) * c.w + xs[i]] >> shift) & 255) * wx[i] * wy[j];
+                    // A coordinate a rounding away moves a weight by 1/128.
+                    ASSERT_NEAR(int((got >> shift) & 255), sum >> 14, 2) << "pixel " << px << ", " << py << " channel " << shift / 8;
+                }
+            }
+    }
 }
 
 // Mip levels follow the texel footprint: 1, 2 and 4 texels per pixel pick
