@@ -5,6 +5,7 @@
 #include "platform/raster/RasterTriangle.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace pl::raster {
@@ -16,8 +17,20 @@ constexpr int kBinPhase = 1, kDrawPhase = 2;
 constexpr size_t kMaxCommands = size_t(1) << 18;
 // How many commands of a bin ahead of drawing their set-ups are fetched.
 constexpr size_t kAhead = 4;
+// A triangle's state per command (triangleOk_): nothing to draw, set up
+// while binning, or set up by the thread that draws its only tile.
+constexpr uint8_t kNoTriangle = 0, kSetUp = 1, kSetUpWhenDrawn = 2;
+// OneTile's answers besides a tile.
+constexpr int kSeveralTiles = -1, kNoTile = -2;
+// How long a thread out of work watches for more before it sleeps. Waking
+// a sleeping thread can take from tens of microseconds to milliseconds
+// (much more where the processor is virtual, its idle cores halted), and
+// work comes in phases that follow each other closely: the set-up and
+// binning of a frame, its drawing, the next frame.
+constexpr std::chrono::microseconds kSpin(1000);
 
 static_assert(RasterTiles::kTileSize % (2 * RasterBounds::kSize) == 0, "tiles hold whole blocks and pixel groups");
+static_assert(RasterTiles::kTileSize % 64 == 0, "tiles hold whole 64 x 64 groups of the bounds' blocks (see BoundsIndex)");
 
 void AddStats(RasterStats& to, const RasterStats& from)
 {
@@ -38,6 +51,9 @@ struct alignas(64) RasterTiles::Worker {
 
 RasterTiles::RasterTiles(int threads) : threadCount_(threads < 1 ? 1 : threads)
 {
+    // Threads that wait busily on a machine with fewer cores than threads
+    // would only take the cores from those with work.
+    spin_ = threadCount_ <= MachineThreads();
     for (int i = 0; i < threadCount_; ++i)
         workers_.push_back(std::make_unique<Worker>());
     for (int i = 1; i < threadCount_; ++i)
@@ -49,6 +65,7 @@ RasterTiles::~RasterTiles()
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stop_ = true;
+        announced_.fetch_add(1, std::memory_order_release);
     }
     start_.notify_all();
     for (std::thread& t : threads_)
@@ -157,6 +174,24 @@ void RasterTiles::Flush(RasterStats& stats)
     counted_ = RasterStats();
 }
 
+// Watches for ready() for a while (see kSpin), when the threads may.
+template <class Ready>
+void RasterTiles::Spin(Ready ready) const
+{
+    if (!spin_)
+        return;
+    const auto until = std::chrono::steady_clock::now() + kSpin;
+    while (!ready()) {
+        for (int i = 0; i < 64; ++i) {
+#if defined(__x86_64__) || defined(__i386__)
+            __builtin_ia32_pause();
+#endif
+        }
+        if (std::chrono::steady_clock::now() > until)
+            return;
+    }
+}
+
 // Runs a phase on every thread, the caller's included, and waits for all.
 void RasterTiles::Run(int phase)
 {
@@ -164,10 +199,13 @@ void RasterTiles::Run(int phase)
         std::lock_guard<std::mutex> lock(mutex_);
         phase_ = phase;
         pending_ = threadCount_ - 1;
+        remaining_.store(pending_, std::memory_order_relaxed);
         ++generation_;
+        announced_.store(generation_, std::memory_order_release);
     }
     start_.notify_all();
     Work(0);
+    Spin([this] { return remaining_.load(std::memory_order_acquire) == 0; });
     std::unique_lock<std::mutex> lock(mutex_);
     done_.wait(lock, [this] { return pending_ == 0; });
 }
@@ -176,6 +214,7 @@ void RasterTiles::ThreadMain(int index)
 {
     uint64_t seen = 0;
     for (;;) {
+        Spin([&] { return announced_.load(std::memory_order_acquire) != seen; });
         {
             std::unique_lock<std::mutex> lock(mutex_);
             start_.wait(lock, [&] { return stop_ || generation_ != seen; });
@@ -186,7 +225,8 @@ void RasterTiles::ThreadMain(int index)
         Work(index);
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            if (--pending_ == 0)
+            remaining_.store(--pending_, std::memory_order_release);
+            if (pending_ == 0)
                 done_.notify_one();
         }
     }
@@ -269,8 +309,38 @@ void RasterTiles::BinTriangle(int worker, uint32_t command, const int* clip, con
         }
 }
 
+// The tile a triangle can only touch, from its corners alone: the box of
+// pixels whose centres it may cover, widened by a pixel for the rounding to
+// 28.4, cut to the clip rectangle. kNoTile when that leaves nothing,
+// kSeveralTiles when it meets more than one tile or the corners are not
+// plain numbers near the target.
+int RasterTiles::OneTile(const Vertex* v, const int* clip) const
+{
+    float x0 = v[0].x, x1 = v[0].x, y0 = v[0].y, y1 = v[0].y;
+    for (int k = 1; k < 3; ++k) {
+        x0 = std::min(x0, v[k].x);
+        x1 = std::max(x1, v[k].x);
+        y0 = std::min(y0, v[k].y);
+        y1 = std::max(y1, v[k].y);
+    }
+    // Written so that a NaN fails it.
+    const float kNear = 65536.0f;
+    if (!(x0 > -kNear && x1 < kNear && y0 > -kNear && y1 < kNear))
+        return kSeveralTiles;
+    const int ix0 = std::max(clip[0], int(std::floor(x0)) - 1), iy0 = std::max(clip[1], int(std::floor(y0)) - 1);
+    const int ix1 = std::min(clip[2], int(std::floor(x1)) + 2), iy1 = std::min(clip[3], int(std::floor(y1)) + 2);
+    if (ix0 >= ix1 || iy0 >= iy1)
+        return kNoTile;
+    const int tx = ix0 >> kTileShift, ty = iy0 >> kTileShift;
+    if (tx != (ix1 - 1) >> kTileShift || ty != (iy1 - 1) >> kTileShift)
+        return kSeveralTiles;
+    return ty * tilesX_ + tx;
+}
+
 // Sets up and bins this thread's share of the commands, a contiguous run so
-// that every bin keeps submission order.
+// that every bin keeps submission order. A triangle within one tile is set
+// up by the thread that draws the tile: its set-up is then never written
+// out and read back by another thread.
 void RasterTiles::Bin(int worker)
 {
     const size_t n = commands_.size();
@@ -282,10 +352,20 @@ void RasterTiles::Bin(int worker)
         const uint32_t command = uint32_t(i);
         switch (c.kind) {
         case kTriangle: {
-            RasterTriangle& t = triangles_[i];
             const Vertex* v = &corners_[size_t(c.index) * 3];
+            const int tile = OneTile(v, clip);
+            if (tile >= 0) {
+                triangleOk_[i] = kSetUpWhenDrawn;
+                bins_[size_t(worker) * size_t(tilesX_) * size_t(tilesY_) + size_t(tile)].push_back(command);
+                break;
+            }
+            if (tile == kNoTile) {
+                triangleOk_[i] = kNoTriangle;
+                break;
+            }
+            RasterTriangle& t = triangles_[i];
             const bool ok = t.Setup(v[0], v[1], v[2], c.groups);
-            triangleOk_[i] = ok;
+            triangleOk_[i] = ok ? kSetUp : kNoTriangle;
             if (ok)
                 BinTriangle(worker, command, clip, t);
             break;
@@ -319,6 +399,7 @@ void RasterTiles::DrawTile(RasterCore& core, int tile)
     const int tx = tile % tilesX_, ty = tile / tilesX_;
     core.SetTile(tx << kTileShift, ty << kTileShift, (tx + 1) << kTileShift, (ty + 1) << kTileShift);
     uint32_t current = UINT32_MAX;
+    RasterTriangle scratch;   // the set-up of a triangle of this tile alone
     const size_t stride = size_t(tilesX_) * size_t(tilesY_);
     for (int w = 0; w < threadCount_; ++w) {
         const std::vector<uint32_t>& bin = bins_[size_t(w) * stride + size_t(tile)];
@@ -328,9 +409,15 @@ void RasterTiles::DrawTile(RasterCore& core, int tile)
             if (j + kAhead < bin.size()) {
                 const uint32_t ahead = bin[j + kAhead];
                 __builtin_prefetch(&commands_[ahead]);
-                const char* setup = reinterpret_cast<const char*>(&triangles_[ahead]);
-                for (size_t line = 0; line < sizeof(RasterTriangle); line += 64)
-                    __builtin_prefetch(setup + line);
+                if (triangleOk_[ahead] == kSetUpWhenDrawn) {
+                    const char* corners = reinterpret_cast<const char*>(&corners_[size_t(commands_[ahead].index) * 3]);
+                    for (size_t line = 0; line < 3 * sizeof(Vertex); line += 64)
+                        __builtin_prefetch(corners + line);
+                } else {
+                    const char* setup = reinterpret_cast<const char*>(&triangles_[ahead]);
+                    for (size_t line = 0; line < sizeof(RasterTriangle); line += 64)
+                        __builtin_prefetch(setup + line);
+                }
             }
             const uint32_t i = bin[j];
             const Command& c = commands_[i];
@@ -340,8 +427,13 @@ void RasterTiles::DrawTile(RasterCore& core, int tile)
             }
             switch (c.kind) {
             case kTriangle:
-                if (triangleOk_[i])
+                if (triangleOk_[i] == kSetUp) {
                     core.DrawTriangle(triangles_[i]);
+                } else if (triangleOk_[i] == kSetUpWhenDrawn) {
+                    const Vertex* v = &corners_[size_t(c.index) * 3];
+                    if (scratch.Setup(v[0], v[1], v[2], c.groups))
+                        core.DrawTriangle(scratch);
+                }
                 break;
             case kLine: core.DrawLine(vertices_[c.index], vertices_[c.index + 1]); break;
             case kPoint: core.DrawPoint(vertices_[c.index]); break;

@@ -25,7 +25,7 @@ struct RasterTriangle;
 
 class RasterTiles {
 public:
-    static constexpr int kTileShift = 6;   // 64 x 64 pixels
+    static constexpr int kTileShift = 7;   // 128 x 128 pixels
     static constexpr int kTileSize = 1 << kTileShift;
 
     explicit RasterTiles(int threads);
@@ -67,11 +67,14 @@ private:
     struct Worker;
 
     void Add(Kind kind, uint32_t index, unsigned groups = 0);
+    template <class Ready>
+    void Spin(Ready ready) const;
     void Run(int phase);
     void Work(int index);
     void Bin(int worker);
     void BinRect(int worker, uint32_t command, const int* clip, double x0, double y0, double x1, double y1);
     void BinTriangle(int worker, uint32_t command, const int* clip, const RasterTriangle& t);
+    int OneTile(const Vertex* v, const int* clip) const;
     void DrawTile(RasterCore& core, int tile);
     void ThreadMain(int index);
 
@@ -88,6 +91,8 @@ private:
     std::vector<Vertex> vertices_;   // of lines and points
     std::vector<Clear> clears_;
     std::vector<RasterTriangle> triangles_;   // set up while binning, by command
+    // Per command: whether a triangle draws, and whether its set-up waits
+    // for the tile (kSetUpWhenDrawn).
     std::vector<uint8_t> triangleOk_;
     RasterStats counted_;   // by flushes the caller has not collected yet
     // Per thread and tile, in that order: the commands that touch the tile.
@@ -102,6 +107,11 @@ private:
     int pending_ = 0;
     bool stop_ = false;
     std::atomic<int> nextTile_{0};
+    // generation_ and pending_ as the threads may watch them without the
+    // lock while they wait a moment before sleeping (see Spin).
+    std::atomic<uint64_t> announced_{0};
+    std::atomic<int> remaining_{0};
+    bool spin_ = false;   // only with a core for every thread
 };
 
 } // namespace pl::raster

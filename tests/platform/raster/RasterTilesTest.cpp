@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <vector>
 
 using namespace pl::raster;
@@ -124,4 +125,49 @@ TEST(PlatformRasterTiles, SettingsChangeAfterDrawing)
     t.rast.SetSimdPath(SimdPath::Portable);
     EXPECT_EQ(t.colour[50 * 128 + 10], 0xff00ff00u);
     EXPECT_EQ(t.rast.GetSimdPath(), SimdPath::Portable);
+}
+
+// Tiny triangles at and across the edges of tiles (any multiple of 64
+// pixels), each a pixel or two from one, land in the tiles that own their
+// pixels: the picture, depth and counts are those of one thread.
+TEST(PlatformRasterTiles, TinyTrianglesAtTileEdges)
+{
+    const int w = 300, h = 260;
+    const auto draw = [&](int threads) {
+        TestTarget t(w, h, 0, 0xffff, {BestSimdPath(), threads});
+        RasterState s;
+        s.depthMode = DepthMode::ZBuffer;
+        t.rast.SetState(s);
+        uint32_t seed = 7;
+        const auto unit = [&] {
+            seed = seed * 1664525u + 1013904223u;
+            return float(seed >> 8) / float(1 << 24);
+        };
+        for (int i = 0; i < 4000; ++i) {
+            // Near a vertical or a horizontal edge, anywhere along it.
+            const float edge = 64.0f * float(1 + int(unit() * 4.0f)) + (unit() - 0.5f) * 5.0f;
+            const float along = unit() * float(i & 1 ? w : h);
+            const float x = i & 1 ? along : edge, y = i & 1 ? edge : along;
+            Vertex v[3];
+            for (Vertex& c : v) {
+                c = V(x + (unit() - 0.5f) * 3.0f, y + (unit() - 0.5f) * 3.0f);
+                c.z = unit();
+                c.r = unit() * 255.0f;
+                c.g = unit() * 255.0f;
+                c.b = unit() * 255.0f;
+            }
+            t.rast.DrawTriangle(v[0], v[1], v[2]);
+        }
+        const RasterStats stats = t.rast.GetStats();
+        return std::make_tuple(t.Colour(), t.Depth(), stats.pixelsIn, stats.pixelsOut);
+    };
+    const auto one = draw(1);
+    EXPECT_GT(std::get<2>(one), 2000u) << "the triangles cover pixels";
+    for (int threads : {3, 8}) {
+        const auto many = draw(threads);
+        EXPECT_TRUE(std::get<0>(many) == std::get<0>(one)) << threads;
+        EXPECT_TRUE(std::get<1>(many) == std::get<1>(one)) << threads;
+        EXPECT_EQ(std::get<2>(many), std::get<2>(one)) << threads;
+        EXPECT_EQ(std::get<3>(many), std::get<3>(one)) << threads;
+    }
 }
