@@ -236,10 +236,8 @@ void SpanT(const SpanInput& in)
                     ss[k] = rb[kS0];
                     ts[k] = rb[kT0];
                 }
-                for (int k = count; k < ((count + W - 1) & -W); ++k) {
-                    cols[k] = ss[k] = ts[k] = 0.0f;
-                    ws[k] = 0.0f;
-                }
+                for (int k = count; k < ((count + W - 1) & -W); ++k)
+                    cols[k] = ws[k] = ss[k] = ts[k] = 0.0f;
                 for (int k = 0; k < count; k += W) {
                     const F c = Lanes::Load(cols + k);
                     F w = Lanes::Load(ws + k);
@@ -394,7 +392,7 @@ void SpanT(const SpanInput& in)
                 // The lanes in [x0, x1), as a lane mask that the depth test
                 // narrows before it becomes bits.
                 const I px = Lanes::Add(Lanes::SetI(x), lane);
-                I in = Lanes::And(Lanes::CmpGt(px, spanFrom), Lanes::CmpGt(spanTo, px));
+                I inside = Lanes::And(Lanes::CmpGt(px, spanFrom), Lanes::CmpGt(spanTo, px));
                 const F col = columns(r, x - row.xLod);
                 // Worked out in registers and queued last: the next group's
                 // work must not wait on whether this one was queued.
@@ -421,9 +419,9 @@ void SpanT(const SpanInput& in)
                         const I gt = Lanes::CmpGt(code, stored), lt = Lanes::CmpGt(stored, code), eq = Lanes::CmpEq(code, stored);
                         pass = Lanes::Or(Lanes::Or(Lanes::And(lt, passLess), Lanes::And(eq, passEqual)), Lanes::And(gt, passGreater));
                     }
-                    in = Lanes::And(in, pass);
+                    inside = Lanes::And(inside, pass);
                 }
-                const unsigned live = Lanes::Mask(in);
+                const unsigned live = Lanes::Mask(inside);
                 if (kDepth)
                     passed += uint64_t(PopCount(live));
                 Queued& g = queue[queued];
