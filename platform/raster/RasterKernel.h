@@ -98,12 +98,27 @@ inline void Address(const SamplerView& sv, const LevelView& l, F s, F t, F w, Te
     q.bottom = Lanes::Or(Lanes::MulSmall(gx, fy), Lanes::Sll<16>(Lanes::MulSmall(fx, fy)));
 }
 
+// The four texels of a bilinear sample: by pairs where the lane set loads
+// a texel with its right-hand neighbour at once, else one by one, the
+// right-hand ones lying next to t00 and t01 (see Texture).
+template <class L>
+__attribute__((always_inline)) inline typename L::P FetchBilinear(const uint32_t* texels, const TexAddr& q)
+{
+    if constexpr (L::kPairLoads) {
+        return L::FetchBilinear(texels, q.i00, q.i01, q.top, q.bottom);
+    } else {
+        const I one = L::SetI(1);
+        return L::Bilerp(L::Gather(texels, q.i00), L::Gather(texels, L::Add(q.i00, one)), L::Gather(texels, q.i01),
+                         L::Gather(texels, L::Add(q.i01, one)), q.top, q.bottom);
+    }
+}
+
 template <bool kBilinear>
 __attribute__((always_inline)) inline P Fetch(const uint32_t* texels, const TexAddr& q)
 {
     if (!kBilinear)
         return Lanes::Unpack(Lanes::Gather(texels, q.i00));
-    return Lanes::FetchBilinear(texels, q.i00, q.i01, q.top, q.bottom);
+    return FetchBilinear<Lanes>(texels, q);
 }
 
 inline P BlendFactor(Blend b, P s, P d)

@@ -8,6 +8,7 @@
 
 struct Lanes {
     static constexpr int W = 8;
+    static constexpr bool kPairLoads = true;   // FetchBilinear loads texel pairs
     struct F {
         __m256 v;
     };

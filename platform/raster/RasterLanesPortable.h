@@ -9,6 +9,7 @@
 
 struct Lanes {
     static constexpr int W = 4;
+    static constexpr bool kPairLoads = false;   // no FetchBilinear (see RasterKernel.h)
     typedef float VF __attribute__((vector_size(16)));
     typedef int32_t VI __attribute__((vector_size(16)));
     typedef uint32_t VU __attribute__((vector_size(16)));
@@ -220,12 +221,6 @@ struct Lanes {
             r.c[k] = Narrow(VU(sum) >> 14);
         }
         return r;
-    }
-    // Each texel's right-hand neighbour lies next to it (see Texture).
-    static P FetchBilinear(const uint32_t* t, I i00, I i01, I top, I bottom)
-    {
-        const I one = SetI(1);
-        return Bilerp(Gather(t, i00), Gather(t, Add(i00, one)), Gather(t, i01), Gather(t, Add(i01, one)), top, bottom);
     }
     static P FromChannels(I b, I g, I r, I a) { return {{Saturate16(b.v), Saturate16(g.v), Saturate16(r.v), Saturate16(a.v)}}; }
     static P Grey(I f)

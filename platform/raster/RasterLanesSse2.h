@@ -4,6 +4,7 @@
 
 struct Lanes {
     static constexpr int W = 4;
+    static constexpr bool kPairLoads = false;   // no FetchBilinear (see RasterKernel.h)
     struct F {
         __m128 v;
     };
@@ -177,13 +178,6 @@ struct Lanes {
                                          _mm_madd_epi16(_mm_unpackhi_epi8(b23, z), _mm_shuffle_epi32(bottom.v, 0xff)));
         return {_mm_packs_epi32(_mm_srli_epi32(s0, 14), _mm_srli_epi32(s1, 14)),
                 _mm_packs_epi32(_mm_srli_epi32(s2, 14), _mm_srli_epi32(s3, 14))};
-    }
-    // Channels 0..255 of each pixel into pixel order.
-    // Each texel's right-hand neighbour lies next to it (see Texture).
-    static P FetchBilinear(const uint32_t* t, I i00, I i01, I top, I bottom)
-    {
-        const I one = SetI(1);
-        return Bilerp(Gather(t, i00), Gather(t, Add(i00, one)), Gather(t, i01), Gather(t, Add(i01, one)), top, bottom);
     }
     static P FromChannels(I b, I g, I r, I a)
     {

@@ -255,10 +255,9 @@ void RasterTiles::BinRect(int worker, uint32_t command, const int* clip, double 
         return;
     const int tx0 = ix0 >> kTileShift, ty0 = iy0 >> kTileShift;
     const int tx1 = (ix1 - 1) >> kTileShift, ty1 = (iy1 - 1) >> kTileShift;
-    const size_t base = size_t(worker) * size_t(tilesX_) * size_t(tilesY_);
     for (int ty = ty0; ty <= ty1; ++ty)
         for (int tx = tx0; tx <= tx1; ++tx)
-            bins_[base + size_t(ty) * size_t(tilesX_) + size_t(tx)].push_back(command);
+            BinOf(worker, ty * tilesX_ + tx).push_back(command);
 }
 
 // Adds a triangle to the bins of the tiles its box meets within the clip
@@ -271,9 +270,8 @@ void RasterTiles::BinTriangle(int worker, uint32_t command, const int* clip, con
         return;
     const int tx0 = ix0 >> kTileShift, ty0 = iy0 >> kTileShift;
     const int tx1 = (ix1 - 1) >> kTileShift, ty1 = (iy1 - 1) >> kTileShift;
-    const size_t base = size_t(worker) * size_t(tilesX_) * size_t(tilesY_);
     if (tx0 == tx1 && ty0 == ty1) {
-        bins_[base + size_t(ty0) * size_t(tilesX_) + size_t(tx0)].push_back(command);
+        BinOf(worker, ty0 * tilesX_ + tx0).push_back(command);
         return;
     }
     // The edges with the inside on their positive side, in 28.4 fixed point.
@@ -305,7 +303,7 @@ void RasterTiles::BinTriangle(int worker, uint32_t command, const int* clip, con
                 if (outside)
                     continue;
             }
-            bins_[base + size_t(ty) * size_t(tilesX_) + size_t(tx)].push_back(command);
+            BinOf(worker, ty * tilesX_ + tx).push_back(command);
         }
 }
 
@@ -356,7 +354,7 @@ void RasterTiles::Bin(int worker)
             const int tile = OneTile(v, clip);
             if (tile >= 0) {
                 triangleOk_[i] = kSetUpWhenDrawn;
-                bins_[size_t(worker) * size_t(tilesX_) * size_t(tilesY_) + size_t(tile)].push_back(command);
+                BinOf(worker, tile).push_back(command);
                 break;
             }
             if (tile == kNoTile) {
@@ -400,9 +398,8 @@ void RasterTiles::DrawTile(RasterCore& core, int tile)
     core.SetTile(tx << kTileShift, ty << kTileShift, (tx + 1) << kTileShift, (ty + 1) << kTileShift);
     uint32_t current = UINT32_MAX;
     RasterTriangle scratch;   // the set-up of a triangle of this tile alone
-    const size_t stride = size_t(tilesX_) * size_t(tilesY_);
     for (int w = 0; w < threadCount_; ++w) {
-        const std::vector<uint32_t>& bin = bins_[size_t(w) * stride + size_t(tile)];
+        const std::vector<uint32_t>& bin = BinOf(w, tile);
         for (size_t j = 0; j < bin.size(); ++j) {
             // The set-ups were written by whichever thread binned them:
             // fetched a few commands ahead, they arrive in time.

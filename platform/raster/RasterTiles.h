@@ -75,6 +75,11 @@ private:
     void BinRect(int worker, uint32_t command, const int* clip, double x0, double y0, double x1, double y1);
     void BinTriangle(int worker, uint32_t command, const int* clip, const RasterTriangle& t);
     int OneTile(const Vertex* v, const int* clip) const;
+    // The commands a worker binned for a tile (tiles numbered row by row).
+    std::vector<uint32_t>& BinOf(int worker, int tile)
+    {
+        return bins_[size_t(worker) * size_t(tilesX_) * size_t(tilesY_) + size_t(tile)];
+    }
     void DrawTile(RasterCore& core, int tile);
     void ThreadMain(int index);
 

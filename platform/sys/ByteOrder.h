@@ -18,6 +18,12 @@ inline uint32_t LoadLe32(const void* p)
     return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
 }
 
+inline uint64_t LoadLe64(const void* p)
+{
+    const uint8_t* b = static_cast<const uint8_t*>(p);
+    return uint64_t(LoadLe32(b)) | uint64_t(LoadLe32(b + 4)) << 32;
+}
+
 inline uint16_t LoadBe16(const void* p)
 {
     const uint8_t* b = static_cast<const uint8_t*>(p);

@@ -25,8 +25,6 @@ constexpr unsigned kObject = 1; // STT_OBJECT
 constexpr unsigned kGlobal = 1, kWeak = 2;
 constexpr unsigned kHidden = 2, kInternal = 1;
 
-uint64_t LoadLe64(const unsigned char* p) { return uint64_t(LoadLe32(p)) | uint64_t(LoadLe32(p + 4)) << 32; }
-
 // Where the image's bytes come from.
 class Source {
 public:
