@@ -55,7 +55,11 @@ const char* GtGetDriverDirectory()
     return programDir.c_str();
 }
 
-GtDevice* GtOpenDevice(const char* file, pl::Window* window, const char* card)
+namespace {
+// Loads the driver module and creates its device, not yet opened on a card;
+// the driver's display name in *name and the module in *loaded. Null (the
+// module closed again) when the file is no driver of this system.
+GtDevice* CreateDriver(const char* file, pl::Window* window, const char** name, void** loaded)
 {
     if (!IsPlainName(file)) {
         pl::Log("GtDevice: refusing to load the driver \"%s\": not a file of the driver folder",
@@ -66,9 +70,9 @@ GtDevice* GtOpenDevice(const char* file, pl::Window* window, const char* card)
     if (!module)
         return nullptr;
     auto* version = static_cast<const int32_t*>(pl::ModuleSymbol(module, "dllVer"));
-    auto* name = static_cast<const char*>(pl::ModuleSymbol(module, "dllName"));
+    *name = static_cast<const char*>(pl::ModuleSymbol(module, "dllName"));
     auto create = reinterpret_cast<GtDllCreate>(pl::ModuleSymbol(module, "dllCreate"));
-    if (!version || !name || !create) {
+    if (!version || !*name || !create) {
         pl::ModuleClose(module);
         return nullptr;
     }
@@ -76,13 +80,27 @@ GtDevice* GtOpenDevice(const char* file, pl::Window* window, const char* card)
         char text[256];
         std::snprintf(text, sizeof text,
                       "There was an error loading the %s driver (%s)\nVersion mismatch - driver: %d, system: %d\n",
-                      name, file, int(*version), int(GT_DLL_VERSION));
+                      *name, file, int(*version), int(GT_DLL_VERSION));
         ShowFailure(text);
         pl::ModuleClose(module);
         return nullptr;
     }
     GtDevice* device = create(module, window);
-    if (device && device->Open(card))
+    if (!device)
+        pl::ModuleClose(module);
+    *loaded = module;
+    return device;
+}
+} // namespace
+
+GtDevice* GtOpenDevice(const char* file, pl::Window* window, const char* card)
+{
+    const char* name = nullptr;
+    void* module = nullptr;
+    GtDevice* device = CreateDriver(file, window, &name, &module);
+    if (!device)
+        return nullptr;
+    if (device->Open(card))
         return device;
     char text[256];
     std::snprintf(text, sizeof text,
@@ -92,6 +110,23 @@ GtDevice* GtOpenDevice(const char* file, pl::Window* window, const char* card)
     delete device;
     pl::ModuleClose(module);
     return nullptr;
+}
+
+bool GtEnumDriverCards(const char* file, GtCardCallback callback, void* user)
+{
+    const char* name = nullptr;
+    void* module = nullptr;
+    GtDevice* device = CreateDriver(file, nullptr, &name, &module);
+    if (!device)
+        return false;
+    const bool listed = device->EnumCards(callback, user);
+    // Release closes the module the device keeps; one that keeps none
+    // leaves it to us.
+    const bool keepsModule = device->module != nullptr;
+    device->Release(nullptr);
+    if (!keepsModule)
+        pl::ModuleClose(module);
+    return listed;
 }
 
 bool GtEnumDevices(GtDeviceCallback callback, void* user)
