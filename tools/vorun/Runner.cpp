@@ -101,6 +101,8 @@ void Runner::Key(uint8_t code, bool down, uint32_t time)
             console->Input(code, true);
         } else if (code == pl::key::Grave) {
             console->Activate(0.5f);
+        } else if (m_leaveKeys && (code == pl::key::Escape || code == pl::key::Space)) {
+            m_quit = true;
         }
     }
     InputEvent e;

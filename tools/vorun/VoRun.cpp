@@ -17,6 +17,7 @@
 
 #include "ek/render/GtDevice.h"
 #include "ek/render/GtFormat.h"
+#include "ek/render/GtResolution.h"
 #include "ek/render/GtScreen.h"
 #include "ek/render/GtTga.h"
 #include "platform/audio/AudioMixer.h"
@@ -27,11 +28,13 @@
 #include "platform/sys/QuitSignal.h"
 #include "platform/video/Window.h"
 #include "voengine/core/NfConsole.h"
+#include "voengine/core/NfConsoleLine.h"
 #include "voengine/core/NfMain.h"
 #include "voengine/core/NfProgress.h"
 #include "voengine/core/NfRenderHeap.h"
 #include "voengine/core/NfServer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -62,8 +65,13 @@ struct Options {
     std::string input;
     std::string movie;
     std::string soundOut;
-    // Console lines and "exec" lines, in command-line order.
-    std::vector<std::string> lines;
+    // Console lines and files of them, in command-line order.
+    enum class LineKind { ConsoleLine, File };
+    struct Line {
+        LineKind kind;
+        std::string text; // the line, or the file's name
+    };
+    std::vector<Line> lines;
 };
 
 const char kUsage[] =
@@ -132,7 +140,7 @@ bool Parse(cli::CommandLine& cl, Options& o)
             cl.Text(&o.soundOut);
         else if (cl.Is("--exec")) {
             if (cl.Text(&value))
-                o.lines.push_back(std::string("exec ") + value);
+                o.lines.push_back({Options::LineKind::File, value});
         } else if (cl.Is("--size"))
             cl.Size(&o.width, &o.height, 16, 4096);
         else if (cl.Is("--frames")) {
@@ -158,7 +166,7 @@ bool Parse(cli::CommandLine& cl, Options& o)
         else if (cl.IsOption())
             cl.Unknown();
         else
-            o.lines.push_back(cl.Arg());
+            o.lines.push_back({Options::LineKind::ConsoleLine, cl.Arg()});
     }
     return !cl.Stopped();
 }
@@ -195,6 +203,36 @@ void AnnounceHostPort(NfServer* server, int* announced)
 std::string FromCommandLine(const std::string& path)
 {
     return path.empty() ? path : pl::AbsolutePath(path.c_str());
+}
+
+// Runs a console line of the command line. A word the console does not
+// know is said on standard error as well: whoever typed the command line
+// may never see the console.
+void RunCommandLineLine(NfConsole* console, const std::string& text)
+{
+    NfConsoleLine line;
+    if (line.Parse(text.c_str()) == NfConsoleLine::kCommand && !console->HasCommand(line.GetWord()))
+        std::fprintf(stderr, "vorun: no console command %s (in the line '%s')\n", line.GetWord(), text.c_str());
+    console->Execute("%s", text.c_str());
+}
+
+// The device's screen modes as "640x480, 800x600" (each size once).
+std::string ModeList(GtDevice* device)
+{
+    std::vector<std::string> sizes;
+    auto add = [](GtResolution* mode, void* user) {
+        auto* list = static_cast<std::vector<std::string>*>(user);
+        const std::string size = std::to_string(mode->width) + "x" + std::to_string(mode->height);
+        if (std::find(list->begin(), list->end(), size) == list->end())
+            list->push_back(size);
+        return true;
+    };
+    if (device)
+        device->EnumResolutions(add, &sizes, 0);
+    std::string text;
+    for (const std::string& size : sizes)
+        text += (text.empty() ? "" : ", ") + size;
+    return text.empty() ? std::string("none") : text;
 }
 
 // The driver's display name, as the setup dialog lists it.
@@ -247,9 +285,18 @@ int main(int argc, char** argv)
         o.data = pl::ProgramDir() + "/../data";
     o.shot = FromCommandLine(o.shot);
     o.soundOut = FromCommandLine(o.soundOut);
-    for (std::string& line : o.lines)
-        if (line.compare(0, 5, "exec ") == 0)
-            line = "exec \"" + FromCommandLine(line.substr(5)) + "\"";
+    for (Options::Line& line : o.lines) {
+        if (line.kind == Options::LineKind::File) {
+            line.text = FromCommandLine(line.text);
+            // Found missing now rather than after the window opened.
+            if (!pl::IsFile(line.text.c_str())) {
+                std::fprintf(stderr, "vorun: --exec %s: no such file\n", line.text.c_str());
+                return 2;
+            }
+        } else if (line.text.compare(0, 5, "exec ") == 0) {
+            line.text = "exec \"" + FromCommandLine(line.text.substr(5)) + "\"";
+        }
+    }
     std::string setup = o.setup;
     if (!o.driver.empty()) {
         const std::string name = DriverName(o.driver);
@@ -276,7 +323,8 @@ int main(int argc, char** argv)
         pl::Window::SetHeadless(true);
     pl::Window window;
     if (!window.Create("Vorlane Wingbrawl", o.width, o.height, o.fullscreen)) {
-        std::fprintf(stderr, "vorun: cannot create the window\n");
+        std::fprintf(stderr, "vorun: cannot create the window: %s (--headless runs without a display)\n",
+                     window.Error().c_str());
         return 1;
     }
     if (!setup.empty())
@@ -328,7 +376,8 @@ int main(int argc, char** argv)
         }
         console->Execute("screen %d %d 0", o.width, o.height);
         if (!main.GetScreen()) {
-            std::fprintf(stderr, "vorun: the driver has no %dx%d screen\n", o.width, o.height);
+            std::fprintf(stderr, "vorun: the driver has no %dx%d screen; it has %s\n", o.width, o.height,
+                         ModeList(main.GetDevice()).c_str());
             main.Close();
             return 1;
         }
@@ -348,11 +397,20 @@ int main(int argc, char** argv)
             if (!picture->Load(main.GetTextureBank(), "graphics\\frontend\\featuresscreen", o.splash.c_str()))
                 std::fprintf(stderr, "vorun: no picture %s, the frame stays black\n", o.splash.c_str());
             main.GetRenderHeap()->Link(picture.get(), RENDER_LAYER_1);
+            // The features picture tells the player these keys leave.
+            runner.LeaveOnEscapeOrSpace();
         }
         main.ShowMouseCursor();
         main.SetMousePos(float(o.width) * 0.5f, float(o.height) * 0.5f);
-        for (const std::string& line : o.lines)
-            console->Execute("%s", line.c_str());
+        for (const Options::Line& line : o.lines) {
+            if (line.kind == Options::LineKind::ConsoleLine) {
+                RunCommandLineLine(console, line.text);
+            } else if (!console->Read(line.text.c_str())) {
+                std::fprintf(stderr, "vorun: --exec %s: cannot be read\n", line.text.c_str());
+                main.Close();
+                return 1;
+            }
+        }
         // After the lines: a new screen mode takes the console up.
         if (o.console)
             console->Activate(0.5f);

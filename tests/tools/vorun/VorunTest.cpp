@@ -36,8 +36,8 @@ RunResult Vorun(const TempFolder&, const std::vector<std::string>& args)
 // depend on the rest of the data.
 void MakeDataRoot(const TempFolder& root, bool demo = false)
 {
-    for (const char* name : {"frontend.kp", "Graphics", "demo.kp", "video"}) {
-        if (!demo && (std::string(name) == "demo.kp" || std::string(name) == "video"))
+    for (const char* name : {"frontend.kp", "Graphics", "demo.kp", "video", "Music"}) {
+        if (!demo && (std::string(name) == "demo.kp" || std::string(name) == "video" || std::string(name) == "Music"))
             continue;
         const std::string from = std::string(VO_DATA_DIR) + "/" + name;
         ASSERT_EQ(access(from.c_str(), F_OK), 0) << "the generated data lacks " << from;
@@ -165,6 +165,41 @@ TEST(VorunProgram, TypedConsoleLinesRunAndQuitEnds)
     EXPECT_NE(bad.err.find("NoSuchKey"), std::string::npos) << bad.err;
 }
 
+// The features picture says "Press Escape or Space to leave": with the
+// console closed those keys end the run (the passes counted by the sound
+// each one mixes); with the console open Escape is the console's.
+TEST(VorunProgram, EscapeOrSpaceLeavesTheFeaturesPicture)
+{
+    struct LeaveCase {
+        const char* input;
+        bool console;
+        bool leaves;
+    };
+    const LeaveCase cases[] = {
+        {"press Space", false, true},
+        {"press Escape", false, true},
+        {"press A", false, false},
+        {"press Escape", true, false},
+    };
+    TempFolder scratch, root;
+    ASSERT_TRUE(scratch.Ok() && root.Ok());
+    MakeDataRoot(root);
+    const std::string wav = scratch.File("passes.wav");
+    for (const LeaveCase& c : cases) {
+        std::vector<std::string> args = {"--data", root.Path(), "--headless", "--driver", "gthal", "--frames", "30",
+                                         "--step", "20", "--sound-out", wav, "--input", c.input};
+        if (!c.console)
+            args.push_back("--no-console");
+        RunResult run = Vorun(scratch, args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const size_t passes = Recorded(wav).size() / (2 * 441);
+        if (c.leaves)
+            EXPECT_LT(passes, 5u) << c.input;
+        else
+            EXPECT_EQ(passes, 30u) << c.input << (c.console ? " over the console" : "");
+    }
+}
+
 // Far more frames than a second holds: the wall clock ends the run. Nothing
 // is hosted, so nothing is printed.
 TEST(VorunProgram, SecondsEndARunOfEndlessFrames)
@@ -209,9 +244,18 @@ TEST(VorunProgram, TheHouseSceneIsSeenThroughTheGameCamera)
     ASSERT_EQ(high.size(), close.size());
     EXPECT_GT(Differing(high, close), close.size() / 4);
     EXPECT_EQ(Differing(high, toggled), 0u);
+    // The scene named the Linux way is the same scene.
+    const std::vector<uint32_t> slashed = shoot("slashed.tga", {"glowbox all", "fov 75", "camera 0", "--scene",
+                                                                "Game/Worlds/Dogfights/df_1.ekf"});
+    ASSERT_EQ(slashed.size(), close.size());
+    EXPECT_EQ(Differing(slashed, close), 0u);
     // The viewpoint turns with game time.
     const std::vector<uint32_t> turned = shoot("turned.tga", {"glowbox all", "fov 75", "camera 0", "--spin", "900"});
     EXPECT_GT(Differing(turned, close), close.size() / 4);
+    // ...and keeps turning: five frames later it looks elsewhere again.
+    const std::vector<uint32_t> later =
+        shoot("later.tga", {"glowbox all", "fov 75", "camera 0", "--spin", "900", "--frames", "8"});
+    EXPECT_GT(Differing(later, turned), close.size() / 4);
 
     RunResult bad = Vorun(scratch, {"--data", root.Path(), "--headless", "--driver", "gthal", "--frames", "1",
                                     "--scene", "Game\\Worlds\\Dogfights\\df_1.ekf", "--null", "nowhere"});
@@ -275,6 +319,23 @@ TEST(VorunProgram, ACheatWordPlaysTheHiddenSample)
     };
     const std::vector<int16_t> quiet = record("quiet.wav", "");
     const std::vector<int16_t> cheat = record("cheat.wav", "text mosaic");
+    // The generated music: the first and the last track the game plays are
+    // heard; the one after them is said to be missing.
+    struct TrackCase {
+        int track;
+        bool heard;
+    };
+    for (const TrackCase& c : {TrackCase{2, true}, TrackCase{11, true}, TrackCase{12, false}}) {
+        const std::string wav = scratch.File("music.wav");
+        const std::string line = "cd_play " + std::to_string(c.track);
+        RunResult run = Vorun(scratch, {"--data", root.Path(), "--headless", "--driver", "gthal", "--frames", "10",
+                                        "--step", "40", "--no-console", "--splash", "none", "--sound-out", wav,
+                                        line});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::vector<int16_t> music = Recorded(wav);
+        EXPECT_EQ(std::count_if(music.begin(), music.end(), [](int16_t v) { return v != 0; }) > 10000, c.heard)
+            << line;
+    }
     ASSERT_EQ(quiet.size(), size_t(10 * 882 * 2));
     ASSERT_EQ(cheat.size(), quiet.size());
     EXPECT_EQ(std::count(quiet.begin(), quiet.end(), int16_t(0)), std::ptrdiff_t(quiet.size()));
