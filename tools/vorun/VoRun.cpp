@@ -313,6 +313,12 @@ int main(int argc, char** argv)
         return 1;
     }
     pl::SetDataRoot(root);
+    // An empty or wrong folder would show a black frame and end well.
+    if (!pl::FileExists("Packlist.ini") && !pl::IsDirectory("Graphics")) {
+        std::fprintf(stderr, "vorun: %s holds no game data (no Packlist.ini, no Graphics folder); --data names the data root\n",
+                     root.c_str());
+        return 1;
+    }
 
     // Ctrl-C and a kill end the run as closing the window does. Caught
     // before the window opens: the display's library then leaves them to

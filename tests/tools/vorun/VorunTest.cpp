@@ -3,6 +3,7 @@
 #include "BackgroundProgram.h"
 #include "TempFolder.h"
 #include "drivers/DriverTestUtil.h"
+#include "platform/sys/Path.h"
 #include "tools/ToolRun.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +120,35 @@ TEST(VorunProgram, KeepsTheCommandLineContract)
                                         {{"--port", "1.5"}, "--port"},
                                         {{"--spin", "fast"}, "--spin"}});
     toolrun::ExpectOneLineError(toolrun::Run(VO_VORUN, {"--data"}), 2, {"vorun:", "--data"});
+}
+
+// What a new user gets wrong is said in one line on standard error, and
+// the run ends instead of showing nothing.
+TEST(VorunProgram, MistakesOfTheCommandLineAreExplained)
+{
+    TempFolder scratch, root, empty;
+    ASSERT_TRUE(scratch.Ok() && root.Ok() && empty.Ok());
+    MakeDataRoot(root);
+    struct MistakeCase {
+        std::vector<std::string> args;
+        int status;
+        std::vector<std::string> said;
+    };
+    const MistakeCase cases[] = {
+        {{"--data", empty.Path()}, 1, {"holds no game data", "--data"}},
+        {{"--data", root.Path(), "--exec", scratch.File("none.txt")}, 2, {"--exec", "none.txt", "no such file"}},
+        {{"--data", root.Path(), "--size", "123x45"}, 1, {"no 123x45 screen", "640x480"}},
+        {{"--data", root.Path(), "nosuchcommand 1"}, 0, {"no console command nosuchcommand"}},
+    };
+    for (const MistakeCase& c : cases) {
+        std::vector<std::string> args = {"--headless", "--driver", "gthal", "--frames", "1", "--step", "20"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        RunResult run = Vorun(scratch, args);
+        EXPECT_EQ(run.status, c.status) << c.args.back() << ": " << run.err;
+        for (const std::string& words : c.said)
+            EXPECT_NE(run.err.find(words), std::string::npos) << c.args.back() << ": " << run.err;
+    }
+    EXPECT_FALSE(pl::FileExists((empty.Path() + "/system.ini").c_str())) << "nothing written into a wrong folder";
 }
 
 TEST(VorunProgram, ADriverThatIsNotThereLeavesNoScreenshot)
