@@ -57,10 +57,12 @@ const char* GtGetDriverDirectory()
 
 namespace {
 // Loads the driver module and creates its device, not yet opened on a card;
-// the driver's display name in *name and the module in *loaded. Null (the
-// module closed again) when the file is no driver of this system.
+// the module in *loaded. Null (the module closed again) when the file is no
+// driver of this system, or when its device cannot be made: *name is then
+// null, or the driver's display name in the second case.
 GtDevice* CreateDriver(const char* file, pl::Window* window, const char** name, void** loaded)
 {
+    *name = nullptr;
     if (!IsPlainName(file)) {
         pl::Log("GtDevice: refusing to load the driver \"%s\": not a file of the driver folder",
                 file ? file : "(null)");
@@ -70,9 +72,9 @@ GtDevice* CreateDriver(const char* file, pl::Window* window, const char** name, 
     if (!module)
         return nullptr;
     auto* version = static_cast<const int32_t*>(pl::ModuleSymbol(module, "dllVer"));
-    *name = static_cast<const char*>(pl::ModuleSymbol(module, "dllName"));
+    auto* driverName = static_cast<const char*>(pl::ModuleSymbol(module, "dllName"));
     auto create = reinterpret_cast<GtDllCreate>(pl::ModuleSymbol(module, "dllCreate"));
-    if (!version || !*name || !create) {
+    if (!version || !driverName || !create) {
         pl::ModuleClose(module);
         return nullptr;
     }
@@ -80,16 +82,26 @@ GtDevice* CreateDriver(const char* file, pl::Window* window, const char** name, 
         char text[256];
         std::snprintf(text, sizeof text,
                       "There was an error loading the %s driver (%s)\nVersion mismatch - driver: %d, system: %d\n",
-                      *name, file, int(*version), int(GT_DLL_VERSION));
+                      driverName, file, int(*version), int(GT_DLL_VERSION));
         ShowFailure(text);
         pl::ModuleClose(module);
         return nullptr;
     }
+    *name = driverName;
     GtDevice* device = create(module, window);
     if (!device)
         pl::ModuleClose(module);
     *loaded = module;
     return device;
+}
+
+void ShowOpenFailure(const char* name, const char* file)
+{
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "There was an error starting the %s driver (%s)\nOpen failed - Please check device and screen settings!\n",
+                  name, file);
+    ShowFailure(text);
 }
 } // namespace
 
@@ -98,15 +110,14 @@ GtDevice* GtOpenDevice(const char* file, pl::Window* window, const char* card)
     const char* name = nullptr;
     void* module = nullptr;
     GtDevice* device = CreateDriver(file, window, &name, &module);
-    if (!device)
+    if (!device) {
+        if (name)
+            ShowOpenFailure(name, file);
         return nullptr;
+    }
     if (device->Open(card))
         return device;
-    char text[256];
-    std::snprintf(text, sizeof text,
-                  "There was an error starting the %s driver (%s)\nOpen failed - Please check device and screen settings!\n",
-                  name, file);
-    ShowFailure(text);
+    ShowOpenFailure(name, file);
     delete device;
     pl::ModuleClose(module);
     return nullptr;
