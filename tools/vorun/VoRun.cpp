@@ -48,6 +48,7 @@ struct Options {
     std::string data;
     std::string driver;
     int width = 640, height = 480;
+    bool sizeGiven = false; // else the setup's display mode
     bool headless = false;
     bool fullscreen = false;
     int frames = -1;
@@ -80,7 +81,8 @@ const char kUsage[] =
     "run in order once the framework is open (after \"screen W H 0\").\n"
     "  --data DIR       the data root (default: ../data beside vorun)\n"
     "  --driver NAME    the render driver the setup chooses: gtglide or gthal\n"
-    "  --size WxH       the screen mode (default 640x480)\n"
+    "  --size WxH       the screen mode (default: the setup's display mode, or\n"
+    "                   640x480)\n"
     "  --fullscreen     the whole display instead of a window\n"
     "  --headless       no window on the display (also VO_HEADLESS=1)\n"
     "  --exec FILE      console lines from FILE, in order with the LINEs\n"
@@ -141,8 +143,9 @@ bool Parse(cli::CommandLine& cl, Options& o)
         else if (cl.Is("--exec")) {
             if (cl.Text(&value))
                 o.lines.push_back({Options::LineKind::File, value});
-        } else if (cl.Is("--size"))
-            cl.Size(&o.width, &o.height, 16, 4096);
+        } else if (cl.Is("--size")) {
+            o.sizeGiven = cl.Size(&o.width, &o.height, 16, 4096);
+        }
         else if (cl.Is("--frames")) {
             if (cl.Int(&frames, 0, 2000000000))
                 o.frames = frames;
@@ -379,6 +382,16 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "vorun: %s\n", error.c_str());
             else
                 std::printf("%s: %d frames shown\n", o.movie.c_str(), shown);
+        }
+        // The mode chosen in the setup dialog, unless the command line
+        // names one.
+        if (!o.sizeGiven) {
+            const int w = console->GetValueVariable("ingame_screen_width");
+            const int h = console->GetValueVariable("ingame_screen_height");
+            if (w > 0 && h > 0) {
+                o.width = w;
+                o.height = h;
+            }
         }
         console->Execute("screen %d %d 0", o.width, o.height);
         if (!main.GetScreen()) {

@@ -151,6 +151,36 @@ TEST(VorunProgram, MistakesOfTheCommandLineAreExplained)
     EXPECT_FALSE(pl::FileExists((empty.Path() + "/system.ini").c_str())) << "nothing written into a wrong folder";
 }
 
+// The display mode chosen in the setup (kept in system.ini) is the one
+// shown, unless --size names another.
+TEST(VorunProgram, TheSetupsDisplayModeIsUsed)
+{
+    TempFolder scratch, root;
+    ASSERT_TRUE(scratch.Ok() && root.Ok());
+    MakeDataRoot(root);
+    const std::string ini = "[Direct3D.Vorlane Software Rasterizer]\nscreen_width=800\nscreen_height=600\n"
+                            "screen_depth=16\n[Direct3D]\ndevice_card=Vorlane Software Rasterizer\n";
+    struct ModeCase {
+        std::vector<std::string> size;
+        int width, height;
+    };
+    const ModeCase cases[] = {{{}, 800, 600}, {{"--size", "640x480"}, 640, 480}};
+    for (const ModeCase& c : cases) {
+        ASSERT_NE(root.Write("system.ini", std::vector<unsigned char>(ini.begin(), ini.end())), "");
+        const std::string shot = scratch.File("mode.tga");
+        std::vector<std::string> args = {"--data", root.Path(), "--headless", "--driver", "gthal", "--frames", "1",
+                                         "--shot", shot};
+        args.insert(args.end(), c.size.begin(), c.size.end());
+        RunResult run = Vorun(scratch, args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::vector<uint32_t> frame;
+        int w = 0, h = 0;
+        ASSERT_TRUE(drivertest::ReadTga(shot, frame, &w, &h));
+        EXPECT_EQ(w, c.width);
+        EXPECT_EQ(h, c.height);
+    }
+}
+
 TEST(VorunProgram, ADriverThatIsNotThereLeavesNoScreenshot)
 {
     TempFolder scratch, root;
