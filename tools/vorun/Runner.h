@@ -64,6 +64,8 @@ private:
     };
 
     void Input();
+    // A windowed cursor: to where the system's pointer was reported.
+    void FollowPointer();
     void Joystick();
     void Key(uint8_t code, bool down, uint32_t time);
     void Advance();

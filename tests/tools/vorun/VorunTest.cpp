@@ -260,6 +260,42 @@ TEST(VorunProgram, EscapeOrSpaceLeavesTheFeaturesPicture)
     }
 }
 
+// In a window the cursor stands where the system's pointer stands (its
+// relative moves then count no more); without a pointer the mouse's
+// relative steps move it.
+TEST(VorunProgram, InAWindowTheCursorFollowsThePointer)
+{
+    struct PointerCase {
+        const char* input;
+        int x, y; // where the cursor's tip is drawn
+    };
+    const PointerCase cases[] = {
+        {"pointer 100 120", 100, 120},
+        {"pointer 100 120; move 50 50", 100, 120},
+        {"pointer 0 0", 0, 0},
+        {"move 10 0", 330, 240}, // a step of 10 goes 10 x 10 x 0.1 pixels
+    };
+    TempFolder scratch, root;
+    ASSERT_TRUE(scratch.Ok() && root.Ok());
+    MakeDataRoot(root);
+    for (const PointerCase& c : cases) {
+        const std::string shot = scratch.File("pointer.tga");
+        RunResult run = Vorun(scratch, {"--data", root.Path(), "--headless", "--driver", "gthal", "--frames", "2",
+                                        "--step", "20", "--no-console", "--splash", "none", "--shot", shot, "--input",
+                                        c.input});
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::vector<uint32_t> frame;
+        int w = 0, h = 0;
+        ASSERT_TRUE(drivertest::ReadTga(shot, frame, &w, &h));
+        ASSERT_EQ(w, 640);
+        // The cursor's white inside, just below its tip.
+        EXPECT_EQ(frame[size_t(c.y + 6) * 640 + size_t(c.x + 2)] & 0xFFFFFFu, 0xFFFFFFu) << c.input;
+        if (c.x != 320 || c.y != 240) {
+            EXPECT_EQ(frame[size_t(240 + 6) * 640 + size_t(320 + 2)] & 0xFFFFFFu, 0u) << c.input;
+        }
+    }
+}
+
 // Far more frames than a second holds: the wall clock ends the run. Nothing
 // is hosted, so nothing is printed.
 TEST(VorunProgram, SecondsEndARunOfEndlessFrames)
