@@ -59,10 +59,11 @@ namespace {
 // Loads the driver module and creates its device, not yet opened on a card;
 // the module in *loaded. Null (the module closed again) when the file is no
 // driver of this system, or when its device cannot be made: *name is then
-// null, or the driver's display name in the second case.
-GtDevice* CreateDriver(const char* file, pl::Window* window, const char** name, void** loaded)
+// empty, or a copy of the driver's display name in the second case (the
+// module's own text goes with the module).
+GtDevice* CreateDriver(const char* file, pl::Window* window, std::string* name, void** loaded)
 {
-    *name = nullptr;
+    name->clear();
     if (!IsPlainName(file)) {
         pl::Log("GtDevice: refusing to load the driver \"%s\": not a file of the driver folder",
                 file ? file : "(null)");
@@ -95,23 +96,23 @@ GtDevice* CreateDriver(const char* file, pl::Window* window, const char** name, 
     return device;
 }
 
-void ShowOpenFailure(const char* name, const char* file)
+void ShowOpenFailure(const std::string& name, const char* file)
 {
     char text[256];
     std::snprintf(text, sizeof text,
                   "There was an error starting the %s driver (%s)\nOpen failed - Please check device and screen settings!\n",
-                  name, file);
+                  name.c_str(), file);
     ShowFailure(text);
 }
 } // namespace
 
 GtDevice* GtOpenDevice(const char* file, pl::Window* window, const char* card)
 {
-    const char* name = nullptr;
+    std::string name;
     void* module = nullptr;
     GtDevice* device = CreateDriver(file, window, &name, &module);
     if (!device) {
-        if (name)
+        if (!name.empty())
             ShowOpenFailure(name, file);
         return nullptr;
     }
@@ -125,7 +126,7 @@ GtDevice* GtOpenDevice(const char* file, pl::Window* window, const char* card)
 
 bool GtEnumDriverCards(const char* file, GtCardCallback callback, void* user)
 {
-    const char* name = nullptr;
+    std::string name;
     void* module = nullptr;
     GtDevice* device = CreateDriver(file, nullptr, &name, &module);
     if (!device)
