@@ -7,7 +7,7 @@
 #include "ek/render/GtTextureBank.h"
 #include "platform/sys/Module.h"
 #include "platform/sys/NoCase.h"
-#include "voengine/core/NfConsole.h"
+#include "voengine/core/console/NfConsole.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -2,8 +2,8 @@
 // history and the log, line input with Tab completion, and "user.ini".
 #include "voengine/core/CoreTestKit.h"
 #include "TempFolder.h"
-#include "voengine/core/NfConsole.h"
-#include "voengine/core/NfConsoleCommand.h"
+#include "voengine/core/console/NfConsole.h"
+#include "voengine/core/console/NfConsoleCommand.h"
 #include "platform/sys/Path.h"
 
 #include <gtest/gtest.h>
