@@ -96,6 +96,11 @@ protected:
 // mismatch or a failed open is also shown in a message box.
 GtDevice* GtOpenDevice(const char* file, pl::Window* window, const char* card);
 
+// Calls callback(card name, user) for every card the driver module file
+// offers, as its device lists them, without opening any. False when the
+// file is no driver or its device lists no cards.
+bool GtEnumDriverCards(const char* file, GtCardCallback callback, void* user);
+
 // Calls callback(lower-case file name, driver name, user) for every usable
 // driver module of the driver folder, until it returns false. False when the
 // folder holds no driver module.

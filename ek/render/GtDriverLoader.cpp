@@ -55,8 +55,15 @@ const char* GtGetDriverDirectory()
     return programDir.c_str();
 }
 
-GtDevice* GtOpenDevice(const char* file, pl::Window* window, const char* card)
+namespace {
+// Loads the driver module and creates its device, not yet opened on a card;
+// the module in *loaded. Null (the module closed again) when the file is no
+// driver of this system, or when its device cannot be made: *name is then
+// empty, or a copy of the driver's display name in the second case (the
+// module's own text goes with the module).
+GtDevice* CreateDriver(const char* file, pl::Window* window, std::string* name, void** loaded)
 {
+    name->clear();
     if (!IsPlainName(file)) {
         pl::Log("GtDevice: refusing to load the driver \"%s\": not a file of the driver folder",
                 file ? file : "(null)");
@@ -66,9 +73,9 @@ GtDevice* GtOpenDevice(const char* file, pl::Window* window, const char* card)
     if (!module)
         return nullptr;
     auto* version = static_cast<const int32_t*>(pl::ModuleSymbol(module, "dllVer"));
-    auto* name = static_cast<const char*>(pl::ModuleSymbol(module, "dllName"));
+    auto* driverName = static_cast<const char*>(pl::ModuleSymbol(module, "dllName"));
     auto create = reinterpret_cast<GtDllCreate>(pl::ModuleSymbol(module, "dllCreate"));
-    if (!version || !name || !create) {
+    if (!version || !driverName || !create) {
         pl::ModuleClose(module);
         return nullptr;
     }
@@ -76,22 +83,62 @@ GtDevice* GtOpenDevice(const char* file, pl::Window* window, const char* card)
         char text[256];
         std::snprintf(text, sizeof text,
                       "There was an error loading the %s driver (%s)\nVersion mismatch - driver: %d, system: %d\n",
-                      name, file, int(*version), int(GT_DLL_VERSION));
+                      driverName, file, int(*version), int(GT_DLL_VERSION));
         ShowFailure(text);
         pl::ModuleClose(module);
         return nullptr;
     }
+    *name = driverName;
     GtDevice* device = create(module, window);
-    if (device && device->Open(card))
-        return device;
+    if (!device)
+        pl::ModuleClose(module);
+    *loaded = module;
+    return device;
+}
+
+void ShowOpenFailure(const std::string& name, const char* file)
+{
     char text[256];
     std::snprintf(text, sizeof text,
                   "There was an error starting the %s driver (%s)\nOpen failed - Please check device and screen settings!\n",
-                  name, file);
+                  name.c_str(), file);
     ShowFailure(text);
+}
+} // namespace
+
+GtDevice* GtOpenDevice(const char* file, pl::Window* window, const char* card)
+{
+    std::string name;
+    void* module = nullptr;
+    GtDevice* device = CreateDriver(file, window, &name, &module);
+    if (!device) {
+        if (!name.empty())
+            ShowOpenFailure(name, file);
+        return nullptr;
+    }
+    if (device->Open(card))
+        return device;
+    ShowOpenFailure(name, file);
     delete device;
     pl::ModuleClose(module);
     return nullptr;
+}
+
+bool GtEnumDriverCards(const char* file, GtCardCallback callback, void* user)
+{
+    std::string name;
+    void* module = nullptr;
+    GtDevice* device = CreateDriver(file, nullptr, &name, &module);
+    if (!device)
+        return false;
+    const bool listed = device->EnumCards(callback, user);
+    // Release closes the module the device keeps; one that keeps none
+    // leaves it to us.
+    const bool keepsModule = device->module != nullptr;
+    device->Release(nullptr);
+    if (!keepsModule)
+        pl::ModuleClose(module);
+    return listed;
 }
 
 bool GtEnumDevices(GtDeviceCallback callback, void* user)

@@ -140,8 +140,10 @@ Result DirectDrawImpl::SetDisplayMode(uint32_t w, uint32_t h, uint32_t bits, uin
         savedHeight = window->GetHeight();
         savedFullscreen = window->IsFullscreen();
     }
+    // The mode is the window's client size. Whether it fills the display
+    // is the window's own choice (the program's --fullscreen), not the
+    // exclusive mode's: a windowed game stays in its window.
     window->SetSize(int(w), int(h));
-    window->SetFullscreen(true);
     modeSet = true;
     modeWidth = w;
     modeHeight = h;

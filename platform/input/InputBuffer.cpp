@@ -85,12 +85,31 @@ void InputBuffer::SetJoystick(bool attached, bool forceFeedback)
     m_joyState = JoystickState();
 }
 
+void InputBuffer::Pointer(int32_t x, int32_t y)
+{
+    m_pointerX = x;
+    m_pointerY = y;
+    m_pointerMoved = true;
+    m_hasPointer = true;
+}
+
+bool InputBuffer::TakePointer(int32_t* x, int32_t* y)
+{
+    if (!m_pointerMoved)
+        return false;
+    m_pointerMoved = false;
+    *x = m_pointerX;
+    *y = m_pointerY;
+    return true;
+}
+
 void InputBuffer::Clear()
 {
     m_keys.clear();
     m_mouse.clear();
     m_chars.clear();
     m_keysLost = m_mouseLost = false;
+    m_pointerMoved = false;
     for (bool& d : m_down)
         d = false;
 }

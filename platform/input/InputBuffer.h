@@ -54,6 +54,14 @@ public:
     void MouseMove(uint32_t axis, int32_t step, uint32_t time);
     void MouseButton(int button, bool down, uint32_t time);
     void Character(uint32_t character);
+    // Where the system's pointer stands in a window, in the window's
+    // pixels: the latest position wins. A windowed game's cursor follows
+    // it instead of the relative moves.
+    void Pointer(int32_t x, int32_t y);
+    // The position reported since the last call; false when none was.
+    bool TakePointer(int32_t* x, int32_t* y);
+    // Whether a pointer position was ever reported.
+    bool HasPointer() const { return m_hasPointer; }
 
     // The oldest waiting item, taken out; false when none waits. overflowed
     // (optional) tells whether items were lost since the previous read.
@@ -83,6 +91,9 @@ private:
     bool m_keysLost = false;
     bool m_mouseLost = false;
     bool m_down[256] = {};
+    int32_t m_pointerX = 0, m_pointerY = 0;
+    bool m_pointerMoved = false;
+    bool m_hasPointer = false;
     bool m_joystick = false;
     bool m_forceFeedback = false;
     JoystickState m_joyState;

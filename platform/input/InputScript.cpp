@@ -127,6 +127,12 @@ bool InputScript::RunLine(const char* line, std::string* error)
         m_target->MouseMove(kMouseY, int32_t(m), m_now);
         return true;
     }
+    if (is("pointer", 2)) {
+        if (!Number(words[1], 0, 100000, &n) || !Number(words[2], 0, 100000, &m))
+            return Fail(error, "pointer: the position must be whole numbers of 0 or more");
+        m_target->Pointer(int32_t(n), int32_t(m));
+        return true;
+    }
     if (is("button", 2) || is("click", 1)) {
         if (!Number(words[1], 0, kMouseButtons - 1, &n))
             return Fail(error, verb + ": button \"" + words[1] + "\" is not 0 to 3");

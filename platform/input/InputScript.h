@@ -10,6 +10,7 @@
 //   press <key>              down, then up
 //   text <characters>        typed characters (the rest of the line)
 //   move <dx> <dy>           the mouse, in mouse units
+//   pointer <x> <y>          the system pointer at a pixel of the window
 //   button <n> down|up       mouse button 0 to 3
 //   click <n>                down, then up
 //   wheel <steps>            wheel notches (120 units each)

@@ -94,6 +94,7 @@ void SdlInput::HandleEvent(const void* sdlEvent)
     case SDL_MOUSEMOTION:
         m_target->MouseMove(kMouseX, e.motion.xrel, now);
         m_target->MouseMove(kMouseY, e.motion.yrel, now);
+        m_target->Pointer(e.motion.x, e.motion.y);
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {

@@ -220,6 +220,13 @@ bool Window::SetFullscreen(bool on)
     return true;
 }
 
+void Window::ShowSystemPointer(bool shown)
+{
+    // SDL shows or hides the pointer over its windows only.
+    if (sdl_)
+        SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}
+
 void Window::SetTitle(const char* title)
 {
     if (sdl_)

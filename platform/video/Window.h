@@ -62,6 +62,9 @@ public:
     bool IsFullscreen() const { return fullscreen_; }
     bool SetFullscreen(bool on);
     void SetTitle(const char* title);
+    // The system's pointer over the window: a game that draws its own
+    // cursor hides it.
+    void ShowSystemPointer(bool shown);
 
     // Shows a frame: width x height pixels, pitch in pixels. A frame of
     // another size than the window is scaled to fill it.

@@ -77,6 +77,9 @@ Archive MakeArchive()
 struct Corruption {
     const char* what;
     std::function<void(Archive&)> apply;
+    // Part of the refusal's reason, when the damage has one check of its
+    // own (an earlier check must not hide it); null: any reason.
+    const char* reason = nullptr;
 };
 
 TEST(KivpackCorrupt, DamagedArchivesOpenEmpty)
@@ -94,13 +97,15 @@ TEST(KivpackCorrupt, DamagedArchivesOpenEmpty)
         {"file table offset wraps", [](Archive& a) { Set32(a.bytes, 28, 0xfffffff0u); }},
         {"file table size huge", [](Archive& a) { Set32(a.bytes, 24, 0xfffffff0u); }},
         {"file name outside the pool",
-         [](Archive& a) { Set32(a.bytes, a.File("plain.txt") + 4, a.poolSize + 5); }},
+         [](Archive& a) { Set32(a.bytes, a.File("plain.txt") + 4, a.poolSize + 5); }, "name outside the string pool"},
+        {"file name starting at the pool's end",
+         [](Archive& a) { Set32(a.bytes, a.File("plain.txt") + 4, a.poolSize); }, "name outside the string pool"},
         {"directory name outside the pool",
-         [](Archive& a) { Set32(a.bytes, a.Dir("dir") + 4, 0xffffffffu); }},
+         [](Archive& a) { Set32(a.bytes, a.Dir("dir") + 4, 0xffffffffu); }, "name outside the string pool"},
         {"name not terminated in the pool",
-         [](Archive& a) { a.bytes[a.pool + a.poolSize - 1] = 'x'; }},
+         [](Archive& a) { a.bytes[a.pool + a.poolSize - 1] = 'x'; }, "name outside the string pool"},
         {"directory run longer than the file table",
-         [](Archive& a) { Set32(a.bytes, a.Dir("dir") + 16, a.fileCount + 1); }},
+         [](Archive& a) { Set32(a.bytes, a.Dir("dir") + 16, a.fileCount + 1); }, "file run outside the file table"},
         {"directory run past the file table",
          [](Archive& a) { Set32(a.bytes, a.Dir("dir") + 20, a.fileCount * 24); }},
         {"directory run not on a record",
@@ -117,7 +122,8 @@ TEST(KivpackCorrupt, DamagedArchivesOpenEmpty)
          [](Archive& a) { Set32(a.bytes, a.File("runs.bin") + 12, 0x7fffffffu); }},
         {"truncated file", [](Archive& a) { a.bytes.resize(a.bytes.size() - 10); }},
         {"file hash does not match its name",
-         [](Archive& a) { Set32(a.bytes, a.File("plain.txt"), Get32(a.bytes, a.File("plain.txt")) + 1); }},
+         [](Archive& a) { Set32(a.bytes, a.File("plain.txt"), Get32(a.bytes, a.File("plain.txt")) + 1); },
+         "stored hash does not match"},
         {"directory hash does not match its path",
          [](Archive& a) { Set32(a.bytes, a.Dir("dir"), Get32(a.bytes, a.Dir("dir")) ^ 0x100u); }},
     };
@@ -133,6 +139,9 @@ TEST(KivpackCorrupt, DamagedArchivesOpenEmpty)
         EXPECT_EQ(package->Open("dir\\plain.txt", &start, &end), nullptr) << c.what;
         ASSERT_EQ(log.Lines().size(), 1u) << c.what;
         EXPECT_EQ(log.Lines()[0].rfind("KpPackage: bad.kp: ", 0), 0u) << log.Lines()[0];
+        if (c.reason) {
+            EXPECT_NE(log.Lines()[0].find(c.reason), std::string::npos) << c.what << ": " << log.Lines()[0];
+        }
         {
             KpFile file("dir\\plain.txt", package, KPFILE_NORMAL);
             EXPECT_FALSE(file.IsValid());

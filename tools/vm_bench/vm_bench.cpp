@@ -113,6 +113,7 @@ int main(int argc, char** argv)
         return 1;
     }
     database.SetInstructionBudget(0);
+    database.SetTimeBudget(0);
     double loopRate = 0, callRate = 0, luaLoop = 0, luaCalls = 0;
     bool lua = true;
     for (int round = 0; round < kRounds; ++round) {

@@ -15,7 +15,7 @@ struct VoccOptions {
     std::string object; // "" = the newest object with that event
     double seconds = 10.0;
     double step = 0.05;
-    long long budget = 1000000;
+    long long budget = 0; // as the game: only the time a run takes is limited
     bool quiet = false;
     bool help = false;
 };

@@ -48,9 +48,11 @@ GuiDemoDialog::GuiDemoDialog(float x, float y) : VoWindow(x, y, 456, 330, 1, nul
     m_name->SetSize(EkCoord2d(120, 16));
     m_name->SetText("Pilot");
     new GadCheckbox(200, 4, "Sound", nullptr, me, this);
-    new GadCheckbox(0, 0, "Easy", &m_level, me, this);
+    auto* easy = new GadCheckbox(0, 0, "Easy", &m_level, me, this);
     new GadCheckbox(0, 1, "Hard", &m_level, me, this);
-    m_level.SetState(m_level.GetFirstButton(), true);
+    // The group keeps its newest button first: the easy level is chosen by
+    // name, not by place.
+    m_level.SetState(easy, true);
     m_score = new GadCounter(0, 5, 390, 8, nullptr, me);
     m_score->Count(1940);
 
@@ -63,9 +65,11 @@ GuiDemoDialog::GuiDemoDialog(float x, float y) : VoWindow(x, y, 456, 330, 1, nul
         new GadText(name, m_list);
     m_list->Select(nullptr, true);
 
-    auto* about = new GadTextbox(kAbout, 164, 52, 140, 96, me, this);
-    about->SetWindowStyle(0);
+    // Framed like the list, so that its scroll bar has a place: the text
+    // has more lines than the box shows.
+    auto* about = new GadTextbox(kAbout, 150, 52, 130, 96, me, this);
     about->SetFillColor(EkColorInt(0x3F000000u));
+    about->SetVertiScrollbar(new GadVertiDragbar(0, 0, 96, about->GetHandle(), about));
 
     auto* arrows = new GadImageListbox(322, 52, 40, 96, this, me);
     arrows->SetDynamicScale(false);
@@ -78,7 +82,10 @@ GuiDemoDialog::GuiDemoDialog(float x, float y) : VoWindow(x, y, 456, 330, 1, nul
     speed->SetSteps(11);
     speed->SetValue(0.5f);
     new GadGfxButton(236, 160, nullptr, me, this);
-    new GadScene(300, 160, 146, 50, me, this);
+    // An aircraft of the demo data turns up in the scene view when the
+    // data has it.
+    auto* view = new GadScene(300, 160, 146, 50, me, this);
+    view->AddObject("Graphics\\Models\\AcBf109\\AcBf109.ekf", "Graphics\\Models\\AcBf109\\Textures", nullptr);
 
     // Tabbed pages below: the files of the font folder and found servers.
     auto* tabsArea = new VoWindow(4, 222, 448, 72, 0, nullptr, me);
@@ -114,6 +121,8 @@ GuiDemoDialog::GuiDemoDialog(float x, float y) : VoWindow(x, y, 456, 330, 1, nul
 
     m_status = new GadText("Ready.", 316, 306, nullptr, me);
     m_status->SetColor(EkColorInt(0xFFFFE08Au));
+    // Up to the frame's inner edge: longer reports show their front.
+    m_status->RestrictWidth(float(456 - 316 - 4));
 }
 
 GuiDemoDialog::~GuiDemoDialog() = default;

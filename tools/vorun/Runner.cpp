@@ -1,5 +1,6 @@
 #include "Runner.h"
 
+#include "ek/render/GtScreen.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/cdaudio/CdAudio.h"
 #include "platform/input/Haptic.h"
@@ -14,6 +15,7 @@
 #include "voengine/core/sound/NfSoundDevice.h"
 #include "voengine/core/console/VoCheat.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace vorun {
@@ -39,8 +41,11 @@ Runner::Runner(NfMain* main, pl::Window* window, int stepMs)
     c->AddCommand("log_play", this, kLogPlay, false);
     c->AddVariable("ingame", NFVAR_BOOLEAN, nullptr, 0, false, false);
     c->Execute("set timescale 1.000");
-    if (m_window)
+    if (m_window) {
         m_window->SetEventHandler(&pl::SdlInput::EventHandler, &m_sdl);
+        // The game draws its own cursor.
+        m_window->ShowSystemPointer(false);
+    }
     m_sdl.OpenJoystick();
     main->FfSetCallback(&m_feedback);
 }
@@ -48,8 +53,10 @@ Runner::Runner(NfMain* main, pl::Window* window, int stepMs)
 Runner::~Runner()
 {
     m_main->FfSetCallback(nullptr);
-    if (m_window)
+    if (m_window) {
         m_window->SetEventHandler(nullptr, nullptr);
+        m_window->ShowSystemPointer(true);
+    }
     if (NfConsole* c = m_main->GetConsole()) {
         for (const char* name : {"quit", "invoke_update", "time_reset", "time_scale", "log_play"})
             c->DelCommand(name);
@@ -101,6 +108,8 @@ void Runner::Key(uint8_t code, bool down, uint32_t time)
             console->Input(code, true);
         } else if (code == pl::key::Grave) {
             console->Activate(0.5f);
+        } else if (m_leaveKeys && (code == pl::key::Escape || code == pl::key::Space)) {
+            m_quit = true;
         }
     }
     InputEvent e;
@@ -195,7 +204,14 @@ void Runner::Input()
     pl::InputItem item;
     while (m_input.NextKey(&item))
         Key(uint8_t(item.offset), (item.data & pl::kPressed) != 0, item.time);
+    // In a window the cursor stands where the system's pointer stands, so
+    // that clicks land where the player points; full screen (or without a
+    // pointer) it moves by the mouse's relative steps.
+    const bool followPointer = m_input.HasPointer() && !(m_window && m_window->IsFullscreen());
+    FollowPointer();
     while (m_input.NextMouse(&item)) {
+        if (followPointer && (item.offset == pl::kMouseX || item.offset == pl::kMouseY))
+            continue;
         InputEvent e;
         e.time = item.time;
         if (item.offset >= pl::kMouseButton0) {
@@ -207,6 +223,29 @@ void Runner::Input()
         }
         m_main->Input(&e);
     }
+}
+
+void Runner::FollowPointer()
+{
+    int32_t x = 0, y = 0;
+    if (!m_input.TakePointer(&x, &y) || (m_window && m_window->IsFullscreen()))
+        return;
+    GtScreen* screen = m_main->GetScreen();
+    if (!screen)
+        return;
+    // Window pixels to screen pixels: a screen of another size is scaled
+    // to fill the window.
+    const int ww = m_window && m_window->GetWidth() > 0 ? m_window->GetWidth() : screen->width;
+    const int wh = m_window && m_window->GetHeight() > 0 ? m_window->GetHeight() : screen->height;
+    const float sx = std::clamp(float(x) * float(screen->width) / float(ww), 0.0f, float(screen->width - 1));
+    const float sy = std::clamp(float(y) * float(screen->height) / float(wh), 0.0f, float(screen->height - 1));
+    m_main->SetMousePos(sx, sy);
+    // A move of no length: the windows under the cursor hear of it.
+    InputEvent e;
+    e.time = pl::InputTime();
+    e.kind = INPUT_MOUSE_X;
+    e.code = 0;
+    m_main->Input(&e);
 }
 
 void Runner::Advance()

@@ -37,6 +37,9 @@ public:
     // (the window closed, "quit", or a quit signal).
     bool Pass();
     bool IsQuitting() const { return m_quit; }
+    // While a picture that says so is shown: Escape or Space pressed with
+    // the console closed ends the program.
+    void LeaveOnEscapeOrSpace() { m_leaveKeys = true; }
     // The milliseconds the last pass moved the clocks on.
     int64_t GetLastStep() const { return m_lastStep; }
     // The sound device's mixer plays only when told (an offline
@@ -61,6 +64,8 @@ private:
     };
 
     void Input();
+    // A windowed cursor: to where the system's pointer was reported.
+    void FollowPointer();
     void Joystick();
     void Key(uint8_t code, bool down, uint32_t time);
     void Advance();
@@ -81,6 +86,7 @@ private:
     float m_timeScale = 1.0f;
     uint64_t m_frames = 0;
     bool m_quit = false;
+    bool m_leaveKeys = false;
     int m_depth = 0;
 };
 

@@ -14,6 +14,9 @@
 #include "voengine/core/session/NfPlayer.h"
 #include "voengine/core/session/NfServer.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace vorun {
 
 void ViewPoint::ProcessEvent(NfEvent* event)
@@ -59,6 +62,9 @@ NfTypeInstance* ViewPointType::CreateInstance(NfUIDHeap* heap, NfMain* main)
 SceneMission::SceneMission(NfMain* main, GtTextureBank* bank, const char* scene, const char* null)
     : NfMission(main, nullptr), m_textures(bank), m_scenePath(scene ? scene : ""), m_null(null ? null : "")
 {
+    // Names in packages are written with '\'; a name typed the Linux way
+    // means the same file.
+    std::replace(m_scenePath.begin(), m_scenePath.end(), '/', '\\');
 }
 
 SceneMission::~SceneMission()
@@ -125,13 +131,16 @@ bool SceneMission::Load()
     return true;
 }
 
-void SceneMission::Refresh(int64_t now)
+void SceneMission::Refresh(int64_t elapsed)
 {
     if (!m_view || m_spin == 0.0f)
         return;
+    // Kept within one turn, so that long runs lose no precision.
+    constexpr double kTurn = 2.0 * 3.14159265358979323846;
+    m_turned = std::fmod(m_turned + double(m_spin) * kTurn / 360.0 * double(elapsed) * 0.001, kTurn);
     EkAxisRot angles;
     angles.FromMatrixRot(m_base);
-    angles.y += m_spin * 3.14159265f / 180.0f * float(double(now) * 0.001);
+    angles.y += float(m_turned);
     m_view->rot.FromAxisRot(angles);
 }
 

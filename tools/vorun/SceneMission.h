@@ -7,7 +7,7 @@
 // in a game).
 #include "ek/render/GtTextureGroup.h"
 #include "ek/scene/EkMatrixRot.h"
-#include "voengine/core/NfMission.h"
+#include "voengine/mission/NfMission.h"
 #include "voengine/core/types/NfType.h"
 #include "voengine/objects/VoVehicle.h"
 
@@ -69,7 +69,8 @@ public:
     void SetSpin(float degreesPerSecond) { m_spin = degreesPerSecond; }
     const std::string& GetError() const { return m_error; }
 
-    void Refresh(int64_t now) override;
+    // Turns the viewpoint by the spin over the elapsed milliseconds.
+    void Refresh(int64_t elapsed) override;
     void ProcessEvent(NfEvent*) override {}
 
 private:
@@ -83,6 +84,7 @@ private:
     ViewPoint* m_view = nullptr;
     EkMatrixRot m_base;
     float m_spin = 0.0f;
+    double m_turned = 0.0; // radians about the vertical so far
 };
 
 } // namespace vorun

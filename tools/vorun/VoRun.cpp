@@ -17,6 +17,7 @@
 
 #include "ek/render/GtDevice.h"
 #include "ek/render/GtFormat.h"
+#include "ek/render/GtResolution.h"
 #include "ek/render/GtScreen.h"
 #include "ek/render/GtTga.h"
 #include "platform/audio/AudioMixer.h"
@@ -27,11 +28,13 @@
 #include "platform/sys/QuitSignal.h"
 #include "platform/video/Window.h"
 #include "voengine/core/console/NfConsole.h"
+#include "voengine/core/console/NfConsoleLine.h"
 #include "voengine/core/root/NfMain.h"
 #include "voengine/core/root/NfProgress.h"
 #include "voengine/core/root/NfRenderHeap.h"
 #include "voengine/core/session/NfServer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,6 +48,7 @@ struct Options {
     std::string data;
     std::string driver;
     int width = 640, height = 480;
+    bool sizeGiven = false; // else the setup's display mode
     bool headless = false;
     bool fullscreen = false;
     int frames = -1;
@@ -62,8 +66,13 @@ struct Options {
     std::string input;
     std::string movie;
     std::string soundOut;
-    // Console lines and "exec" lines, in command-line order.
-    std::vector<std::string> lines;
+    // Console lines and files of them, in command-line order.
+    enum class LineKind { ConsoleLine, File };
+    struct Line {
+        LineKind kind;
+        std::string text; // the line, or the file's name
+    };
+    std::vector<Line> lines;
 };
 
 const char kUsage[] =
@@ -72,7 +81,8 @@ const char kUsage[] =
     "run in order once the framework is open (after \"screen W H 0\").\n"
     "  --data DIR       the data root (default: ../data beside vorun)\n"
     "  --driver NAME    the render driver the setup chooses: gtglide or gthal\n"
-    "  --size WxH       the screen mode (default 640x480)\n"
+    "  --size WxH       the screen mode (default: the setup's display mode, or\n"
+    "                   640x480)\n"
     "  --fullscreen     the whole display instead of a window\n"
     "  --headless       no window on the display (also VO_HEADLESS=1)\n"
     "  --exec FILE      console lines from FILE, in order with the LINEs\n"
@@ -132,9 +142,10 @@ bool Parse(cli::CommandLine& cl, Options& o)
             cl.Text(&o.soundOut);
         else if (cl.Is("--exec")) {
             if (cl.Text(&value))
-                o.lines.push_back(std::string("exec ") + value);
-        } else if (cl.Is("--size"))
-            cl.Size(&o.width, &o.height, 16, 4096);
+                o.lines.push_back({Options::LineKind::File, value});
+        } else if (cl.Is("--size")) {
+            o.sizeGiven = cl.Size(&o.width, &o.height, 16, 4096);
+        }
         else if (cl.Is("--frames")) {
             if (cl.Int(&frames, 0, 2000000000))
                 o.frames = frames;
@@ -158,7 +169,7 @@ bool Parse(cli::CommandLine& cl, Options& o)
         else if (cl.IsOption())
             cl.Unknown();
         else
-            o.lines.push_back(cl.Arg());
+            o.lines.push_back({Options::LineKind::ConsoleLine, cl.Arg()});
     }
     return !cl.Stopped();
 }
@@ -195,6 +206,36 @@ void AnnounceHostPort(NfServer* server, int* announced)
 std::string FromCommandLine(const std::string& path)
 {
     return path.empty() ? path : pl::AbsolutePath(path.c_str());
+}
+
+// Runs a console line of the command line. A word the console does not
+// know is said on standard error as well: whoever typed the command line
+// may never see the console.
+void RunCommandLineLine(NfConsole* console, const std::string& text)
+{
+    NfConsoleLine line;
+    if (line.Parse(text.c_str()) == NfConsoleLine::kCommand && !console->HasCommand(line.GetWord()))
+        std::fprintf(stderr, "vorun: no console command %s (in the line '%s')\n", line.GetWord(), text.c_str());
+    console->Execute("%s", text.c_str());
+}
+
+// The device's screen modes as "640x480, 800x600" (each size once).
+std::string ModeList(GtDevice* device)
+{
+    std::vector<std::string> sizes;
+    auto add = [](GtResolution* mode, void* user) {
+        auto* list = static_cast<std::vector<std::string>*>(user);
+        const std::string size = std::to_string(mode->width) + "x" + std::to_string(mode->height);
+        if (std::find(list->begin(), list->end(), size) == list->end())
+            list->push_back(size);
+        return true;
+    };
+    if (device)
+        device->EnumResolutions(add, &sizes, 0);
+    std::string text;
+    for (const std::string& size : sizes)
+        text += (text.empty() ? "" : ", ") + size;
+    return text.empty() ? std::string("none") : text;
 }
 
 // The driver's display name, as the setup dialog lists it.
@@ -247,9 +288,18 @@ int main(int argc, char** argv)
         o.data = pl::ProgramDir() + "/../data";
     o.shot = FromCommandLine(o.shot);
     o.soundOut = FromCommandLine(o.soundOut);
-    for (std::string& line : o.lines)
-        if (line.compare(0, 5, "exec ") == 0)
-            line = "exec \"" + FromCommandLine(line.substr(5)) + "\"";
+    for (Options::Line& line : o.lines) {
+        if (line.kind == Options::LineKind::File) {
+            line.text = FromCommandLine(line.text);
+            // Found missing now rather than after the window opened.
+            if (!pl::IsFile(line.text.c_str())) {
+                std::fprintf(stderr, "vorun: --exec %s: no such file\n", line.text.c_str());
+                return 2;
+            }
+        } else if (line.text.compare(0, 5, "exec ") == 0) {
+            line.text = "exec \"" + FromCommandLine(line.text.substr(5)) + "\"";
+        }
+    }
     std::string setup = o.setup;
     if (!o.driver.empty()) {
         const std::string name = DriverName(o.driver);
@@ -266,6 +316,12 @@ int main(int argc, char** argv)
         return 1;
     }
     pl::SetDataRoot(root);
+    // An empty or wrong folder would show a black frame and end well.
+    if (!pl::FileExists("Packlist.ini") && !pl::IsDirectory("Graphics")) {
+        std::fprintf(stderr, "vorun: %s holds no game data (no Packlist.ini, no Graphics folder); --data names the data root\n",
+                     root.c_str());
+        return 1;
+    }
 
     // Ctrl-C and a kill end the run as closing the window does. Caught
     // before the window opens: the display's library then leaves them to
@@ -276,7 +332,8 @@ int main(int argc, char** argv)
         pl::Window::SetHeadless(true);
     pl::Window window;
     if (!window.Create("Vorlane Wingbrawl", o.width, o.height, o.fullscreen)) {
-        std::fprintf(stderr, "vorun: cannot create the window\n");
+        std::fprintf(stderr, "vorun: cannot create the window: %s (--headless runs without a display)\n",
+                     window.Error().c_str());
         return 1;
     }
     if (!setup.empty())
@@ -326,9 +383,20 @@ int main(int argc, char** argv)
             else
                 std::printf("%s: %d frames shown\n", o.movie.c_str(), shown);
         }
+        // The mode chosen in the setup dialog, unless the command line
+        // names one.
+        if (!o.sizeGiven) {
+            const int w = console->GetValueVariable("ingame_screen_width");
+            const int h = console->GetValueVariable("ingame_screen_height");
+            if (w > 0 && h > 0) {
+                o.width = w;
+                o.height = h;
+            }
+        }
         console->Execute("screen %d %d 0", o.width, o.height);
         if (!main.GetScreen()) {
-            std::fprintf(stderr, "vorun: the driver has no %dx%d screen\n", o.width, o.height);
+            std::fprintf(stderr, "vorun: the driver has no %dx%d screen; it has %s\n", o.width, o.height,
+                         ModeList(main.GetDevice()).c_str());
             main.Close();
             return 1;
         }
@@ -348,11 +416,20 @@ int main(int argc, char** argv)
             if (!picture->Load(main.GetTextureBank(), "graphics\\frontend\\featuresscreen", o.splash.c_str()))
                 std::fprintf(stderr, "vorun: no picture %s, the frame stays black\n", o.splash.c_str());
             main.GetRenderHeap()->Link(picture.get(), RENDER_LAYER_1);
+            // The features picture tells the player these keys leave.
+            runner.LeaveOnEscapeOrSpace();
         }
         main.ShowMouseCursor();
         main.SetMousePos(float(o.width) * 0.5f, float(o.height) * 0.5f);
-        for (const std::string& line : o.lines)
-            console->Execute("%s", line.c_str());
+        for (const Options::Line& line : o.lines) {
+            if (line.kind == Options::LineKind::ConsoleLine) {
+                RunCommandLineLine(console, line.text);
+            } else if (!console->Read(line.text.c_str())) {
+                std::fprintf(stderr, "vorun: --exec %s: cannot be read\n", line.text.c_str());
+                main.Close();
+                return 1;
+            }
+        }
         // After the lines: a new screen mode takes the console up.
         if (o.console)
             console->Activate(0.5f);

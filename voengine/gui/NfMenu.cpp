@@ -51,7 +51,9 @@ bool NfMenu::Open(NfMain* main)
         m_screenWidth = screen->width;
         m_screenHeight = screen->height;
     }
-    return m_font != nullptr;
+    // Without its font the menu still works; it draws nothing but the
+    // pointer.
+    return true;
 }
 
 void NfMenu::Close()
@@ -199,8 +201,9 @@ void NfMenu::Activate()
 
 NfMenuItem* NfMenu::GotoTopItem()
 {
-    if (m_current && m_current->m_parent)
-        m_current = FindFirstItem(m_current->m_parent->GetFirstItem());
+    // Up to the parent's level; nothing is current above the top.
+    if (m_current)
+        m_current = FindFirstItem(m_current->m_parent);
     return m_current;
 }
 

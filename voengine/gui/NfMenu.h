@@ -24,7 +24,8 @@ public:
     NfMenu(const NfMenu&) = delete;
     NfMenu& operator=(const NfMenu&) = delete;
 
-    // Loads the font and the pointer; false when the font cannot be had.
+    // Loads the font and the pointer; a missing font leaves the items
+    // undrawn. False only without a framework to load them from.
     bool Open(NfMain* main);
     void Close();
     NfMain* GetMain() const { return m_main; }

@@ -12,8 +12,9 @@ NfMenuItem::NfMenuItem(const char* text, NfMenu* menu, NfMenuItem* parent, NfMen
 {
     m_text = nftext::CopyText(text);
     m_parent = parent;
+    m_holder = parent;
     if (after && after->m_linked) {
-        m_parent = after->m_parent;
+        m_holder = after->m_holder;
         m_prev = after;
         m_next = after->m_next;
         if (m_next)
@@ -76,8 +77,8 @@ void NfMenuItem::Unlink()
 {
     if (m_prev)
         m_prev->m_next = m_next;
-    else if (m_parent && m_parent->m_firstChild == this)
-        m_parent->m_firstChild = m_next;
+    else if (m_holder && m_holder->m_firstChild == this)
+        m_holder->m_firstChild = m_next;
     else if (m_menu && m_menu->m_first == this)
         m_menu->m_first = m_next;
     if (m_next)

@@ -78,6 +78,10 @@ private:
     NfMenuItem* m_next = nullptr;
     NfMenuItem* m_prev = nullptr;
     NfMenuItem* m_parent = nullptr;
+    // The item whose children this one is linked among (null: the top
+    // level). An item made after another is linked among that item's
+    // siblings whatever parent it was given.
+    NfMenuItem* m_holder = nullptr;
     NfMenuItem* m_firstChild = nullptr;
     NfMenu* m_menu;
     bool m_linked = true;

@@ -1,6 +1,7 @@
 #include "voengine/mission/VoDatabase.h"
 
 #include "ek/scene/EkList.h"
+#include "platform/sys/Clock.h"
 #include "platform/sys/Log.h"
 #include "voengine/mission/VoEventType.h"
 #include "voengine/mission/VoFunctionCall.h"
@@ -8,6 +9,7 @@
 #include "voengine/mission/VoProcess.h"
 #include "voengine/mission/VocCompiler.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstring>
 #include <new>
@@ -196,4 +198,29 @@ VoEventType* VoDatabase::GetFunctionTypeByName(const char* name) const
 const char* VoDatabase::GetPredef(const char* name) const
 {
     return m_predefHandler && name ? m_predefHandler->GetPredef(name) : nullptr;
+}
+
+void VoDatabase::StartBudget()
+{
+    m_budgetSpent = 0;
+    m_timeBudgetSpent = false;
+    m_budgetSlice = m_budget > 0 ? std::min(m_budget, kBudgetSlice) : kBudgetSlice;
+    m_budgetLeft = m_budgetSlice;
+    m_budgetDeadline =
+        m_timeBudgetMs > 0 ? pl::PerfCounter() + m_timeBudgetMs * (pl::PerfFrequency() / 1000) : INT64_MAX;
+}
+
+bool VoDatabase::RenewBudget()
+{
+    assert(m_budgetLeft < 0);
+    m_budgetSpent += m_budgetSlice - m_budgetLeft;
+    if (m_budget > 0 && m_budgetSpent > m_budget)
+        return false;
+    if (pl::PerfCounter() > m_budgetDeadline) {
+        m_timeBudgetSpent = true;
+        return false;
+    }
+    m_budgetSlice = m_budget > 0 ? std::min(m_budget - m_budgetSpent, kBudgetSlice) : kBudgetSlice;
+    m_budgetLeft = m_budgetSlice;
+    return true;
 }

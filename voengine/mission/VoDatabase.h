@@ -29,8 +29,12 @@ public:
     // runs at once, which starts another, and so on.
     static constexpr int kMaxRunDepth = 64;
     // What one run (with the runs nested in it) may spend before its thread
-    // is stopped, in instructions; loops and event calls are charged.
-    static constexpr int64_t kDefaultInstructionBudget = 1000000;
+    // is stopped. The guard is against scripts that never wait: by default
+    // only wall-clock time counts, and far more of it than any level's
+    // start-up takes; an instruction cap (loops and event calls are
+    // charged) can be set on top where a run must repeat exactly.
+    static constexpr int64_t kDefaultInstructionBudget = 0;
+    static constexpr int64_t kDefaultTimeBudgetMs = 5000;
 
     // packages: the chain included script files are read through.
     explicit VoDatabase(KpPackage* packages);
@@ -117,6 +121,9 @@ public:
     // 0 lifts the limit.
     void SetInstructionBudget(int64_t budget) { m_budget = budget; }
     int64_t GetInstructionBudget() const { return m_budget; }
+    // The wall-clock budget of each run in milliseconds; 0 lifts it.
+    void SetTimeBudget(int64_t milliseconds) { m_timeBudgetMs = milliseconds; }
+    int64_t GetTimeBudget() const { return m_timeBudgetMs; }
     // Runs under way now (0 outside the machine).
     int GetRunDepth() const { return m_runDepth; }
     // Grows whenever an object gains an event or an inheritance, which is
@@ -148,8 +155,21 @@ private:
     VoHandleTable<VoThread> m_threadTable;
     VoHandleTable<void> m_triggerTable;
 
+    // Starts the budgets of an outermost run.
+    void StartBudget();
+    // Called once m_budgetLeft runs below zero: true (and a new slice of
+    // instructions) while both budgets still hold.
+    bool RenewBudget();
+    // Instruction budget; the clock is read once per slice of this many.
+    static constexpr int64_t kBudgetSlice = int64_t(1) << 22;
+
     int64_t m_budget;
+    int64_t m_timeBudgetMs = kDefaultTimeBudgetMs;
     int64_t m_budgetLeft;
+    int64_t m_budgetSlice = 0; // what m_budgetLeft was last set to
+    int64_t m_budgetSpent = 0; // before that slice
+    int64_t m_budgetDeadline = 0; // in pl::PerfCounter ticks
+    bool m_timeBudgetSpent = false; // which budget the last stop was for
     int m_runDepth;
     uint32_t m_pass;
     uint32_t m_layoutGeneration;

@@ -80,7 +80,7 @@ struct VoMachine {
     {
         VoProcess* process = thread->m_process;
         if (database.m_runDepth == 0)
-            database.m_budgetLeft = database.m_budget > 0 ? database.m_budget : INT64_MAX;
+            database.StartBudget();
         ++database.m_runDepth;
         ++process->m_busy;
         thread->m_running = true;
@@ -88,8 +88,7 @@ struct VoMachine {
         thread->m_running = false;
         --database.m_runDepth;
         if (exit == VoThread::Exit::OverBudget)
-            VoThread::ReportError(thread, "stopped after more than %lld instructions without a wait",
-                                  static_cast<long long>(database.m_budget));
+            ReportOverBudget(thread, database);
         if (exit == VoThread::Exit::End || exit == VoThread::Exit::OverBudget)
             FreeThread(thread);
         Unpin(process);
@@ -106,7 +105,7 @@ struct VoMachine {
         VoThread* thread = new (storage)
             VoThread(event, cells, args, process, process->m_main ? process->m_main + offset : nullptr);
         if (database.m_runDepth == 0)
-            database.m_budgetLeft = database.m_budget > 0 ? database.m_budget : INT64_MAX;
+            database.StartBudget();
         ++database.m_runDepth;
         VoThread::Exit exit = thread->Execute(database);
         if (exit == VoThread::Exit::Promote) {
@@ -117,14 +116,12 @@ struct VoMachine {
                 exit = own->Execute(database);
                 own->m_running = false;
                 if (exit == VoThread::Exit::OverBudget)
-                    VoThread::ReportError(own, "stopped after more than %lld instructions without a wait",
-                                          static_cast<long long>(database.m_budget));
+                    ReportOverBudget(own, database);
                 if (exit == VoThread::Exit::End || exit == VoThread::Exit::OverBudget)
                     FreeThread(own);
             }
         } else if (exit == VoThread::Exit::OverBudget) {
-            VoThread::ReportError(thread, "stopped after more than %lld instructions without a wait",
-                                  static_cast<long long>(database.m_budget));
+            ReportOverBudget(thread, database);
         }
         --database.m_runDepth;
         // Unlisted and without a handle: only its strings to release.
@@ -140,10 +137,18 @@ struct VoMachine {
                event->GetCellCount() + event->GetStackSize() <= kInPlaceCells;
     }
 
+    // Names the script object as well as the event and process, so that a
+    // level's author finds the loop.
     static void ReportOverBudget(const VoThread* thread, const VoDatabase& database)
     {
-        VoThread::ReportError(thread, "stopped after more than %lld instructions without a wait",
-                              static_cast<long long>(database.m_budget));
+        const VoObject* object = thread->m_event ? thread->m_event->GetObject() : nullptr;
+        const char* name = object ? object->GetName() : "?";
+        if (database.m_timeBudgetSpent)
+            VoThread::ReportError(thread, "stopped after more than %lld ms without a wait (object %s)",
+                                  static_cast<long long>(database.m_timeBudgetMs), name);
+        else
+            VoThread::ReportError(thread, "stopped after more than %lld instructions without a wait (object %s)",
+                                  static_cast<long long>(database.m_budget), name);
     }
 
     // The ordinary thread an in-place one becomes: its cells, stack and
@@ -234,7 +239,7 @@ struct VoMachine {
             // The called event's straight run is charged up front, so calls
             // nested in calls cannot multiply work past the budget.
             database.m_budgetLeft -= event->GetCodeSize() + 1;
-            if (database.m_budgetLeft < 0)
+            if (database.m_budgetLeft < 0 && !database.RenewBudget())
                 result = CallResult::OverBudget;
             else if (Start(target, event, offset, args, true))
                 return CallResult::Started;

@@ -124,9 +124,12 @@ VoThread::Exit VoThread::Execute(VoDatabase& database)
             if (budget < 0) {                                                                                        \
                 pc = to_;                                                                                            \
                 VO_SAVE();                                                                                           \
-                if (self != this)                                                                                    \
-                    goto l_callee_over_budget;                                                                       \
-                return Exit::OverBudget;                                                                             \
+                if (!database.RenewBudget()) {                                                                       \
+                    if (self != this)                                                                                \
+                        goto l_callee_over_budget;                                                                   \
+                    return Exit::OverBudget;                                                                         \
+                }                                                                                                    \
+                budget = database.m_budgetLeft;                                                                      \
             }                                                                                                        \
         }                                                                                                            \
         pc = to_;                                                                                                    \
@@ -455,9 +458,12 @@ VoThread::Exit VoThread::Execute(VoDatabase& database)
                     VoMachine::RunsInPlace(event) && database.m_runDepth < VoDatabase::kMaxRunDepth) {
                     budget -= event->GetCodeSize() + 1;
                     if (budget < 0) {
-                        declaration->ReleaseArguments(sp, strings);
                         VO_SAVE();
-                        return Exit::OverBudget;
+                        if (!database.RenewBudget()) {
+                            declaration->ReleaseArguments(sp, strings);
+                            return Exit::OverBudget;
+                        }
+                        budget = database.m_budgetLeft;
                     }
                     VO_SAVE();
                     self = new (calleeStorage)

@@ -30,7 +30,7 @@ TEST_F(GthalScreen, OpenSetsTheDeviceUp)
     EXPECT_EQ(trace.Of(TraceCall::Viewport)[0].call.a, 640u);
     ASSERT_FALSE(trace.calls.empty());
     EXPECT_EQ(trace.calls.back().call.kind, TraceCall::BeginScene);
-    EXPECT_TRUE(window.IsFullscreen());
+    EXPECT_FALSE(window.IsFullscreen()) << "a windowed program stays in its window";
 
     // 32 bits: no dithering.
     trace.Clear();
@@ -41,6 +41,27 @@ TEST_F(GthalScreen, OpenSetsTheDeviceUp)
     screen = nullptr;
     EXPECT_FALSE(window.IsFullscreen());
     EXPECT_EQ(LiveObjects(), 0);
+}
+
+// The screen's mode sizes the window; the display is filled only by a
+// window made full screen, which stays so and gets its size back after.
+TEST_F(GthalScreen, TheModeKeepsTheWindowsOwnFullScreenChoice)
+{
+    for (const bool full : {false, true}) {
+        window.Destroy();
+        ASSERT_TRUE(window.Create("gthal", 320, 200, full));
+        ASSERT_TRUE(OpenScreen());
+        EXPECT_EQ(window.IsFullscreen(), full);
+        EXPECT_EQ(window.GetWidth(), 640);
+        EXPECT_EQ(window.GetHeight(), 480);
+        delete screen;
+        screen = nullptr;
+        EXPECT_EQ(window.IsFullscreen(), full);
+        EXPECT_EQ(window.GetWidth(), 320);
+        EXPECT_EQ(window.GetHeight(), 200);
+        GtDevice::Release(device, nullptr);
+        device = nullptr;
+    }
 }
 
 // Every failing step but the Z buffer fails the open and leaves nothing.

@@ -269,6 +269,47 @@ TEST(EkChunkHostile, ReadsPastTheEnd)
     EXPECT_TRUE(again.IsValid());
 }
 
+// Reads at the very end of a file of 6 bytes: the last byte is readable,
+// one byte further fails the stream (once), every read after it gives
+// zeros and a chunk loop ends.
+TEST(EkChunkHostile, ReadsEndExactlyAtTheLastByte)
+{
+    struct EdgeCase {
+        const char* what;
+        int skip;  // bytes skipped first
+        int block; // then a block of this many bytes
+        bool valid;
+    };
+    const EdgeCase cases[] = {
+        {"the whole file as one block", 0, 6, true},
+        {"one byte past it", 0, 7, false},
+        {"the last byte", 5, 1, true},
+        {"the last byte and one more", 5, 2, false},
+        {"nothing at the end", 6, 0, true},
+        {"one byte at the end", 6, 1, false},
+    };
+    TempDir dir;
+    const std::string path = dir.Write("six.bin", {1, 2, 3, 4, 5, 6});
+    for (const EdgeCase& c : cases) {
+        LogCapture log;
+        EkChunkReadStream in(path.c_str());
+        in.Skip(c.skip);
+        unsigned char block[8];
+        memset(block, 0x55, sizeof block);
+        in.ReadBlock(block, c.block);
+        EXPECT_EQ(in.IsValid(), c.valid) << c.what;
+        EXPECT_EQ(log.Lines().size(), c.valid ? 0u : 1u) << c.what;
+        if (c.valid && c.block > 0) {
+            EXPECT_EQ(block[c.block - 1], 6) << c.what;
+        }
+        if (!c.valid) {
+            EXPECT_EQ(in.ReadChar(), 0u) << c.what;
+            EXPECT_EQ(in.OpenChunk(), 0u) << c.what;
+            EXPECT_EQ(in.ChunksLeft(), 0) << c.what;
+        }
+    }
+}
+
 // Streams open their files through the engine's package chain, stored or
 // run-length packed alike.
 TEST(EkChunkPackage, ReadsThroughTheEngineChain)

@@ -207,6 +207,23 @@ TEST(PlInputScript, LinesStandForWhatAPlayerDoes)
     EXPECT_FALSE(b.HasJoystick());
 }
 
+// The pointer's position: the latest wins, taken once; its edges.
+TEST(PlInputScript, ThePointerIsWhereItWasLastReported)
+{
+    InputBuffer b;
+    InputScript script(&b);
+    int32_t x = -1, y = -1;
+    EXPECT_FALSE(b.HasPointer());
+    EXPECT_FALSE(b.TakePointer(&x, &y));
+    ASSERT_TRUE(script.Run("pointer 5 6; pointer 100000 0"));
+    EXPECT_TRUE(b.HasPointer());
+    ASSERT_TRUE(b.TakePointer(&x, &y));
+    EXPECT_EQ(x, 100000);
+    EXPECT_EQ(y, 0);
+    EXPECT_FALSE(b.TakePointer(&x, &y)) << "taken once";
+    EXPECT_EQ(b.PendingMouse(), 0u) << "no relative moves";
+}
+
 TEST(PlInputScript, ABadLineAddsNothingAndSaysWhy)
 {
     const struct {
@@ -224,6 +241,8 @@ TEST(PlInputScript, ABadLineAddsNothingAndSaysWhy)
         {"text", "nothing to type"},
         {"jump", "unknown or incomplete"},
         {"joystick plug", "attach or detach"},
+        {"pointer -1 0", "0 or more"},
+        {"pointer 0 100001", "0 or more"},
     };
     for (const auto& c : cases) {
         InputBuffer b;

@@ -3,6 +3,7 @@
 #include "BackgroundProgram.h"
 #include "TempFolder.h"
 #include "drivers/DriverTestUtil.h"
+#include "platform/sys/Path.h"
 #include "tools/ToolRun.h"
 
 #include <gtest/gtest.h>
@@ -36,8 +37,8 @@ RunResult Vorun(const TempFolder&, const std::vector<std::string>& args)
 // depend on the rest of the data.
 void MakeDataRoot(const TempFolder& root, bool demo = false)
 {
-    for (const char* name : {"frontend.kp", "Graphics", "demo.kp", "video"}) {
-        if (!demo && (std::string(name) == "demo.kp" || std::string(name) == "video"))
+    for (const char* name : {"frontend.kp", "Graphics", "demo.kp", "video", "Music"}) {
+        if (!demo && (std::string(name) == "demo.kp" || std::string(name) == "video" || std::string(name) == "Music"))
             continue;
         const std::string from = std::string(VO_DATA_DIR) + "/" + name;
         ASSERT_EQ(access(from.c_str(), F_OK), 0) << "the generated data lacks " << from;
@@ -121,6 +122,65 @@ TEST(VorunProgram, KeepsTheCommandLineContract)
     toolrun::ExpectOneLineError(toolrun::Run(VO_VORUN, {"--data"}), 2, {"vorun:", "--data"});
 }
 
+// What a new user gets wrong is said in one line on standard error, and
+// the run ends instead of showing nothing.
+TEST(VorunProgram, MistakesOfTheCommandLineAreExplained)
+{
+    TempFolder scratch, root, empty;
+    ASSERT_TRUE(scratch.Ok() && root.Ok() && empty.Ok());
+    MakeDataRoot(root);
+    struct MistakeCase {
+        std::vector<std::string> args;
+        int status;
+        std::vector<std::string> said;
+    };
+    const MistakeCase cases[] = {
+        {{"--data", empty.Path()}, 1, {"holds no game data", "--data"}},
+        {{"--data", root.Path(), "--exec", scratch.File("none.txt")}, 2, {"--exec", "none.txt", "no such file"}},
+        {{"--data", root.Path(), "--size", "123x45"}, 1, {"no 123x45 screen", "640x480"}},
+        {{"--data", root.Path(), "nosuchcommand 1"}, 0, {"no console command nosuchcommand"}},
+    };
+    for (const MistakeCase& c : cases) {
+        std::vector<std::string> args = {"--headless", "--driver", "gthal", "--frames", "1", "--step", "20"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        RunResult run = Vorun(scratch, args);
+        EXPECT_EQ(run.status, c.status) << c.args.back() << ": " << run.err;
+        for (const std::string& words : c.said)
+            EXPECT_NE(run.err.find(words), std::string::npos) << c.args.back() << ": " << run.err;
+    }
+    EXPECT_FALSE(pl::FileExists((empty.Path() + "/system.ini").c_str())) << "nothing written into a wrong folder";
+}
+
+// The display mode chosen in the setup (kept in system.ini) is the one
+// shown, unless --size names another.
+TEST(VorunProgram, TheSetupsDisplayModeIsUsed)
+{
+    TempFolder scratch, root;
+    ASSERT_TRUE(scratch.Ok() && root.Ok());
+    MakeDataRoot(root);
+    const std::string ini = "[Direct3D.Vorlane Software Rasterizer]\nscreen_width=800\nscreen_height=600\n"
+                            "screen_depth=16\n[Direct3D]\ndevice_card=Vorlane Software Rasterizer\n";
+    struct ModeCase {
+        std::vector<std::string> size;
+        int width, height;
+    };
+    const ModeCase cases[] = {{{}, 800, 600}, {{"--size", "640x480"}, 640, 480}};
+    for (const ModeCase& c : cases) {
+        ASSERT_NE(root.Write("system.ini", std::vector<unsigned char>(ini.begin(), ini.end())), "");
+        const std::string shot = scratch.File("mode.tga");
+        std::vector<std::string> args = {"--data", root.Path(), "--headless", "--driver", "gthal", "--frames", "1",
+                                         "--shot", shot};
+        args.insert(args.end(), c.size.begin(), c.size.end());
+        RunResult run = Vorun(scratch, args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::vector<uint32_t> frame;
+        int w = 0, h = 0;
+        ASSERT_TRUE(drivertest::ReadTga(shot, frame, &w, &h));
+        EXPECT_EQ(w, c.width);
+        EXPECT_EQ(h, c.height);
+    }
+}
+
 TEST(VorunProgram, ADriverThatIsNotThereLeavesNoScreenshot)
 {
     TempFolder scratch, root;
@@ -163,6 +223,77 @@ TEST(VorunProgram, TypedConsoleLinesRunAndQuitEnds)
                                     "--input", "press NoSuchKey"});
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.err.find("NoSuchKey"), std::string::npos) << bad.err;
+}
+
+// The features picture says "Press Escape or Space to leave": with the
+// console closed those keys end the run (the passes counted by the sound
+// each one mixes); with the console open Escape is the console's.
+TEST(VorunProgram, EscapeOrSpaceLeavesTheFeaturesPicture)
+{
+    struct LeaveCase {
+        const char* input;
+        bool console;
+        bool leaves;
+    };
+    const LeaveCase cases[] = {
+        {"press Space", false, true},
+        {"press Escape", false, true},
+        {"press A", false, false},
+        {"press Escape", true, false},
+    };
+    TempFolder scratch, root;
+    ASSERT_TRUE(scratch.Ok() && root.Ok());
+    MakeDataRoot(root);
+    const std::string wav = scratch.File("passes.wav");
+    for (const LeaveCase& c : cases) {
+        std::vector<std::string> args = {"--data", root.Path(), "--headless", "--driver", "gthal", "--frames", "30",
+                                         "--step", "20", "--sound-out", wav, "--input", c.input};
+        if (!c.console)
+            args.push_back("--no-console");
+        RunResult run = Vorun(scratch, args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const size_t passes = Recorded(wav).size() / (2 * 441);
+        if (c.leaves)
+            EXPECT_LT(passes, 5u) << c.input;
+        else
+            EXPECT_EQ(passes, 30u) << c.input << (c.console ? " over the console" : "");
+    }
+}
+
+// In a window the cursor stands where the system's pointer stands (its
+// relative moves then count no more); without a pointer the mouse's
+// relative steps move it.
+TEST(VorunProgram, InAWindowTheCursorFollowsThePointer)
+{
+    struct PointerCase {
+        const char* input;
+        int x, y; // where the cursor's tip is drawn
+    };
+    const PointerCase cases[] = {
+        {"pointer 100 120", 100, 120},
+        {"pointer 100 120; move 50 50", 100, 120},
+        {"pointer 0 0", 0, 0},
+        {"move 10 0", 330, 240}, // a step of 10 goes 10 x 10 x 0.1 pixels
+    };
+    TempFolder scratch, root;
+    ASSERT_TRUE(scratch.Ok() && root.Ok());
+    MakeDataRoot(root);
+    for (const PointerCase& c : cases) {
+        const std::string shot = scratch.File("pointer.tga");
+        RunResult run = Vorun(scratch, {"--data", root.Path(), "--headless", "--driver", "gthal", "--frames", "2",
+                                        "--step", "20", "--no-console", "--splash", "none", "--shot", shot, "--input",
+                                        c.input});
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::vector<uint32_t> frame;
+        int w = 0, h = 0;
+        ASSERT_TRUE(drivertest::ReadTga(shot, frame, &w, &h));
+        ASSERT_EQ(w, 640);
+        // The cursor's white inside, just below its tip.
+        EXPECT_EQ(frame[size_t(c.y + 6) * 640 + size_t(c.x + 2)] & 0xFFFFFFu, 0xFFFFFFu) << c.input;
+        if (c.x != 320 || c.y != 240) {
+            EXPECT_EQ(frame[size_t(240 + 6) * 640 + size_t(320 + 2)] & 0xFFFFFFu, 0u) << c.input;
+        }
+    }
 }
 
 // Far more frames than a second holds: the wall clock ends the run. Nothing
@@ -209,9 +340,18 @@ TEST(VorunProgram, TheHouseSceneIsSeenThroughTheGameCamera)
     ASSERT_EQ(high.size(), close.size());
     EXPECT_GT(Differing(high, close), close.size() / 4);
     EXPECT_EQ(Differing(high, toggled), 0u);
+    // The scene named the Linux way is the same scene.
+    const std::vector<uint32_t> slashed = shoot("slashed.tga", {"glowbox all", "fov 75", "camera 0", "--scene",
+                                                                "Game/Worlds/Dogfights/df_1.ekf"});
+    ASSERT_EQ(slashed.size(), close.size());
+    EXPECT_EQ(Differing(slashed, close), 0u);
     // The viewpoint turns with game time.
     const std::vector<uint32_t> turned = shoot("turned.tga", {"glowbox all", "fov 75", "camera 0", "--spin", "900"});
     EXPECT_GT(Differing(turned, close), close.size() / 4);
+    // ...and keeps turning: five frames later it looks elsewhere again.
+    const std::vector<uint32_t> later =
+        shoot("later.tga", {"glowbox all", "fov 75", "camera 0", "--spin", "900", "--frames", "8"});
+    EXPECT_GT(Differing(later, turned), close.size() / 4);
 
     RunResult bad = Vorun(scratch, {"--data", root.Path(), "--headless", "--driver", "gthal", "--frames", "1",
                                     "--scene", "Game\\Worlds\\Dogfights\\df_1.ekf", "--null", "nowhere"});
@@ -275,6 +415,23 @@ TEST(VorunProgram, ACheatWordPlaysTheHiddenSample)
     };
     const std::vector<int16_t> quiet = record("quiet.wav", "");
     const std::vector<int16_t> cheat = record("cheat.wav", "text mosaic");
+    // The generated music: the first and the last track the game plays are
+    // heard; the one after them is said to be missing.
+    struct TrackCase {
+        int track;
+        bool heard;
+    };
+    for (const TrackCase& c : {TrackCase{2, true}, TrackCase{11, true}, TrackCase{12, false}}) {
+        const std::string wav = scratch.File("music.wav");
+        const std::string line = "cd_play " + std::to_string(c.track);
+        RunResult run = Vorun(scratch, {"--data", root.Path(), "--headless", "--driver", "gthal", "--frames", "10",
+                                        "--step", "40", "--no-console", "--splash", "none", "--sound-out", wav,
+                                        line});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::vector<int16_t> music = Recorded(wav);
+        EXPECT_EQ(std::count_if(music.begin(), music.end(), [](int16_t v) { return v != 0; }) > 10000, c.heard)
+            << line;
+    }
     ASSERT_EQ(quiet.size(), size_t(10 * 882 * 2));
     ASSERT_EQ(cheat.size(), quiet.size());
     EXPECT_EQ(std::count(quiet.begin(), quiet.end(), int16_t(0)), std::ptrdiff_t(quiet.size()));

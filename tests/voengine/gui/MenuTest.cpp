@@ -7,6 +7,7 @@
 #include "voengine/core/session/NfServer.h"
 #include "voengine/gui/NfMenu.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -230,4 +231,70 @@ TEST_F(NfMenuTest, ActivatingWithoutSelectableItemsEnds)
     Key(208);
     Key(28);
     menu.Render(&screen);
+}
+
+// Home goes to the first item of the parent's level; above the top level
+// nothing is current.
+TEST_F(NfMenuTest, GotoTopItemGoesToTheParentsLevel)
+{
+    Item* game = Add("Game");
+    Item* start = Add("Start", game);
+    Item* hard = Add("Hard", start);
+    Add("Easy", start);
+    Item* load = Add("Load", game);
+    Add("Quit");
+    struct TopCase {
+        NfMenuItem* from;
+        const char* to;
+    };
+    const TopCase cases[] = {
+        {hard, "Start"},
+        {load, "Game"},
+        {start, "Game"},
+        {game, "(none)"},
+    };
+    for (const TopCase& c : cases) {
+        menu.SetCurrentItem(c.from);
+        EXPECT_EQ(Text(menu.GotoTopItem()), c.to) << Text(c.from);
+        EXPECT_EQ(Text(menu.GetCurrentItem()), c.to) << Text(c.from);
+    }
+}
+
+// An item made after another is linked among that item's siblings, and
+// its parent is the one given; it unlinks from where it was linked.
+TEST_F(NfMenuTest, AnItemMadeAfterAnotherKeepsTheParentGiven)
+{
+    Item* game = Add("Game");
+    Item* start = Add("Start", game);
+    Item* quit = Add("Quit");
+    NfMenuItem* extra = menu.AddItem("Extra", quit, start, NFMENUITEMTYPE(3), true);
+    EXPECT_EQ(extra->GetParentItem(), quit);
+    EXPECT_EQ(start->GetNextItem(), extra);
+    EXPECT_EQ(quit->GetFirstChildItem(), nullptr);
+    NfMenuItem* top = menu.AddItem("Top", nullptr, quit, NFMENUITEMTYPE(3), true);
+    EXPECT_EQ(top->GetParentItem(), nullptr);
+    EXPECT_EQ(quit->GetNextItem(), top);
+    // With the item it followed gone, it is the first of that level.
+    menu.DeleteItem(start);
+    EXPECT_EQ(game->GetFirstChildItem(), extra);
+    menu.DeleteItem(extra);
+    EXPECT_EQ(game->GetFirstChildItem(), nullptr);
+    EXPECT_EQ(quit->GetFirstChildItem(), nullptr);
+}
+
+// Without "glow.fnt" the menu opens and works; it only draws no text.
+TEST_F(NfMenuTest, OpensWithoutItsFont)
+{
+    ASSERT_EQ(std::remove((dir.Path() + "/Graphics/Fonts/glow.fnt").c_str()), 0);
+    NfMenu bare;
+    EXPECT_TRUE(bare.Open(main.get()));
+    new Item("One", &bare, nullptr, NFMENUITEMTYPE(3), nullptr);
+    new Item("Two", &bare, nullptr, NFMENUITEMTYPE(3), nullptr);
+    InputEvent e;
+    e.kind = INPUT_KEY_DOWN;
+    e.code = 208;
+    bare.Input(&e);
+    EXPECT_EQ(Text(bare.GetCurrentItem()), "Two");
+    bare.Render(&screen);
+    bare.RenderMouse(&screen);
 }

@@ -15,15 +15,20 @@
 
 namespace {
 
-// A data root of the generated front-end package, fonts and window art.
-void MakeDataRoot(const TempFolder& root)
+// A data root of the generated front-end package, fonts and window art,
+// and with models the demo package too.
+enum class Models { Without, With };
+void MakeDataRoot(const TempFolder& root, Models models = Models::Without)
 {
-    for (const char* name : {"frontend.kp", "Graphics"}) {
+    for (const char* name : {"frontend.kp", "Graphics", "demo.kp"}) {
+        if (models == Models::Without && std::string(name) == "demo.kp")
+            continue;
         const std::string from = std::string(VO_DATA_DIR) + "/" + name;
         ASSERT_EQ(access(from.c_str(), F_OK), 0) << "the generated data lacks " << from;
         ASSERT_EQ(symlink(from.c_str(), root.File(name).c_str()), 0);
     }
-    ASSERT_NE(root.Write("Packlist.ini", {'f', 'r', 'o', 'n', 't', 'e', 'n', 'd', '.', 'k', 'p', '\n'}), "");
+    const std::string list = models == Models::With ? "frontend.kp\ndemo.kp\n" : "frontend.kp\n";
+    ASSERT_NE(root.Write("Packlist.ini", std::vector<unsigned char>(list.begin(), list.end())), "");
 }
 
 // The frame after a few frames with the dialog opened, and the input.
@@ -63,6 +68,29 @@ TEST(VorunGuiDemo, OpensCentredAndClosesFromTheKeyboard)
     const std::vector<uint32_t> closed = Shot(root, "press Tab; key Escape down; key Escape up");
     ASSERT_EQ(closed.size(), 640u * 480u);
     EXPECT_EQ(closed[60 * 640 + 100] & 0xFFFFFFu, 0u) << "Escape in the name field closed it";
+}
+
+// The scene view shows an aircraft of the demo data: the view's box is
+// lit where the model stands, and black without the model's package.
+TEST(VorunGuiDemo, TheSceneViewShowsAnAircraft)
+{
+    TempFolder bare, full;
+    ASSERT_TRUE(bare.Ok() && full.Ok());
+    MakeDataRoot(bare);
+    MakeDataRoot(full, Models::With);
+    const std::vector<uint32_t> without = Shot(bare, nullptr);
+    const std::vector<uint32_t> with = Shot(full, nullptr);
+    ASSERT_EQ(without.size(), 640u * 480u);
+    ASSERT_EQ(with.size(), without.size());
+    // Inside the view's frame (the dialog centred as above).
+    size_t lit = 0, litWithout = 0;
+    for (int y = 252; y < 296; ++y)
+        for (int x = 400; x < 540; ++x) {
+            lit += (with[size_t(y) * 640 + size_t(x)] & 0xFFFFFFu) != 0;
+            litWithout += (without[size_t(y) * 640 + size_t(x)] & 0xFFFFFFu) != 0;
+        }
+    EXPECT_EQ(litWithout, 0u);
+    EXPECT_GT(lit, 300u);
 }
 
 #endif

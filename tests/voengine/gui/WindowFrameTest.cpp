@@ -85,3 +85,32 @@ TEST_F(VoWindowFrame, SaveWithoutALayoutNameWritesNothing)
     top->SaveLayout(nullptr, 0);
     EXPECT_TRUE(ScratchDir::Read("game/layout/.txt").empty());
 }
+
+// A window is hit from its left and top pixel to its last pixel on the
+// right and at the bottom; the pixel after each is outside.
+TEST_F(VoWindowFrame, HitTestsEndAtTheLastPixel)
+{
+    auto* window = new VoWindow(20, 30, 100, 60, 0, nullptr, 0);
+    Draw();
+    const EkCoord2d corner = window->GetWinScreenPos();
+    const EkCoord2d size = window->GetOuterSize();
+    ASSERT_GT(size.x, 0.0f);
+    struct HitCase {
+        float dx, dy; // from the window's corner
+        bool inside;
+    };
+    const HitCase cases[] = {
+        {0, 0, true},
+        {-1, 0, false},
+        {0, -1, false},
+        {size.x - 1, 0, true},
+        {size.x, 0, false},
+        {0, size.y - 1, true},
+        {0, size.y, false},
+        {size.x - 1, size.y - 1, true},
+    };
+    for (const HitCase& c : cases) {
+        const EkCoord2d point(corner.x + c.dx, corner.y + c.dy);
+        EXPECT_EQ(window->IsInside(point), c.inside) << c.dx << "," << c.dy;
+    }
+}

@@ -236,7 +236,8 @@ TEST(VoMachine, ALoopThatNeverWaitsIsStoppedOnceAndTheRestGoesOn)
               "'after' 'later'@1");
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(log.Lines()[0],
-              "Script error in event Spin of process 'p': stopped after more than 10000 instructions without a wait\n");
+              "Script error in event Spin of process 'p': stopped after more than 10000 instructions without a wait"
+              " (object T)\n");
     VoProcess* p = rig.db.GetProcessByName("p");
     ASSERT_NE(p, nullptr);
     const int turns = p->GetMain()[0].Int();
@@ -262,6 +263,115 @@ TEST(VoMachine, ALoopThatNeverWaitsIsStoppedOnceAndTheRestGoesOn)
     nested.Run(script);
     EXPECT_GE(log.Lines().size(), 1u);
     EXPECT_EQ(nested.db.GetStrings().GetCount(), 0u);
+}
+
+TEST(VoMachine, ALongSetupLoopRunsToItsEndUnderTheDefaultBudget)
+{
+    LogCapture log;
+    Rig rig;
+    ASSERT_EQ(rig.db.GetInstructionBudget(), VoDatabase::kDefaultInstructionBudget);
+    // Far more than a million instruction words, and far less than a second.
+    EXPECT_EQ(rig.Run("object T { int turns; event Main { while (turns < 300000) turns = turns + 1;"
+                      " Print(\"done\"); } }"),
+              "'done'");
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_EQ(rig.db.GetProcessByName("p")->GetMain()[0].Int(), 300000);
+}
+
+TEST(VoMachine, AnEndlessRunIsStoppedByTheClockAndNamed)
+{
+    LogCapture log;
+    Rig rig;
+    rig.db.SetTimeBudget(20);
+    // A loop that calls and never waits.
+    EXPECT_EQ(rig.Run("object Spinner { event Tiny { Noop(); } event Busy { while (1) Tiny(); }"
+                      " event Main { Busy(); Print(\"after\"); } }",
+                      0, "Spinner"),
+              "'after'");
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0], "Script error in event Busy of process 'p': stopped after more than 20 ms without a wait"
+                              " (object Spinner)\n");
+
+    // A jump to itself with nothing on the stack ends the same way.
+    log.Clear();
+    HandCode still({VOP_JMP, 0});
+    still.rig.db.SetTimeBudget(20);
+    EXPECT_EQ(still.Start(), nullptr);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0], "Script error in event E of process 'h': stopped after more than 20 ms without a wait"
+                              " (object H)\n");
+}
+
+// Every fused compare-and-jump form (two locals, a local and a number, a
+// main variable and a number, two values on the stack) with each
+// comparison, its left operand below, equal to and above the right, in
+// an "if" and a "while": each prints 1 when the comparison holds.
+TEST(VoMachine, FusedComparisonsHoldExactlyAtTheirEdges)
+{
+    struct Form {
+        const char* left;  // the left operand, holding the value
+        const char* right; // the right operand, 5
+    };
+    const Form forms[] = {{"a", "b"}, {"a", "5"}, {"m", "5"}, {"(a + 0)", "(b + 0)"}};
+    struct Op {
+        const char* text;
+        bool (*holds)(int, int);
+        const char* escape; // a left value for which it does not hold: ends the loop
+    };
+    const Op ops[] = {
+        {"==", [](int x, int y) { return x == y; }, "0"}, {"!=", [](int x, int y) { return x != y; }, "5"},
+        {">=", [](int x, int y) { return x >= y; }, "0"}, {">", [](int x, int y) { return x > y; }, "0"},
+        {"<=", [](int x, int y) { return x <= y; }, "9"}, {"<", [](int x, int y) { return x < y; }, "9"},
+    };
+    std::string body, expected;
+    for (const Form& f : forms)
+        for (const Op& op : ops)
+            for (int value : {4, 5, 6}) {
+                const std::string cond = std::string(f.left) + " " + op.text + " " + f.right;
+                body += " a = " + std::to_string(value) + "; m = a;";
+                body += " if (" + cond + ") PrintI(1); else PrintI(0);";
+                body += " n = 0; while (" + cond + ") { n = 1; a = " + op.escape + "; m = a; } PrintI(n);";
+                const char* bit = op.holds(value, 5) ? "I:1" : "I:0";
+                expected += std::string(expected.empty() ? "" : " ") + bit + " " + bit;
+            }
+    Rig rig;
+    EXPECT_EQ(rig.Run("object T { int m; event Main { int a; int b = 5; int n;" + body + " } }"), expected);
+}
+
+// Calls nested in calls stop at the run depth limit whichever way the
+// deepest call is made: in place inside the caller's loop, or as a run of
+// its own.
+TEST(VoMachine, NestedCallsStopExactlyAtTheDepthLimit)
+{
+    // Base's Loop runs in place in the run that calls it; Again reaches
+    // Derived's Again, which runs in a run of its own. Big has more cells
+    // than a run in place holds, so it runs on its own too and shifts the
+    // depths by one: then the call that meets the limit is Loop's, in place.
+    std::string big = "event Big { int c0";
+    for (int i = 1; i < 130; ++i)
+        big += ", c" + std::to_string(i);
+    big += "; Loop(); }";
+    struct DepthCase {
+        const char* start; // Main's call
+        int loops;         // times Loop is entered
+        const char* stop;  // the call refused
+    };
+    const DepthCase cases[] = {
+        {"Loop();", VoDatabase::kMaxRunDepth / 2, "Again"},
+        {"Big();", VoDatabase::kMaxRunDepth / 2 - 1, "Loop"},
+    };
+    for (const DepthCase& c : cases) {
+        LogCapture log;
+        Rig rig;
+        EXPECT_EQ(rig.Run("object Base { int d; event Again { Noop(); } event Loop { d = d + 1; Again(); } }"
+                          " object T { inherit Base; event Again { Loop(); } " +
+                          big + " event Main { " + c.start + " PrintI(d); } }"),
+                  "I:" + std::to_string(c.loops))
+            << c.start;
+        ASSERT_EQ(log.Lines().size(), 1u) << c.start;
+        EXPECT_NE(log.Lines()[0].find(std::string("event calls nested too deep at ") + c.stop), std::string::npos)
+            << log.Lines()[0];
+    }
 }
 
 TEST(VoMachine, KillInsideANestedRunDestroysTheProcessAfterItsRunsEnd)

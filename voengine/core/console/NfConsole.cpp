@@ -54,6 +54,36 @@ int TextWidth(const GtFont* font, const char* text)
     return width;
 }
 
+// A log named by a line from a file stays below the data root: a plain
+// relative name with no way up and no drive, so a settings or batch file
+// from elsewhere cannot empty a file of its choice.
+bool IsPlainRelativeName(const char* name)
+{
+    if (!name || !name[0] || name[0] == '/' || name[0] == '\\')
+        return false;
+    if (std::strchr(name, ':'))
+        return false;
+    const char* component = name;
+    for (const char* p = name;; ++p) {
+        if (static_cast<unsigned char>(*p) < 0x20 && *p)
+            return false;
+        if (!*p || *p == '/' || *p == '\\') {
+            if (p - component == 2 && component[0] == '.' && component[1] == '.')
+                return false;
+            if (!*p)
+                return true;
+            component = p + 1;
+        }
+    }
+}
+
+// Two names of one file on disk (links and ".." taken out).
+bool IsSameFile(const char* a, const char* b)
+{
+    const std::string first = pl::CanonicalPath(a);
+    return !first.empty() && first == pl::CanonicalPath(b);
+}
+
 } // namespace
 
 NfConsole::NfConsole()
@@ -360,6 +390,11 @@ bool NfConsole::Read(const char* path)
         Output("\001Error, batch files nested too deeply (%s).\007\n", path);
         return true;
     }
+    // Every line run would append to the file being read: it would never end.
+    if (m_logPath && IsSameFile(path, m_logPath)) {
+        Output("\001Error, %s is the log file being written and is not run.\007\n", path);
+        return true;
+    }
     ++m_execDepth;
     std::string line;
     bool tooLong = false;
@@ -614,7 +649,7 @@ bool NfConsole::Save(const char* path)
     return config.Save();
 }
 
-bool NfConsole::ConsoleCommand(unsigned id, int argc, char** argv, bool)
+bool NfConsole::ConsoleCommand(unsigned id, int argc, char** argv, bool restricted)
 {
     switch (id) {
     case kSet:
@@ -640,6 +675,11 @@ bool NfConsole::ConsoleCommand(unsigned id, int argc, char** argv, bool)
             Output("Usage: \003exec\007 <batchfile>\n");
         return true;
     case kLog:
+        if (argc == 1 && restricted && !IsPlainRelativeName(argv[0])) {
+            Output("\001Error, a log file from a batch file is a plain name below the data root (%s).\007\n",
+                   argv[0]);
+            return true;
+        }
         Log(argc == 1 ? argv[0] : nullptr);
         return true;
     case kConsole:

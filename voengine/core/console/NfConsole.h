@@ -56,6 +56,8 @@ public:
     NfConsoleVariable* GetVariable(const char* name);
     NfConsoleVariable* GetFirstVariable() const { return m_variables; }
     NfConsoleCommand* GetFirstCommand() const { return m_commands; }
+    // Whether a line of this word would find a command (letter case aside).
+    bool HasCommand(const char* name) const { return FindCommand(name) != nullptr; }
     bool SetVariable(const char* name, const char* text);
     bool ShowVariable(const char* name);
 

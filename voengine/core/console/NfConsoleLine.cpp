@@ -94,7 +94,8 @@ NfConsoleLine::Result NfConsoleLine::Parse(const char* line)
                     started = false;
                     ended = false;
                 }
-            } else if (started) {
+            } else {
+                // Blanks in quotes are text, leading ones too.
                 emit(' ');
             }
             ++r;

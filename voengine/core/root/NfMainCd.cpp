@@ -39,12 +39,19 @@ void NfMain::CdExit()
 
 void NfMain::CdPlay(int track)
 {
-    if (!CdAllowed(m_console) || !m_cd)
+    if (!CdAllowed(m_console))
         return;
+    // Silence would leave the player guessing: say why there is no music.
+    if (!m_cd) {
+        Write("CD audio: no music tracks in the folder %s.\n", kMusicFolder);
+        return;
+    }
     CdStop();
     pl::CdAudio::Length length;
-    if (!m_cd->GetTrackLength(track, &length))
+    if (!m_cd->GetTrackLength(track, &length)) {
+        Write("CD audio: no track %d in the folder %s.\n", track, kMusicFolder);
         return;
+    }
     Write("Track %d length: %02d:%02d:%02d\n", track, length.minutes, length.seconds, length.frames);
     if (m_cd->Play(track))
         m_cdTrack = track;

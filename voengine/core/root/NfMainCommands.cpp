@@ -3,6 +3,7 @@
 #include "voengine/core/root/NfMain.h"
 #include "voengine/core/root/NfMainCommandIds.h"
 
+#include "ek/render/GtScreen.h"
 #include "platform/sys/NoCase.h"
 #include "voengine/core/console/NfConsole.h"
 #include "voengine/core/event/NfEvent.h"
@@ -94,8 +95,16 @@ bool NfMain::ConsoleCommand(unsigned id, int argc, char** argv, bool restricted)
         ListSounds();
         break;
     case kCmdDevice:
-        if (argc == 1 && !ChangeDevice(argv[0]))
-            std::exit(-1);
+        if (argc == 1) {
+            // The new driver shows the mode the old one showed: without a
+            // screen the window would stay as it was, or black.
+            const int width = m_screen ? m_screen->width : 0;
+            const int height = m_screen ? m_screen->height : 0;
+            if (!ChangeDevice(argv[0]))
+                std::exit(-1);
+            if (width > 0 && !ChangeScreenSize(width, height, 0))
+                std::exit(-1);
+        }
         break;
     case kCmdScreen:
         if ((argc == 2 || argc == 3) &&

@@ -8,11 +8,12 @@
 #include "platform/sys/Module.h"
 #include "platform/sys/NoCase.h"
 #include "voengine/core/console/NfConsole.h"
-#include "voengine/core/console/NfConsoleCommand.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -49,12 +50,20 @@ void SetOption(GtOption* option, NfConsole* console, const char* variable)
     }
 }
 
-bool HasCommand(NfConsole* console, const char* name)
+// The card a driver is to open: the one asked for when the driver offers
+// it, else the driver's first (a card of one driver means nothing to
+// another); the one asked for when the driver lists none.
+std::string CardOfDriver(const std::string& driver, const char* wanted)
 {
-    for (NfConsoleCommand* c = console->GetFirstCommand(); c; c = c->GetNext())
-        if (pl::EqualNoCase(c->GetName(), name))
-            return true;
-    return false;
+    std::vector<std::string> cards;
+    auto add = [](const char* name, void* user) {
+        static_cast<std::vector<std::string>*>(user)->push_back(name ? name : "");
+        return true;
+    };
+    GtEnumDriverCards((driver + pl::ModuleSuffix()).c_str(), add, &cards);
+    if (cards.empty() || std::find(cards.begin(), cards.end(), wanted) != cards.end())
+        return wanted;
+    return cards.front();
 }
 
 } // namespace
@@ -77,7 +86,9 @@ bool NfMain::ChangeDevice(const char* name)
     const char* card = m_console->GetStringVariable("device_card");
     if (!card)
         return false;
-    const std::string cardName = card;
+    const std::string cardName = CardOfDriver(wanted, card);
+    if (cardName != card)
+        m_console->SetVariable("device_card", cardName.c_str());
     std::string opened = wanted;
     m_device = GtOpenDevice((wanted + pl::ModuleSuffix()).c_str(), m_window, cardName.c_str());
     if (!m_device) {
@@ -149,7 +160,7 @@ bool NfMain::ChangeScreenSize(int width, int height, int depth)
     m_console->Execute("set screen_height %d", height);
     m_console->Execute("set screen_depth %d", shownDepth);
     // The world container's command, once it has registered it.
-    if (HasCommand(m_console, "zclip_apply"))
+    if (m_console->HasCommand("zclip_apply"))
         m_console->Execute("zclip_apply");
     m_screenMode = mode;
     m_console->Hide();

@@ -179,3 +179,29 @@ TEST(VoConfig, OverlongLinesAreSkippedWithOneLine)
     EXPECT_EQ(config.FindString("x"), nullptr);
     EXPECT_EQ(log.Lines().size(), 1u);
 }
+
+// The longest line a file may hold is kept whole; one character more and
+// the line is skipped (with one line saying so), the rest still read.
+TEST(VoConfig, TheLongestLineIsKeptAndOneMoreIsSkipped)
+{
+    struct LengthCase {
+        int length; // of the line, without its line end
+        bool kept;
+    };
+    const LengthCase cases[] = {{NfConfig::kMaxLine, true}, {NfConfig::kMaxLine + 1, false}};
+    for (const LengthCase& c : cases) {
+        TempFolder folder;
+        const std::string path = folder.File("edge.ini");
+        const std::string line = "key " + std::string(size_t(c.length) - 4, 'v');
+        WriteText(path, line + "\nafter 2\n");
+        LogCapture log;
+        NfConfig config(path.c_str(), false);
+        NfConfigString* found = config.FindString("key");
+        EXPECT_EQ(found != nullptr, c.kept) << c.length;
+        if (found) {
+            EXPECT_EQ(std::string(found->GetToken(1)).size(), size_t(c.length) - 4) << c.length;
+        }
+        EXPECT_EQ(log.Lines().size(), c.kept ? 0u : 1u) << c.length;
+        EXPECT_STREQ(config.FindStringOrNull("after")->GetToken(1), "2") << c.length;
+    }
+}

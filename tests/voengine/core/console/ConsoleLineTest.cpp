@@ -35,7 +35,9 @@ TEST(VoConsoleLine, LinesSplitIntoAWordAndArguments)
         {"  # not a comment", R::kCommand, "#", {"not", "a", "comment"}},
         {"bind 57 \"say hello world\"", R::kCommand, "bind", {"57", "say hello world"}},
         {"set x \"\"", R::kCommand, "set", {"x"}},
-        {"set x \"  padded \"", R::kCommand, "set", {"x", "padded "}},
+        {"set x \"  padded \"", R::kCommand, "set", {"x", "  padded "}},
+        {"set x \"   \"", R::kCommand, "set", {"x", "   "}},
+        {"set x \" \"y", R::kCommand, "set", {"x", " "}},
         {"bind k \"say 'hi there'\"", R::kCommand, "bind", {"k", "say \"hi there\""}},
         {"say it's", R::kCommand, "say", {"it\"s"}},
         {"a'b c", R::kCommand, "a\"b", {"c"}},
@@ -70,7 +72,8 @@ TEST(VoConsoleLine, LinesSplitIntoAWordAndArguments)
 TEST(VoConsoleLine, QuotedTextsSplitBackUnchanged)
 {
     for (const char* value : {"O'Neil", "say \"hi\"", "dir\\", "a\\\"b", "a\\\\'b", "plain", "two words",
-                              "'single' and \"double\"", "\\\\server\\share\\", "100%"}) {
+                              "'single' and \"double\"", "\\\\server\\share\\", "100%", "  x", " ", "   ",
+                              " \"lead\" "}) {
         char quoted[256];
         NfConsoleLine::Quote(value, quoted, int(sizeof quoted));
         NfConsoleLine line;

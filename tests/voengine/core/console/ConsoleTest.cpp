@@ -4,6 +4,7 @@
 #include "TempFolder.h"
 #include "voengine/core/console/NfConsole.h"
 #include "voengine/core/console/NfConsoleCommand.h"
+#include "platform/sys/Path.h"
 
 #include <gtest/gtest.h>
 
@@ -253,6 +254,62 @@ TEST_F(VoConsole, TheLogFileGetsEveryLineOnceStarted)
     console.Execute("log /nonexistent/folder/x.log");
     console.Output("still here\n");
     EXPECT_EQ(Last(), "still here");
+}
+
+TEST_F(VoConsole, ALogNamedByAFileIsAPlainNameBelowTheDataRoot)
+{
+    struct LogCase {
+        std::string name; // as the batch file writes it
+        std::string file; // the file it would empty
+        bool taken;
+    };
+    const std::string root = folder.File("root");
+    ASSERT_TRUE(pl::MakeDirs((root + "/sub").c_str()));
+    const LogCase cases[] = {
+        {"plain.log", root + "/plain.log", true},
+        {"sub\\nested.log", root + "/sub/nested.log", true},
+        {"..dots.log", root + "/..dots.log", true},
+        {"../outside.log", folder.File("outside.log"), false},
+        {"sub\\..\\..\\up.log", folder.File("up.log"), false},
+        {"..", folder.File("root"), false},
+        {folder.File("absolute.log"), folder.File("absolute.log"), false},
+        {"\\rooted.log", "/rooted.log", false},
+        {"C:drive.log", root + "/C:drive.log", false},
+    };
+    pl::SetDataRoot(root);
+    for (const LogCase& c : cases) {
+        if (!c.taken && c.file != "/rooted.log" && c.file != root)
+            WriteText(c.file, "keep");
+        WriteText(root + "/batch.cfg", "log " + c.name + "\n");
+        ASSERT_TRUE(console.Read("batch.cfg")) << c.name;
+        console.Execute("log");
+        if (c.taken) {
+            EXPECT_NE(ReadText(c.file).find("Logging enabled"), std::string::npos) << c.name;
+        } else {
+            EXPECT_TRUE(Shows("a log file from a batch file is a plain name below the data root")) << c.name;
+            if (c.file != "/rooted.log" && c.file != root) {
+                EXPECT_EQ(ReadText(c.file), "keep") << c.name;
+            }
+        }
+    }
+    pl::SetDataRoot("");
+}
+
+TEST_F(VoConsole, TheFileBeingLoggedToIsNotRun)
+{
+    const std::string log = folder.File("both.cfg");
+    console.Execute("log %s", log.c_str());
+    // The same file by another name: the log is found through links and "..".
+    const std::string other = folder.Path() + "/../" + folder.Path().substr(folder.Path().rfind('/') + 1) + "/both.cfg";
+    console.Execute("exec %s", other.c_str());
+    EXPECT_TRUE(Shows("is the log file being written and is not run"));
+    const size_t size = ReadText(log).size();
+    EXPECT_LT(size, 4096u);
+    // Once logging stops the file runs like any other.
+    console.Execute("log");
+    WriteText(log, "set ran 1\n");
+    console.Execute("exec %s", log.c_str());
+    EXPECT_STREQ(console.GetStringVariable("ran"), "1");
 }
 
 TEST_F(VoConsole, TypedInputEditsRunsAndIsIgnoredWhileHidden)

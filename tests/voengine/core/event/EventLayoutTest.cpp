@@ -465,6 +465,8 @@ TEST(VoEventDecode, BadRecordsAreDroppedWithOneLine)
         {"length says more", record(18, EVENT_INIT_REQ, 0xFE000000u, 17), "does not match"},
         {"length says less", record(17, EVENT_INIT_REQ, 0xFE000000u, 18), "does not match"},
         {"too large", record(600, EVENT_CUSTOM, 0x01000001u, 600), "longer than any event"},
+        {"one byte past the largest", record(NfEvent::kMaxSize + 1, EVENT_AI + 1, 0x02000001u, NfEvent::kMaxSize + 1),
+         "longer than any event"},
         {"unassigned code", record(17, 50, 0xFE000000u, 17), "unknown event code"},
         {"beyond the codes", record(17, 226, 0xFE000000u, 17), "unknown event code"},
         {"short position", record(21, EVENT_SETPOS, 0x01000001u, 21), "shorter than its payload"},
@@ -472,7 +474,7 @@ TEST(VoEventDecode, BadRecordsAreDroppedWithOneLine)
         {"boarding for the mission", record(17, EVENT_ENTER, 0xFE000000u, 17), "shorter than its payload"},
         {"boarding for a player", record(17, EVENT_ENTER, 0x02000000u, 17), nullptr},
         {"private record", record(40, EVENT_CUSTOM + 5, 0x02000001u, 40), nullptr},
-        {"largest", record(512, EVENT_AI + 1, 0x02000001u, 512), nullptr},
+        {"largest", record(NfEvent::kMaxSize, EVENT_AI + 1, 0x02000001u, NfEvent::kMaxSize), nullptr},
         {"time", record(25, EVENT_TIME_SET, 0xFC000000u, 25), nullptr},
     };
     for (const auto& c : cases) {

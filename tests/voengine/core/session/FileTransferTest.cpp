@@ -11,6 +11,7 @@
 #include "voengine/core/files/NfBytes.h"
 #include "voengine/core/session/NfTransfer.h"
 #include "voengine/core/session/NfTransferMessage.h"
+#include "voengine/core/session/NfTransferName.h"
 #include "voengine/net/NetProtocol.h"
 #include "voengine/net/UdpClient.h"
 #include "voengine/net/UdpServer.h"
@@ -395,6 +396,23 @@ TEST_F(VoFileTransfer, AHostRefusesAnUploadLargerThanItTakes)
     ASSERT_TRUE(raw.Send(NFTRANSFER_CLIENT_END, HandleBytes(accepted.ownHandle)));
     Settle();
     EXPECT_TRUE(Listing("cache/upload").empty());
+}
+
+// A transfer name of the longest length is taken as it is; one character
+// more is refused, never cut to a shorter name.
+TEST(VoTransferName, TheLongestNameIsTakenAndOneMoreRefused)
+{
+    const struct {
+        std::string name;
+        bool safe;
+    } cases[] = {
+        {std::string(NfTransferName::kMaxName, 'x'), true},
+        {std::string(NfTransferName::kMaxName + 1, 'x'), false},
+        {"maps\\" + std::string(NfTransferName::kMaxName - 5, 'y'), true},
+        {"maps\\" + std::string(NfTransferName::kMaxName - 4, 'y'), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NfTransferName::IsSafe(c.name.c_str()), c.safe) << c.name.size();
 }
 
 TEST_F(VoFileTransfer, BadNamesAreRefusedOnBothSides)

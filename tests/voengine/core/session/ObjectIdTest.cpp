@@ -98,6 +98,33 @@ TEST(VoObjectIds, ForcedIdsMoveTheCounterOnlyForward)
     EXPECT_EQ(heap.GetFreeCount(), 1);
 }
 
+// Forcing at the counter's edge: an id just below the next one leaves the
+// counter, the next one itself and the one after move it past the forced
+// id, so the next object made never gets an id that is taken.
+TEST(VoObjectIds, ForcingTheNextIdNeverHandsItOutTwice)
+{
+    struct ForceCase {
+        int offset;     // from the heap's next id
+        int nextAfter;  // the next id afterwards, from the same base
+    };
+    const ForceCase cases[] = {{-1, 0}, {0, 1}, {1, 2}};
+    for (const ForceCase& c : cases) {
+        NfUIDHeap heap(nullptr, 3, false);
+        for (int i = 0; i < 3; ++i)
+            (new TestObject(&heap))->ObtainUID();
+        const unsigned base = heap.GetNextID();
+        if (c.offset < 0)
+            delete heap.GetUID(base + unsigned(c.offset)); // frees the id to force again
+        TestObject* forced = new TestObject(&heap);
+        forced->ForceUID(base + unsigned(c.offset));
+        EXPECT_EQ(forced->GetUID(), base + unsigned(c.offset)) << c.offset;
+        EXPECT_EQ(heap.GetNextID(), base + unsigned(c.nextAfter)) << c.offset;
+        TestObject* made = new TestObject(&heap);
+        made->ObtainUID();
+        EXPECT_NE(made->GetUID(), forced->GetUID()) << c.offset;
+    }
+}
+
 TEST(VoObjectIds, AHeapWhoseSerialsAreUsedUpGivesNoMoreIds)
 {
     LogCapture log;
