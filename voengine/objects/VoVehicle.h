@@ -165,6 +165,7 @@ public:
     const std::string& GetPickupType() const { return m_pickupType; }
     const VoVehicleStateEvent& GetStateRecord() const { return m_state; }
     Kind GetKind() const { return m_kind; }
+    int64_t GetStep() const { return step; }
     // This peer owns the vehicle's heap.
     bool IsOwnedHere() const;
     // This peer aims the vehicle's cannons: its owner, or the host for the
