@@ -397,6 +397,8 @@ void VoVehicle::AttachWeapon(VoWeapon* weapon)
             return;
     weapon->m_nextWeapon = m_weapons;
     m_weapons = weapon;
+    weapon->m_owner = this;
+    weapon->m_ownerUid = GetUID();
 }
 
 void VoVehicle::DetachWeapon(VoWeapon* weapon)

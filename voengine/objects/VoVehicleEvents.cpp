@@ -179,7 +179,8 @@ void VoVehicle::ProcessEvent(NfEvent* event)
             const EkCoord3d v = e->GetValue();
             if (m_destroyed || m_static || !voevent::Finite(v))
                 return;
-            m_body.momentum = v * m_mass;
+            // The velocity is the body's: its momentum over the body's mass.
+            m_body.momentum = v * float(m_body.mass > 0.0 ? m_body.mass : double(m_mass));
             m_body.CalcAuxiliary();
             m_restTime = 0;
         }
