@@ -83,7 +83,6 @@ VoVehicle::~VoVehicle()
         if (!m)
             continue;
         m->DeleteHierarchy();
-        delete m;
         m = nullptr;
     }
     m_ai.reset();
@@ -273,7 +272,6 @@ void VoVehicle::SetSkin(const char* name)
         if (!m)
             continue;
         m->DeleteHierarchy();
-        delete m;
         m = nullptr;
     }
     m_skin = skin;

@@ -74,6 +74,9 @@ public:
     void SetAIState(bool on) { m_aiState = on; }
     void SetHealth(float h) { m_health = h; }
     void SetInWater(bool on) { m_inWater = on; }
+    // A model of the test's own making as the thirdperson model (the
+    // vehicle deletes it).
+    void SetModel(EkNamedSrtNode* model) { m_models[0] = model; }
 
     UnitKind kind;
     int vehicleTicks = 0;

@@ -127,7 +127,6 @@ bool VoVehicleType::Load()
         if (EkNamedSrtNode* model = standard->GetThirdPerson()->MakeInstance(m_world, true)) {
             model->CreateDynamicBsp(true);
             model->DeleteHierarchy();
-            delete model;
         }
     }
     m_loaded = true;

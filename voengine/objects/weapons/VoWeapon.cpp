@@ -101,7 +101,6 @@ void VoWeapon::DestroyHangingAmmo(int slot)
         if ((slot != -1 && slot != i) || !m_hanging[i])
             continue;
         m_hanging[i]->DeleteHierarchy();
-        delete m_hanging[i];
         m_hanging[i] = nullptr;
         --m_hangingCount;
     }
