@@ -164,17 +164,21 @@ void NfActor::DetectCollisions()
         EnableBsp();
 }
 
+NFEVENT NfActor::GetRefreshCode() const
+{
+    NfServer* server = m_main ? m_main->GetServer() : nullptr;
+    if (GetHeap() && GetHeap()->IsLocalHeap())
+        return EVENT_REFRESH_LOCAL;
+    if (server && server->IsLocal())
+        return EVENT_REFRESH_SERVER;
+    return EVENT_REFRESH_REMOTE;
+}
+
 void NfActor::Refresh(int64_t elapsed)
 {
     if (!refreshEnabled)
         return;
-    NfServer* server = m_main ? m_main->GetServer() : nullptr;
-    NFEVENT code = EVENT_REFRESH_REMOTE;
-    if (GetHeap() && GetHeap()->IsLocalHeap())
-        code = EVENT_REFRESH_LOCAL;
-    else if (server && server->IsLocal())
-        code = EVENT_REFRESH_SERVER;
-    NfEventInt64 tick(GetUID(), code);
+    NfEventInt64 tick(GetUID(), GetRefreshCode());
     tick.SetValue(elapsed);
     tick.Process(m_main);
 }

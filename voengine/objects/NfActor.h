@@ -4,6 +4,7 @@
 #include "ek/scene/EkCoord3d.h"
 #include "ek/scene/EkMatrixRot.h"
 #include "ek/scene/EkNamedSrtNode.h"
+#include "voengine/core/NfEventCode.h"
 #include "voengine/core/NfTypeInstance.h"
 #include "voengine/objects/VoActorSample.h"
 
@@ -74,6 +75,9 @@ public:
     virtual void UpdateSounds(float dt);
 
     void Refresh(int64_t elapsed) override;
+    // The refresh event of this peer's role: _LOCAL on the peer that owns
+    // the actor's heap, _SERVER on the host, _REMOTE elsewhere.
+    NFEVENT GetRefreshCode() const;
     // Leaves the game-time scheduler (deleted after its next refresh).
     void Kill(bool unused);
     // The body against the world: contacts reach WorldCollision.

@@ -14,15 +14,20 @@ struct VoBodyState {
     EkCoord3d angularMomentum;
     int32_t roomId = 0;
 
-    // Records come from peers: a NaN or infinity would spread through the
-    // integration and every comparison against it.
-    bool IsFinite() const
+    // The largest coordinate or momentum a record may carry: far beyond
+    // any house, small enough that integrating it stays finite.
+    static constexpr float kLimit = 1.0e6f;
+
+    // Records come from peers: a NaN, an infinity or a value that overflows
+    // in the next step would spread through the integration and every
+    // comparison against it.
+    bool IsSane() const
     {
         const float v[] = {pos.x, pos.y, pos.z, orientation.w, orientation.x, orientation.y, orientation.z,
                            momentum.x, momentum.y, momentum.z, angularMomentum.x, angularMomentum.y,
                            angularMomentum.z};
         for (float f : v)
-            if (!std::isfinite(f))
+            if (!std::isfinite(f) || std::fabs(f) > kLimit)
                 return false;
         return true;
     }

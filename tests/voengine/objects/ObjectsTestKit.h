@@ -8,6 +8,7 @@
 #include "voengine/core/NfDatabase.h"
 #include "voengine/core/NfEngine.h"
 #include "voengine/core/NfEvent.h"
+#include "voengine/core/NfEventFloat.h"
 #include "voengine/core/NfEventInt64.h"
 #include "voengine/core/NfMain.h"
 #include "voengine/core/NfPlayer.h"
@@ -60,6 +61,11 @@ public:
     bool IsAirCraft() override { return kind == UnitKind::kAircraft; }
     bool IsLandforce() override { return kind == UnitKind::kGround; }
     bool IsSeaforce() override { return kind == UnitKind::kWater; }
+    void ProcessEvent(NfEvent* event) override
+    {
+        codes.push_back(event->GetType());
+        VoVehicle::ProcessEvent(event);
+    }
     void RefreshVehicle(float) override { ++vehicleTicks; }
     void RefreshPhysics(float) override { ++physicsTicks; }
     void SelectWeapon(VoWeapon* weapon) override { m_selected = weapon; }
@@ -82,6 +88,7 @@ public:
     int vehicleTicks = 0;
     int physicsTicks = 0;
     int destroys = 0;
+    std::vector<uint32_t> codes;
     std::vector<std::string> stickers;
 };
 
@@ -147,6 +154,26 @@ public:
     coretest::TestMission* mission = nullptr;
     EkWorld* world = nullptr;
     EkRoom* roomA = nullptr;
+    EkRoom* roomB = nullptr;
+};
+
+// A peer that joined nobody: it hosts nothing and owns nothing of the
+// mission's, like a client hearing another player's vehicle.
+struct Listener {
+    Listener()
+    {
+        main.reset(new coretest::TestMain);
+        database = main->MakeDatabase();
+        main->MakeEngine();
+        main->MakeServer();
+        mission = new coretest::TestMission(main.get());
+        main->SetMission(mission);
+        mission->GetWorld()->CreateRoom();
+        roomB = mission->GetWorld()->CreateRoom();
+    }
+    std::unique_ptr<coretest::TestMain> main;
+    NfDatabase* database = nullptr;
+    coretest::TestMission* mission = nullptr;
     EkRoom* roomB = nullptr;
 };
 

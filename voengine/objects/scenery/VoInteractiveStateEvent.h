@@ -17,7 +17,7 @@ public:
         if (!e || e->GetSize() != int(kLength))
             return nullptr;
         const VoInteractiveStateEvent* r = static_cast<const VoInteractiveStateEvent*>(e);
-        return r->GetBodyState().IsFinite() ? r : nullptr;
+        return r->GetBodyState().IsSane() ? r : nullptr;
     }
 };
 static_assert(sizeof(VoInteractiveStateEvent) == sizeof(NfEvent), "a payload class adds no data members");

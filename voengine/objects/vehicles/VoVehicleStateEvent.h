@@ -32,7 +32,7 @@ public:
         if (!e || e->GetSize() != int(kLength))
             return nullptr;
         const VoVehicleStateEvent* r = static_cast<const VoVehicleStateEvent*>(e);
-        if (!r->GetBodyState().IsFinite() || !std::isfinite(r->GetThrottle()) || !std::isfinite(r->GetBank()) ||
+        if (!r->GetBodyState().IsSane() || !std::isfinite(r->GetThrottle()) || !std::isfinite(r->GetBank()) ||
             !std::isfinite(r->GetPitch()))
             return nullptr;
         return r;
