@@ -30,12 +30,21 @@ NfActor::~NfActor()
         for (VoActorSample* s = type->GetFirstSample(); s; s = s->GetNext())
             s->RemoveSound(this);
     Unlink(false);
-    if (m_player) {
-        if (m_player->m_primaryActor == this)
-            m_player->m_primaryActor = nullptr;
-        else if (m_player->m_secondaryActor == this)
-            m_player->m_secondaryActor = nullptr;
-    }
+    // Every player that names this actor forgets it, whoever controls it
+    // now (activation events may have bound it to another player).
+    NfServer* server = m_main ? m_main->GetServer() : nullptr;
+    for (NfPlayer* p = server ? server->GetNextPlayer(nullptr) : nullptr; p; p = server->GetNextPlayer(p))
+        Forget(p);
+    if (m_player)
+        Forget(m_player);
+}
+
+void NfActor::Forget(NfPlayer* player)
+{
+    if (player->m_primaryActor == this)
+        player->m_primaryActor = nullptr;
+    if (player->m_secondaryActor == this)
+        player->m_secondaryActor = nullptr;
 }
 
 NfActorType* NfActor::GetActorType() const { return m_type ? m_type->IsActorType() : nullptr; }

@@ -138,6 +138,8 @@ protected:
 private:
     friend class NfEngine;
 
+    void Forget(NfPlayer* player);
+
     NfActor* m_nextActor = nullptr;
     NfActor* m_prevActor = nullptr;
     NfEngine* m_engine = nullptr;
