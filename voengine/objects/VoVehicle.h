@@ -59,8 +59,8 @@ public:
     void SetFirstPerson(EkCamera* camera) override { SetThirdPerson(camera); }
     void SetThirdPerson(EkCamera* camera) override;
     void SetThirdPerson() override;
-    virtual void SetCamera(EkCamera* camera) { m_camera = camera; }
-    virtual void SetHidden() {}
+    void SetCamera(EkCamera* camera) override { m_camera = camera; }
+    void SetHidden() override {}
     // The "textures" skin; stamps the uid on the state record.
     void Initialize() override;
     void AddChildObject(EkSrtNode* node) override;

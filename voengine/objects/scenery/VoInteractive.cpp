@@ -194,7 +194,7 @@ void VoInteractive::SendStateIfChanged()
     m_state.Broadcast(server, false);
 }
 
-void VoInteractive::Refresh(float t)
+void VoInteractive::Step(float t)
 {
     if (!IsActive())
         return;
@@ -323,7 +323,7 @@ void VoInteractive::ProcessEvent(NfEvent* event)
     case EVENT_REFRESH_SERVER:
         if (const NfEventInt64* e = voevent::Exact<NfEventInt64>(event))
             if (e->GetValue() >= 0 && e->GetValue() <= 1000)
-                Refresh(float(e->GetValue()) * 0.001f);
+                Step(float(e->GetValue()) * 0.001f);
         break;
     case EVENT_APPLYIMPULSE:
         if (const NfEventImpulse* e = voevent::Exact<NfEventImpulse>(event)) {

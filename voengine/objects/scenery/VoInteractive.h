@@ -63,7 +63,8 @@ protected:
     // placement record names this type.
     void BindToNull();
     void SendStateIfChanged();
-    void Refresh(float seconds);
+    // One refresh step of t seconds (the refresh events).
+    void Step(float seconds);
     EkRoom* RoomById(int id) const;
 
     VoInteractiveType* m_itype;
