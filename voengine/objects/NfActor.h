@@ -4,8 +4,8 @@
 #include "ek/scene/EkCoord3d.h"
 #include "ek/scene/EkMatrixRot.h"
 #include "ek/scene/EkNamedSrtNode.h"
-#include "voengine/core/NfEventCode.h"
-#include "voengine/core/NfTypeInstance.h"
+#include "voengine/core/event/NfEventCode.h"
+#include "voengine/core/types/NfTypeInstance.h"
 #include "voengine/objects/VoActorSample.h"
 
 class EkRoom;

@@ -1,9 +1,9 @@
 #include "voengine/objects/NfActorType.h"
 
-#include "voengine/core/NfConfig.h"
-#include "voengine/core/NfConfigString.h"
-#include "voengine/core/NfMain.h"
-#include "voengine/core/NfSampleBank.h"
+#include "voengine/core/console/NfConfig.h"
+#include "voengine/core/console/NfConfigString.h"
+#include "voengine/core/root/NfMain.h"
+#include "voengine/core/sound/NfSampleBank.h"
 #include "voengine/objects/NfLegalPickup.h"
 #include "voengine/objects/VoActorSample.h"
 

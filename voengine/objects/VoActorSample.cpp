@@ -1,7 +1,7 @@
 #include "voengine/objects/VoActorSample.h"
 
-#include "voengine/core/NfMain.h"
-#include "voengine/core/NfSampleBank.h"
+#include "voengine/core/root/NfMain.h"
+#include "voengine/core/sound/NfSampleBank.h"
 #include "voengine/objects/NfActorType.h"
 #include "voengine/objects/VoActorSound.h"
 

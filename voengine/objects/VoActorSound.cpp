@@ -1,8 +1,8 @@
 #include "voengine/objects/VoActorSound.h"
 
 #include "ek/scene/EkPosition.h"
-#include "voengine/core/NfSample.h"
-#include "voengine/core/NfSound.h"
+#include "voengine/core/sound/NfSample.h"
+#include "voengine/core/sound/NfSound.h"
 #include "voengine/objects/NfActor.h"
 #include "voengine/objects/VoActorSample.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "voengine/core/NfEvent.h"
+#include "voengine/core/event/NfEvent.h"
 #include "voengine/objects/VoBodyState.h"
 
 // The common front of the replicated body records (EVENT_CUSTOM addressed

@@ -1,7 +1,7 @@
 #pragma once
 #include "ek/scene/EkCoord3d.h"
-#include "voengine/core/NfBytes.h"
-#include "voengine/core/NfEvent.h"
+#include "voengine/core/files/NfBytes.h"
+#include "voengine/core/event/NfEvent.h"
 
 #include <cmath>
 #include <cstddef>

@@ -1,8 +1,8 @@
 #include "voengine/objects/VoKillScore.h"
 
-#include "voengine/core/NfEventCode.h"
-#include "voengine/core/NfTextFormat.h"
-#include "voengine/core/NfZone.h"
+#include "voengine/core/event/NfEventCode.h"
+#include "voengine/core/console/NfTextFormat.h"
+#include "voengine/core/console/NfZone.h"
 
 namespace {
 

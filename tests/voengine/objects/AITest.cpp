@@ -1,7 +1,7 @@
 // The computer pilot's base: control channels, routes, settings through
 // the vehicle's events, and the wimpy report.
 #include "ObjectsTestKit.h"
-#include "voengine/core/NfEventDamage.h"
+#include "voengine/core/event/NfEventDamage.h"
 #include "voengine/objects/ai/AIPatrolPoint.h"
 #include "voengine/objects/ai/VoAI.h"
 

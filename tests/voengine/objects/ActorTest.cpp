@@ -1,7 +1,7 @@
 // Actor types and actors: the "game.ini" section, the refresh codes of the
 // three roles, the answer to a joining peer, and the actor sounds.
 #include "ObjectsTestKit.h"
-#include "voengine/core/NfConfig.h"
+#include "voengine/core/console/NfConfig.h"
 #include "voengine/objects/NfActorType.h"
 #include "voengine/objects/VoActorSound.h"
 

@@ -2,8 +2,8 @@
 // nulls, the state record with its serial, and what the events refuse.
 #include "ObjectsTestKit.h"
 #include "ek/scene/EkNull.h"
-#include "voengine/core/NfEventImpulse.h"
-#include "voengine/core/NfEventString.h"
+#include "voengine/core/event/NfEventImpulse.h"
+#include "voengine/core/event/NfEventString.h"
 #include "voengine/objects/scenery/VoInteractive.h"
 #include "voengine/objects/scenery/VoInteractiveType.h"
 #include "voengine/objects/scenery/VoPlacementRecord.h"

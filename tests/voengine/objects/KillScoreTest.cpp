@@ -1,6 +1,6 @@
 // Who is credited when a vehicle dies.
-#include "voengine/core/NfEventCode.h"
-#include "voengine/core/NfZone.h"
+#include "voengine/core/event/NfEventCode.h"
+#include "voengine/core/console/NfZone.h"
 #include "voengine/objects/VoKillScore.h"
 
 #include <gtest/gtest.h>

@@ -5,14 +5,14 @@
 // that records what its slots were asked.
 #include "platform/ScratchDir.h"
 #include "voengine/core/CoreTestKit.h"
-#include "voengine/core/NfDatabase.h"
-#include "voengine/core/NfEngine.h"
-#include "voengine/core/NfEvent.h"
-#include "voengine/core/NfEventFloat.h"
-#include "voengine/core/NfEventInt64.h"
-#include "voengine/core/NfMain.h"
-#include "voengine/core/NfPlayer.h"
-#include "voengine/core/NfServer.h"
+#include "voengine/core/types/NfDatabase.h"
+#include "voengine/core/root/NfEngine.h"
+#include "voengine/core/event/NfEvent.h"
+#include "voengine/core/event/NfEventFloat.h"
+#include "voengine/core/event/NfEventInt64.h"
+#include "voengine/core/root/NfMain.h"
+#include "voengine/core/session/NfPlayer.h"
+#include "voengine/core/session/NfServer.h"
 #include "ek/scene/EkWorld.h"
 #include "voengine/objects/VoVehicle.h"
 #include "voengine/objects/vehicles/VoVehicleType.h"
@@ -179,8 +179,8 @@ struct Listener {
 
 } // namespace objtest
 
-#include "voengine/core/NfEventCoord3d.h"
-#include "voengine/core/NfEventInteger.h"
+#include "voengine/core/event/NfEventCoord3d.h"
+#include "voengine/core/event/NfEventInteger.h"
 
 namespace objtest {
 

@@ -2,11 +2,11 @@
 // health, fuel, keys, tech levels, weapons and stickers, and what each
 // refuses from whom.
 #include "ObjectsTestKit.h"
-#include "voengine/core/NfEventDamage.h"
-#include "voengine/core/NfEventFloat.h"
-#include "voengine/core/NfEventForce.h"
-#include "voengine/core/NfEventIntStr.h"
-#include "voengine/core/NfEventString.h"
+#include "voengine/core/event/NfEventDamage.h"
+#include "voengine/core/event/NfEventFloat.h"
+#include "voengine/core/event/NfEventForce.h"
+#include "voengine/core/event/NfEventIntStr.h"
+#include "voengine/core/event/NfEventString.h"
 #include "voengine/objects/scenery/VoInteractiveStateEvent.h"
 #include "voengine/objects/vehicles/VoVehicleControlEvent.h"
 

@@ -2,7 +2,7 @@
 // settles.
 #include "ObjectsTestKit.h"
 
-#include "voengine/core/NfEventDamage.h"
+#include "voengine/core/event/NfEventDamage.h"
 
 #include <gtest/gtest.h>
 

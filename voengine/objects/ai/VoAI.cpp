@@ -1,7 +1,7 @@
 #include "voengine/objects/ai/VoAI.h"
 
-#include "voengine/core/NfEventInteger.h"
-#include "voengine/core/NfMain.h"
+#include "voengine/core/event/NfEventInteger.h"
+#include "voengine/core/root/NfMain.h"
 #include "voengine/objects/ai/AIPatrolPoint.h"
 #include "voengine/objects/VoVehicle.h"
 

@@ -3,11 +3,11 @@
 #include "ek/render/GtTextureGroup.h"
 #include "ek/scene/EkLoadedScene.h"
 #include "ek/scene/EkWorld.h"
-#include "voengine/core/NfDatabase.h"
-#include "voengine/core/NfDependency.h"
-#include "voengine/core/NfMain.h"
-#include "voengine/core/NfSampleBank.h"
-#include "voengine/core/NfSoundDevice.h"
+#include "voengine/core/types/NfDatabase.h"
+#include "voengine/core/types/NfDependency.h"
+#include "voengine/core/root/NfMain.h"
+#include "voengine/core/sound/NfSampleBank.h"
+#include "voengine/core/sound/NfSoundDevice.h"
 
 #include <cstdio>
 

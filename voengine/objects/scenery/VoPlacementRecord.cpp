@@ -1,6 +1,6 @@
 #include "voengine/objects/scenery/VoPlacementRecord.h"
 
-#include "voengine/core/NfText.h"
+#include "voengine/core/console/NfText.h"
 
 #include <cstring>
 

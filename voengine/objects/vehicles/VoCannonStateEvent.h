@@ -1,5 +1,5 @@
 #pragma once
-#include "voengine/core/NfEvent.h"
+#include "voengine/core/event/NfEvent.h"
 
 #include <cmath>
 

@@ -5,11 +5,11 @@
 #include "ek/scene/EkNamedSrtNode.h"
 #include "ek/scene/EkWorld.h"
 #include "kivpack/KpFileInfo.h"
-#include "voengine/core/NfDatabase.h"
-#include "voengine/core/NfDependency.h"
-#include "voengine/core/NfMain.h"
-#include "voengine/core/NfSampleBank.h"
-#include "voengine/core/NfSoundDevice.h"
+#include "voengine/core/types/NfDatabase.h"
+#include "voengine/core/types/NfDependency.h"
+#include "voengine/core/root/NfMain.h"
+#include "voengine/core/sound/NfSampleBank.h"
+#include "voengine/core/sound/NfSoundDevice.h"
 #include "voengine/objects/vehicles/VoVehicleSkin.h"
 
 #include <cstdio>

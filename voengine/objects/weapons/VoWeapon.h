@@ -1,6 +1,6 @@
 #pragma once
 #include "ek/scene/EkCoord3d.h"
-#include "voengine/core/NfTypeInstance.h"
+#include "voengine/core/types/NfTypeInstance.h"
 
 class EkSrtNode;
 class GtTexture;

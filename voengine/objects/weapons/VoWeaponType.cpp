@@ -1,8 +1,8 @@
 #include "voengine/objects/weapons/VoWeaponType.h"
 
 #include "ek/render/GtTextureGroup.h"
-#include "voengine/core/NfDatabase.h"
-#include "voengine/core/NfMain.h"
+#include "voengine/core/types/NfDatabase.h"
+#include "voengine/core/root/NfMain.h"
 
 #include <cstdio>
 

@@ -3,8 +3,8 @@
 // levels, a computer pilot, a movable interactive object, and the effect
 // and pickup types a dying vehicle makes, which only record what they are
 // told.
-#include "voengine/core/NfDatabase.h"
-#include "voengine/core/NfMain.h"
+#include "voengine/core/types/NfDatabase.h"
+#include "voengine/core/root/NfMain.h"
 #include "voengine/objects/VoVehicle.h"
 #include "voengine/objects/ai/VoAI.h"
 #include "voengine/objects/scenery/VoInteractive.h"
