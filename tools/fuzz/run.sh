@@ -27,6 +27,7 @@ avi_fuzz            65536  tests/platform/movie/fuzz        seed_movies
 wav_fuzz            65536  tests/voengine/core/sound/fuzz  seed_sounds
 script_fuzz          8192  tests/voengine/mission/fuzz      -
 event_fuzz           4096  tests/voengine/core/fuzz/event   -
+object_event_fuzz     512  tests/voengine/objects/fuzz      -
 chunk_fuzz           4096  tests/voengine/core/fuzz/chunk   -
 console_fuzz         4096  tests/voengine/core/fuzz/console -
 config_fuzz          4096  tests/voengine/core/fuzz/config  -

@@ -1,11 +1,15 @@
 #include "voengine/objects/NfActor.h"
 
+#include "ek/collision/PhCollidedPolyList.h"
 #include "voengine/core/root/NfEngine.h"
+#include "voengine/core/event/NfEventBoolean.h"
 #include "voengine/core/event/NfEventInt64.h"
 #include "voengine/core/event/NfEventInteger.h"
 #include "voengine/core/root/NfMain.h"
 #include "voengine/core/session/NfPlayer.h"
 #include "voengine/core/session/NfServer.h"
+#include "voengine/objects/NfActorType.h"
+#include "voengine/objects/VoActorSound.h"
 
 NfActor::NfActor(NfUIDHeap* heap, NfMain* main, NfType* type, unsigned uid)
     : NfTypeInstance(heap, main, type, uid)
@@ -22,13 +26,33 @@ NfActor::NfActor(NfUIDHeap* heap, NfMain* main, NfType* type, unsigned uid)
 
 NfActor::~NfActor()
 {
+    if (NfActorType* type = GetActorType())
+        for (VoActorSample* s = type->GetFirstSample(); s; s = s->GetNext())
+            s->RemoveSound(this);
     Unlink(false);
-    if (m_player) {
-        if (m_player->m_primaryActor == this)
-            m_player->m_primaryActor = nullptr;
-        else if (m_player->m_secondaryActor == this)
-            m_player->m_secondaryActor = nullptr;
-    }
+    // Every player that names this actor forgets it, whoever controls it
+    // now (activation events may have bound it to another player).
+    NfServer* server = m_main ? m_main->GetServer() : nullptr;
+    for (NfPlayer* p = server ? server->GetNextPlayer(nullptr) : nullptr; p; p = server->GetNextPlayer(p))
+        Forget(p);
+    if (m_player)
+        Forget(m_player);
+}
+
+void NfActor::Forget(NfPlayer* player)
+{
+    if (player->m_primaryActor == this)
+        player->m_primaryActor = nullptr;
+    if (player->m_secondaryActor == this)
+        player->m_secondaryActor = nullptr;
+}
+
+NfActorType* NfActor::GetActorType() const { return m_type ? m_type->IsActorType() : nullptr; }
+
+float NfActor::GetMaxHealth() const
+{
+    const NfActorType* type = GetActorType();
+    return type ? type->GetHealth() : 0.0f;
 }
 
 void NfActor::ProcessEvent(NfEvent* event)
@@ -37,12 +61,39 @@ void NfActor::ProcessEvent(NfEvent* event)
         return;
     const NfEventInteger* value = event->As<NfEventInteger>();
     switch (event->GetType()) {
+    case EVENT_INIT_REQ: {
+        NfServer* server = m_main ? m_main->GetServer() : nullptr;
+        NfPlayer* player = server ? server->GetPlayerByID(int(event->GetSender() >> 24)) : nullptr;
+        const std::pair<NFEVENT, int> sets[] = {
+            {EVENT_SET_TEAM, m_team}, {EVENT_SET_SQUAD, m_squad}, {EVENT_SET_RANK, m_rank}};
+        for (const auto& s : sets) {
+            if (!s.second)
+                continue;
+            NfEventInteger e(GetUID(), s.first);
+            e.SetValue(s.second);
+            if (player)
+                e.SendToClient(server, player, true);
+            else
+                e.Save(m_main);
+        }
+        NfTypeInstance::ProcessEvent(event);
+        break;
+    }
+    case EVENT_POSTRENDER: {
+        EkColorFltA off(0.0f, 0.0f, 0.0f, 0.0f);
+        SetXRayMode(off);
+        break;
+    }
     case EVENT_SET_TEAM:
         if (!value)
             break;
         m_team = value->GetValue();
         if (m_player)
             m_player->m_team = m_team;
+        break;
+    case EVENT_AI_STATE:
+        if (const NfEventBoolean* b = event->As<NfEventBoolean>())
+            m_aiState = b->GetValue();
         break;
     case EVENT_SET_SQUAD:
         if (value)
@@ -59,18 +110,84 @@ void NfActor::ProcessEvent(NfEvent* event)
 }
 
 bool NfActor::GetEntryPointByIndex(int, EkCoord3d*, EkMatrixRot*, float*) { return false; }
+bool NfActor::EnableBsp() { return m_bspEnabled; }
+bool NfActor::DisableBsp()
+{
+    const bool was = m_bspEnabled;
+    m_bspEnabled = false;
+    return was;
+}
+void NfActor::SetXRayMode(EkColorFltA&) {}
+void NfActor::ProjectileCollision(NfProjectile*) {}
+void NfActor::ActorCollision(NfActor*) {}
+void NfActor::WorldCollision(PhCollidedPolyList*) {}
+void NfActor::ActorCollisionEx(PhCollidedPolyList*) {}
+
+void NfActor::PlaySoundA(int id)
+{
+    NfActorType* type = GetActorType();
+    if (VoActorSample* s = type ? type->GetSample(id) : nullptr)
+        new VoActorSound(this, s); // the sample owns its sounds
+}
+
+void NfActor::StopSound(int id)
+{
+    NfActorType* type = GetActorType();
+    if (VoActorSample* s = type ? type->GetSample(id) : nullptr)
+        s->StopSound(this);
+}
+
+void NfActor::RemoveSound(int id)
+{
+    NfActorType* type = GetActorType();
+    if (VoActorSample* s = type ? type->GetSample(id) : nullptr)
+        s->RemoveSound(this);
+}
+
+void NfActor::SetSoundParam(int id, ACTORSAMPLE_PARAM param, float value)
+{
+    NfActorType* type = GetActorType();
+    if (VoActorSample* s = type ? type->GetSample(id) : nullptr)
+        s->SetSoundParam(this, param, value);
+}
+
+void NfActor::UpdateSounds(float dt)
+{
+    if (NfActorType* type = GetActorType())
+        for (VoActorSample* s = type->GetFirstSample(); s; s = s->GetNext())
+            s->UpdateSound(dt, this);
+}
+
+void NfActor::Kill(bool) { Remove(); }
+
+void NfActor::DetectCollisions()
+{
+    if (!IsActive() || !worldCollision)
+        return;
+    const bool was = DisableBsp();
+    PhOBB body = GetBody();
+    body.testDynamic = true;
+    if (body.room && body.GetBspCollision() && body.GetPolyList())
+        WorldCollision(body.GetPolyList());
+    if (was)
+        EnableBsp();
+}
+
+NFEVENT NfActor::GetRefreshCode() const
+{
+    NfServer* server = m_main ? m_main->GetServer() : nullptr;
+    if (GetHeap() && GetHeap()->IsLocalHeap())
+        return EVENT_REFRESH_LOCAL;
+    if (server && server->IsLocal())
+        return EVENT_REFRESH_SERVER;
+    return EVENT_REFRESH_REMOTE;
+}
 
 void NfActor::Refresh(int64_t elapsed)
 {
     if (!refreshEnabled)
         return;
-    NfServer* server = m_main ? m_main->GetServer() : nullptr;
-    NFEVENT code = EVENT_REFRESH_REMOTE;
-    if (GetHeap() && GetHeap()->IsLocalHeap())
-        code = EVENT_REFRESH_LOCAL;
-    else if (server && server->IsLocal())
-        code = EVENT_REFRESH_SERVER;
-    NfEventInt64 tick(GetUID(), code);
+    NfEventInt64 tick(GetUID(), GetRefreshCode());
     tick.SetValue(elapsed);
     tick.Process(m_main);
 }

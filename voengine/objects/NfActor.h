@@ -1,30 +1,41 @@
 #pragma once
 #include "ek/collision/PhOBB.h"
+#include "ek/scene/EkColorFltA.h"
 #include "ek/scene/EkCoord3d.h"
 #include "ek/scene/EkMatrixRot.h"
+#include "ek/scene/EkNamedSrtNode.h"
+#include "voengine/core/event/NfEventCode.h"
 #include "voengine/core/types/NfTypeInstance.h"
+#include "voengine/objects/VoActorSample.h"
 
 class EkRoom;
+class NfActorType;
 class NfEngine;
 class NfPlayer;
+class PhCollidedPolyList;
+class VoInteractive;
 class VoVehicle;
 
 // Base of every instance with a body in the world: a member of the world
 // container's actor list (newest first), controlled by a player or by
-// nobody, with a team, squad and rank and a health. Every refresh of the
-// game-time scheduler reaches it as a refresh event it sends itself
-// (EVENT_REFRESH_LOCAL, _SERVER or _REMOTE), so that derived classes do
-// their per-tick work in ProcessEvent.
+// nobody, with a team, squad and rank, a health and a scene node that
+// carries its models. Every refresh of the game-time scheduler reaches it as
+// a refresh event it sends itself (EVENT_REFRESH_LOCAL when this peer owns
+// its heap, _SERVER when this peer hosts, _REMOTE otherwise), so that
+// derived classes do their per-tick work in ProcessEvent.
 class NfActor : public NfTypeInstance {
 public:
     // Linked at the head of main's engine actor list; asks for its state at
     // every state period.
     NfActor(NfUIDHeap* heap, NfMain* main, NfType* type, unsigned uid);
-    // Leaves the list; a player whose actor it was forgets it.
+    // Leaves the list; a player whose actor it was forgets it; its sounds
+    // end.
     ~NfActor() override;
 
-    // EVENT_SET_TEAM (the controlling player's team too), EVENT_SET_SQUAD,
-    // EVENT_SET_RANK; the rest goes to the instance base.
+    // EVENT_INIT_REQ (team, squad and rank that are set, to the asking
+    // player), EVENT_POSTRENDER (x-ray off), EVENT_SET_TEAM (the controlling
+    // player's team too), EVENT_AI_STATE, EVENT_SET_SQUAD, EVENT_SET_RANK;
+    // the rest goes to the instance base.
     void ProcessEvent(NfEvent* event) override;
     NfActor* IsActor() override { return this; }
     // The entry point of that index (position, orientation when asked for,
@@ -35,9 +46,42 @@ public:
     virtual EkCoord3d GetPos() = 0;
     // Null when in no room.
     virtual EkRoom* GetRoom() = 0;
+    virtual EkCoord3d GetSpeed() { return EkCoord3d(); }
+    virtual float GetMass() { return 0.0f; }
+    virtual EkMatrixRot GetMatrix() { return EkMatrixRot(); }
+    // Where weapons aim: the position unless a class says otherwise.
+    virtual EkCoord3d GetTargetPos() { return GetPos(); }
+    virtual float GetGrade() { return 0.0f; }
+    virtual bool IsVisible() { return true; }
+    virtual bool IsBsp() { return false; }
+    // Switch the actor's own model out of (and back into) world queries;
+    // both answer whether it took part before.
+    virtual bool EnableBsp();
+    virtual bool DisableBsp();
+    virtual void SetXRayMode(EkColorFltA& colour);
+    virtual void ProjectileCollision(class NfProjectile* projectile);
+    virtual void ActorCollision(NfActor* other);
+    virtual void WorldCollision(PhCollidedPolyList* polygons);
+    virtual void ActorCollisionEx(PhCollidedPolyList* polygons);
     virtual VoVehicle* IsVehicle() { return nullptr; }
+    virtual VoInteractive* IsInteractive() { return nullptr; }
+
+    // Sounds of the type's samples with that id (Part of the actor's type):
+    // a new voice each PlaySoundA; nothing when the type has no such sample.
+    virtual void PlaySoundA(int id);
+    virtual void StopSound(int id);
+    virtual void RemoveSound(int id);
+    virtual void SetSoundParam(int id, ACTORSAMPLE_PARAM param, float value);
+    virtual void UpdateSounds(float dt);
 
     void Refresh(int64_t elapsed) override;
+    // The refresh event of this peer's role: _LOCAL on the peer that owns
+    // the actor's heap, _SERVER on the host, _REMOTE elsewhere.
+    NFEVENT GetRefreshCode() const;
+    // Leaves the game-time scheduler (deleted after its next refresh).
+    void Kill(bool unused);
+    // The body against the world: contacts reach WorldCollision.
+    void DetectCollisions();
 
     // Out of the engine's list; with all, every actor after it too. The
     // actors stay alive.
@@ -46,12 +90,19 @@ public:
     NfActor* GetPrevActor() const { return m_prevActor; }
     NfEngine* GetEngine() const { return m_engine; }
 
+    NfActorType* GetActorType() const;
     NfPlayer* GetPlayer() const { return m_player; }
     void SetPlayer(NfPlayer* player) { m_player = player; }
     int GetTeamId() const { return m_team; }
     int GetSquadId() const { return m_squad; }
     int GetRankId() const { return m_rank; }
     float GetHealth() const { return m_health; }
+    // The type's health (0 for a type that is no actor type).
+    float GetMaxHealth() const;
+    bool AIEnabled() const { return m_aiState && m_aiWord; }
+    bool IsAIStateSet() const { return m_aiState; }
+    bool IsThirdPerson() const { return m_thirdPerson; }
+    EkNamedSrtNode* GetNode() { return &m_node; }
 
     // The world container sends EVENT_PRERENDER and EVENT_POSTRENDER to the
     // actor every frame while these are set.
@@ -59,6 +110,10 @@ public:
     bool wantsPostRender = true;
     // Refresh sends nothing while clear.
     bool refreshEnabled = true;
+    // DetectCollisions does nothing while clear.
+    bool worldCollision = true;
+    // Projectiles test the actor only while set.
+    bool projectileHits = true;
     // A second collision box, drawn by the world container's glow-box view
     // while the flag is set: centre offset in the body's frame, half
     // extents.
@@ -72,9 +127,18 @@ protected:
     int m_squad = 0;
     int m_rank = 0;
     float m_health = 0.0f;
+    bool m_thirdPerson = false;
+    bool m_aiState = false;
+    unsigned m_aiWord = 0;
+    // Whether the actor's model takes part in world queries.
+    bool m_bspEnabled = true;
+    // Carries the actor's models; its room is the actor's room.
+    EkNamedSrtNode m_node;
 
 private:
     friend class NfEngine;
+
+    void Forget(NfPlayer* player);
 
     NfActor* m_nextActor = nullptr;
     NfActor* m_prevActor = nullptr;

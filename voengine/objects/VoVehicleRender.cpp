@@ -1,0 +1,125 @@
+#include "voengine/objects/VoVehicle.h"
+
+#include "ek/collision/EkConstraint.h"
+#include "ek/collision/PhCollidedPoly.h"
+#include "ek/collision/PhCollidedPolyList.h"
+#include "ek/collision/PhLine.h"
+#include "ek/collision/PhSphere.h"
+#include "ek/render/EkCamera.h"
+#include "ek/scene/EkAxisRot.h"
+#include "voengine/core/root/NfEngine.h"
+#include "voengine/core/root/NfMain.h"
+#include "voengine/core/session/NfPlayer.h"
+#include "voengine/core/session/NfServer.h"
+#include "voengine/objects/VoSurface.h"
+#include "voengine/objects/vehicles/VoCannon.h"
+#include "voengine/objects/weapons/VoWeapon.h"
+
+#include <cmath>
+
+void VoVehicle::PreRender()
+{
+    NfServer* server = m_main ? m_main->GetServer() : nullptr;
+    wantsPostRender = m_player && server && m_player == server->GetLocalPlayer();
+    UpdateObjects();
+    for (VoCannon* c = m_cannons; c; c = c->GetNextCannon())
+        c->Prerender();
+    PreRenderVehicle();
+    PlaceCamera();
+    PreRenderWeapons();
+}
+
+void VoVehicle::PlaceCamera()
+{
+    if (!m_camera || m_camera->parent)
+        return;
+    const bool was = DisableBsp();
+    NfEngine* engine = m_main ? m_main->GetEngine() : nullptr;
+
+    // Push the camera out of the walls it stands in.
+    PhSphere sphere;
+    sphere.centre = m_camera->localPos;
+    sphere.room = m_camera->GetRoom();
+    sphere.radius = (engine ? engine->GetNearClipping() : 0.1f) * 1.1f;
+    sphere.testDynamic = true;
+    sphere.followPortals = true;
+    if (sphere.room && sphere.GetBspCollision() && sphere.GetPolyList()) {
+        PhCollidedPolyList* list = sphere.GetPolyList();
+        for (PhCollidedPoly* p = list->head; p;) {
+            PhCollidedPoly* next = p->GetNext();
+            const int kind = VoSurfaceOf(p->polygon);
+            if (kind == kSurfacePlain || kind == kSurfaceHeightLimit)
+                delete p;
+            p = next;
+        }
+        EkConstraint constraint;
+        // Each pass removes a polygon: the loop ends with the list.
+        while (list->head) {
+            if (!list->GetCollisionAndBestFree(sphere) || !list->deepestPoly)
+                break;
+            const EkCoord3d move = constraint.AttemptMove(list->deepestDir * -list->deepest);
+            sphere.centre += move;
+            constraint.AddPlane(list->deepestDir * -1.0f);
+            delete list->deepestPoly;
+            list->deepestPoly = nullptr;
+            if (!list->GetCollision(sphere, true))
+                break;
+        }
+    }
+    const EkCoord3d p = sphere.centre - m_camera->localPos;
+    const float moved[3] = {std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)};
+    for (int i = 0; i < 3; ++i)
+        m_follow[i] = std::fmax(0.0f, m_follow[i] - 2.0f * moved[i]);
+    EkPosition at;
+    at = m_camera->localPos;
+    at.room = m_camera->GetRoom();
+    at.SetPosAndTracePortals(sphere.centre, 0.2f);
+    m_camera->SetRoom(at.room);
+    m_camera->localPos = at;
+    m_camera->NotifyChange();
+
+    // A camera that a portal trace left in the wrong room goes to the
+    // vehicle's.
+    m_node.GetWorldRelation();
+    const EkCoord3d body = m_node.world.pos;
+    if (m_camera->GetRoom() != m_node.GetRoom() && m_node.GetRoom()) {
+        PhLine line;
+        line.start = m_camera->localPos;
+        line.end = body;
+        line.room = m_camera->GetRoom();
+        if (line.room && line.GetPortalBspCollision() == m_camera->GetRoom())
+            m_camera->SetRoom(m_node.GetRoom());
+    }
+    // Keep the vehicle in sight.
+    PhLine sight;
+    sight.start = body;
+    sight.end = m_camera->localPos;
+    sight.room = m_node.GetRoom();
+    sight.testDynamic = true;
+    if (sight.room && sight.GetBspCollision()) {
+        EkPosition near;
+        near = m_camera->localPos;
+        near.room = m_camera->GetRoom();
+        near.SetPosAndTracePortals(body + (m_camera->localPos - body) * sight.t, 0.1f);
+        m_camera->localPos = near;
+    }
+    if (was)
+        EnableBsp();
+    EkAxisRot look;
+    look.FromDirection(body - m_camera->localPos);
+    m_camera->SetMatrixRotation();
+    m_camera->localRot = EkMatrixRot();
+    m_camera->localRot.RotateByAxisRot(look);
+    m_camera->NotifyChange();
+}
+
+void VoVehicle::PostRender()
+{
+    PostRenderVehicle();
+    if (m_destroyed || !m_camera)
+        return;
+    if (m_selected)
+        m_selected->RenderCrosshair();
+    if (m_primary)
+        m_primary->RenderCrosshair();
+}
