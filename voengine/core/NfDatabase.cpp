@@ -16,7 +16,7 @@
 #include "voengine/core/NfEventString.h"
 #include "voengine/core/NfEventType.h"
 #include "voengine/core/NfMain.h"
-#include "voengine/core/NfMissionInfo.h"
+#include "voengine/mission/NfMissionInfo.h"
 #include "voengine/core/NfModuleFile.h"
 #include "voengine/core/NfOutput.h"
 #include "voengine/core/NfPlayer.h"

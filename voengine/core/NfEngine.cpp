@@ -13,7 +13,7 @@
 #include "voengine/core/NfEvent.h"
 #include "voengine/core/NfEventInt64.h"
 #include "voengine/core/NfMain.h"
-#include "voengine/core/NfMission.h"
+#include "voengine/mission/NfMission.h"
 #include "voengine/core/NfParse.h"
 #include "voengine/core/NfPlayer.h"
 #include "voengine/core/NfSampleBank.h"

@@ -6,7 +6,7 @@
 #include "voengine/core/NfEventLayout.h"
 #include "voengine/core/NfEventRecord.h"
 #include "voengine/core/NfMain.h"
-#include "voengine/core/NfMission.h"
+#include "voengine/mission/NfMission.h"
 #include "voengine/core/NfOutput.h"
 #include "voengine/core/NfPlayer.h"
 #include "voengine/core/NfServer.h"

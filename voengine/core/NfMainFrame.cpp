@@ -11,7 +11,7 @@
 #include "voengine/core/NfConsole.h"
 #include "voengine/core/NfEngine.h"
 #include "voengine/core/NfEventInt64.h"
-#include "voengine/core/NfMission.h"
+#include "voengine/mission/NfMission.h"
 #include "voengine/core/NfRenderHeap.h"
 #include "voengine/core/NfServer.h"
 #include "voengine/core/NfSoundDevice.h"

@@ -15,7 +15,7 @@
 #include "voengine/core/NfDatabase.h"
 #include "voengine/core/NfEngine.h"
 #include "voengine/core/NfEvents.h"
-#include "voengine/core/NfMission.h"
+#include "voengine/mission/NfMission.h"
 #include "voengine/core/NfPlayer.h"
 #include "voengine/core/NfSample.h"
 #include "voengine/core/NfSampleBank.h"

@@ -12,7 +12,7 @@
 #include "voengine/core/NfConsole.h"
 #include "voengine/core/NfDatabase.h"
 #include "voengine/core/NfEngine.h"
-#include "voengine/core/NfMission.h"
+#include "voengine/mission/NfMission.h"
 #include "voengine/core/NfProgress.h"
 #include "voengine/core/NfRenderHeap.h"
 #include "voengine/core/NfServer.h"

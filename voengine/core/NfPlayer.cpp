@@ -8,7 +8,7 @@
 #include "voengine/core/NfEvents.h"
 #include "voengine/core/NfLocation.h"
 #include "voengine/core/NfMain.h"
-#include "voengine/core/NfMission.h"
+#include "voengine/mission/NfMission.h"
 #include "voengine/core/NfServer.h"
 #include "voengine/core/NfType.h"
 #include "voengine/core/NfTypeInstance.h"

@@ -14,7 +14,7 @@
 #include "voengine/core/NfEventPlayerClient.h"
 #include "voengine/core/NfEventUID.h"
 #include "voengine/core/NfMain.h"
-#include "voengine/core/NfMission.h"
+#include "voengine/mission/NfMission.h"
 #include "voengine/core/NfOutput.h"
 #include "voengine/core/NfPlayer.h"
 #include "voengine/core/NfUID.h"

@@ -6,7 +6,7 @@
 #include "voengine/core/NfEventString.h"
 #include "voengine/core/NfEventTypeInstance.h"
 #include "voengine/core/NfMain.h"
-#include "voengine/core/NfMission.h"
+#include "voengine/mission/NfMission.h"
 #include "voengine/core/NfPlayer.h"
 #include "voengine/core/NfServer.h"
 #include "voengine/core/NfText.h"

@@ -6,7 +6,7 @@
 #include "voengine/core/NfEngine.h"
 #include "voengine/core/NfEvent.h"
 #include "voengine/core/NfMain.h"
-#include "voengine/core/NfMission.h"
+#include "voengine/mission/NfMission.h"
 #include "voengine/core/NfServer.h"
 #include "voengine/core/NfDatabase.h"
 #include "voengine/core/NfUID.h"

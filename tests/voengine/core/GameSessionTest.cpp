@@ -9,7 +9,7 @@
 #include "voengine/core/NfDatabase.h"
 #include "voengine/core/NfEventRecordReader.h"
 #include "voengine/core/NfEvents.h"
-#include "voengine/core/NfMissionInfo.h"
+#include "voengine/mission/NfMissionInfo.h"
 #include "voengine/core/NfPlayer.h"
 #include "voengine/core/NfType.h"
 

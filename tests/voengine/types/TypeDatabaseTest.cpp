@@ -10,7 +10,7 @@
 #include "voengine/core/NfDependency.h"
 #include "voengine/core/NfEventString.h"
 #include "voengine/core/NfEventType.h"
-#include "voengine/core/NfMissionInfo.h"
+#include "voengine/mission/NfMissionInfo.h"
 #include "voengine/core/NfPlayer.h"
 
 #include <gtest/gtest.h>

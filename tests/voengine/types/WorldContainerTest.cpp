@@ -16,7 +16,7 @@
 #include "voengine/core/NfEngine.h"
 #include "voengine/core/NfEventInt64.h"
 #include "voengine/core/NfEventUID.h"
-#include "voengine/core/NfMission.h"
+#include "voengine/mission/NfMission.h"
 #include "voengine/core/NfPlayer.h"
 #include "voengine/core/VoTimer.h"
 #include "voengine/core/VoTimerThread.h"

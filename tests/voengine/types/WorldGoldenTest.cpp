@@ -15,7 +15,7 @@
 #include "voengine/core/NfConsole.h"
 #include "voengine/core/NfEngine.h"
 #include "voengine/core/NfEventUID.h"
-#include "voengine/core/NfMission.h"
+#include "voengine/mission/NfMission.h"
 #include "voengine/core/NfPlayer.h"
 
 #include <gtest/gtest.h>

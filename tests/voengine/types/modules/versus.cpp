@@ -5,7 +5,7 @@
 #include "voengine/core/NfEventString128.h"
 #include "voengine/core/NfEventString256.h"
 #include "voengine/core/NfMain.h"
-#include "voengine/core/NfMission.h"
+#include "voengine/mission/NfMission.h"
 
 #define VO_EXPORT __attribute__((visibility("default")))
 

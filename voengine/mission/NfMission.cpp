@@ -1,11 +1,11 @@
-#include "voengine/core/NfMission.h"
+#include "voengine/mission/NfMission.h"
 
 #include "ek/scene/EkRoot.h"
 #include "ek/scene/EkWorld.h"
 #include "voengine/core/NfDatabase.h"
 #include "voengine/core/NfEngine.h"
 #include "voengine/core/NfMain.h"
-#include "voengine/core/NfMissionInfo.h"
+#include "voengine/mission/NfMissionInfo.h"
 #include "voengine/core/NfServer.h"
 
 namespace {

@@ -1,9 +1,9 @@
-#include "voengine/core/NfMissionInfo.h"
+#include "voengine/mission/NfMissionInfo.h"
 
 #include "platform/sys/Module.h"
 #include "voengine/core/NfDatabase.h"
 #include "voengine/core/NfMain.h"
-#include "voengine/core/NfMission.h"
+#include "voengine/mission/NfMission.h"
 #include "voengine/core/NfModuleFile.h"
 #include "voengine/core/NfOutput.h"
 #include "voengine/core/NfText.h"
