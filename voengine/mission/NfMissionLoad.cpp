@@ -127,9 +127,12 @@ bool NfMission::Load()
         if (!*alive || !loaded)
             return false;
     }
-    console->Execute("screen %d %d %d", console->GetValueVariable("ingame_screen_width"),
-                     console->GetValueVariable("ingame_screen_height"),
-                     console->GetValueVariable("ingame_screen_depth"));
+    // The in-game screen mode; without a render device (a headless peer)
+    // or a mode chosen there is none to set.
+    const int width = console->GetValueVariable("ingame_screen_width");
+    const int height = console->GetValueVariable("ingame_screen_height");
+    if (m_main->GetDevice() && width > 0 && height > 0)
+        console->Execute("screen %d %d %d", width, height, console->GetValueVariable("ingame_screen_depth"));
     if (GtScreen* screen = m_main->GetScreen()) {
         screen->SetGamma(float(console->GetValueVariable("screen_gamma")) * 0.015f + 0.5f);
         screen->SetSynch(console->GetBooleanVariable("screen_sync"));
