@@ -166,8 +166,9 @@ bool NfMission::LoadLevelFiles(const std::string& path, const std::string& level
         const std::string cached = NfTransferName::InCache(path.c_str());
         VoChunkContainer copy;
         VoLevelFile level;
-        if (pl::IsFile(cached.c_str()) && copy.Read(cached.c_str())) {
-            const bool matches = level.Read(copy) && level.HasChecksum() && level.checksum == announced;
+        if (pl::IsFile(cached.c_str())) {
+            const bool matches = !host && copy.Read(cached.c_str()) && level.Read(copy) && level.HasChecksum() &&
+                                 level.checksum == announced;
             // The host always plays its own copy; a client keeps a cached
             // copy only when it is the host's level.
             if (host || !matches)
