@@ -74,6 +74,9 @@ public:
     // Loads a scene file into the mission's world with console reporting;
     // the caller owns the index (null on failure).
     virtual EkLoadedScene* LoadScene(const char* path, bool unused);
+    // The pause camera's work on real time; nothing until the camera
+    // effects of a paused game exist.
+    virtual void RefreshCameraFx(int64_t dt) { (void)dt; }
 
     // The script's built-ins (VoFunctionCall).
     int Call(int id, VoCell* args) override;

@@ -41,7 +41,10 @@ void NfMission::ProcessEvent(NfEvent* event)
         if (const NfEventInt64* e = event->As<NfEventInt64>()) {
             // The camera effects of a paused game run on this clock; the
             // first tick only sets it.
-            m_lastRealTime = e->GetValue();
+            const int64_t now = e->GetValue();
+            if (m_lastRealTime != 0)
+                RefreshCameraFx(now - m_lastRealTime);
+            m_lastRealTime = now;
         }
         break;
     case EVENT_ENTER:

@@ -4,6 +4,7 @@
 #include "platform/ScratchDir.h"
 #include "voengine/core/NfConsole.h"
 #include "voengine/core/NfEventCode.h"
+#include "voengine/core/NfEventInt64.h"
 #include "voengine/core/NfEventRecordReader.h"
 #include "voengine/core/NfEventString.h"
 #include "voengine/core/NfEventTypeInstance.h"
@@ -244,6 +245,33 @@ TEST_F(NfMissionBase, ResetDeletesTheMissionsAndThePlayersObjects)
     EXPECT_EQ(player->GetNextUID(nullptr), nullptr);
     EXPECT_EQ(mission->GetMessages(), nullptr);
     EXPECT_EQ(mission->GetDynamicDifficulty(), 1.0f);
+}
+
+} // namespace
+
+namespace {
+
+class CameraMission : public BaseMission {
+public:
+    using BaseMission::BaseMission;
+    void RefreshCameraFx(int64_t dt) override { steps.push_back(dt); }
+    std::vector<int64_t> steps;
+};
+
+TEST(NfMissionRealTime, TheFirstTickOnlySetsTheClock)
+{
+    TestMain main;
+    main.MakeDatabase();
+    main.MakeEngine();
+    main.HostLocalGame();
+    auto* mission = new CameraMission(&main);
+    main.SetMission(mission);
+    for (int64_t now : {1000, 1016, 1050}) {
+        NfEventInt64 tick(0xFE000000u, EVENT_TIME_SET_REAL);
+        tick.SetValue(now);
+        tick.Process(&main);
+    }
+    EXPECT_EQ(mission->steps, (std::vector<int64_t>{16, 34}));
 }
 
 } // namespace
