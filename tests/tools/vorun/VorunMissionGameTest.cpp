@@ -73,7 +73,7 @@ struct Joined {
 
 Joined Join(const TempFolder& root, const std::string& port)
 {
-    std::vector<std::string> args = {"--data", root.Path(), "--port", port, "--seconds", "2", "log client.log"};
+    std::vector<std::string> args = {"--data", root.Path(), "--port", port, "--seconds", "5", "log client.log"};
     args.insert(args.end(), kCommon.begin(), kCommon.end());
     args.insert(args.end(), {"set playername Joiner", "join 127.0.0.1"});
     toolrun::Options options;
