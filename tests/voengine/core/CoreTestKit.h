@@ -144,7 +144,7 @@ inline std::vector<unsigned char> Bytes(const NfEvent& event)
 
 } // namespace coretest
 
-#include "voengine/core/NfConsole.h"
+#include "voengine/core/console/NfConsole.h"
 
 namespace coretest {
 
