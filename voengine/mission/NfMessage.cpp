@@ -1,6 +1,6 @@
 #include "voengine/mission/NfMessage.h"
 
-#include "voengine/core/NfText.h"
+#include "voengine/core/console/NfText.h"
 
 NfMessage::NfMessage(NfMissionList** list, const char* text, NFMESSAGE kind, float seconds)
     : NfMissionList(list), m_kind(kind), m_text(nftext::CopyText(text ? text : "<null>")), m_duration(seconds),

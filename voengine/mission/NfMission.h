@@ -1,9 +1,9 @@
 #pragma once
 #include "ek/scene/EkOrientation.h"
-#include "voengine/core/NfDependencyHeap.h"
-#include "voengine/core/NfRenderObject.h"
-#include "voengine/core/NfTimeDependant.h"
-#include "voengine/core/NfUIDHeap.h"
+#include "voengine/core/types/NfDependencyHeap.h"
+#include "voengine/core/root/NfRenderObject.h"
+#include "voengine/core/time/NfTimeDependant.h"
+#include "voengine/core/session/NfUIDHeap.h"
 #include "voengine/mission/NfMessage.h"
 #include "voengine/mission/VoDatabase.h"
 #include "voengine/mission/VoFunctionCall.h"

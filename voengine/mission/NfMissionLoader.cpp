@@ -4,8 +4,8 @@
 #include "ek/render/GtScreen.h"
 #include "ek/render/GtTexture.h"
 #include "ek/render/GtTextureGroup.h"
-#include "voengine/core/NfMain.h"
-#include "voengine/core/NfRenderHeap.h"
+#include "voengine/core/root/NfMain.h"
+#include "voengine/core/root/NfRenderHeap.h"
 
 #include <cstdio>
 

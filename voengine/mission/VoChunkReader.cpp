@@ -1,7 +1,7 @@
 #include "voengine/mission/VoChunkReader.h"
 
-#include "voengine/core/NfBytes.h"
-#include "voengine/core/VoChunk.h"
+#include "voengine/core/files/NfBytes.h"
+#include "voengine/core/files/VoChunk.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
 #include "voengine/mission/VoLevelFile.h"
 
-#include "voengine/core/NfTransferName.h"
-#include "voengine/core/VoChunk.h"
-#include "voengine/core/VoChunkContainer.h"
+#include "voengine/core/session/NfTransferName.h"
+#include "voengine/core/files/VoChunk.h"
+#include "voengine/core/files/VoChunkContainer.h"
 #include "voengine/mission/VoChunkReader.h"
 
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "drivers/DriverScenes.h"
 #include "platform/ScratchDir.h"
 #include "platform/video/Window.h"
-#include "voengine/core/NfRenderHeap.h"
+#include "voengine/core/root/NfRenderHeap.h"
 
 #include <gtest/gtest.h>
 

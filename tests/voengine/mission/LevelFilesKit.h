@@ -1,7 +1,7 @@
 #pragma once
 // Chunk files built by hand for the level, world and object readers.
-#include "voengine/core/VoChunk.h"
-#include "voengine/core/VoChunkContainer.h"
+#include "voengine/core/files/VoChunk.h"
+#include "voengine/core/files/VoChunkContainer.h"
 
 #include <cstdint>
 #include <cstring>

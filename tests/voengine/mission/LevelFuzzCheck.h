@@ -2,8 +2,8 @@
 // What the level, world and object readers and the placement record parser
 // must hold on any input; shared by the fuzz target and the regression test
 // of its fixtures. The first byte chooses the reader, the rest is its input.
-#include "voengine/core/NfTransferName.h"
-#include "voengine/core/VoChunkContainer.h"
+#include "voengine/core/session/NfTransferName.h"
+#include "voengine/core/files/VoChunkContainer.h"
 #include "voengine/mission/VoLevelFile.h"
 #include "voengine/mission/VoObjectFile.h"
 #include "voengine/mission/VoPlacementRecord.h"

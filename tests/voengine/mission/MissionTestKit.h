@@ -3,9 +3,9 @@
 // with its protected parts open to the tests, and a type whose instances
 // record the events they receive.
 #include "voengine/core/CoreTestKit.h"
-#include "voengine/core/NfDatabase.h"
-#include "voengine/core/NfType.h"
-#include "voengine/core/NfTypeInstance.h"
+#include "voengine/core/types/NfDatabase.h"
+#include "voengine/core/types/NfType.h"
+#include "voengine/core/types/NfTypeInstance.h"
 #include "voengine/mission/NfMission.h"
 
 #include <string>

@@ -1,16 +1,16 @@
 #include "voengine/core/event/NfEvent.h"
 
-#include "voengine/core/NfBytes.h"
-#include "voengine/core/NfDatabase.h"
-#include "voengine/core/NfEngine.h"
-#include "voengine/core/NfEventLayout.h"
-#include "voengine/core/NfEventRecord.h"
-#include "voengine/core/NfMain.h"
+#include "voengine/core/files/NfBytes.h"
+#include "voengine/core/types/NfDatabase.h"
+#include "voengine/core/root/NfEngine.h"
+#include "voengine/core/event/NfEventLayout.h"
+#include "voengine/core/event/NfEventRecord.h"
+#include "voengine/core/root/NfMain.h"
 #include "voengine/mission/NfMission.h"
-#include "voengine/core/NfOutput.h"
-#include "voengine/core/NfPlayer.h"
-#include "voengine/core/NfServer.h"
-#include "voengine/core/NfUID.h"
+#include "voengine/core/console/NfOutput.h"
+#include "voengine/core/session/NfPlayer.h"
+#include "voengine/core/session/NfServer.h"
+#include "voengine/core/session/NfUID.h"
 
 #include <cassert>
 #include <cstring>

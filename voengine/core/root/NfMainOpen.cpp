@@ -9,14 +9,14 @@
 #include "platform/dialog/Dialog.h"
 #include "platform/sys/Module.h"
 #include "platform/sys/NoCase.h"
-#include "voengine/core/NfConsole.h"
-#include "voengine/core/NfDatabase.h"
-#include "voengine/core/NfEngine.h"
+#include "voengine/core/console/NfConsole.h"
+#include "voengine/core/types/NfDatabase.h"
+#include "voengine/core/root/NfEngine.h"
 #include "voengine/mission/NfMission.h"
-#include "voengine/core/NfProgress.h"
-#include "voengine/core/NfRenderHeap.h"
-#include "voengine/core/NfServer.h"
-#include "voengine/core/VoSetup.h"
+#include "voengine/core/root/NfProgress.h"
+#include "voengine/core/root/NfRenderHeap.h"
+#include "voengine/core/session/NfServer.h"
+#include "voengine/core/setup/VoSetup.h"
 
 #include <memory>
 #include <string>

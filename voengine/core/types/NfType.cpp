@@ -2,15 +2,15 @@
 
 #include "platform/sys/Clock.h"
 #include "platform/sys/Module.h"
-#include "voengine/core/NfDatabase.h"
-#include "voengine/core/NfEventString.h"
-#include "voengine/core/NfEventTypeInstance.h"
-#include "voengine/core/NfMain.h"
+#include "voengine/core/types/NfDatabase.h"
+#include "voengine/core/event/NfEventString.h"
+#include "voengine/core/event/NfEventTypeInstance.h"
+#include "voengine/core/root/NfMain.h"
 #include "voengine/mission/NfMission.h"
-#include "voengine/core/NfPlayer.h"
-#include "voengine/core/NfServer.h"
-#include "voengine/core/NfText.h"
-#include "voengine/core/NfTypeInstance.h"
+#include "voengine/core/session/NfPlayer.h"
+#include "voengine/core/session/NfServer.h"
+#include "voengine/core/console/NfText.h"
+#include "voengine/core/types/NfTypeInstance.h"
 
 #include <cassert>
 

@@ -5,13 +5,13 @@
 #include "voengine/core/CoreTestKit.h"
 #include "platform/ScratchDir.h"
 #include "platform/sys/Clock.h"
-#include "voengine/core/NfConsole.h"
-#include "voengine/core/NfDatabase.h"
-#include "voengine/core/NfEventRecordReader.h"
-#include "voengine/core/NfEvents.h"
+#include "voengine/core/console/NfConsole.h"
+#include "voengine/core/types/NfDatabase.h"
+#include "voengine/core/event/NfEventRecordReader.h"
+#include "voengine/core/event/NfEvents.h"
 #include "voengine/mission/NfMissionInfo.h"
-#include "voengine/core/NfPlayer.h"
-#include "voengine/core/NfType.h"
+#include "voengine/core/session/NfPlayer.h"
+#include "voengine/core/types/NfType.h"
 
 #include <gtest/gtest.h>
 
