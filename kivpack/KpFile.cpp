@@ -18,7 +18,8 @@ KpFile::KpFile(const char* path, KpPackage* chain, __KPFILE_OPENMODE mode)
     if (!path)
         return;
     if (mode != KPFILE_PACKAGES) {
-        m_disk = pl::FOpen((std::string("cache\\") + path).c_str(), "rb");
+        if (mode != KPFILE_NOCACHE)
+            m_disk = pl::FOpen((std::string("cache\\") + path).c_str(), "rb");
         if (!m_disk)
             m_disk = pl::FOpen(path, "rb");
         if (m_disk)

@@ -3,11 +3,12 @@
 
 class KpPackage;
 
-// Where a KpFile looks. Any value other than KPFILE_PACKAGES behaves as
+// Where a KpFile looks. Any value other than those below behaves as
 // KPFILE_NORMAL.
 enum __KPFILE_OPENMODE : int {
     KPFILE_NORMAL = 0,   // "cache\" + path, then path on disk, then the packages
     KPFILE_PACKAGES = 1, // the packages only (is this name part of the stock content?)
+    KPFILE_NOCACHE = 2,  // path on disk, then the packages: never what a peer left in the cache
 };
 
 // One data file opened for reading: from the cache directory, the disk or

@@ -150,6 +150,7 @@ TEST(KivpackFileOrder, CacheThenDiskThenPackages)
     };
     EXPECT_EQ(read(KPFILE_NORMAL), "cache");
     EXPECT_EQ(read(KPFILE_PACKAGES), "package");
+    EXPECT_EQ(read(KPFILE_NOCACHE), "disk");
     EXPECT_EQ(read(static_cast<__KPFILE_OPENMODE>(7)), "cache");
     ASSERT_EQ(remove(ScratchDir::Full("Cache/data/x.TXT").c_str()), 0);
     EXPECT_EQ(read(KPFILE_NORMAL), "disk");

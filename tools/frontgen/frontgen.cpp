@@ -8,6 +8,7 @@
 
 #include "platform/sys/Path.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -30,8 +31,11 @@ const char kUsage[] =
     "missing: the mouse cursor (Graphics/Frontend/Cursors/mousepek.gti), the 25\n"
     "loading screens (Graphics/Frontend/LoadingScreen/load<set>_<tile>.gti) and the\n"
     "features splash (Graphics/Frontend/FeaturesScreen/features1_<tile>.gti), each\n"
-    "screen as the 12 tiles of a 640 x 480 picture. The files appear together\n"
-    "when all are written; on failure none is.\n"
+    "screen as the 12 tiles of a 640 x 480 picture, and the mission's HUD pictures\n"
+    "(Graphics/Ingame/HUD): the backing of its messages (message_shade_left,\n"
+    "message_shade_middle, message_shade_right) and its loading picture, six tiles\n"
+    "load1 to load6 of a 640 x 480 picture. The files appear together when all are\n"
+    "written; on failure none is.\n"
     "\n"
     "  -h, --help   this text\n"
     "Exit status: 0 done, 1 failed, 2 bad command line.\n";
@@ -222,18 +226,71 @@ bool Cursor(const std::string& dir)
     return Save(pic, dir + "/mousepek.gti", 0, 0, 32, 32, true);
 }
 
+// The backing of a HUD message: a dark band that fades out at both ends,
+// the middle stretched under the text.
+bool MessageShades(const std::string& dir)
+{
+    Picture pic(48, 16);
+    pic.Clear(0, 0, 48, 16);
+    for (int x = 0; x < 48; ++x) {
+        // Opaque in the middle third, fading to nothing at the outer edges.
+        const float edge = x < 16 ? float(x) / 16.0f : x >= 32 ? float(47 - x) / 16.0f : 1.0f;
+        for (int y = 1; y < 15; ++y) {
+            const float rim = (y == 1 || y == 14) ? 0.5f : 1.0f;
+            const uint32_t alpha = uint32_t(0.7f * edge * rim * 255.0f + 0.5f);
+            pic.Fill(x, y, 1, 1, alpha << 24 | 0x201C18u);
+        }
+    }
+    return Save(pic, dir + "/message_shade_left.gti", 0, 0, 16, 16, true) &&
+           Save(pic, dir + "/message_shade_middle.gti", 16, 0, 16, 16, true) &&
+           Save(pic, dir + "/message_shade_right.gti", 32, 0, 16, 16, true);
+}
+
+// The mission's loading picture: a briefing map of the house on a desk,
+// cut into six tiles of up to 256 x 256 on the 640 x 480 grid.
+bool MissionLoader(const std::string& dir)
+{
+    Picture pic(kWidth, kHeight);
+    pic.Fill(0, 0, kWidth, kHeight, 0xFF3A2A1Cu);
+    pic.Fill(60, 50, 520, 380, 0xFFE8DDBFu);
+    pic.Bands(60, 50, 520, 380, 0xFFEFE6CCu, 0xFFD8CBA8u, 10);
+    // The three rooms of the demo house and their doors.
+    const uint32_t ink = 0xFF2B3B5Au;
+    for (int i = 0; i < 3; ++i) {
+        const int x = 110 + i * 150;
+        pic.Fill(x, 120, 140, 4, ink);
+        pic.Fill(x, 300, 140, 4, ink);
+        pic.Fill(x, 120, 4, 184, ink);
+        pic.Fill(x + 136, 120, 4, 184, ink);
+        pic.Fill(x + 136, 190, 18, 40, 0xFFE8DDBFu);
+    }
+    for (int i = 0; i < 12; ++i)
+        pic.Fill(180 + i * 25, 250 - i * 6, 12, 4, 0xFFB03020u);
+    Aircraft(pic, 470.0f, 210.0f, 0.8f, -0.4f, 0xFF303838u, 0xFFC0392Bu);
+    pic.Text(110, 70, 3, "MISSION BRIEFING", ink);
+    pic.Text(110, 340, 2, "LOADING THE HOUSE...", 0xFF5A4A3Au);
+    bool ok = true;
+    for (int k = 0; ok && k < 6; ++k) {
+        const int x = (k % 3) * 256, y = (k / 3) * 256;
+        ok = Save(pic, dir + "/load" + std::to_string(k + 1) + ".gti", x, y, std::min(256, kWidth - x),
+                  std::min(256, kHeight - y), false);
+    }
+    return ok;
+}
+
 // Everything the tool writes, into the staging folder.
 bool WriteAll(const std::string& root)
 {
     const std::string cursors = root + "/Graphics/Frontend/Cursors";
     const std::string loading = root + "/Graphics/Frontend/LoadingScreen";
     const std::string features = root + "/Graphics/Frontend/FeaturesScreen";
-    for (const std::string& dir : {cursors, loading, features})
+    const std::string hud = root + "/Graphics/Ingame/HUD";
+    for (const std::string& dir : {cursors, loading, features, hud})
         if (!pl::MakeDirs(dir.c_str())) {
             std::fprintf(stderr, "frontgen: cannot make %s\n", dir.c_str());
             return false;
         }
-    bool ok = Cursor(cursors) && FeaturesScreen(features);
+    bool ok = Cursor(cursors) && FeaturesScreen(features) && MessageShades(hud) && MissionLoader(hud);
     for (int set = 1; ok && set <= kSets; ++set)
         ok = LoadingScreen(loading, set);
     return ok;

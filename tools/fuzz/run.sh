@@ -26,6 +26,7 @@ module_image_fuzz   32768  tests/platform/fuzz/module_image seed_modules
 avi_fuzz            65536  tests/platform/movie/fuzz        seed_movies
 wav_fuzz            65536  tests/voengine/core/sound/fuzz  seed_sounds
 script_fuzz          8192  tests/voengine/mission/fuzz      -
+level_fuzz           8192  tests/voengine/mission/levelfuzz  seed_levels
 event_fuzz           4096  tests/voengine/core/fuzz/event   -
 object_event_fuzz     512  tests/voengine/objects/fuzz      -
 chunk_fuzz           4096  tests/voengine/core/fuzz/chunk   -
@@ -125,6 +126,9 @@ seed_sounds() {
 }
 seed_language() {
   cp "$SRC"/content/text/*.loc.txt "$1"/
+}
+seed_levels() {
+  python3 "$SRC/tools/fuzz/level_seeds.py" "$1"
 }
 seed_datagrams() {
   python3 "$SRC/tools/fuzz/datagram_seeds.py" "$1"

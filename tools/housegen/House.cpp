@@ -1,5 +1,7 @@
 #include "House.h"
 
+#include "ChunkFile.h"
+
 #include "SceneKit.h"
 #include "Textures.h"
 
@@ -385,57 +387,25 @@ void BuildHouse(EkWorld* w, GtTextureGroup* g)
 
 bool WriteHouseWorldFile(const std::string& path)
 {
-    // Chunk file: file id, total size of the records, then records of a
-    // four-character id, a byte count and the bytes.
-    std::vector<unsigned char> body;
-    auto put32 = [&body](uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            body.push_back(static_cast<unsigned char>(v >> (8 * i)));
-    };
-    auto chunk = [&](const char* id, const void* data, size_t n) {
-        body.insert(body.end(), id, id + 4);
-        put32(uint32_t(n));
-        const unsigned char* p = static_cast<const unsigned char*>(data);
-        body.insert(body.end(), p, p + n);
-    };
-    auto text = [&](const char* id, const std::string& s) { chunk(id, s.c_str(), s.size() + 1); };
-    auto floats = [&](const char* id, const std::vector<float>& v) {
-        std::vector<unsigned char> bytes;
-        for (float f : v) {
-            uint32_t u;
-            memcpy(&u, &f, 4);
-            for (int i = 0; i < 4; ++i)
-                bytes.push_back(static_cast<unsigned char>(u >> (8 * i)));
-        }
-        chunk(id, bytes.data(), bytes.size());
-    };
     auto backslashes = [](std::string s) {
         std::replace(s.begin(), s.end(), '/', '\\');
         return s;
     };
-    text("NAME", "Demo house");
-    text("TEXU", backslashes(kHouseTextures));
-    text("EKFF", backslashes(kHouseScene));
-    floats("FLRY", {kFloor, 12.5f, 25.5f});
+    ChunkFile world("WRLD");
+    world.Text("NAME", "Demo house");
+    world.Text("TEXU", backslashes(kHouseTextures));
+    world.Text("EKFF", backslashes(kHouseScene));
+    world.Floats("FLRY", {kFloor, 12.5f, 25.5f});
     for (const RoomDef& r : kRooms) {
         // Radar lines: the room's outline, y being the negated world z.
-        text("LLST", r.name);
-        floats("LDAT", {r.x0, -r.z0, r.x1, -r.z0, r.x1, -r.z0, r.x1, -r.z1,
-                        r.x1, -r.z1, r.x0, -r.z1, r.x0, -r.z1, r.x0, -r.z0});
+        world.Text("LLST", r.name);
+        world.Floats("LDAT", {r.x0, -r.z0, r.x1, -r.z0, r.x1, -r.z0, r.x1, -r.z1,
+                              r.x1, -r.z1, r.x0, -r.z1, r.x0, -r.z1, r.x0, -r.z0});
     }
+    // The house editor's first view: the room name follows one character.
     for (const RoomDef& r : kRooms)
-        text("ROOM", std::string("1") + r.name);
-
-    std::vector<unsigned char> file = {'W', 'R', 'L', 'D'};
-    const uint32_t total = uint32_t(body.size());
-    for (int i = 0; i < 4; ++i)
-        file.push_back(static_cast<unsigned char>(total >> (8 * i)));
-    file.insert(file.end(), body.begin(), body.end());
-    FILE* out = pl::FOpen(path.c_str(), "wb");
-    if (!out)
-        return false;
-    const bool ok = fwrite(file.data(), 1, file.size(), out) == file.size();
-    return fclose(out) == 0 && ok;
+        world.Text("ROOM", std::string("1") + r.name);
+    return world.Write(path);
 }
 
 } // namespace housegen

@@ -4,6 +4,7 @@
 // in the layout of the game's data.
 #include "Aircraft.h"
 #include "House.h"
+#include "Levels.h"
 
 #include "CommandLine.h"
 #include "LogCollector.h"
@@ -32,6 +33,12 @@ const char kUsage[] =
     "  Game/Worlds/Dogfights/Textures/    textures\n"
     "  Graphics/Models/<type>/<type>.ekf  four aircraft models with their skins\n"
     "  Graphics/Models/<type>/Textures/   and shadows\n"
+    "  Game/Missions/Objects/             a stool to place (scene, object file)\n"
+    "  Game/Missions/Levels/              levels on the demo house: demo, open (no\n"
+    "                                     checksum), zero (checksum 0), poster,\n"
+    "                                     and broken ones: nohouse, lostworld,\n"
+    "                                     lostobject\n"
+    "  User/Save/Levels/mine.level        a user level\n"
     "The files appear together when all are written; on failure none is, and\n"
     "files already in OUTDIR are left as they were.\n"
     "\n"
@@ -112,6 +119,14 @@ int main(int argc, char** argv)
                   [&] { return SaveScene(stage + houseTextures, stage + housegen::kHouseScene, housegen::BuildHouse); }))
         return 1;
     if (!steps.Do(housegen::kHouseWorld, [&] { return housegen::WriteHouseWorldFile(stage + housegen::kHouseWorld); }))
+        return 1;
+    const std::string objects = housegen::kObjectFolder;
+    if (!steps.Do(housegen::kStoolScene, [&] {
+            return pl::MakeDirs((stage + objects).c_str()) &&
+                   SaveScene(stage + objects, stage + housegen::kStoolScene, housegen::BuildStool);
+        }))
+        return 1;
+    if (!steps.Do(housegen::kLevelFolder, [&] { return housegen::WriteMissionFiles(stage); }))
         return 1;
 
     for (int i = 0; i < housegen::kAircraftCount; ++i) {

@@ -32,4 +32,10 @@ public:
     // registers both, the general set first.
     void SetupVoFunctions(VoDatabase& database);
     void SetupVoServerFunctions(VoDatabase& database);
+
+    // The declaration of built-in id: its result type and argument types in
+    // order (at most maxArguments written); false for an id that is no
+    // built-in. A handler uses it to release the strings of a built-in it
+    // gives no action and to return the result cells it promises.
+    static bool DescribeBuiltin(int id, eTypes* result, eTypes* arguments, int maxArguments, int* count);
 };

@@ -139,6 +139,26 @@ void Register(VoDatabase& database, VoFunctionCall* handler, Set set)
 
 } // namespace
 
+bool VoFunctionCall::DescribeBuiltin(int id, eTypes* result, eTypes* arguments, int maxArguments, int* count)
+{
+    for (const Builtin& b : kBuiltins) {
+        if (b.id != id)
+            continue;
+        *result = b.result;
+        int n = 0;
+        for (const char* p = b.arguments; *p;) {
+            if (n < maxArguments)
+                arguments[n] = TypeOf(*p);
+            ++n;
+            const char* end = strchr(p, ',');
+            p = end ? end + 2 : p + strlen(p);
+        }
+        *count = n < maxArguments ? n : maxArguments;
+        return true;
+    }
+    return false;
+}
+
 void VoFunctionCall::SetupVoFunctions(VoDatabase& database)
 {
     Register(database, this, kGeneral);

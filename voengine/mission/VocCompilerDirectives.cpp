@@ -65,7 +65,9 @@ std::unique_ptr<KpFile> VocCompiler::OpenInclude(const char* fileName) const
     for (const std::string& path : m_includePaths) {
         // The empty path is the data root itself.
         const std::string full = path.empty() ? std::string(fileName) : path + "\\" + fileName;
-        std::unique_ptr<KpFile> file(new KpFile(full.c_str(), m_packages, KPFILE_NORMAL));
+        // Never from the cache, where a former host may have left a
+        // replacement of a script.
+        std::unique_ptr<KpFile> file(new KpFile(full.c_str(), m_packages, KPFILE_NOCACHE));
         if (file->IsValid())
             return file;
     }

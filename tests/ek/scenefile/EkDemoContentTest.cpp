@@ -85,7 +85,8 @@ void ExpectPlacement(EkNull* n, const char* type, const char* parameters)
 TEST_F(EkDemoContent, EveryScenePackedLoads)
 {
     const std::vector<std::string> scenes = Scenes();
-    EXPECT_EQ(scenes.size(), 1u + sizeof kAircraft / sizeof kAircraft[0]);
+    // The house, the aircraft and the stool the levels place.
+    EXPECT_EQ(scenes.size(), 2u + sizeof kAircraft / sizeof kAircraft[0]);
     for (const std::string& path : scenes) {
         scenetest::TestWorld t;
         ektest::LogCapture log;

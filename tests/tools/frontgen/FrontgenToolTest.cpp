@@ -32,7 +32,10 @@ TEST(FrontgenTool, WritesTheCursorTheScreensAndTheSplash)
                                     std::to_string(k) + ".gti"))
                 << set << "_" << k;
     }
-    EXPECT_EQ(files.size(), 1u + 12u + 300u + 5u) << "the pictures and their five folders";
+    for (const char* hud : {"message_shade_left", "message_shade_middle", "message_shade_right", "load1", "load2",
+                            "load3", "load4", "load5", "load6"})
+        EXPECT_TRUE(files.count(std::string("Graphics/Ingame/HUD/") + hud + ".gti")) << hud;
+    EXPECT_EQ(files.size(), 1u + 12u + 300u + 9u + 7u) << "the pictures and their seven folders";
 }
 
 TEST(FrontgenTool, AFailedRunLeavesNothing)

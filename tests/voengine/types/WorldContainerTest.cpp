@@ -367,15 +367,18 @@ TEST_F(VoWorldContainer, ItsEndUnlinksEveryListButLeavesTheObjects)
 
 TEST_F(VoWorldContainer, PreRenderNeedsAMissionAndReachesActorsThenProjectiles)
 {
+    Actor* early = NewActor(1, 1, 1);
+    Pass(EVENT_PRERENDER);
+    EXPECT_TRUE(early->codes.empty()) << "no mission: nothing";
+    EXPECT_TRUE(screen.log.empty());
+
+    // A mission starts by resetting every player's objects: the actors come
+    // after it, as in a game.
+    StartMission();
     Actor* quiet = NewActor(1, 1, 1);
     quiet->wantsPreRender = false;
     Actor* loud = NewActor(1, 1, 1);
     Projectile* shot = static_cast<Projectile*>(projectiles->CreatePrivateInstance(nullptr));
-    Pass(EVENT_PRERENDER);
-    EXPECT_TRUE(loud->codes.empty()) << "no mission: nothing";
-    EXPECT_TRUE(screen.log.empty());
-
-    StartMission();
     Run("fog_color 255 0 51");
     Run("fog_density 0.5");
     Pass(EVENT_PRERENDER);

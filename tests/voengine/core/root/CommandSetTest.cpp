@@ -150,8 +150,9 @@ TEST_F(VoCommandSet, TypedCheatsWorkOnlyInAMissionPlayedAlone)
 
     main.HostLocalGame();
     main.SetMission(new ChatMission(&main));
+    // A mission starts in god mode.
     Typed("god");
-    EXPECT_EQ(LastLine(), "God mode is on");
+    EXPECT_EQ(LastLine(), "God mode is off");
     Typed("pause");
     EXPECT_EQ(LastLine(), "Game paused.");
     EXPECT_TRUE(main.IsPaused());
@@ -174,7 +175,7 @@ TEST_F(VoCommandSet, TypedCheatsWorkOnlyInAMissionPlayedAlone)
     }
     EXPECT_EQ(ConsoleLines(console).size(), lines);
     console->Execute("god");
-    EXPECT_EQ(ConsoleLines(console).back(), "God mode is on");
+    EXPECT_EQ(ConsoleLines(console).back(), "God mode is off");
 }
 
 TEST_F(VoCommandSet, ChatLinesUseTheSmallestEventThatHoldsThem)

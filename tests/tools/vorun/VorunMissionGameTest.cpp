@@ -1,0 +1,142 @@
+// A mission of the test mode hosted by one vorun process and joined by
+// others over UDP on loopback: a client without the host's level fetches it
+// into its cache, a client with a cached copy of the right checksum fetches
+// nothing, and a client handed a level of another checksum gives up with
+// the level window.
+#include "BackgroundProgram.h"
+#include "TempFolder.h"
+#include "tools/ToolRun.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kHostSeconds = 60;
+constexpr int kPatienceMs = 20000;
+constexpr int32_t kChecksum = 4242;
+const char kLevelPath[] = "Game/Missions/Levels/extra.level";
+
+std::string Le32(uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; }
+std::string Chunk(const char* id, const std::string& bytes) { return std::string(id, 4) + Le32(uint32_t(bytes.size())) + bytes; }
+std::string Text(const std::string& s) { return s + std::string(1, '\0'); }
+
+// A level of the demo house with one stool, of that checksum.
+std::string Level(int32_t checksum)
+{
+    std::string place;
+    for (float f : {-14.0f, 0.0f, 8.0f, 0.0f, 0.0f, 0.0f}) {
+        uint32_t u;
+        static_assert(sizeof u == sizeof f, "floats are 32 bits");
+        std::memcpy(&u, &f, 4);
+        place += Le32(u);
+    }
+    place += Text("livingroom") + Text("Game\\Missions\\Objects\\stool.object");
+    const std::string body = Chunk("HOUS", Text("Game\\Worlds\\Dogfights\\df_1.world")) +
+                             Chunk("GCCS", Le32(uint32_t(checksum))) + Chunk("OBJE", place);
+    return "LEVL" + Le32(uint32_t(body.size())) + body;
+}
+
+// A data root with the generated packages, fonts and language table, and
+// the test plug-ins and the single-player test mode in its module folders.
+void MakePeerRoot(const TempFolder& root)
+{
+    for (const char* name : {"demo.kp", "frontend.kp", "Graphics", "english.loc"}) {
+        const std::string from = std::string(VO_DATA_DIR) + "/" + name;
+        ASSERT_EQ(access(from.c_str(), F_OK), 0) << "the generated data lacks " << from;
+        ASSERT_EQ(symlink(from.c_str(), root.File(name).c_str()), 0);
+    }
+    ASSERT_TRUE(toolrun::WriteFile(root.File("Packlist.ini"), "demo.kp\nfrontend.kp\n"));
+    for (const char* module : {"types/good.type", "types/scenery.type", "modes/solo.mode"}) {
+        const std::string built = std::string(VO_TEST_MODULE_DIR) + "/" + std::string(module).substr(6);
+        const std::string bytes = toolrun::ReadAll(built);
+        ASSERT_FALSE(bytes.empty()) << "the test modules lack " << built;
+        const std::string to = root.File(std::string("game/") + module);
+        ASSERT_TRUE(toolrun::MakeFolders(to.substr(0, to.rfind('/'))));
+        ASSERT_TRUE(toolrun::WriteFile(to, bytes));
+    }
+}
+
+const std::vector<std::string> kCommon = {"--headless", "--driver", "gthal", "--no-console", "--splash", "none",
+                                          "set playertype TestCrate"};
+
+struct Joined {
+    toolrun::Result run;
+    std::string log;
+};
+
+Joined Join(const TempFolder& root, const std::string& port)
+{
+    std::vector<std::string> args = {"--data", root.Path(), "--port", port, "--seconds", "5", "log client.log"};
+    args.insert(args.end(), kCommon.begin(), kCommon.end());
+    args.insert(args.end(), {"set playername Joiner", "join 127.0.0.1"});
+    toolrun::Options options;
+    options.timeoutSeconds = kPatienceMs / 1000;
+    Joined j;
+    j.run = toolrun::Run(VO_VORUN, args, options);
+    j.log = toolrun::ReadAll(root.File("client.log"));
+    return j;
+}
+
+} // namespace
+
+TEST(VorunMissionGame, ClientsFetchTheHostsLevelOnlyWhenTheirsDiffers)
+{
+    TempFolder scratch, hostRoot, fresh, cached, stale;
+    ASSERT_TRUE(scratch.Ok() && hostRoot.Ok() && fresh.Ok() && cached.Ok() && stale.Ok());
+    for (const TempFolder* root : {&hostRoot, &fresh, &cached, &stale})
+        MakePeerRoot(*root);
+    ASSERT_TRUE(toolrun::MakeFolders(hostRoot.File("Game/Missions/Levels")));
+    ASSERT_TRUE(toolrun::WriteFile(hostRoot.File(kLevelPath), Level(kChecksum)));
+    ASSERT_TRUE(toolrun::WriteFile(hostRoot.File("Game/Missions/ExtraMission.vos"),
+                                   "object ExtraMission { event SetupLevelData { LoadLevel(\"extra\");"
+                                   " AddStartPos(\"hall\", coord3d(18.0, 4.0, 12.0), coord3d(0.0, 0.0, 0.0)); } }\n"));
+
+    std::vector<std::string> hostArgs = {"--data", hostRoot.Path(), "--port", "0", "--seconds",
+                                         std::to_string(kHostSeconds), "log host.log"};
+    hostArgs.insert(hostArgs.end(), kCommon.begin(), kCommon.end());
+    hostArgs.insert(hostArgs.end(),
+                    {"set playername Hoster", "set network true", "set mission ExtraMission", "server", "mode solo"});
+    BackgroundProgram host(VO_VORUN, hostArgs, scratch.File("host.out"), scratch.File("host.err"));
+    ASSERT_TRUE(host.Started());
+    const std::string port = host.WaitForLine("hosting on UDP port ", kPatienceMs);
+    ASSERT_NE(port, "") << "the host said no port:\n" << host.Out() << host.Err();
+    const std::string hostLog = BackgroundProgram::WaitForText(hostRoot.File("host.log"), "Loading extra...", kPatienceMs);
+    ASSERT_NE(hostLog.find("Loading extra...  Ok"), std::string::npos) << hostLog;
+
+    // No copy of the level: fetched into the cache, and played.
+    const Joined first = Join(fresh, port);
+    EXPECT_EQ(first.run.status, 0) << first.run.err;
+    EXPECT_NE(first.log.find("Mission set: solo"), std::string::npos) << first.log;
+    EXPECT_NE(first.log.find("File transfer: Requesting file: Game\\Missions\\Levels\\extra.level"),
+              std::string::npos)
+        << first.log;
+    EXPECT_EQ(first.log.find("NfMission:"), std::string::npos) << first.log;
+    EXPECT_EQ(toolrun::ReadAll(fresh.File("cache/" + std::string(kLevelPath))), Level(kChecksum));
+
+    // A cached copy of the host's checksum is played as it is.
+    ASSERT_TRUE(toolrun::MakeFolders(cached.File("cache/Game/Missions/Levels")));
+    ASSERT_TRUE(toolrun::WriteFile(cached.File("cache/" + std::string(kLevelPath)), Level(kChecksum)));
+    const Joined second = Join(cached, port);
+    EXPECT_EQ(second.run.status, 0) << second.run.err;
+    EXPECT_NE(second.log.find("Mission set: solo"), std::string::npos) << second.log;
+    EXPECT_EQ(second.log.find("File transfer: Requesting file"), std::string::npos) << second.log;
+    EXPECT_EQ(second.log.find("NfMission:"), std::string::npos) << second.log;
+
+    // The host's file changed under it: what the client fetches is not the
+    // level the host announced.
+    ASSERT_TRUE(toolrun::WriteFile(hostRoot.File(kLevelPath), Level(kChecksum + 1)));
+    const Joined third = Join(stale, port);
+    EXPECT_NE(third.log.find("NfMission: 'Game\\Missions\\Levels\\extra.level' is not the host's level."),
+              std::string::npos)
+        << third.log;
+
+    EXPECT_TRUE(host.Running()) << "the host ended before the test was done:\n" << host.Err();
+    host.Stop(5000);
+}

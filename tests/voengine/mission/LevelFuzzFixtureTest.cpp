@@ -1,0 +1,21 @@
+// The level fuzz target's seeds and findings (tools/fuzz/run.sh level_fuzz):
+// each input holds as the target checks.
+#include "FuzzFixtures.h"
+#include "LevelFuzzCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+TEST(LevelFuzzFixtures, EveryInputIsReadSafelyOrRefused)
+{
+    for (const std::string& path : FuzzFixtures(std::string(VO_TEST_SOURCE_DIR) + "/levelfuzz")) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        const std::string data = bytes.str();
+        const char* why = levelfuzz::Check(reinterpret_cast<const uint8_t*>(data.data()), data.size());
+        EXPECT_EQ(why, nullptr) << path << ": " << (why ? why : "");
+    }
+}

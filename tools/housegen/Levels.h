@@ -1,0 +1,26 @@
+#pragma once
+#include <string>
+
+class EkWorld;
+class GtTextureGroup;
+
+namespace housegen {
+
+// The mission content on the demo house: a stool placed by the levels (its
+// scene and object file), the levels of "Game/Missions/Levels", one of
+// them without checksum and a few broken ones the failure scripts load, and
+// a user level in "User/Save/Levels".
+constexpr const char* kObjectFolder = "Game/Missions/Objects";
+constexpr const char* kStoolScene = "Game/Missions/Objects/stool.ekf";
+constexpr const char* kLevelFolder = "Game/Missions/Levels";
+constexpr const char* kUserLevelFolder = "User/Save/Levels";
+// The checksum the demo levels carry.
+constexpr int kDemoChecksum = 0x5EED1E7;
+
+// The stool's blueprint "stool": seat and legs, with a marked null on the
+// seat that places a light switch and one whose user data is no placement.
+void BuildStool(EkWorld* world, GtTextureGroup* group);
+// The object file and the levels, below root.
+bool WriteMissionFiles(const std::string& root);
+
+} // namespace housegen

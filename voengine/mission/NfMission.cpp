@@ -1,0 +1,194 @@
+// The mission's life: construction, the slots of the base, Reset, Refresh
+// and the start positions.
+#include "voengine/mission/NfMission.h"
+
+#include "ek/render/GtFont.h"
+#include "ek/render/GtTextureGroup.h"
+#include "ek/scene/EkRoot.h"
+#include "ek/scene/EkWorld.h"
+#include "voengine/core/console/NfConsole.h"
+#include "voengine/core/types/NfDatabase.h"
+#include "voengine/core/root/NfEngine.h"
+#include "voengine/core/event/NfEventCode.h"
+#include "voengine/core/event/NfEventInteger.h"
+#include "voengine/core/root/NfMain.h"
+#include "voengine/core/session/NfPlayer.h"
+#include "voengine/core/session/NfServer.h"
+#include "voengine/mission/NfMissionInfo.h"
+#include "voengine/mission/VoProcess.h"
+#include "voengine/mission/VoWorldFile.h"
+
+#include <vector>
+
+namespace {
+NfTimeHeap* GameTime(NfMain* main)
+{
+    NfEngine* engine = main ? main->GetEngine() : nullptr;
+    return engine ? engine->GetTimeHeap() : nullptr;
+}
+NfServer* Server(NfMain* main) { return main ? main->GetServer() : nullptr; }
+KpPackage* Packages(NfMain* main) { return main ? main->GetPackageList() : nullptr; }
+
+constexpr unsigned kServerTarget = 0xFD000000u;
+constexpr int kMissionOwner = 254;
+} // namespace
+
+float NfMission::s_scroll = 0.0f;
+
+constexpr int NfMission::kMaxStartPositions;
+constexpr int32_t NfMission::kNoChecksum;
+
+NfMission::NfMission(NfMain* main, NfMissionInfo* info)
+    : NfTimeDependant(GameTime(main)),
+      NfUIDHeap(Server(main), kMissionOwner, Server(main) && Server(main)->IsLocal()), m_dependencies(main),
+      m_info(info), m_main(main), m_database(Packages(main)),
+      m_floors{VoWorldFile::kDefaultFloors[0], VoWorldFile::kDefaultFloors[1], VoWorldFile::kDefaultFloors[2]}
+{
+    if (NfDatabase* database = main ? main->GetDatabase() : nullptr)
+        m_world = new EkWorld(database->GetEkRoot());
+    if (GtTextureBank* bank = main ? main->GetTextureBank() : nullptr) {
+        m_textures.reset(new GtTextureGroup(bank));
+        m_textures->AddSearchPath("%s", "Graphics\\Ingame\\HUD");
+        m_font.reset(new GtFont(bank, "Graphics\\Fonts"));
+        if (!m_font->Load("Graphics\\Fonts\\typewriter.fnt"))
+            m_font.reset();
+        m_shadeLeft = m_textures->AddTexture("message_shade_left", false, false);
+        m_shadeRight = m_textures->AddTexture("message_shade_right", false, false);
+        m_shadeMiddle = m_textures->AddTexture("message_shade_middle", false, false);
+    }
+    Reset();
+    m_database.SetPredefHandler(this);
+    if (NfConsole* console = main ? main->GetConsole() : nullptr) {
+        console->Execute("set newmedal false");
+        console->Execute("set newaircraft false");
+        console->Execute("set newweapon false");
+        console->Execute("set threadend 0");
+        console->Execute("unpause");
+    }
+}
+
+NfMission::~NfMission()
+{
+    *m_alive = false;
+    DisableLoader();
+    m_startCount = 0;
+    // The objects may still refer to the world and the scripts to the
+    // objects.
+    FreeUIDs();
+    m_database.FlushProcesses();
+    FreeLists();
+    m_backdrop = nullptr;
+    delete m_world;
+    m_world = nullptr;
+    Free();
+    m_font.reset();
+    // The texture group deletes its references.
+    m_textures.reset();
+}
+
+void NfMission::FreeLists()
+{
+    while (m_messages)
+        delete m_messages;
+    while (m_history)
+        delete m_history;
+}
+
+bool NfMission::Free()
+{
+    m_startCount = 0;
+    return true;
+}
+
+void NfMission::ProcessPlayerEvent(NfEvent*) {}
+
+EkOrientation NfMission::GetStartPosition(int n)
+{
+    if (m_startCount > 0) {
+        // Modulo the count, for every n (a negative one too).
+        const int i = ((n % m_startCount) + m_startCount) % m_startCount;
+        return m_starts[i];
+    }
+    EkOrientation origin;
+    origin.room = m_world;
+    return origin;
+}
+
+bool NfMission::AddStartPosition(const EkOrientation& start)
+{
+    if (m_startCount >= kMaxStartPositions)
+        return false;
+    m_starts[m_startCount++] = start;
+    return true;
+}
+
+bool NfMission::AllowConnections() { return m_levelLoaded; }
+
+const char* NfMission::GetName() { return m_info ? m_info->GetName() : ""; }
+
+bool NfMission::IsMultiplayerGame()
+{
+    NfServer* server = Server(m_main);
+    return (server && !server->IsLocal()) || (m_info && m_info->IsMultiplayer());
+}
+
+void NfMission::Pause(bool pause) { m_paused = pause && !IsMultiplayerGame(); }
+
+bool NfMission::ToggleGod()
+{
+    m_god = !m_god;
+    return m_god;
+}
+
+const NfLocation* NfMission::GetLocationByName(const char*) { return nullptr; }
+
+int NfMission::UserDefinedToInt(eTypes, void*)
+{
+    // Triggers are the next step of the mission; until they exist no
+    // trigger is ever set.
+    return 0;
+}
+
+void NfMission::Reset()
+{
+    m_database.FlushProcesses();
+    FreeUIDs();
+    FreeLists();
+    m_missionTime = 0;
+    m_startCount = 0;
+    m_failed = false;
+    m_accomplished = false;
+    m_difficulty = 1.0f;
+
+    NfServer* server = Server(m_main);
+    if (server) {
+        // Ids first: deleting a player's objects may change the list.
+        std::vector<int> ids;
+        for (NfPlayer* p = server->GetNextPlayer(nullptr); p; p = server->GetNextPlayer(p))
+            ids.push_back(int(p->GetID()));
+        for (int id : ids)
+            if (NfPlayer* p = server->GetPlayerByID(id)) {
+                p->FreeUIDs();
+                p->ResetStats();
+            }
+        for (int id : ids) {
+            NfEventInteger off(kServerTarget, EVENT_PLAYER_DEACTIVATE);
+            off.SetValue(id);
+            off.Process(m_main);
+        }
+    }
+    if (NfConsole* console = m_main ? m_main->GetConsole() : nullptr) {
+        console->Execute("set newmedal false");
+        console->Execute("set newaircraft false");
+        console->Execute("set newweapon false");
+    }
+}
+
+void NfMission::Refresh(int64_t dt)
+{
+    m_missionTime += dt;
+    m_lastStep = dt;
+    if (NfMessage* live = GetMessages())
+        live->Refresh(dt);
+    m_database.RefreshAll(float(double(dt) * 0.001));
+}

@@ -1,0 +1,228 @@
+#pragma once
+#include "ek/scene/EkOrientation.h"
+#include "voengine/core/types/NfDependencyHeap.h"
+#include "voengine/core/root/NfRenderObject.h"
+#include "voengine/core/time/NfTimeDependant.h"
+#include "voengine/core/session/NfUIDHeap.h"
+#include "voengine/mission/NfMessage.h"
+#include "voengine/mission/VoDatabase.h"
+#include "voengine/mission/VoFunctionCall.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class EkLoadedScene;
+class EkNamedSrtNode;
+class EkSrtNode;
+class EkWorld;
+class GtFont;
+class GtScreen;
+class GtTextureGroup;
+class GtTextureReference;
+class NfEvent;
+class NfMain;
+class NfMissionInfo;
+struct NfLocation;
+
+// The running game mode, made by a mode module's missionCreate: it owns the
+// level's world and the mission script's database, runs the script on the
+// host (its events "SetupLevelData", "SetupServer" and "Spawned"), answers
+// the script's built-in functions, keeps the start positions and the HUD
+// messages, is refreshed every game tick and receives the events addressed
+// to 0xFE000000. Its id heap (owner 254) holds the objects the mission
+// makes. Mode modules derive from it and override what they need.
+class NfMission : public NfTimeDependant, public NfUIDHeap, public VoFunctionCall, public NfRenderObject {
+public:
+    static constexpr int kMaxStartPositions = 16;
+    // Checksum the host announces for a level that has none.
+    static constexpr int32_t kNoChecksum = 0xFADE666;
+    // The world's own room.
+    static constexpr const char* kWorldName = "Vorlane";
+
+    ~NfMission() override;
+
+    void Refresh(int64_t dt) override;
+    // Host: compiles the script named by the variable "mission" and starts
+    // it; client: loads the level the host named. False (with a message
+    // window and an error line) when the mission cannot run.
+    virtual bool Load();
+    virtual bool Free();
+    virtual void ProcessEvent(NfEvent* event);
+    // Player events of a multiplayer game; nothing here.
+    virtual void ProcessPlayerEvent(NfEvent* event);
+    virtual NfMissionInfo* GetInfo() { return m_info; }
+    // Start position n modulo their count; without any, the origin of the
+    // world's own room, unturned.
+    virtual EkOrientation GetStartPosition(int n);
+    // The level's backdrop node; null when it has none.
+    virtual EkNamedSrtNode* GetBackdrop() { return m_backdrop; }
+    virtual EkWorld* GetWorld() { return m_world; }
+    // Peers may join once the level is loaded.
+    virtual bool AllowConnections();
+    // Every object, process, message and start position of the mission
+    // goes, and every player's objects and statistics.
+    virtual void Reset();
+    // Restarts the script (host only); always 0.
+    virtual int Start();
+    virtual void Fail() { m_failed = true; }
+    virtual bool HasFailed() { return m_failed; }
+    virtual bool IsAccomplished() { return m_accomplished; }
+    // The mode's display name, "" without a descriptor.
+    virtual const char* GetName();
+    // Loads a scene file into the mission's world with console reporting;
+    // the caller owns the index (null on failure).
+    virtual EkLoadedScene* LoadScene(const char* path, bool unused);
+    // The pause camera's work on real time; nothing until the camera
+    // effects of a paused game exist.
+    virtual void RefreshCameraFx(int64_t dt) { (void)dt; }
+
+    // The script's built-ins (VoFunctionCall).
+    int Call(int id, VoCell* args) override;
+    int UserDefinedToInt(eTypes type, void* value) override;
+    const char* GetPredef(const char* name) override;
+    // Reads and compiles a script file of the mission folders into the
+    // database; false when it cannot be opened. The listing "<path>.log"
+    // is written beside it once the source opened.
+    bool LoadScript(const char* path);
+
+    // HUD messages: a line equal to the newest live one is not added again.
+    void AddMessage(const char* text, NFMESSAGE kind, float seconds);
+    NfMessage* GetMessages() const { return static_cast<NfMessage*>(m_messages); }
+    NfMessage* GetHistory() const { return static_cast<NfMessage*>(m_history); }
+    // Draws the live messages (the post-render pass).
+    void RenderMessages(GtScreen* screen);
+    // The stack's scroll offset, kept across frames and missions.
+    static float GetMessageScroll() { return s_scroll; }
+    static void SetMessageScroll(float scroll) { s_scroll = scroll; }
+
+    // Start positions: a 17th is refused (false).
+    bool AddStartPosition(const EkOrientation& start);
+    int GetStartCount() const { return m_startCount; }
+
+    // True when this peer does not host the game or the mode is one for
+    // several players.
+    bool IsMultiplayerGame();
+    // Pauses or resumes; a multiplayer game never pauses.
+    void Pause(bool pause);
+    bool IsPaused() const { return m_paused; }
+    bool ToggleGod();
+    bool IsGod() const { return m_god; }
+    bool GetGodMode() const { return m_god; }
+    float GetDynamicDifficulty() const { return m_difficulty; }
+    void SetDynamicDifficulty(float difficulty) { m_difficulty = difficulty; }
+    // No mission of the game names places yet.
+    const NfLocation* GetLocationByName(const char* name);
+
+    // The path recorder of the mission's scripts; nothing yet.
+    virtual void PathRecord() {}
+    virtual void PathStopRecord() {}
+    virtual void PathPlayback() {}
+    virtual void PathStopPlayback() {}
+
+    bool IsLevelLoaded() const { return m_levelLoaded; }
+    int64_t GetMissionTime() const { return m_missionTime; }
+    GtFont* GetFont() const { return m_font.get(); }
+    GtTextureGroup* GetTextures() const { return m_textures.get(); }
+    VoDatabase& GetScriptDatabase() { return m_database; }
+    // The data files the mission's types need, checked before it loads.
+    NfDependencyHeap* GetDependencies() { return &m_dependencies; }
+    // The checksum of the loaded level; clients compare theirs with it.
+    int32_t GetLevelChecksum() const { return m_levelChecksum; }
+    const float* GetFloorHeights() const { return m_floors; }
+    // Radar lines of the world: the room's id (0: none) and four values a
+    // line.
+    struct RadarLines {
+        int roomId = 0;
+        std::vector<float> lines;
+    };
+    const std::vector<RadarLines>& GetRadarLines() const { return m_radar; }
+    NfMain* GetMain() const { return m_main; }
+
+    // Level and world loading: true when the level is loaded (or was
+    // already).
+    bool LoadLevel(const char* name, bool userLevel);
+    // Names the marked nulls below node "$unique%d" from n on; the next
+    // free number.
+    int SetUniqueName(EkSrtNode* node, int n);
+    // Makes sure a file is there, fetching it from the host when needed
+    // (into the cache with toCache); nonzero when it is.
+    static int Depend(const char* path, bool toCache);
+    static bool DependEkf(const char* path, GtTextureGroup* group);
+    static int AddDependency(const char* path);
+    // One public instance per "INS3" null of the world, named after it.
+    bool InitWorld(EkWorld* world, bool unused);
+
+    // The loading picture: tiles "load1" to "load6" on render layer 0.
+    void EnableLoader();
+    void DisableLoader();
+    void Render(GtScreen* screen) override;
+
+protected:
+    NfMission(NfMain* main, NfMissionInfo* info);
+
+    // A message window of two language entries and an error line.
+    void ShowFailure(int caption, int text, const char* line);
+
+    NfDependencyHeap m_dependencies;
+    // Owned; the level is loaded into it.
+    EkWorld* m_world = nullptr;
+    EkNamedSrtNode* m_backdrop = nullptr;
+    int m_startCount = 0;
+    EkOrientation m_starts[kMaxStartPositions];
+    NfMissionInfo* m_info;
+    NfMain* m_main;
+    bool m_levelLoaded = false;
+    NfMissionList* m_messages = nullptr;
+    NfMissionList* m_history = nullptr;
+    std::unique_ptr<GtTextureGroup> m_textures;
+    std::unique_ptr<GtFont> m_font;
+    GtTextureReference* m_shadeLeft = nullptr;
+    GtTextureReference* m_shadeMiddle = nullptr;
+    GtTextureReference* m_shadeRight = nullptr;
+    int64_t m_missionTime = 0;
+    int64_t m_lastStep = 0;
+    bool m_failed = false;
+    bool m_accomplished = false;
+    float m_difficulty = 1.0f;
+    bool m_god = true;
+    bool m_paused = false;
+    GtTextureReference* m_loadTiles[6] = {};
+    VoDatabase m_database;
+    int64_t m_lastRealTime = 0;
+    float m_floors[3];
+    std::vector<RadarLines> m_radar;
+    int32_t m_levelChecksum = 0;
+    // Cleared by the destructor: what waits for the network (a level
+    // download) holds a copy and learns whether the mission was stopped
+    // meanwhile.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+
+private:
+    // The built-ins of the general set this mission carries out.
+    int CallLoadScript(VoCell* args);
+    int CallCall(VoCell* args);
+    int CallWrite(VoCell* args);
+    int CallMessage(VoCell* args);
+    int CallVariable(VoCell* args);
+    int CallLoadLevel(VoCell* args, bool userLevel);
+    int CallLoadType(VoCell* args);
+    int CallAddStartPos(VoCell* args);
+    // The state request of a joining player.
+    void AnswerStateRequest(NfEvent* event);
+    // Runs the script object named by "mission" as the process "mission"
+    // and starts its "SetupLevelData"; false (with the error line) when the
+    // script or its object is missing. windows: show the message windows.
+    bool RunScript(bool windows);
+    // LoadLevel's first load: the checksum rules, then the world, the
+    // objects, the frozen rooms and the lighting.
+    bool LoadLevelFiles(const std::string& path, const std::string& levelName, bool host);
+    bool LoadHouse(const std::string& levelPath, const std::string& house);
+    bool PlaceObjects(const std::string& levelName, const class VoLevelFile& level,
+                      std::vector<class EkRoom*>* rooms);
+    void FreeLists();
+
+    // The HUD stack's scroll offset, shared by successive missions.
+    static float s_scroll;
+};

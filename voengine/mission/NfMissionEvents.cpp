@@ -1,0 +1,97 @@
+// Events addressed to the mission (0xFE000000) and the state request of a
+// joining player.
+#include "voengine/mission/NfMission.h"
+
+#include "voengine/core/event/NfEventCode.h"
+#include "voengine/core/event/NfEventInt64.h"
+#include "voengine/core/event/NfEventString.h"
+#include "voengine/core/event/NfEventTypeInstance.h"
+#include "voengine/core/root/NfMain.h"
+#include "voengine/core/session/NfPlayer.h"
+#include "voengine/core/session/NfServer.h"
+#include "voengine/core/types/NfType.h"
+#include "voengine/core/types/NfTypeInstance.h"
+#include "voengine/mission/VoProcess.h"
+#include "voengine/objects/NfActor.h"
+
+#include <vector>
+
+namespace {
+constexpr unsigned kServerTarget = 0xFD000000u;
+
+bool IsVehicle(NfUID* object)
+{
+    NfTypeInstance* instance = dynamic_cast<NfTypeInstance*>(object);
+    NfActor* actor = instance ? instance->IsActor() : nullptr;
+    return actor && actor->IsVehicle();
+}
+} // namespace
+
+void NfMission::ProcessEvent(NfEvent* event)
+{
+    switch (event->GetType()) {
+    case EVENT_INIT_REQ:
+        AnswerStateRequest(event);
+        break;
+    case EVENT_POSTRENDER:
+        if (!m_paused && m_main)
+            RenderMessages(m_main->GetScreen());
+        break;
+    case EVENT_TIME_SET_REAL:
+        if (const NfEventInt64* e = event->As<NfEventInt64>()) {
+            // The camera effects of a paused game run on this clock; the
+            // first tick only sets it.
+            const int64_t now = e->GetValue();
+            if (m_lastRealTime != 0)
+                RefreshCameraFx(now - m_lastRealTime);
+            m_lastRealTime = now;
+        }
+        break;
+    case EVENT_ENTER:
+    case EVENT_EXIT:
+    case EVENT_SPAWNED:
+        if (VoProcess* process = m_database.GetProcessByName("mission"))
+            process->StartEvent("Spawned", nullptr, true);
+        break;
+    default:
+        break;
+    }
+}
+
+void NfMission::AnswerStateRequest(NfEvent* event)
+{
+    NfServer* server = m_main ? m_main->GetServer() : nullptr;
+    if (!server)
+        return;
+    const int asker = int(event->GetSender() >> 24);
+    // Vehicles first, then everything else; the ids are taken first, since
+    // sending may let the network change the heap.
+    std::vector<unsigned> ids;
+    for (int pass = 0; pass < 2; ++pass)
+        for (NfUID* o = GetNextUID(nullptr); o; o = GetNextUID(o))
+            if (IsVehicle(o) == (pass == 0))
+                ids.push_back(o->GetUID());
+    for (unsigned id : ids) {
+        NfTypeInstance* instance = dynamic_cast<NfTypeInstance*>(GetUID(id));
+        if (!instance)
+            continue;
+        NfEventTypeInstance create(kServerTarget, EVENT_CREATETYPEINSTANCE);
+        create.SetTypeID(instance->GetType() ? instance->GetType()->GetTypeID() : 0);
+        create.SetUID(id);
+        NfEventString name(id, EVENT_SETNAME);
+        name.SetString(instance->Name().GetString());
+        for (NfEvent* e : {static_cast<NfEvent*>(&create), static_cast<NfEvent*>(&name)}) {
+            // The player may have left while the previous one was sent.
+            if (NfPlayer* player = server->GetPlayerByID(asker))
+                e->SendToClient(server, player, true);
+            else
+                e->Save(m_main);
+        }
+    }
+    std::vector<unsigned> all;
+    for (NfUID* o = GetNextUID(nullptr); o; o = GetNextUID(o))
+        all.push_back(o->GetUID());
+    for (unsigned id : all)
+        if (GetUID(id))
+            event->Forward(m_main, id);
+}
