@@ -3,6 +3,7 @@
 // features splash, each screen as the 12 tiles of a 640 x 480 picture.
 //   frontgen OUTDIR
 #include "Picture.h"
+#include "RadarArt.h"
 
 #include "FolderTool.h"
 
@@ -30,7 +31,8 @@ const char kUsage[] =
     "missing: the mouse cursor (Graphics/Frontend/Cursors/mousepek.gti), the 25\n"
     "loading screens (Graphics/Frontend/LoadingScreen/load<set>_<tile>.gti) and the\n"
     "features splash (Graphics/Frontend/FeaturesScreen/features1_<tile>.gti), each\n"
-    "screen as the 12 tiles of a 640 x 480 picture. The files appear together\n"
+    "screen as the 12 tiles of a 640 x 480 picture, and the radar's frame and\n"
+    "corner marks (Graphics/Ingame/HUD/radar*.gti). The files appear together\n"
     "when all are written; on failure none is.\n"
     "\n"
     "  -h, --help   this text\n"
@@ -228,12 +230,13 @@ bool WriteAll(const std::string& root)
     const std::string cursors = root + "/Graphics/Frontend/Cursors";
     const std::string loading = root + "/Graphics/Frontend/LoadingScreen";
     const std::string features = root + "/Graphics/Frontend/FeaturesScreen";
-    for (const std::string& dir : {cursors, loading, features})
+    const std::string hud = root + "/Graphics/Ingame/HUD";
+    for (const std::string& dir : {cursors, loading, features, hud})
         if (!pl::MakeDirs(dir.c_str())) {
             std::fprintf(stderr, "frontgen: cannot make %s\n", dir.c_str());
             return false;
         }
-    bool ok = Cursor(cursors) && FeaturesScreen(features);
+    bool ok = Cursor(cursors) && FeaturesScreen(features) && frontgen::WriteRadarArt(hud);
     for (int set = 1; ok && set <= kSets; ++set)
         ok = LoadingScreen(loading, set);
     return ok;
