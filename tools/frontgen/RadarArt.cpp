@@ -51,11 +51,12 @@ Argb FramePixel(float x, float y)
     const float dx = x - kCentreX, dy = y - kCentreY;
     const float d = std::sqrt(dx * dx + dy * dy);
     Argb out{0, 0, 0, 0};
-    // Glass: dark green, a little lighter towards the top left, lets the
+    // Glass: dark green, a little lighter towards the top (the right half
+    // is this one mirrored, so the light falls evenly on both), lets the
     // room behind show faintly.
     const float glass = Coverage(d, -1.0f, kGlass);
     if (glass > 0.0f) {
-        const float shade = 0.5f + 0.5f * std::clamp(-(dx + dy) / 120.0f, -1.0f, 1.0f);
+        const float shade = 0.5f + 0.5f * std::clamp(-dy / 60.0f, -1.0f, 1.0f);
         out = {0.72f * glass, 0.02f + 0.03f * shade, 0.10f + 0.06f * shade, 0.05f + 0.03f * shade};
         // Range rings every 8 world units (20 pixels) and the cross hairs.
         float line = 0.0f;
@@ -66,10 +67,10 @@ Argb FramePixel(float x, float y)
         if (line > 0.0f && d < kGlass - 1.0f)
             out = Over({line * glass, 0.25f, 0.75f, 0.3f}, out);
     }
-    // Brass bezel, lit from the top left, with a dark inner lip.
+    // Brass bezel, lit from above.
     const float bezel = Coverage(d, kGlass, kBezel - 0.5f);
     if (bezel > 0.0f) {
-        const float light = 0.5f + 0.5f * (-(dx * 0.7f + dy * 0.7f) / std::max(d, 1.0f));
+        const float light = 0.5f + 0.5f * (-dy / std::max(d, 1.0f));
         const float edge = std::fabs(d - (kGlass + kBezel) * 0.5f) / ((kBezel - kGlass) * 0.5f);
         const float k = (0.55f + 0.45f * light) * (1.0f - 0.35f * edge * edge);
         out = Over({bezel, 0.78f * k, 0.62f * k, 0.30f * k}, out);
