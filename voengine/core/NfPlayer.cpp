@@ -6,7 +6,7 @@
 #include "voengine/core/NfDatabase.h"
 #include "voengine/core/NfEngine.h"
 #include "voengine/core/NfEvents.h"
-#include "voengine/core/NfLocation.h"
+#include "voengine/mission/NfLocation.h"
 #include "voengine/core/NfMain.h"
 #include "voengine/core/NfMission.h"
 #include "voengine/core/NfServer.h"
@@ -156,8 +156,9 @@ void NfPlayer::Spawn(const char* where)
         NfMission* mission = m_main ? m_main->GetCurrentMission() : nullptr;
         if (const NfLocation* place = mission ? mission->GetLocationByName(text) : nullptr) {
             request.SetStart(-1);
-            request.SetPosition(place->position);
-            request.SetRoomID(RoomIdOf(place->room));
+            const EkPosition at = place->GetPos();
+            request.SetPosition(at);
+            request.SetRoomID(RoomIdOf(at.room));
             request.SetHeading(0.0f);
         }
     }
