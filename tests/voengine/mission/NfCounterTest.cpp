@@ -1,70 +1,23 @@
-#include "platform/ScratchDir.h"
-#include "voengine/core/CoreTestKit.h"
-#include "voengine/core/NfEventCode.h"
-#include "voengine/core/NfEventUID.h"
-#include "voengine/core/NfPlayer.h"
-#include "voengine/core/NfType.h"
+#include "MissionObjectsKit.h"
 #include "voengine/mission/NfCounter.h"
-#include "voengine/objects/NfActor.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 namespace {
 
-// An actor of a team, with no body to speak of.
-class TeamActor : public NfActor {
-public:
-    TeamActor(NfUIDHeap* heap, NfMain* main, NfType* type) : NfActor(heap, main, type, 0) {}
-    void Refresh(int64_t) override {}
-    PhOBB GetBody() override { return PhOBB(); }
-    EkCoord3d GetPos() override { return EkCoord3d(); }
-    EkRoom* GetRoom() override { return nullptr; }
-    void SetTeam(int team) { m_team = team; }
-};
+using missiontest::TestActor;
 
-class TeamActorType : public NfType {
-public:
-    TeamActorType(NfDatabase* database) : NfType(database)
-    {
-        SetName("TeamActor");
-        SetModulePath(NfType::kInternal);
-        SetTypeID(1);
-    }
-    NfTypeInstance* CreateInstance(NfUIDHeap* heap, NfMain* main) override { return new TeamActor(heap, main, this); }
-    bool Load() override { return true; }
-    void Free() override {}
-    bool IsLastTypeOfModule() override { return false; }
-};
-
-// A hosted game whose local player flies an actor of team 1; a friend of
-// team 1 and an enemy of team 2.
-class Counters : public ::testing::Test {
+// The local player flies an actor of team 1; a friend of team 1 and an
+// enemy of team 2.
+class Counters : public missiontest::HostedGame {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.Ok());
-        main.reset(new coretest::TestMain);
-        main->MakeDatabase();
-        main->MakeEngine();
-        server = main->HostLocalGame();
-        type = new TeamActorType(main->GetDatabase());
+        HostedGame::SetUp();
         own = NewActor(1);
         friendly = NewActor(1);
         enemy = NewActor(2);
-        NfEventUID pick(server->GetLocalPlayer()->GetID() << 24, EVENT_PLAYER_SETPRIMARYACTOR);
-        pick.SetUID(own->GetUID());
-        pick.Process(main.get());
-        ASSERT_EQ(server->GetLocalPlayer()->GetPrimaryActor(), own);
-    }
-    void TearDown() override { main.reset(); }
-
-    TeamActor* NewActor(int team)
-    {
-        auto* a = static_cast<TeamActor*>(type->CreatePrivateInstance(nullptr));
-        a->SetTeam(team);
-        return a;
+        Fly(own);
     }
 
     // The kill of that actor as the mission is told of it.
@@ -75,13 +28,9 @@ protected:
         return e;
     }
 
-    ScratchDir dir;
-    std::unique_ptr<coretest::TestMain> main;
-    NfServer* server = nullptr;
-    TeamActorType* type = nullptr;
-    TeamActor* own = nullptr;
-    TeamActor* friendly = nullptr;
-    TeamActor* enemy = nullptr;
+    TestActor* own = nullptr;
+    TestActor* friendly = nullptr;
+    TestActor* enemy = nullptr;
 };
 
 } // namespace
@@ -128,10 +77,7 @@ TEST_F(Counters, OnlyWholeKillRecordsCount)
 
 TEST_F(Counters, TeamLossesNeedALocalActor)
 {
-    NfEventUID none(server->GetLocalPlayer()->GetID() << 24, EVENT_PLAYER_SETPRIMARYACTOR);
-    none.SetUID(0);
-    none.Process(main.get());
-    ASSERT_EQ(server->GetLocalPlayer()->GetPrimaryActor(), nullptr);
+    Fly(nullptr);
     NfMissionList* list = nullptr;
     NfCounter counter(main.get(), &list, "losses", 0.0f, NFCOUNTER_TEAM_LOSSES);
     NfEventUID kill = Kill(friendly->GetUID());
