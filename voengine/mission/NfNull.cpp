@@ -16,19 +16,23 @@ NfNull::NfNull(NfMissionList** list, EkNull* null) : NfMissionList(list), m_null
     if (!m_null)
         return;
     m_name = m_null->name.GetName();
-    m_home = WorldPlacement();
+    TakePlacement(m_home);
 }
 
 NfNull::~NfNull() = default;
 
-EkOrientation NfNull::WorldPlacement() const
+void NfNull::TakePlacement(EkOrientation& out) const
 {
-    EkOrientation o;
     m_null->GetWorldRelation();
-    o = static_cast<const EkMatrixRot&>(m_null->world);
-    o = m_null->world.pos;
-    o = m_null->GetRoom();
-    return o;
+    out = static_cast<const EkMatrixRot&>(m_null->world);
+    out = m_null->world.pos;
+    out = m_null->GetRoom();
+}
+
+EkCoord3d NfNull::WorldPosition() const
+{
+    m_null->GetWorldRelation();
+    return m_null->world.pos;
 }
 
 void NfNull::StopMoving()
@@ -46,7 +50,7 @@ void NfNull::StopSpinning()
 void NfNull::MoveTo(const EkCoord3d& target, float speed)
 {
     m_moveTarget = target;
-    EkCoord3d way = target - WorldPlacement();
+    EkCoord3d way = target - WorldPosition();
     if (way.LengthSq() == 0.0f || !std::isfinite(speed) || speed == 0.0f) {
         // Nothing to cover (or no speed to cover it with): arrived.
         StopMoving();
@@ -60,7 +64,7 @@ void NfNull::ApplyMovement(EkCoord3d offset, float speed)
 {
     if (!m_null)
         return;
-    MoveTo(WorldPlacement() + offset, speed);
+    MoveTo(WorldPosition() + offset, speed);
 }
 
 void NfNull::ApplyRotation(EkCoord3d axis, float speed)
@@ -93,7 +97,7 @@ void NfNull::Cut()
 {
     if (!m_null)
         return;
-    m_home = WorldPlacement();
+    TakePlacement(m_home);
     StopMoving();
     StopSpinning();
 }
@@ -135,7 +139,7 @@ void NfNull::Refresh(int64_t dt)
     if (m_moveSpeed != 0.0f) {
         const EkCoord3d step = m_moveVelocity * s;
         EkPosition at;
-        at = WorldPlacement();
+        at = WorldPosition();
         at.room = m_null->GetRoom();
         // A step that reaches the target (to within the rounding of the
         // distance) arrives on it exactly.

@@ -44,8 +44,9 @@ public:
     const EkOrientation& GetHome() const { return m_home; }
 
 private:
-    // The null's world placement, up to date.
-    EkOrientation WorldPlacement() const;
+    // The null's world placement (position, rotation, room), up to date.
+    void TakePlacement(EkOrientation& out) const;
+    EkCoord3d WorldPosition() const;
     // Starts a move to target; a move of no length has arrived already.
     void MoveTo(const EkCoord3d& target, float speed);
     void StopMoving();

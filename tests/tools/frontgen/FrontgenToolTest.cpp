@@ -17,7 +17,7 @@ TEST(FrontgenTool, KeepsTheCommandLineContract)
     ExpectOneLineError(toolrun::Run(VO_FRONTGEN, {"a", "b"}), 2, {"one output folder"});
 }
 
-TEST(FrontgenTool, WritesTheCursorTheScreensAndTheSplash)
+TEST(FrontgenTool, WritesTheCursorTheScreensTheSplashAndTheRadar)
 {
     TempFolder dir;
     ASSERT_TRUE(dir.Ok());
@@ -32,7 +32,9 @@ TEST(FrontgenTool, WritesTheCursorTheScreensAndTheSplash)
                                     std::to_string(k) + ".gti"))
                 << set << "_" << k;
     }
-    EXPECT_EQ(files.size(), 1u + 12u + 300u + 5u) << "the pictures and their five folders";
+    for (const char* radar : {"radarframe", "radarthing1", "radarthing2"})
+        EXPECT_TRUE(files.count(std::string("Graphics/Ingame/HUD/") + radar + ".gti")) << radar;
+    EXPECT_EQ(files.size(), 1u + 12u + 300u + 3u + 7u) << "the pictures and their seven folders";
 }
 
 TEST(FrontgenTool, AFailedRunLeavesNothing)
