@@ -11,7 +11,7 @@ class EkWorld;
 class NfEvent;
 class NfMain;
 class NfMissionInfo;
-class NfLocation;
+struct NfLocation;
 
 // The running game mode, made by a mode module: refreshed every game tick
 // on the engine's scheduler, the id heap (owner 254) of the mission's own

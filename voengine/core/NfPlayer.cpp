@@ -6,7 +6,7 @@
 #include "voengine/core/NfDatabase.h"
 #include "voengine/core/NfEngine.h"
 #include "voengine/core/NfEvents.h"
-#include "voengine/mission/NfLocation.h"
+#include "voengine/core/NfLocation.h"
 #include "voengine/core/NfMain.h"
 #include "voengine/core/NfMission.h"
 #include "voengine/core/NfServer.h"
