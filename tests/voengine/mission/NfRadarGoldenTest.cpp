@@ -37,7 +37,7 @@ class RadarGolden : public ::testing::TestWithParam<RadarScreen> {};
 // The frontend package as the engine's package chain while it lives.
 class FrontendPackage {
 public:
-    FrontendPackage() : m_package(new KpPackage(VO_DATA_DIR "/frontend.kp", nullptr)), m_previous(EkGetPackageList())
+    FrontendPackage() : m_package(new KpPackage(VO_TEST_DATA_DIR "/frontend.kp", nullptr)), m_previous(EkGetPackageList())
     {
         EkSetPackageList(m_package);
     }
@@ -104,7 +104,7 @@ TEST_P(RadarGolden, ScopeInItsCorner)
 {
     const RadarScreen& s = GetParam();
     FrontendPackage package;
-    ASSERT_TRUE(package.IsOpen()) << "the build makes " VO_DATA_DIR "/frontend.kp";
+    ASSERT_TRUE(package.IsOpen()) << "the build makes " VO_TEST_DATA_DIR "/frontend.kp";
     pl::Window::SetHeadless(true);
     pl::Window window;
     ASSERT_TRUE(window.Create("radar", s.width, s.height, false));
