@@ -1,12 +1,12 @@
 #include "voengine/mission/NfCounter.h"
 
-#include "voengine/core/NfEvent.h"
-#include "voengine/core/NfEventCode.h"
-#include "voengine/core/NfEventUID.h"
-#include "voengine/core/NfMain.h"
-#include "voengine/core/NfPlayer.h"
-#include "voengine/core/NfServer.h"
-#include "voengine/core/NfTypeInstance.h"
+#include "voengine/core/event/NfEvent.h"
+#include "voengine/core/event/NfEventCode.h"
+#include "voengine/core/event/NfEventUID.h"
+#include "voengine/core/root/NfMain.h"
+#include "voengine/core/session/NfPlayer.h"
+#include "voengine/core/session/NfServer.h"
+#include "voengine/core/types/NfTypeInstance.h"
 #include "voengine/objects/NfActor.h"
 
 NfCounter::NfCounter(NfMain* main, NfMissionList** list, const char* name, float value, NFCOUNTER kind)

@@ -1,10 +1,10 @@
 #include "voengine/mission/NfPathRecorder.h"
 
 #include "platform/sys/Path.h"
-#include "voengine/core/NfMain.h"
-#include "voengine/core/NfOutput.h"
-#include "voengine/core/NfPlayer.h"
-#include "voengine/core/NfServer.h"
+#include "voengine/core/root/NfMain.h"
+#include "voengine/core/console/NfOutput.h"
+#include "voengine/core/session/NfPlayer.h"
+#include "voengine/core/session/NfServer.h"
 #include "voengine/objects/NfActor.h"
 
 #include <cassert>

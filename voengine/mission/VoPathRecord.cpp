@@ -1,10 +1,10 @@
 #include "voengine/mission/VoPathRecord.h"
 
 #include "kivpack/KpFile.h"
-#include "voengine/core/NfMain.h"
-#include "voengine/core/NfOutput.h"
-#include "voengine/core/VoChunk.h"
-#include "voengine/core/VoChunkContainer.h"
+#include "voengine/core/root/NfMain.h"
+#include "voengine/core/console/NfOutput.h"
+#include "voengine/core/files/VoChunk.h"
+#include "voengine/core/files/VoChunkContainer.h"
 
 #include <cassert>
 #include <cmath>

@@ -5,10 +5,10 @@
 // give the local player its actor.
 #include "platform/ScratchDir.h"
 #include "voengine/core/CoreTestKit.h"
-#include "voengine/core/NfEventCode.h"
-#include "voengine/core/NfEventUID.h"
-#include "voengine/core/NfPlayer.h"
-#include "voengine/core/NfType.h"
+#include "voengine/core/event/NfEventCode.h"
+#include "voengine/core/event/NfEventUID.h"
+#include "voengine/core/session/NfPlayer.h"
+#include "voengine/core/types/NfType.h"
 #include "voengine/objects/NfActor.h"
 
 #include <gtest/gtest.h>

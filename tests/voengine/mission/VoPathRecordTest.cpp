@@ -1,9 +1,9 @@
 #include "FuzzFixtures.h"
 #include "LogCapture.h"
 #include "platform/ScratchDir.h"
-#include "voengine/core/NfBytes.h"
-#include "voengine/core/VoChunk.h"
-#include "voengine/core/VoChunkContainer.h"
+#include "voengine/core/files/NfBytes.h"
+#include "voengine/core/files/VoChunk.h"
+#include "voengine/core/files/VoChunkContainer.h"
 #include "voengine/mission/VoPathRecord.h"
 
 #include <gtest/gtest.h>
