@@ -3,6 +3,7 @@
 // features splash, each screen as the 12 tiles of a 640 x 480 picture.
 //   frontgen OUTDIR
 #include "Picture.h"
+#include "RadarArt.h"
 
 #include "FolderTool.h"
 
@@ -33,9 +34,10 @@ const char kUsage[] =
     "features splash (Graphics/Frontend/FeaturesScreen/features1_<tile>.gti), each\n"
     "screen as the 12 tiles of a 640 x 480 picture, and the mission's HUD pictures\n"
     "(Graphics/Ingame/HUD): the backing of its messages (message_shade_left,\n"
-    "message_shade_middle, message_shade_right) and its loading picture, six tiles\n"
-    "load1 to load6 of a 640 x 480 picture. The files appear together when all are\n"
-    "written; on failure none is.\n"
+    "message_shade_middle, message_shade_right), its loading picture, six tiles\n"
+    "load1 to load6 of a 640 x 480 picture, and the radar's frame and corner marks\n"
+    "(radar*.gti). The files appear together when all are written; on failure\n"
+    "none is.\n"
     "\n"
     "  -h, --help   this text\n"
     "Exit status: 0 done, 1 failed, 2 bad command line.\n";
@@ -290,7 +292,8 @@ bool WriteAll(const std::string& root)
             std::fprintf(stderr, "frontgen: cannot make %s\n", dir.c_str());
             return false;
         }
-    bool ok = Cursor(cursors) && FeaturesScreen(features) && MessageShades(hud) && MissionLoader(hud);
+    bool ok = Cursor(cursors) && FeaturesScreen(features) && MessageShades(hud) && MissionLoader(hud) &&
+              frontgen::WriteRadarArt(hud);
     for (int set = 1; ok && set <= kSets; ++set)
         ok = LoadingScreen(loading, set);
     return ok;

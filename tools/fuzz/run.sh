@@ -37,6 +37,7 @@ datagram_fuzz        8192  tests/voengine/net/fuzz          seed_datagrams
 layout_fuzz          4096  tests/voengine/gui/fuzz          -
 cdwav_fuzz           4096  tests/platform/cdaudio/fuzz      -
 input_script_fuzz    4096  tests/platform/input/fuzz        -
+path_fuzz            4096  tests/voengine/mission/fuzz_path -
 '
 
 declare -A MAXLEN FIXTURES SEEDSTEP

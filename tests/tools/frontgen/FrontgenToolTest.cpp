@@ -17,7 +17,7 @@ TEST(FrontgenTool, KeepsTheCommandLineContract)
     ExpectOneLineError(toolrun::Run(VO_FRONTGEN, {"a", "b"}), 2, {"one output folder"});
 }
 
-TEST(FrontgenTool, WritesTheCursorTheScreensAndTheSplash)
+TEST(FrontgenTool, WritesTheCursorTheScreensTheSplashAndTheRadar)
 {
     TempFolder dir;
     ASSERT_TRUE(dir.Ok());
@@ -35,7 +35,9 @@ TEST(FrontgenTool, WritesTheCursorTheScreensAndTheSplash)
     for (const char* hud : {"message_shade_left", "message_shade_middle", "message_shade_right", "load1", "load2",
                             "load3", "load4", "load5", "load6"})
         EXPECT_TRUE(files.count(std::string("Graphics/Ingame/HUD/") + hud + ".gti")) << hud;
-    EXPECT_EQ(files.size(), 1u + 12u + 300u + 9u + 7u) << "the pictures and their seven folders";
+    for (const char* radar : {"radarframe", "radarthing1", "radarthing2"})
+        EXPECT_TRUE(files.count(std::string("Graphics/Ingame/HUD/") + radar + ".gti")) << radar;
+    EXPECT_EQ(files.size(), 1u + 12u + 300u + 9u + 3u + 7u) << "the pictures and their seven folders";
 }
 
 TEST(FrontgenTool, AFailedRunLeavesNothing)

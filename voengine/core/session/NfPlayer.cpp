@@ -156,8 +156,9 @@ void NfPlayer::Spawn(const char* where)
         NfMission* mission = m_main ? m_main->GetCurrentMission() : nullptr;
         if (const NfLocation* place = mission ? mission->GetLocationByName(text) : nullptr) {
             request.SetStart(-1);
-            request.SetPosition(place->position);
-            request.SetRoomID(RoomIdOf(place->room));
+            const EkPosition at = place->GetPos();
+            request.SetPosition(at);
+            request.SetRoomID(RoomIdOf(at.room));
             request.SetHeading(0.0f);
         }
     }

@@ -1,10 +1,4 @@
 #pragma once
-#include "ek/scene/EkCoord3d.h"
-
-class EkRoom;
-
-// A named place of a mission: a point and the room it lies in.
-struct NfLocation {
-    EkCoord3d position;
-    EkRoom* room = nullptr;
-};
+// A mission's named places are the mission's own list nodes now; this name
+// stays for the framework code that includes it by its old place.
+#include "voengine/mission/NfLocation.h"
