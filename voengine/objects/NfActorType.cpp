@@ -1,0 +1,7 @@
+#include "voengine/objects/NfActorType.h"
+
+NfActorType::NfActorType(NfDatabase* database) : NfType(database) {}
+
+bool NfActorType::IsPrimate() { return false; }
+
+VoVehicleType* NfActorType::IsVehicleType() { return nullptr; }
