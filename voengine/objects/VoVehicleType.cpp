@@ -1,6 +1,7 @@
 #include "voengine/objects/VoVehicleType.h"
 
 #include "kivpack/KpFileInfo.h"
+#include "voengine/core/NfDependency.h"
 #include "voengine/core/NfMain.h"
 #include "voengine/objects/VoVehicleSkin.h"
 
@@ -16,6 +17,9 @@ VoVehicleType::VoVehicleType(NfDatabase* database, const char* name) : NfActorTy
     }
     SetName(name);
     m_health = 100.0f;
+    // Owned by the type's dependency heap.
+    const std::string scene = std::string("Graphics\\Models\\") + name + "\\" + name + ".ekf";
+    new NfDependency(GetDependencies(), scene.c_str(), 0);
 }
 
 VoVehicleType::~VoVehicleType() { VoVehicleType::Free(); }
