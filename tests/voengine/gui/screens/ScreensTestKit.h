@@ -64,6 +64,7 @@ public:
         for (int i = 0; i < argc; ++i)
             line += std::string(" ") + argv[i];
         lines.push_back(line);
+        arguments.push_back(argc);
         if (id == 0 && argc == 2) {
             if (!m_console->GetVariable(argv[0]))
                 m_console->AddVariable(argv[0], NFVAR_STRING, nullptr, 0, false, false);
@@ -75,10 +76,13 @@ public:
     {
         std::vector<std::string> out;
         out.swap(lines);
+        arguments.clear();
         return out;
     }
 
     std::vector<std::string> lines;
+    // How many arguments each line had.
+    std::vector<int> arguments;
 
 private:
     static constexpr const char* kWords[3] = {"sets", "shutdown", "menu"};
