@@ -168,7 +168,7 @@ void SideView(Picture& p, const housegen::AircraftDef& a, int variant)
     p.Bands(0, 0, w, h, 0xFF6F9CC8u, 0xFFC9DCEAu, 12);
     p.Polygon(Shape({{0.0f, 0.82f}, {1.0f, 0.78f}, {1.0f, 1.0f}, {0.0f, 1.0f}}, 0, 0, float(w), float(h)),
               0xFF5E7A4Au);
-    const float x = 24.0f, y = 36.0f, sx = float(w) - 48.0f, sy = 70.0f;
+    const float x = 24.0f, y = 24.0f, sx = float(w) - 48.0f, sy = 64.0f;
     const float nose = variant == 2 ? 0.05f : 0.08f; // radial engines stand blunter
     // Fuselage, tail fin, tailplane, wing root, canopy, propeller disc.
     p.Polygon(Shape({{nose, 0.36f}, {0.2f, 0.26f}, {0.6f, 0.3f}, {0.97f, 0.44f}, {0.97f, 0.52f}, {0.6f, 0.66f},
@@ -335,7 +335,7 @@ bool WriteModelInfo(const std::string& root)
     Icons(out);
     for (int i = 0; i < housegen::kAircraftCount; ++i) {
         const housegen::AircraftDef& a = housegen::kAircraft[i];
-        out.Gti(std::string(kInfo) + "Aeroplanes/" + a.type + ".gti", 256, 160, false,
+        out.Gti(std::string(kInfo) + "Aeroplanes/" + a.type + ".gti", 256, 136, false,
                 [&](Picture& p) { SideView(p, a, i); });
     }
     for (const History& h : kHistories)

@@ -28,7 +28,7 @@ GuiChooseModel::GuiChooseModel() : VoWindow(1, nullptr, 0)
     m_history = new GuiPlaneHistory(group, new GadFolderButton(GuiScreenText::Get(51), group));
     auto* infoTab = new GadFolderButton(GuiScreenText::Get(52), group);
     m_info = new GuiPlaneInfo(group, infoTab);
-    infoTab->SetState(true);
+    group->SetState(infoTab, true);
     new GadText(GuiScreenText::Get(53), 15.0f, 175.0f, nullptr, GetHandle());
     m_list = new GadFileListbox(10.0f, 185.0f, 100.0f, 100.0f, this, GetHandle());
     m_list->SetPostalAttach();

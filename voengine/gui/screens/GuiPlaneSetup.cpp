@@ -45,7 +45,7 @@ GuiPlaneSetup::GuiPlaneSetup(GuiMultiplayer* multiplayer, GadFolderGroup* group)
     GuiScrollList::Fit(m_skinList, 105.0f, 310.0f, 115.0f);
 
     m_aircraftPage = Page(group, 76, &tab);
-    tab->SetState(true);
+    group->SetState(tab, true);
     const unsigned page = m_aircraftPage->GetHandle();
     new GadText(GuiScreenText::Get(70), 15.0f, 0.0f, nullptr, page);
     m_aircraftList = new GadFileListbox(10.0f, 10.0f, 150.0f, 115.0f, this, page);

@@ -31,7 +31,7 @@ GuiStickerSetup::GuiStickerSetup(GuiMultiplayer* multiplayer, GadFolderGroup* gr
         if (slot == 0)
             topTab = slotTab;
     }
-    topTab->SetState(true);
+    slotGroup->SetState(topTab, true);
     m_adding = true;
     for (int slot = 0; slot < GuiMultiplayer::kSlots; ++slot) {
         const unsigned page = pages[slot]->GetHandle();
