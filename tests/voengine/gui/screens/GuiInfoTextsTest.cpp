@@ -6,6 +6,7 @@
 #include "voengine/gui/GadImage.h"
 #include "voengine/gui/GadTextbox.h"
 #include "voengine/gui/screens/GuiChooseModel.h"
+#include "voengine/gui/screens/GuiMultiplayer.h"
 #include "voengine/gui/screens/GuiPlaneHistory.h"
 #include "voengine/gui/screens/GuiScreenText.h"
 #include "voengine/gui/screens/GuiWeaponInfo.h"
@@ -115,6 +116,35 @@ TEST_F(GuiInfoTextsTest, NamesReachTheConsoleQuotedAsOneArgumentOrNotAtAll)
             EXPECT_TRUE(lines.empty()) << c.value;
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// Each top-level screen: its layout name (a layout file of that name can
+// move it), caption entry and client size.
+TEST_F(GuiInfoTextsTest, TopLevelScreensCarryTheirLayoutNamesCaptionsAndSizes)
+{
+    struct Case {
+        VoWindow* window;
+        const char* layout;
+        const char* caption;
+        float w, h;
+    } cases[] = {
+        {new GuiChooseModel, "GuiChooseModel", "Choose your aircraft", 562, 320},
+        {new GuiWeaponInfo, "GuiWeaponInfo", "Weapon information", 482, 310},
+        {new GuiMultiplayer, "GuiMultiplayer", "Aircraft set-up", 360, 295},
+    };
+    for (const Case& c : cases) {
+        EXPECT_STREQ(c.window->GetLayoutName(), c.layout);
+        ASSERT_NE(c.window->GetCaption(), nullptr);
+        EXPECT_STREQ(c.window->GetCaption(), c.caption);
+        EXPECT_EQ(c.window->GetSize().x, c.w) << c.layout;
+        EXPECT_EQ(c.window->GetSize().y, c.h) << c.layout;
+        EXPECT_EQ(c.window->GetParentWin(), nullptr) << "top-level";
+    }
+    EXPECT_TRUE(cases[2].window->IsActive()) << "the newest is the active window";
 }
 
 } // namespace
