@@ -3,7 +3,7 @@
 // screens build. A name the check accepts must be a plain file name; a name
 // the screens pass on must reach the console as exactly one value, whole.
 #include "FrameworkFuzzKit.h"
-#include "voengine/core/NfConsoleLine.h"
+#include "voengine/core/console/NfConsoleLine.h"
 #include "voengine/core/VoStickerName.h"
 
 #include <cctype>

@@ -1,7 +1,7 @@
 #include "AircraftCatalog.h"
 
-#include "voengine/core/VoChunk.h"
-#include "voengine/core/VoChunkContainer.h"
+#include "voengine/core/files/VoChunk.h"
+#include "voengine/core/files/VoChunkContainer.h"
 
 #include <cstring>
 

@@ -1,9 +1,9 @@
 #include "GuiScreens.h"
 
 #include "kivpack/KpFileInfo.h"
-#include "voengine/core/NfConsole.h"
-#include "voengine/core/NfDatabase.h"
-#include "voengine/core/NfMain.h"
+#include "voengine/core/console/NfConsole.h"
+#include "voengine/core/types/NfDatabase.h"
+#include "voengine/core/root/NfMain.h"
 #include "voengine/gui/screens/GuiAircraftFiles.h"
 #include "voengine/gui/screens/GuiChooseModel.h"
 #include "voengine/gui/screens/GuiMultiplayer.h"

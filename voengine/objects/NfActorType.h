@@ -1,5 +1,5 @@
 #pragma once
-#include "voengine/core/NfType.h"
+#include "voengine/core/types/NfType.h"
 
 class VoVehicleType;
 

@@ -3,8 +3,8 @@
 #include "ek/render/GtTextureGroup.h"
 #include "ek/scene/EkLoadedScene.h"
 #include "ek/scene/EkWorld.h"
-#include "voengine/core/NfDatabase.h"
-#include "voengine/core/NfMain.h"
+#include "voengine/core/types/NfDatabase.h"
+#include "voengine/core/root/NfMain.h"
 
 #include <cstdio>
 #include <string>

@@ -1,8 +1,8 @@
 #include "voengine/objects/VoVehicleType.h"
 
 #include "kivpack/KpFileInfo.h"
-#include "voengine/core/NfDependency.h"
-#include "voengine/core/NfMain.h"
+#include "voengine/core/types/NfDependency.h"
+#include "voengine/core/root/NfMain.h"
 #include "voengine/objects/VoVehicleSkin.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "voengine/gui/screens/GuiAircraftFiles.h"
 
-#include "voengine/core/VoChunk.h"
-#include "voengine/core/VoChunkContainer.h"
+#include "voengine/core/files/VoChunk.h"
+#include "voengine/core/files/VoChunkContainer.h"
 #include "voengine/gui/GadFileListbox.h"
 
 #include <cstring>

@@ -1,9 +1,9 @@
 #include "voengine/gui/screens/GuiChooseModel.h"
 
-#include "voengine/core/NfConsole.h"
-#include "voengine/core/NfMain.h"
-#include "voengine/core/VoChunk.h"
-#include "voengine/core/VoChunkContainer.h"
+#include "voengine/core/console/NfConsole.h"
+#include "voengine/core/root/NfMain.h"
+#include "voengine/core/files/VoChunk.h"
+#include "voengine/core/files/VoChunkContainer.h"
 #include "voengine/gui/GadFileEntry.h"
 #include "voengine/gui/GadFileListbox.h"
 #include "voengine/gui/GadFolderButton.h"

@@ -1,8 +1,8 @@
 #include "voengine/gui/screens/GuiPlaneInfo.h"
 
-#include "voengine/core/NfDatabase.h"
-#include "voengine/core/NfEngine.h"
-#include "voengine/core/NfMain.h"
+#include "voengine/core/types/NfDatabase.h"
+#include "voengine/core/root/NfEngine.h"
+#include "voengine/core/root/NfMain.h"
 #include "voengine/gui/GadScene.h"
 #include "voengine/gui/screens/GuiRatingRows.h"
 #include "voengine/gui/screens/GuiScreenText.h"

@@ -1,8 +1,8 @@
 #include "voengine/gui/screens/GuiPlaneSetup.h"
 
-#include "voengine/core/NfConsole.h"
-#include "voengine/core/NfDatabase.h"
-#include "voengine/core/NfMain.h"
+#include "voengine/core/console/NfConsole.h"
+#include "voengine/core/types/NfDatabase.h"
+#include "voengine/core/root/NfMain.h"
 #include "voengine/gui/GadFileEntry.h"
 #include "voengine/gui/GadFileListbox.h"
 #include "voengine/gui/GadFolder.h"

@@ -1,7 +1,7 @@
 #include "voengine/gui/screens/GuiRatingRows.h"
 
 #include "ek/render/GtTextureGroup.h"
-#include "voengine/core/NfMain.h"
+#include "voengine/core/root/NfMain.h"
 #include "voengine/gui/GadImage.h"
 #include "voengine/gui/GadText.h"
 #include "voengine/gui/screens/GuiScreenText.h"

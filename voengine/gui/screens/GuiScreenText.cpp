@@ -2,10 +2,10 @@
 
 #include "kivpack/KpFile.h"
 #include "platform/sys/Path.h"
-#include "voengine/core/NfConsole.h"
-#include "voengine/core/NfConsoleLine.h"
-#include "voengine/core/NfMain.h"
-#include "voengine/core/NfZone.h"
+#include "voengine/core/console/NfConsole.h"
+#include "voengine/core/console/NfConsoleLine.h"
+#include "voengine/core/root/NfMain.h"
+#include "voengine/core/console/NfZone.h"
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 #include "ek/scene/EkNamedSrtNode.h"
 #include "ek/scene/EkTexLayer.h"
 #include "ek/scene/EkTexLayerReference.h"
-#include "voengine/core/NfMain.h"
+#include "voengine/core/root/NfMain.h"
 #include "voengine/core/VoStickerName.h"
 
 #include <cmath>

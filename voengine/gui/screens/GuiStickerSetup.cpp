@@ -1,7 +1,7 @@
 #include "voengine/gui/screens/GuiStickerSetup.h"
 
-#include "voengine/core/NfConsole.h"
-#include "voengine/core/NfMain.h"
+#include "voengine/core/console/NfConsole.h"
+#include "voengine/core/root/NfMain.h"
 #include "voengine/gui/GadFileListbox.h"
 #include "voengine/gui/GadFolderButton.h"
 #include "voengine/gui/GadFolderGroup.h"

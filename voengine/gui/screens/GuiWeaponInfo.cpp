@@ -1,6 +1,6 @@
 #include "voengine/gui/screens/GuiWeaponInfo.h"
 
-#include "voengine/core/NfMain.h"
+#include "voengine/core/root/NfMain.h"
 #include "voengine/gui/GadFileEntry.h"
 #include "voengine/gui/GadFileListbox.h"
 #include "voengine/gui/GadImage.h"

@@ -5,9 +5,9 @@
 // data, with stand-in types of the four demo aircraft, verified, and a
 // recording console.
 #include "ScreensTestKit.h"
-#include "voengine/core/NfEngine.h"
-#include "voengine/core/NfServer.h"
-#include "voengine/core/NfZone.h"
+#include "voengine/core/root/NfEngine.h"
+#include "voengine/core/session/NfServer.h"
+#include "voengine/core/console/NfZone.h"
 #include "voengine/gui/GadFileEntry.h"
 #include "voengine/gui/GadListbox.h"
 #include "voengine/gui/GuiTestKit.h"

@@ -7,9 +7,9 @@
 #include "ek/render/GtTextureBank.h"
 #include "platform/ScratchDir.h"
 #include "voengine/core/CoreTestKit.h"
-#include "voengine/core/NfConsole.h"
-#include "voengine/core/NfConsoleCallback.h"
-#include "voengine/core/NfDatabase.h"
+#include "voengine/core/console/NfConsole.h"
+#include "voengine/core/console/NfConsoleCallback.h"
+#include "voengine/core/types/NfDatabase.h"
 #include "voengine/objects/VoVehicleType.h"
 
 #include <gtest/gtest.h>
