@@ -253,6 +253,10 @@ void DeviceImpl::Prepare()
         dirty = true;
     boundTexture = tex;
     boundStamp = stamp;
+    // The state first: a new target makes the rasterizer prepare its state
+    // again, and the state it holds may still name a texture released since.
+    if (dirty)
+        BuildState();
     SurfaceImpl* z = target->zbuffer;
     const uint16_t* zdata = z ? z->depth.data() : nullptr;
     if (target->argb.data() != boundColour || zdata != boundDepth) {
@@ -267,8 +271,6 @@ void DeviceImpl::Prepare()
         boundColour = target->argb.data();
         boundDepth = zdata;
     }
-    if (dirty)
-        BuildState();
 }
 
 void DeviceImpl::BuildState()

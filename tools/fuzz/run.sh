@@ -35,6 +35,7 @@ config_fuzz          4096  tests/voengine/core/fuzz/config  -
 zone_fuzz            4096  tests/voengine/core/fuzz/zone    seed_language
 datagram_fuzz        8192  tests/voengine/net/fuzz          seed_datagrams
 layout_fuzz          4096  tests/voengine/gui/fuzz          -
+screen_names_fuzz     512  tests/voengine/gui/screens/fuzz  -
 cdwav_fuzz           4096  tests/platform/cdaudio/fuzz      -
 input_script_fuzz    4096  tests/platform/input/fuzz        -
 path_fuzz            4096  tests/voengine/mission/fuzz_path -

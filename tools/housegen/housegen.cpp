@@ -3,6 +3,7 @@
 // world file, textures) and the aircraft models (scenes, skins and shadows),
 // in the layout of the game's data.
 #include "Aircraft.h"
+#include "AircraftCatalog.h"
 #include "House.h"
 #include "Levels.h"
 
@@ -32,7 +33,8 @@ const char kUsage[] =
     "  Game/Worlds/Dogfights/df_1.world   kitchen, with its world file and\n"
     "  Game/Worlds/Dogfights/Textures/    textures\n"
     "  Graphics/Models/<type>/<type>.ekf  four aircraft models with their skins\n"
-    "  Graphics/Models/<type>/Textures/   and shadows\n"
+    "  Graphics/Models/<type>/Textures/   and shadows, and two more skins each\n"
+    "  Game/Objects/Aircrafts/<type>.object  the aircraft catalogue files\n"
     "  Game/Missions/Objects/             a stool to place (scene, object file)\n"
     "  Game/Missions/Levels/              levels on the demo house: demo, open (no\n"
     "                                     checksum), zero (checksum 0), poster,\n"
@@ -79,6 +81,30 @@ template <typename Build> bool SaveScene(const std::string& textureDir, const st
     EkWorld* world = new EkWorld(&root);
     build(world, &group);
     return world->SaveSceneEkf(scene.c_str(), 0) == 1;
+}
+
+// The aircraft's catalogue file and its paint schemes besides the default.
+bool WriteCatalogAndSkins(Steps& steps, const std::string& stage, const housegen::AircraftDef& a)
+{
+    const std::string object = housegen::AircraftObjectPath(a);
+    if (!steps.Do(object, [&] {
+            return pl::MakeDirs((stage + "Game/Objects/Aircrafts").c_str()) &&
+                   housegen::WriteAircraftObject(stage + object, a);
+        }))
+        return false;
+    const housegen::AircraftSkin* skins = housegen::AircraftSkins(a);
+    for (int s = 0; skins && s < housegen::kSkinsPerAircraft; ++s) {
+        housegen::AircraftDef painted = a;
+        painted.camoLight = skins[s].camoLight;
+        painted.camoDark = skins[s].camoDark;
+        painted.underside = skins[s].underside;
+        const std::string folder = housegen::AircraftFolder(a) + "/" + skins[s].name;
+        if (!steps.Do(folder, [&] {
+                return pl::MakeDirs((stage + folder).c_str()) && housegen::WriteAircraftTextures(stage + folder, painted);
+            }))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -142,6 +168,8 @@ int main(int argc, char** argv)
                 return SaveScene(stage + skin, stage + scene,
                                  [&a](EkWorld* w, GtTextureGroup* g) { housegen::BuildAircraft(w, g, a); });
             }))
+            return 1;
+        if (!WriteCatalogAndSkins(steps, stage, a))
             return 1;
     }
     if (!out.Commit(&error)) {

@@ -10,6 +10,7 @@
 #include "PictureView.h"
 #include "Runner.h"
 #include "GuiDemo.h"
+#include "GuiScreens.h"
 #include "SceneMission.h"
 
 #include "CommandLine.h"
@@ -366,6 +367,7 @@ int main(int argc, char** argv)
             runner.SetOfflineSound(out.rate);
         }
         vorun::GuiDemoCommand guiDemo(&main);
+        vorun::GuiScreensCommand guiScreens(&main);
         if (!main.Open(&window)) {
             std::fprintf(stderr, "vorun: the framework did not open (no driver chosen)\n");
             return 1;

@@ -126,3 +126,36 @@ TEST_F(PlatformD3dThreads, TexturesChangedAfterDrawingKeepEarlierPixels)
     EXPECT_EQ(Read<uint32_t>(back, 100, 100) & 0xffffff, 0xff0000u);
     EXPECT_EQ(Read<uint32_t>(back, 500, 100) & 0xffffff, 0x00ff00u);
 }
+
+// A texture unbound and released is never read again, also not when the
+// next primitive goes to another buffer of the chain (the device prepares
+// its state for the new target then).
+TEST_F(PlatformD3dThreads, ATextureReleasedBeforeAFlipIsNotReadAfterIt)
+{
+    SurfaceDesc td;
+    td.flags = kDescCaps | kDescWidth | kDescHeight | kDescPixelFormat;
+    td.caps.caps = kCapsTexture;
+    td.caps.caps2 = kCaps2TextureManage;
+    td.width = td.height = 4;
+    td.pixelFormat.flags = kPfRgb | kPfAlphaPixels;
+    td.pixelFormat.bitCount = 32;
+    td.pixelFormat.redMask = 0xff0000;
+    td.pixelFormat.greenMask = 0xff00;
+    td.pixelFormat.blueMask = 0xff;
+    td.pixelFormat.alphaMask = 0xff000000u;
+    Surface* tex = nullptr;
+    ASSERT_EQ(dd->CreateSurface(&td, &tex), kOk);
+    device->SetTextureStageState(0, TssColorOp, kTopSelectArg1);
+    device->SetTextureStageState(0, TssColorArg1, kTaTexture);
+    ASSERT_EQ(device->SetTexture(0, tex), kOk);
+    ASSERT_EQ(Quad(0, 0, 64, 64, 0xffffffffu), kOk);
+    ASSERT_EQ(device->SetTexture(0, nullptr), kOk);
+    device->SetTextureStageState(0, TssColorOp, kTopSelectArg1);
+    device->SetTextureStageState(0, TssColorArg1, kTaDiffuse);
+    tex->Release();
+    device->EndScene();
+    ASSERT_EQ(primary->Flip(nullptr, kFlipWait), kOk);
+    device->BeginScene();
+    ASSERT_EQ(Quad(0, 0, 64, 64, 0xff0000ffu), kOk);
+    EXPECT_EQ(Read<uint32_t>(back, 10, 10) & 0xffffff, 0x0000ffu);
+}

@@ -1,0 +1,54 @@
+// Feeds arbitrary names, as file listings and peers hand them to the
+// aircraft screens, to the sticker name check and to the console lines the
+// screens build. A name the check accepts must be a plain file name; a name
+// the screens pass on must reach the console as exactly one value, whole.
+#include "FrameworkFuzzKit.h"
+#include "voengine/core/console/NfConsoleLine.h"
+#include "voengine/core/VoStickerName.h"
+
+#include <cctype>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// What the screens refuse before building a line (GuiScreenText::RunSets).
+bool Passable(const std::string& v)
+{
+    for (unsigned char c : v)
+        if (c < 0x20 || c == 0x7F || c == '"' || c == '\'')
+            return false;
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    pl::SetLogSink(&fuzzkit::Quiet, nullptr);
+    const std::string name(reinterpret_cast<const char*>(data), size);
+    const std::string text(name.c_str());
+
+    if (VoStickerName::IsValid(text.c_str())) {
+        if (text.empty() || text.size() > size_t(VoStickerName::kMaxLength))
+            fuzzkit::Fail("a sticker name of the wrong length was accepted");
+        for (char c : text)
+            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
+                fuzzkit::Fail("a sticker name with a character outside the rule was accepted");
+    }
+
+    if (!Passable(text) || text.size() > 900)
+        return 0;
+    char quoted[NfConsoleLine::kMaxLine + 1];
+    NfConsoleLine::Quote(text.c_str(), quoted, int(sizeof quoted));
+    const std::string line = std::string("sets playerskin ") + quoted;
+    NfConsoleLine parsed;
+    if (parsed.Parse(line.c_str()) != NfConsoleLine::kCommand || std::strcmp(parsed.GetWord(), "sets") != 0)
+        fuzzkit::Fail("the line lost its command");
+    const bool empty = text.find_first_not_of(' ') == std::string::npos;
+    if (parsed.GetArgc() != (empty ? 1 : 2))
+        fuzzkit::Fail("a name became more than one argument");
+    if (!empty && text[0] != ' ' && parsed.GetArgv()[1] != text)
+        fuzzkit::Fail("a name came through changed");
+    return 0;
+}

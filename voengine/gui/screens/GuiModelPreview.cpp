@@ -1,0 +1,109 @@
+#include "voengine/gui/screens/GuiModelPreview.h"
+
+#include "ek/render/EkCamera.h"
+#include "ek/scene/EkLight.h"
+#include "ek/scene/EkNamedSrtNode.h"
+#include "voengine/gui/GadScene.h"
+
+#include <cmath>
+#include <cstdio>
+
+void GuiModelPreview::TakeDown()
+{
+    if (m_model) {
+        m_kept = m_model->axisRot;
+        m_model->DeleteHierarchy();
+    }
+    m_model = nullptr;
+    for (EkNamedSrtNode*& p : m_propellers)
+        p = nullptr;
+}
+
+void GuiModelPreview::Light(GadScene* view)
+{
+    if (!view || !view->GetRoom())
+        return;
+    EkLight light;
+    light.on = true;
+    light.intensity = 1.0f;
+    light.range = 2.0f;
+    light.localPos = EkCoord3d(0.0f, 1.0f, 0.0f);
+    light.NotifyChange();
+    light.AddToRoom(view->GetRoom());
+}
+
+void GuiModelPreview::Show(EkNamedSrtNode* model, GadScene* view)
+{
+    m_model = model;
+    if (!model)
+        return;
+    model->SetAxisRotation();
+    model->axisRot = m_kept;
+    model->NotifyChange();
+    FindPropellers();
+    if (EkCamera* camera = view ? view->GetCamera() : nullptr) {
+        camera->SetAxisRotation();
+        camera->axisRot = EkAxisRot();
+        camera->localPos.y += 0.2f;
+        camera->axisRot.FromDirection(model->localPos - camera->localPos);
+        camera->NotifyChange();
+    }
+}
+
+void GuiModelPreview::FindPropellers()
+{
+    int count = 0;
+    if (EkNamedSrtNode* single = m_model->GetByName("propeller", true)) {
+        m_propellers[count++] = single;
+    } else {
+        for (int i = 0; i < kMaxPropellers; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "propeller%d", i);
+            EkNamedSrtNode* found = m_model->GetByName(name, true);
+            if (!found)
+                break;
+            m_propellers[count++] = found;
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        if (EkNamedSrtNode* blades = m_propellers[i]->GetByName("prop1", true))
+            blades->Unhide(true);
+        for (const char* blur : {"prop2", "prop3"})
+            if (EkNamedSrtNode* hidden = m_propellers[i]->GetByName(blur, true))
+                hidden->Hide(true);
+    }
+}
+
+int GuiModelPreview::GetPropellerCount() const
+{
+    int count = 0;
+    while (count < kMaxPropellers && m_propellers[count])
+        ++count;
+    return count;
+}
+
+void GuiModelPreview::Turn(float seconds, float rate)
+{
+    if (!m_model)
+        return;
+    m_model->axisRot.y += rate * seconds;
+    const float a = kPropellerSpeed * seconds, c = std::cos(a), s = std::sin(a);
+    for (int i = 0; i < kMaxPropellers && m_propellers[i]; ++i)
+        for (EkCoord3d* row : {&m_propellers[i]->localRot.row0, &m_propellers[i]->localRot.row1,
+                               &m_propellers[i]->localRot.row2}) {
+            const float p = row->x, q = row->y;
+            row->x = p * c + q * s;
+            row->y = q * c - p * s;
+        }
+}
+
+void GuiModelPreview::Rock()
+{
+    if (!m_model)
+        return;
+    m_model->axisRot.z = 0.3f * std::cos(0.8f * m_model->axisRot.y);
+    m_model->axisRot.x = 0.3f * std::sin(0.7f * m_model->axisRot.y);
+    m_model->NotifyChange();
+    for (int i = 0; i < kMaxPropellers && m_propellers[i]; ++i)
+        m_propellers[i]->NotifyChange();
+}

@@ -1,0 +1,46 @@
+#pragma once
+#include "ek/scene/EkAxisRot.h"
+
+class EkNamedSrtNode;
+class GadScene;
+
+// The turning aircraft of the information and multiplayer screens: the
+// model shown in a scene view, its propellers, and the angles it stood at,
+// kept from one model to the next so that a new aircraft turns on from
+// there.
+class GuiModelPreview {
+public:
+    static constexpr int kMaxPropellers = 4;
+    // Radians per second a propeller turns about its own z axis.
+    static constexpr float kPropellerSpeed = 10.0f;
+
+    GuiModelPreview() = default;
+    GuiModelPreview(const GuiModelPreview&) = delete;
+    GuiModelPreview& operator=(const GuiModelPreview&) = delete;
+
+    // Keeps the model's angles and deletes it (before its view goes).
+    void TakeDown();
+    // The view's light: on, intensity 1, range 2, at (0, 1, 0).
+    static void Light(GadScene* view);
+    // Shows model (null: none) in view: axis rotation at the kept angles,
+    // its propellers found and their blades set, the camera raised a little
+    // and aimed at it.
+    void Show(EkNamedSrtNode* model, GadScene* view);
+    // The model turns about y by rate x seconds, the propellers at their
+    // own speed.
+    void Turn(float seconds, float rate);
+    // The rocking that goes with the y angle, and the changes made known.
+    void Rock();
+
+    EkNamedSrtNode* GetModel() const { return m_model; }
+    EkNamedSrtNode* GetPropeller(int i) const { return i >= 0 && i < kMaxPropellers ? m_propellers[i] : nullptr; }
+    int GetPropellerCount() const;
+    const EkAxisRot& GetKeptAngles() const { return m_kept; }
+
+private:
+    void FindPropellers();
+
+    EkNamedSrtNode* m_model = nullptr;
+    EkNamedSrtNode* m_propellers[kMaxPropellers] = {};
+    EkAxisRot m_kept;
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+class GadListbox;
+
+// The screens' lists: a vertical scroll bar attached, a fixed client size
+// and no growing with the entries.
+class GuiScrollList {
+public:
+    static void Fit(GadListbox* list, float barLength, float width, float height);
+};

@@ -1,0 +1,52 @@
+#pragma once
+#include "ek/scene/EkProjector.h"
+
+#include <string>
+
+class EkNamedSrtNode;
+class EkRoom;
+class EkTexLayerReference;
+class GtTextureGroup;
+class GtTextureReference;
+
+// One sticker on the multiplayer preview: the player's picture from
+// "User\Save\Stickers" projected onto the model at a sticker node and
+// painted into texture layers of its polygons. The layers lie on the model
+// and the projector in the view's room: delete the sticker before either.
+class GuiSticker {
+public:
+    // How the node's frame is turned before projecting: the depth axis is
+    // always reversed (the projector looks into the surface); the sides too,
+    // or only the vertical one, so that the picture reads right on each
+    // place.
+    enum Mirror { MIRROR_SIDES = 0, MIRROR_NONE = 1, MIRROR_VERTICAL = 2 };
+    // The largest edge a sticker is painted with, in model units.
+    static constexpr float kMaxSize = 4.0f;
+
+    // A name that is no valid sticker name loads no picture (and paints
+    // nothing).
+    GuiSticker(const char* name, EkRoom* room, float size);
+    ~GuiSticker();
+    GuiSticker(const GuiSticker&) = delete;
+    GuiSticker& operator=(const GuiSticker&) = delete;
+
+    // Paints the picture onto the polygons facing the node's place on
+    // model; nothing without a model, node, picture or a size to paint.
+    void Apply(EkNamedSrtNode* model, const char* nodeName, Mirror mirror);
+    // Takes the painted layers off again.
+    void ReleaseLayers();
+
+    const char* GetName() const { return m_name.c_str(); }
+    float GetSize() const { return m_size; }
+    GtTextureReference* GetTexture() const { return m_texture; }
+    int CountLayers() const;
+    const EkProjector& GetProjector() const { return m_projector; }
+
+private:
+    GtTextureGroup* m_textures = nullptr;
+    GtTextureReference* m_texture = nullptr;
+    EkProjector m_projector;
+    EkTexLayerReference* m_layers = nullptr;
+    float m_size;
+    std::string m_name;
+};

@@ -1,0 +1,95 @@
+#include "voengine/gui/screens/GuiStickerSetup.h"
+
+#include "voengine/core/console/NfConsole.h"
+#include "voengine/core/root/NfMain.h"
+#include "voengine/gui/GadFileListbox.h"
+#include "voengine/gui/GadFolderButton.h"
+#include "voengine/gui/GadFolderGroup.h"
+#include "voengine/gui/GadImage.h"
+#include "voengine/gui/GadText.h"
+#include "voengine/gui/screens/GuiMultiplayer.h"
+#include "voengine/gui/screens/GuiScreenText.h"
+#include "voengine/gui/screens/GuiScrollList.h"
+
+namespace {
+const char kStickers[] = "user\\save\\stickers";
+} // namespace
+
+GuiStickerSetup::GuiStickerSetup(GuiMultiplayer* multiplayer, GadFolderGroup* group, GadFolderButton* tab)
+    : GadFolder(group, tab), m_multiplayer(multiplayer)
+{
+    new GadText(GuiScreenText::Get(74), 15.0f, 10.0f, nullptr, GetHandle());
+    auto* area = new VoWindow(10.0f, 20.0f, 330.0f, 105.0f, 2, this, GetHandle());
+    area->SetFillColor(EkColorInt(0u));
+    auto* slotGroup = new GadFolderGroup(0.0f, 5.0f, area->GetHandle(), nullptr);
+    // Made tail, bottom, top, so that the tabs read top, bottom, tail.
+    GadFolder* pages[GuiMultiplayer::kSlots] = {};
+    GadFolderButton* topTab = nullptr;
+    for (int slot = GuiMultiplayer::kSlots - 1; slot >= 0; --slot) {
+        auto* slotTab = new GadFolderButton(GuiScreenText::Get(GuiMultiplayer::kSlotTable[slot].tabEntry), slotGroup);
+        pages[slot] = new GadFolder(slotGroup, slotTab);
+        if (slot == 0)
+            topTab = slotTab;
+    }
+    slotGroup->SetState(topTab, true);
+    m_adding = true;
+    for (int slot = 0; slot < GuiMultiplayer::kSlots; ++slot) {
+        const unsigned page = pages[slot]->GetHandle();
+        m_pictures[slot] = new GadImage(static_cast<const char*>(nullptr), nullptr, 200.0f, 5.0f, nullptr, page, true,
+                                        true);
+        m_lists[slot] = new GadFileListbox(50.0f, 5.0f, 100.0f, 100.0f, this, page);
+        m_lists[slot]->SetSortedAttach();
+        m_lists[slot]->ListFiles(kStickers, "*.tga", 0, false, false, true);
+        m_listHandles[slot] = m_lists[slot]->GetHandle();
+        GuiScrollList::Fit(m_lists[slot], 100.0f, 100.0f, 70.0f);
+    }
+    m_adding = false;
+    SetFillColor(EkColorInt(0u));
+}
+
+GuiStickerSetup::~GuiStickerSetup() = default;
+
+GadFileListbox* GuiStickerSetup::GetList(int slot) const
+{
+    return slot >= 0 && slot < GuiMultiplayer::kSlots ? m_lists[slot] : nullptr;
+}
+
+GadImage* GuiStickerSetup::GetPicture(int slot) const
+{
+    return slot >= 0 && slot < GuiMultiplayer::kSlots ? m_pictures[slot] : nullptr;
+}
+
+void GuiStickerSetup::SelectStickers()
+{
+    NfMain* main = NfMain::Get();
+    NfConsole* console = main ? main->GetConsole() : nullptr;
+    for (int slot = 0; slot < GuiMultiplayer::kSlots; ++slot) {
+        const char* value = console ? console->GetStringVariable(GuiMultiplayer::kSlotTable[slot].variable) : nullptr;
+        if (value && *value)
+            m_lists[slot]->SelectFileByText(value);
+        else
+            m_lists[slot]->Select(nullptr, true);
+    }
+}
+
+bool GuiStickerSetup::WindowEvent(VoWindowEvent* event)
+{
+    if (m_adding || !event)
+        return false;
+    if (event->event != 7 || !event->data)
+        return GadFolder::WindowEvent(event);
+    for (int slot = 0; slot < GuiMultiplayer::kSlots; ++slot) {
+        if (event->handle != m_listHandles[slot])
+            continue;
+        auto* entry = static_cast<GadText*>(static_cast<GadListboxEntry*>(event->data));
+        const char* name = entry->GetText();
+        // Only names every peer can take as a file name travel on.
+        if (!GuiMultiplayer::AcceptStickerName(name))
+            return true;
+        m_multiplayer->SetSticker(slot, name, 0.0f);
+        m_pictures[slot]->SetImage(kStickers, name, true);
+        GuiScreenText::RunSets(GuiMultiplayer::kSlotTable[slot].variable, name);
+        return true;
+    }
+    return true;
+}
