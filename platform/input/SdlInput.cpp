@@ -147,8 +147,11 @@ bool SdlInput::OpenJoystick()
         return false;
     m_joystick = chosen;
     m_haptic = Haptic::OpenFromJoystick(chosen);
-    if (m_target)
+    if (m_target) {
         m_target->SetJoystick(true, m_haptic != nullptr);
+        const int axes = SDL_JoystickNumAxes(chosen);
+        m_target->SetJoystickAxes(axes >= 8 ? InputBuffer::kAllAxes : axes <= 0 ? 0u : (1u << axes) - 1u);
+    }
     return true;
 }
 
