@@ -34,6 +34,7 @@ zone_fuzz            4096  tests/voengine/core/fuzz/zone    seed_language
 datagram_fuzz        8192  tests/voengine/net/fuzz          seed_datagrams
 layout_fuzz          4096  tests/voengine/gui/fuzz          -
 cdwav_fuzz           4096  tests/platform/cdaudio/fuzz      -
+bindings_fuzz        4096  tests/game/app/fuzz              -
 '
 
 declare -A MAXLEN FIXTURES SEEDSTEP
