@@ -203,8 +203,13 @@ TEST(PlInputScript, LinesStandForWhatAPlayerDoes)
     EXPECT_EQ(b.Joystick().slider[1], 10000);
     EXPECT_EQ(b.Joystick().buttons[31], kPressed);
     EXPECT_EQ(script.Now(), 15u);
+    EXPECT_EQ(b.JoystickAxes(), InputBuffer::kAllAxes);
+    ASSERT_TRUE(script.RunLine("joystick attach y x slider0"));
+    EXPECT_FALSE(b.HasForceFeedback());
+    EXPECT_EQ(b.JoystickAxes(), InputBuffer::AxisBit(0) | InputBuffer::AxisBit(1) | InputBuffer::AxisBit(6));
     ASSERT_TRUE(script.RunLine("joystick detach"));
     EXPECT_FALSE(b.HasJoystick());
+    EXPECT_EQ(b.JoystickAxes(), 0u);
 }
 
 TEST(PlInputScript, ABadLineAddsNothingAndSaysWhy)
@@ -224,6 +229,7 @@ TEST(PlInputScript, ABadLineAddsNothingAndSaysWhy)
         {"text", "nothing to type"},
         {"jump", "unknown or incomplete"},
         {"joystick plug", "attach or detach"},
+        {"joystick attach x w", "neither forcefeedback nor an axis"},
     };
     for (const auto& c : cases) {
         InputBuffer b;
