@@ -83,7 +83,8 @@ GameApplication::GameApplication(const Setup& setup) : m_setup(setup)
 
 GameApplication::~GameApplication()
 {
-    SaveBindings();
+    if (m_bindingsKept)
+        SaveBindings();
     Close();
     m_intro.reset();
     if (m_input)
@@ -335,6 +336,7 @@ void GameApplication::StepScreens(int64_t now)
     const int64_t frequency = m_clock.GetFrequency();
     if (m_intro && m_intro->IsFinished()) {
         m_intro.reset();
+        m_bindingsKept = true;
         if (!m_main->LoadUser())
             DefaultBindings();
         m_mainMenu = m_screens->CreateScreen(GAMESCREEN::MainMenu, m_main.get());

@@ -195,6 +195,10 @@ private:
     int64_t m_selectionStep = -1;
     int64_t m_creditsStep = -1;
 
+    // The tables hold the player's bindings: read from "user.ini", the
+    // defaults, or changed since. Until then there is nothing to save, and
+    // saving would wipe the file's bindings (a run ended during the intro).
+    bool m_bindingsKept = false;
     bool m_mouseView = false;
     bool m_mouseInvert = false;
     PairedMovement m_held;

@@ -91,6 +91,7 @@ bool GameApplication::Bind(const char* key, const char* text)
         }
     }
     const char* line = text ? normal.c_str() : nullptr;
+    m_bindingsKept = true;
     switch (table) {
     case kKeys: return m_main->SetKeyBinding(index, line);
     case kMouse: return m_main->SetMouseBinding(index, line);
@@ -161,6 +162,7 @@ void GameApplication::ResetBindings()
 void GameApplication::DefaultBindings()
 {
     ResetBindings();
+    m_bindingsKept = true;
     for (const auto& d : kDefaultKeys)
         m_main->SetKeyBinding(d.key, d.binding);
     for (int b = 0; b < int(sizeof kDefaultJoystick / sizeof kDefaultJoystick[0]); ++b)

@@ -109,7 +109,10 @@ bool GameApplication::ConsoleCommand(unsigned id, int argc, char** argv, bool re
         if (argc == 1)
             Bind(argv[0], nullptr);
         break;
-    case GAMECMD_CONTROLS_RESET: ResetBindings(); break;
+    case GAMECMD_CONTROLS_RESET:
+        ResetBindings();
+        m_bindingsKept = true;
+        break;
     case GAMECMD_CONTROLS_DEFAULT: DefaultBindings(); break;
     case GAMECMD_CONTROLS_SAVE: SaveBindings(); break;
     case GAMECMD_KEYBOARD_RESET:
@@ -123,8 +126,14 @@ bool GameApplication::ConsoleCommand(unsigned id, int argc, char** argv, bool re
             if (const char* text = m_main->GetJoystickBinding(b))
                 RunBinding(std::string(text).c_str(), false);
         break;
-    case GAMECMD_MOUSEVIEW: boolean(&m_mouseView); break;
-    case GAMECMD_MOUSEINVERT: boolean(&m_mouseInvert); break;
+    case GAMECMD_MOUSEVIEW:
+        boolean(&m_mouseView);
+        m_bindingsKept = true;
+        break;
+    case GAMECMD_MOUSEINVERT:
+        boolean(&m_mouseInvert);
+        m_bindingsKept = true;
+        break;
     case GAMECMD_YAWBANK:
         if (argc == 1) {
             m_held.SetYawBank(Str2Bool(argv[0]));

@@ -521,3 +521,25 @@ TEST_F(GameApplicationTest, AMissionSelectionClosedWithoutAnAirForceShowsTheMain
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GameApplicationTest, EndingBeforeTheBindingsAreReadKeepsThoseOfUserIni)
+{
+    {
+        std::ofstream ini(root.File("user.ini"));
+        ini << "bind p  \"pause_toggle\"\nMouseView false\n";
+    }
+    app.reset();
+    EXPECT_EQ(ReadFile(root.File("user.ini")).find("bind p  \"pause_toggle\"\nMouseView false\n"), 0u)
+        << ReadFile(root.File("user.ini"));
+}
+
+TEST_F(GameApplicationTest, EndingAfterABindingChangedSavesTheTables)
+{
+    app->Bind("q", "status");
+    app.reset();
+    EXPECT_NE(ReadFile(root.File("user.ini")).find("bind q  \"status\"\n"), std::string::npos);
+}
+
+} // namespace
