@@ -1,6 +1,7 @@
 // The game program run headless on the generated data, with the test type
 // plug-in whose vehicle writes the flight events it gets on the console.
 #include "TempFolder.h"
+#include "drivers/DriverTestUtil.h"
 #include "tools/ToolRun.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +109,37 @@ TEST(GameProgram, ASecondRunReadsUserIniAndNumbersScreenshotsAfterTheExistingOne
     const std::string ini = toolrun::ReadAll(root.File("user.ini"));
     EXPECT_EQ(ini.find("bind p "), std::string::npos) << "no defaults over user.ini:\n" << ini;
     EXPECT_NE(ini.find("bind F9  \"screenshot\"\nMouseView false\n"), std::string::npos) << ini;
+}
+
+// The debug overlay over an empty frame: the frame-time graph of 20 ms
+// frames at the right, the driver's figures at the top left.
+TEST(GameProgram, TheDebugOverlayShowsFrameTimesAndFigures)
+{
+    TempFolder root, scratch;
+    ASSERT_TRUE(root.Ok() && scratch.Ok());
+    MakeDataRoot(root);
+    const std::string shot = scratch.File("overlay.tga");
+    const toolrun::Result r = toolrun::Run(
+        VO_GAME, {"--data", root.Path(), "--headless", "--driver", "gthal", "--step", "20", "--frames", "40", "--shot",
+                  shot, "--input", "wait 100; press Space; wait 100; press Space", "show_rate true", "show_debug true"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<uint32_t> frame;
+    int w = 0, h = 0;
+    ASSERT_TRUE(drivertest::ReadTga(shot, frame, &w, &h));
+    ASSERT_EQ(w, 640);
+    ASSERT_EQ(h, 480);
+    // Half size: every 2 x 2 block becomes its mean.
+    std::vector<uint32_t> half(320 * 240);
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 320; ++x) {
+            unsigned sum[3] = {0, 0, 0};
+            for (int j = 0; j < 2; ++j)
+                for (int i = 0; i < 2; ++i)
+                    for (int c = 0; c < 3; ++c)
+                        sum[c] += (frame[size_t(y * 2 + j) * 640 + size_t(x * 2 + i)] >> (16 - 8 * c)) & 0xFF;
+            half[size_t(y) * 320 + size_t(x)] = 0xFF000000u | (sum[0] / 4) << 16 | (sum[1] / 4) << 8 | sum[2] / 4;
+        }
+    EXPECT_EQ(drivertest::CompareGolden(VO_TEST_SOURCE_DIR, "overlay", half.data(), 320, 320, 240, 3, 40), "");
 }
 
 } // namespace
