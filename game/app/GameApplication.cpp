@@ -332,17 +332,10 @@ void GameApplication::SetPanelShown(bool shown)
 
 void GameApplication::StepScreens(int64_t now)
 {
-    NfRenderHeap* heap = m_main->GetRenderHeap();
     const int64_t frequency = m_clock.GetFrequency();
     if (m_intro && m_intro->IsFinished()) {
         m_intro.reset();
-        m_bindingsKept = true;
-        if (!m_main->LoadUser())
-            DefaultBindings();
-        m_mainMenu = m_screens->CreateScreen(GAMESCREEN::MainMenu, m_main.get());
-        if (m_mainMenu && heap)
-            heap->Link(m_mainMenu.get(), RENDER_LAYER_1);
-        SuppressProgress(false);
+        OpenFrontEnd();
     }
     if (m_mainMenu && m_mainMenu->IsShown()) {
         if (m_menuStep < 0)
@@ -390,6 +383,19 @@ void GameApplication::StepScreens(int64_t now)
     if (m_paintRoomWasShown && !paintRoom)
         SetPanelShown(true);
     m_paintRoomWasShown = paintRoom;
+}
+
+void GameApplication::OpenFrontEnd()
+{
+    m_bindingsKept = true;
+    if (!m_main->LoadUser())
+        DefaultBindings();
+    if (!m_mainMenu) {
+        m_mainMenu = m_screens->CreateScreen(GAMESCREEN::MainMenu, m_main.get());
+        if (m_mainMenu)
+            m_main->GetRenderHeap()->Link(m_mainMenu.get(), RENDER_LAYER_1);
+    }
+    SuppressProgress(false);
 }
 
 void GameApplication::TakeScreenshot()

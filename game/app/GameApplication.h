@@ -75,6 +75,9 @@ public:
 
     // The screen step, given the counter's value.
     void StepScreens(int64_t now);
+    // What follows the intro: "user.ini" (or the default bindings) and the
+    // main menu.
+    void OpenFrontEnd();
     void TakeScreenshot();
     // One pass of messages and a drawn frame outside the loop.
     void InvokeUpdate();

@@ -543,3 +543,110 @@ TEST_F(GameApplicationTest, EndingAfterABindingChangedSavesTheTables)
 }
 
 } // namespace
+
+namespace {
+
+class FrontEndTest : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        app->OpenFrontEnd();
+        menu = factory.last[GAMESCREEN::MainMenu];
+        ASSERT_NE(menu, nullptr);
+    }
+    Screen* menu = nullptr;
+};
+
+TEST_F(FrontEndTest, TheEndOfTheIntroInstallsTheDefaultsWithoutUserIni)
+{
+    EXPECT_STREQ(app->GetBinding("p"), "pause_toggle");
+    EXPECT_EQ(factory.made[GAMESCREEN::MainMenu], 1);
+    app->OpenFrontEnd();
+    EXPECT_EQ(factory.made[GAMESCREEN::MainMenu], 1) << "one main menu";
+}
+
+TEST_F(FrontEndTest, MenuTrueShowsTheMainMenuAndTheSplashUntilEscape)
+{
+    console->Execute("menu false");
+    EXPECT_FALSE(menu->shown);
+    console->Execute("menu");
+    EXPECT_FALSE(menu->shown);
+    console->Execute("menu true");
+    EXPECT_TRUE(menu->shown);
+    EXPECT_TRUE(app->IsSplashShown());
+    EXPECT_TRUE(IsSplashShown());
+    // The splash takes every event; Escape or Space ends it.
+    Key(pl::key::D, true);
+    Key(pl::key::Escape, false);
+    EXPECT_TRUE(menu->inputs.empty());
+    Key(pl::key::Space, true);
+    EXPECT_FALSE(app->IsSplashShown());
+    EXPECT_FALSE(IsSplashShown());
+    EXPECT_TRUE(menu->inputs.empty());
+    // Now the shown main menu gets the keys, not the bindings.
+    Key(pl::key::D, true);
+    Key(pl::key::D, false);
+    Event(INPUT_MOUSE_DOWN, 0);
+    Event(INPUT_MOUSE_Y, 3);
+    EXPECT_EQ(menu->inputs.size(), 4u);
+    EXPECT_TRUE(app->sent.empty());
+}
+
+TEST_F(FrontEndTest, TheSplashGoesAfterNinetyWholeSeconds)
+{
+    console->Execute("menu true");
+    const int64_t second = counter.Frequency();
+    app->AdvanceTime();
+    counter.Advance(90 * second - 1);
+    app->AdvanceTime();
+    EXPECT_TRUE(app->IsSplashShown());
+    counter.Advance(1);
+    app->AdvanceTime();
+    EXPECT_FALSE(app->IsSplashShown());
+    EXPECT_FALSE(IsSplashShown());
+}
+
+TEST_F(FrontEndTest, IngameHidesAndShowsTheMainMenu)
+{
+    console->Execute("set ingame true");
+    EXPECT_FALSE(menu->shown);
+    EXPECT_FALSE(main->IsMouseCursorVisible());
+    console->Execute("set ingame false");
+    EXPECT_TRUE(menu->shown);
+    EXPECT_TRUE(main->IsMouseCursorVisible());
+}
+
+TEST_F(FrontEndTest, TheMainMenuComesBackAfterTheScreensItOpened)
+{
+    const struct {
+        const char* command;
+        GAMESCREEN screen;
+    } cases[] = {{"edithouse", GAMESCREEN::HouseEditor}, {"paintroom", GAMESCREEN::PaintRoom},
+                 {"creds", GAMESCREEN::Credits}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        console->Execute("%s", c.command);
+        EXPECT_FALSE(menu->shown);
+        Screen* screen = factory.last[c.screen];
+        ASSERT_NE(screen, nullptr);
+        app->StepScreens(counter.Now());
+        EXPECT_FALSE(menu->shown);
+        screen->shown = false;
+        app->StepScreens(counter.Now());
+        EXPECT_TRUE(menu->shown);
+    }
+}
+
+TEST_F(FrontEndTest, TheMainMenuStepsInSecondsWhileShown)
+{
+    app->StepScreens(counter.Now());
+    counter.Advance(counter.Frequency() / 4);
+    app->StepScreens(counter.Now());
+    menu->shown = false;
+    counter.Advance(counter.Frequency());
+    app->StepScreens(counter.Now());
+    EXPECT_EQ(menu->steps, std::vector<float>({0.0f, 0.25f}));
+}
+
+} // namespace
