@@ -4,8 +4,8 @@
 
 #include "ek/render/GtScreen.h"
 #include "ek/scene/EkColorInt.h"
-#include "voengine/core/InputEvent.h"
-#include "voengine/core/NfZone.h"
+#include "voengine/core/root/InputEvent.h"
+#include "voengine/core/console/NfZone.h"
 #include "voengine/gui/GadListbox.h"
 #include "voengine/gui/GadText.h"
 

@@ -2,8 +2,8 @@
 
 #include "ControlBindingEntry.h"
 
-#include "voengine/core/NfConsole.h"
-#include "voengine/core/NfMain.h"
+#include "voengine/core/console/NfConsole.h"
+#include "voengine/core/root/NfMain.h"
 #include "voengine/gui/GadCheckbox.h"
 #include "voengine/gui/GadFolderButton.h"
 #include "voengine/gui/GadFolderGroup.h"

@@ -3,9 +3,9 @@
 #include "KeyNameTable.h"
 
 #include "platform/sys/NoCase.h"
-#include "voengine/core/NfConsole.h"
-#include "voengine/core/NfMain.h"
-#include "voengine/core/NfZone.h"
+#include "voengine/core/console/NfConsole.h"
+#include "voengine/core/root/NfMain.h"
+#include "voengine/core/console/NfZone.h"
 
 #include <cassert>
 #include <cmath>

@@ -25,7 +25,7 @@
 #include "platform/sys/QuitSignal.h"
 #include "platform/sys/Random.h"
 #include "platform/video/Window.h"
-#include "voengine/core/NfConsole.h"
+#include "voengine/core/console/NfConsole.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -25,13 +25,13 @@
 #include "platform/sys/Path.h"
 #include "platform/sys/QuitSignal.h"
 #include "platform/video/Window.h"
-#include "voengine/core/InputEvent.h"
-#include "voengine/core/NfConsole.h"
-#include "voengine/core/NfEvent.h"
-#include "voengine/core/NfProgress.h"
-#include "voengine/core/NfRenderHeap.h"
-#include "voengine/core/VoCheat.h"
-#include "voengine/core/VoTimer.h"
+#include "voengine/core/root/InputEvent.h"
+#include "voengine/core/console/NfConsole.h"
+#include "voengine/core/event/NfEvent.h"
+#include "voengine/core/root/NfProgress.h"
+#include "voengine/core/root/NfRenderHeap.h"
+#include "voengine/core/console/VoCheat.h"
+#include "voengine/core/time/VoTimer.h"
 
 #include <cassert>
 #include <cstdarg>

@@ -6,9 +6,9 @@
 #include "JoystickAxes.h"
 #include "PairedMovement.h"
 
-#include "voengine/core/NfConsoleCallback.h"
-#include "voengine/core/NfRenderObject.h"
-#include "voengine/core/VoForceFeedback.h"
+#include "voengine/core/console/NfConsoleCallback.h"
+#include "voengine/core/root/NfRenderObject.h"
+#include "voengine/core/root/VoForceFeedback.h"
 
 #include <cstdint>
 #include <functional>

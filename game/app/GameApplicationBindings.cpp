@@ -8,9 +8,9 @@
 
 #include "platform/input/KeyCodes.h"
 #include "platform/sys/NoCase.h"
-#include "voengine/core/NfConfig.h"
-#include "voengine/core/NfConfigString.h"
-#include "voengine/core/NfConsole.h"
+#include "voengine/core/console/NfConfig.h"
+#include "voengine/core/console/NfConfigString.h"
+#include "voengine/core/console/NfConsole.h"
 
 #include <cstdio>
 #include <cstdlib>

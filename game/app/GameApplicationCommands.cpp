@@ -7,14 +7,14 @@
 #include "PerformanceCounter.h"
 
 #include "platform/sys/NoCase.h"
-#include "voengine/core/NfConsole.h"
-#include "voengine/core/NfEngine.h"
-#include "voengine/core/NfEventInteger.h"
-#include "voengine/core/NfEventString.h"
-#include "voengine/core/NfMission.h"
-#include "voengine/core/NfMissionInfo.h"
-#include "voengine/core/NfProgress.h"
-#include "voengine/core/NfRenderHeap.h"
+#include "voengine/core/console/NfConsole.h"
+#include "voengine/core/root/NfEngine.h"
+#include "voengine/core/event/NfEventInteger.h"
+#include "voengine/core/event/NfEventString.h"
+#include "voengine/mission/NfMission.h"
+#include "voengine/mission/NfMissionInfo.h"
+#include "voengine/core/root/NfProgress.h"
+#include "voengine/core/root/NfRenderHeap.h"
 #include "voengine/gui/VoWindow.h"
 
 #include <cerrno>

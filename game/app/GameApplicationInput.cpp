@@ -9,11 +9,11 @@
 #include "IntroVideoSequence.h"
 
 #include "platform/input/KeyCodes.h"
-#include "voengine/core/InputEvent.h"
-#include "voengine/core/NfConsole.h"
-#include "voengine/core/NfEvent.h"
-#include "voengine/core/NfEventInteger.h"
-#include "voengine/core/NfProgress.h"
+#include "voengine/core/root/InputEvent.h"
+#include "voengine/core/console/NfConsole.h"
+#include "voengine/core/event/NfEvent.h"
+#include "voengine/core/event/NfEventInteger.h"
+#include "voengine/core/root/NfProgress.h"
 
 #include <string>
 

@@ -10,8 +10,8 @@
 #include "ek/render/GtScreen.h"
 #include "ek/render/GtStatistics.h"
 #include "ek/scene/EkColorInt.h"
-#include "voengine/core/NfServer.h"
-#include "voengine/core/VoTimer.h"
+#include "voengine/core/session/NfServer.h"
+#include "voengine/core/time/VoTimer.h"
 #include "voengine/net/Net.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 #pragma once
-#include "voengine/core/NfMain.h"
+#include "voengine/core/root/NfMain.h"
 
 // The framework root of the game program: the screen pointer is the
 // program's to drop and remake when the window loses and regains the focus

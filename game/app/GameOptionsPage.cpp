@@ -1,7 +1,7 @@
 #include "GameOptionsPage.h"
 
-#include "voengine/core/NfConsole.h"
-#include "voengine/core/NfMain.h"
+#include "voengine/core/console/NfConsole.h"
+#include "voengine/core/root/NfMain.h"
 #include "voengine/gui/GadCheckbox.h"
 #include "voengine/gui/GadHorizDragbar.h"
 #include "voengine/gui/GadText.h"

@@ -1,6 +1,6 @@
 #include "GameOptionsPageModel.h"
 
-#include "voengine/core/NfConsole.h"
+#include "voengine/core/console/NfConsole.h"
 
 #include <cassert>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "voengine/core/NfRenderObject.h"
+#include "voengine/core/root/NfRenderObject.h"
 
 struct InputEvent;
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "voengine/core/NfEventCode.h"
+#include "voengine/core/event/NfEventCode.h"
 
 #include <cstdint>
 

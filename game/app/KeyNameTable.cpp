@@ -1,7 +1,7 @@
 #include "KeyNameTable.h"
 
 #include "platform/sys/NoCase.h"
-#include "voengine/core/NfZone.h"
+#include "voengine/core/console/NfZone.h"
 
 #include <cassert>
 

@@ -3,7 +3,7 @@
 #include "ControlsPage.h"
 #include "GameOptionsPage.h"
 
-#include "voengine/core/NfMain.h"
+#include "voengine/core/root/NfMain.h"
 #include "voengine/gui/GadFolderButton.h"
 #include "voengine/gui/GadFolderGroup.h"
 #include "voengine/gui/GadTextButton.h"

@@ -8,7 +8,7 @@
 #include "GameMain.h"
 
 #include "platform/sys/Path.h"
-#include "voengine/core/NfConsole.h"
+#include "voengine/core/console/NfConsole.h"
 
 #include <memory>
 #include <string>

@@ -11,12 +11,12 @@
 
 #include "platform/input/InputBuffer.h"
 #include "platform/sys/Path.h"
-#include "voengine/core/InputEvent.h"
-#include "voengine/core/NfConsole.h"
-#include "voengine/core/NfEventInteger.h"
-#include "voengine/core/NfEventString.h"
-#include "voengine/core/NfMission.h"
-#include "voengine/core/NfServer.h"
+#include "voengine/core/root/InputEvent.h"
+#include "voengine/core/console/NfConsole.h"
+#include "voengine/core/event/NfEventInteger.h"
+#include "voengine/core/event/NfEventString.h"
+#include "voengine/mission/NfMission.h"
+#include "voengine/core/session/NfServer.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "GameCommandTable.h"
 
 #include "platform/input/KeyCodes.h"
-#include "voengine/core/NfConsoleCommand.h"
-#include "voengine/core/NfProgress.h"
+#include "voengine/core/console/NfConsoleCommand.h"
+#include "voengine/core/root/NfProgress.h"
 
 #include <fstream>
 #include <sstream>

@@ -7,7 +7,7 @@
 
 #include "platform/input/InputBuffer.h"
 #include "platform/input/InputScript.h"
-#include "voengine/core/InputEvent.h"
+#include "voengine/core/root/InputEvent.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The key-name table: its rows, names and look-ups.
 #include "KeyNameTable.h"
 
-#include "voengine/core/NfZone.h"
+#include "voengine/core/console/NfZone.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include "voengine/core/event/NfEventPlayerClient.h"
 #include "voengine/core/event/NfEventUID.h"
 #include "voengine/core/root/NfMain.h"
-#include "voengine/core/NfMission.h"
+#include "voengine/mission/NfMission.h"
 #include "voengine/core/console/NfOutput.h"
 #include "voengine/core/session/NfPlayer.h"
 #include "voengine/core/session/NfUID.h"

@@ -16,7 +16,7 @@
 #include "voengine/core/event/NfEventString.h"
 #include "voengine/core/event/NfEventType.h"
 #include "voengine/core/root/NfMain.h"
-#include "voengine/core/NfMissionInfo.h"
+#include "voengine/mission/NfMissionInfo.h"
 #include "voengine/core/files/NfModuleFile.h"
 #include "voengine/core/console/NfOutput.h"
 #include "voengine/core/session/NfPlayer.h"

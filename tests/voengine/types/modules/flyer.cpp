@@ -3,9 +3,9 @@
 // that a test can see what a player's keys and joystick send.
 #include "TestPlugin.h"
 
-#include "voengine/core/NfEventInteger.h"
-#include "voengine/core/NfEventString.h"
-#include "voengine/core/NfMain.h"
+#include "voengine/core/event/NfEventInteger.h"
+#include "voengine/core/event/NfEventString.h"
+#include "voengine/core/root/NfMain.h"
 #include "voengine/objects/VoVehicle.h"
 
 namespace {
