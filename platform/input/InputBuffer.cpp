@@ -82,6 +82,7 @@ void InputBuffer::SetJoystick(bool attached, bool forceFeedback)
 {
     m_joystick = attached;
     m_forceFeedback = attached && forceFeedback;
+    m_joyAxes = kAllAxes;
     m_joyState = JoystickState();
 }
 

@@ -77,6 +77,13 @@ public:
     // The joystick: attached or not, and its current state.
     void SetJoystick(bool attached, bool forceFeedback);
     bool HasJoystick() const { return m_joystick; }
+    // Which of the state's axes the joystick has: bit n for axis n in the
+    // order x, y, z, rx, ry, rz, slider 0, slider 1 (all eight unless told
+    // otherwise).
+    static constexpr uint32_t kAllAxes = 0xFF;
+    static uint32_t AxisBit(int n) { return 1u << n; }
+    void SetJoystickAxes(uint32_t mask) { m_joyAxes = mask & kAllAxes; }
+    uint32_t JoystickAxes() const { return m_joystick ? m_joyAxes : 0; }
     bool HasForceFeedback() const { return m_joystick && m_forceFeedback; }
     JoystickState& Joystick() { return m_joyState; }
     const JoystickState& Joystick() const { return m_joyState; }
@@ -96,6 +103,7 @@ private:
     bool m_hasPointer = false;
     bool m_joystick = false;
     bool m_forceFeedback = false;
+    uint32_t m_joyAxes = kAllAxes;
     JoystickState m_joyState;
 };
 

@@ -54,6 +54,17 @@ uint8_t KeyOf(const std::string& word)
     return KeyCodeByName(word.c_str());
 }
 
+// The axes by name, in the order of the joystick's axis mask.
+const char* const kAxisNames[] = {"x", "y", "z", "rx", "ry", "rz", "slider0", "slider1"};
+
+int AxisIndex(const std::string& name)
+{
+    for (int i = 0; i < 8; ++i)
+        if (EqualNoCase(kAxisNames[i], name.c_str()))
+            return i;
+    return -1;
+}
+
 int32_t* AxisOf(JoystickState& s, const std::string& name)
 {
     const struct {
@@ -152,16 +163,26 @@ bool InputScript::RunLine(const char* line, std::string* error)
         m_target->MouseMove(kMouseWheel, int32_t(n * 120), m_now);
         return true;
     }
-    if (EqualNoCase(verb.c_str(), "joystick") && (words.size() == 2 || words.size() == 3)) {
+    if (EqualNoCase(verb.c_str(), "joystick") && words.size() >= 2) {
         if (EqualNoCase(words[1].c_str(), "detach") && words.size() == 2) {
             m_target->SetJoystick(false, false);
             return true;
         }
         if (EqualNoCase(words[1].c_str(), "attach")) {
-            const bool feedback = words.size() == 3 && EqualNoCase(words[2].c_str(), "forcefeedback");
-            if (words.size() == 3 && !feedback)
-                return Fail(error, "joystick: \"" + words[2] + "\" is not forcefeedback");
+            // Then "forcefeedback" and the axes it has (all when none is named).
+            bool feedback = false;
+            uint32_t axes = 0;
+            for (size_t w = 2; w < words.size(); ++w) {
+                const int axis = AxisIndex(words[w]);
+                if (EqualNoCase(words[w].c_str(), "forcefeedback"))
+                    feedback = true;
+                else if (axis >= 0)
+                    axes |= InputBuffer::AxisBit(axis);
+                else
+                    return Fail(error, "joystick: \"" + words[w] + "\" is neither forcefeedback nor an axis");
+            }
             m_target->SetJoystick(true, feedback);
+            m_target->SetJoystickAxes(axes ? axes : InputBuffer::kAllAxes);
             return true;
         }
         return Fail(error, "joystick: attach or detach");

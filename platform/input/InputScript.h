@@ -14,7 +14,9 @@
 //   button <n> down|up       mouse button 0 to 3
 //   click <n>                down, then up
 //   wheel <steps>            wheel notches (120 units each)
-//   joystick attach|detach   plugs one in (attach forcefeedback: with it)
+//   joystick attach|detach   plugs one in; attach may name forcefeedback and
+//                            the axes it has (x y z rx ry rz slider0 slider1;
+//                            all eight when none is named)
 //   axis <name> <value>      x, y, z, rx, ry, rz, slider0, slider1: 0..10000
 //   joybutton <n> down|up    joystick button 0 to 31
 //   wait <ms>                moves the script's clock on

@@ -61,6 +61,40 @@ void AddText(InputBuffer* target, const char* text)
     }
 }
 
+int32_t PadAxis(SDL_GameController* pad, SDL_GameControllerAxis axis)
+{
+    const int v = SDL_GameControllerGetAxis(pad, axis);
+    return int32_t((int64_t(v) + 32768) * 10000 / 65535);
+}
+
+// The standard layout of a gamepad as the joystick state the game reads.
+void PollGamepad(SDL_GameController* pad, JoystickState& s)
+{
+    s.x = PadAxis(pad, SDL_CONTROLLER_AXIS_LEFTX);
+    s.y = PadAxis(pad, SDL_CONTROLLER_AXIS_LEFTY);
+    s.z = PadAxis(pad, SDL_CONTROLLER_AXIS_RIGHTY);
+    s.rx = PadAxis(pad, SDL_CONTROLLER_AXIS_RIGHTX);
+    s.ry = PadAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT);
+    s.rz = PadAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+    s.slider[0] = s.slider[1] = 5000;
+    const bool up = SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_UP) != 0;
+    const bool down = SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN) != 0;
+    const bool left = SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT) != 0;
+    const bool right = SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT) != 0;
+    Uint8 hat = SDL_HAT_CENTERED;
+    hat |= up ? SDL_HAT_UP : 0;
+    hat |= down ? SDL_HAT_DOWN : 0;
+    hat |= left ? SDL_HAT_LEFT : 0;
+    hat |= right ? SDL_HAT_RIGHT : 0;
+    s.pov[0] = HatAngle(hat);
+    s.pov[1] = s.pov[2] = s.pov[3] = 0xFFFFFFFFu;
+    for (int b = 0; b < 32; ++b)
+        s.buttons[b] = (b < SDL_CONTROLLER_BUTTON_MAX &&
+                        SDL_GameControllerGetButton(pad, SDL_GameControllerButton(b)))
+                           ? uint8_t(kPressed)
+                           : 0;
+}
+
 } // namespace
 
 uint32_t InputTime() { return TimeMs(); }
@@ -134,6 +168,7 @@ bool SdlInput::OpenJoystick()
         m_joystickSystem = true;
     }
     SDL_Joystick* chosen = nullptr;
+    int chosenIndex = -1;
     for (int i = 0; i < SDL_NumJoysticks(); ++i) {
         SDL_Joystick* j = SDL_JoystickOpen(i);
         if (!j)
@@ -141,15 +176,24 @@ bool SdlInput::OpenJoystick()
         if (chosen)
             SDL_JoystickClose(chosen);
         chosen = j;
+        chosenIndex = i;
         if (SDL_JoystickIsHaptic(j) == SDL_TRUE)
             break;
     }
     if (!chosen)
         return false;
     m_joystick = chosen;
+    if (SDL_IsGameController(chosenIndex) == SDL_TRUE && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+        m_gamepad = SDL_GameControllerOpen(chosenIndex);
+        if (!m_gamepad)
+            SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
     m_haptic = Haptic::OpenFromJoystick(chosen);
-    if (m_target)
+    if (m_target) {
         m_target->SetJoystick(true, m_haptic != nullptr);
+        const int axes = m_gamepad ? 6 : SDL_JoystickNumAxes(chosen);
+        m_target->SetJoystickAxes(axes >= 8 ? InputBuffer::kAllAxes : axes <= 0 ? 0u : (1u << axes) - 1u);
+    }
     return true;
 }
 
@@ -157,6 +201,11 @@ void SdlInput::CloseJoystick()
 {
     delete m_haptic;
     m_haptic = nullptr;
+    if (m_gamepad) {
+        SDL_GameControllerClose(static_cast<SDL_GameController*>(m_gamepad));
+        m_gamepad = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
     if (m_joystick) {
         SDL_JoystickClose(static_cast<SDL_Joystick*>(m_joystick));
         m_joystick = nullptr;
@@ -176,6 +225,10 @@ bool SdlInput::PollJoystick()
     auto* j = static_cast<SDL_Joystick*>(m_joystick);
     SDL_JoystickUpdate();
     JoystickState& s = m_target->Joystick();
+    if (m_gamepad) {
+        PollGamepad(static_cast<SDL_GameController*>(m_gamepad), s);
+        return true;
+    }
     s.x = AxisValue(j, 0);
     s.y = AxisValue(j, 1);
     s.z = AxisValue(j, 2);

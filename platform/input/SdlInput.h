@@ -24,7 +24,12 @@ public:
     static void EventHandler(const void* sdlEvent, void* user);
 
     // Opens a joystick: the first attached one with force feedback, else
-    // the last attached one that opens. False when there is none.
+    // the last attached one that opens. False when there is none. A gamepad
+    // reads as a joystick through its standard layout: the left stick is X
+    // and Y, the right stick's Y the throttle (Z) and its X the X rotation,
+    // the triggers the Y and Z rotations, the d-pad the first hat, and the
+    // buttons in the order A, B, X, Y, Back, Guide, Start, the stick
+    // presses, the shoulders, then the d-pad.
     bool OpenJoystick();
     void CloseJoystick();
     bool HasJoystick() const { return m_joystick != nullptr; }
@@ -37,6 +42,7 @@ public:
 private:
     InputBuffer* m_target;
     void* m_joystick = nullptr; // SDL_Joystick*
+    void* m_gamepad = nullptr;  // SDL_GameController* over m_joystick, when it is one
     Haptic* m_haptic = nullptr;
     bool m_joystickSystem = false;
 };

@@ -203,8 +203,13 @@ TEST(PlInputScript, LinesStandForWhatAPlayerDoes)
     EXPECT_EQ(b.Joystick().slider[1], 10000);
     EXPECT_EQ(b.Joystick().buttons[31], kPressed);
     EXPECT_EQ(script.Now(), 15u);
+    EXPECT_EQ(b.JoystickAxes(), InputBuffer::kAllAxes);
+    ASSERT_TRUE(script.RunLine("joystick attach y x slider0"));
+    EXPECT_FALSE(b.HasForceFeedback());
+    EXPECT_EQ(b.JoystickAxes(), InputBuffer::AxisBit(0) | InputBuffer::AxisBit(1) | InputBuffer::AxisBit(6));
     ASSERT_TRUE(script.RunLine("joystick detach"));
     EXPECT_FALSE(b.HasJoystick());
+    EXPECT_EQ(b.JoystickAxes(), 0u);
 }
 
 // The pointer's position: the latest wins, taken once; its edges.
@@ -243,6 +248,7 @@ TEST(PlInputScript, ABadLineAddsNothingAndSaysWhy)
         {"joystick plug", "attach or detach"},
         {"pointer -1 0", "0 or more"},
         {"pointer 0 100001", "0 or more"},
+        {"joystick attach x w", "neither forcefeedback nor an axis"},
     };
     for (const auto& c : cases) {
         InputBuffer b;

@@ -1,0 +1,86 @@
+#include "ControlBindingEntry.h"
+
+#include "ControlsPageModel.h"
+
+#include "ek/render/GtScreen.h"
+#include "ek/scene/EkColorInt.h"
+#include "voengine/core/root/InputEvent.h"
+#include "voengine/core/console/NfZone.h"
+#include "voengine/gui/GadListbox.h"
+#include "voengine/gui/GadText.h"
+
+#include <algorithm>
+#include <utility>
+
+ControlBindingEntry::ControlBindingEntry(GadListbox* listbox, ControlsPageModel* model, int row, NfZone* zone,
+                                         std::function<void()> changed)
+    : GadListboxEntry(listbox, listbox, listbox->GetHandle()), m_model(model), m_row(row), m_zone(zone),
+      m_changed(std::move(changed))
+{
+    SetSize(EkCoord2d(405, 10));
+    const unsigned me = GetHandle();
+    new GadText(NfZone::GetText(zone, model->RowAt(row).label), 0, 0, nullptr, me);
+    m_first = new GadText("", 180, 0, nullptr, me);
+    m_separator = new GadText("", 260, 0, nullptr, me);
+    m_second = new GadText("", 300, 0, nullptr, me);
+    Refresh();
+}
+
+bool ControlBindingEntry::IsCapturing() const { return m_model->RowAt(m_row).capturing; }
+
+void ControlBindingEntry::Refresh()
+{
+    const ControlsPageModel::Row& r = m_model->RowAt(m_row);
+    m_first->SetText(ControlsPageModel::KeyText(r.first, m_zone).c_str());
+    m_second->SetText(ControlsPageModel::KeyText(r.second, m_zone).c_str());
+    m_separator->SetText(r.first && r.second ? NfZone::GetText(m_zone, 489) : "");
+}
+
+void ControlBindingEntry::Select()
+{
+    m_model->CancelCapture(m_row);
+    GadListboxEntry::Select();
+}
+
+void ControlBindingEntry::Deselect()
+{
+    m_model->CancelCapture(m_row);
+    GadListboxEntry::Deselect();
+}
+
+bool ControlBindingEntry::ReqDeactivate() { return !IsCapturing() && GadListboxEntry::ReqDeactivate(); }
+
+void ControlBindingEntry::Input(InputEvent* event)
+{
+    if (!event)
+        return;
+    if (!IsCapturing()) {
+        const bool start = (event->kind == INPUT_KEY_DOWN && event->code == 28) || event->kind == INPUT_MOUSE_DOWN;
+        if (start && GetListbox() && GetListbox()->GetSelected() == this) {
+            m_model->RowAt(m_row).capturing = true;
+            return;
+        }
+        GadListboxEntry::Input(event);
+        return;
+    }
+    bool changed = false;
+    switch (event->kind) {
+    case INPUT_KEY_DOWN: changed = m_model->CaptureKey(m_row, event->code, false); break;
+    case INPUT_JOY_DOWN: changed = m_model->CaptureKey(m_row, event->code, true); break;
+    case INPUT_MOUSE_DOWN: m_model->CancelCapture(m_row); break;
+    default: break;
+    }
+    // The key may have left another row, of this list or another.
+    if (changed && m_changed)
+        m_changed();
+}
+
+void ControlBindingEntry::Render(GtScreen* screen)
+{
+    GadListboxEntry::Render(screen);
+    if (!screen || !IsCapturing())
+        return;
+    const float width = std::max(GetSize().x, GetListbox() ? GetListbox()->GetSize().x : 0.0f);
+    const EkCoord2d at = GetClientScreenPos();
+    screen->Fill(EkColorInt(0x7f0000ffu), at.x, at.y, width, GetSize().y, GT_ALPHA_BLEND);
+}

@@ -1,0 +1,257 @@
+// game: the game program. It opens the framework on the data root through
+// a render driver, plays the intro, loads "user.ini" (or installs the
+// default bindings) and runs the main loop: window messages, input through
+// the bindings, the clock, the screens, the frame. Unattended runs go
+// headless with scripted input, a fixed step, a frame count and a
+// screenshot of the last frame.
+#include "GameApplication.h"
+#include "GameMain.h"
+#include "PerformanceCounter.h"
+#include "ScriptedInput.h"
+
+#include "CommandLine.h"
+#include "StagedFile.h"
+
+#include "ek/render/GtDevice.h"
+#include "ek/render/GtFormat.h"
+#include "ek/render/GtScreen.h"
+#include "ek/render/GtTga.h"
+#include "platform/dialog/Dialog.h"
+#include "platform/input/InputBuffer.h"
+#include "platform/input/SdlInput.h"
+#include "platform/sys/Clock.h"
+#include "platform/sys/Module.h"
+#include "platform/sys/Path.h"
+#include "platform/sys/QuitSignal.h"
+#include "platform/sys/Random.h"
+#include "platform/video/Window.h"
+#include "voengine/core/console/NfConsole.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Options {
+    std::string data;
+    std::string driver;
+    int width = 640, height = 480;
+    bool headless = false;
+    bool fullscreen = false;
+    int frames = -1;
+    int step = 0;
+    std::string shot;
+    std::string input;
+    std::string setup;
+    std::vector<std::string> lines;
+};
+
+const char kUsage[] =
+    "usage: game [OPTION]... [LINE]...\n"
+    "Vorlane Wingbrawl: model aircraft fighting through the rooms of a house.\n"
+    "Each LINE is a console line, run once the framework is open.\n"
+    "  --data DIR       the data root (default: ../data beside the program)\n"
+    "  --driver NAME    the render driver the setup chooses: gtglide or gthal\n"
+    "  --size WxH       the screen mode (default 640x480)\n"
+    "  --fullscreen     the whole display instead of a window\n"
+    "  --headless       no window on the display (also VO_HEADLESS=1)\n"
+    "  --exec FILE      console lines from FILE, in order with the LINEs\n"
+    "  --frames N       end after N frames\n"
+    "  --step MS        each frame advances the clock by MS (default: the clock)\n"
+    "  --shot FILE.tga  write the last frame to FILE\n"
+    "  --input STEPS    scripted input, fed as the run's time passes its waits\n"
+    "                   (\"press Space; wait 100; press d\"; see InputScript.h)\n"
+    "  --setup STEPS    scripted answers of the setup dialog\n"
+    "  -h, --help       this text\n";
+
+bool Parse(cli::CommandLine& cl, Options& o)
+{
+    while (cl.Next()) {
+        std::string value;
+        int number = 0;
+        if (cl.Is("--data"))
+            cl.Text(&o.data);
+        else if (cl.Is("--driver"))
+            cl.Text(&o.driver);
+        else if (cl.Is("--shot"))
+            cl.Text(&o.shot);
+        else if (cl.Is("--input"))
+            cl.Text(&o.input);
+        else if (cl.Is("--setup"))
+            cl.Text(&o.setup);
+        else if (cl.Is("--exec")) {
+            if (cl.Text(&value))
+                o.lines.push_back("exec \"" + pl::AbsolutePath(value.c_str()) + "\"");
+        } else if (cl.Is("--size"))
+            cl.Size(&o.width, &o.height, 16, 4096);
+        else if (cl.Is("--frames")) {
+            if (cl.Int(&number, 0, 2000000000))
+                o.frames = number;
+        } else if (cl.Is("--step")) {
+            if (cl.Int(&number, 1, 5000))
+                o.step = number;
+        } else if (cl.Is("--headless"))
+            o.headless = true;
+        else if (cl.Is("--fullscreen"))
+            o.fullscreen = true;
+        else if (cl.IsOption())
+            cl.Unknown();
+        else
+            o.lines.push_back(cl.Arg());
+    }
+    return !cl.Stopped();
+}
+
+// The driver's display name, as the setup dialog lists it.
+std::string DriverName(const std::string& file)
+{
+    struct Find {
+        std::string wanted, name;
+        static bool Visit(const char* found, const char* name, void* user)
+        {
+            auto* f = static_cast<Find*>(user);
+            if (f->wanted + pl::ModuleSuffix() != found)
+                return true;
+            f->name = name;
+            return false;
+        }
+    } find{file, ""};
+    GtEnumDevices(&Find::Visit, &find);
+    return find.name;
+}
+
+// The shown frame as a TGA, written whole or not at all.
+bool WriteShot(pl::Window& window, GtScreen* screen, const std::string& path, std::string* error)
+{
+    GtTga shot;
+    int w = 0, h = 0;
+    if (const uint32_t* frame = window.GetFrame(&w, &h)) {
+        if (!shot.Create(w, h, GT_FMT_ARGB8888))
+            return *error = "no memory for the picture", false;
+        std::memcpy(shot.GetImagePtr(0), frame, size_t(w) * size_t(h) * 4);
+    } else if (!screen || !screen->Capture(&shot)) {
+        return *error = "the screen gives no picture", false;
+    }
+    cli::StagedFile file;
+    if (!file.Begin(path, error))
+        return false;
+    if (!shot.Convert(GT_FMT_RGB888, true) || !shot.Save(file.Path().c_str()))
+        return *error = "cannot write the picture", false;
+    return file.Commit(error);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options o;
+    cli::CommandLine cl(argc, argv, "game", kUsage);
+    if (!Parse(cl, o))
+        return cl.Status();
+    if (o.data.empty())
+        o.data = pl::ProgramDir() + "/../data";
+    if (!o.shot.empty())
+        o.shot = pl::AbsolutePath(o.shot.c_str());
+
+    pl::SRand(pl::TimeMs());
+    // Read by the Glide runtime the Glide driver stands in for.
+    setenv("FX_GLIDE_NO_SPLASH", "1", 1);
+
+    std::string setup = o.setup;
+    if (!o.driver.empty()) {
+        const std::string name = DriverName(o.driver);
+        if (name.empty()) {
+            std::fprintf(stderr, "game: no render driver %s in %s\n", o.driver.c_str(), GtGetDriverDirectory());
+            return 1;
+        }
+        setup = "choose 1000 " + name + (setup.empty() ? "; ok" : "; " + setup);
+    }
+    const std::string root = pl::AbsolutePath(o.data.c_str());
+    if (!pl::IsDirectory(root.c_str())) {
+        std::fprintf(stderr, "game: the data root %s is no folder\n", o.data.c_str());
+        return 1;
+    }
+    pl::SetDataRoot(root);
+
+    pl::InputBuffer input;
+    ScriptedInput script(&input);
+    if (!o.input.empty()) {
+        std::string error;
+        if (!script.Load(o.input.c_str(), &error)) {
+            std::fprintf(stderr, "game: --input: %s\n", error.c_str());
+            return 2;
+        }
+    }
+
+    // Ctrl-C and a kill end the program as its window's close button does;
+    // caught before the window opens, so the display's library leaves them.
+    if (!pl::CatchQuitSignals())
+        std::fprintf(stderr, "game: Ctrl-C and kill will end the program without its shutdown\n");
+    if (o.headless)
+        pl::Window::SetHeadless(true);
+    pl::Window window;
+    if (!window.Create("Vorlane Wingbrawl", o.width, o.height, o.fullscreen)) {
+        std::fprintf(stderr, "game: cannot create the window: %s\n", window.Error().c_str());
+        return 1;
+    }
+    if (!setup.empty())
+        pl::SetDialogScript(setup.c_str());
+
+    pl::SdlInput sdl(&input);
+    window.SetEventHandler(&pl::SdlInput::EventHandler, &sdl);
+    sdl.OpenJoystick();
+
+    std::unique_ptr<PerformanceCounter> counter;
+    if (o.step > 0)
+        counter.reset(new SteppedCounter(o.step));
+    else
+        counter.reset(new PlatformCounter);
+
+    int status = 0;
+    {
+        GameApplication::Setup s;
+        s.window = &window;
+        s.input = &input;
+        s.pollJoystick = [&sdl, &input] { return sdl.HasJoystick() ? sdl.PollJoystick() : input.HasJoystick(); };
+        s.haptic = [&sdl] { return sdl.GetHaptic(); };
+        s.counter = counter.get();
+        GameApplication app(s);
+        NfConsole* console = app.GetMain()->GetConsole();
+        if (!o.fullscreen)
+            console->Execute("set gtglide.Fullscreen false");
+        if (!app.Init()) {
+            std::fprintf(stderr, "game: the framework did not open (no render driver chosen)\n");
+            status = 1;
+        } else {
+            pl::SetDialogScript(nullptr);
+            console->Execute("screen %d %d 0", o.width, o.height);
+            for (const std::string& line : o.lines)
+                console->Execute("%s", line.c_str());
+            const int64_t start = counter->Now();
+            int frames = 0;
+            while (app.PumpMessages()) {
+                script.Feed((counter->Now() - start) * 1000 / counter->Frequency());
+                app.Update();
+                app.Render();
+                if (o.frames >= 0 && ++frames >= o.frames)
+                    break;
+            }
+            if (!o.shot.empty()) {
+                std::string error;
+                if (WriteShot(window, app.GetMain()->GetScreen(), o.shot, &error)) {
+                    std::printf("%s\n", o.shot.c_str());
+                } else {
+                    std::fprintf(stderr, "game: cannot write %s: %s\n", o.shot.c_str(), error.c_str());
+                    status = 1;
+                }
+            }
+        }
+    }
+    window.SetEventHandler(nullptr, nullptr);
+    window.Destroy();
+    return status;
+}

@@ -1,0 +1,224 @@
+#pragma once
+#include "GameApplicationBase.h"
+#include "GameClock.h"
+#include "GameCommandIds.h"
+#include "GameScreenFactory.h"
+#include "JoystickAxes.h"
+#include "PairedMovement.h"
+
+#include "voengine/core/console/NfConsoleCallback.h"
+#include "voengine/core/root/NfRenderObject.h"
+#include "voengine/core/root/VoForceFeedback.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class GameScreen;
+class InputManagerBase;
+class IntroVideoSequence;
+class NfEvent;
+class GameMain;
+class NfMain;
+class PerformanceCounter;
+struct InputEvent;
+
+namespace pl {
+class Haptic;
+class InputBuffer;
+class Window;
+}
+
+// The game program's application object: owns the framework root, the
+// input devices and the front-end screens, registers the game's console
+// commands and the variable "ingame", and runs the frame of the main loop:
+// messages, input through the bindings, the clock, the screens, the render
+// event. Key, mouse and joystick bindings live in the framework root's
+// tables and are saved to "user.ini".
+class GameApplication : public GameApplicationBase,
+                        public NfRenderObject,
+                        public NfConsoleCallback,
+                        public VoForceFeedback {
+public:
+    // Where the program's input, time, screens and force feedback come from.
+    struct Setup {
+        pl::Window* window = nullptr;
+        // The devices' data; null: no devices (typed characters only).
+        pl::InputBuffer* input = nullptr;
+        // Reads the joystick into the buffer's state.
+        std::function<bool()> pollJoystick;
+        // The joystick's force feedback, null when it has none.
+        std::function<pl::Haptic*()> haptic;
+        // Null: the platform's counter.
+        PerformanceCounter* counter = nullptr;
+        // Null: no screens yet.
+        GameScreenFactory* screens = nullptr;
+        // Null: a plain framework root is made.
+        std::function<std::unique_ptr<GameMain>()> makeMain;
+    };
+
+    // How an event of the game reaches the framework.
+    enum class DELIVERY { ProcessOnly, SaveThenProcess, ProcessThenSave };
+
+    explicit GameApplication(const Setup& setup);
+    ~GameApplication() override;
+    GameApplication(const GameApplication&) = delete;
+    GameApplication& operator=(const GameApplication&) = delete;
+
+    bool Init() override;
+    void Close() override;
+    void WindowMessage(GAMEMESSAGE message, uint32_t parameter) override;
+    bool PumpMessages() override;
+    void Update() override;
+    void Render() override;
+
+    // The screen step, given the counter's value.
+    void StepScreens(int64_t now);
+    // What follows the intro: "user.ini" (or the default bindings) and the
+    // main menu.
+    void OpenFrontEnd();
+    void TakeScreenshot();
+    // One pass of messages and a drawn frame outside the loop.
+    void InvokeUpdate();
+    // The debug overlay, on render layer 2.
+    void Render(GtScreen* screen) override;
+
+    bool ConsoleVariable(unsigned id, void* value, bool restricted) override;
+    bool ConsoleCommand(unsigned id, int argc, char** argv, bool restricted) override;
+
+    // Force feedback through the joystick's haptics, when it has them.
+    void ChangeEffect(int effect, float a, float b, float c) override;
+    void ChangeEffect(int effect, float value) override;
+    bool PlayEffect(int effect) override;
+    bool StopEffect(int effect) override;
+
+    // Bindings (key names: the key-name table's English names, "mbutton0"
+    // to "mbutton8", "jbutton0" to "jbutton31"). Bind prints "No such key"
+    // for other names and refuses texts that "user.ini" could not keep.
+    virtual bool Bind(const char* key, const char* text);
+    virtual const char* GetBinding(const char* key);
+    void ListBindings();
+    void ShowBinding(const char* key);
+    void ResetBindings();
+    void DefaultBindings();
+    void SaveBindings();
+    // Runs a binding for a press or a release.
+    void RunBinding(const char* text, bool press);
+    // Every pending input event, through the splash, intro and credits, the
+    // GUI, the front-end screens and the bindings.
+    void HandleInput();
+    // One input event along that route.
+    void RouteInput(InputEvent* event);
+    // The clock step of the frame.
+    void AdvanceTime();
+
+    GameMain* GetMain() const { return m_main.get(); }
+    const GameClock& GetClock() const { return m_clock; }
+    bool IsOpened() const { return m_opened; }
+    bool IsActive() const { return m_active; }
+    bool IsScreenOpen() const { return m_screenOpen; }
+    bool IsInGame() const { return m_ingame; }
+    bool IsMouseView() const { return m_mouseView; }
+    bool IsMouseInvert() const { return m_mouseInvert; }
+    bool IsSplashShown() const { return m_splashShown; }
+    bool IsQuitSplash() const { return m_quitSplash; }
+    bool IsQuitPosted() const { return m_quitPosted; }
+    // Asks the main loop to end at its next pump (the window's close
+    // button, a quit signal).
+    void PostQuit() { m_quitPosted = true; }
+    int GetScreenshotNumber() const { return m_screenshot; }
+    GameScreen* GetScreen(GAMESCREEN screen) const;
+    IntroVideoSequence* GetIntro() const { return m_intro.get(); }
+    const PairedMovement& GetHeldKeys() const { return m_held; }
+
+protected:
+    // Every flight, time and input event of the game passes here.
+    virtual void Deliver(NfEvent* event, DELIVERY delivery);
+
+private:
+    // Runs a line of the program's own (never as from the user).
+    void Execute(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // Whether the line being handled came from the user: typed, read from
+    // a file, or run by a binding.
+    bool FromUser(const char* command, bool restricted);
+    void SendInteger(NFEVENT code, int32_t value, DELIVERY delivery);
+    void FlightCommand(unsigned id, int argc, char** argv);
+    void ClockCommand(unsigned id, int argc, char** argv, bool fromUser);
+    void ScreenCommand(unsigned id);
+    void Menu(int argc, char** argv);
+    void OpenWindow(GAMEWINDOW window);
+    void CloseScreens();
+    void SetPanelShown(bool shown);
+    bool IsPanelShown() const;
+    // The front-end screen that takes input now; null when none.
+    GameScreen* InputScreen(bool joystick) const;
+    // The binding table entry of a key name; false for names of no key.
+    bool FindEntry(const char* key, int* table, int* index) const;
+    void OpenScreen();
+    void CloseScreen();
+    void ListTable(int table, int count, const char* format);
+    int64_t Now();
+
+    Setup m_setup;
+    std::unique_ptr<PerformanceCounter> m_ownCounter;
+    PerformanceCounter* m_counter = nullptr;
+    EmptyScreenFactory m_noScreens;
+    GameScreenFactory* m_screens = nullptr;
+    std::unique_ptr<InputManagerBase> m_input;
+    std::unique_ptr<GameMain> m_main;
+    bool m_opened = false;
+    bool m_active = true;
+    bool m_screenOpen = true;
+    bool m_ingame = false;
+    bool m_showDebug = false;
+    bool m_showRate = false;
+    bool m_showTimer = false;
+    GameClock m_clock;
+    float m_savedScale = 1.0f;
+    int m_screenshot = -1;
+    bool m_splashShown = false;
+    bool m_quitSplash = false;
+    int64_t m_splashStart = 0;
+    bool m_quitPosted = false;
+
+    std::unique_ptr<GameScreen> m_mainMenu;
+    std::unique_ptr<IntroVideoSequence> m_intro;
+    std::unique_ptr<GameScreen> m_houseEditor;
+    std::unique_ptr<GameScreen> m_paintRoom;
+    std::unique_ptr<GameScreen> m_missionSelection;
+    std::unique_ptr<GameScreen> m_credits;
+    // The editor and the paint room were shown at the last step: once they
+    // hide themselves the main menu comes back.
+    bool m_editorWasShown = false;
+    bool m_paintRoomWasShown = false;
+    // The previous steps of the main menu and the mission selection; -1
+    // before the first.
+    int64_t m_menuStep = -1;
+    int64_t m_selectionStep = -1;
+    int64_t m_creditsStep = -1;
+
+    // The tables hold the player's bindings: read from "user.ini", the
+    // defaults, or changed since. Until then there is nothing to save, and
+    // saving would wipe the file's bindings (a run ended during the intro).
+    bool m_bindingsKept = false;
+    bool m_mouseView = false;
+    bool m_mouseInvert = false;
+    PairedMovement m_held;
+    JoystickAxes m_axes;
+    // The command word of the line a binding runs, until the handler of
+    // that command has looked at it.
+    std::string m_bindingWord;
+    int m_invokeDepth = 0;
+
+    // The debug overlay: the frame times of the last 480 frames (a ring),
+    // the counter at the last frame and at the last sample of the
+    // transports' rates, and those rates (four figures of four transports).
+    static constexpr int kRingFrames = 480;
+    int m_frameTimes[kRingFrames] = {};
+    int m_ringPosition = 0;
+    int64_t m_overlayFrame = 0;
+    int64_t m_overlaySample = 0;
+    int m_rates[16] = {};
+    uint32_t m_rateCounters[16] = {};
+};

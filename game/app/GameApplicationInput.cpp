@@ -1,0 +1,173 @@
+// The route of every input event: splash, intro and credits first, then
+// the GUI, the front-end screens and last the bindings and the joystick's
+// flight axes.
+#include "GameApplication.h"
+
+#include "GameMain.h"
+#include "GameScreen.h"
+#include "InputManagerBase.h"
+#include "IntroVideoSequence.h"
+
+#include "platform/input/KeyCodes.h"
+#include "voengine/core/root/InputEvent.h"
+#include "voengine/core/console/NfConsole.h"
+#include "voengine/core/event/NfEvent.h"
+#include "voengine/core/event/NfEventInteger.h"
+#include "voengine/core/root/NfProgress.h"
+
+#include <string>
+
+namespace {
+
+constexpr unsigned kLocalPlayer = 0xF0000000u;
+
+bool IsDismissKey(const InputEvent* e)
+{
+    return e->kind == INPUT_KEY_DOWN && (e->code == pl::key::Escape || e->code == pl::key::Space);
+}
+
+// The keys that edit the console's line come to it as the characters a
+// window would type for them.
+int ConsoleCharacter(int code)
+{
+    switch (code) {
+    case pl::key::Enter:
+    case pl::key::PadEnter: return 13;
+    case pl::key::Backspace: return 8;
+    case pl::key::Tab: return 9;
+    case pl::key::Escape: return 27;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+void GameApplication::HandleInput()
+{
+    if (!m_input)
+        return;
+    InputEvent event;
+    while (m_input->GetEvent(&event))
+        RouteInput(&event);
+}
+
+GameScreen* GameApplication::InputScreen(bool joystick) const
+{
+    if (joystick)
+        return m_houseEditor && m_houseEditor->IsShown() ? m_houseEditor.get() : nullptr;
+    if (m_mainMenu && m_mainMenu->IsShown())
+        return m_mainMenu.get();
+    if (m_houseEditor && m_houseEditor->IsShown())
+        return m_houseEditor.get();
+    if (m_paintRoom && m_paintRoom->IsShown())
+        return m_paintRoom.get();
+    if (m_missionSelection && m_missionSelection->IsShown())
+        return m_missionSelection.get();
+    return nullptr;
+}
+
+void GameApplication::RouteInput(InputEvent* event)
+{
+    if (m_splashShown) {
+        if (IsDismissKey(event)) {
+            SplashExit();
+            m_splashShown = false;
+        }
+        return;
+    }
+    if (m_quitSplash) {
+        if (IsDismissKey(event))
+            m_quitPosted = true;
+    } else if (m_intro) {
+        if (IsDismissKey(event))
+            m_intro->Next();
+        return;
+    } else if (m_credits) {
+        if (IsDismissKey(event))
+            m_credits->Show(false);
+        return;
+    }
+    if (event->kind == INPUT_KEY_DOWN && event->code == pl::key::PrintScreen)
+        TakeScreenshot();
+
+    // The console key shows and hides the console; while it is shown the
+    // keys that edit its line go to it.
+    NfConsole* console = m_main->GetConsole();
+    if (event->kind == INPUT_KEY_DOWN) {
+        if (event->code == pl::key::Grave) {
+            if (console->IsActive())
+                console->Input(event->code, true);
+            else
+                console->Activate(0.5f);
+        } else if (console->IsActive()) {
+            if (const int c = ConsoleCharacter(event->code))
+                console->Input("%c", c);
+        }
+    }
+
+    m_main->Input(event);
+    if (m_main->GetActiveWindow())
+        return;
+
+    switch (event->kind) {
+    case INPUT_KEY_DOWN:
+        if (event->code == pl::key::Pause) {
+            Execute("pause");
+        } else if (GameScreen* screen = InputScreen(false)) {
+            screen->Input(event);
+        } else if (console->IsActive()) {
+            // Typing into the console flies nothing.
+        } else if (event->code == pl::key::Escape) {
+            Execute("keyboard_reset");
+            Execute("menu");
+        } else {
+            if (const char* text = m_main->GetKeyBinding(event->code))
+                RunBinding(std::string(text).c_str(), true);
+            NfEvent input(0xFF000000u, EVENT_INPUT);
+            Deliver(&input, DELIVERY::ProcessThenSave);
+        }
+        return;
+    case INPUT_KEY_UP:
+        if (GameScreen* screen = InputScreen(false))
+            screen->Input(event);
+        else if (event->code != pl::key::Grave && event->code != pl::key::Escape && !console->IsActive())
+            if (const char* text = m_main->GetKeyBinding(event->code))
+                RunBinding(std::string(text).c_str(), false);
+        return;
+    case INPUT_MOUSE_DOWN:
+    case INPUT_MOUSE_UP:
+        if (GameScreen* screen = InputScreen(false))
+            screen->Input(event);
+        else if (const char* text = m_main->GetMouseBinding(event->code))
+            RunBinding(std::string(text).c_str(), event->kind == INPUT_MOUSE_DOWN);
+        return;
+    case INPUT_MOUSE_X:
+    case INPUT_MOUSE_Y:
+        if (GameScreen* screen = InputScreen(false))
+            screen->Input(event);
+        return;
+    case INPUT_JOY_DOWN:
+    case INPUT_JOY_UP:
+        if (GameScreen* screen = InputScreen(true))
+            screen->Input(event);
+        else if (const char* text = m_main->GetJoystickBinding(event->code))
+            RunBinding(std::string(text).c_str(), event->kind == INPUT_JOY_DOWN);
+        return;
+    case INPUT_JOY_X:
+    case INPUT_JOY_Y:
+    case INPUT_THROTTLE: {
+        const JoystickAxes::Axis axis = event->kind == INPUT_JOY_X   ? JoystickAxes::kBank
+                                        : event->kind == INPUT_JOY_Y ? JoystickAxes::kPitch
+                                                                     : JoystickAxes::kThrottle;
+        JoystickAxes::Output out;
+        if (m_axes.Move(axis, event->code, &out)) {
+            NfEventInteger e(kLocalPlayer, out.event);
+            e.SetValue(out.value);
+            Deliver(&e, DELIVERY::ProcessOnly);
+        }
+        return;
+    }
+    default:
+        return;
+    }
+}

@@ -1,0 +1,20 @@
+#include "GameMain.h"
+
+#include "ek/render/GtDevice.h"
+#include "ek/render/GtScreen.h"
+
+bool GameMain::CreateScreen()
+{
+    if (m_screen)
+        return true;
+    if (!GetDevice())
+        return false;
+    m_screen = GetDevice()->CreateScreen(GetScreenMode(), GetWindowHandle());
+    return m_screen != nullptr;
+}
+
+void GameMain::DeleteScreen()
+{
+    delete m_screen;
+    m_screen = nullptr;
+}

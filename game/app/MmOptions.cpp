@@ -1,0 +1,57 @@
+#include "MmOptions.h"
+
+#include "ControlsPage.h"
+#include "GameOptionsPage.h"
+
+#include "voengine/core/root/NfMain.h"
+#include "voengine/gui/GadFolderButton.h"
+#include "voengine/gui/GadFolderGroup.h"
+#include "voengine/gui/GadTextButton.h"
+
+MmOptions::MmOptions(NfMain* main, unsigned parentHandle)
+    : VoWindow(0, 0, kWidth, kHeight, 1, nullptr, parentHandle), m_main(main)
+{
+    m_layoutName = "MmOptions";
+    NfZone* zone = &main->GetZone();
+    SetCaption(zone->GetText(487));
+    auto* group = new GadFolderGroup(0, 0, GetHandle(), this);
+    auto* gameTab = new GadFolderButton("Game Options", group);
+    m_game = new GameOptionsPage(group, gameTab, main);
+    auto* controlsTab = new GadFolderButton("Controls", group);
+    m_controls = new ControlsPage(group, controlsTab, main);
+    // Told apart by handle: with texts missing from the language table all
+    // three would read the same.
+    VoWindow* pages[2] = {m_game, m_controls};
+    const int texts[3] = {26, 13, 14};
+    for (int p = 0; p < 2; ++p)
+        for (int b = 0; b < 3; ++b) {
+            auto* button = new GadTextButton(149.0f * float(b), 300, zone->GetText(texts[b]), nullptr,
+                                             pages[p]->GetHandle(), this);
+            button->RestrictWidth(165);
+            m_buttons[p][b] = button->GetHandle();
+        }
+    controlsTab->SetState(true);
+}
+
+void MmOptions::Apply()
+{
+    m_game->Apply();
+    m_controls->Apply();
+}
+
+bool MmOptions::WindowEvent(VoWindowEvent* event)
+{
+    if (!event || event->event != 2)
+        return true;
+    for (const auto& page : m_buttons) {
+        if (event->handle == page[kApply]) {
+            Apply();
+        } else if (event->handle == page[kOk]) {
+            Apply();
+            Destroy();
+        } else if (event->handle == page[kCancel]) {
+            Destroy();
+        }
+    }
+    return true;
+}
