@@ -4,7 +4,7 @@
 // the screens pass on must reach the console as exactly one value, whole.
 #include "FrameworkFuzzKit.h"
 #include "voengine/core/console/NfConsoleLine.h"
-#include "voengine/core/VoStickerName.h"
+#include "voengine/core/files/VoStickerName.h"
 
 #include <cctype>
 #include <cstring>

@@ -24,7 +24,7 @@ class GtTextureReference;
 class NfEvent;
 class NfMain;
 class NfMissionInfo;
-struct NfLocation;
+class NfLocation;
 
 // The running game mode, made by a mode module's missionCreate: it owns the
 // level's world and the mission script's database, runs the script on the

@@ -1,6 +1,6 @@
 // Sticker names travel to every peer and become file names there: the one
 // check that the set-up screens and the vehicles share.
-#include "voengine/core/VoStickerName.h"
+#include "voengine/core/files/VoStickerName.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "voengine/core/types/NfDatabase.h"
 #include "voengine/core/root/NfEngine.h"
 #include "voengine/core/event/NfEvents.h"
-#include "voengine/core/types/NfLocation.h"
+#include "voengine/mission/NfLocation.h"
 #include "voengine/core/root/NfMain.h"
 #include "voengine/mission/NfMission.h"
 #include "voengine/core/session/NfServer.h"

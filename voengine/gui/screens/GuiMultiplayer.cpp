@@ -5,7 +5,7 @@
 #include "ek/scene/EkWorld.h"
 #include "voengine/core/console/NfConsole.h"
 #include "voengine/core/root/NfMain.h"
-#include "voengine/core/VoStickerName.h"
+#include "voengine/core/files/VoStickerName.h"
 #include "voengine/gui/GadFolderButton.h"
 #include "voengine/gui/GadFolderGroup.h"
 #include "voengine/gui/GadScene.h"
@@ -13,8 +13,8 @@
 #include "voengine/gui/screens/GuiPlaneSetup.h"
 #include "voengine/gui/screens/GuiScreenText.h"
 #include "voengine/gui/screens/GuiStickerSetup.h"
-#include "voengine/objects/VoVehicleSkin.h"
-#include "voengine/objects/VoVehicleType.h"
+#include "voengine/objects/vehicles/VoVehicleSkin.h"
+#include "voengine/objects/vehicles/VoVehicleType.h"
 
 #include <string>
 

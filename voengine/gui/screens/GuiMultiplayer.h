@@ -4,7 +4,7 @@
 #include "voengine/gui/VoWindowEvent.h"
 #include "voengine/gui/screens/GuiModelPreview.h"
 #include "voengine/gui/screens/GuiSticker.h"
-#include "voengine/objects/VoVehicleType.h"
+#include "voengine/objects/vehicles/VoVehicleType.h"
 
 #include <memory>
 

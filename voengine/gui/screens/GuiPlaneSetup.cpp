@@ -14,8 +14,8 @@
 #include "voengine/gui/screens/GuiRatingRows.h"
 #include "voengine/gui/screens/GuiScreenText.h"
 #include "voengine/gui/screens/GuiScrollList.h"
-#include "voengine/objects/VoVehicleSkin.h"
-#include "voengine/objects/VoVehicleType.h"
+#include "voengine/objects/vehicles/VoVehicleSkin.h"
+#include "voengine/objects/vehicles/VoVehicleType.h"
 
 #include <strings.h>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "voengine/objects/VoVehicleType.h"
+#include "voengine/objects/vehicles/VoVehicleType.h"
 
 class GadImage;
 class GtTextureGroup;

@@ -5,7 +5,7 @@
 #include "ek/scene/EkTexLayer.h"
 #include "ek/scene/EkTexLayerReference.h"
 #include "voengine/core/root/NfMain.h"
-#include "voengine/core/VoStickerName.h"
+#include "voengine/core/files/VoStickerName.h"
 
 #include <cmath>
 

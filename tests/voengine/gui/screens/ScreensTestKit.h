@@ -10,7 +10,7 @@
 #include "voengine/core/console/NfConsole.h"
 #include "voengine/core/console/NfConsoleCallback.h"
 #include "voengine/core/types/NfDatabase.h"
-#include "voengine/objects/VoVehicleType.h"
+#include "voengine/objects/vehicles/VoVehicleType.h"
 
 #include <gtest/gtest.h>
 

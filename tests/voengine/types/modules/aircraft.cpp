@@ -3,7 +3,7 @@
 // 0 speed, 1 control, 3 armour, 4 fuel, 6 wing and 7 tail sticker size),
 // its skins from its model folder, and a Load that fails on request.
 #include "TestPlugin.h"
-#include "voengine/objects/VoVehicleType.h"
+#include "voengine/objects/vehicles/VoVehicleType.h"
 
 namespace {
 

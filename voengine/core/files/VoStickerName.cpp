@@ -1,4 +1,4 @@
-#include "voengine/core/VoStickerName.h"
+#include "voengine/core/files/VoStickerName.h"
 
 bool VoStickerName::IsValid(const char* name)
 {
