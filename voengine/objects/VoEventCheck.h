@@ -25,23 +25,6 @@ template <class T> T* Exact(NfEvent* e)
 
 inline bool Finite(const EkCoord3d& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-// A sticker name becomes a path that is uploaded and fetched: letters,
-// digits, '_' and '-', 1 to 31 of them.
-inline bool IsStickerName(const char* name)
-{
-    if (!name)
-        return false;
-    size_t n = 0;
-    for (; name[n]; ++n) {
-        const char c = name[n];
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                        c == '-';
-        if (!ok || n >= 31)
-            return false;
-    }
-    return n >= 1;
-}
-
 // Fields of a record with a layout of its own, each read only when the
 // record holds it.
 class Reader {

@@ -1,6 +1,7 @@
 #include "voengine/objects/VoVehicle.h"
 
 #include "ek/scene/EkWorld.h"
+#include "voengine/core/files/VoStickerName.h"
 #include "voengine/core/types/NfDatabase.h"
 #include "voengine/core/root/NfEngine.h"
 #include "voengine/core/event/NfEventAxisRotation.h"
@@ -299,7 +300,7 @@ void VoVehicle::ProcessEvent(NfEvent* event)
     case EVENT_ACTOR_SETSTICKER:
         if (const NfEventIntStr* e = voevent::Exact<NfEventIntStr>(event)) {
             const char* name = e->GetString();
-            if (!voevent::IsStickerName(name))
+            if (!VoStickerName::IsValid(name))
                 return;
             event->Broadcast(server);
             char path[96];
