@@ -404,8 +404,13 @@ void NfTransferList::HostDownloadRequest(int transport, int32_t connection, cons
         t->m_transport = transport;
         t->m_connection = connection;
         t->m_lastHeard = Now();
-        t->m_size = SourceSize(name, &t->m_source);
+        // Settings, logs, modules and the user's own files are nobody
+        // else's business: the peer hears of no such file.
+        const bool served = NfTransferName::IsServed(name);
+        t->m_size = served ? SourceSize(name, &t->m_source) : 0;
         m_server->Print("File Request: %s (%d bytes)\n", name, int(t->m_size));
+        if (!served)
+            m_server->PrintError("File transfer: %s is no game data; connection %d gets nothing", name, connection);
         // With transfers off the peer hears of no file, and none is sent.
         if (!m_server->GetBoolean("transfer_enabled", true))
             t->m_size = 0;

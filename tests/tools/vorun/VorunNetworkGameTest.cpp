@@ -70,7 +70,7 @@ TEST(VorunNetworkGame, AClientJoinsTheHostExchangesEventsAndDownloadsAFileIntoIt
     MakePeerRoot(clientRoot);
     const std::string map = MapBytes();
     ASSERT_TRUE(toolrun::MakeFolders(hostRoot.File("maps")));
-    ASSERT_TRUE(toolrun::WriteFile(hostRoot.File("maps/arena.dat"), map));
+    ASSERT_TRUE(toolrun::WriteFile(hostRoot.File("game/maps/arena.dat"), map));
 
     const std::vector<std::string> common = {"--headless", "--driver", "gthal", "--no-console", "--splash", "none",
                                              "set playertype TestCrate"};
@@ -87,7 +87,7 @@ TEST(VorunNetworkGame, AClientJoinsTheHostExchangesEventsAndDownloadsAFileIntoIt
     std::vector<std::string> clientArgs = {"--data", clientRoot.Path(), "--port", port, "--seconds", "1",
                                            "log client.log"};
     clientArgs.insert(clientArgs.end(), common.begin(), common.end());
-    clientArgs.insert(clientArgs.end(), {"set playername Joiner", "join 127.0.0.1", "download maps\\arena.dat",
+    clientArgs.insert(clientArgs.end(), {"set playername Joiner", "join 127.0.0.1", "download game\\maps\\arena.dat",
                                           "message \"hello from the client\""});
     toolrun::Options options;
     options.timeoutSeconds = kPatienceMs / 1000;
@@ -106,7 +106,7 @@ TEST(VorunNetworkGame, AClientJoinsTheHostExchangesEventsAndDownloadsAFileIntoIt
     EXPECT_EQ(host.Err(), "");
 
     // The file arrived whole, in the client's cache only.
-    EXPECT_EQ(ReadFile(clientRoot.File("cache/maps/arena.dat")), map) << clientLog;
+    EXPECT_EQ(ReadFile(clientRoot.File("cache/game/maps/arena.dat")), map) << clientLog;
     EXPECT_FALSE(toolrun::Exists(clientRoot.File("maps")));
 
     // Client to host: the player request, the mission request, the
