@@ -126,4 +126,7 @@ private:
     // The host's server transport that reaches this player's peer, by its
     // handle (a record never holds a transport itself).
     int m_transport = 0;
+    // The host granted this peer's player request once: only then may it
+    // activate its player.
+    bool m_admitted = false;
 };

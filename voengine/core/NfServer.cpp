@@ -384,6 +384,16 @@ void NfServer::DestroyPlayer(int id)
     delete player;
 }
 
+void NfServer::ExpireAdmission()
+{
+    if (!m_servedPlayer || m_servedPlayer == m_localPlayer)
+        return;
+    if (pl::PerfCounter() / 1000 - m_servedSince <= m_waits.activation)
+        return;
+    Print("Player %d was admitted but never activated; the next player may join\n", int(m_servedPlayer->GetID()));
+    m_servedPlayer = nullptr;
+}
+
 void NfServer::DestroyPlayers()
 {
     while (m_players)
@@ -567,7 +577,11 @@ void NfServer::HandleDisconnected(const NetMessage& m)
 {
     m_transfers.FailAll();
     Print("Disconnected from server (%s)..\n", MessageText(m).c_str());
-    // The game this peer joined is over.
+    // The game this peer joined is over, its mission and types with it.
+    if (m_main) {
+        m_main->StopServer();
+        return;
+    }
     DestroyPlayers();
     Disconnect();
     if (NfConsole* console = m_main ? m_main->GetConsole() : nullptr)
@@ -759,6 +773,7 @@ void NfServer::ProcessEvent(NfEvent* event)
         NfPlayer* requester = GetPlayerByID(from);
         if (!requester)
             return;
+        ExpireAdmission();
         if (m_servedPlayer && m_servedPlayer != requester) {
             Print("Player Request from player %d (WAIT)\n", from);
             NfEvent wait(0xFF000000u, EVENT_PLAYER_REQ_WAIT);
@@ -773,6 +788,8 @@ void NfServer::ProcessEvent(NfEvent* event)
         if (!requester)
             return;
         m_servedPlayer = requester;
+        m_servedSince = pl::PerfCounter() / 1000;
+        requester->m_admitted = true;
         Print("Player Request from player %d\n", from);
         for (NfPlayer* p = m_players; p; p = p->m_next) {
             if (p == requester)
@@ -819,6 +836,14 @@ void NfServer::ProcessEvent(NfEvent* event)
         if (remote && e->GetValue() != from) {
             PrintError("Player %d may not %s player %d", from, on ? "activate" : "deactivate", e->GetValue());
             return;
+        }
+        if (remote && on) {
+            // Only a player the host let in may take part.
+            NfPlayer* self = GetPlayerByID(from);
+            if (!self || !self->m_admitted) {
+                PrintError("Player %d may not activate before it is admitted", from);
+                return;
+            }
         }
         event->Broadcast(this, true);
         NfPlayer* player = GetPlayerByID(e->GetValue());

@@ -54,6 +54,8 @@ public:
         int64_t transferStall = 15000; // a running transfer: between two messages
         int64_t playerRequest = 5000;  // a player request: for the host's answer
         int64_t admission = 30000;     // a player request: for admission, asking again while told to wait
+        int64_t askAgain = 250;        // a player request told to wait: before asking again
+        int64_t activation = 20000;    // the host: for an admitted player's activation
     };
 
     // Called on every turn of a blocking wait (joining, transfers, requests
@@ -200,6 +202,9 @@ private:
     // for that rule.
     bool FirstRefusal(int player, int rule, char* who, size_t size);
     bool WaitForPlayerId(Net* client, int32_t* id);
+    // The served player that never activated within its time loses its
+    // turn, so that it cannot keep every later joiner out.
+    void ExpireAdmission();
     bool HostOn(int transport);
     void LeaveHost();
     void ClearSlots();
@@ -212,6 +217,7 @@ private:
     NfPlayer* m_players = nullptr;
     NfPlayer* m_localPlayer = nullptr;
     NfPlayer* m_servedPlayer = nullptr;
+    int64_t m_servedSince = 0; // when the served player was granted (ms)
     NetServerInfo m_info;
     std::unique_ptr<IpxServer> m_ipxServer;
     std::unique_ptr<IpxClient> m_ipxClient;

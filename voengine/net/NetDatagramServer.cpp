@@ -19,6 +19,9 @@ bool ServerTakes(uint32_t type)
     return type != NETMSG_ACCEPTED && type != NETMSG_DENIED && type != NETMSG_QUERYREPLY;
 }
 
+// The number of the Accepted, a connection's first reliable message.
+constexpr uint32_t kAcceptedNumber = 1;
+
 // Leftovers of a connection that is already gone; not worth a log line.
 bool Harmless(uint32_t type) { return type == NETMSG_SHUTDOWN || type == NETMSG_VERIFIED || type == NETMSG_PONG; }
 
@@ -173,6 +176,8 @@ void NetDatagramServer::HandleDatagram(const uint8_t* bytes, size_t size, const 
             break;
         case NETMSG_VERIFIED:
             if (c) {
+                if (m.number == kAcceptedNumber)
+                    c->established = true;
                 Lock out(m_outLock);
                 for (auto it = m_out.begin(); it != m_out.end();)
                     it = it->connection == c->id && it->number == m.number ? m_out.erase(it) : std::next(it);
@@ -217,6 +222,10 @@ void NetDatagramServer::HandleReliable(NetConnection* c, const NetDatagramMessag
         SendControl(from, NETMSG_VERIFIED, m.number);
         break;
     }
+    // Its own messages come only once it was accepted, even when the
+    // acknowledgement of the Accepted was lost.
+    if (m.number >= 1)
+        c->established = true;
     // A challenge from a known peer is only acknowledged; its number still
     // has to be passed in order (type 0 does that).
     NetPacket packet(m.type == NETMSG_CHALLENGE ? 0 : m.type, m.number, true, c->id);
@@ -227,11 +236,23 @@ void NetDatagramServer::HandleReliable(NetConnection* c, const NetDatagramMessag
     m_inbox.Push(std::move(packet));
 }
 
+int NetDatagramServer::HalfOpenFrom(const pl::NetAddress& address)
+{
+    int n = 0;
+    for (const NetConnection& c : m_connections)
+        n += !c.established && c.address.SameHost(address);
+    return n;
+}
+
 void NetDatagramServer::Admit(const pl::NetAddress& from, int64_t now)
 {
     if (static_cast<int>(m_connections.size()) >= m_maxConnections) {
         SendControl(from, NETMSG_DENIED, 0);
-        return;
+        return Drop(from, "a Challenge while the server is full (denied)");
+    }
+    if (HalfOpenFrom(from) >= kNetHalfOpenPerHost) {
+        SendControl(from, NETMSG_DENIED, 0);
+        return Drop(from, "a Challenge from a machine with too many joins under way (denied)");
     }
     m_connections.emplace_front();
     NetConnection& c = m_connections.front();
@@ -254,6 +275,7 @@ void NetDatagramServer::Admit(const pl::NetAddress& from, int64_t now)
         Lock inbox(m_inboxLock);
         m_inbox.Push(std::move(connect));
     }
+    assert(c.nextOut == kAcceptedNumber);
     NetPacket accepted(NETMSG_ACCEPTED, c.nextOut++, true, c.id);
     accepted.sent = now;
     SendReliable(from, accepted);

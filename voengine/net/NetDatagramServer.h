@@ -59,6 +59,8 @@ private:
     NetConnection* FindById(int32_t id);
     void HandleReliable(NetConnection* c, const NetDatagramMessage& m, const pl::NetAddress& from, int64_t now);
     void Admit(const pl::NetAddress& from, int64_t now);
+    // Connections of that machine that have not answered their Accepted.
+    int HalfOpenFrom(const pl::NetAddress& address);
     void Remove(NetConnection* c, const char* reason);
     // False when the incoming queue is full.
     bool QueueData(NetConnection& c, const NetDatagramMessage& m);

@@ -45,6 +45,10 @@ constexpr int64_t kNetUdpConnectMs = 10000;
 // only this far ahead; later ones are dropped unacknowledged, so the sender
 // brings them again once the gap has closed.
 constexpr uint32_t kNetReceiveWindow = 256;
+// Connections from one machine that have not yet answered their Accepted;
+// a further Challenge from it is denied, so that one sender cannot take
+// every connection of a server.
+constexpr int kNetHalfOpenPerHost = 8;
 // Most messages waiting in one incoming queue; unreliable ones beyond it are
 // dropped (reliable ones are bounded by the window).
 constexpr uint32_t kNetInboxLimit = 65536;

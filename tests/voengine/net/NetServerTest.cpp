@@ -97,17 +97,18 @@ TYPED_TEST(NetServerTest, DeniesTheClientBeyondTheMaximumUntilOneLeaves)
             server.SetMaxConnections(c.maximum);
         ASSERT_TRUE(server.Open(0));
         const pl::NetAddress at = TypeParam::At(server.GetPort());
-        // Challenges in small batches, so that none overflows the server's
-        // socket.
+        // Challenges in batches as large as one machine may have under way,
+        // each Accepted answered before the next batch.
         std::vector<RawPeer> peers;
-        for (int i = 0; i < 256; i += 32) {
-            for (int k = i; k < i + 32; ++k) {
+        for (int i = 0; i < 256; i += kNetHalfOpenPerHost) {
+            for (int k = i; k < i + kNetHalfOpenPerHost; ++k) {
                 peers.push_back(this->Peer());
                 peers.back().Send(at, NETMSG_CHALLENGE, 0, 1);
             }
-            for (int k = i; k < i + 32; ++k) {
+            for (int k = i; k < i + kNetHalfOpenPerHost; ++k) {
                 Datagram d;
                 ASSERT_TRUE(peers[k].ReceiveType(NETMSG_ACCEPTED, &d)) << k;
+                peers[k].Send(at, NETMSG_VERIFIED, d.number, 0);
             }
         }
         peers.push_back(this->Peer());
@@ -124,6 +125,35 @@ TYPED_TEST(NetServerTest, DeniesTheClientBeyondTheMaximumUntilOneLeaves)
         ASSERT_TRUE(peers[256].ReceiveType(NETMSG_ACCEPTED, &answer));
         EXPECT_EQ(server.GetConnectionCount(), 256);
     }
+}
+
+TYPED_TEST(NetServerTest, OneMachineHasOnlySoManyJoinsUnderWay)
+{
+    const pl::NetAddress at = this->At();
+    std::vector<RawPeer> peers;
+    for (int k = 0; k < kNetHalfOpenPerHost + 2; ++k) {
+        peers.push_back(this->Peer());
+        peers.back().Send(at, NETMSG_CHALLENGE, 0, 1);
+        Datagram d;
+        const bool admitted = k < kNetHalfOpenPerHost;
+        ASSERT_TRUE(peers.back().ReceiveType(admitted ? NETMSG_ACCEPTED : NETMSG_DENIED, &d)) << k;
+    }
+    EXPECT_EQ(this->server.GetConnectionCount(), kNetHalfOpenPerHost);
+
+    // One answers its Accepted: it is joined, and a place is free again.
+    peers[0].Send(at, NETMSG_VERIFIED, 1, 0);
+    peers.push_back(this->Peer());
+    peers.back().Send(at, NETMSG_CHALLENGE, 0, 1);
+    Datagram d;
+    ASSERT_TRUE(peers.back().ReceiveType(NETMSG_ACCEPTED, &d));
+    EXPECT_EQ(this->server.GetConnectionCount(), kNetHalfOpenPerHost + 1);
+    // Said once in the log (the clock stands still, so the drop log does
+    // not repeat itself).
+    this->server.Close();
+    int said = 0;
+    for (const std::string& line : this->log.Lines())
+        said += line.find("too many joins under way") != std::string::npos;
+    EXPECT_EQ(said, 1);
 }
 
 TYPED_TEST(NetServerTest, PingsEveryConnectionEveryFiveSeconds)
