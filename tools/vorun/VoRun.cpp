@@ -6,6 +6,7 @@
 // number of frames or seconds with a screenshot of the last one and a
 // recording of the sound. Network games are hosted and joined at a port of
 // the command line's choice; a hosted game's port is printed.
+#include "GameStart.h"
 #include "IntroMovie.h"
 #include "PictureView.h"
 #include "Runner.h"
@@ -351,8 +352,15 @@ int main(int argc, char** argv)
         }
         main.ShowMouseCursor();
         main.SetMousePos(float(o.width) * 0.5f, float(o.height) * 0.5f);
-        for (const std::string& line : o.lines)
+        for (const std::string& line : o.lines) {
             console->Execute("%s", line.c_str());
+            std::string why;
+            if (!vorun::GameStarted(line, main, &why)) {
+                std::fprintf(stderr, "vorun: %s\n", why.c_str());
+                main.Close();
+                return 1;
+            }
+        }
         // After the lines: a new screen mode takes the console up.
         if (o.console)
             console->Activate(0.5f);

@@ -185,8 +185,10 @@ bool NfServer::HostOn(int transport)
         if (!opened)
             m_udpServer.reset();
     }
-    if (!opened)
+    if (!opened) {
+        PrintError("%s Server: port %d cannot be opened (another program may hold it); no game there", name, m_port);
         return false;
+    }
     static_cast<NetServer*>(GetNet(transport))->SetServerInfo(&m_info);
     Print("\002%s\007 Server started.\n", name);
     return true;
@@ -216,6 +218,7 @@ bool NfServer::Connect(const char* name, bool host)
     else if (m_udpClient && m_udpClient->Connect(address, m_port))
         client = m_udpClient.get();
     if (!client) {
+        Print("Failed - no game answered at '%s' port %d.\n", address, m_port);
         Disconnect();
         return false;
     }
@@ -290,6 +293,18 @@ void NfServer::Disconnect()
     m_hosting = true;
     for (uint32_t& reported : m_refusalsReported)
         reported = 0;
+}
+
+bool NfServer::IsFull() const
+{
+    NfConsole* console = m_main ? m_main->GetConsole() : nullptr;
+    if (!console || !console->GetVariable("maxplayers"))
+        return false;
+    const int most = console->GetValueVariable("maxplayers");
+    if (most <= 0 || m_info.players < most)
+        return false;
+    Print("The game is full (%d of %d players): a joiner gets no player id\n", int(m_info.players), most);
+    return true;
 }
 
 int NfServer::AllocPlayer()
@@ -542,6 +557,8 @@ void NfServer::HandleConnect(const Link& link, const NetMessage& m)
     NfPlayer* known = GetPlayerByLink(link);
     if (known)
         id = int32_t(known->GetID());
+    else if (IsFull())
+        id = -1;
     else
         id = m_hosting && m_connected ? AllocPlayer() : -1;
     uint8_t reply[4];

@@ -170,6 +170,9 @@ protected:
     friend class NfPlayer;
     friend class NfTransferList;
 
+    // The game has as many players as maxplayers allows (says so); a
+    // maxplayers of 0 or less, or none, sets no limit.
+    bool IsFull() const;
     // First free id (taken), or -1 when all are taken.
     int AllocPlayer();
     void ReservePlayer(int id);
