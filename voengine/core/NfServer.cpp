@@ -508,6 +508,7 @@ void NfServer::PollRemote()
                 return;
         }
     }
+    m_transfers.CloseStalled();
 }
 
 bool NfServer::HandleMessage(int transport, NetMessage& m)

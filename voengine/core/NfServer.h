@@ -47,12 +47,15 @@ public:
         bool operator==(const Link& o) const { return transport == o.transport && connection == o.connection; }
     };
 
-    // How long the blocking waits last, in milliseconds.
+    // How long the blocking waits last, in milliseconds. A wait for an
+    // answer spans a round trip that a lossy link may need many resends (one
+    // a second) for: at half the datagrams lost a round trip succeeds only a
+    // quarter of the time, so the waits allow twenty tries.
     struct Waits {
-        int64_t playerId = 10000;      // joining: for the host's PlayerID
-        int64_t transferAnswer = 5000; // a transfer's request: for the answer
-        int64_t transferStall = 15000; // a running transfer: between two messages
-        int64_t playerRequest = 5000;  // a player request: for the host's answer
+        int64_t playerId = 20000;       // joining: for the host's PlayerID
+        int64_t transferAnswer = 20000; // a transfer's request: for the answer
+        int64_t transferStall = 20000;  // a running transfer: between two messages
+        int64_t playerRequest = 20000;  // a player request: for the host's answer
         int64_t admission = 30000;     // a player request: for admission, asking again while told to wait
         int64_t askAgain = 250;        // a player request told to wait: before asking again
         int64_t activation = 20000;    // the host: for an admitted player's activation

@@ -135,6 +135,24 @@ void NfTransferList::DropConnection(int transport, int32_t connection)
     }
 }
 
+void NfTransferList::CloseStalled()
+{
+    const int64_t limit = m_server->GetWaits().transferStall;
+    const int64_t now = Now();
+    for (NfTransfer* t = m_first; t;) {
+        NfTransfer* next = t->m_next;
+        // A peer's transfer that stopped moving keeps a file open here for
+        // nothing; the calls of this peer watch their own.
+        if (!t->m_ownedByCall && t->m_state < NfTransfer::kFinished && now - t->m_lastHeard > limit) {
+            m_server->Print("File transfer: %s for connection %d made no progress; closed\n", t->GetName(),
+                            int(t->m_connection));
+            Fail(t);
+            delete t;
+        }
+        t = next;
+    }
+}
+
 void NfTransferList::Sweep()
 {
     for (NfTransfer* t = m_first; t;) {

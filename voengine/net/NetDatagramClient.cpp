@@ -148,6 +148,7 @@ int64_t NetDatagramClient::BeginSession(const pl::NetAddress& server)
     }
     m_nextOut = 0;
     m_pack.used = 0;
+    m_keptAlive = start;
     NetMessage challenge;
     challenge.type = NETMSG_CHALLENGE;
     PutMessage(&challenge, true);
@@ -219,7 +220,6 @@ void NetDatagramClient::HandleDatagram(const uint8_t* bytes, size_t size, const 
             describes = true;
         }
     }
-    // The name service may take its time: ask it before taking a lock.
     char sender[NetServerInfo::kTextSize] = {};
     if (describes)
         SenderText(from, sender);
@@ -314,9 +314,9 @@ void NetDatagramClient::HandleDatagram(const uint8_t* bytes, size_t size, const 
 
 void NetDatagramClient::SenderText(const pl::NetAddress& from, char out[32])
 {
-    std::string text;
-    if (from.family != pl::NetAddress::Family::Ipv4 || !m_names->NameOf(from.host, &text) || text.empty())
-        text = NetAddressText(from);
+    // The address, never a reverse name: a lookup can take seconds, and
+    // anyone can send replies to keep this thread waiting on them.
+    const std::string text = NetAddressText(from);
     const size_t n = std::min(text.size(), static_cast<size_t>(NetServerInfo::kTextSize - 1));
     memcpy(out, text.data(), n);
     out[n] = 0;
@@ -367,12 +367,25 @@ int64_t NetDatagramClient::NextResend()
     return next;
 }
 
+void NetDatagramClient::KeepAlive()
+{
+    // The server's pings and our pongs can both be lost; our own ping every
+    // interval lets either side hear the other when a lossy link drops many.
+    const int64_t now = m_clock->Now();
+    if (now - m_keptAlive < kNetPingMs)
+        return;
+    m_keptAlive = now;
+    SendControl(m_server, NETMSG_PING, 0);
+}
+
 bool NetDatagramClient::GetMessage(NetMessage* message)
 {
     if (m_connected) {
         CheckTimeout();
-        if (m_connected)
+        if (m_connected) {
             Resend();
+            KeepAlive();
+        }
     }
     NetPacket packet;
     {

@@ -33,11 +33,13 @@ constexpr uint32_t kNetMaxPayload = kNetBufferSize - kNetHeaderSize;
 
 // Times in milliseconds: a reliable message is sent again while more than
 // kNetResendMs passed since its last send; a peer silent for more than
-// kNetTimeoutMs is dropped; the server pings every kNetPingMs; a client waits
-// this long for its Accepted.
+// kNetTimeoutMs is dropped; the server pings each connection and a client
+// its server every kNetPingMs (ten chances within a time-out, so that an idle
+// peer behind a link that loses a third of all datagrams stays); a client
+// waits this long for its Accepted.
 constexpr int64_t kNetResendMs = 1000;
 constexpr int64_t kNetTimeoutMs = 10000;
-constexpr int64_t kNetPingMs = 5000;
+constexpr int64_t kNetPingMs = 1000;
 constexpr int64_t kNetIpxConnectMs = 5000;
 constexpr int64_t kNetUdpConnectMs = 10000;
 

@@ -267,6 +267,32 @@ TEST_F(VoFileTransfer, TheHostSendsASlowFileOneChunkPerRequest)
     EXPECT_EQ(chunks, (std::vector<size_t>{800, 800}));
 }
 
+TEST_F(VoFileTransfer, TheHostClosesASlowTransferThatStopsMoving)
+{
+    ASSERT_TRUE(GivePackage(hostMain.get(), "host", {{"game\\data\\big.bin", Pattern(4000, 2)}}));
+    NfServer::Waits waits;
+    waits.transferStall = 300;
+    host->SetWaits(waits);
+    RawClient raw;
+    ASSERT_TRUE(raw.Join(port));
+    ASSERT_TRUE(raw.Send(NFTRANSFER_DOWNLOAD, RequestBytes(0, 77, false, "game\\data\\big.bin")));
+    Received r;
+    ASSERT_TRUE(raw.Next(this, &r));
+    nftransfer::Answer answer;
+    ASSERT_TRUE(answer.Read(r.bytes.data(), r.bytes.size()));
+    ASSERT_TRUE(raw.Send(NFTRANSFER_NEXT, HandleBytes(answer.ownHandle)));
+    ASSERT_TRUE(raw.Next(this, &r));
+    ASSERT_EQ(r.type, uint32_t(NFTRANSFER_HOST_DATA));
+    ASSERT_NE(host->GetTransfers().GetFirst(), nullptr);
+    // The peer stays joined but asks for nothing more.
+    EXPECT_TRUE(coretest::PollUntil([&] { Poll(); }, [&] { return host->GetTransfers().GetFirst() == nullptr; },
+                                    netgame::kPatienceMs));
+    EXPECT_TRUE(Shows(host, "File transfer: game\\data\\big.bin for connection"));
+    // What it asks for afterwards names no transfer.
+    ASSERT_TRUE(raw.Send(NFTRANSFER_NEXT, HandleBytes(answer.ownHandle)));
+    EXPECT_FALSE(raw.Next(this, &r, 300));
+}
+
 TEST_F(VoFileTransfer, AFastDownloadStreamsEveryChunkAtOnce)
 {
     const std::string data = Pattern(5000, 3);

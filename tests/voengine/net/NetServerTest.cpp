@@ -156,7 +156,7 @@ TYPED_TEST(NetServerTest, OneMachineHasOnlySoManyJoinsUnderWay)
     EXPECT_EQ(said, 1);
 }
 
-TYPED_TEST(NetServerTest, PingsEveryConnectionEveryFiveSeconds)
+TYPED_TEST(NetServerTest, PingsEveryConnectionEachPingInterval)
 {
     RawPeer peer = this->Peer();
     this->JoinPeer(peer);
