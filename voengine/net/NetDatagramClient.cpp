@@ -270,6 +270,7 @@ void NetDatagramClient::HandleDatagram(const uint8_t* bytes, size_t size, const 
                 Lock out(m_outLock);
                 for (auto it = m_out.begin(); it != m_out.end();)
                     it = it->number == m.number ? m_out.erase(it) : std::next(it);
+                SendHeld();
             }
             break;
         case NETMSG_PING:
@@ -346,12 +347,28 @@ void NetDatagramClient::CheckTimeout()
     DisconnectLocked();
 }
 
+void NetDatagramClient::SendHeld()
+{
+    // The queue is in the order of the numbers: its head is the oldest
+    // message not acknowledged.
+    const int64_t now = m_clock->Now();
+    for (NetPacket& packet : m_out) {
+        if (packet.number - m_out.front().number >= kNetSendWindow)
+            break;
+        if (packet.held) {
+            packet.held = false;
+            packet.sent = now;
+            SendReliable(packet);
+        }
+    }
+}
+
 void NetDatagramClient::Resend()
 {
     const int64_t now = m_clock->Now();
     Lock out(m_outLock);
     for (NetPacket& packet : m_out) {
-        if (now - packet.sent > kNetResendMs) {
+        if (!packet.held && now - packet.sent > kNetResendMs) {
             SendReliable(packet);
             packet.sent = now;
         }
@@ -363,7 +380,8 @@ int64_t NetDatagramClient::NextResend()
     Lock out(m_outLock);
     int64_t next = LLONG_MAX;
     for (const NetPacket& packet : m_out)
-        next = std::min(next, packet.sent + kNetResendMs + 1);
+        if (!packet.held)
+            next = std::min(next, packet.sent + kNetResendMs + 1);
     return next;
 }
 
@@ -415,8 +433,10 @@ bool NetDatagramClient::PutMessage(NetMessage* message, bool reliable)
         packet.sent = m_clock->Now();
         {
             Lock out(m_outLock);
+            packet.held = !m_out.empty() && packet.number - m_out.front().number >= kNetSendWindow;
             m_out.push_back(std::move(packet));
-            SendReliable(m_out.back());
+            if (!m_out.back().held)
+                SendReliable(m_out.back());
         }
         m_datagramsSent += 1;
         m_bytesSent += length;

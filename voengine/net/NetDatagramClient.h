@@ -82,6 +82,9 @@ private:
     void CheckTimeout();
     void KeepAlive();
     void Resend();
+    // Under the reliable-out lock: sends the held messages the send window
+    // now lets go.
+    void SendHeld();
     int64_t NextResend();
     void SenderText(const pl::NetAddress& from, char out[32]);
     void SendControl(const pl::NetAddress& to, uint32_t type, uint32_t number);

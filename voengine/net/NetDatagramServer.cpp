@@ -181,6 +181,7 @@ void NetDatagramServer::HandleDatagram(const uint8_t* bytes, size_t size, const 
                 Lock out(m_outLock);
                 for (auto it = m_out.begin(); it != m_out.end();)
                     it = it->connection == c->id && it->number == m.number ? m_out.erase(it) : std::next(it);
+                SendHeld(*c, now);
             }
             break;
         case NETMSG_PING:
@@ -380,6 +381,37 @@ void NetDatagramServer::Cleanup()
     }
 }
 
+bool NetDatagramServer::InWindow(int32_t connection, uint32_t number) const
+{
+    // The queue keeps each connection's messages in the order of their
+    // numbers: its first one is the oldest not acknowledged.
+    for (const NetPacket& p : m_out)
+        if (p.connection == connection)
+            return number - p.number < kNetSendWindow;
+    return true;
+}
+
+void NetDatagramServer::SendHeld(const NetConnection& c, int64_t now)
+{
+    uint32_t oldest = 0;
+    bool any = false;
+    for (NetPacket& p : m_out) {
+        if (p.connection != c.id)
+            continue;
+        if (!any) {
+            oldest = p.number;
+            any = true;
+        }
+        if (p.number - oldest >= kNetSendWindow)
+            break;
+        if (p.held) {
+            p.held = false;
+            p.sent = now;
+            SendReliable(c.address, p);
+        }
+    }
+}
+
 void NetDatagramServer::Resend()
 {
     const int64_t now = m_clock->Now();
@@ -391,7 +423,7 @@ void NetDatagramServer::Resend()
             it = m_out.erase(it);
             continue;
         }
-        if (now - it->sent > kNetResendMs) {
+        if (!it->held && now - it->sent > kNetResendMs) {
             SendReliable(c->address, *it);
             it->sent = now;
         }
@@ -435,8 +467,10 @@ bool NetDatagramServer::PutMessage(NetMessage* message, bool reliable)
         packet.sent = m_clock->Now();
         {
             Lock out(m_outLock);
+            packet.held = !InWindow(c->id, packet.number);
             m_out.push_back(std::move(packet));
-            SendReliable(c->address, m_out.back());
+            if (!m_out.back().held)
+                SendReliable(c->address, m_out.back());
         }
         m_datagramsSent += 1;
         m_bytesSent += length;

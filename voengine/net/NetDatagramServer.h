@@ -70,6 +70,10 @@ private:
 
     void Cleanup();
     void Resend();
+    // Under the reliable-out lock: whether a new message to that connection
+    // may go on the wire now; SendHeld sends the held ones that may.
+    bool InWindow(int32_t connection, uint32_t number) const;
+    void SendHeld(const NetConnection& c, int64_t now);
     void SendControl(const pl::NetAddress& to, uint32_t type, uint32_t number);
     void SendReliable(const pl::NetAddress& to, const NetPacket& packet);
     // Counts a refused datagram and (when log) says why.

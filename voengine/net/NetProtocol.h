@@ -51,6 +51,11 @@ constexpr uint32_t kNetReceiveWindow = 256;
 // a further Challenge from it is denied, so that one sender cannot take
 // every connection of a server.
 constexpr int kNetHalfOpenPerHost = 8;
+// Reliable messages a sender has on the wire to one peer beyond the oldest
+// one not yet acknowledged; later ones wait in the reliable-out queue and
+// leave as acknowledgements come. Half the receive window, so a stream never
+// runs into the receiver's limit even while its game thread lags.
+constexpr uint32_t kNetSendWindow = kNetReceiveWindow / 2;
 // Most messages waiting in one incoming queue; unreliable ones beyond it are
 // dropped (reliable ones are bounded by the window).
 constexpr uint32_t kNetInboxLimit = 65536;

@@ -280,6 +280,44 @@ TYPED_TEST(NetServerTest, AcknowledgementFromOneClientLeavesAnothersMessageWaiti
     EXPECT_EQ(CountType(got, NETMSG_SERVERDATA), 0);
 }
 
+TYPED_TEST(NetServerTest, KeepsOnlyASendWindowOfReliableMessagesOnTheWire)
+{
+    RawPeer peer = this->Peer();
+    const int32_t id = this->JoinPeer(peer);
+    const int count = int(kNetSendWindow) + 20;
+    for (int i = 0; i < count; ++i) {
+        NetMessage m;
+        m.type = NETMSG_SERVERDATA;
+        m.connection = id;
+        m.data = reinterpret_cast<uint8_t*>(const_cast<char*>("chunk"));
+        m.length = 5;
+        ASSERT_TRUE(this->server.PutMessage(&m, true));
+    }
+    // The Accepted was number 1: the window runs from 2.
+    std::vector<Datagram> got;
+    ASSERT_TRUE(peer.Sync(this->At(), &got));
+    ASSERT_EQ(CountType(got, NETMSG_SERVERDATA), int(kNetSendWindow));
+    uint32_t last = 0;
+    for (const Datagram& d : got)
+        last = d.type == NETMSG_SERVERDATA ? d.number : last;
+    EXPECT_EQ(last, kNetSendWindow + 1);
+    // Resending waits for the ones on the wire only.
+    this->clock.Advance(kNetResendMs + 1);
+    this->Drain();
+    ASSERT_TRUE(peer.Sync(this->At(), &got));
+    EXPECT_EQ(CountType(got, NETMSG_SERVERDATA), int(kNetSendWindow));
+
+    // Each acknowledgement of the oldest lets the next one go at once.
+    peer.Send(this->At(), NETMSG_VERIFIED, 2, 0);
+    Datagram next;
+    ASSERT_TRUE(peer.ReceiveType(NETMSG_SERVERDATA, &next));
+    EXPECT_EQ(next.number, kNetSendWindow + 2);
+    // One acknowledged out of order moves nothing.
+    peer.Send(this->At(), NETMSG_VERIFIED, 5, 0);
+    ASSERT_TRUE(peer.Sync(this->At(), &got));
+    EXPECT_EQ(CountType(got, NETMSG_SERVERDATA), 0);
+}
+
 TYPED_TEST(NetServerTest, ResendsAReliableMessageEverySecondUntilAcknowledged)
 {
     RawPeer peer = this->Peer();
