@@ -1,4 +1,5 @@
 #pragma once
+#include "voengine/core/NfChatLine.h"
 #include "ek/scene/EkOrientation.h"
 #include "voengine/core/NfUIDHeap.h"
 
@@ -129,4 +130,6 @@ private:
     // The host granted this peer's player request once: only then may it
     // activate its player.
     bool m_admitted = false;
+    // The chat lines the host takes from this peer now.
+    NfChatLine::Allowance m_chat;
 };

@@ -3,6 +3,7 @@
 #include "platform/sys/ByteOrder.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Guid.h"
+#include "voengine/core/NfChatLine.h"
 #include "voengine/core/NfConsole.h"
 #include "voengine/core/NfDatabase.h"
 #include "voengine/core/NfEventBoolean.h"
@@ -34,6 +35,8 @@ enum Command : unsigned { kShowEvents = 1 };
 constexpr int kMissionHeap = 254;
 // Refusals that are no rule of the gate: a record that is not an event.
 constexpr int kMalformed = 31;
+// Chat lines beyond a peer's allowance.
+constexpr int kChatFlood = 30;
 
 // A text a transport delivered: at most its length, up to its first NUL.
 std::string MessageText(const NetMessage& m)
@@ -663,6 +666,17 @@ void NfServer::HandleClientData(const Link& link, const NetMessage& m)
     if (rule != NfEventGate::kAccept) {
         ReportRefusal(id, rule, event);
         return;
+    }
+    if (NfChatLine::Is(event)) {
+        if (!player->m_chat.Take(pl::PerfCounter() / 1000)) {
+            char who[32];
+            if (FirstRefusal(id, kChatFlood, who, sizeof who))
+                PrintError("Dropped from %s: more than %d chat lines in %d s; more of the kind are dropped silently",
+                           who, NfChatLine::kBurst, int(NfChatLine::kWindowMs / 1000));
+            return;
+        }
+        // The line speaks for its sender, whatever name it wrote.
+        NfChatLine::Rename(&event, player->GetName());
     }
     event.Save(m_main);
     event.Process(m_main);

@@ -5,6 +5,7 @@
 #include "CoreTestKit.h"
 #include "platform/ScratchDir.h"
 #include "platform/sys/Clock.h"
+#include "voengine/core/NfChatLine.h"
 #include "voengine/core/NfConsole.h"
 #include "voengine/core/NfDatabase.h"
 #include "voengine/core/NfEventRecordReader.h"
@@ -398,6 +399,37 @@ TEST_F(VoGameSession, UnreliableMessagesLeaveWithEveryFrame)
         },
         kPatienceMs);
     EXPECT_TRUE(arrived);
+}
+
+TEST_F(VoGameSession, ChatLinesCarryTheSendersNameAndAFloodIsCut)
+{
+    const int port = Host();
+    host->GetConsole()->Execute("mode versus");
+    TestMain* client = AddClient(port);
+    client->GetConsole()->Execute("set playername Biggles");
+    client->GetConsole()->Execute("join 127.0.0.1");
+    ASSERT_TRUE(client->IsPlayerGranted());
+    ASSERT_TRUE(Until([&] { return client->GetCurrentMission() != nullptr; }));
+    ASSERT_TRUE(Until([&] {
+        NfPlayer* seen = host->GetServer()->GetPlayerByID(2);
+        return seen && std::string(seen->GetName()) == "Biggles";
+    }));
+
+    // A line that claims another sender shows the real one.
+    NfEventString forged(0xFE000000u, EVENT_MESSAGE);
+    forged.SetString("Hoster : give me your guns");
+    forged.SendToServer(client->GetServer(), true);
+    ASSERT_TRUE(Until([&] { return ConsoleShows(host->GetConsole(), "Biggles : give me your guns"); }));
+    EXPECT_FALSE(ConsoleShows(host->GetConsole(), "Hoster : give me your guns"));
+
+    // The allowance of a window, the first line beyond it refused.
+    for (int i = 0; i < NfChatLine::kBurst + 3; ++i)
+        client->GetConsole()->Execute("message \"line %d\"", i);
+    ASSERT_TRUE(Until([&] { return ConsoleShows(host->GetConsole(), "more than 5 chat lines"); }));
+    // The forged line took one of the window's lines.
+    EXPECT_TRUE(ConsoleShows(host->GetConsole(), "Biggles : line " + std::to_string(NfChatLine::kBurst - 2)));
+    EXPECT_FALSE(ConsoleShows(host->GetConsole(), "Biggles : line " + std::to_string(NfChatLine::kBurst - 1)));
+    EXPECT_EQ(Count(host.get(), "chat lines in"), 1);
 }
 
 TEST_F(VoGameSession, ARemoteMissionSetWithABadNameStartsNothing)
