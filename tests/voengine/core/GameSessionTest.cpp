@@ -13,6 +13,7 @@
 #include "voengine/core/NfMissionInfo.h"
 #include "voengine/core/NfPlayer.h"
 #include "voengine/core/NfType.h"
+#include "voengine/gui/VoWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -430,6 +431,31 @@ TEST_F(VoGameSession, ChatLinesCarryTheSendersNameAndAFloodIsCut)
     EXPECT_TRUE(ConsoleShows(host->GetConsole(), "Biggles : line " + std::to_string(NfChatLine::kBurst - 2)));
     EXPECT_FALSE(ConsoleShows(host->GetConsole(), "Biggles : line " + std::to_string(NfChatLine::kBurst - 1)));
     EXPECT_EQ(Count(host.get(), "chat lines in"), 1);
+}
+
+TEST_F(VoGameSession, AClientsSyncShowsItsProgressInAMessageBox)
+{
+    const int port = Host();
+    ASSERT_NE(port, 0);
+    host->GetConsole()->Execute("mode versus");
+    TestMain* client = AddClient(port);
+    ASSERT_TRUE(ScratchDir::Write("sync.loc", "92 \"Oops\"\n270 \"Syncing\"\n271 \"Patience\"\n272 \"Sync\"\n"
+                                              "273 \"Type\"\n"));
+    ASSERT_TRUE(client->GetZone().Load("sync.loc"));
+    std::vector<std::string> captions;
+    idleHook = [&] {
+        VoWindow* shown = client->GetActiveWindow();
+        if (shown && shown->GetCaption() && (captions.empty() || captions.back() != shown->GetCaption()))
+            captions.push_back(shown->GetCaption());
+    };
+    client->JoinServer("127.0.0.1");
+    idleHook = nullptr;
+    EXPECT_TRUE(client->IsPlayerGranted());
+    // Shown while the host was asked, gone once every type had its id.
+    ASSERT_FALSE(captions.empty());
+    EXPECT_EQ(captions.front(), "Sync");
+    VoWindow* left = client->GetActiveWindow();
+    EXPECT_TRUE(!left || !left->GetCaption() || std::string(left->GetCaption()) != "Sync");
 }
 
 TEST_F(VoGameSession, ARemoteMissionSetWithABadNameStartsNothing)
