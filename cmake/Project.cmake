@@ -27,12 +27,18 @@ function(vo_sources var)
   set(${var} ${all} PARENT_SCOPE)
 endfunction()
 
-# vo_test_dir(<name> LIBS <libs...>): one test program of every .cpp in the
-# current folder, each GoogleTest case registered with CTest by name.
-# Tests find their fixtures through VO_TEST_SOURCE_DIR.
+# vo_test_dir(<name> [SUBDIRS <dirs...>] LIBS <libs...>): one test program of
+# every .cpp in the current folder and in the listed subfolders (the tests of
+# a source folder's families), each GoogleTest case registered with CTest by
+# name. Tests find their fixtures through VO_TEST_SOURCE_DIR, the folder of
+# the CMakeLists.txt.
 function(vo_test_dir name)
-  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SUBDIRS;LIBS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(sub ${T_SUBDIRS})
+    file(GLOB sub_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp)
+    list(APPEND srcs ${sub_srcs})
+  endforeach()
   if(NOT srcs)
     return()
   endif()

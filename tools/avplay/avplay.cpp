@@ -7,12 +7,12 @@
 #include "platform/sys/Clock.h"
 #include "platform/sys/Module.h"
 #include "platform/video/Window.h"
-#include "voengine/core/FullscreenVideoDx.h"
-#include "voengine/core/Nf2DSoundDevice.h"
-#include "voengine/core/Nf3DSoundDevice.h"
-#include "voengine/core/NfSample.h"
-#include "voengine/core/NfSampleBank.h"
-#include "voengine/core/NfSound.h"
+#include "voengine/core/video/FullscreenVideoDx.h"
+#include "voengine/core/sound/Nf2DSoundDevice.h"
+#include "voengine/core/sound/Nf3DSoundDevice.h"
+#include "voengine/core/sound/NfSample.h"
+#include "voengine/core/sound/NfSampleBank.h"
+#include "voengine/core/sound/NfSound.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the chunk file reader. A file either loads whole
 // (and writes back byte for byte) or fails and leaves no chunks.
 #include "FrameworkFuzzKit.h"
-#include "voengine/core/VoChunk.h"
-#include "voengine/core/VoChunkContainer.h"
+#include "voengine/core/files/VoChunk.h"
+#include "voengine/core/files/VoChunkContainer.h"
 
 #include <cstring>
 

@@ -4,12 +4,12 @@
 // a sanitizer report, an accepted record that differs from its bytes in
 // more than cut texts) is a finding.
 #include "FrameworkFuzzKit.h"
-#include "voengine/core/NfDatabase.h"
-#include "voengine/core/NfEngine.h"
-#include "voengine/core/NfEventRecordReader.h"
-#include "voengine/core/NfEvents.h"
-#include "voengine/core/NfMain.h"
-#include "voengine/core/NfServer.h"
+#include "voengine/core/types/NfDatabase.h"
+#include "voengine/core/root/NfEngine.h"
+#include "voengine/core/event/NfEventRecordReader.h"
+#include "voengine/core/event/NfEvents.h"
+#include "voengine/core/root/NfMain.h"
+#include "voengine/core/session/NfServer.h"
 
 #include <cstring>
 

@@ -24,7 +24,7 @@ gti_fuzz            65536  tests/ek/render/fuzz/gti         seed_readers
 font_fuzz           65536  tests/ek/render/fuzz/font        seed_readers
 module_image_fuzz   32768  tests/platform/fuzz/module_image seed_modules
 avi_fuzz            65536  tests/platform/movie/fuzz        seed_movies
-wav_fuzz            65536  tests/voengine/sound/fuzz        seed_sounds
+wav_fuzz            65536  tests/voengine/core/sound/fuzz  seed_sounds
 script_fuzz          8192  tests/voengine/mission/fuzz      -
 event_fuzz           4096  tests/voengine/core/fuzz/event   -
 chunk_fuzz           4096  tests/voengine/core/fuzz/chunk   -

@@ -1,7 +1,7 @@
 #include "GuiDemo.h"
 
-#include "voengine/core/NfConsole.h"
-#include "voengine/core/NfMain.h"
+#include "voengine/core/console/NfConsole.h"
+#include "voengine/core/root/NfMain.h"
 #include "voengine/gui/GadCheckbox.h"
 #include "voengine/gui/GadCounter.h"
 #include "voengine/gui/GadFileEntry.h"

@@ -2,7 +2,7 @@
 // The console command "gui_demo": opens a dialog holding every kind of
 // gadget of the GUI toolkit, usable with mouse and keyboard; its status
 // line tells what each gadget last reported.
-#include "voengine/core/NfConsoleCallback.h"
+#include "voengine/core/console/NfConsoleCallback.h"
 #include "voengine/gui/GadButtonGroup.h"
 #include "voengine/gui/VoWindow.h"
 #include "voengine/gui/VoWindowEvent.h"

@@ -3,10 +3,10 @@
 #include "Runner.h"
 
 #include "platform/video/Window.h"
-#include "voengine/core/FullscreenVideoDx.h"
-#include "voengine/core/NfConsole.h"
-#include "voengine/core/NfMain.h"
-#include "voengine/core/NfSoundDevice.h"
+#include "voengine/core/video/FullscreenVideoDx.h"
+#include "voengine/core/console/NfConsole.h"
+#include "voengine/core/root/NfMain.h"
+#include "voengine/core/sound/NfSoundDevice.h"
 
 namespace vorun {
 namespace {

@@ -3,7 +3,7 @@
 #include "ek/render/GtScreen.h"
 #include "ek/render/GtTexture.h"
 #include "ek/render/GtTextureGroup.h"
-#include "voengine/core/NfProgress.h"
+#include "voengine/core/root/NfProgress.h"
 
 #include <cstdio>
 

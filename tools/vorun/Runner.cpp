@@ -7,12 +7,12 @@
 #include "platform/sys/Clock.h"
 #include "platform/sys/QuitSignal.h"
 #include "platform/video/Window.h"
-#include "voengine/core/InputEvent.h"
-#include "voengine/core/NfConsole.h"
-#include "voengine/core/NfEvent.h"
-#include "voengine/core/NfMain.h"
-#include "voengine/core/NfSoundDevice.h"
-#include "voengine/core/VoCheat.h"
+#include "voengine/core/root/InputEvent.h"
+#include "voengine/core/console/NfConsole.h"
+#include "voengine/core/event/NfEvent.h"
+#include "voengine/core/root/NfMain.h"
+#include "voengine/core/sound/NfSoundDevice.h"
+#include "voengine/core/console/VoCheat.h"
 
 #include <cstdlib>
 

@@ -7,12 +7,12 @@
 #include "ek/scene/EkLoadedScene.h"
 #include "ek/scene/EkNull.h"
 #include "ek/scene/EkWorld.h"
-#include "voengine/core/NfDatabase.h"
-#include "voengine/core/NfEvent.h"
-#include "voengine/core/NfEventUID.h"
-#include "voengine/core/NfMain.h"
-#include "voengine/core/NfPlayer.h"
-#include "voengine/core/NfServer.h"
+#include "voengine/core/types/NfDatabase.h"
+#include "voengine/core/event/NfEvent.h"
+#include "voengine/core/event/NfEventUID.h"
+#include "voengine/core/root/NfMain.h"
+#include "voengine/core/session/NfPlayer.h"
+#include "voengine/core/session/NfServer.h"
 
 namespace vorun {
 

@@ -8,7 +8,7 @@
 #include "ek/render/GtTextureGroup.h"
 #include "ek/scene/EkMatrixRot.h"
 #include "voengine/core/NfMission.h"
-#include "voengine/core/NfType.h"
+#include "voengine/core/types/NfType.h"
 #include "voengine/objects/VoVehicle.h"
 
 #include <string>

@@ -27,11 +27,11 @@
 #include "platform/sys/Path.h"
 #include "platform/sys/QuitSignal.h"
 #include "platform/video/Window.h"
-#include "voengine/core/NfConsole.h"
-#include "voengine/core/NfMain.h"
-#include "voengine/core/NfProgress.h"
-#include "voengine/core/NfRenderHeap.h"
-#include "voengine/core/NfServer.h"
+#include "voengine/core/console/NfConsole.h"
+#include "voengine/core/root/NfMain.h"
+#include "voengine/core/root/NfProgress.h"
+#include "voengine/core/root/NfRenderHeap.h"
+#include "voengine/core/session/NfServer.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -2,11 +2,11 @@
 
 #include "ek/scene/EkRoot.h"
 #include "ek/scene/EkWorld.h"
-#include "voengine/core/NfDatabase.h"
-#include "voengine/core/NfEngine.h"
-#include "voengine/core/NfMain.h"
+#include "voengine/core/types/NfDatabase.h"
+#include "voengine/core/root/NfEngine.h"
+#include "voengine/core/root/NfMain.h"
 #include "voengine/core/NfMissionInfo.h"
-#include "voengine/core/NfServer.h"
+#include "voengine/core/session/NfServer.h"
 
 namespace {
 NfTimeHeap* GameTime(NfMain* main)

@@ -1,8 +1,8 @@
 #pragma once
 #include "ek/scene/EkOrientation.h"
-#include "voengine/core/NfDependencyHeap.h"
-#include "voengine/core/NfTimeDependant.h"
-#include "voengine/core/NfUIDHeap.h"
+#include "voengine/core/types/NfDependencyHeap.h"
+#include "voengine/core/time/NfTimeDependant.h"
+#include "voengine/core/session/NfUIDHeap.h"
 
 #include <cstdint>
 

@@ -1,12 +1,12 @@
 #include "voengine/core/NfMissionInfo.h"
 
 #include "platform/sys/Module.h"
-#include "voengine/core/NfDatabase.h"
-#include "voengine/core/NfMain.h"
+#include "voengine/core/types/NfDatabase.h"
+#include "voengine/core/root/NfMain.h"
 #include "voengine/core/NfMission.h"
-#include "voengine/core/NfModuleFile.h"
-#include "voengine/core/NfOutput.h"
-#include "voengine/core/NfText.h"
+#include "voengine/core/files/NfModuleFile.h"
+#include "voengine/core/console/NfOutput.h"
+#include "voengine/core/console/NfText.h"
 
 #include <cassert>
 #include <string>

@@ -1,7 +1,7 @@
 #include "voengine/gui/GadButton.h"
 
-#include "voengine/core/InputEvent.h"
-#include "voengine/core/NfMain.h"
+#include "voengine/core/root/InputEvent.h"
+#include "voengine/core/root/NfMain.h"
 #include "voengine/gui/GadButtonGroup.h"
 #include "voengine/gui/GadListbox.h"
 

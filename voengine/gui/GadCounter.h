@@ -1,5 +1,5 @@
 #pragma once
-#include "voengine/core/NfTimeDependant.h"
+#include "voengine/core/time/NfTimeDependant.h"
 #include "voengine/gui/VoWindow.h"
 
 #include <vector>

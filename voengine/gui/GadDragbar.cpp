@@ -3,8 +3,8 @@
 #include "ek/render/GtScreen.h"
 #include "ek/render/GtTexture.h"
 #include "ek/render/GtTextureGroup.h"
-#include "voengine/core/InputEvent.h"
-#include "voengine/core/NfMain.h"
+#include "voengine/core/root/InputEvent.h"
+#include "voengine/core/root/NfMain.h"
 #include "voengine/gui/GuiPixels.h"
 
 // The bar's textures; drawing needs all four.

@@ -2,9 +2,9 @@
 
 #include "kivpack/KpFileInfo.h"
 #include "platform/sys/NoCase.h"
-#include "voengine/core/NfMain.h"
-#include "voengine/core/VoChunk.h"
-#include "voengine/core/VoChunkContainer.h"
+#include "voengine/core/root/NfMain.h"
+#include "voengine/core/files/VoChunk.h"
+#include "voengine/core/files/VoChunkContainer.h"
 #include "voengine/gui/GadFileEntry.h"
 
 #include <cstring>

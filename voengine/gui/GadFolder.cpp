@@ -2,7 +2,7 @@
 
 #include "voengine/gui/GadFolderButton.h"
 #include "voengine/gui/GadFolderGroup.h"
-#include "voengine/core/NfMain.h"
+#include "voengine/core/root/NfMain.h"
 
 GadFolder::GadFolder(GadFolderGroup* group, GadFolderButton* button)
     : VoWindow(0, nullptr, group ? group->GetHandle() : 0)

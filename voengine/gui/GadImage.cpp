@@ -3,7 +3,7 @@
 #include "ek/render/GtScreen.h"
 #include "ek/render/GtTexture.h"
 #include "ek/render/GtTextureGroup.h"
-#include "voengine/core/NfMain.h"
+#include "voengine/core/root/NfMain.h"
 #include "voengine/gui/GadListbox.h"
 
 GadImage::GadImage(const char* path, const char* name, float x, float y, VoWindowCallback* callback,

@@ -2,7 +2,7 @@
 
 #include "kivpack/KpFileInfo.h"
 #include "platform/sys/NoCase.h"
-#include "voengine/core/NfMain.h"
+#include "voengine/core/root/NfMain.h"
 #include "voengine/gui/GadImage.h"
 
 #include <string>

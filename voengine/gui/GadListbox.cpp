@@ -1,7 +1,7 @@
 #include "voengine/gui/GadListbox.h"
 
-#include "voengine/core/InputEvent.h"
-#include "voengine/core/NfText.h"
+#include "voengine/core/root/InputEvent.h"
+#include "voengine/core/console/NfText.h"
 #include "voengine/gui/GadHorizDragbar.h"
 #include "voengine/gui/GadListboxEntry.h"
 #include "voengine/gui/GadVertiDragbar.h"

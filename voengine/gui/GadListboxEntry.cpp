@@ -3,7 +3,7 @@
 #include "ek/render/GtScreen.h"
 #include "ek/render/GtTexture.h"
 #include "ek/render/GtTextureGroup.h"
-#include "voengine/core/InputEvent.h"
+#include "voengine/core/root/InputEvent.h"
 #include "voengine/gui/GadListbox.h"
 
 #include <algorithm>

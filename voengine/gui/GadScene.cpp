@@ -8,8 +8,8 @@
 #include "ek/scene/EkNamedSrtNode.h"
 #include "ek/scene/EkRoom.h"
 #include "ek/scene/EkWorld.h"
-#include "voengine/core/NfDatabase.h"
-#include "voengine/core/NfMain.h"
+#include "voengine/core/types/NfDatabase.h"
+#include "voengine/core/root/NfMain.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "voengine/gui/GadText.h"
 
 #include "ek/render/GtFont.h"
-#include "voengine/core/NfMain.h"
+#include "voengine/core/root/NfMain.h"
 #include "voengine/gui/GadListbox.h"
 #include "voengine/gui/GuiPixels.h"
 #include "voengine/gui/GuiTextWidth.h"

@@ -2,7 +2,7 @@
 
 #include "ek/render/GtFont.h"
 #include "ek/render/GtScreen.h"
-#include "voengine/core/InputEvent.h"
+#include "voengine/core/root/InputEvent.h"
 #include "voengine/gui/GadListbox.h"
 #include "voengine/gui/GuiPixels.h"
 #include "voengine/gui/GuiTextWidth.h"

@@ -1,7 +1,7 @@
 #include "voengine/gui/GuiMessage.h"
 
-#include "voengine/core/NfConsole.h"
-#include "voengine/core/NfMain.h"
+#include "voengine/core/console/NfConsole.h"
+#include "voengine/core/root/NfMain.h"
 #include "voengine/gui/GadTextButton.h"
 #include "voengine/gui/GadTextbox.h"
 

@@ -4,9 +4,9 @@
 #include "ek/render/GtScreen.h"
 #include "ek/render/GtTexture.h"
 #include "ek/render/GtTextureGroup.h"
-#include "voengine/core/InputEvent.h"
-#include "voengine/core/NfMain.h"
-#include "voengine/core/NfServer.h"
+#include "voengine/core/root/InputEvent.h"
+#include "voengine/core/root/NfMain.h"
+#include "voengine/core/session/NfServer.h"
 #include "voengine/gui/GuiTextWidth.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "voengine/gui/NfMenuItem.h"
 
-#include "voengine/core/NfText.h"
+#include "voengine/core/console/NfText.h"
 #include "voengine/gui/NfMenu.h"
 
 #include <cstdio>

@@ -5,7 +5,7 @@
 
 #include "kivpack/KpFile.h"
 #include "platform/sys/Path.h"
-#include "voengine/core/NfMain.h"
+#include "voengine/core/root/NfMain.h"
 #include "voengine/gui/GuiPixels.h"
 
 #include <cerrno>

@@ -1,11 +1,11 @@
 #include "voengine/objects/NfActor.h"
 
-#include "voengine/core/NfEngine.h"
-#include "voengine/core/NfEventInt64.h"
-#include "voengine/core/NfEventInteger.h"
-#include "voengine/core/NfMain.h"
-#include "voengine/core/NfPlayer.h"
-#include "voengine/core/NfServer.h"
+#include "voengine/core/root/NfEngine.h"
+#include "voengine/core/event/NfEventInt64.h"
+#include "voengine/core/event/NfEventInteger.h"
+#include "voengine/core/root/NfMain.h"
+#include "voengine/core/session/NfPlayer.h"
+#include "voengine/core/session/NfServer.h"
 
 NfActor::NfActor(NfUIDHeap* heap, NfMain* main, NfType* type, unsigned uid)
     : NfTypeInstance(heap, main, type, uid)

@@ -2,7 +2,7 @@
 #include "ek/collision/PhOBB.h"
 #include "ek/scene/EkCoord3d.h"
 #include "ek/scene/EkMatrixRot.h"
-#include "voengine/core/NfTypeInstance.h"
+#include "voengine/core/types/NfTypeInstance.h"
 
 class EkRoom;
 class NfEngine;

@@ -1,7 +1,7 @@
 #include "voengine/objects/NfProjectile.h"
 
-#include "voengine/core/NfEngine.h"
-#include "voengine/core/NfMain.h"
+#include "voengine/core/root/NfEngine.h"
+#include "voengine/core/root/NfMain.h"
 
 NfProjectile::NfProjectile(NfUIDHeap* heap, NfMain* main, NfType* type) : NfTypeInstance(heap, main, type)
 {

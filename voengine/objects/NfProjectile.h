@@ -1,5 +1,5 @@
 #pragma once
-#include "voengine/core/NfTypeInstance.h"
+#include "voengine/core/types/NfTypeInstance.h"
 
 class NfEngine;
 

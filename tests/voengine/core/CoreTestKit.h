@@ -3,13 +3,13 @@
 // Shared pieces of the framework core tests: a framework root whose parts
 // the tests install themselves, a mission and an object that record the
 // events they receive, and record bytes written out by hand.
-#include "voengine/core/NfEngine.h"
-#include "voengine/core/NfEvent.h"
-#include "voengine/core/NfMain.h"
+#include "voengine/core/root/NfEngine.h"
+#include "voengine/core/event/NfEvent.h"
+#include "voengine/core/root/NfMain.h"
 #include "voengine/core/NfMission.h"
-#include "voengine/core/NfServer.h"
-#include "voengine/core/NfDatabase.h"
-#include "voengine/core/NfUID.h"
+#include "voengine/core/session/NfServer.h"
+#include "voengine/core/types/NfDatabase.h"
+#include "voengine/core/session/NfUID.h"
 
 #include <cctype>
 #include <cstdint>
@@ -144,7 +144,7 @@ inline std::vector<unsigned char> Bytes(const NfEvent& event)
 
 } // namespace coretest
 
-#include "voengine/core/NfConsole.h"
+#include "voengine/core/console/NfConsole.h"
 
 namespace coretest {
 

@@ -4,12 +4,12 @@
 #include "LogCapture.h"
 #include "TempFolder.h"
 #include "platform/ScratchDir.h"
-#include "voengine/core/NfConfig.h"
-#include "voengine/core/NfConfigString.h"
-#include "voengine/core/NfEventRecordReader.h"
-#include "voengine/core/NfZone.h"
-#include "voengine/core/VoChunk.h"
-#include "voengine/core/VoChunkContainer.h"
+#include "voengine/core/console/NfConfig.h"
+#include "voengine/core/console/NfConfigString.h"
+#include "voengine/core/event/NfEventRecordReader.h"
+#include "voengine/core/console/NfZone.h"
+#include "voengine/core/files/VoChunk.h"
+#include "voengine/core/files/VoChunkContainer.h"
 
 #include <gtest/gtest.h>
 

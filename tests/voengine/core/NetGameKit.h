@@ -7,10 +7,10 @@
 #include "CoreTestKit.h"
 #include "platform/ScratchDir.h"
 #include "platform/sys/Clock.h"
-#include "voengine/core/NfConsole.h"
-#include "voengine/core/NfEvents.h"
-#include "voengine/core/NfPlayer.h"
-#include "voengine/core/NfServer.h"
+#include "voengine/core/console/NfConsole.h"
+#include "voengine/core/event/NfEvents.h"
+#include "voengine/core/session/NfPlayer.h"
+#include "voengine/core/session/NfServer.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // name shaping, chunk texts, unsafe names left out, selection by name and
 // text, tab order and the pages the tabs show.
 #include "GuiTestKit.h"
-#include "voengine/core/VoChunkContainer.h"
+#include "voengine/core/files/VoChunkContainer.h"
 #include "voengine/gui/GadFileEntry.h"
 #include "voengine/gui/GadFileListbox.h"
 #include "voengine/gui/GadFolder.h"

@@ -11,7 +11,7 @@
 #include "ek/render/TestDevice.h"
 #include "platform/ScratchDir.h"
 #include "voengine/core/CoreTestKit.h"
-#include "voengine/core/InputEvent.h"
+#include "voengine/core/root/InputEvent.h"
 #include "voengine/gui/VoWindow.h"
 #include "voengine/gui/VoWindowEvent.h"
 

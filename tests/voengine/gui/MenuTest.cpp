@@ -4,7 +4,7 @@
 // pending action, and removal (twice, or with the menu) and activation
 // without anything selectable.
 #include "GuiTestKit.h"
-#include "voengine/core/NfServer.h"
+#include "voengine/core/session/NfServer.h"
 #include "voengine/gui/NfMenu.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 // centred and active, its text wrapped to the box, replaced by SetMessage,
 // and closed by its "Ok" button after the input event.
 #include "GuiTestKit.h"
-#include "voengine/core/NfConsole.h"
+#include "voengine/core/console/NfConsole.h"
 #include "voengine/gui/GadText.h"
 #include "voengine/gui/GadTextbox.h"
 #include "voengine/gui/GuiMessage.h"

@@ -4,11 +4,11 @@
 // material whose file is missing.
 #include "TypesTestKit.h"
 #include "platform/audio/Audio.h"
-#include "voengine/core/Nf2DSoundDevice.h"
-#include "voengine/core/NfEngine.h"
-#include "voengine/core/NfSample.h"
-#include "voengine/core/NfSampleBank.h"
-#include "voengine/sound/WaveBytes.h"
+#include "voengine/core/sound/Nf2DSoundDevice.h"
+#include "voengine/core/root/NfEngine.h"
+#include "voengine/core/sound/NfSample.h"
+#include "voengine/core/sound/NfSampleBank.h"
+#include "voengine/core/sound/WaveBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -7,11 +7,11 @@
 #include "ek/scene/EkRoot.h"
 #include "ek/scene/EkWorld.h"
 #include "kivpack/KpWriter.h"
-#include "voengine/core/NfDependency.h"
-#include "voengine/core/NfEventString.h"
-#include "voengine/core/NfEventType.h"
+#include "voengine/core/types/NfDependency.h"
+#include "voengine/core/event/NfEventString.h"
+#include "voengine/core/event/NfEventType.h"
 #include "voengine/core/NfMissionInfo.h"
-#include "voengine/core/NfPlayer.h"
+#include "voengine/core/session/NfPlayer.h"
 
 #include <gtest/gtest.h>
 

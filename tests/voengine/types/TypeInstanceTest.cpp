@@ -2,10 +2,10 @@
 // private and slave instances, names, serials, the public list and the
 // instance's own events.
 #include "TypesTestKit.h"
-#include "voengine/core/NfEngine.h"
-#include "voengine/core/NfEventInt64.h"
-#include "voengine/core/NfEventString.h"
-#include "voengine/core/NfPlayer.h"
+#include "voengine/core/root/NfEngine.h"
+#include "voengine/core/event/NfEventInt64.h"
+#include "voengine/core/event/NfEventString.h"
+#include "voengine/core/session/NfPlayer.h"
 
 #include <gtest/gtest.h>
 

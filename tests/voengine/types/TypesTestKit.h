@@ -5,9 +5,9 @@
 // types and instances made here, and actors with a body.
 #include "platform/ScratchDir.h"
 #include "voengine/core/CoreTestKit.h"
-#include "voengine/core/NfDatabase.h"
-#include "voengine/core/NfType.h"
-#include "voengine/core/NfTypeInstance.h"
+#include "voengine/core/types/NfDatabase.h"
+#include "voengine/core/types/NfType.h"
+#include "voengine/core/types/NfTypeInstance.h"
 #include "voengine/objects/NfActor.h"
 #include "voengine/objects/NfProjectile.h"
 #include "voengine/objects/VoVehicle.h"

@@ -11,15 +11,15 @@
 #include "ek/render/GtImage.h"
 #include "ek/render/GtTextureBank.h"
 #include "ek/render/TestDevice.h"
-#include "voengine/core/NfConsole.h"
-#include "voengine/core/NfConsoleCommand.h"
-#include "voengine/core/NfEngine.h"
-#include "voengine/core/NfEventInt64.h"
-#include "voengine/core/NfEventUID.h"
+#include "voengine/core/console/NfConsole.h"
+#include "voengine/core/console/NfConsoleCommand.h"
+#include "voengine/core/root/NfEngine.h"
+#include "voengine/core/event/NfEventInt64.h"
+#include "voengine/core/event/NfEventUID.h"
 #include "voengine/core/NfMission.h"
-#include "voengine/core/NfPlayer.h"
-#include "voengine/core/VoTimer.h"
-#include "voengine/core/VoTimerThread.h"
+#include "voengine/core/session/NfPlayer.h"
+#include "voengine/core/time/VoTimer.h"
+#include "voengine/core/time/VoTimerThread.h"
 
 #include <gtest/gtest.h>
 

@@ -12,11 +12,11 @@
 #include "ek/scene/EkLoadedScene.h"
 #include "ek/scene/EkNull.h"
 #include "ek/scene/EkWorld.h"
-#include "voengine/core/NfConsole.h"
-#include "voengine/core/NfEngine.h"
-#include "voengine/core/NfEventUID.h"
+#include "voengine/core/console/NfConsole.h"
+#include "voengine/core/root/NfEngine.h"
+#include "voengine/core/event/NfEventUID.h"
 #include "voengine/core/NfMission.h"
-#include "voengine/core/NfPlayer.h"
+#include "voengine/core/session/NfPlayer.h"
 
 #include <gtest/gtest.h>
 

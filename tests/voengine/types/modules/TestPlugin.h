@@ -1,9 +1,9 @@
 #pragma once
 // The classes the test plug-ins share: a type that counts the living types
 // of its module and its calls, and an instance that does nothing of its own.
-#include "voengine/core/NfDatabase.h"
-#include "voengine/core/NfType.h"
-#include "voengine/core/NfTypeInstance.h"
+#include "voengine/core/types/NfDatabase.h"
+#include "voengine/core/types/NfType.h"
+#include "voengine/core/types/NfTypeInstance.h"
 
 #define VO_EXPORT __attribute__((visibility("default")))
 

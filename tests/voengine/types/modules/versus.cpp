@@ -1,10 +1,10 @@
 // A multiplayer mode module with every export; it counts the calls of its
 // window entries and the missions it made, and shows the chat lines that
 // reach its mission on the console.
-#include "voengine/core/NfEventString.h"
-#include "voengine/core/NfEventString128.h"
-#include "voengine/core/NfEventString256.h"
-#include "voengine/core/NfMain.h"
+#include "voengine/core/event/NfEventString.h"
+#include "voengine/core/event/NfEventString128.h"
+#include "voengine/core/event/NfEventString256.h"
+#include "voengine/core/root/NfMain.h"
 #include "voengine/core/NfMission.h"
 
 #define VO_EXPORT __attribute__((visibility("default")))

@@ -1,0 +1,164 @@
+// The rules for events from other peers, case by case: what a client may
+// send the host, and what the host may send a client's framework.
+#include "voengine/core/CoreTestKit.h"
+#include "platform/ScratchDir.h"
+#include "voengine/core/console/NfConsole.h"
+#include "voengine/core/event/NfEventGate.h"
+#include "voengine/core/event/NfEvents.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+using Rule = NfEventGate::Rule;
+
+namespace {
+
+struct ClientCase {
+    const char* what;
+    unsigned target;
+    NFEVENT code;
+    int value; // the payload's integer or id, when it has one
+    Rule rule;
+};
+
+// Player 2 sends; player 3 is somebody else.
+const ClientCase kClientCases[] = {
+    {"mission request", 0xFF000000u, EVENT_MISSION_REQ, 0, NfEventGate::kAccept},
+    {"skin for its actor", 0xFF000000u, EVENT_ACTOR_SETSKIN, 0, NfEventGate::kAccept},
+    {"console command", 0xFF000000u, EVENT_CONSOLE_CMD, 0, NfEventGate::kConsoleLine},
+    {"console variable", 0xFF000000u, EVENT_CONSOLE_VAR, 0, NfEventGate::kConsoleLine},
+    {"hosting", 0xFF000000u, EVENT_SERVER, 0, NfEventGate::kFramework},
+    {"a mode", 0xFF000000u, EVENT_MAP, 0, NfEventGate::kFramework},
+    {"the host's clock", 0xFF000000u, EVENT_TIME_FORCE, 0, NfEventGate::kFramework},
+    {"the world container", 0xFC000000u, EVENT_TIME_SET, 0, NfEventGate::kFramework},
+    {"type id request", 0xFB000000u, EVENT_TYPE_REQID, 0, NfEventGate::kAccept},
+    {"plug-in request", 0xFB000000u, EVENT_TYPE_REQDLL, 0, NfEventGate::kAccept},
+    {"type id answer", 0xFB000000u, EVENT_TYPE_SETID, 0, NfEventGate::kFramework},
+    {"id flush", 0xFB000000u, EVENT_DATABASE_FLUSHIDS, 0, NfEventGate::kIdFlush},
+    {"admission", 0xFD000000u, EVENT_PLAYER_REQ, 0, NfEventGate::kAccept},
+    {"leaving", 0xFD000000u, EVENT_PLAYER_DESTROY, 0, NfEventGate::kAccept},
+    {"own deletion", 0xFD000000u, EVENT_DELUID, 0x02000005, NfEventGate::kAccept},
+    {"other's deletion", 0xFD000000u, EVENT_DELUID, 0x03000005, NfEventGate::kForeignObject},
+    {"mission object deletion", 0xFD000000u, EVENT_DELUID, int(0xFE000005u), NfEventGate::kForeignObject},
+    {"player creation", 0xFD000000u, EVENT_PLAYER_CREATE, 2, NfEventGate::kPlayerCreate},
+    {"own activation", 0xFD000000u, EVENT_PLAYER_ACTIVATE, 2, NfEventGate::kAccept},
+    {"other's activation", 0xFD000000u, EVENT_PLAYER_ACTIVATE, 3, NfEventGate::kActivateOther},
+    {"other's deactivation", 0xFD000000u, EVENT_PLAYER_DEACTIVATE, 1, NfEventGate::kActivateOther},
+    {"mission event", 0xFE000000u, EVENT_MESSAGE, 0, NfEventGate::kAccept},
+    {"hit on a mission unit", 0xFE000004u, EVENT_APPLYDAMAGE, 0, NfEventGate::kAccept},
+    {"moving a mission unit", 0xFE000004u, EVENT_SETPOS, 0, NfEventGate::kForeignObject},
+    {"own record", 0x02000000u, EVENT_PLAYER_NAME_SET, 0, NfEventGate::kAccept},
+    {"local record", 0xF0000000u, EVENT_PLAYER_TEAM_SET, 0, NfEventGate::kAccept},
+    {"other's record", 0x03000000u, EVENT_PLAYER_ADDFRAGS, 1, NfEventGate::kOtherPlayer},
+    {"other's statistics", 0x01000000u, EVENT_PLAYER_STAT_PKILL, 0, NfEventGate::kOtherPlayer},
+    {"other's state asked", 0x03000000u, EVENT_INIT_REQ, 0, NfEventGate::kAccept},
+    {"own actor moved", 0x02000001u, EVENT_SETPOS, 0, NfEventGate::kAccept},
+    {"own actor for itself", 0x02000001u, EVENT_ACTOR_ACTIVATE, 2, NfEventGate::kAccept},
+    {"own actor for another", 0x02000001u, EVENT_ACTOR_ACTIVATE, 3, NfEventGate::kActivateOther},
+    {"other's actor hit", 0x03000001u, EVENT_APPLYDAMAGE, 0, NfEventGate::kAccept},
+    {"other's actor moved", 0x03000001u, EVENT_SETPOS, 0, NfEventGate::kForeignObject},
+    {"other's actor killed", 0x03000001u, EVENT_ACTOR_KILL, 0, NfEventGate::kForeignObject},
+    {"other's actor taken", 0x03000001u, EVENT_ACTOR_ACTIVATE, 2, NfEventGate::kForeignObject},
+    {"other's vehicle state", 0x03000001u, NFEVENT(EVENT_CUSTOM), 0, NfEventGate::kForeignObject},
+    {"other's computer pilot", 0x03000001u, EVENT_AI_ACTIVATE, 0, NfEventGate::kForeignObject},
+    {"nobody", 0x00001234u, EVENT_SETPOS, 0, NfEventGate::kAccept},
+};
+
+} // namespace
+
+TEST(VoEventGate, AClientChangesOnlyWhatItOwns)
+{
+    for (const ClientCase& c : kClientCases) {
+        NfEvent2Integers e(c.target, c.code);
+        e.SetFirst(c.value);
+        e.SetSender(2u << 24);
+        EXPECT_EQ(NfEventGate::FromClient(&e, 2), c.rule) << c.what;
+    }
+}
+
+TEST(VoEventGate, TheLocalPlayerOfAClientIsItsOwnRecord)
+{
+    NfEventInteger team(0xF0000005u, EVENT_PLAYER_TEAM_SET);
+    ASSERT_EQ(NfEventGate::FromClient(&team, 7), NfEventGate::kAccept);
+    EXPECT_EQ(team.GetTarget(), 0x07000005u) << "never the host's own player";
+}
+
+TEST(VoEventGate, TheHostReachesOnlyTheClientsGameSettings)
+{
+    ScratchDir dir;
+    ASSERT_TRUE(dir.Ok());
+    coretest::TestMain main;
+    NfConsole* console = main.GetConsole();
+    struct {
+        unsigned target;
+        NFEVENT code;
+        const char* text;
+        Rule rule;
+    } cases[] = {
+        {0xFF000000u, EVENT_PLAYER_REQ_GRANTED, "", NfEventGate::kAccept},
+        {0xFF000000u, EVENT_PLAYER_REQ_WAIT, "", NfEventGate::kAccept},
+        {0xFF000000u, EVENT_MISSION_SET, "Zovuravu", NfEventGate::kAccept},
+        {0xFF000000u, EVENT_MISSION_CHANGE, "", NfEventGate::kAccept},
+        {0xFF000000u, EVENT_CONSOLE_VAR, "netuserlevel house", NfEventGate::kAccept},
+        {0xFF000000u, EVENT_CONSOLE_VAR, "NL_CHECKSUM 17", NfEventGate::kAccept},
+        {0xFF000000u, EVENT_CONSOLE_VAR, "dogfight_timelimit 10", NfEventGate::kConsoleVariable},
+        {0xFF000000u, EVENT_CONSOLE_VAR, "device gthal", NfEventGate::kConsoleVariable},
+        {0xFF000000u, EVENT_CONSOLE_VAR, "nl_checksum_x 1", NfEventGate::kConsoleVariable},
+        {0xFF000000u, EVENT_CONSOLE_VAR, "\"netlevel\" x", NfEventGate::kAccept},
+        {0xFF000000u, EVENT_CONSOLE_VAR, "", NfEventGate::kConsoleVariable},
+        {0xFF000000u, EVENT_CONSOLE_CMD, "quit", NfEventGate::kConsoleLine},
+        {0xFF000000u, EVENT_JOIN, "10.0.0.1", NfEventGate::kFramework},
+        {0xFF000000u, EVENT_RENDER, "", NfEventGate::kFramework},
+        {0xFC000000u, EVENT_TIME_FORCE, "", NfEventGate::kFramework},
+        {0xFB000000u, EVENT_TYPE_SETID, "AcSpitfire", NfEventGate::kAccept},
+        {0xFB000000u, EVENT_DATABASE_FLUSHIDS, "", NfEventGate::kAccept},
+        {0xFB000000u, EVENT_TYPE_REQID, "AcSpitfire", NfEventGate::kFramework},
+        {0xFD000000u, EVENT_PLAYER_CREATE, "", NfEventGate::kAccept},
+        {0x03000000u, EVENT_PLAYER_ADDFRAGS, "", NfEventGate::kAccept},
+        {0x03000001u, EVENT_SETPOS, "", NfEventGate::kAccept},
+    };
+    for (const auto& c : cases) {
+        NfEventString e(c.target, c.code);
+        e.SetString(c.text);
+        EXPECT_EQ(NfEventGate::FromHost(e, console), c.rule) << c.code << " " << c.text;
+    }
+    // The settings of the mode being played come through as well.
+    console->Execute("set gamemode dogfight");
+    NfEventString mode(0xFF000000u, EVENT_CONSOLE_VAR);
+    mode.SetString("dogfight_timelimit 10");
+    EXPECT_EQ(NfEventGate::FromHost(mode, console), NfEventGate::kAccept);
+    mode.SetString("dogfight");
+    EXPECT_EQ(NfEventGate::FromHost(mode, console), NfEventGate::kConsoleVariable) << "not gamemode's own value";
+    mode.SetString("dogfightx 1");
+    EXPECT_EQ(NfEventGate::FromHost(mode, console), NfEventGate::kConsoleVariable) << "not the mode's own";
+    // The host names the mode; only a plain word can be one.
+    struct ModeCase {
+        const char* line;
+        NfEventGate::Rule rule;
+    };
+    const std::string longest = "gamemode " + std::string(NfEventGate::kMaxModeName, 'm');
+    const std::string tooLong = longest + "m";
+    const ModeCase modes[] = {
+        {"gamemode versus", NfEventGate::kAccept},
+        {"GameMode team_2", NfEventGate::kAccept},
+        {longest.c_str(), NfEventGate::kAccept},
+        {tooLong.c_str(), NfEventGate::kConsoleVariable},
+        {"gamemode", NfEventGate::kConsoleVariable},
+        {"gamemode a b", NfEventGate::kConsoleVariable},
+        {"gamemode ..\\x", NfEventGate::kConsoleVariable},
+        {"gamemode \"\"", NfEventGate::kConsoleVariable},
+    };
+    for (const ModeCase& c : modes) {
+        mode.SetString(c.line);
+        EXPECT_EQ(NfEventGate::FromHost(mode, console), c.rule) << c.line;
+    }
+    // A mode "p" would open "playername": a mode's settings have its name
+    // and '_' in front.
+    console->Execute("set gamemode p");
+    mode.SetString("playername x");
+    EXPECT_EQ(NfEventGate::FromHost(mode, console), NfEventGate::kConsoleVariable);
+    mode.SetString("p_x 1");
+    EXPECT_EQ(NfEventGate::FromHost(mode, console), NfEventGate::kAccept);
+}

@@ -1,0 +1,259 @@
+// Object ids: heaps, the free queue, forced ids, moving between heaps and
+// deaths announced to the server object.
+#include "voengine/core/CoreTestKit.h"
+#include "LogCapture.h"
+#include "platform/ScratchDir.h"
+#include "voengine/core/event/NfEvents.h"
+#include "voengine/core/session/NfPlayer.h"
+#include "voengine/core/session/NfUIDHeap.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using coretest::TestMain;
+using coretest::TestMission;
+using coretest::TestObject;
+
+namespace {
+constexpr unsigned kPlayer3 = 3u << 24;
+} // namespace
+
+TEST(VoObjectIds, HeapsCountTheirSerialsFromOne)
+{
+    NfUIDHeap heap(nullptr, 3, true);
+    NfUIDHeap mission(nullptr, 254, true);
+    TestObject* a = new TestObject(&heap);
+    TestObject* b = new TestObject(&heap);
+    TestObject* c = new TestObject(&heap);
+    TestObject* m = new TestObject(&mission);
+    for (TestObject* o : {a, b, c, m})
+        o->ObtainUID();
+    EXPECT_EQ(a->GetUID(), kPlayer3 + 1);
+    EXPECT_EQ(b->GetUID(), kPlayer3 + 2);
+    EXPECT_EQ(c->GetUID(), kPlayer3 + 3);
+    EXPECT_EQ(m->GetUID(), (254u << 24) + 1);
+    // Newest first.
+    EXPECT_EQ(heap.GetNextUID(nullptr), c);
+    EXPECT_EQ(heap.GetNextUID(c), b);
+    EXPECT_EQ(heap.GetNextUID(a), nullptr);
+    EXPECT_EQ(heap.GetUID(kPlayer3 + 2), b);
+    EXPECT_EQ(heap.GetUID(kPlayer3 + 9), nullptr);
+    // An id once given stays.
+    b->ObtainUID();
+    EXPECT_EQ(b->GetUID(), kPlayer3 + 2);
+}
+
+TEST(VoObjectIds, FreedIdsComeBackOnlyOnceMoreThan256Wait)
+{
+    NfUIDHeap heap(nullptr, 3, true);
+    std::vector<TestObject*> objects;
+    for (int i = 0; i < 300; ++i) {
+        objects.push_back(new TestObject(&heap));
+        objects.back()->ObtainUID();
+    }
+    // Free 256 ids, oldest object first: the first freed is kPlayer3 + 1.
+    for (int i = 0; i < 256; ++i)
+        delete objects[size_t(i)];
+    EXPECT_EQ(heap.GetFreeCount(), 256);
+    TestObject* fresh = new TestObject(&heap);
+    fresh->ObtainUID();
+    EXPECT_EQ(fresh->GetUID(), kPlayer3 + 301) << "256 waiting: a new serial";
+
+    delete objects[256];
+    EXPECT_EQ(heap.GetFreeCount(), 257);
+    TestObject* reused = new TestObject(&heap);
+    reused->ObtainUID();
+    EXPECT_EQ(reused->GetUID(), kPlayer3 + 1) << "257 waiting: the id freed first";
+    EXPECT_EQ(heap.GetFreeCount(), 256);
+    TestObject* next = new TestObject(&heap);
+    next->ObtainUID();
+    EXPECT_EQ(next->GetUID(), kPlayer3 + 302);
+}
+
+TEST(VoObjectIds, ForcedIdsMoveTheCounterOnlyForward)
+{
+    NfUIDHeap heap(nullptr, 3, false);
+    TestObject* a = new TestObject(&heap);
+    a->ForceUID(kPlayer3 + 16);
+    EXPECT_EQ(a->GetUID(), kPlayer3 + 16);
+    EXPECT_EQ(heap.GetNextID(), kPlayer3 + 17);
+    TestObject* b = new TestObject(&heap);
+    b->ForceUID(kPlayer3 + 5);
+    EXPECT_EQ(b->GetUID(), kPlayer3 + 5);
+    EXPECT_EQ(heap.GetNextID(), kPlayer3 + 17);
+    // An object that has an id keeps it.
+    b->ForceUID(kPlayer3 + 40);
+    EXPECT_EQ(b->GetUID(), kPlayer3 + 5);
+    EXPECT_EQ(heap.GetNextID(), kPlayer3 + 17);
+    // Id 0 means: take the next one.
+    TestObject* c = new TestObject(&heap);
+    c->ForceUID(0);
+    EXPECT_EQ(c->GetUID(), kPlayer3 + 17);
+    // Forcing never takes from the free queue.
+    delete a;
+    EXPECT_EQ(heap.GetFreeCount(), 1);
+    TestObject* d = new TestObject(&heap);
+    d->ForceUID(kPlayer3 + 16);
+    EXPECT_EQ(heap.GetFreeCount(), 1);
+}
+
+TEST(VoObjectIds, AHeapWhoseSerialsAreUsedUpGivesNoMoreIds)
+{
+    LogCapture log;
+    NfUIDHeap heap(nullptr, 3, true);
+    TestObject* last = new TestObject(&heap);
+    last->ForceUID(kPlayer3 + 0xFFFFFF);
+    TestObject* beyond = new TestObject(&heap);
+    beyond->ObtainUID();
+    EXPECT_EQ(beyond->GetUID(), 0u) << "never an id of owner 4";
+    EXPECT_EQ(log.Lines().size(), 1u);
+}
+
+TEST(VoObjectIds, DeletingAHeapDeletesEveryObjectAndQueuesTheirIds)
+{
+    int deaths = 0;
+    auto heap = std::make_unique<NfUIDHeap>(nullptr, 3, true);
+    for (int i = 0; i < 4; ++i)
+        (new TestObject(heap.get(), 0, &deaths))->ObtainUID();
+    heap->FreeUIDs();
+    EXPECT_EQ(deaths, 4);
+    EXPECT_EQ(heap->GetNextUID(nullptr), nullptr);
+    EXPECT_EQ(heap->GetFreeCount(), 4) << "the free queue stays";
+    (new TestObject(heap.get(), 0, &deaths))->ObtainUID();
+    heap.reset();
+    EXPECT_EQ(deaths, 5);
+}
+
+TEST(VoObjectIds, AnObjectMadeWithAnIdKeepsIt)
+{
+    NfUIDHeap heap(nullptr, 3, true);
+    TestObject* o = new TestObject(&heap, kPlayer3 + 77);
+    EXPECT_EQ(o->GetUID(), kPlayer3 + 77);
+    EXPECT_EQ(heap.GetNextID(), kPlayer3 + 1);
+    EXPECT_EQ(heap.GetUID(kPlayer3 + 77), o);
+    EXPECT_TRUE(o->IsLocal());
+}
+
+namespace {
+
+// A hosted game with the local player 1 and a remote player 2.
+class VoObjectIdsInAGame : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.Ok());
+        main.reset(new TestMain);
+        server = main->HostLocalGame();
+        NfEventPlayerClient create(0xFD000000u, EVENT_PLAYER_CREATE);
+        create.SetPlayerID(2);
+        create.SetConnection(5);
+        create.Process(main.get());
+        local = server->GetPlayerByID(1);
+        remote = server->GetPlayerByID(2);
+        ASSERT_NE(local, nullptr);
+        ASSERT_NE(remote, nullptr);
+        EXPECT_TRUE(local->IsLocalHeap());
+        EXPECT_FALSE(remote->IsLocalHeap());
+    }
+    void TearDown() override { main.reset(); }
+
+    ScratchDir dir;
+    std::unique_ptr<TestMain> main;
+    NfServer* server = nullptr;
+    NfPlayer* local = nullptr;
+    NfPlayer* remote = nullptr;
+};
+
+} // namespace
+
+TEST_F(VoObjectIdsInAGame, TheServerFindsHeapsAndObjectsById)
+{
+    TestObject* o = new TestObject(remote);
+    o->ForceUID(0x02000009u);
+    EXPECT_EQ(server->GetUIDHeapByID(2), remote);
+    EXPECT_EQ(server->GetUIDHeapByID(254), nullptr) << "no mission";
+    EXPECT_EQ(server->GetUIDHeapByID(9), nullptr);
+    EXPECT_EQ(server->GetUID(0x02000009u), o);
+    EXPECT_EQ(server->GetUID(0x09000009u), nullptr);
+    TestMission* mission = new TestMission(main.get());
+    main->SetMission(mission);
+    EXPECT_EQ(server->GetUIDHeapByID(254), mission);
+    EXPECT_TRUE(mission->IsLocalHeap()) << "the host owns the mission's heap";
+}
+
+TEST_F(VoObjectIdsInAGame, SetOwnerMovesToTheNewOwnersHeapWithANewId)
+{
+    TestObject* o = new TestObject(local);
+    o->ObtainUID();
+    ASSERT_EQ(o->GetUID(), 0x01000001u);
+    o->SetOwner(0x02000000u);
+    EXPECT_EQ(o->GetHeap(), remote);
+    EXPECT_EQ(o->GetUID(), 0x02000001u);
+    EXPECT_EQ(local->GetNextUID(nullptr), nullptr);
+    EXPECT_EQ(local->GetFreeCount(), 1);
+    // The same owner again: nothing.
+    o->SetOwner(0x02000055u);
+    EXPECT_EQ(o->GetUID(), 0x02000001u);
+    // No heap for that owner: detached, no id.
+    o->SetOwner(0x09000000u);
+    EXPECT_EQ(o->GetHeap(), nullptr);
+    EXPECT_EQ(o->GetUID(), 0u);
+    EXPECT_EQ(remote->GetNextUID(nullptr), nullptr);
+    delete o;
+}
+
+TEST_F(VoObjectIdsInAGame, SetUIDTakesExactlyThatIdAndLeavesTheOldListFirst)
+{
+    TestObject* o = new TestObject(local);
+    o->SetUID(0x02000010u);
+    EXPECT_EQ(o->GetHeap(), remote);
+    EXPECT_EQ(o->GetUID(), 0x02000010u);
+    EXPECT_EQ(local->GetNextUID(nullptr), nullptr) << "not in two lists";
+    EXPECT_EQ(remote->GetNextID(), 0x02000001u) << "the counter is not moved";
+    o->SetUID(0x02000011u);
+    EXPECT_EQ(o->GetHeap(), remote);
+    EXPECT_EQ(remote->GetUID(0x02000011u), o);
+}
+
+TEST_F(VoObjectIdsInAGame, TheHostDeletesAnObjectNamedInEVENT_DELUID)
+{
+    int deaths = 0;
+    TestObject* o = new TestObject(remote, 0, &deaths);
+    o->ForceUID(0x02000003u);
+    // From player 2 itself, as the host stamps it on receipt.
+    NfEventUID gone(0xFD000000u, EVENT_DELUID);
+    gone.SetUID(0x02000003u);
+    gone.SetSender(0x02000000u);
+    gone.Process(main.get());
+    EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(server->GetUID(0x02000003u), nullptr);
+    // An unknown id is no harm.
+    gone.Process(main.get());
+    EXPECT_EQ(deaths, 1);
+}
+
+TEST_F(VoObjectIdsInAGame, APeerCannotDeleteWhatItDoesNotOwn)
+{
+    int deaths = 0;
+    TestObject* o = new TestObject(local, 0, &deaths);
+    o->ObtainUID();
+    NfEventUID gone(0xFD000000u, EVENT_DELUID);
+    gone.SetUID(o->GetUID());
+    gone.SetSender(0x02000000u);
+    gone.Process(main.get());
+    EXPECT_EQ(deaths, 0);
+    EXPECT_TRUE(coretest::ConsoleShows(main->GetConsole(), "may not delete"));
+    delete o;
+}
+
+TEST_F(VoObjectIdsInAGame, DeletingAPlayerDeletesItsObjects)
+{
+    int deaths = 0;
+    for (int i = 0; i < 3; ++i)
+        (new TestObject(remote, 0, &deaths))->ObtainUID();
+    server->DestroyPlayer(2);
+    EXPECT_EQ(deaths, 3);
+    EXPECT_EQ(server->GetPlayerByID(2), nullptr);
+    EXPECT_EQ(server->GetUIDHeapByID(2), nullptr);
+}

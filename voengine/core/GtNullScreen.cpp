@@ -1,3 +1,0 @@
-#include "voengine/core/GtNullScreen.h"
-
-GtNullScreen::~GtNullScreen() = default;

@@ -1,3 +1,0 @@
-#include "voengine/core/VoCheatCallback.h"
-
-bool VoCheatCallback::CheatCode(unsigned) { return false; }

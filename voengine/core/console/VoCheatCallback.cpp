@@ -1,0 +1,3 @@
+#include "voengine/core/console/VoCheatCallback.h"
+
+bool VoCheatCallback::CheatCode(unsigned) { return false; }

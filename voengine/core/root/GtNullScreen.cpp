@@ -1,0 +1,3 @@
+#include "voengine/core/root/GtNullScreen.h"
+
+GtNullScreen::~GtNullScreen() = default;

@@ -1,0 +1,437 @@
+#pragma once
+#include "ek/scene/EkCoord2d.h"
+#include "platform/audio/AudioMixer.h"
+#include "voengine/core/console/NfConsoleCallback.h"
+#include "voengine/core/event/NfEventRecord.h"
+#include "voengine/core/time/NfTimeHeap.h"
+#include "voengine/core/console/NfZone.h"
+#include "voengine/core/files/VoChunkContainer.h"
+#include "voengine/core/console/VoCheatCallback.h"
+
+#include <cstdint>
+
+class GtDevice;
+class GtDeviceState;
+class GtFont;
+class GtScreen;
+class GtTextureBank;
+class GtTextureGroup;
+class GtTextureReference;
+class KpPackage;
+class NfConsole;
+class NfDatabase;
+class NfEngine;
+class NfEvent;
+class NfMission;
+class NfMissionInfo;
+class NfRenderHeap;
+class NfSample;
+class NfSampleBank;
+class NfServer;
+class NfSoundDevice;
+class VoCheat;
+class VoForceFeedback;
+class VoTimer;
+class VoTimerThread;
+class VoWindow;
+struct InputEvent;
+
+namespace pl {
+class CdAudio;
+class CdMixerOutput;
+class Window;
+} // namespace pl
+
+// The root of the framework: exactly one exists, reached through Get. It
+// owns the package chain, the console, the cheat-word matcher, the language
+// table, the profiling timer, the render list, the texture bank, the
+// real-time scheduler, the pilot's chunk file and the event record file,
+// and (once the framework is opened on a window) the render device and its
+// screen, the world container, the type database, the game server object,
+// the current mission, the GUI windows, the mouse cursor and the CD player.
+//
+// Life cycle: construct, Open, LoadUser, the frame (Input, SetTime,
+// SetRealTime, the render event), Close, destroy; Open and Close may be
+// repeated.
+class NfMain : public VoCheatCallback, public NfConsoleCallback {
+public:
+    // Cheat words of the framework: "mosaic" toggles the console, "bramble"
+    // quits.
+    static constexpr unsigned kCheatConsole = 0;
+    static constexpr unsigned kCheatQuit = 1;
+    // A real-time step this long or longer is not simulated.
+    static constexpr int64_t kMaxRealTimeStep = 5000;
+    // Key repeat: the first repeat after this long, then one every period.
+    static constexpr int64_t kRepeatDelay = 400;
+    static constexpr int64_t kRepeatPeriod = 70;
+    // The binding tables the game program fills.
+    static constexpr int kKeyBindings = 256;
+    static constexpr int kMouseBindings = 9;
+    static constexpr int kJoystickBindings = 32;
+    // The longest driver name: its module file name must fit 255
+    // characters with the module suffix.
+    static constexpr size_t kMaxDriverName = 251;
+
+    // Reads the package list "Packlist.ini", makes the cheat-word matcher,
+    // the console with the framework's commands and variables, the render
+    // list, the profiling timer and the texture bank.
+    NfMain();
+    // Saves the console's saved variables to "user.ini", writes the pilot's
+    // chunk file back, closes and frees everything.
+    ~NfMain() override;
+    NfMain(const NfMain&) = delete;
+    NfMain& operator=(const NfMain&) = delete;
+
+    // The one framework root; null before it is made and after it is gone.
+    static NfMain* Get() { return s_pMain; }
+
+    // Opens the framework on the window: the driver setup on "system.ini"
+    // (its dialog until the chosen driver opens), the debug font and the
+    // console on it, the sound device, the type database, the world
+    // container, the game server object, the type plug-ins and mode
+    // modules, the detail defaults, CD audio, the mouse cursor and the
+    // framework's samples. False when the setup cannot run or the user
+    // cancels it.
+    bool Open(pl::Window* window);
+    // The reverse of Open; nothing unless opened.
+    void Close();
+    bool IsOpen() const { return m_opened; }
+
+    // Rebuilds the package chain from a list file: one package per line,
+    // blanks removed, ";" comments, "@name" naming a console variable whose
+    // value is the package (".kp" added when missing); the last listed is
+    // searched first. Without a list, every "*.kp" of the data root.
+    void LoadPackages(const char* listFile);
+    KpPackage* GetPackageList() const { return m_packages; }
+
+    // Switches the render driver (the driver module's name without its
+    // suffix, as the console variable "device" holds it); the texture bank
+    // moves to the new device. False when no driver could be opened.
+    bool ChangeDevice(const char* name);
+    // Switches the screen mode (depth 0: any); a mode the device does not
+    // know changes nothing and is no failure.
+    bool ChangeScreenSize(int width, int height, int depth);
+    // Executes "user.ini" (the data root's, else the program folder's).
+    bool LoadUser();
+    // Nothing to do: kept for the game program's start-up sequence.
+    void LoadSystem() {}
+
+    // Prints to the console; a text that does not fit 1023 characters
+    // prints "NfMain::Write - Error, too long string." instead.
+    void Write(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // Draws a line of text on the window's text output, 12 pixels below the
+    // previous one, while one is attached (none is by default); the text is
+    // cut at 1023 characters. The output function stands in for the
+    // window's device context.
+    using TextOutput = void (*)(int x, int y, const char* text, void* user);
+    void SetTextOutput(TextOutput output, void* user);
+    void WriteGDI(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+    // Where the sound device's mixer sends its output from the next Open
+    // on. Unset: the sound card, or nothing (at the pace of a sound card)
+    // when the window is headless or there is none.
+    void SetSoundOutput(const pl::AudioOutput& output);
+    // The framework's samples ("Sound\Ingame"), with "hidden", which the
+    // cheat words play; null while the framework is not open.
+    NfSampleBank* GetSampleBank() const { return m_sampleBank; }
+    NfSample* GetHiddenSample() const { return m_hidden; }
+    // The console listings of the samples of every bank and of the voices
+    // playing.
+    void ListSamples();
+    void ListSounds();
+
+    // CD audio: numbered track files in the data root's "Music" folder,
+    // played through the sound device's mixer.
+    bool CdInit();
+    void CdExit();
+    void CdPlay(int track);
+    void CdStop();
+    // A track ended: plays it again from its start.
+    void CdNotify();
+    int GetCdTrack() const { return m_cdTrack; }
+    bool IsCdOpen() const { return m_cd != nullptr; }
+
+    bool CheatCode(unsigned id) override;
+
+    // Force feedback: relayed to the game program's receiver, if any.
+    virtual void FfChangeEffect(int effect, float a, float b, float c);
+    virtual void FfChangeEffect(int effect, float value);
+    virtual bool FfPlayEffect(int effect);
+    virtual bool FfStopEffect(int effect);
+    void FfSetCallback(VoForceFeedback* receiver) { m_forceFeedback = receiver; }
+
+    // The frame: game time (polls the network, refreshes the world,
+    // flushes the network), real time (the mission's real-time event, this
+    // object's real-time scheduler, key repeat). Drawing is the render
+    // event addressed to 0xFF000000.
+    void SetTime(int64_t ms);
+    void SetRealTime(int64_t ms);
+
+    // Input for the GUI: modifier and button state, key repeat, the cursor,
+    // activation by hit test, delivery to the active window.
+    void Input(InputEvent* event);
+    bool IsShiftDown() const { return m_shift; }
+    bool IsControlDown() const { return m_control; }
+    bool IsAltDown() const { return m_alt; }
+    bool IsLeftButtonDown() const { return m_leftButton; }
+    bool IsRightButtonDown() const { return m_rightButton; }
+
+    // The windows.
+    unsigned ReqNewWinHandle();
+    VoWindow* GetWindow(unsigned handle) const;
+    VoWindow* GetActiveWindow() const { return m_activeWindow; }
+    VoWindow* GetFirstWindow() const { return m_allWindows; }
+    VoWindow* GetFirstTopWindow() const { return m_topWindows; }
+    bool CloseWindow(unsigned handle);
+    bool CloseAllWindows();
+    void ForceActiveWindow(VoWindow* window, bool centre);
+    void RenderWindows(GtScreen* screen);
+
+    // The mouse cursor "mousepek", drawn while visible.
+    EkCoord2d GetMousePos() const { return EkCoord2d(m_cursorX, m_cursorY); }
+    void SetMousePos(float x, float y);
+    void ShowMouseCursor() { m_cursorVisible = true; }
+    void HideMouseCursor() { m_cursorVisible = false; }
+    bool IsMouseCursorVisible() const { return m_cursorVisible; }
+
+    // Binding tables: heap copies of console lines by key code, mouse
+    // button and joystick button; an index outside the table is refused.
+    bool SetKeyBinding(int key, const char* line) { return SetBinding(m_keyBindings, kKeyBindings, key, line); }
+    bool SetMouseBinding(int button, const char* line)
+    {
+        return SetBinding(m_mouseBindings, kMouseBindings, button, line);
+    }
+    bool SetJoystickBinding(int button, const char* line)
+    {
+        return SetBinding(m_joyBindings, kJoystickBindings, button, line);
+    }
+    const char* GetKeyBinding(int key) const { return GetBinding(m_keyBindings, kKeyBindings, key); }
+    const char* GetMouseBinding(int button) const { return GetBinding(m_mouseBindings, kMouseBindings, button); }
+    const char* GetJoystickBinding(int button) const
+    {
+        return GetBinding(m_joyBindings, kJoystickBindings, button);
+    }
+
+    // The pending map request the game program polls: true once per
+    // request, with the map's name.
+    bool TakeMapRequest(char* name, unsigned size);
+
+    NfConsole* GetConsole() const { return m_console; }
+    VoCheat* GetCheat() const { return m_cheat; }
+    NfRenderHeap* GetRenderHeap() const { return m_renderHeap; }
+    VoTimer* GetTimer() const { return m_timer; }
+    NfTimeHeap* GetRealTimeHeap() { return &m_realTime; }
+    NfZone& GetZone() { return m_zone; }
+    VoChunkContainer* GetPilotChunks() { return &m_pilot; }
+    NfEventRecord& GetEventRecord() { return m_record; }
+    NfDatabase* GetDatabase() const { return m_database; }
+    NfServer* GetServer() const { return m_server; }
+    NfEngine* GetEngine() const { return m_engine; }
+    NfMission* GetCurrentMission() const { return m_mission; }
+    GtTextureBank* GetTextureBank() const { return m_textureBank; }
+    // Null until a driver is opened.
+    GtDevice* GetDevice() const { return m_device; }
+    // Null while the framework is not open; closed (silent) while the
+    // variable "sound" is "off" or no output could be opened.
+    NfSoundDevice* GetSoundDevice() const { return m_soundDevice; }
+    // Null until a screen mode is set.
+    GtScreen* GetScreen() const { return m_screen; }
+    int GetScreenMode() const { return m_screenMode; }
+    // Null until the framework is opened.
+    GtFont* GetDebugFont() const { return m_debugFont; }
+    pl::Window* GetWindowHandle() const { return m_window; }
+
+    // Ends the mission and the game this peer takes part in.
+    void StopMission();
+    void StopServer();
+
+    // Network games (single play is a hosted game too): hosting or joining
+    // also asks the host for the local player and waits for the answer.
+    void StartServer();
+    void JoinServer(const char* address);
+    void CreatePlayer();
+    // Whether the last player request was granted.
+    bool IsPlayerGranted() const { return m_playerGranted; }
+    // Missions of mode modules by mode name; a client asks the host which
+    // one runs and starts the same.
+    void StartMission(const char* mode);
+    void ChangeMission(const char* mode);
+    // Asks the host for the state of the running game.
+    void GetSnapshot();
+    // Writes the state of the game as events into an event record file;
+    // false when the file cannot be made.
+    bool Save(const char* path);
+    // Hands the record to the game program's "log_play"; true.
+    bool Load(const char* path);
+
+    // The detail settings of the console variables; other subsystems read
+    // them.
+    struct Detail {
+        bool lightMaps = false;
+        bool lightStars = false;
+        bool actorShadows = false;
+        int volumetricLight = 0;
+        int effects = 0;
+        float effectsFactor = 0.0f;
+        int objects = 0;
+        int viewDistance = 0;
+        int viewPortals = 0;
+    };
+    const Detail& GetDetail() const { return m_detail; }
+    bool IsPaused() const { return m_paused; }
+
+    bool ConsoleCommand(unsigned id, int argc, char** argv, bool restricted) override;
+    bool ConsoleVariable(unsigned id, void* value, bool restricted) override;
+
+protected:
+    friend class NfEvent;
+    friend class VoWindow;
+
+    // Events addressed to 0xFF000000: the real-time scheduler's clock,
+    // input (passed to the mission and the local player) and the frame.
+    virtual void ProcessEvent(NfEvent* event);
+
+    // Owned; made when the framework opens and deleted when it closes.
+    NfDatabase* m_database = nullptr;
+    NfServer* m_server = nullptr;
+    NfEngine* m_engine = nullptr;
+    NfMission* m_mission = nullptr;
+    NfSoundDevice* m_soundDevice = nullptr;
+    GtScreen* m_screen = nullptr;
+    GtFont* m_debugFont = nullptr;
+
+private:
+    static NfMain* s_pMain;
+
+    void DestroyPackages();
+    void RegisterCommands();
+    // The sound device of the variable "sound" with its text, packages and
+    // output, and the CD player's output on its mixer; the reverse.
+    void OpenSound(pl::Window* window);
+    void LoadSamples();
+    void CloseSound();
+    void PlayHidden();
+    // The game's variables and commands, and what they do.
+    void RegisterGameVariables();
+    void RegisterGameCommands();
+    void RegisterDetailVariables();
+    bool GameCommand(unsigned id, int argc, char** argv, bool restricted);
+    // Events addressed to 0xFF000000 that start, join and end games and
+    // missions; false when the event is none of them.
+    bool ProcessGameEvent(NfEvent* event);
+    // The listed mode module, fetched from the host when missing; null when
+    // it cannot be had.
+    NfMissionInfo* FindMode(const char* mode);
+    // What starting and changing a mission share: the loading with the
+    // clock stopped, and after it the clock from zero, a CD track, the
+    // server's info and a snapshot.
+    bool LoadCurrentMission();
+    void PlayLoadedMission();
+    void ListTypes();
+    void ListInstances();
+    void ListTextures();
+    void FindInstances(const char* name);
+    void Where();
+    void SendMessage(const char* text);
+    void Render();
+    // Deletes the closed top-level windows, passing the active role on.
+    void DeleteClosedWindows();
+    // Where a top-level window is drawn: its position from the drawing
+    // origin, in whole pixels.
+    EkCoord2d WindowScreenPos(const VoWindow* window) const;
+    // Activation by the cursor; false when the walk ended without a window.
+    bool HitTest(bool deactivate);
+    void StopKeyRepeat();
+    static bool SetBinding(char** table, int size, int index, const char* line);
+    static const char* GetBinding(char* const* table, int size, int index);
+
+    NfTimeHeap m_realTime;
+    NfEventRecord m_record;
+    VoChunkContainer m_pilot;
+    NfZone m_zone;
+    KpPackage* m_packages = nullptr;
+    VoCheat* m_cheat = nullptr;
+    NfConsole* m_console = nullptr;
+    NfRenderHeap* m_renderHeap = nullptr;
+    VoTimer* m_timer = nullptr;
+    GtTextureBank* m_textureBank = nullptr;
+    GtDevice* m_device = nullptr;
+    // Textures carried from a released device until the next one opens.
+    GtDeviceState* m_deviceState = nullptr;
+    int m_screenMode = -1;
+    pl::Window* m_window = nullptr;
+    bool m_opened = false;
+
+    // The real-time clock: the last time handed to the scheduler and the
+    // real time accumulated since the last reset.
+    int64_t m_lastRealTime = 0;
+    int64_t m_totalRealTime = 0;
+
+    // Text output standing in for the window's device context.
+    TextOutput m_textOutput = nullptr;
+    void* m_textOutputUser = nullptr;
+    int m_textLeft = 0, m_textTop = 0, m_textRight = 0, m_textBottom = 0;
+
+    // Held state of the input.
+    bool m_shift = false;
+    bool m_control = false;
+    bool m_alt = false;
+    bool m_leftButton = false;
+    bool m_rightButton = false;
+
+    char* m_keyBindings[kKeyBindings] = {};
+    char* m_mouseBindings[kMouseBindings] = {};
+    char* m_joyBindings[kJoystickBindings] = {};
+
+    // The player request: the host said wait (ask again) or granted.
+    bool m_playerAskAgain = false;
+    bool m_playerGranted = false;
+    Detail m_detail;
+    bool m_paused = false;
+
+    bool m_mapRequest = false;
+    char m_mapName[256] = {};
+
+    VoForceFeedback* m_forceFeedback = nullptr;
+
+    // Windows: the last handle given out, the list of all windows (newest
+    // first), the drawing origin, the top-level windows (front first) and
+    // the one that receives input.
+    unsigned m_lastWinHandle = 0;
+    VoWindow* m_allWindows = nullptr;
+    float m_originX = 0.0f;
+    float m_originY = 0.0f;
+    VoWindow* m_topWindows = nullptr;
+    VoWindow* m_activeWindow = nullptr;
+
+    // Key repeat.
+    unsigned m_heldKey = 0;
+    int64_t m_repeatCountdown = 0;
+    int64_t m_previousRealTime = 0;
+
+    // The mouse cursor.
+    GtTextureGroup* m_cursorGroup = nullptr;
+    GtTextureReference* m_cursorTexture = nullptr;
+    float m_cursorX = 0.0f;
+    float m_cursorY = 0.0f;
+    bool m_cursorVisible = false;
+
+    // CD audio: the open player (null: none) and the track it plays, and
+    // the output this object gave the player (null: none or another's).
+    pl::CdAudio* m_cd = nullptr;
+    int m_cdTrack = 0;
+    pl::CdMixerOutput* m_cdOutput = nullptr;
+
+    // Sound: the output asked for (when set), the framework's sample bank
+    // and its sample "hidden".
+    pl::AudioOutput m_soundOutput;
+    bool m_soundOutputSet = false;
+    NfSampleBank* m_sampleBank = nullptr;
+    NfSample* m_hidden = nullptr;
+
+    // Profiling counters of the frame's passes.
+    VoTimerThread* m_preRenderCounter = nullptr;
+    VoTimerThread* m_renderCounter = nullptr;
+    VoTimerThread* m_postRenderCounter = nullptr;
+    VoTimerThread* m_soundCounter = nullptr;
+};

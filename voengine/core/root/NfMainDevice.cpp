@@ -1,0 +1,163 @@
+// Switching the render driver and the screen mode.
+#include "voengine/core/root/NfMain.h"
+
+#include "ek/render/GtDevice.h"
+#include "ek/render/GtScreen.h"
+#include "ek/render/GtStatistics.h"
+#include "ek/render/GtTextureBank.h"
+#include "platform/sys/Module.h"
+#include "platform/sys/NoCase.h"
+#include "voengine/core/console/NfConsole.h"
+#include "voengine/core/console/NfConsoleCommand.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Sets a device option from the text of its console variable.
+void SetOption(GtOption* option, NfConsole* console, const char* variable)
+{
+    switch (option->type) {
+    case GT_TYPE_BOOL:
+        option->value.b = console->GetBooleanVariable(variable);
+        break;
+    case GT_TYPE_INT:
+        option->value.i = console->GetValueVariable(variable);
+        break;
+    case GT_TYPE_INT_RANGE:
+        option->value.intRange.value = console->GetValueVariable(variable);
+        break;
+    case GT_TYPE_FLOAT:
+        option->value.f = float(std::atof(console->GetStringVariable(variable)));
+        break;
+    case GT_TYPE_FLOAT_RANGE:
+        option->value.floatRange.value = float(std::atof(console->GetStringVariable(variable)));
+        break;
+    case GT_TYPE_LIST: {
+        const char* text = console->GetStringVariable(variable);
+        for (int i = 0; i < option->value.list.count && i < GtOption::kMaxEntries; ++i)
+            if (option->value.list.entries[i] && pl::EqualNoCase(option->value.list.entries[i], text)) {
+                option->value.list.index = i;
+                break;
+            }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+bool HasCommand(NfConsole* console, const char* name)
+{
+    for (NfConsoleCommand* c = console->GetFirstCommand(); c; c = c->GetNext())
+        if (pl::EqualNoCase(c->GetName(), name))
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool NfMain::ChangeDevice(const char* name)
+{
+    if (!name || std::strlen(name) > kMaxDriverName) {
+        Write("Device: Failed while attempting to open %s.\n", name ? name : "(null)");
+        return false;
+    }
+    const std::string wanted = name;
+    delete m_screen;
+    m_screen = nullptr;
+    m_screenMode = -1;
+    if (m_device) {
+        GtDevice::DiscardState(&m_deviceState);
+        m_device->Release(&m_deviceState);
+        m_device = nullptr;
+    }
+    const char* card = m_console->GetStringVariable("device_card");
+    if (!card)
+        return false;
+    const std::string cardName = card;
+    std::string opened = wanted;
+    m_device = GtOpenDevice((wanted + pl::ModuleSuffix()).c_str(), m_window, cardName.c_str());
+    if (!m_device) {
+        Write("Device: Failed while attempting to open %s.\n", wanted.c_str());
+        const char* previous = m_console->GetStringVariable("device");
+        if (!previous || wanted == previous)
+            return false;
+        // The driver used before comes back (the variable changes only
+        // after a successful switch).
+        opened = previous;
+        if (opened.size() > kMaxDriverName)
+            return false;
+        m_device = GtOpenDevice((opened + pl::ModuleSuffix()).c_str(), m_window, cardName.c_str());
+        if (!m_device)
+            return false;
+    }
+    m_device->Inherit(&m_deviceState);
+    Write("Device: Using %s.\n", opened.c_str());
+
+    // Console variables "<driver>.<option>" set the driver's options.
+    std::string variable;
+    for (const char* v = m_console->FindVariable(opened.c_str(), nullptr); v;
+         v = m_console->FindVariable(opened.c_str(), variable.c_str())) {
+        variable = v;
+        if (variable.size() <= opened.size() + 1)
+            continue;
+        const char* optionName = variable.c_str() + opened.size() + 1;
+        for (GtOption* o = m_device->GetOptions(); o; o = o->GetNext())
+            if (o->name && pl::EqualNoCase(o->name, optionName)) {
+                SetOption(o, m_console, variable.c_str());
+                break;
+            }
+    }
+    m_device->ApplyOptions();
+    delete m_device->statistics;
+    m_device->statistics = new GtStatistics;
+    m_textureBank->AttachTo(m_device);
+    if (!m_console->SetVariable("device", opened.c_str()))
+        m_console->Execute("set device \"%s\"", opened.c_str());
+    return true;
+}
+
+bool NfMain::ChangeScreenSize(int width, int height, int depth)
+{
+    if (!m_device)
+        return false;
+    const int exact = m_device->FindResolution(width, height, depth);
+    const int any = m_device->FindResolution(width, height, 0);
+    if (exact == -1 && any == -1)
+        return true;
+    delete m_screen;
+    m_screen = m_device->CreateScreen(exact, m_window);
+    int shownDepth = depth;
+    int mode = exact;
+    if (!m_screen) {
+        m_screen = m_device->CreateScreen(any, m_window);
+        shownDepth = 0;
+        mode = any;
+    }
+    if (!m_screen) {
+        Write("Screen: Unable to set new resolution, restoring old.\n");
+        if (m_screenMode == -1)
+            return false;
+        m_screen = m_device->CreateScreen(m_screenMode, m_window);
+        return m_screen != nullptr;
+    }
+    Write("Screen: %dx%d %dbpp.\n", width, height, shownDepth);
+    m_console->Execute("set screen_width %d", width);
+    m_console->Execute("set screen_height %d", height);
+    m_console->Execute("set screen_depth %d", shownDepth);
+    // The world container's command, once it has registered it.
+    if (HasCommand(m_console, "zclip_apply"))
+        m_console->Execute("zclip_apply");
+    m_screenMode = mode;
+    m_console->Hide();
+    // Both buffers start blank.
+    m_screen->ScreenClear();
+    m_screen->ScreenFlip();
+    m_screen->ScreenClear();
+    m_screen->ScreenFlip();
+    m_screen->ScreenClear();
+    return true;
+}

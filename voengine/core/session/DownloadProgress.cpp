@@ -1,0 +1,86 @@
+// The download display of file transfers.
+#include "voengine/core/root/NfProgress.h"
+
+#include "ek/render/GtFont.h"
+#include "voengine/core/console/NfConsole.h"
+#include "voengine/core/root/NfMain.h"
+#include "voengine/core/root/NfRenderHeap.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+NfMain* DownloadProgress::pMain = nullptr;
+GtFont* DownloadProgress::pFont = nullptr;
+int DownloadProgress::lStart = 0;
+int DownloadProgress::lEnd = 100;
+int DownloadProgress::lLastProgress = 0;
+char DownloadProgress::szLastStatus[256] = {};
+
+namespace {
+// The loading screen's bar and tiles as they stand.
+class LoadingScreenFrame : public NfRenderObject {
+public:
+    void Render(GtScreen* screen) override { nfprogress::DrawLoadingScreen(screen); }
+};
+} // namespace
+
+void DownloadProgress::Render(GtScreen*) {}
+
+void DownloadProgress::ProgressInit(NfMain* main)
+{
+    if (!main)
+        return;
+    pMain = main;
+    if (!pFont)
+        pFont = nfprogress::LoadFont(main);
+    lStart = 0;
+    lEnd = 100;
+    lLastProgress = 0;
+    szLastStatus[0] = '\0';
+}
+
+void DownloadProgress::ProgressRange(int start, int end)
+{
+    if (0 <= start && start < end && end <= 100) {
+        lStart = start;
+        lEnd = end;
+    }
+}
+
+void DownloadProgress::ProgressUpdate(int percent, const char* text)
+{
+    if (!text)
+        text = "";
+    if (!pMain || (percent == lLastProgress && std::strcmp(text, szLastStatus) == 0))
+        return;
+    NfMain* main = pMain;
+    DownloadProgress own;
+    LoadingScreenFrame screen;
+    main->GetRenderHeap()->Link(&own, RENDER_LAYER_2);
+    main->GetRenderHeap()->Link(&screen, RENDER_LAYER_2);
+    std::snprintf(szLastStatus, sizeof szLastStatus, "%s", text);
+    lLastProgress = percent;
+    main->GetConsole()->Execute("render");
+    main->GetRenderHeap()->Unlink(&screen);
+    main->GetRenderHeap()->Unlink(&own);
+}
+
+void DownloadProgress::ProgressUpdatef(int percent, const char* format, ...)
+{
+    char text[256];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    ProgressUpdate(percent, text);
+}
+
+void DownloadProgress::ProgressExit()
+{
+    delete pFont;
+    pFont = nullptr;
+    pMain = nullptr;
+}
+
+void nfprogress::ReleaseDownload(NfMain*) { DownloadProgress::ProgressExit(); }

@@ -1,0 +1,135 @@
+#pragma once
+#include "voengine/core/NfChatLine.h"
+#include "ek/scene/EkOrientation.h"
+#include "voengine/core/session/NfUIDHeap.h"
+
+class EkCamera;
+class NetServer;
+class NfActor;
+class NfEvent;
+class NfMain;
+class NfServer;
+class NfType;
+
+// The record of one participant of a game, on every peer (this peer's own
+// player and a copy of every other), and the id heap of the objects it
+// owns: its id is their owner byte. It knows the participant's name, team
+// and vehicle type, the actors it controls (the primary actor it spawned as
+// and a secondary one it boarded) and the statistics of the running game.
+// Made and destroyed by NfServer.
+//
+// Handlers that send or process further events may run the network loop
+// underneath (a vehicle fetching a skin does), which can end the game and
+// this record with it: they check by id that the record still exists
+// before they go on.
+class NfPlayer : public NfUIDHeap {
+public:
+    static constexpr int kMaxName = 63;
+
+    // The statistics of the running game, cleared together.
+    struct Stats {
+        int frags = 0;
+        int playerKills = 0;
+        int aircraftKills = 0;
+        int groundKills = 0;
+        int waterKills = 0;
+        int otherKills = 0;
+        int friendKills = 0;
+        int playerDeaths = 0;
+        int deaths = 0;
+        float crossTally = 0.0f;
+        float starTally = 0.0f;
+        int glue = 0;
+        int paint = 0;
+        int plans = 0;
+        int kits = 0;
+    };
+
+    // Deletes every object the player owns, then leaves the server's list.
+    ~NfPlayer() override;
+
+    void ProcessEvent(NfEvent* event);
+    // Asks the host to spawn the player: where is a start number ("%d") or
+    // the name of a place of the mission (start 0 when it has none).
+    void Spawn(const char* where);
+    // The camera to the primary actor, when there is one.
+    void SetFirstPerson(EkCamera* camera);
+    // Nothing to do; true.
+    bool ChangeType(const char* name);
+    void ResetStats() { stats = Stats(); }
+    // Adds the single-play statistics to the pilot file's totals (local
+    // player only).
+    void RegisterStats();
+
+    unsigned GetID() const { return unsigned(m_id); }
+    int GetFrags() const { return stats.frags; }
+    const char* GetName() const { return m_name; }
+    int GetTeam() const { return m_team; }
+    bool IsActive() const { return m_active; }
+    int GetNetId() const { return m_netId; }
+    // On the host: the server transport that reaches the player's peer;
+    // null for the host's own player and on clients.
+    NetServer* GetTransport() const;
+    // Which of the host's server transports that is (NfServer::Transport).
+    int GetTransportHandle() const { return m_transport; }
+    NfPlayer* GetNext() const { return m_next; }
+    // The actor the player spawned as, and the vehicle it has boarded; null
+    // when none. The actors belong to their heaps, not to the record.
+    NfActor* GetPrimaryActor() const { return m_primaryActor; }
+    NfActor* GetSecondaryActor() const { return m_secondaryActor; }
+    // The vehicle type it spawns as, and the one it will at its next spawn.
+    NfType* GetType() const { return m_type; }
+    NfType* GetPendingType() const { return m_pendingType; }
+    // Where the primary actor sat in the boarded vehicle, in its frame.
+    const EkOrientation& GetBoardOffset() const { return m_boardOffset; }
+
+    Stats stats;
+
+protected:
+    friend class NfActor;
+    friend class NfServer;
+
+    NfPlayer(NfServer* server, NfMain* main, int id, bool local);
+
+private:
+    void SetName(const char* name);
+    // EVENT_PLAYER_SETPRIMARYACTOR: the actor with that id becomes the
+    // player's, and this peer's view follows its own player's actor.
+    void SetPrimaryActor(NfEvent* event, unsigned uid);
+    void SetSecondaryActor(NfEvent* event, unsigned uid);
+    void InitRequest(NfEvent* event);
+    void SpawnRequest(NfEvent* event);
+    void Spawned(NfEvent* event);
+    void Enter();
+    void Exit();
+    // The local player's looks sent with its new actor.
+    void SendAppearance();
+    // Raises a pilot-file total chunk by one (or by count).
+    void AddToTotal(const char* chunk, int count);
+    NfType* TypeByID(int id) const;
+    // The record is still the server object's (what was processed may
+    // have ended the game).
+    static bool Exists(NfServer* server, int id, const NfPlayer* record);
+
+    char m_name[kMaxName + 1] = "Player";
+    int m_netId = 0;
+    bool m_active = false;
+    int m_id;
+    int m_team = 0;
+    EkOrientation m_boardOffset;
+    NfType* m_pendingType = nullptr;
+    NfType* m_type = nullptr;
+    NfActor* m_primaryActor = nullptr;
+    NfActor* m_secondaryActor = nullptr;
+    NfPlayer* m_prev = nullptr;
+    NfPlayer* m_next = nullptr;
+    NfMain* m_main;
+    // The host's server transport that reaches this player's peer, by its
+    // handle (a record never holds a transport itself).
+    int m_transport = 0;
+    // The host granted this peer's player request once: only then may it
+    // activate its player.
+    bool m_admitted = false;
+    // The chat lines the host takes from this peer now.
+    NfChatLine::Allowance m_chat;
+};

@@ -1,0 +1,142 @@
+#include "voengine/core/session/NfUID.h"
+
+#include "voengine/core/event/NfEventUID.h"
+#include "voengine/core/session/NfFreeUID.h"
+#include "voengine/core/console/NfOutput.h"
+#include "voengine/core/session/NfServer.h"
+#include "voengine/core/session/NfUIDHeap.h"
+
+#include <cassert>
+
+NfUID::NfUID(NfUIDHeap* heap, unsigned id) : m_id(id)
+{
+    assert(heap && "an object is made on a heap");
+    LinkInto(heap);
+}
+
+NfUID::~NfUID()
+{
+    if (m_heap) {
+        NfServer* server = m_heap->m_server;
+        if (server && (server->IsLocal() || m_heap->m_local)) {
+            NfEventUID gone(0xFD000000u, EVENT_DELUID);
+            gone.SetUID(m_id);
+            // The owner byte of the sender names the owning player, so the
+            // host does not send the death back to where it came from.
+            if (m_heap->m_local)
+                gone.SetSender(m_id);
+            gone.Broadcast(server, true);
+            gone.SendToServerOnly(server, true);
+        }
+    }
+    ReleaseUID();
+    Unlink(false);
+}
+
+void NfUID::SetFirstPerson(EkCamera*) {}
+void NfUID::SetThirdPerson(EkCamera*) {}
+void NfUID::SetThirdPerson() {}
+void NfUID::SetCamera(EkCamera*) {}
+void NfUID::SetHidden() {}
+
+bool NfUID::IsLocal() const { return m_heap && m_heap->m_local; }
+
+void NfUID::LinkInto(NfUIDHeap* heap)
+{
+    assert(!m_heap);
+    m_heap = heap;
+    m_prev = nullptr;
+    m_next = heap->m_firstObject;
+    if (m_next)
+        m_next->m_prev = this;
+    heap->m_firstObject = this;
+}
+
+void NfUID::ObtainUID()
+{
+    if (!m_heap || m_id)
+        return;
+    NfUIDHeap* heap = m_heap;
+    if (heap->m_lastFree && heap->m_freeCount > NfUIDHeap::kReuseAfter) {
+        m_id = heap->m_lastFree->m_id;
+        delete heap->m_lastFree;
+        return;
+    }
+    // After 2^24 - 1 serials the counter would run into the next owner's
+    // ids; such an object stays without an id instead.
+    if ((heap->m_nextId >> 24) != heap->m_owner) {
+        NfPrintError("Object ids of owner %u are used up", heap->m_owner);
+        return;
+    }
+    m_id = heap->m_nextId++;
+}
+
+void NfUID::ForceUID(unsigned id)
+{
+    if (!m_heap)
+        return;
+    if (id == 0) {
+        ObtainUID();
+        return;
+    }
+    if (m_id)
+        return;
+    if (id >= m_heap->m_nextId)
+        m_heap->m_nextId = id + 1;
+    m_id = id;
+}
+
+void NfUID::ReleaseUID()
+{
+    if (!m_id)
+        return;
+    if (m_heap)
+        new NfFreeUID(m_heap, m_id);
+    m_id = 0;
+}
+
+void NfUID::Unlink(bool next)
+{
+    if (!m_heap)
+        return;
+    if (next && m_next)
+        m_next->Unlink(false);
+    if (m_prev)
+        m_prev->m_next = m_next;
+    else
+        m_heap->m_firstObject = m_next;
+    if (m_next)
+        m_next->m_prev = m_prev;
+    m_heap = nullptr;
+    m_prev = nullptr;
+    m_next = nullptr;
+}
+
+void NfUID::SetOwner(unsigned id)
+{
+    const unsigned owner = id >> 24;
+    if (owner == (m_id >> 24))
+        return;
+    NfServer* server = m_heap ? m_heap->m_server : nullptr;
+    ReleaseUID();
+    // An object on a heap but without an id leaves the old list too, so it
+    // never ends up in two lists.
+    Unlink(false);
+    NfUIDHeap* heap = server ? server->GetUIDHeapByID(int(owner)) : nullptr;
+    if (!heap)
+        return;
+    LinkInto(heap);
+    ObtainUID();
+}
+
+void NfUID::SetUID(unsigned id)
+{
+    if ((id >> 24) != (m_id >> 24)) {
+        NfServer* server = m_heap ? m_heap->m_server : nullptr;
+        ReleaseUID();
+        Unlink(false);
+        if (NfUIDHeap* heap = server ? server->GetUIDHeapByID(int(id >> 24)) : nullptr)
+            LinkInto(heap);
+    }
+    m_id = id;
+}

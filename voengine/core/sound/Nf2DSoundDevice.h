@@ -1,0 +1,15 @@
+#pragma once
+#include "voengine/core/sound/NfSoundDevice.h"
+
+// The sound device that places positional voices itself, by attenuating
+// and panning them from the listener.
+class Nf2DSoundDevice : public NfSoundDevice {
+public:
+    explicit Nf2DSoundDevice(NfMain* main);
+    ~Nf2DSoundDevice() override;
+
+    NfSound* CreateSound(NfSample* sample, bool positional) override;
+    bool Open(pl::Window* window) override;
+    void Close() override;
+    bool Update() override;
+};
