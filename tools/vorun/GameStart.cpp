@@ -1,9 +1,9 @@
 #include "GameStart.h"
 
 #include "platform/sys/NoCase.h"
-#include "voengine/core/NfConsole.h"
-#include "voengine/core/NfMain.h"
-#include "voengine/core/NfServer.h"
+#include "voengine/core/console/NfConsole.h"
+#include "voengine/core/root/NfMain.h"
+#include "voengine/core/session/NfServer.h"
 
 namespace vorun {
 

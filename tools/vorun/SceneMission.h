@@ -7,7 +7,7 @@
 // in a game).
 #include "ek/render/GtTextureGroup.h"
 #include "ek/scene/EkMatrixRot.h"
-#include "voengine/core/NfMission.h"
+#include "voengine/mission/NfMission.h"
 #include "voengine/core/types/NfType.h"
 #include "voengine/objects/VoVehicle.h"
 

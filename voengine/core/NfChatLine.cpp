@@ -1,9 +1,9 @@
 #include "voengine/core/NfChatLine.h"
 
-#include "voengine/core/NfEventCode.h"
-#include "voengine/core/NfEventString.h"
-#include "voengine/core/NfEventString128.h"
-#include "voengine/core/NfEventString256.h"
+#include "voengine/core/event/NfEventCode.h"
+#include "voengine/core/event/NfEventString.h"
+#include "voengine/core/event/NfEventString128.h"
+#include "voengine/core/event/NfEventString256.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,11 +1,11 @@
-#include "voengine/core/NfMission.h"
+#include "voengine/mission/NfMission.h"
 
 #include "ek/scene/EkRoot.h"
 #include "ek/scene/EkWorld.h"
 #include "voengine/core/types/NfDatabase.h"
 #include "voengine/core/root/NfEngine.h"
 #include "voengine/core/root/NfMain.h"
-#include "voengine/core/NfMissionInfo.h"
+#include "voengine/mission/NfMissionInfo.h"
 #include "voengine/core/session/NfServer.h"
 
 namespace {

@@ -1,9 +1,9 @@
-#include "voengine/core/NfMissionInfo.h"
+#include "voengine/mission/NfMissionInfo.h"
 
 #include "platform/sys/Module.h"
 #include "voengine/core/types/NfDatabase.h"
 #include "voengine/core/root/NfMain.h"
-#include "voengine/core/NfMission.h"
+#include "voengine/mission/NfMission.h"
 #include "voengine/core/files/NfModuleFile.h"
 #include "voengine/core/console/NfOutput.h"
 #include "voengine/core/console/NfText.h"

@@ -6,7 +6,7 @@
 #include "voengine/core/root/NfEngine.h"
 #include "voengine/core/event/NfEvent.h"
 #include "voengine/core/root/NfMain.h"
-#include "voengine/core/NfMission.h"
+#include "voengine/mission/NfMission.h"
 #include "voengine/core/session/NfServer.h"
 #include "voengine/core/types/NfDatabase.h"
 #include "voengine/core/session/NfUID.h"

@@ -1,8 +1,8 @@
 // Mode descriptors: loading a listed mode module again to make its mission
 // or open its windows, and unloading it when an entry point is missing.
 #include "TypesTestKit.h"
-#include "voengine/core/NfMission.h"
-#include "voengine/core/NfMissionInfo.h"
+#include "voengine/mission/NfMission.h"
+#include "voengine/mission/NfMissionInfo.h"
 
 #include <gtest/gtest.h>
 

@@ -16,7 +16,7 @@
 #include "voengine/core/root/NfEngine.h"
 #include "voengine/core/event/NfEventInt64.h"
 #include "voengine/core/event/NfEventUID.h"
-#include "voengine/core/NfMission.h"
+#include "voengine/mission/NfMission.h"
 #include "voengine/core/session/NfPlayer.h"
 #include "voengine/core/time/VoTimer.h"
 #include "voengine/core/time/VoTimerThread.h"

@@ -15,7 +15,7 @@
 #include "voengine/core/console/NfConsole.h"
 #include "voengine/core/root/NfEngine.h"
 #include "voengine/core/event/NfEventUID.h"
-#include "voengine/core/NfMission.h"
+#include "voengine/mission/NfMission.h"
 #include "voengine/core/session/NfPlayer.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "voengine/core/event/NfEventLayout.h"
 #include "voengine/core/event/NfEventRecord.h"
 #include "voengine/core/root/NfMain.h"
-#include "voengine/core/NfMission.h"
+#include "voengine/mission/NfMission.h"
 #include "voengine/core/console/NfOutput.h"
 #include "voengine/core/session/NfPlayer.h"
 #include "voengine/core/session/NfServer.h"

@@ -13,7 +13,7 @@
 #include "voengine/core/event/NfEvent.h"
 #include "voengine/core/event/NfEventInt64.h"
 #include "voengine/core/root/NfMain.h"
-#include "voengine/core/NfMission.h"
+#include "voengine/mission/NfMission.h"
 #include "voengine/core/console/NfParse.h"
 #include "voengine/core/session/NfPlayer.h"
 #include "voengine/core/sound/NfSampleBank.h"

@@ -15,7 +15,7 @@
 #include "voengine/core/types/NfDatabase.h"
 #include "voengine/core/root/NfEngine.h"
 #include "voengine/core/event/NfEvents.h"
-#include "voengine/core/NfMission.h"
+#include "voengine/mission/NfMission.h"
 #include "voengine/core/session/NfPlayer.h"
 #include "voengine/core/sound/NfSample.h"
 #include "voengine/core/sound/NfSampleBank.h"

@@ -8,7 +8,7 @@
 #include "voengine/core/event/NfEvents.h"
 #include "voengine/core/types/NfLocation.h"
 #include "voengine/core/root/NfMain.h"
-#include "voengine/core/NfMission.h"
+#include "voengine/mission/NfMission.h"
 #include "voengine/core/session/NfServer.h"
 #include "voengine/core/types/NfType.h"
 #include "voengine/core/types/NfTypeInstance.h"

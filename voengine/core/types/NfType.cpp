@@ -6,7 +6,7 @@
 #include "voengine/core/event/NfEventString.h"
 #include "voengine/core/event/NfEventTypeInstance.h"
 #include "voengine/core/root/NfMain.h"
-#include "voengine/core/NfMission.h"
+#include "voengine/mission/NfMission.h"
 #include "voengine/core/session/NfPlayer.h"
 #include "voengine/core/session/NfServer.h"
 #include "voengine/core/console/NfText.h"

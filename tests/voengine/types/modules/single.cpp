@@ -1,6 +1,6 @@
 // A single-player mode module (no bMultiplayer) whose missionCreate fails
 // and which has no setup window.
-#include "voengine/core/NfMission.h"
+#include "voengine/mission/NfMission.h"
 
 #define VO_EXPORT __attribute__((visibility("default")))
 

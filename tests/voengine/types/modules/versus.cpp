@@ -5,7 +5,7 @@
 #include "voengine/core/event/NfEventString128.h"
 #include "voengine/core/event/NfEventString256.h"
 #include "voengine/core/root/NfMain.h"
-#include "voengine/core/NfMission.h"
+#include "voengine/mission/NfMission.h"
 
 #define VO_EXPORT __attribute__((visibility("default")))
 
