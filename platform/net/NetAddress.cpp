@@ -23,9 +23,11 @@ NetAddress NetAddress::Ipx(const uint8_t network[4], const uint8_t node[6], uint
     return a;
 }
 
-bool NetAddress::operator==(const NetAddress& other) const
+bool NetAddress::operator==(const NetAddress& other) const { return port == other.port && SameHost(other); }
+
+bool NetAddress::SameHost(const NetAddress& other) const
 {
-    if (family != other.family || port != other.port)
+    if (family != other.family)
         return false;
     switch (family) {
     case Family::Ipv4:

@@ -21,6 +21,8 @@ struct NetAddress {
     // Equal when the family and that family's fields match.
     bool operator==(const NetAddress& other) const;
     bool operator!=(const NetAddress& other) const { return !(*this == other); }
+    // The same machine: equal but for the port (socket number).
+    bool SameHost(const NetAddress& other) const;
 };
 
 } // namespace pl

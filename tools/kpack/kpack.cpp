@@ -8,6 +8,7 @@
 #include "kivpack/KpWriter.h"
 #include "platform/sys/FindFile.h"
 #include "platform/sys/Path.h"
+#include "platform/sys/PlainPath.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -243,21 +244,7 @@ int List(const std::string& archive)
 }
 
 // Only plain relative names are written out: nothing absolute, no "..".
-bool SafeName(const std::string& path)
-{
-    if (path.empty() || path[0] == '\\' || path[0] == '/' || path.find(':') != std::string::npos)
-        return false;
-    size_t pos = 0;
-    for (;;) {
-        const size_t sep = path.find_first_of("\\/", pos);
-        const std::string part = path.substr(pos, sep == std::string::npos ? std::string::npos : sep - pos);
-        if (part.empty() || part == "." || part == "..")
-            return false;
-        if (sep == std::string::npos)
-            return true;
-        pos = sep + 1;
-    }
-}
+bool SafeName(const std::string& path) { return pl::IsPlainRelativePath(path.c_str()); }
 
 // Writes one file of the package to target; false with the reason.
 bool ExtractFile(KpPackage* package, const std::string& inside, const std::string& target, std::string* error)

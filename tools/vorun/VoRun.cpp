@@ -6,6 +6,7 @@
 // number of frames or seconds with a screenshot of the last one and a
 // recording of the sound. Network games are hosted and joined at a port of
 // the command line's choice; a hosted game's port is printed.
+#include "GameStart.h"
 #include "IntroMovie.h"
 #include "PictureView.h"
 #include "Runner.h"
@@ -424,13 +425,19 @@ int main(int argc, char** argv)
         main.ShowMouseCursor();
         main.SetMousePos(float(o.width) * 0.5f, float(o.height) * 0.5f);
         for (const Options::Line& line : o.lines) {
+            std::string why;
             if (line.kind == Options::LineKind::ConsoleLine) {
                 RunCommandLineLine(console, line.text);
+                if (vorun::GameStarted(line.text, main, &why))
+                    continue;
+                std::fprintf(stderr, "vorun: %s\n", why.c_str());
             } else if (!console->Read(line.text.c_str())) {
                 std::fprintf(stderr, "vorun: --exec %s: cannot be read\n", line.text.c_str());
-                main.Close();
-                return 1;
+            } else {
+                continue;
             }
+            main.Close();
+            return 1;
         }
         // After the lines: a new screen mode takes the console up.
         if (o.console)

@@ -2,6 +2,7 @@
 // walked, and the dump file they lead to.
 #include "kivpack/KpFile.h"
 #include "platform/sys/Path.h"
+#include "platform/sys/PlainPath.h"
 #include "voengine/mission/VoDatabase.h"
 #include "voengine/mission/VoEventType.h"
 #include "voengine/mission/VoObject.h"
@@ -14,25 +15,6 @@
 #include <memory>
 #include <string>
 
-namespace {
-// A name that stays inside the folder it is joined to: relative, without
-// a drive, and without "." or ".." components.
-bool StaysInside(const std::string& path)
-{
-    if (path.empty() || path[0] == '\\' || path[0] == '/' || path.find(':') != std::string::npos)
-        return false;
-    size_t pos = 0;
-    for (;;) {
-        const size_t sep = path.find_first_of("\\/", pos);
-        const std::string part = path.substr(pos, sep == std::string::npos ? std::string::npos : sep - pos);
-        if (part.empty() || part == "." || part == "..")
-            return false;
-        if (sep == std::string::npos)
-            return true;
-        pos = sep + 1;
-    }
-}
-} // namespace
 
 void VocCompiler::GenerateDirective(const ParseNode* node)
 {
@@ -60,7 +42,7 @@ void VocCompiler::GenerateDirective(const ParseNode* node)
 
 std::unique_ptr<KpFile> VocCompiler::OpenInclude(const char* fileName) const
 {
-    if (!fileName || !StaysInside(fileName))
+    if (!fileName || !pl::IsPlainRelativePath(fileName))
         return nullptr;
     for (const std::string& path : m_includePaths) {
         // The empty path is the data root itself.
@@ -124,7 +106,7 @@ void VocCompiler::DumpEvent(const VoObjectEvent* event)
 {
     const std::string& folder = m_database->GetDumpFolder();
     FILE* out = nullptr;
-    if (!folder.empty() && StaysInside(m_dumpPath))
+    if (!folder.empty() && pl::IsPlainRelativePath(m_dumpPath.c_str()))
         out = pl::FOpen((folder + "/" + m_dumpPath).c_str(), "wb");
     if (!out) {
         Printf("%s : Warning: Failed to open dumpfile \"%s\".\n", GetSourceName(), m_dumpPath.c_str());

@@ -13,4 +13,5 @@ struct NetConnection {
     NetReceiveOrder order{0};      // its reliable stream to us
     int64_t heard = 0;             // when a datagram last came from it
     NetPackBuffer pack;            // unreliable messages waiting for Flush
+    bool established = false;      // it has answered the Accepted: no longer half-open
 };

@@ -148,6 +148,7 @@ int64_t NetDatagramClient::BeginSession(const pl::NetAddress& server)
     }
     m_nextOut = 0;
     m_pack.used = 0;
+    m_keptAlive = start;
     NetMessage challenge;
     challenge.type = NETMSG_CHALLENGE;
     PutMessage(&challenge, true);
@@ -219,7 +220,6 @@ void NetDatagramClient::HandleDatagram(const uint8_t* bytes, size_t size, const 
             describes = true;
         }
     }
-    // The name service may take its time: ask it before taking a lock.
     char sender[NetServerInfo::kTextSize] = {};
     if (describes)
         SenderText(from, sender);
@@ -270,6 +270,7 @@ void NetDatagramClient::HandleDatagram(const uint8_t* bytes, size_t size, const 
                 Lock out(m_outLock);
                 for (auto it = m_out.begin(); it != m_out.end();)
                     it = it->number == m.number ? m_out.erase(it) : std::next(it);
+                SendHeld();
             }
             break;
         case NETMSG_PING:
@@ -314,9 +315,9 @@ void NetDatagramClient::HandleDatagram(const uint8_t* bytes, size_t size, const 
 
 void NetDatagramClient::SenderText(const pl::NetAddress& from, char out[32])
 {
-    std::string text;
-    if (from.family != pl::NetAddress::Family::Ipv4 || !m_names->NameOf(from.host, &text) || text.empty())
-        text = NetAddressText(from);
+    // The address, never a reverse name: a lookup can take seconds, and
+    // anyone can send replies to keep this thread waiting on them.
+    const std::string text = NetAddressText(from);
     const size_t n = std::min(text.size(), static_cast<size_t>(NetServerInfo::kTextSize - 1));
     memcpy(out, text.data(), n);
     out[n] = 0;
@@ -346,12 +347,28 @@ void NetDatagramClient::CheckTimeout()
     DisconnectLocked();
 }
 
+void NetDatagramClient::SendHeld()
+{
+    // The queue is in the order of the numbers: its head is the oldest
+    // message not acknowledged.
+    const int64_t now = m_clock->Now();
+    for (NetPacket& packet : m_out) {
+        if (packet.number - m_out.front().number >= kNetSendWindow)
+            break;
+        if (packet.held) {
+            packet.held = false;
+            packet.sent = now;
+            SendReliable(packet);
+        }
+    }
+}
+
 void NetDatagramClient::Resend()
 {
     const int64_t now = m_clock->Now();
     Lock out(m_outLock);
     for (NetPacket& packet : m_out) {
-        if (now - packet.sent > kNetResendMs) {
+        if (!packet.held && now - packet.sent > kNetResendMs) {
             SendReliable(packet);
             packet.sent = now;
         }
@@ -363,16 +380,30 @@ int64_t NetDatagramClient::NextResend()
     Lock out(m_outLock);
     int64_t next = LLONG_MAX;
     for (const NetPacket& packet : m_out)
-        next = std::min(next, packet.sent + kNetResendMs + 1);
+        if (!packet.held)
+            next = std::min(next, packet.sent + kNetResendMs + 1);
     return next;
+}
+
+void NetDatagramClient::KeepAlive()
+{
+    // The server's pings and our pongs can both be lost; our own ping every
+    // interval lets either side hear the other when a lossy link drops many.
+    const int64_t now = m_clock->Now();
+    if (now - m_keptAlive < kNetPingMs)
+        return;
+    m_keptAlive = now;
+    SendControl(m_server, NETMSG_PING, 0);
 }
 
 bool NetDatagramClient::GetMessage(NetMessage* message)
 {
     if (m_connected) {
         CheckTimeout();
-        if (m_connected)
+        if (m_connected) {
             Resend();
+            KeepAlive();
+        }
     }
     NetPacket packet;
     {
@@ -402,8 +433,10 @@ bool NetDatagramClient::PutMessage(NetMessage* message, bool reliable)
         packet.sent = m_clock->Now();
         {
             Lock out(m_outLock);
+            packet.held = !m_out.empty() && packet.number - m_out.front().number >= kNetSendWindow;
             m_out.push_back(std::move(packet));
-            SendReliable(m_out.back());
+            if (!m_out.back().held)
+                SendReliable(m_out.back());
         }
         m_datagramsSent += 1;
         m_bytesSent += length;

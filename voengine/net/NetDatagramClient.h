@@ -16,7 +16,8 @@
 // The client side of the transport over one datagram socket (IpxClient,
 // UdpClient). A receive thread acknowledges the server's reliable messages,
 // answers its pings and queues what arrives, and queues every server
-// description that answers a discovery query; GetMessage, PutMessage, Flush,
+// description that answers a discovery query, with the address it came
+// from (never looked up: the thread must not wait on a name service); GetMessage, PutMessage, Flush,
 // Connect and EnumServers run on the game thread.
 //
 // Locks: incoming (which also guards the connection state), then
@@ -79,7 +80,11 @@ private:
     void ReceiveThread();
     void DisconnectLocked();
     void CheckTimeout();
+    void KeepAlive();
     void Resend();
+    // Under the reliable-out lock: sends the held messages the send window
+    // now lets go.
+    void SendHeld();
     int64_t NextResend();
     void SenderText(const pl::NetAddress& from, char out[32]);
     void SendControl(const pl::NetAddress& to, uint32_t type, uint32_t number);
@@ -107,6 +112,7 @@ private:
     std::atomic<int64_t> m_heard{0};
     // Game thread only.
     uint32_t m_nextOut = 0;
+    int64_t m_keptAlive = 0; // when the last keep-alive ping went
     NetPackBuffer m_pack;
     NetDropLog m_dropLog; // receive thread only
 };

@@ -19,6 +19,9 @@ bool ServerTakes(uint32_t type)
     return type != NETMSG_ACCEPTED && type != NETMSG_DENIED && type != NETMSG_QUERYREPLY;
 }
 
+// The number of the Accepted, a connection's first reliable message.
+constexpr uint32_t kAcceptedNumber = 1;
+
 // Leftovers of a connection that is already gone; not worth a log line.
 bool Harmless(uint32_t type) { return type == NETMSG_SHUTDOWN || type == NETMSG_VERIFIED || type == NETMSG_PONG; }
 
@@ -173,9 +176,12 @@ void NetDatagramServer::HandleDatagram(const uint8_t* bytes, size_t size, const 
             break;
         case NETMSG_VERIFIED:
             if (c) {
+                if (m.number == kAcceptedNumber)
+                    c->established = true;
                 Lock out(m_outLock);
                 for (auto it = m_out.begin(); it != m_out.end();)
                     it = it->connection == c->id && it->number == m.number ? m_out.erase(it) : std::next(it);
+                SendHeld(*c, now);
             }
             break;
         case NETMSG_PING:
@@ -217,6 +223,10 @@ void NetDatagramServer::HandleReliable(NetConnection* c, const NetDatagramMessag
         SendControl(from, NETMSG_VERIFIED, m.number);
         break;
     }
+    // Its own messages come only once it was accepted, even when the
+    // acknowledgement of the Accepted was lost.
+    if (m.number >= 1)
+        c->established = true;
     // A challenge from a known peer is only acknowledged; its number still
     // has to be passed in order (type 0 does that).
     NetPacket packet(m.type == NETMSG_CHALLENGE ? 0 : m.type, m.number, true, c->id);
@@ -227,11 +237,23 @@ void NetDatagramServer::HandleReliable(NetConnection* c, const NetDatagramMessag
     m_inbox.Push(std::move(packet));
 }
 
+int NetDatagramServer::HalfOpenFrom(const pl::NetAddress& address)
+{
+    int n = 0;
+    for (const NetConnection& c : m_connections)
+        n += !c.established && c.address.SameHost(address);
+    return n;
+}
+
 void NetDatagramServer::Admit(const pl::NetAddress& from, int64_t now)
 {
     if (static_cast<int>(m_connections.size()) >= m_maxConnections) {
         SendControl(from, NETMSG_DENIED, 0);
-        return;
+        return Drop(from, "a Challenge while the server is full (denied)");
+    }
+    if (HalfOpenFrom(from) >= kNetHalfOpenPerHost) {
+        SendControl(from, NETMSG_DENIED, 0);
+        return Drop(from, "a Challenge from a machine with too many joins under way (denied)");
     }
     m_connections.emplace_front();
     NetConnection& c = m_connections.front();
@@ -254,6 +276,7 @@ void NetDatagramServer::Admit(const pl::NetAddress& from, int64_t now)
         Lock inbox(m_inboxLock);
         m_inbox.Push(std::move(connect));
     }
+    assert(c.nextOut == kAcceptedNumber);
     NetPacket accepted(NETMSG_ACCEPTED, c.nextOut++, true, c.id);
     accepted.sent = now;
     SendReliable(from, accepted);
@@ -358,6 +381,37 @@ void NetDatagramServer::Cleanup()
     }
 }
 
+bool NetDatagramServer::InWindow(int32_t connection, uint32_t number) const
+{
+    // The queue keeps each connection's messages in the order of their
+    // numbers: its first one is the oldest not acknowledged.
+    for (const NetPacket& p : m_out)
+        if (p.connection == connection)
+            return number - p.number < kNetSendWindow;
+    return true;
+}
+
+void NetDatagramServer::SendHeld(const NetConnection& c, int64_t now)
+{
+    uint32_t oldest = 0;
+    bool any = false;
+    for (NetPacket& p : m_out) {
+        if (p.connection != c.id)
+            continue;
+        if (!any) {
+            oldest = p.number;
+            any = true;
+        }
+        if (p.number - oldest >= kNetSendWindow)
+            break;
+        if (p.held) {
+            p.held = false;
+            p.sent = now;
+            SendReliable(c.address, p);
+        }
+    }
+}
+
 void NetDatagramServer::Resend()
 {
     const int64_t now = m_clock->Now();
@@ -369,7 +423,7 @@ void NetDatagramServer::Resend()
             it = m_out.erase(it);
             continue;
         }
-        if (now - it->sent > kNetResendMs) {
+        if (!it->held && now - it->sent > kNetResendMs) {
             SendReliable(c->address, *it);
             it->sent = now;
         }
@@ -413,8 +467,10 @@ bool NetDatagramServer::PutMessage(NetMessage* message, bool reliable)
         packet.sent = m_clock->Now();
         {
             Lock out(m_outLock);
+            packet.held = !InWindow(c->id, packet.number);
             m_out.push_back(std::move(packet));
-            SendReliable(c->address, m_out.back());
+            if (!m_out.back().held)
+                SendReliable(c->address, m_out.back());
         }
         m_datagramsSent += 1;
         m_bytesSent += length;

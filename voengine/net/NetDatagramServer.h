@@ -59,6 +59,8 @@ private:
     NetConnection* FindById(int32_t id);
     void HandleReliable(NetConnection* c, const NetDatagramMessage& m, const pl::NetAddress& from, int64_t now);
     void Admit(const pl::NetAddress& from, int64_t now);
+    // Connections of that machine that have not answered their Accepted.
+    int HalfOpenFrom(const pl::NetAddress& address);
     void Remove(NetConnection* c, const char* reason);
     // False when the incoming queue is full.
     bool QueueData(NetConnection& c, const NetDatagramMessage& m);
@@ -68,6 +70,10 @@ private:
 
     void Cleanup();
     void Resend();
+    // Under the reliable-out lock: whether a new message to that connection
+    // may go on the wire now; SendHeld sends the held ones that may.
+    bool InWindow(int32_t connection, uint32_t number) const;
+    void SendHeld(const NetConnection& c, int64_t now);
     void SendControl(const pl::NetAddress& to, uint32_t type, uint32_t number);
     void SendReliable(const pl::NetAddress& to, const NetPacket& packet);
     // Counts a refused datagram and (when log) says why.

@@ -14,6 +14,7 @@ struct NetPacket {
     std::unique_ptr<uint8_t[]> payload; // length bytes and a terminating 0; null when empty
     uint32_t length = 0;
     int64_t sent = 0;         // time of the last send (reliable-out)
+    bool held = false;        // reliable-out, not sent yet: beyond the send window
 
     NetPacket() = default;
     NetPacket(uint32_t type_, uint32_t number_, bool reliable_, int32_t connection_)

@@ -33,11 +33,13 @@ constexpr uint32_t kNetMaxPayload = kNetBufferSize - kNetHeaderSize;
 
 // Times in milliseconds: a reliable message is sent again while more than
 // kNetResendMs passed since its last send; a peer silent for more than
-// kNetTimeoutMs is dropped; the server pings every kNetPingMs; a client waits
-// this long for its Accepted.
+// kNetTimeoutMs is dropped; the server pings each connection and a client
+// its server every kNetPingMs (ten chances within a time-out, so that an idle
+// peer behind a link that loses a third of all datagrams stays); a client
+// waits this long for its Accepted.
 constexpr int64_t kNetResendMs = 1000;
 constexpr int64_t kNetTimeoutMs = 10000;
-constexpr int64_t kNetPingMs = 5000;
+constexpr int64_t kNetPingMs = 1000;
 constexpr int64_t kNetIpxConnectMs = 5000;
 constexpr int64_t kNetUdpConnectMs = 10000;
 
@@ -45,6 +47,15 @@ constexpr int64_t kNetUdpConnectMs = 10000;
 // only this far ahead; later ones are dropped unacknowledged, so the sender
 // brings them again once the gap has closed.
 constexpr uint32_t kNetReceiveWindow = 256;
+// Connections from one machine that have not yet answered their Accepted;
+// a further Challenge from it is denied, so that one sender cannot take
+// every connection of a server.
+constexpr int kNetHalfOpenPerHost = 8;
+// Reliable messages a sender has on the wire to one peer beyond the oldest
+// one not yet acknowledged; later ones wait in the reliable-out queue and
+// leave as acknowledgements come. Half the receive window, so a stream never
+// runs into the receiver's limit even while its game thread lags.
+constexpr uint32_t kNetSendWindow = kNetReceiveWindow / 2;
 // Most messages waiting in one incoming queue; unreliable ones beyond it are
 // dropped (reliable ones are bounded by the window).
 constexpr uint32_t kNetInboxLimit = 65536;

@@ -3,6 +3,7 @@
 // data file only the host has downloaded into the client's cache.
 #include "BackgroundProgram.h"
 #include "TempFolder.h"
+#include "platform/net/UdpSocket.h"
 #include "tools/ToolRun.h"
 
 #include <gtest/gtest.h>
@@ -69,8 +70,8 @@ TEST(VorunNetworkGame, AClientJoinsTheHostExchangesEventsAndDownloadsAFileIntoIt
     MakePeerRoot(hostRoot);
     MakePeerRoot(clientRoot);
     const std::string map = MapBytes();
-    ASSERT_TRUE(toolrun::MakeFolders(hostRoot.File("maps")));
-    ASSERT_TRUE(toolrun::WriteFile(hostRoot.File("maps/arena.dat"), map));
+    ASSERT_TRUE(toolrun::MakeFolders(hostRoot.File("game/maps")));
+    ASSERT_TRUE(toolrun::WriteFile(hostRoot.File("game/maps/arena.dat"), map));
 
     const std::vector<std::string> common = {"--headless", "--driver", "gthal", "--no-console", "--splash", "none",
                                              "set playertype TestCrate"};
@@ -87,7 +88,7 @@ TEST(VorunNetworkGame, AClientJoinsTheHostExchangesEventsAndDownloadsAFileIntoIt
     std::vector<std::string> clientArgs = {"--data", clientRoot.Path(), "--port", port, "--seconds", "1",
                                            "log client.log"};
     clientArgs.insert(clientArgs.end(), common.begin(), common.end());
-    clientArgs.insert(clientArgs.end(), {"set playername Joiner", "join 127.0.0.1", "download maps\\arena.dat",
+    clientArgs.insert(clientArgs.end(), {"set playername Joiner", "join 127.0.0.1", "download game\\maps\\arena.dat",
                                           "message \"hello from the client\""});
     toolrun::Options options;
     options.timeoutSeconds = kPatienceMs / 1000;
@@ -106,8 +107,8 @@ TEST(VorunNetworkGame, AClientJoinsTheHostExchangesEventsAndDownloadsAFileIntoIt
     EXPECT_EQ(host.Err(), "");
 
     // The file arrived whole, in the client's cache only.
-    EXPECT_EQ(ReadFile(clientRoot.File("cache/maps/arena.dat")), map) << clientLog;
-    EXPECT_FALSE(toolrun::Exists(clientRoot.File("maps")));
+    EXPECT_EQ(ReadFile(clientRoot.File("cache/game/maps/arena.dat")), map) << clientLog;
+    EXPECT_FALSE(toolrun::Exists(clientRoot.File("game/maps")));
 
     // Client to host: the player request, the mission request, the
     // player's activation and a chat line; host to client: the player id,
@@ -121,4 +122,39 @@ TEST(VorunNetworkGame, AClientJoinsTheHostExchangesEventsAndDownloadsAFileIntoIt
     EXPECT_NE(hostLog.find("Joiner : hello from the client\n"), std::string::npos) << hostLog;
     EXPECT_NE(hostLog.find("Mission request from player 2."), std::string::npos) << hostLog;
     EXPECT_NE(hostLog.find("disconnected"), std::string::npos) << hostLog;
+}
+
+TEST(VorunNetworkGame, AGameThatCannotBeJoinedOrHostedEndsTheRunWithAnError)
+{
+    // A port someone else holds, who never answers: nobody hosts there, and
+    // nobody else can.
+    pl::UdpSocket holder;
+    ASSERT_TRUE(holder.Open(0));
+    const std::string port = std::to_string(holder.LocalPort());
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        const char* error;   // on standard error
+        const char* console; // in the run's log
+    };
+    const Case cases[] = {
+        {"join", {"join 127.0.0.1"}, "vorun: joining failed (join 127.0.0.1)", "Failed - no game answered at '127.0.0.1'"},
+        {"host", {"set network true", "server"}, "is not hosted on UDP port ", "cannot be opened"},
+    };
+    for (const Case& c : cases) {
+        TempFolder root;
+        ASSERT_TRUE(root.Ok());
+        MakePeerRoot(root);
+        std::vector<std::string> args = {"--data", root.Path(), "--port", port, "--seconds", "1", "log run.log",
+                                         "--headless", "--driver", "gthal", "--no-console", "--splash", "none",
+                                         "set playertype TestCrate"};
+        args.insert(args.end(), c.lines.begin(), c.lines.end());
+        toolrun::Options options;
+        options.timeoutSeconds = kPatienceMs / 1000 + 10;
+        const toolrun::Result run = toolrun::Run(VO_VORUN, args, options);
+        EXPECT_EQ(run.status, 1) << c.what << ": " << run.err;
+        EXPECT_NE(run.err.find(c.error), std::string::npos) << c.what << ": " << run.err;
+        const std::string log = ReadFile(root.File("run.log"));
+        EXPECT_NE(log.find(c.console), std::string::npos) << c.what << ": " << log;
+    }
 }

@@ -106,3 +106,31 @@ TYPED_TEST(LossyRelayTest, CarriesAThousandReliableMessagesEachWayInOrder)
            this->relay->Duplicated(), this->relay->Reordered(), static_cast<long long>(this->clock.Now()),
            static_cast<long long>(pl::PerfCounter() / 1000 - start));
 }
+
+TYPED_TEST(LossyRelayTest, AnIdleClientStaysJoinedForAMinuteAtThirtyPercentLoss)
+{
+    ASSERT_TRUE(this->client.Connect(TypeParam::ConnectText().c_str(), this->relay->Port()));
+    NetMessage m;
+    ASSERT_TRUE(WaitMessage(this->server, &m));
+    ASSERT_EQ(m.type, NETMSG_CONNECT);
+    LossyRelay::Odds odds;
+    odds.drop = 0.3;
+    this->relay->SetOdds(odds);
+
+    // A minute of the test's time in steps of a tenth of a second, each
+    // with real time for the datagrams to pass; nobody sends anything but
+    // what keeps the connection.
+    bool lost = false;
+    for (int64_t ms = 0; ms < 60000 && !lost; ms += 100) {
+        this->clock.Advance(100);
+        pl::SleepMs(2);
+        while (this->client.GetMessage(&m))
+            lost = lost || m.type == NETMSG_DISCONNECTED;
+        while (this->server.GetMessage(&m))
+            lost = lost || m.type == NETMSG_DISCONNECT;
+    }
+    EXPECT_FALSE(lost);
+    EXPECT_TRUE(this->client.IsConnected());
+    EXPECT_EQ(this->server.GetConnectionCount(), 1);
+    EXPECT_GT(this->relay->Dropped(), 0u);
+}

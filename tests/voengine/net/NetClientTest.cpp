@@ -367,17 +367,13 @@ TYPED_TEST(NetClientTest, QueryRepliesCarryTheAddressTheyCameFrom)
     EXPECT_FALSE(this->client.GetMessage(&m));
 }
 
-TEST(UdpClientNames, AQueryReplyShowsTheSendersNameCutTo31OrElseItsDottedAddress)
+TEST(UdpClientNames, AQueryReplyShowsTheSendersDottedAddressWithoutALookup)
 {
-    struct Case {
-        std::string name;
-        std::string shown;
-    };
+    // Whatever name the service would give, the receive thread never asks.
     const std::string longName = "a-very-long-host-name.in.a.deep.example.org";
-    const Case cases[] = {{"", "127.0.0.1"}, {"attic", "attic"}, {longName, longName.substr(0, 31)}};
-    for (const Case& c : cases) {
+    for (const std::string& name : {std::string(), std::string("attic"), longName}) {
         FakeNames names;
-        names.reverse = c.name;
+        names.reverse = name;
         UdpClient client;
         client.SetHostNames(&names);
         ASSERT_TRUE(client.Open());
@@ -386,11 +382,11 @@ TEST(UdpClientNames, AQueryReplyShowsTheSendersNameCutTo31OrElseItsDottedAddress
         reply.resize(9 + NetServerInfo::kSize);
         server.SendTo(UdpFamily::At(client.GetLocalPort()), reply);
         NetMessage m;
-        ASSERT_TRUE(WaitMessage(client, &m)) << c.name;
+        ASSERT_TRUE(WaitMessage(client, &m)) << name;
         NetServerInfo info;
         ASSERT_TRUE(info.Read(m.data, m.length));
-        EXPECT_EQ(std::string(info.address), c.shown) << c.name;
-        EXPECT_EQ(names.asked, kLoopback);
+        EXPECT_EQ(std::string(info.address), "127.0.0.1") << name;
+        EXPECT_EQ(names.asked, 0u);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/sys/Guid.h"
 #include "voengine/net/NetServerInfo.h"
 
+#include <atomic>
 #include <cstring>
 #include <string>
 
@@ -10,11 +11,17 @@ using namespace nettest;
 
 namespace {
 
-// No reverse names: replies show dotted addresses, whatever the machine's
-// name service would say (or how long it would take).
-class NoNames : public NetHostNames {
+// A name service that would give every address a name, slowly: replies
+// must show dotted addresses without asking it.
+class SlowNames : public NetHostNames {
 public:
-    bool NameOf(uint32_t, std::string*) override { return false; }
+    bool NameOf(uint32_t, std::string* name) override
+    {
+        asked = true;
+        *name = "slow.example";
+        return true;
+    }
+    std::atomic<bool> asked{false};
 };
 
 } // namespace
@@ -52,7 +59,7 @@ protected:
     }
 
     NetServerInfo info;
-    NoNames names;
+    SlowNames names;
     typename F::Server server;
     typename F::Client client;
 };
@@ -70,6 +77,7 @@ TYPED_TEST(NetDiscoveryTest, ABroadcastFindsAServerOnThisMachineWhichCanThenBeJo
     EXPECT_EQ(found.allowConnections, 1);
     // The address shown is one to join with.
     ASSERT_NE(found.address[0], 0);
+    EXPECT_FALSE(this->names.asked) << "no reverse lookup on the receive thread";
     EXPECT_TRUE(this->client.Connect(found.address, this->server.GetPort())) << found.address;
 }
 

@@ -97,17 +97,18 @@ TYPED_TEST(NetServerTest, DeniesTheClientBeyondTheMaximumUntilOneLeaves)
             server.SetMaxConnections(c.maximum);
         ASSERT_TRUE(server.Open(0));
         const pl::NetAddress at = TypeParam::At(server.GetPort());
-        // Challenges in small batches, so that none overflows the server's
-        // socket.
+        // Challenges in batches as large as one machine may have under way,
+        // each Accepted answered before the next batch.
         std::vector<RawPeer> peers;
-        for (int i = 0; i < 256; i += 32) {
-            for (int k = i; k < i + 32; ++k) {
+        for (int i = 0; i < 256; i += kNetHalfOpenPerHost) {
+            for (int k = i; k < i + kNetHalfOpenPerHost; ++k) {
                 peers.push_back(this->Peer());
                 peers.back().Send(at, NETMSG_CHALLENGE, 0, 1);
             }
-            for (int k = i; k < i + 32; ++k) {
+            for (int k = i; k < i + kNetHalfOpenPerHost; ++k) {
                 Datagram d;
                 ASSERT_TRUE(peers[k].ReceiveType(NETMSG_ACCEPTED, &d)) << k;
+                peers[k].Send(at, NETMSG_VERIFIED, d.number, 0);
             }
         }
         peers.push_back(this->Peer());
@@ -126,7 +127,36 @@ TYPED_TEST(NetServerTest, DeniesTheClientBeyondTheMaximumUntilOneLeaves)
     }
 }
 
-TYPED_TEST(NetServerTest, PingsEveryConnectionEveryFiveSeconds)
+TYPED_TEST(NetServerTest, OneMachineHasOnlySoManyJoinsUnderWay)
+{
+    const pl::NetAddress at = this->At();
+    std::vector<RawPeer> peers;
+    for (int k = 0; k < kNetHalfOpenPerHost + 2; ++k) {
+        peers.push_back(this->Peer());
+        peers.back().Send(at, NETMSG_CHALLENGE, 0, 1);
+        Datagram d;
+        const bool admitted = k < kNetHalfOpenPerHost;
+        ASSERT_TRUE(peers.back().ReceiveType(admitted ? NETMSG_ACCEPTED : NETMSG_DENIED, &d)) << k;
+    }
+    EXPECT_EQ(this->server.GetConnectionCount(), kNetHalfOpenPerHost);
+
+    // One answers its Accepted: it is joined, and a place is free again.
+    peers[0].Send(at, NETMSG_VERIFIED, 1, 0);
+    peers.push_back(this->Peer());
+    peers.back().Send(at, NETMSG_CHALLENGE, 0, 1);
+    Datagram d;
+    ASSERT_TRUE(peers.back().ReceiveType(NETMSG_ACCEPTED, &d));
+    EXPECT_EQ(this->server.GetConnectionCount(), kNetHalfOpenPerHost + 1);
+    // Said once in the log (the clock stands still, so the drop log does
+    // not repeat itself).
+    this->server.Close();
+    int said = 0;
+    for (const std::string& line : this->log.Lines())
+        said += line.find("too many joins under way") != std::string::npos;
+    EXPECT_EQ(said, 1);
+}
+
+TYPED_TEST(NetServerTest, PingsEveryConnectionEachPingInterval)
 {
     RawPeer peer = this->Peer();
     this->JoinPeer(peer);
@@ -247,6 +277,44 @@ TYPED_TEST(NetServerTest, AcknowledgementFromOneClientLeavesAnothersMessageWaiti
     EXPECT_EQ(db.number, 2u);
     std::vector<Datagram> got;
     ASSERT_TRUE(a.Sync(this->At(), &got));
+    EXPECT_EQ(CountType(got, NETMSG_SERVERDATA), 0);
+}
+
+TYPED_TEST(NetServerTest, KeepsOnlyASendWindowOfReliableMessagesOnTheWire)
+{
+    RawPeer peer = this->Peer();
+    const int32_t id = this->JoinPeer(peer);
+    const int count = int(kNetSendWindow) + 20;
+    for (int i = 0; i < count; ++i) {
+        NetMessage m;
+        m.type = NETMSG_SERVERDATA;
+        m.connection = id;
+        m.data = reinterpret_cast<uint8_t*>(const_cast<char*>("chunk"));
+        m.length = 5;
+        ASSERT_TRUE(this->server.PutMessage(&m, true));
+    }
+    // The Accepted was number 1: the window runs from 2.
+    std::vector<Datagram> got;
+    ASSERT_TRUE(peer.Sync(this->At(), &got));
+    ASSERT_EQ(CountType(got, NETMSG_SERVERDATA), int(kNetSendWindow));
+    uint32_t last = 0;
+    for (const Datagram& d : got)
+        last = d.type == NETMSG_SERVERDATA ? d.number : last;
+    EXPECT_EQ(last, kNetSendWindow + 1);
+    // Resending waits for the ones on the wire only.
+    this->clock.Advance(kNetResendMs + 1);
+    this->Drain();
+    ASSERT_TRUE(peer.Sync(this->At(), &got));
+    EXPECT_EQ(CountType(got, NETMSG_SERVERDATA), int(kNetSendWindow));
+
+    // Each acknowledgement of the oldest lets the next one go at once.
+    peer.Send(this->At(), NETMSG_VERIFIED, 2, 0);
+    Datagram next;
+    ASSERT_TRUE(peer.ReceiveType(NETMSG_SERVERDATA, &next));
+    EXPECT_EQ(next.number, kNetSendWindow + 2);
+    // One acknowledged out of order moves nothing.
+    peer.Send(this->At(), NETMSG_VERIFIED, 5, 0);
+    ASSERT_TRUE(peer.Sync(this->At(), &got));
     EXPECT_EQ(CountType(got, NETMSG_SERVERDATA), 0);
 }
 

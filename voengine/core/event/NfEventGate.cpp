@@ -8,6 +8,7 @@
 #include "voengine/core/event/NfEventTypeInstance.h"
 #include "voengine/core/event/NfEventUID.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -172,6 +173,18 @@ NfEventGate::Rule NfEventGate::FromClient(NfEvent* event, int player)
     }
 }
 
+bool NfEventGate::IsModeValue(const char* value)
+{
+    // A mode is a module's base name; the variables it owns are named after
+    // it, so a value that is not a plain word would open others.
+    if (!value || !*value || std::strlen(value) > kMaxModeName)
+        return false;
+    for (const char* c = value; *c; ++c)
+        if (!std::isalnum(static_cast<unsigned char>(*c)) && *c != '_')
+            return false;
+    return true;
+}
+
 bool NfEventGate::IsNetworkVariable(const char* name, NfConsole* console)
 {
     if (!name || !*name)
@@ -180,10 +193,12 @@ bool NfEventGate::IsNetworkVariable(const char* name, NfConsole* console)
         if (pl::EqualNoCase(name, allowed))
             return true;
     const char* mode = console ? console->GetStringVariable("gamemode") : nullptr;
-    if (!mode || !*mode)
+    if (!IsModeValue(mode))
         return false;
+    // Only "<mode>_..." belongs to the mode: "versus" must not reach
+    // "versusx" nor a mode "p" the variable "playername".
     const size_t n = std::strlen(mode);
-    if (std::strlen(name) <= n)
+    if (std::strlen(name) <= n + 1 || name[n] != '_')
         return false;
     for (size_t i = 0; i < n; ++i)
         if (pl::AsciiLower(static_cast<unsigned char>(name[i])) != pl::AsciiLower(static_cast<unsigned char>(mode[i])))
@@ -220,7 +235,12 @@ NfEventGate::Rule NfEventGate::FromHost(const NfEvent& event, NfConsole* console
         if (parsed.Parse(line) != NfConsoleLine::kCommand || parsed.GetArgc() < 1 ||
             !pl::EqualNoCase(parsed.GetWord(), "set"))
             return kConsoleVariable;
-        return IsNetworkVariable(parsed.GetArgv()[0], console) ? kAccept : kConsoleVariable;
+        const char* name = parsed.GetArgv()[0];
+        // The host names its mode first, so that the mode's settings that
+        // follow are taken.
+        if (pl::EqualNoCase(name, "gamemode"))
+            return parsed.GetArgc() == 2 && IsModeValue(parsed.GetArgv()[1]) ? kAccept : kConsoleVariable;
+        return IsNetworkVariable(name, console) ? kAccept : kConsoleVariable;
     }
     case EVENT_CONSOLE_CMD:
         return kConsoleLine;

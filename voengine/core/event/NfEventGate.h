@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 class NfConsole;
 class NfEvent;
 
@@ -33,8 +35,13 @@ public:
     // of gamemode).
     static Rule FromHost(const NfEvent& event, NfConsole* console);
     // The variables a host may set on a client: the level, its checksum and
-    // the mode's own settings.
+    // the mode's own settings ("<gamemode>_...").
     static bool IsNetworkVariable(const char* name, NfConsole* console);
+    // A value the host may give gamemode: a plain word (letters, digits,
+    // '_') of at most kMaxModeName characters.
+    static bool IsModeValue(const char* value);
+    // A mode's module path "game\modes\<mode>.mode" fits 64 bytes.
+    static constexpr size_t kMaxModeName = 47;
 
     static const char* Describe(Rule rule);
 };

@@ -105,14 +105,9 @@ NfMain::~NfMain()
     m_textureBank = nullptr;
     if (s_pMain == this)
         s_pMain = nullptr;
-    // The final shut-down does not wait for holders of packages.
-    for (KpPackage* p = m_packages; p;) {
-        // Detach hands back the next package; p is not marked, so it stays.
-        KpPackage* next = KpPackage::Detach(KpPackage::Attach(p));
-        delete p;
-        p = next;
-    }
-    m_packages = nullptr;
+    // Files still open (whoever holds them) keep their packages: each goes
+    // with its last reader, the others now.
+    DestroyPackages();
     EkSetPackageList(nullptr);
 }
 

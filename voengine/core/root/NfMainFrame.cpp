@@ -37,8 +37,10 @@ void NfMain::SetTime(int64_t ms)
     time.SetValue(ms);
     time.Save(this);
     time.Process(this);
-    // The game server object sends its outgoing messages here once its
-    // transports keep any back.
+    // Unreliable messages wait in the transports' pack buffers until here,
+    // so that one frame's messages leave together.
+    if (m_server)
+        m_server->Flush();
 }
 
 void NfMain::SetRealTime(int64_t ms)

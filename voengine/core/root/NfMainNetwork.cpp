@@ -90,7 +90,10 @@ void NfMain::JoinServer(const char* address)
         const char* typeName = m_console->GetStringVariable("playertype");
         if (m_database->GetType(typeName ? typeName : "", true)) {
             CreatePlayer();
-            return;
+            if (m_playerGranted)
+                return;
+            // Without a player this peer has no part in the game.
+            Write("Error: Player request failed.\n");
         }
     }
     StopServer();
@@ -127,6 +130,7 @@ void NfMain::CreatePlayer()
     const int64_t first = pl::PerfCounter();
     const int64_t admission = m_server->GetWaits().admission * (pl::PerfFrequency() / 1000);
     const int64_t answer = m_server->GetWaits().playerRequest * (pl::PerfFrequency() / 1000);
+    const int64_t askAgain = m_server->GetWaits().askAgain * (pl::PerfFrequency() / 1000);
     m_playerAskAgain = true;
     while (m_playerAskAgain) {
         m_playerGranted = false;
@@ -155,7 +159,20 @@ void NfMain::CreatePlayer()
                 m_playerGranted = false;
                 return;
             }
-            m_server->Idle();
+            // The host serves one joiner at a time; asking again at once
+            // would only flood it.
+            const int64_t pause = pl::PerfCounter();
+            while (m_server->IsConnected() && !m_playerGranted && pl::PerfCounter() - pause <= askAgain) {
+                m_server->Flush();
+                m_server->PollRemote();
+                m_server->Idle();
+            }
+            if (!m_server->IsConnected()) {
+                m_playerGranted = false;
+                return;
+            }
+            if (m_playerGranted)
+                return; // a late answer to an earlier request
         }
     }
 }
@@ -410,6 +427,10 @@ bool NfMain::ProcessGameEvent(NfEvent* event)
         reply(line);
         if (const char* mode = m_console->GetStringVariable("gamemode")) {
             if (*mode) {
+                // The client takes the mode's settings only once it knows
+                // the mode.
+                std::snprintf(line, sizeof line, "gamemode %s", mode);
+                reply(line);
                 // The walk's cursor is the variable itself: the mode's text
                 // is copied first, since reading the next value reuses it.
                 char prefix[NfConsoleVariable::kMaxString + 1];

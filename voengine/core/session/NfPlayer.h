@@ -1,4 +1,5 @@
 #pragma once
+#include "voengine/core/NfChatLine.h"
 #include "ek/scene/EkOrientation.h"
 #include "voengine/core/session/NfUIDHeap.h"
 
@@ -126,4 +127,9 @@ private:
     // The host's server transport that reaches this player's peer, by its
     // handle (a record never holds a transport itself).
     int m_transport = 0;
+    // The host granted this peer's player request once: only then may it
+    // activate its player.
+    bool m_admitted = false;
+    // The chat lines the host takes from this peer now.
+    NfChatLine::Allowance m_chat;
 };

@@ -3,6 +3,7 @@
 #include "platform/sys/ByteOrder.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Guid.h"
+#include "voengine/core/NfChatLine.h"
 #include "voengine/core/console/NfConsole.h"
 #include "voengine/core/types/NfDatabase.h"
 #include "voengine/core/event/NfEventBoolean.h"
@@ -34,6 +35,8 @@ enum Command : unsigned { kShowEvents = 1 };
 constexpr int kMissionHeap = 254;
 // Refusals that are no rule of the gate: a record that is not an event.
 constexpr int kMalformed = 31;
+// Chat lines beyond a peer's allowance.
+constexpr int kChatFlood = 30;
 
 // A text a transport delivered: at most its length, up to its first NUL.
 std::string MessageText(const NetMessage& m)
@@ -185,8 +188,10 @@ bool NfServer::HostOn(int transport)
         if (!opened)
             m_udpServer.reset();
     }
-    if (!opened)
+    if (!opened) {
+        PrintError("%s Server: port %d cannot be opened (another program may hold it); no game there", name, m_port);
         return false;
+    }
     static_cast<NetServer*>(GetNet(transport))->SetServerInfo(&m_info);
     Print("\002%s\007 Server started.\n", name);
     return true;
@@ -216,6 +221,7 @@ bool NfServer::Connect(const char* name, bool host)
     else if (m_udpClient && m_udpClient->Connect(address, m_port))
         client = m_udpClient.get();
     if (!client) {
+        Print("Failed - no game answered at '%s' port %d.\n", address, m_port);
         Disconnect();
         return false;
     }
@@ -290,6 +296,18 @@ void NfServer::Disconnect()
     m_hosting = true;
     for (uint32_t& reported : m_refusalsReported)
         reported = 0;
+}
+
+bool NfServer::IsFull() const
+{
+    NfConsole* console = m_main ? m_main->GetConsole() : nullptr;
+    if (!console || !console->GetVariable("maxplayers"))
+        return false;
+    const int most = console->GetValueVariable("maxplayers");
+    if (most <= 0 || m_info.players < most)
+        return false;
+    Print("The game is full (%d of %d players): a joiner gets no player id\n", int(m_info.players), most);
+    return true;
 }
 
 int NfServer::AllocPlayer()
@@ -382,6 +400,16 @@ void NfServer::DestroyPlayer(int id)
     if (id > 0 && id < kPlayerSlots)
         m_refusalsReported[id] = 0;
     delete player;
+}
+
+void NfServer::ExpireAdmission()
+{
+    if (!m_servedPlayer || m_servedPlayer == m_localPlayer)
+        return;
+    if (pl::PerfCounter() / 1000 - m_servedSince <= m_waits.activation)
+        return;
+    Print("Player %d was admitted but never activated; the next player may join\n", int(m_servedPlayer->GetID()));
+    m_servedPlayer = nullptr;
 }
 
 void NfServer::DestroyPlayers()
@@ -483,6 +511,7 @@ void NfServer::PollRemote()
                 return;
         }
     }
+    m_transfers.CloseStalled();
 }
 
 bool NfServer::HandleMessage(int transport, NetMessage& m)
@@ -532,6 +561,8 @@ void NfServer::HandleConnect(const Link& link, const NetMessage& m)
     NfPlayer* known = GetPlayerByLink(link);
     if (known)
         id = int32_t(known->GetID());
+    else if (IsFull())
+        id = -1;
     else
         id = m_hosting && m_connected ? AllocPlayer() : -1;
     uint8_t reply[4];
@@ -567,7 +598,11 @@ void NfServer::HandleDisconnected(const NetMessage& m)
 {
     m_transfers.FailAll();
     Print("Disconnected from server (%s)..\n", MessageText(m).c_str());
-    // The game this peer joined is over.
+    // The game this peer joined is over, its mission and types with it.
+    if (m_main) {
+        m_main->StopServer();
+        return;
+    }
     DestroyPlayers();
     Disconnect();
     if (NfConsole* console = m_main ? m_main->GetConsole() : nullptr)
@@ -631,6 +666,17 @@ void NfServer::HandleClientData(const Link& link, const NetMessage& m)
     if (rule != NfEventGate::kAccept) {
         ReportRefusal(id, rule, event);
         return;
+    }
+    if (NfChatLine::Is(event)) {
+        if (!player->m_chat.Take(pl::PerfCounter() / 1000)) {
+            char who[32];
+            if (FirstRefusal(id, kChatFlood, who, sizeof who))
+                PrintError("Dropped from %s: more than %d chat lines in %d s; more of the kind are dropped silently",
+                           who, NfChatLine::kBurst, int(NfChatLine::kWindowMs / 1000));
+            return;
+        }
+        // The line speaks for its sender, whatever name it wrote.
+        NfChatLine::Rename(&event, player->GetName());
     }
     event.Save(m_main);
     event.Process(m_main);
@@ -759,6 +805,7 @@ void NfServer::ProcessEvent(NfEvent* event)
         NfPlayer* requester = GetPlayerByID(from);
         if (!requester)
             return;
+        ExpireAdmission();
         if (m_servedPlayer && m_servedPlayer != requester) {
             Print("Player Request from player %d (WAIT)\n", from);
             NfEvent wait(0xFF000000u, EVENT_PLAYER_REQ_WAIT);
@@ -773,6 +820,8 @@ void NfServer::ProcessEvent(NfEvent* event)
         if (!requester)
             return;
         m_servedPlayer = requester;
+        m_servedSince = pl::PerfCounter() / 1000;
+        requester->m_admitted = true;
         Print("Player Request from player %d\n", from);
         for (NfPlayer* p = m_players; p; p = p->m_next) {
             if (p == requester)
@@ -819,6 +868,14 @@ void NfServer::ProcessEvent(NfEvent* event)
         if (remote && e->GetValue() != from) {
             PrintError("Player %d may not %s player %d", from, on ? "activate" : "deactivate", e->GetValue());
             return;
+        }
+        if (remote && on) {
+            // Only a player the host let in may take part.
+            NfPlayer* self = GetPlayerByID(from);
+            if (!self || !self->m_admitted) {
+                PrintError("Player %d may not activate before it is admitted", from);
+                return;
+            }
         }
         event->Broadcast(this, true);
         NfPlayer* player = GetPlayerByID(e->GetValue());

@@ -47,13 +47,18 @@ public:
         bool operator==(const Link& o) const { return transport == o.transport && connection == o.connection; }
     };
 
-    // How long the blocking waits last, in milliseconds.
+    // How long the blocking waits last, in milliseconds. A wait for an
+    // answer spans a round trip that a lossy link may need many resends (one
+    // a second) for: at half the datagrams lost a round trip succeeds only a
+    // quarter of the time, so the waits allow twenty tries.
     struct Waits {
-        int64_t playerId = 10000;      // joining: for the host's PlayerID
-        int64_t transferAnswer = 5000; // a transfer's request: for the answer
-        int64_t transferStall = 15000; // a running transfer: between two messages
-        int64_t playerRequest = 5000;  // a player request: for the host's answer
+        int64_t playerId = 20000;       // joining: for the host's PlayerID
+        int64_t transferAnswer = 20000; // a transfer's request: for the answer
+        int64_t transferStall = 20000;  // a running transfer: between two messages
+        int64_t playerRequest = 20000;  // a player request: for the host's answer
         int64_t admission = 30000;     // a player request: for admission, asking again while told to wait
+        int64_t askAgain = 250;        // a player request told to wait: before asking again
+        int64_t activation = 20000;    // the host: for an admitted player's activation
     };
 
     // Called on every turn of a blocking wait (joining, transfers, requests
@@ -168,6 +173,9 @@ protected:
     friend class NfPlayer;
     friend class NfTransferList;
 
+    // The game has as many players as maxplayers allows (says so); a
+    // maxplayers of 0 or less, or none, sets no limit.
+    bool IsFull() const;
     // First free id (taken), or -1 when all are taken.
     int AllocPlayer();
     void ReservePlayer(int id);
@@ -200,6 +208,9 @@ private:
     // for that rule.
     bool FirstRefusal(int player, int rule, char* who, size_t size);
     bool WaitForPlayerId(Net* client, int32_t* id);
+    // The served player that never activated within its time loses its
+    // turn, so that it cannot keep every later joiner out.
+    void ExpireAdmission();
     bool HostOn(int transport);
     void LeaveHost();
     void ClearSlots();
@@ -212,6 +223,7 @@ private:
     NfPlayer* m_players = nullptr;
     NfPlayer* m_localPlayer = nullptr;
     NfPlayer* m_servedPlayer = nullptr;
+    int64_t m_servedSince = 0; // when the served player was granted (ms)
     NetServerInfo m_info;
     std::unique_ptr<IpxServer> m_ipxServer;
     std::unique_ptr<IpxClient> m_ipxClient;

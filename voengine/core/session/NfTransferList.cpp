@@ -135,6 +135,24 @@ void NfTransferList::DropConnection(int transport, int32_t connection)
     }
 }
 
+void NfTransferList::CloseStalled()
+{
+    const int64_t limit = m_server->GetWaits().transferStall;
+    const int64_t now = Now();
+    for (NfTransfer* t = m_first; t;) {
+        NfTransfer* next = t->m_next;
+        // A peer's transfer that stopped moving keeps a file open here for
+        // nothing; the calls of this peer watch their own.
+        if (!t->m_ownedByCall && t->m_state < NfTransfer::kFinished && now - t->m_lastHeard > limit) {
+            m_server->Print("File transfer: %s for connection %d made no progress; closed\n", t->GetName(),
+                            int(t->m_connection));
+            Fail(t);
+            delete t;
+        }
+        t = next;
+    }
+}
+
 void NfTransferList::Sweep()
 {
     for (NfTransfer* t = m_first; t;) {
@@ -404,8 +422,13 @@ void NfTransferList::HostDownloadRequest(int transport, int32_t connection, cons
         t->m_transport = transport;
         t->m_connection = connection;
         t->m_lastHeard = Now();
-        t->m_size = SourceSize(name, &t->m_source);
+        // Settings, logs, modules and the user's own files are nobody
+        // else's business: the peer hears of no such file.
+        const bool served = NfTransferName::IsServed(name);
+        t->m_size = served ? SourceSize(name, &t->m_source) : 0;
         m_server->Print("File Request: %s (%d bytes)\n", name, int(t->m_size));
+        if (!served)
+            m_server->PrintError("File transfer: %s is no game data; connection %d gets nothing", name, connection);
         // With transfers off the peer hears of no file, and none is sent.
         if (!m_server->GetBoolean("transfer_enabled", true))
             t->m_size = 0;

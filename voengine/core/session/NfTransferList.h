@@ -38,6 +38,9 @@ public:
     // The game has ended: every transfer fails and the host's own records
     // go.
     void Clear();
+    // The records kept for peers that made no progress within the stall
+    // wait fail and go, with the files they hold open.
+    void CloseStalled();
     // A peer has gone: the host's records for it go.
     void DropConnection(int transport, int32_t connection);
 

@@ -13,9 +13,15 @@ public:
     // ':', begins with no '\' or '/', ends with neither, and holds no
     // control character.
     static bool IsSafe(const char* name);
-    // A program module (".type", ".mode", ".so", ".dll", ".exe"): never
-    // taken from a peer.
+    // A program module (".type", ".mode", ".so", ".dll", ".exe", also with
+    // trailing spaces or points): never taken from a peer nor given to one.
     static bool IsModule(const char* name);
+    // What a host gives its peers: a safe name of game data, that is a
+    // package at the top of the data root or a file of a data folder (game,
+    // graphics, effects, sound, sounds, music, video) or of the stickers
+    // and levels in "user\save"; never a module, a setting, a log or any
+    // other file of the user's.
+    static bool IsServed(const char* name);
 
     // The cache folder all of a client's downloads go to, and the folder of
     // the cache a host keeps what peers upload in (out of the way of the

@@ -24,14 +24,26 @@
 #include "voengine/core/session/NfServer.h"
 #include "voengine/core/console/NfText.h"
 #include "voengine/core/types/NfType.h"
+#include "voengine/core/console/NfZone.h"
+#include "voengine/gui/GuiMessage.h"
 
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
 using TypeCreate = bool (*)(NfDatabase*, void*, const char*);
+
+// Language texts of the synchronisation's message boxes.
+enum SyncText : int {
+    kTextError = 92,       // caption of the failure
+    kTextSyncing = 270,    // what is going on
+    kTextSyncWait = 271,   // asking for patience
+    kTextSyncCaption = 272,
+    kTextSyncType = 273,   // in front of the type's name
+};
 
 // The longest display name taken from a mode module.
 constexpr size_t kMaxModeName = 255;
@@ -292,11 +304,34 @@ bool NfDatabase::Sync()
 {
     if (m_main)
         m_main->Write("Syncronizing database.\n");
-    for (NfType* type = m_types; type; type = type->GetNext()) {
+    const NfZone* zone = m_main ? &m_main->GetZone() : nullptr;
+    NfServer* server = m_main ? m_main->GetServer() : nullptr;
+    // A client asks the host for every type: the player sees how far it is.
+    std::unique_ptr<GuiMessage> box;
+    if (server && !server->IsLocal())
+        box.reset(new GuiMessage(NfZone::GetText(zone, kTextSyncCaption), NfZone::GetText(zone, kTextSyncing)));
+    int count = 0;
+    for (NfType* type = m_types; type; type = type->GetNext())
+        ++count;
+    int index = 0;
+    for (NfType* type = m_types; type; type = type->GetNext(), ++index) {
+        if (box) {
+            char text[1024];
+            std::snprintf(text, sizeof text, "\2443%s (\2444%d%%\2443)\n\2443%s %s\n\n\2444%s",
+                          NfZone::GetText(zone, kTextSyncing), 100 * index / count, NfZone::GetText(zone, kTextSyncType),
+                          type->GetName(), NfZone::GetText(zone, kTextSyncWait));
+            box->SetMessage(text);
+        }
         const bool passes =
             type->GetDependencies()->VerifyFiles() && (type->GetTypeID() != NfType::kNoID || type->ObtainID());
         if (!passes) {
-            NfPrintError("Error: Failed to verify '%s'.", type->GetName());
+            box.reset();
+            char text[320];
+            std::snprintf(text, sizeof text, "Failed to verify '%s'.", type->GetName());
+            NfPrintError("Error: %s", text);
+            // Left for the player to close; the framework deletes it then.
+            if (m_main)
+                new GuiMessage(NfZone::GetText(zone, kTextError), text);
             return false;
         }
     }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 using Rule = NfEventGate::Rule;
 
@@ -130,6 +131,34 @@ TEST(VoEventGate, TheHostReachesOnlyTheClientsGameSettings)
     EXPECT_EQ(NfEventGate::FromHost(mode, console), NfEventGate::kAccept);
     mode.SetString("dogfight");
     EXPECT_EQ(NfEventGate::FromHost(mode, console), NfEventGate::kConsoleVariable) << "not gamemode's own value";
-    mode.SetString("gamemode x");
+    mode.SetString("dogfightx 1");
+    EXPECT_EQ(NfEventGate::FromHost(mode, console), NfEventGate::kConsoleVariable) << "not the mode's own";
+    // The host names the mode; only a plain word can be one.
+    struct ModeCase {
+        const char* line;
+        NfEventGate::Rule rule;
+    };
+    const std::string longest = "gamemode " + std::string(NfEventGate::kMaxModeName, 'm');
+    const std::string tooLong = longest + "m";
+    const ModeCase modes[] = {
+        {"gamemode versus", NfEventGate::kAccept},
+        {"GameMode team_2", NfEventGate::kAccept},
+        {longest.c_str(), NfEventGate::kAccept},
+        {tooLong.c_str(), NfEventGate::kConsoleVariable},
+        {"gamemode", NfEventGate::kConsoleVariable},
+        {"gamemode a b", NfEventGate::kConsoleVariable},
+        {"gamemode ..\\x", NfEventGate::kConsoleVariable},
+        {"gamemode \"\"", NfEventGate::kConsoleVariable},
+    };
+    for (const ModeCase& c : modes) {
+        mode.SetString(c.line);
+        EXPECT_EQ(NfEventGate::FromHost(mode, console), c.rule) << c.line;
+    }
+    // A mode "p" would open "playername": a mode's settings have its name
+    // and '_' in front.
+    console->Execute("set gamemode p");
+    mode.SetString("playername x");
     EXPECT_EQ(NfEventGate::FromHost(mode, console), NfEventGate::kConsoleVariable);
+    mode.SetString("p_x 1");
+    EXPECT_EQ(NfEventGate::FromHost(mode, console), NfEventGate::kAccept);
 }

@@ -117,6 +117,22 @@ TEST_F(VoFrameworkRoot, WithoutAListEveryPackageOfTheDataRootIsOpened)
     EXPECT_EQ(Which(main), "only.kp");
 }
 
+TEST_F(VoFrameworkRoot, AFileStillOpenAtTheShutDownKeepsItsPackage)
+{
+    MakePackage("only.kp");
+    std::unique_ptr<KpFile> file;
+    {
+        TestMain main;
+        file.reset(new KpFile("which.txt", main.GetPackageList(), KPFILE_PACKAGES));
+        ASSERT_TRUE(file->IsValid());
+    }
+    // The package went out of the chain, not from under its reader.
+    char text[64] = {};
+    EXPECT_EQ(file->Read(text, 1, sizeof text - 1), 7u);
+    EXPECT_STREQ(text, "only.kp");
+    file.reset();
+}
+
 TEST_F(VoFrameworkRoot, TheCheatWordsToggleTheConsoleAndQuit)
 {
     TestMain main;

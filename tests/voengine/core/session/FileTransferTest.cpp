@@ -227,14 +227,14 @@ protected:
 TEST_F(VoFileTransfer, ASlowDownloadOf1600BytesArrivesWhole)
 {
     const std::string data = Pattern(1600, 1);
-    ASSERT_TRUE(GivePackage(hostMain.get(), "host", {{"data\\big.bin", data}}));
-    EXPECT_EQ(client->GetRemoteFile("data\\big.bin", true), 1600);
-    EXPECT_EQ(ScratchDir::Read("cache/data/big.bin"), data);
-    EXPECT_TRUE(Shows(client, "File transfer: Requesting file: data\\big.bin"));
-    EXPECT_TRUE(Shows(client, "File transfer: Downloading data\\big.bin in 1600 bytes."));
-    EXPECT_TRUE(Shows(client, "File transfer: Downloaded data\\big.bin successfully."));
-    EXPECT_TRUE(Shows(host, "File Request: data\\big.bin (1600 bytes)"));
-    EXPECT_EQ(Listing("cache/data").size(), 1u) << "no temporary file stays";
+    ASSERT_TRUE(GivePackage(hostMain.get(), "host", {{"game\\data\\big.bin", data}}));
+    EXPECT_EQ(client->GetRemoteFile("game\\data\\big.bin", true), 1600);
+    EXPECT_EQ(ScratchDir::Read("cache/game/data/big.bin"), data);
+    EXPECT_TRUE(Shows(client, "File transfer: Requesting file: game\\data\\big.bin"));
+    EXPECT_TRUE(Shows(client, "File transfer: Downloading game\\data\\big.bin in 1600 bytes."));
+    EXPECT_TRUE(Shows(client, "File transfer: Downloaded game\\data\\big.bin successfully."));
+    EXPECT_TRUE(Shows(host, "File Request: game\\data\\big.bin (1600 bytes)"));
+    EXPECT_EQ(Listing("cache/game/data").size(), 1u) << "no temporary file stays";
     EXPECT_EQ(client->GetTransfers().GetFirst(), nullptr) << "the call's record is gone with it";
     Settle(50);
     EXPECT_EQ(host->GetTransfers().GetFirst(), nullptr) << "the host drops a finished record";
@@ -242,10 +242,10 @@ TEST_F(VoFileTransfer, ASlowDownloadOf1600BytesArrivesWhole)
 
 TEST_F(VoFileTransfer, TheHostSendsASlowFileOneChunkPerRequest)
 {
-    ASSERT_TRUE(GivePackage(hostMain.get(), "host", {{"data\\big.bin", Pattern(1600, 2)}}));
+    ASSERT_TRUE(GivePackage(hostMain.get(), "host", {{"game\\data\\big.bin", Pattern(1600, 2)}}));
     RawClient raw;
     ASSERT_TRUE(raw.Join(port));
-    ASSERT_TRUE(raw.Send(NFTRANSFER_DOWNLOAD, RequestBytes(0, 77, false, "data\\big.bin")));
+    ASSERT_TRUE(raw.Send(NFTRANSFER_DOWNLOAD, RequestBytes(0, 77, false, "game\\data\\big.bin")));
     Received r;
     ASSERT_TRUE(raw.Next(this, &r));
     ASSERT_EQ(r.type, uint32_t(NFTRANSFER_ANSWER));
@@ -268,14 +268,40 @@ TEST_F(VoFileTransfer, TheHostSendsASlowFileOneChunkPerRequest)
     EXPECT_EQ(chunks, (std::vector<size_t>{800, 800}));
 }
 
+TEST_F(VoFileTransfer, TheHostClosesASlowTransferThatStopsMoving)
+{
+    ASSERT_TRUE(GivePackage(hostMain.get(), "host", {{"game\\data\\big.bin", Pattern(4000, 2)}}));
+    NfServer::Waits waits;
+    waits.transferStall = 300;
+    host->SetWaits(waits);
+    RawClient raw;
+    ASSERT_TRUE(raw.Join(port));
+    ASSERT_TRUE(raw.Send(NFTRANSFER_DOWNLOAD, RequestBytes(0, 77, false, "game\\data\\big.bin")));
+    Received r;
+    ASSERT_TRUE(raw.Next(this, &r));
+    nftransfer::Answer answer;
+    ASSERT_TRUE(answer.Read(r.bytes.data(), r.bytes.size()));
+    ASSERT_TRUE(raw.Send(NFTRANSFER_NEXT, HandleBytes(answer.ownHandle)));
+    ASSERT_TRUE(raw.Next(this, &r));
+    ASSERT_EQ(r.type, uint32_t(NFTRANSFER_HOST_DATA));
+    ASSERT_NE(host->GetTransfers().GetFirst(), nullptr);
+    // The peer stays joined but asks for nothing more.
+    EXPECT_TRUE(coretest::PollUntil([&] { Poll(); }, [&] { return host->GetTransfers().GetFirst() == nullptr; },
+                                    netgame::kPatienceMs));
+    EXPECT_TRUE(Shows(host, "File transfer: game\\data\\big.bin for connection"));
+    // What it asks for afterwards names no transfer.
+    ASSERT_TRUE(raw.Send(NFTRANSFER_NEXT, HandleBytes(answer.ownHandle)));
+    EXPECT_FALSE(raw.Next(this, &r, 300));
+}
+
 TEST_F(VoFileTransfer, AFastDownloadStreamsEveryChunkAtOnce)
 {
     const std::string data = Pattern(5000, 3);
-    ASSERT_TRUE(GivePackage(hostMain.get(), "host", {{"levels\\house.level", data}}));
+    ASSERT_TRUE(GivePackage(hostMain.get(), "host", {{"game\\levels\\house.level", data}}));
     // The host grants fast mode only when it wants it too.
     RawClient raw;
     ASSERT_TRUE(raw.Join(port));
-    ASSERT_TRUE(raw.Send(NFTRANSFER_DOWNLOAD, RequestBytes(0, 5, true, "levels\\house.level")));
+    ASSERT_TRUE(raw.Send(NFTRANSFER_DOWNLOAD, RequestBytes(0, 5, true, "game\\levels\\house.level")));
     Received r;
     ASSERT_TRUE(raw.Next(this, &r));
     nftransfer::Answer answer;
@@ -283,7 +309,7 @@ TEST_F(VoFileTransfer, AFastDownloadStreamsEveryChunkAtOnce)
     EXPECT_FALSE(answer.fast);
 
     SetBoth("set transfer_fast true");
-    ASSERT_TRUE(raw.Send(NFTRANSFER_DOWNLOAD, RequestBytes(0, 6, true, "levels\\house.level")));
+    ASSERT_TRUE(raw.Send(NFTRANSFER_DOWNLOAD, RequestBytes(0, 6, true, "game\\levels\\house.level")));
     ASSERT_TRUE(raw.Next(this, &r));
     ASSERT_TRUE(answer.Read(r.bytes.data(), r.bytes.size()));
     EXPECT_TRUE(answer.fast);
@@ -300,23 +326,23 @@ TEST_F(VoFileTransfer, AFastDownloadStreamsEveryChunkAtOnce)
     EXPECT_EQ(got, 5000u);
     EXPECT_EQ(messages, 7) << "six of 800 and one of 200, on one request";
 
-    EXPECT_EQ(client->GetRemoteFile("levels\\house.level", false), 5000);
-    EXPECT_EQ(ScratchDir::Read("cache/levels/house.level"), data);
-    EXPECT_FALSE(pl::FileExists("levels/house.level")) << "a client writes into the cache only";
+    EXPECT_EQ(client->GetRemoteFile("game\\levels\\house.level", false), 5000);
+    EXPECT_EQ(ScratchDir::Read("cache/game/levels/house.level"), data);
+    EXPECT_FALSE(pl::FileExists("game/levels/house.level")) << "a client writes into the cache only";
 }
 
 TEST_F(VoFileTransfer, AnEmptyOrMissingFileIsAFailure)
 {
-    ASSERT_TRUE(GivePackage(hostMain.get(), "host", {{"data\\empty.bin", ""}, {"data\\kept.bin", "abc"}}));
-    EXPECT_EQ(client->GetRemoteFile("data\\empty.bin", true), 0);
-    EXPECT_TRUE(Shows(client, "Failed to download data\\empty.bin"));
-    EXPECT_EQ(client->GetRemoteFile("data\\nowhere.bin", true), 0);
-    EXPECT_TRUE(Shows(client, "Failed to download data\\nowhere.bin"));
-    EXPECT_TRUE(Listing("cache/data").empty()) << "neither an empty file nor a temporary one";
+    ASSERT_TRUE(GivePackage(hostMain.get(), "host", {{"game\\data\\empty.bin", ""}, {"game\\data\\kept.bin", "abc"}}));
+    EXPECT_EQ(client->GetRemoteFile("game\\data\\empty.bin", true), 0);
+    EXPECT_TRUE(Shows(client, "Failed to download game\\data\\empty.bin"));
+    EXPECT_EQ(client->GetRemoteFile("game\\data\\nowhere.bin", true), 0);
+    EXPECT_TRUE(Shows(client, "Failed to download game\\data\\nowhere.bin"));
+    EXPECT_TRUE(Listing("cache/game/data").empty()) << "neither an empty file nor a temporary one";
     // A host that withholds its files sends nothing, whatever it has.
     hostMain->GetConsole()->Execute("set transfer_enabled false");
-    EXPECT_EQ(client->GetRemoteFile("data\\kept.bin", true), 0);
-    EXPECT_TRUE(Listing("cache/data").empty());
+    EXPECT_EQ(client->GetRemoteFile("game\\data\\kept.bin", true), 0);
+    EXPECT_TRUE(Listing("cache/game/data").empty());
 }
 
 TEST_F(VoFileTransfer, AnUploadGoesToTheHostsUploadFolderAndIsServedFromThere)
@@ -417,7 +443,7 @@ TEST(VoTransferName, TheLongestNameIsTakenAndOneMoreRefused)
 
 TEST_F(VoFileTransfer, BadNamesAreRefusedOnBothSides)
 {
-    ASSERT_TRUE(GivePackage(hostMain.get(), "host", {{"maps\\df_1.level", "level"}}));
+    ASSERT_TRUE(GivePackage(hostMain.get(), "host", {{"game\\maps\\df_1.level", "level"}}));
     for (const char* bad : {"..\\system.ini", "maps\\..\\..\\x", "a..b", "c:\\x", "maps:x", "\\etc\\passwd",
                             "/etc/passwd", "maps\\", ""}) {
         EXPECT_EQ(client->GetRemoteFile(bad, true), 0) << bad;
@@ -427,7 +453,7 @@ TEST_F(VoFileTransfer, BadNamesAreRefusedOnBothSides)
     const std::string tooLong(131, 'x');
     EXPECT_EQ(client->GetRemoteFile(tooLong.c_str(), true), 0);
     // A directory in the middle is fine.
-    EXPECT_EQ(client->GetRemoteFile("maps\\df_1.level", true), 5);
+    EXPECT_EQ(client->GetRemoteFile("game\\maps\\df_1.level", true), 5);
 
     // A peer that sends such a name by hand is ignored, with one line.
     RawClient raw;
@@ -436,7 +462,7 @@ TEST_F(VoFileTransfer, BadNamesAreRefusedOnBothSides)
     Bytes unterminated = RequestBytes(0, 4, false, "");
     std::memset(unterminated.data() + 9, 'a', 131);
     ASSERT_TRUE(raw.Send(NFTRANSFER_DOWNLOAD, unterminated));
-    ASSERT_TRUE(raw.Send(NFTRANSFER_DOWNLOAD, RequestBytes(0, 5, false, "maps\\df_1.level")));
+    ASSERT_TRUE(raw.Send(NFTRANSFER_DOWNLOAD, RequestBytes(0, 5, false, "game\\maps\\df_1.level")));
     Received r;
     ASSERT_TRUE(raw.Next(this, &r));
     nftransfer::Answer answer;
@@ -445,34 +471,79 @@ TEST_F(VoFileTransfer, BadNamesAreRefusedOnBothSides)
     EXPECT_TRUE(Shows(host, "Refused the name '..\\user.ini'"));
 }
 
+TEST_F(VoFileTransfer, AHostServesGameDataOnly)
+{
+    struct Case {
+        const char* name;
+        bool served;
+    };
+    const Case cases[] = {
+        {"game\\maps\\df_1.level", true},
+        {"Graphics\\Models\\a.ekf", true},
+        {"Sound\\shot.wav", true},
+        {"user\\save\\stickers\\me.tga", true},
+        {"user\\save\\levels\\mine.level", true},
+        {"extra.kp", true},
+        {"system.ini", false},
+        {"console.log", false},
+        {"english.loc", false},
+        {"extra.kpx", false},
+        {"user\\save\\pilots\\me.plt", false},
+        {"user\\save\\stickersx\\me.tga", false},
+        {"user\\config.ini", false},
+        {"maps\\df_1.level", false},
+        {"game\\modes\\versus.mode", false},
+        {"game\\types\\good.type ", false},
+        {"game\\types\\good.type.", false},
+        {"graphics\\libx.so.1", false},
+    };
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const Case& c : cases)
+        files.emplace_back(c.name, "12345");
+    ASSERT_TRUE(GivePackage(hostMain.get(), "host", files));
+    RawClient raw;
+    ASSERT_TRUE(raw.Join(port));
+    uint32_t handle = 100;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(raw.Send(NFTRANSFER_DOWNLOAD, RequestBytes(0, ++handle, false, c.name)));
+        Received r;
+        ASSERT_TRUE(raw.Next(this, &r)) << c.name;
+        nftransfer::Answer answer;
+        ASSERT_TRUE(answer.Read(r.bytes.data(), r.bytes.size())) << c.name;
+        EXPECT_EQ(answer.otherHandle, handle) << c.name;
+        EXPECT_EQ(answer.size, c.served ? 5u : 0u) << c.name;
+    }
+    EXPECT_TRUE(Shows(host, "system.ini is no game data"));
+}
+
 TEST_F(VoFileTransfer, TwoDownloadsOfOneNameShareOneTransfer)
 {
-    ASSERT_TRUE(GivePackage(hostMain.get(), "host", {{"data\\big.bin", Pattern(4000, 6)}}));
+    ASSERT_TRUE(GivePackage(hostMain.get(), "host", {{"game\\data\\big.bin", Pattern(4000, 6)}}));
     int second = -1;
     idleHook = [&] {
         if (second == -1 && client->GetTransfers().GetFirst() &&
             client->GetTransfers().GetFirst()->GetState() == NfTransfer::kRunning) {
             second = -2;
             // A handler run during the wait wants the same file.
-            second = client->GetRemoteFile("DATA\\BIG.BIN", true);
+            second = client->GetRemoteFile("GAME\\DATA\\BIG.BIN", true);
         }
     };
-    EXPECT_EQ(client->GetRemoteFile("data\\big.bin", true), 4000);
+    EXPECT_EQ(client->GetRemoteFile("game\\data\\big.bin", true), 4000);
     idleHook = nullptr;
     EXPECT_EQ(second, 4000);
-    EXPECT_TRUE(Shows(client, "File transfer: Waiting for file: DATA\\BIG.BIN."));
+    EXPECT_TRUE(Shows(client, "File transfer: Waiting for file: GAME\\DATA\\BIG.BIN."));
     EXPECT_EQ(CountLines(host, "File Request:"), 1) << "one request only";
 }
 
 TEST_F(VoFileTransfer, TransfersAreBoundToTheirConnection)
 {
     const std::string data = Pattern(1600, 7);
-    ASSERT_TRUE(GivePackage(hostMain.get(), "host", {{"data\\big.bin", data}}));
+    ASSERT_TRUE(GivePackage(hostMain.get(), "host", {{"game\\data\\big.bin", data}}));
     RawClient owner;
     RawClient thief;
     ASSERT_TRUE(owner.Join(port));
     ASSERT_TRUE(thief.Join(port));
-    ASSERT_TRUE(owner.Send(NFTRANSFER_DOWNLOAD, RequestBytes(0, 1, false, "data\\big.bin")));
+    ASSERT_TRUE(owner.Send(NFTRANSFER_DOWNLOAD, RequestBytes(0, 1, false, "game\\data\\big.bin")));
     Received r;
     ASSERT_TRUE(owner.Next(this, &r));
     nftransfer::Answer answer;
@@ -497,10 +568,10 @@ TEST_F(VoFileTransfer, AShortTransferLeavesTheCachedFileAsItWas)
     };
     NfServer* peer = JoinFake(&fake);
     ASSERT_NE(peer, nullptr);
-    ASSERT_TRUE(ScratchDir::Write("cache/data/old.bin", "what was here"));
-    EXPECT_EQ(peer->GetRemoteFile("data\\old.bin", true), 0);
-    EXPECT_EQ(ScratchDir::Read("cache/data/old.bin"), "what was here");
-    EXPECT_EQ(Listing("cache/data").size(), 1u) << "the temporary file is gone";
+    ASSERT_TRUE(ScratchDir::Write("cache/game/data/old.bin", "what was here"));
+    EXPECT_EQ(peer->GetRemoteFile("game\\data\\old.bin", true), 0);
+    EXPECT_EQ(ScratchDir::Read("cache/game/data/old.bin"), "what was here");
+    EXPECT_EQ(Listing("cache/game/data").size(), 1u) << "the temporary file is gone";
     EXPECT_TRUE(coretest::ConsoleShows(fakeMain->GetConsole(), "ended after 800 of 1600 bytes"));
 }
 
@@ -515,11 +586,11 @@ TEST_F(VoFileTransfer, MoreDataThanAnnouncedFails)
     };
     NfServer* peer = JoinFake(&fake);
     ASSERT_NE(peer, nullptr);
-    EXPECT_EQ(peer->GetRemoteFile("data\\flood.bin", true), 0);
-    EXPECT_TRUE(coretest::ConsoleShows(fakeMain->GetConsole(), "data\\flood.bin: more data than announced"))
+    EXPECT_EQ(peer->GetRemoteFile("game\\data\\flood.bin", true), 0);
+    EXPECT_TRUE(coretest::ConsoleShows(fakeMain->GetConsole(), "game\\data\\flood.bin: more data than announced"))
         << "stopped at the first chunk too many";
-    EXPECT_FALSE(pl::FileExists("cache/data/flood.bin"));
-    EXPECT_TRUE(Listing("cache/data").empty());
+    EXPECT_FALSE(pl::FileExists("cache/game/data/flood.bin"));
+    EXPECT_TRUE(Listing("cache/game/data").empty());
 }
 
 TEST_F(VoFileTransfer, AStalledOrUnansweredTransferEnds)
@@ -532,14 +603,14 @@ TEST_F(VoFileTransfer, AStalledOrUnansweredTransferEnds)
     };
     NfServer* peer = JoinFake(&fake);
     ASSERT_NE(peer, nullptr);
-    ASSERT_TRUE(ScratchDir::Write("cache/data/old.bin", "what was here"));
-    EXPECT_EQ(peer->GetRemoteFile("data\\old.bin", true), 0);
-    EXPECT_EQ(ScratchDir::Read("cache/data/old.bin"), "what was here");
+    ASSERT_TRUE(ScratchDir::Write("cache/game/data/old.bin", "what was here"));
+    EXPECT_EQ(peer->GetRemoteFile("game\\data\\old.bin", true), 0);
+    EXPECT_EQ(ScratchDir::Read("cache/game/data/old.bin"), "what was here");
     answer = false;
-    EXPECT_EQ(peer->GetRemoteFile("data\\old.bin", true), 0);
-    EXPECT_TRUE(coretest::ConsoleShows(fakeMain->GetConsole(), "Failed to download data\\old.bin - Data error."));
-    EXPECT_EQ(ScratchDir::Read("cache/data/old.bin"), "what was here");
-    EXPECT_EQ(Listing("cache/data").size(), 1u);
+    EXPECT_EQ(peer->GetRemoteFile("game\\data\\old.bin", true), 0);
+    EXPECT_TRUE(coretest::ConsoleShows(fakeMain->GetConsole(), "Failed to download game\\data\\old.bin - Data error."));
+    EXPECT_EQ(ScratchDir::Read("cache/game/data/old.bin"), "what was here");
+    EXPECT_EQ(Listing("cache/game/data").size(), 1u);
     EXPECT_TRUE(peer->IsConnected()) << "the game goes on";
 }
 
@@ -559,12 +630,12 @@ TEST_F(VoFileTransfer, AHostLostDuringATransferEndsItAndTheGameSafely)
     NfServer::Waits waits;
     waits.transferStall = 10000; // the loss, not the stall, ends it
     peer->SetWaits(waits);
-    EXPECT_EQ(peer->GetRemoteFile("data\\gone.bin", true), 0);
+    EXPECT_EQ(peer->GetRemoteFile("game\\data\\gone.bin", true), 0);
     EXPECT_TRUE(coretest::ConsoleShows(fakeMain->GetConsole(), "Disconnected from server ("));
     EXPECT_FALSE(peer->IsConnected());
     EXPECT_EQ(peer->GetLocalPlayer(), nullptr) << "the players went during the wait";
     EXPECT_EQ(peer->GetTransfers().GetFirst(), nullptr);
-    EXPECT_TRUE(Listing("cache/data").empty());
+    EXPECT_TRUE(Listing("cache/game/data").empty());
 }
 
 TEST_F(VoFileTransfer, AClientChecksWhatTheHostNames)

@@ -139,7 +139,11 @@ TEST_F(VoGameServer, RemotePlayersMayOnlyChangeThemselves)
     EXPECT_EQ(server->GetPlayerByID(7), nullptr);
     Send(EVENT_PLAYER_ACTIVATE, 3, 0xFD000000u, 0x02000000u);
     EXPECT_FALSE(server->GetPlayerByID(3)->IsActive());
-    // It activates itself.
+    // Not before it was admitted; once admitted it activates itself.
+    Send(EVENT_PLAYER_ACTIVATE, 2, 0xFD000000u, 0x02000000u);
+    EXPECT_FALSE(server->GetPlayerByID(2)->IsActive());
+    EXPECT_TRUE(Shows("Player 2 may not activate before it is admitted"));
+    Send(EVENT_PLAYER_REQ, 0, 0xFD000000u, 0x02000000u);
     Send(EVENT_PLAYER_ACTIVATE, 2, 0xFD000000u, 0x02000000u);
     EXPECT_TRUE(server->GetPlayerByID(2)->IsActive());
     EXPECT_TRUE(Shows("INFO: Player 2 activate (Success)"));

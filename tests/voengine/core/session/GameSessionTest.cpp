@@ -5,6 +5,7 @@
 #include "voengine/core/CoreTestKit.h"
 #include "platform/ScratchDir.h"
 #include "platform/sys/Clock.h"
+#include "voengine/core/NfChatLine.h"
 #include "voengine/core/console/NfConsole.h"
 #include "voengine/core/types/NfDatabase.h"
 #include "voengine/core/event/NfEventRecordReader.h"
@@ -12,6 +13,7 @@
 #include "voengine/mission/NfMissionInfo.h"
 #include "voengine/core/session/NfPlayer.h"
 #include "voengine/core/types/NfType.h"
+#include "voengine/gui/VoWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -218,8 +220,6 @@ TEST_F(VoGameSession, AClientJoinsLearnsTheMissionAndFollowsItsChanges)
     ASSERT_NE(host->GetCurrentMission(), nullptr);
 
     TestMain* client = AddClient(port);
-    // The mode's settings are the ones this peer plays with.
-    client->GetConsole()->Execute("set gamemode versus");
     client->GetConsole()->Execute("set playername Biggles");
     client->GetConsole()->Execute("join 127.0.0.1");
     NfServer* joined = client->GetServer();
@@ -231,6 +231,8 @@ TEST_F(VoGameSession, AClientJoinsLearnsTheMissionAndFollowsItsChanges)
     EXPECT_TRUE(ConsoleShows(host->GetConsole(), "Mission request from player 2."));
     EXPECT_TRUE(ConsoleShows(client->GetConsole(), "Mission set: versus"));
     EXPECT_STREQ(client->GetConsole()->GetStringVariable("netlevel"), "arena");
+    // The host named its mode, and the mode's settings followed.
+    EXPECT_STREQ(client->GetConsole()->GetStringVariable("gamemode"), "versus");
     EXPECT_STREQ(client->GetConsole()->GetStringVariable("versus_fraglimit"), "25");
     EXPECT_STREQ(client->GetConsole()->GetStringVariable("nl_checksum"), "0");
     ASSERT_TRUE(Until([&] {
@@ -295,12 +297,165 @@ TEST_F(VoGameSession, AJoinThatIsToldToWaitForeverGivesUp)
     EXPECT_TRUE(ConsoleShows(client->GetConsole(), "Player request: no admission."));
     EXPECT_TRUE(ConsoleShows(host->GetConsole(), "Player Request from player 2 (WAIT)"));
     EXPECT_LT(pl::PerfCounter() / 1000 - start, 5000);
+    // Without a player the join has failed: the client is out of the game.
+    EXPECT_TRUE(ConsoleShows(client->GetConsole(), "Error: Player request failed."));
+    EXPECT_FALSE(client->GetServer()->IsConnected());
+    EXPECT_TRUE(Until([&] { return host->GetServer()->GetPlayerCount() == 1; }));
+    // Told to wait, it asked again a few times, not at every turn.
+    EXPECT_LE(Count(host.get(), "Player Request from player 2 (WAIT)"), 4);
 
     // Once the host's mission runs, the next join is admitted.
     host->GetConsole()->Execute("mode versus");
     client->GetServer()->SetWaits(NfServer::Waits());
     client->JoinServer("127.0.0.1");
     EXPECT_TRUE(client->IsPlayerGranted());
+}
+
+TEST_F(VoGameSession, AnAdmittedPeerThatNeverActivatesLosesItsTurn)
+{
+    ASSERT_NE(Host(), 0);
+    host->GetConsole()->Execute("mode versus");
+    ASSERT_NE(host->GetCurrentMission(), nullptr);
+    NfServer::Waits hostWaits;
+    hostWaits.activation = 300;
+    host->GetServer()->SetWaits(hostWaits);
+    const int port = host->GetServer()->GetServerPort(NfServer::kUdpServer);
+
+    // A peer asks for its player, is granted, and then stays silent.
+    TestMain* stuck = AddClient(port);
+    NfServer* stuckServer = stuck->GetServer();
+    ASSERT_TRUE(stuckServer->Connect("127.0.0.1", false));
+    NfEvent ask(0xFD000000u, EVENT_PLAYER_REQ);
+    ask.SendToServer(stuckServer, true);
+    ASSERT_TRUE(Until([&] { return ConsoleShows(host->GetConsole(), "Player Request from player 2"); }));
+
+    // The next joiner waits for it only as long as the host lets it.
+    TestMain* next = AddClient(port);
+    NfServer::Waits waits;
+    waits.admission = 4000;
+    next->GetServer()->SetWaits(waits);
+    next->JoinServer("127.0.0.1");
+    EXPECT_TRUE(next->IsPlayerGranted());
+    EXPECT_TRUE(ConsoleShows(host->GetConsole(), "Player 2 was admitted but never activated"));
+}
+
+TEST_F(VoGameSession, APeerMayNotActivateItselfWithoutAdmission)
+{
+    const int port = Host();
+    ASSERT_NE(port, 0);
+    TestMain* peer = AddClient(port);
+    NfServer* server = peer->GetServer();
+    ASSERT_TRUE(server->Connect("127.0.0.1", false));
+    NfEventInteger activate(0xFD000000u, EVENT_PLAYER_ACTIVATE);
+    activate.SetValue(2);
+    activate.SendToServerOnly(server, true);
+    ASSERT_TRUE(Until([&] { return ConsoleShows(host->GetConsole(), "Player 2 may not activate before it is admitted"); }));
+    NfPlayer* seen = host->GetServer()->GetPlayerByID(2);
+    ASSERT_NE(seen, nullptr);
+    EXPECT_FALSE(seen->IsActive());
+}
+
+TEST_F(VoGameSession, AClientThatLosesItsHostStopsItsGame)
+{
+    const int port = Host();
+    host->GetConsole()->Execute("mode versus");
+    TestMain* client = AddClient(port);
+    client->GetConsole()->Execute("join 127.0.0.1");
+    ASSERT_TRUE(client->IsPlayerGranted());
+    ASSERT_TRUE(Until([&] { return client->GetCurrentMission() != nullptr; }));
+    ASSERT_TRUE(client->GetConsole()->GetBooleanVariable("ingame"));
+
+    host->StopServer();
+    ASSERT_TRUE(Until([&] { return !client->GetServer()->IsConnected(); }));
+    EXPECT_EQ(client->GetCurrentMission(), nullptr);
+    EXPECT_FALSE(client->GetConsole()->GetBooleanVariable("ingame"));
+    EXPECT_FALSE(client->GetConsole()->GetBooleanVariable("network"));
+    EXPECT_TRUE(ConsoleShows(client->GetConsole(), "Disconnected from server (Server shutdown.).."));
+}
+
+TEST_F(VoGameSession, UnreliableMessagesLeaveWithEveryFrame)
+{
+    const int port = Host();
+    host->GetConsole()->Execute("mode versus");
+    TestMain* client = AddClient(port);
+    client->JoinServer("127.0.0.1");
+    ASSERT_TRUE(client->IsPlayerGranted());
+    NfPlayer* joined = host->GetServer()->GetPlayerByID(2);
+    ASSERT_NE(joined, nullptr);
+    NfEventString level(0xFF000000u, EVENT_CONSOLE_VAR);
+    level.SetString("netlevel framed");
+    level.SendToClient(host->GetServer(), joined, false);
+    // Frames alone, no waits and no other flush: the host's frame sends it,
+    // the client's frame takes it.
+    int64_t ms = 0;
+    const bool arrived = coretest::PollUntil(
+        [&] {
+            ms += 10;
+            host->SetTime(ms);
+            client->SetTime(ms);
+        },
+        [&] {
+            const char* value = client->GetConsole()->GetStringVariable("netlevel");
+            return value && std::string(value) == "framed";
+        },
+        kPatienceMs);
+    EXPECT_TRUE(arrived);
+}
+
+TEST_F(VoGameSession, ChatLinesCarryTheSendersNameAndAFloodIsCut)
+{
+    const int port = Host();
+    host->GetConsole()->Execute("mode versus");
+    TestMain* client = AddClient(port);
+    client->GetConsole()->Execute("set playername Biggles");
+    client->GetConsole()->Execute("join 127.0.0.1");
+    ASSERT_TRUE(client->IsPlayerGranted());
+    ASSERT_TRUE(Until([&] { return client->GetCurrentMission() != nullptr; }));
+    ASSERT_TRUE(Until([&] {
+        NfPlayer* seen = host->GetServer()->GetPlayerByID(2);
+        return seen && std::string(seen->GetName()) == "Biggles";
+    }));
+
+    // A line that claims another sender shows the real one.
+    NfEventString forged(0xFE000000u, EVENT_MESSAGE);
+    forged.SetString("Hoster : give me your guns");
+    forged.SendToServer(client->GetServer(), true);
+    ASSERT_TRUE(Until([&] { return ConsoleShows(host->GetConsole(), "Biggles : give me your guns"); }));
+    EXPECT_FALSE(ConsoleShows(host->GetConsole(), "Hoster : give me your guns"));
+
+    // The allowance of a window, the first line beyond it refused.
+    for (int i = 0; i < NfChatLine::kBurst + 3; ++i)
+        client->GetConsole()->Execute("message \"line %d\"", i);
+    ASSERT_TRUE(Until([&] { return ConsoleShows(host->GetConsole(), "more than 5 chat lines"); }));
+    // The forged line took one of the window's lines.
+    EXPECT_TRUE(ConsoleShows(host->GetConsole(), "Biggles : line " + std::to_string(NfChatLine::kBurst - 2)));
+    EXPECT_FALSE(ConsoleShows(host->GetConsole(), "Biggles : line " + std::to_string(NfChatLine::kBurst - 1)));
+    EXPECT_EQ(Count(host.get(), "chat lines in"), 1);
+}
+
+TEST_F(VoGameSession, AClientsSyncShowsItsProgressInAMessageBox)
+{
+    const int port = Host();
+    ASSERT_NE(port, 0);
+    host->GetConsole()->Execute("mode versus");
+    TestMain* client = AddClient(port);
+    ASSERT_TRUE(ScratchDir::Write("sync.loc", "92 \"Oops\"\n270 \"Syncing\"\n271 \"Patience\"\n272 \"Sync\"\n"
+                                              "273 \"Type\"\n"));
+    ASSERT_TRUE(client->GetZone().Load("sync.loc"));
+    std::vector<std::string> captions;
+    idleHook = [&] {
+        VoWindow* shown = client->GetActiveWindow();
+        if (shown && shown->GetCaption() && (captions.empty() || captions.back() != shown->GetCaption()))
+            captions.push_back(shown->GetCaption());
+    };
+    client->JoinServer("127.0.0.1");
+    idleHook = nullptr;
+    EXPECT_TRUE(client->IsPlayerGranted());
+    // Shown while the host was asked, gone once every type had its id.
+    ASSERT_FALSE(captions.empty());
+    EXPECT_EQ(captions.front(), "Sync");
+    VoWindow* left = client->GetActiveWindow();
+    EXPECT_TRUE(!left || !left->GetCaption() || std::string(left->GetCaption()) != "Sync");
 }
 
 TEST_F(VoGameSession, ARemoteMissionSetWithABadNameStartsNothing)

@@ -301,6 +301,20 @@ TEST_F(VoNetworkGame, APlayerIdOutsideOneTo239FailsTheJoin)
     EXPECT_EQ(peer->GetLocalPlayer()->GetID(), 239u);
 }
 
+TEST_F(VoNetworkGame, MaxPlayersLimitsWhoJoins)
+{
+    hostMain->GetConsole()->Execute("set maxplayers 3");
+    // The host is one of the three.
+    ASSERT_NE(Join(), nullptr);
+    ASSERT_NE(Join(), nullptr);
+    EXPECT_EQ(Join(), nullptr) << "the fourth player";
+    EXPECT_TRUE(Shows(host, "The game is full (3 of 3 players)"));
+    EXPECT_EQ(host->GetPlayerCount(), 3);
+    // No limit without a positive maxplayers.
+    hostMain->GetConsole()->Execute("set maxplayers 0");
+    EXPECT_NE(Join(), nullptr);
+}
+
 TEST_F(VoNetworkGame, JoiningTimesOutWithoutAPlayerId)
 {
     UdpServer silent;
