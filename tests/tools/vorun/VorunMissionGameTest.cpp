@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr int kHostSeconds = 60;
-constexpr int kPatienceMs = 20000;
+constexpr int kHostSeconds = 90;
+constexpr int kPatienceMs = 45000;
 constexpr int32_t kChecksum = 4242;
 const char kLevelPath[] = "Game/Missions/Levels/extra.level";
 

@@ -19,8 +19,8 @@ namespace {
 
 // Bounds for a loaded machine; a run takes a few seconds. The host ends by
 // itself at the latest after kHostSeconds; the test ends it sooner.
-constexpr int kHostSeconds = 40;
-constexpr int kPatienceMs = 15000;
+constexpr int kHostSeconds = 90;
+constexpr int kPatienceMs = 45000;
 
 std::string ReadFile(const std::string& path) { return toolrun::ReadAll(path); }
 

@@ -5,6 +5,7 @@
 #include "ek/render/GtTextureGroup.h"
 #include "kivpack/KpFile.h"
 #include "platform/sys/Path.h"
+#include "platform/sys/PlainPath.h"
 #include "voengine/core/console/NfConfig.h"
 #include "voengine/core/console/NfConfigString.h"
 #include "voengine/core/console/NfConsoleCommand.h"
@@ -52,29 +53,6 @@ int TextWidth(const GtFont* font, const char* text)
         width += g ? g->width + font->GetHSpace() : font->GetHSpace() + 4;
     }
     return width;
-}
-
-// A log named by a line from a file stays below the data root: a plain
-// relative name with no way up and no drive, so a settings or batch file
-// from elsewhere cannot empty a file of its choice.
-bool IsPlainRelativeName(const char* name)
-{
-    if (!name || !name[0] || name[0] == '/' || name[0] == '\\')
-        return false;
-    if (std::strchr(name, ':'))
-        return false;
-    const char* component = name;
-    for (const char* p = name;; ++p) {
-        if (static_cast<unsigned char>(*p) < 0x20 && *p)
-            return false;
-        if (!*p || *p == '/' || *p == '\\') {
-            if (p - component == 2 && component[0] == '.' && component[1] == '.')
-                return false;
-            if (!*p)
-                return true;
-            component = p + 1;
-        }
-    }
 }
 
 // Two names of one file on disk (links and ".." taken out).
@@ -675,7 +653,7 @@ bool NfConsole::ConsoleCommand(unsigned id, int argc, char** argv, bool restrict
             Output("Usage: \003exec\007 <batchfile>\n");
         return true;
     case kLog:
-        if (argc == 1 && restricted && !IsPlainRelativeName(argv[0])) {
+        if (argc == 1 && restricted && !pl::IsPlainRelativePath(argv[0])) {
             Output("\001Error, a log file from a batch file is a plain name below the data root (%s).\007\n",
                    argv[0]);
             return true;

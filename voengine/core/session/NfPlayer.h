@@ -1,5 +1,5 @@
 #pragma once
-#include "voengine/core/NfChatLine.h"
+#include "voengine/core/session/NfChatLine.h"
 #include "ek/scene/EkOrientation.h"
 #include "voengine/core/session/NfUIDHeap.h"
 

@@ -3,7 +3,7 @@
 #include "platform/sys/ByteOrder.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Guid.h"
-#include "voengine/core/NfChatLine.h"
+#include "voengine/core/session/NfChatLine.h"
 #include "voengine/core/console/NfConsole.h"
 #include "voengine/core/types/NfDatabase.h"
 #include "voengine/core/event/NfEventBoolean.h"

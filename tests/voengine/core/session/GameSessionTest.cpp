@@ -5,7 +5,7 @@
 #include "voengine/core/CoreTestKit.h"
 #include "platform/ScratchDir.h"
 #include "platform/sys/Clock.h"
-#include "voengine/core/NfChatLine.h"
+#include "voengine/core/session/NfChatLine.h"
 #include "voengine/core/console/NfConsole.h"
 #include "voengine/core/types/NfDatabase.h"
 #include "voengine/core/event/NfEventRecordReader.h"

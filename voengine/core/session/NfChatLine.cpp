@@ -1,4 +1,4 @@
-#include "voengine/core/NfChatLine.h"
+#include "voengine/core/session/NfChatLine.h"
 
 #include "voengine/core/event/NfEventCode.h"
 #include "voengine/core/event/NfEventString.h"
