@@ -14,7 +14,9 @@
 #include "voengine/core/root/NfMain.h"
 #include "voengine/core/session/NfPlayer.h"
 #include "voengine/core/session/NfServer.h"
+#include "voengine/mission/NfLocation.h"
 #include "voengine/mission/NfMissionInfo.h"
+#include "voengine/mission/NfNull.h"
 #include "voengine/mission/VoProcess.h"
 #include "voengine/mission/VoWorldFile.h"
 
@@ -42,13 +44,17 @@ NfMission::NfMission(NfMain* main, NfMissionInfo* info)
     : NfTimeDependant(GameTime(main)),
       NfUIDHeap(Server(main), kMissionOwner, Server(main) && Server(main)->IsLocal()), m_dependencies(main),
       m_info(info), m_main(main), m_database(Packages(main)),
-      m_floors{VoWorldFile::kDefaultFloors[0], VoWorldFile::kDefaultFloors[1], VoWorldFile::kDefaultFloors[2]}
+      m_floors{VoWorldFile::kDefaultFloors[0], VoWorldFile::kDefaultFloors[1], VoWorldFile::kDefaultFloors[2]},
+      m_path(main)
 {
     if (NfDatabase* database = main ? main->GetDatabase() : nullptr)
         m_world = new EkWorld(database->GetEkRoot());
     if (GtTextureBank* bank = main ? main->GetTextureBank() : nullptr) {
         m_textures.reset(new GtTextureGroup(bank));
         m_textures->AddSearchPath("%s", "Graphics\\Ingame\\HUD");
+        m_radarFrame = m_textures->AddTexture("radarframe", false, false);
+        m_radarThing1 = m_textures->AddTexture("radarthing1", false, false);
+        m_radarThing2 = m_textures->AddTexture("radarthing2", false, false);
         m_font.reset(new GtFont(bank, "Graphics\\Fonts"));
         if (!m_font->Load("Graphics\\Fonts\\typewriter.fnt"))
             m_font.reset();
@@ -88,6 +94,12 @@ NfMission::~NfMission()
 
 void NfMission::FreeLists()
 {
+    while (m_counters)
+        delete m_counters;
+    while (m_locations)
+        delete m_locations;
+    while (m_nulls)
+        delete m_nulls;
     while (m_messages)
         delete m_messages;
     while (m_history)
@@ -140,7 +152,25 @@ bool NfMission::ToggleGod()
     return m_god;
 }
 
-const NfLocation* NfMission::GetLocationByName(const char*) { return nullptr; }
+NfLocation* NfMission::AddLocation(const char* name, const EkPosition& position)
+{
+    return new NfLocation(&m_locations, name, position);
+}
+
+NfCounter* NfMission::AddCounter(const char* name, float value, NFCOUNTER kind)
+{
+    return new NfCounter(m_main, &m_counters, name, value, kind);
+}
+
+NfNull* NfMission::AddNull(EkNull* null) { return new NfNull(&m_nulls, null); }
+
+NfLocation* NfMission::GetLocations() const { return static_cast<NfLocation*>(m_locations); }
+
+NfCounter* NfMission::GetCounters() const { return static_cast<NfCounter*>(m_counters); }
+
+NfNull* NfMission::GetNulls() const { return static_cast<NfNull*>(m_nulls); }
+
+const NfLocation* NfMission::GetLocationByName(const char* name) { return NfLocation::Find(GetLocations(), name); }
 
 int NfMission::UserDefinedToInt(eTypes, void*)
 {
@@ -190,5 +220,10 @@ void NfMission::Refresh(int64_t dt)
     m_lastStep = dt;
     if (NfMessage* live = GetMessages())
         live->Refresh(dt);
-    m_database.RefreshAll(float(double(dt) * 0.001));
+    const float s = float(double(dt) * 0.001);
+    m_database.RefreshAll(s);
+    for (NfNull* null = GetNulls(); null; null = null->GetNext())
+        null->Refresh(m_lastStep);
+    m_path.Refresh(s);
+    m_radarMotion.Advance(s);
 }

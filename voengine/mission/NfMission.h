@@ -4,7 +4,11 @@
 #include "voengine/core/root/NfRenderObject.h"
 #include "voengine/core/time/NfTimeDependant.h"
 #include "voengine/core/session/NfUIDHeap.h"
+#include "voengine/mission/NfCounter.h"
 #include "voengine/mission/NfMessage.h"
+#include "voengine/mission/NfPathRecorder.h"
+#include "voengine/mission/NfRadar.h"
+#include "voengine/mission/NfRadarMotion.h"
 #include "voengine/mission/VoDatabase.h"
 #include "voengine/mission/VoFunctionCall.h"
 
@@ -15,6 +19,8 @@
 
 class EkLoadedScene;
 class EkNamedSrtNode;
+class EkNull;
+class EkPosition;
 class EkSrtNode;
 class EkWorld;
 class GtFont;
@@ -23,8 +29,10 @@ class GtTextureGroup;
 class GtTextureReference;
 class NfEvent;
 class NfMain;
+class NfActor;
 class NfMissionInfo;
 class NfLocation;
+class NfNull;
 
 // The running game mode, made by a mode module's missionCreate: it owns the
 // level's world and the mission script's database, runs the script on the
@@ -112,14 +120,28 @@ public:
     bool GetGodMode() const { return m_god; }
     float GetDynamicDifficulty() const { return m_difficulty; }
     void SetDynamicDifficulty(float difficulty) { m_difficulty = difficulty; }
-    // No mission of the game names places yet.
+
+    // The mission's named places, kill counters and handles on scene nulls:
+    // made for mode modules and scripts, owned by the mission and deleted by
+    // Reset. The nulls move on every refresh; the counters see every event
+    // addressed to the mission.
+    NfLocation* AddLocation(const char* name, const EkPosition& position);
+    NfCounter* AddCounter(const char* name, float value, NFCOUNTER kind);
+    NfNull* AddNull(EkNull* null);
+    NfLocation* GetLocations() const;
+    NfCounter* GetCounters() const;
+    NfNull* GetNulls() const;
+    // The first location of that name, case and all; null when none.
     const NfLocation* GetLocationByName(const char* name);
 
-    // The path recorder of the mission's scripts; nothing yet.
-    virtual void PathRecord() {}
-    virtual void PathStopRecord() {}
-    virtual void PathPlayback() {}
-    virtual void PathStopPlayback() {}
+    // The console's path commands: record the local player's flight into
+    // the path file, play that file back.
+    virtual void PathRecord() { m_path.Record(); }
+    virtual void PathStopRecord() { m_path.StopRecord(); }
+    virtual void PathPlayback() { m_path.Playback(); }
+    virtual void PathStopPlayback() { m_path.StopPlayback(); }
+    const NfPathRecorder& GetPathRecorder() const { return m_path; }
+    const NfRadarMotion& GetRadarMotion() const { return m_radarMotion; }
 
     bool IsLevelLoaded() const { return m_levelLoaded; }
     int64_t GetMissionTime() const { return m_missionTime; }
@@ -165,6 +187,17 @@ protected:
     // A message window of two language entries and an error line.
     void ShowFailure(int caption, int text, const char* line);
 
+    // Draws the radar on the main screen for the local player's reference
+    // actor; nothing without a screen, an actor or a room for the camera.
+    void RenderRadar();
+    // The house floor of a height by the level's floor heights.
+    int WhatFloor(float y) const { return RadarFloors().WhatFloor(y); }
+    static bool LineCircleIntersect(EkCoord3d* p1, EkCoord3d* p2, float r)
+    {
+        return NfRadar::LineCircleIntersect(p1, p2, r);
+    }
+    NfRadarFloors RadarFloors() const { return NfRadarFloors{m_floors[0], m_floors[1], m_floors[2]}; }
+
     NfDependencyHeap m_dependencies;
     // Owned; the level is loaded into it.
     EkWorld* m_world = nullptr;
@@ -176,6 +209,9 @@ protected:
     bool m_levelLoaded = false;
     NfMissionList* m_messages = nullptr;
     NfMissionList* m_history = nullptr;
+    NfMissionList* m_nulls = nullptr;
+    NfMissionList* m_locations = nullptr;
+    NfMissionList* m_counters = nullptr;
     std::unique_ptr<GtTextureGroup> m_textures;
     std::unique_ptr<GtFont> m_font;
     GtTextureReference* m_shadeLeft = nullptr;
@@ -193,11 +229,20 @@ protected:
     int64_t m_lastRealTime = 0;
     float m_floors[3];
     std::vector<RadarLines> m_radar;
+    NfRadar m_scope;
+    NfRadarMotion m_radarMotion;
+    GtTextureReference* m_radarFrame = nullptr;
+    GtTextureReference* m_radarThing1 = nullptr;
+    GtTextureReference* m_radarThing2 = nullptr;
+    // The vehicles of this frame's radar; kept so that drawing allocates
+    // nothing once the list has grown to the game's size.
+    std::vector<NfRadarBlip> m_radarVehicles;
     int32_t m_levelChecksum = 0;
     // Cleared by the destructor: what waits for the network (a level
     // download) holds a copy and learns whether the mission was stopped
     // meanwhile.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    NfPathRecorder m_path;
 
 private:
     // The built-ins of the general set this mission carries out.
@@ -222,6 +267,9 @@ private:
     bool PlaceObjects(const std::string& levelName, const class VoLevelFile& level,
                       std::vector<class EkRoom*>* rooms);
     void FreeLists();
+    // The local player's secondary actor, else its primary; null without.
+    NfActor* RadarReference() const;
+    bool HasLocalPrimaryActor() const;
 
     // The HUD stack's scroll offset, shared by successive missions.
     static float s_scroll;

@@ -34,8 +34,16 @@ void NfMission::ProcessEvent(NfEvent* event)
         AnswerStateRequest(event);
         break;
     case EVENT_POSTRENDER:
-        if (!m_paused && m_main)
+        if (!m_paused && m_main) {
             RenderMessages(m_main->GetScreen());
+            // A dialog covers the corner the scope would be drawn in.
+            if (HasLocalPrimaryActor() && !m_main->GetActiveWindow())
+                RenderRadar();
+        }
+        break;
+    case EVENT_KILLED:
+        for (NfCounter* counter = GetCounters(); counter; counter = counter->GetNext())
+            counter->Event(event);
         break;
     case EVENT_TIME_SET_REAL:
         if (const NfEventInt64* e = event->As<NfEventInt64>()) {

@@ -2,7 +2,7 @@
 // mode of the test modules whose mission is the base, and the scripts and
 // levels of the demo house. Each failure of loading shows its window and
 // line and stops the mode.
-#include "MissionTestKit.h"
+#include "MissionScenarioKit.h"
 #include "platform/ScratchDir.h"
 #include "platform/sys/Path.h"
 #include "voengine/core/console/NfConsole.h"
@@ -17,74 +17,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
 
 using coretest::ConsoleShows;
-using coretest::TestMain;
 
 namespace {
 
-namespace fs = std::filesystem;
-
-bool Install(const std::string& from, const std::string& to)
-{
-    std::error_code error;
-    fs::create_directories(fs::path(ScratchDir::Full(to)).parent_path(), error);
-    fs::copy(from, ScratchDir::Full(to), fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
-    return !error;
-}
-
-class MissionScenario : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.Ok());
-        const std::string data = VO_TEST_DATA_DIR;
-        for (const char* file : {"demo.kp", "frontend.kp", "Packlist.ini", "english.loc", "Graphics"})
-            ASSERT_TRUE(Install(data + "/" + file, file)) << file;
-        const std::string modules = VO_TEST_MODULE_DIR;
-        ASSERT_TRUE(Install(modules + "/solo.mode", "game/modes/solo.mode"));
-        ASSERT_TRUE(Install(modules + "/scenery.type", "game/types/scenery.type"));
-        main.reset(new TestMain);
-        main->GetZone().Load("english.loc");
-        NfDatabase* database = main->MakeDatabase();
-        main->MakeEngine();
-        new missiontest::RecorderType(database, "Pilot");
-        ASSERT_TRUE(database->AddTypes(nullptr));
-        ASSERT_TRUE(database->AddMissions(nullptr));
-        main->MakeServer();
-        Run("set playertype Pilot");
-        Run("server");
-        ASSERT_TRUE(main->GetServer()->IsLocal());
-    }
-    void TearDown() override { main.reset(); }
-
-    void Run(const std::string& line) { main->GetConsole()->Execute("%s", line.c_str()); }
-    NfMission* Mission() const { return main->GetCurrentMission(); }
-    NfMission* Start(const std::string& mission)
-    {
-        Run("set mission " + mission);
-        Run("mode solo");
-        return Mission();
-    }
-    // The names of the mission's objects.
-    std::multiset<std::string> ObjectNames() const
-    {
-        std::multiset<std::string> names;
-        for (NfUID* o = Mission()->GetNextUID(nullptr); o; o = Mission()->GetNextUID(o))
-            if (auto* instance = dynamic_cast<NfTypeInstance*>(o))
-                names.insert(instance->Name().GetString());
-        return names;
-    }
-    // The message window shown last: its caption and text.
-    const VoWindow* LastWindow() const { return main->GetActiveWindow(); }
-
-    ScratchDir dir;
-    std::unique_ptr<TestMain> main;
-};
+class MissionScenario : public missiontest::ScenarioGame {};
 
 TEST_F(MissionScenario, TheFirstAlliedMissionLoadsItsLevelAndRestarts)
 {
