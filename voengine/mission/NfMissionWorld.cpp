@@ -12,7 +12,7 @@
 #include "voengine/core/console/NfOutput.h"
 #include "voengine/core/types/NfType.h"
 #include "voengine/core/types/NfTypeInstance.h"
-#include "voengine/mission/VoPlacementRecord.h"
+#include "voengine/objects/scenery/VoPlacementRecord.h"
 
 #include <cstdio>
 #include <cstring>
@@ -36,7 +36,7 @@ bool NfMission::InitWorld(EkWorld* world, bool)
         if (!null->userData || null->userDataSize <= 0)
             continue;
         std::string typeName;
-        const VoPlacementRecord::Kind kind = VoPlacementRecord::Parse(null->userData, null->userDataSize, &typeName);
+        const VoPlacementRecord::Kind kind = VoPlacementRecord::Identify(null->userData, null->userDataSize, &typeName);
         if (kind == VoPlacementRecord::kIgnored)
             ++ignored;
         if (kind != VoPlacementRecord::kPlacement)

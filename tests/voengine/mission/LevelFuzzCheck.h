@@ -6,7 +6,7 @@
 #include "voengine/core/files/VoChunkContainer.h"
 #include "voengine/mission/VoLevelFile.h"
 #include "voengine/mission/VoObjectFile.h"
-#include "voengine/mission/VoPlacementRecord.h"
+#include "voengine/objects/scenery/VoPlacementRecord.h"
 #include "voengine/mission/VoWorldFile.h"
 
 #include <cmath>
@@ -29,7 +29,7 @@ inline const char* Check(const uint8_t* data, size_t size)
     if (which == kPlacement) {
         std::string type;
         const VoPlacementRecord::Kind kind =
-            VoPlacementRecord::Parse(reinterpret_cast<const char*>(data), int(size), &type);
+            VoPlacementRecord::Identify(reinterpret_cast<const char*>(data), int(size), &type);
         if (kind == VoPlacementRecord::kPlacement && type.size() + 4 >= size)
             return "a type name ran past the record";
         return nullptr;

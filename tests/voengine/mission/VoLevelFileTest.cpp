@@ -3,7 +3,7 @@
 #include "LevelFilesKit.h"
 #include "voengine/mission/VoLevelFile.h"
 #include "voengine/mission/VoObjectFile.h"
-#include "voengine/mission/VoPlacementRecord.h"
+#include "voengine/objects/scenery/VoPlacementRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -111,10 +111,10 @@ TEST(VoPlacementRecord, TagsAndTypeNames)
     };
     for (const auto& c : cases) {
         std::string type;
-        EXPECT_EQ(VoPlacementRecord::Parse(c.data.data(), int(c.data.size()), &type), c.kind) << c.data;
+        EXPECT_EQ(VoPlacementRecord::Identify(c.data.data(), int(c.data.size()), &type), c.kind) << c.data;
         EXPECT_EQ(type, c.type) << c.data;
     }
-    EXPECT_EQ(VoPlacementRecord::Parse(nullptr, 8, nullptr), VoPlacementRecord::kNone);
+    EXPECT_EQ(VoPlacementRecord::Identify(nullptr, 8, nullptr), VoPlacementRecord::kNone);
 }
 
 } // namespace

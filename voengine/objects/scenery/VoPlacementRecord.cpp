@@ -4,6 +4,28 @@
 
 #include <cstring>
 
+constexpr unsigned VoPlacementRecord::kTagIns3;
+constexpr unsigned VoPlacementRecord::kTagIns0;
+
+VoPlacementRecord::Kind VoPlacementRecord::Identify(const char* data, int size, std::string* typeName)
+{
+    if (!data || size < kNameOffset)
+        return kNone;
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(data);
+    const unsigned tag = unsigned(b[0]) << 24 | unsigned(b[1]) << 16 | unsigned(b[2]) << 8 | unsigned(b[3]);
+    if (tag >= kTagIns0 && tag < kTagIns3)
+        return kIgnored;
+    if (tag != kTagIns3)
+        return kNone;
+    const char* name = data + kNameOffset;
+    const void* end = std::memchr(name, 0, size_t(size - kNameOffset));
+    if (!end)
+        return kNone;
+    if (typeName)
+        typeName->assign(name, static_cast<const char*>(end));
+    return kPlacement;
+}
+
 bool VoPlacementRecord::Parse(const char* data, int size)
 {
     m_type.clear();
