@@ -93,18 +93,15 @@ bool ReadZoneLine(KpFile& file, std::string* line, bool* tooLong)
 
 } // namespace
 
-void NfZone::Clear()
-{
-    m_entries = nullptr;
-    m_count = 0;
-}
+void NfZone::Clear() { Free(); }
 
 void NfZone::Free()
 {
     for (unsigned i = 0; i < m_count; ++i)
         delete[] m_entries[i];
     delete[] m_entries;
-    Clear();
+    m_entries = nullptr;
+    m_count = 0;
 }
 
 void NfZone::Alloc(unsigned n)

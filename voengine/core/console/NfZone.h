@@ -17,7 +17,7 @@ public:
     NfZone(const NfZone&) = delete;
     NfZone& operator=(const NfZone&) = delete;
 
-    // No entries (as constructed).
+    // No entries (as constructed); what a loaded table held is released.
     void Clear();
     // Free, then n empty entries.
     void Alloc(unsigned n);

@@ -120,6 +120,18 @@ TEST_F(VoLanguageTable, AMissingFileEmptiesTheTable)
     EXPECT_STREQ(NfZone::GetText(nullptr, 0), "---------");
 }
 
+// The leak checker holds this to releasing the loaded texts.
+TEST_F(VoLanguageTable, ClearingALoadedTableReleasesItsTexts)
+{
+    NfZone& zone = Load("1 \"one\"\n2 \"two\"\n");
+    ASSERT_EQ(zone.GetCount(), 3u);
+    zone.Clear();
+    EXPECT_EQ(zone.GetCount(), 0u);
+    EXPECT_STREQ(zone.GetText(1), "---------");
+    Load("1 \"again\"\n");
+    EXPECT_STREQ(zone.GetText(1), "again");
+}
+
 TEST_F(VoLanguageTable, TheEnglishTableHoldsEveryNumberedText)
 {
     const std::string path = std::string(VO_CONTENT_DIR) + "/text/english.loc.txt";
