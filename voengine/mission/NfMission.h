@@ -141,7 +141,6 @@ public:
     virtual void PathPlayback() { m_path.Playback(); }
     virtual void PathStopPlayback() { m_path.StopPlayback(); }
     const NfPathRecorder& GetPathRecorder() const { return m_path; }
-    const NfRadarMotion& GetRadarMotion() const { return m_radarMotion; }
 
     bool IsLevelLoaded() const { return m_levelLoaded; }
     int64_t GetMissionTime() const { return m_missionTime; }
