@@ -8,12 +8,12 @@
 // rules checked below is a finding.
 #include "ScriptStandIn.h"
 
-#include "voengine/mission/VoCodeCheck.h"
-#include "voengine/mission/VoDatabase.h"
-#include "voengine/mission/VoObject.h"
-#include "voengine/mission/VoObjectEvent.h"
-#include "voengine/mission/VoProcess.h"
-#include "voengine/mission/VocCompiler.h"
+#include "voengine/mission/script/VoCodeCheck.h"
+#include "voengine/mission/script/VoDatabase.h"
+#include "voengine/mission/script/VoObject.h"
+#include "voengine/mission/script/VoObjectEvent.h"
+#include "voengine/mission/script/VoProcess.h"
+#include "voengine/mission/script/VocCompiler.h"
 #include "voengine/text/LexRule.h"
 #include "voengine/text/ParseNode.h"
 #include "voengine/text/PatternMatcher.h"

@@ -6,9 +6,9 @@
 
 #include "CommandLine.h"
 #include "platform/sys/Clock.h"
-#include "voengine/mission/VoDatabase.h"
-#include "voengine/mission/VocCompiler.h"
-#include "voengine/mission/VocLexRules.h"
+#include "voengine/mission/script/VoDatabase.h"
+#include "voengine/mission/script/VocCompiler.h"
+#include "voengine/mission/script/VocLexRules.h"
 #include "voengine/text/TextLog.h"
 #include "voengine/text/Tokenizer.h"
 

@@ -7,10 +7,10 @@
 
 #include "CommandLine.h"
 #include "platform/sys/Clock.h"
-#include "voengine/mission/VoCell.h"
-#include "voengine/mission/VoDatabase.h"
-#include "voengine/mission/VoProcess.h"
-#include "voengine/mission/VocCompiler.h"
+#include "voengine/mission/script/VoCell.h"
+#include "voengine/mission/script/VoDatabase.h"
+#include "voengine/mission/script/VoProcess.h"
+#include "voengine/mission/script/VocCompiler.h"
 
 #include <algorithm>
 #include <cstdio>

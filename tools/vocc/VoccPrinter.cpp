@@ -1,11 +1,11 @@
 #include "VoccPrinter.h"
 
-#include "voengine/mission/VoCell.h"
-#include "voengine/mission/VoDatabase.h"
-#include "voengine/mission/VoEventType.h"
-#include "voengine/mission/VoThread.h"
-#include "voengine/mission/VoProcess.h"
-#include "voengine/mission/VoSharedString.h"
+#include "voengine/mission/script/VoCell.h"
+#include "voengine/mission/script/VoDatabase.h"
+#include "voengine/mission/script/VoEventType.h"
+#include "voengine/mission/script/VoThread.h"
+#include "voengine/mission/script/VoProcess.h"
+#include "voengine/mission/script/VoSharedString.h"
 
 #include <string>
 

@@ -10,12 +10,12 @@
 #include "kivpack/KpFile.h"
 #include "kivpack/KpPackage.h"
 #include "platform/sys/Path.h"
-#include "voengine/mission/VoDatabase.h"
-#include "voengine/mission/VoEventType.h"
-#include "voengine/mission/VoObject.h"
-#include "voengine/mission/VoObjectEvent.h"
-#include "voengine/mission/VoProcess.h"
-#include "voengine/mission/VocCompiler.h"
+#include "voengine/mission/script/VoDatabase.h"
+#include "voengine/mission/script/VoEventType.h"
+#include "voengine/mission/script/VoObject.h"
+#include "voengine/mission/script/VoObjectEvent.h"
+#include "voengine/mission/script/VoProcess.h"
+#include "voengine/mission/script/VocCompiler.h"
 
 #include <cstdio>
 #include <cstring>

@@ -17,8 +17,8 @@
 #include "voengine/mission/NfLocation.h"
 #include "voengine/mission/NfMissionInfo.h"
 #include "voengine/mission/NfNull.h"
-#include "voengine/mission/VoProcess.h"
-#include "voengine/mission/VoWorldFile.h"
+#include "voengine/mission/script/VoProcess.h"
+#include "voengine/mission/files/VoWorldFile.h"
 
 #include <vector>
 

@@ -9,8 +9,8 @@
 #include "voengine/mission/NfPathRecorder.h"
 #include "voengine/mission/NfRadar.h"
 #include "voengine/mission/NfRadarMotion.h"
-#include "voengine/mission/VoDatabase.h"
-#include "voengine/mission/VoFunctionCall.h"
+#include "voengine/mission/script/VoDatabase.h"
+#include "voengine/mission/script/VoFunctionCall.h"
 
 #include <cstdint>
 #include <memory>

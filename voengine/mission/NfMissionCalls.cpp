@@ -14,12 +14,12 @@
 #include "voengine/core/session/NfServer.h"
 #include "voengine/core/session/NfTransferName.h"
 #include "voengine/core/types/NfType.h"
-#include "voengine/mission/VoCell.h"
-#include "voengine/mission/VoEventType.h"
-#include "voengine/mission/VoObject.h"
-#include "voengine/mission/VoObjectEvent.h"
-#include "voengine/mission/VoProcess.h"
-#include "voengine/mission/VoSharedString.h"
+#include "voengine/mission/script/VoCell.h"
+#include "voengine/mission/script/VoEventType.h"
+#include "voengine/mission/script/VoObject.h"
+#include "voengine/mission/script/VoObjectEvent.h"
+#include "voengine/mission/script/VoProcess.h"
+#include "voengine/mission/script/VoSharedString.h"
 
 #include <cstdio>
 #include <cstring>

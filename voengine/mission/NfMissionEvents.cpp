@@ -11,7 +11,7 @@
 #include "voengine/core/session/NfServer.h"
 #include "voengine/core/types/NfType.h"
 #include "voengine/core/types/NfTypeInstance.h"
-#include "voengine/mission/VoProcess.h"
+#include "voengine/mission/script/VoProcess.h"
 #include "voengine/objects/NfActor.h"
 
 #include <vector>

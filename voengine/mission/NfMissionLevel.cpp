@@ -19,9 +19,9 @@
 #include "voengine/core/session/NfTransferName.h"
 #include "voengine/core/files/VoChunkContainer.h"
 #include "voengine/gui/GuiMessage.h"
-#include "voengine/mission/VoLevelFile.h"
-#include "voengine/mission/VoObjectFile.h"
-#include "voengine/mission/VoWorldFile.h"
+#include "voengine/mission/files/VoLevelFile.h"
+#include "voengine/mission/files/VoObjectFile.h"
+#include "voengine/mission/files/VoWorldFile.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -11,8 +11,8 @@
 #include "voengine/core/session/NfServer.h"
 #include "voengine/core/session/NfTransferName.h"
 #include "voengine/gui/GuiMessage.h"
-#include "voengine/mission/VoObject.h"
-#include "voengine/mission/VoProcess.h"
+#include "voengine/mission/script/VoObject.h"
+#include "voengine/mission/script/VoProcess.h"
 
 #include <cstdio>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 #include "ek/scene/EkAxisRot.h"
 #include "ek/scene/EkCoord3d.h"
-#include "voengine/mission/VoPathRecord.h"
+#include "voengine/mission/files/VoPathRecord.h"
 
 #include <memory>
 

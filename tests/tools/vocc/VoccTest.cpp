@@ -4,8 +4,8 @@
 #include "VoccOptions.h"
 #include "VoccPrinter.h"
 
-#include "voengine/mission/VoDatabase.h"
-#include "voengine/mission/VoProcess.h"
+#include "voengine/mission/script/VoDatabase.h"
+#include "voengine/mission/script/VoProcess.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 #include "ScriptStandIn.h"
 #include "ScriptTestKit.h"
 
-#include "voengine/mission/VoCodeCheck.h"
-#include "voengine/mission/VoObject.h"
-#include "voengine/mission/VoObjectEvent.h"
-#include "voengine/mission/VoProcess.h"
+#include "voengine/mission/script/VoCodeCheck.h"
+#include "voengine/mission/script/VoObject.h"
+#include "voengine/mission/script/VoObjectEvent.h"
+#include "voengine/mission/script/VoProcess.h"
 
 #include <gtest/gtest.h>
 

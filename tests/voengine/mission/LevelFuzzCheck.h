@@ -4,10 +4,10 @@
 // of its fixtures. The first byte chooses the reader, the rest is its input.
 #include "voengine/core/session/NfTransferName.h"
 #include "voengine/core/files/VoChunkContainer.h"
-#include "voengine/mission/VoLevelFile.h"
-#include "voengine/mission/VoObjectFile.h"
+#include "voengine/mission/files/VoLevelFile.h"
+#include "voengine/mission/files/VoObjectFile.h"
 #include "voengine/objects/scenery/VoPlacementRecord.h"
-#include "voengine/mission/VoWorldFile.h"
+#include "voengine/mission/files/VoWorldFile.h"
 
 #include <cmath>
 #include <cstddef>

@@ -12,7 +12,7 @@
 #include "voengine/core/session/NfPlayer.h"
 #include "voengine/mission/NfCounter.h"
 #include "voengine/mission/NfLocation.h"
-#include "voengine/mission/VoPathRecord.h"
+#include "voengine/mission/files/VoPathRecord.h"
 #include "voengine/objects/VoVehicle.h"
 
 #include <gtest/gtest.h>

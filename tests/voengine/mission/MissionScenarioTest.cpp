@@ -10,7 +10,7 @@
 #include "voengine/core/session/NfServer.h"
 #include "voengine/core/files/VoChunkContainer.h"
 #include "voengine/gui/VoWindow.h"
-#include "voengine/mission/VoWorldFile.h"
+#include "voengine/mission/files/VoWorldFile.h"
 #include "ek/scene/EkNull.h"
 #include "ek/scene/EkWorld.h"
 

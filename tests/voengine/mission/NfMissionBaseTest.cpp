@@ -9,8 +9,8 @@
 #include "voengine/core/event/NfEventString.h"
 #include "voengine/core/event/NfEventTypeInstance.h"
 #include "voengine/core/session/NfPlayer.h"
-#include "voengine/mission/VoCell.h"
-#include "voengine/mission/VoSharedString.h"
+#include "voengine/mission/script/VoCell.h"
+#include "voengine/mission/script/VoSharedString.h"
 #include "ek/scene/EkWorld.h"
 
 #include <gtest/gtest.h>

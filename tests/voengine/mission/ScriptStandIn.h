@@ -3,11 +3,11 @@
 // the declared size and releases its string arguments, as a mission must.
 // Shared by the fuzz target (tools/fuzz, script_fuzz) and the tests that
 // replay its findings, so both run the scripts alike.
-#include "voengine/mission/VoCell.h"
-#include "voengine/mission/VoDatabase.h"
-#include "voengine/mission/VoEventType.h"
-#include "voengine/mission/VoFunctionCall.h"
-#include "voengine/mission/VoTypes.h"
+#include "voengine/mission/script/VoCell.h"
+#include "voengine/mission/script/VoDatabase.h"
+#include "voengine/mission/script/VoEventType.h"
+#include "voengine/mission/script/VoFunctionCall.h"
+#include "voengine/mission/script/VoTypes.h"
 
 class ScriptStandIn : public VoFunctionCall {
 public:

@@ -1,7 +1,7 @@
 #pragma once
-#include "voengine/mission/VoDatabase.h"
-#include "voengine/mission/VocCompiler.h"
-#include "voengine/mission/VocToken.h"
+#include "voengine/mission/script/VoDatabase.h"
+#include "voengine/mission/script/VocCompiler.h"
+#include "voengine/mission/script/VocToken.h"
 
 #include <string>
 

@@ -1,12 +1,12 @@
-#include "voengine/mission/VoCell.h"
-#include "voengine/mission/VoDatabase.h"
-#include "voengine/mission/VoEventType.h"
-#include "voengine/mission/VoFunctionCall.h"
-#include "voengine/mission/VoObject.h"
-#include "voengine/mission/VoObjectEvent.h"
-#include "voengine/mission/VoProcess.h"
-#include "voengine/mission/VoSharedString.h"
-#include "voengine/mission/VoThread.h"
+#include "voengine/mission/script/VoCell.h"
+#include "voengine/mission/script/VoDatabase.h"
+#include "voengine/mission/script/VoEventType.h"
+#include "voengine/mission/script/VoFunctionCall.h"
+#include "voengine/mission/script/VoObject.h"
+#include "voengine/mission/script/VoObjectEvent.h"
+#include "voengine/mission/script/VoProcess.h"
+#include "voengine/mission/script/VoSharedString.h"
+#include "voengine/mission/script/VoThread.h"
 
 #include <gtest/gtest.h>
 

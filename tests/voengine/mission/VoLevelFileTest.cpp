@@ -1,8 +1,8 @@
 // What the mission reads of level and object files, and the placement
 // records of scene nulls.
 #include "LevelFilesKit.h"
-#include "voengine/mission/VoLevelFile.h"
-#include "voengine/mission/VoObjectFile.h"
+#include "voengine/mission/files/VoLevelFile.h"
+#include "voengine/mission/files/VoObjectFile.h"
 #include "voengine/objects/scenery/VoPlacementRecord.h"
 
 #include <gtest/gtest.h>

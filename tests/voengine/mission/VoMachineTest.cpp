@@ -5,11 +5,11 @@
 #include "LogCapture.h"
 #include "ScriptRig.h"
 
-#include "voengine/mission/VoHandleTable.h"
-#include "voengine/mission/VoObject.h"
-#include "voengine/mission/VoObjectEvent.h"
-#include "voengine/mission/VoOpcode.h"
-#include "voengine/mission/VocCompiler.h"
+#include "voengine/mission/script/VoHandleTable.h"
+#include "voengine/mission/script/VoObject.h"
+#include "voengine/mission/script/VoObjectEvent.h"
+#include "voengine/mission/script/VoOpcode.h"
+#include "voengine/mission/script/VocCompiler.h"
 
 #include <gtest/gtest.h>
 

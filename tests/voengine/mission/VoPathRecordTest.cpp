@@ -4,7 +4,7 @@
 #include "voengine/core/files/NfBytes.h"
 #include "voengine/core/files/VoChunk.h"
 #include "voengine/core/files/VoChunkContainer.h"
-#include "voengine/mission/VoPathRecord.h"
+#include "voengine/mission/files/VoPathRecord.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "voengine/mission/VoCell.h"
-#include "voengine/mission/VoConversion.h"
-#include "voengine/mission/VoOpcode.h"
-#include "voengine/mission/VoSharedString.h"
-#include "voengine/mission/VoTypes.h"
-#include "voengine/mission/VocCompiler.h"
-#include "voengine/mission/VocToken.h"
+#include "voengine/mission/script/VoCell.h"
+#include "voengine/mission/script/VoConversion.h"
+#include "voengine/mission/script/VoOpcode.h"
+#include "voengine/mission/script/VoSharedString.h"
+#include "voengine/mission/script/VoTypes.h"
+#include "voengine/mission/script/VocCompiler.h"
+#include "voengine/mission/script/VocToken.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The house world file as the mission and the house editor read it.
 #include "LevelFilesKit.h"
-#include "voengine/mission/VoWorldFile.h"
+#include "voengine/mission/files/VoWorldFile.h"
 
 #include <gtest/gtest.h>
 

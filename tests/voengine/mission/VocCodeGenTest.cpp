@@ -2,9 +2,9 @@
 // the bytecode listing (addresses dropped, jump targets as byte offsets).
 #include "ScriptRig.h"
 
-#include "voengine/mission/VoObject.h"
-#include "voengine/mission/VoObjectEvent.h"
-#include "voengine/mission/VocCompiler.h"
+#include "voengine/mission/script/VoObject.h"
+#include "voengine/mission/script/VoObjectEvent.h"
+#include "voengine/mission/script/VocCompiler.h"
 
 #include <gtest/gtest.h>
 

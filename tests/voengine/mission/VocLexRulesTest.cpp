@@ -1,5 +1,5 @@
-#include "voengine/mission/VocLexRules.h"
-#include "voengine/mission/VocToken.h"
+#include "voengine/mission/script/VocLexRules.h"
+#include "voengine/mission/script/VocToken.h"
 #include "voengine/text/PatternMatcher.h"
 #include "voengine/text/TextLog.h"
 #include "voengine/text/Tokenizer.h"

@@ -2,9 +2,9 @@
 // directives, with its line, and what stays in the database after an error.
 #include "ScriptRig.h"
 
-#include "voengine/mission/VoObject.h"
-#include "voengine/mission/VoObjectEvent.h"
-#include "voengine/mission/VocCompiler.h"
+#include "voengine/mission/script/VoObject.h"
+#include "voengine/mission/script/VoObjectEvent.h"
+#include "voengine/mission/script/VocCompiler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,874 @@
+// The interpreter loop of the script machine. The compiler has sized every
+// stack and laid out every cell, and code only ever comes from it in the
+// same run, so the loop tests no types and no bounds (debug builds assert
+// them). What it does guard: integer division faults, handles whose object
+// went, handlers that answer with the wrong number of result cells, and
+// runs that never wait.
+//
+// It dispatches on the event's prepared ops (VoMachineOp.h), one per code
+// word, reading operands from the code: pc is a word index, so a fused
+// sequence and the instructions inside it read the same words.
+#include "voengine/mission/script/VoFunctionCall.h"
+#include "voengine/mission/script/VoMachine.h"
+#include "voengine/mission/script/VoMachineOp.h"
+#include "voengine/mission/script/VoOpcode.h"
+#include "voengine/mission/script/VoSharedString.h"
+#include "voengine/mission/script/VoTypes.h"
+#include "voengine/mission/script/VoValueText.h"
+
+#include <algorithm>
+#include <cassert>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <string>
+
+namespace {
+
+int32_t AsInt(uint32_t bits)
+{
+    int32_t value;
+    memcpy(&value, &bits, sizeof(value));
+    return value;
+}
+
+bool SameText(const VoStringTable& strings, uint32_t a, uint32_t b)
+{
+    if (a == b)
+        return true;
+    const VoSharedString* sa = strings.Get(a);
+    const VoSharedString* sb = strings.Get(b);
+    if (!sa || !sb)
+        return false;
+    return sa->GetLength() == sb->GetLength() && memcmp(sa->GetText(), sb->GetText(), sa->GetLength()) == 0;
+}
+
+// Where each op's code begins in the interpreter; ops without code of
+// their own go where invalid words go.
+struct DispatchTable {
+    const void* targets[VMOP_COUNT];
+};
+
+struct Target {
+    int op;
+    const void* code;
+};
+
+DispatchTable MakeDispatchTable(const void* invalid, std::initializer_list<Target> targets)
+{
+    DispatchTable table;
+    for (const void*& t : table.targets)
+        t = invalid;
+    for (const Target& t : targets)
+        table.targets[t.op] = t.code;
+    return table;
+}
+
+int ResultCells(const VoEventType& function)
+{
+    const eTypes type = function.GetReturnType();
+    return type == VOTYPE_NONE ? 0 : VoTypeCells(type);
+}
+
+} // namespace
+
+VoThread::Exit VoThread::Execute(VoDatabase& database)
+{
+    // The thread whose code runs: this one, or an event it called that runs
+    // in place inside this loop (see VMOP_CALL_OWN) until it ends.
+    VoThread* self = this;
+    alignas(VoThread) unsigned char calleeStorage[sizeof(VoThread)];
+    VoCell calleeCells[VoMachine::kInPlaceCells];
+    const VoStringTable& strings = database.m_strings;
+    VoProcess* const process = m_process;
+    const uint32_t* code;
+    const uint8_t* ops;
+    VoCell* locals;
+    VoCell* main;
+    size_t pc;
+    VoCell* sp;
+    int64_t budget = database.m_budgetLeft;
+#ifndef NDEBUG
+#define VO_LOCAL(n) (assert(int(n) < self->m_event->GetCellCount()), locals[n])
+#define VO_MAIN(n) (assert(int(n) < self->m_event->GetObject()->GetCellCount()), main[n])
+#else
+#define VO_LOCAL(n) locals[n]
+#define VO_MAIN(n) main[n]
+#endif
+#define VO_LOAD()                                                                                                    \
+    do {                                                                                                             \
+        code = self->m_event->GetCode();                                                                             \
+        ops = self->m_event->GetOps();                                                                               \
+        locals = self->m_locals;                                                                                     \
+        main = self->m_main;                                                                                         \
+        pc = static_cast<size_t>(self->m_ip - code);                                                                 \
+        sp = self->m_sp;                                                                                             \
+    } while (0)
+    VO_LOAD();
+
+    // Keeps the run's registers in the thread around anything that may run
+    // other code (calls, handlers) and when the run ends.
+#define VO_SAVE() (self->m_ip = code + pc, self->m_sp = sp, database.m_budgetLeft = budget)
+#define VO_OPERAND(i) code[pc + (i)]
+#define VO_POP() (--sp)->bits
+#define VO_PUSH(value) ((sp++)->bits = (value))
+#define VO_TOP sp[-1]
+    // A jump to word target from the instruction at pc; a jump back is a
+    // loop, charged by its length, which bounds what one turn can run.
+#define VO_JUMP(target)                                                                                              \
+    do {                                                                                                             \
+        const size_t to_ = (target);                                                                                 \
+        if (to_ <= pc) {                                                                                             \
+            budget -= int64_t(pc - to_) + 1;                                                                         \
+            if (budget < 0) {                                                                                        \
+                pc = to_;                                                                                            \
+                VO_SAVE();                                                                                           \
+                if (!database.RenewBudget()) {                                                                       \
+                    if (self != this)                                                                                \
+                        goto l_callee_over_budget;                                                                   \
+                    return Exit::OverBudget;                                                                         \
+                }                                                                                                    \
+                budget = database.m_budgetLeft;                                                                      \
+            }                                                                                                        \
+        }                                                                                                            \
+        pc = to_;                                                                                                    \
+    } while (0)
+#define VO_NEXT()                                                                                                    \
+    do {                                                                                                             \
+        assert(sp >= self->m_stack && sp <= self->m_stackEnd);                                                       \
+        op = ops[pc];                                                                                                \
+        goto* kTargets.targets[op];                                                                                  \
+    } while (0)
+    // Instructions that let other code see the thread: a thread run in
+    // place stops before them, to go on as a thread of its own.
+#define VO_SHOWS_ITSELF()                                                                                            \
+    if (self->m_inPlace) {                                                                                           \
+        VO_SAVE();                                                                                                   \
+        if (self != this)                                                                                            \
+            goto l_callee_promote;                                                                                   \
+        return Exit::Promote;                                                                                        \
+    }
+
+    // Threaded dispatch: every op ends by jumping straight to the next
+    // op's code through this table, so each has its own, well predicted,
+    // indirect jump.
+    static const DispatchTable kTargets = MakeDispatchTable(&&l_invalid, {
+        {VOP_AND, &&l_VOP_AND},
+        {VOP_OR, &&l_VOP_OR},
+        {VOP_XOR, &&l_VOP_XOR},
+        {VOP_NOT, &&l_VOP_NOT},
+        {VOP_CMPSTR_EQ, &&l_VOP_CMPSTR_EQ},
+        {VOP_CMPSTR_NE, &&l_VOP_CMPSTR_NE},
+        {VOP_CMP_EQ, &&l_VOP_CMP_EQ},
+        {VOP_CMP_NE, &&l_VOP_CMP_NE},
+        {VOP_CMP_GE, &&l_VOP_CMP_GE},
+        {VOP_CMP_GT, &&l_VOP_CMP_GT},
+        {VOP_CMP_LE, &&l_VOP_CMP_LE},
+        {VOP_CMP_LT, &&l_VOP_CMP_LT},
+        {VOP_CMPFLT_GE, &&l_VOP_CMPFLT_GE},
+        {VOP_CMPFLT_GT, &&l_VOP_CMPFLT_GT},
+        {VOP_CMPFLT_LE, &&l_VOP_CMPFLT_LE},
+        {VOP_CMPFLT_LT, &&l_VOP_CMPFLT_LT},
+        {VOP_JT, &&l_VOP_JT},
+        {VOP_JNT, &&l_VOP_JNT},
+        {VOP_JMP, &&l_VOP_JMP},
+        {VOP_LOCK, &&l_VOP_LOCK},
+        {VOP_UNLOCK, &&l_VOP_UNLOCK},
+        {VOP_LOCK_LOCAL, &&l_VOP_LOCK_LOCAL},
+        {VOP_UNLOCK_LOCAL, &&l_VOP_UNLOCK_LOCAL},
+        {VOP_LOCK_MAIN, &&l_VOP_LOCK_MAIN},
+        {VOP_UNLOCK_MAIN, &&l_VOP_UNLOCK_MAIN},
+        {VOP_PUSH_STRING, &&l_VOP_PUSH_STRING},
+        {VOP_PUSH, &&l_VOP_PUSH},
+        {VOP_POP, &&l_VOP_POP},
+        {VOP_PUSH_LOCAL, &&l_VOP_PUSH_LOCAL},
+        {VOP_POP_LOCAL, &&l_VOP_POP_LOCAL},
+        {VOP_PUSH_MAIN, &&l_VOP_PUSH_MAIN},
+        {VOP_POP_MAIN, &&l_VOP_POP_MAIN},
+        {VOP_PUSH_REMOTE, &&l_VOP_PUSH_REMOTE},
+        {VOP_POP_REMOTE, &&l_VOP_POP_REMOTE},
+        {VOP_PUSH_PROCESS, &&l_VOP_PUSH_PROCESS},
+        {VOP_PUSH_THREAD, &&l_VOP_PUSH_THREAD},
+        {VOP_CALL_EVENT, &&l_VOP_CALL_EVENT},
+        {VMOP_CALL_OWN, &&l_VMOP_CALL_OWN},
+        {VOP_CALL_STATIC, &&l_VOP_CALL_STATIC},
+        {VOP_CALL_DYNAMIC, &&l_VOP_CALL_DYNAMIC},
+        {VOP_IADD, &&l_VOP_IADD},
+        {VOP_ISUB, &&l_VOP_ISUB},
+        {VOP_IMUL, &&l_VOP_IMUL},
+        {VOP_IDIV, &&l_VOP_IDIV},
+        {VOP_IMOD, &&l_VOP_IMOD},
+        {VOP_INEG, &&l_VOP_INEG},
+        {VOP_FADD, &&l_VOP_FADD},
+        {VOP_FSUB, &&l_VOP_FSUB},
+        {VOP_FMUL, &&l_VOP_FMUL},
+        {VOP_FDIV, &&l_VOP_FDIV},
+        {VOP_FMOD, &&l_VOP_FMOD},
+        {VOP_FNEG, &&l_VOP_FNEG},
+        {VOP_C3DADD, &&l_VOP_C3DADD},
+        {VOP_C3DSUB, &&l_VOP_C3DSUB},
+        {VOP_C3DMUL, &&l_VOP_C3DMUL},
+        {VOP_C3DDIV, &&l_VOP_C3DDIV},
+        {VOP_C3DNEG, &&l_VOP_C3DNEG},
+        {VOP_SADD, &&l_VOP_SADD},
+        {VOP_FTOI, &&l_VOP_FTOI},
+        {VOP_ITOF, &&l_VOP_ITOF},
+        {VOP_ATOI, &&l_VOP_ATOI},
+        {VOP_ATOF, &&l_VOP_ATOF},
+        {VOP_ITOA, &&l_VOP_ITOA},
+        {VOP_FTOA, &&l_VOP_FTOA},
+        {VOP_FTOC3D, &&l_VOP_FTOC3D},
+        {VOP_ITOC3D, &&l_VOP_ITOC3D},
+        {VOP_UDTOI, &&l_VOP_UDTOI},
+        {VOP_WAIT, &&l_VOP_WAIT},
+        {VOP_RETURN, &&l_VOP_RETURN},
+        {VOP_END, &&l_VOP_END},
+        {VOP_KILL, &&l_VOP_KILL},
+        {VMOP_JNT_LL_EQ, &&l_VMOP_JNT_LL_EQ},
+        {VMOP_JNT_LL_NE, &&l_VMOP_JNT_LL_NE},
+        {VMOP_JNT_LL_GE, &&l_VMOP_JNT_LL_GE},
+        {VMOP_JNT_LL_GT, &&l_VMOP_JNT_LL_GT},
+        {VMOP_JNT_LL_LE, &&l_VMOP_JNT_LL_LE},
+        {VMOP_JNT_LL_LT, &&l_VMOP_JNT_LL_LT},
+        {VMOP_JNT_LI_EQ, &&l_VMOP_JNT_LI_EQ},
+        {VMOP_JNT_LI_NE, &&l_VMOP_JNT_LI_NE},
+        {VMOP_JNT_LI_GE, &&l_VMOP_JNT_LI_GE},
+        {VMOP_JNT_LI_GT, &&l_VMOP_JNT_LI_GT},
+        {VMOP_JNT_LI_LE, &&l_VMOP_JNT_LI_LE},
+        {VMOP_JNT_LI_LT, &&l_VMOP_JNT_LI_LT},
+        {VMOP_JNT_MI_EQ, &&l_VMOP_JNT_MI_EQ},
+        {VMOP_JNT_MI_NE, &&l_VMOP_JNT_MI_NE},
+        {VMOP_JNT_MI_GE, &&l_VMOP_JNT_MI_GE},
+        {VMOP_JNT_MI_GT, &&l_VMOP_JNT_MI_GT},
+        {VMOP_JNT_MI_LE, &&l_VMOP_JNT_MI_LE},
+        {VMOP_JNT_MI_LT, &&l_VMOP_JNT_MI_LT},
+        {VMOP_JNT_EQ, &&l_VMOP_JNT_EQ},
+        {VMOP_JNT_NE, &&l_VMOP_JNT_NE},
+        {VMOP_JNT_GE, &&l_VMOP_JNT_GE},
+        {VMOP_JNT_GT, &&l_VMOP_JNT_GT},
+        {VMOP_JNT_LE, &&l_VMOP_JNT_LE},
+        {VMOP_JNT_LT, &&l_VMOP_JNT_LT},
+        {VMOP_ADD_LIL, &&l_VMOP_ADD_LIL},
+        {VMOP_SUB_LIL, &&l_VMOP_SUB_LIL},
+        {VMOP_ADD_LLL, &&l_VMOP_ADD_LLL},
+        {VMOP_SUB_LLL, &&l_VMOP_SUB_LLL},
+        {VMOP_ADD_MIM, &&l_VMOP_ADD_MIM},
+        {VMOP_SUB_MIM, &&l_VMOP_SUB_MIM},
+        {VMOP_SET_L, &&l_VMOP_SET_L},
+        {VMOP_SET_M, &&l_VMOP_SET_M},
+        {VMOP_MOVE_LL, &&l_VMOP_MOVE_LL},
+        {VMOP_PUSH_LL, &&l_VMOP_PUSH_LL},
+        {VMOP_PUSH_LI, &&l_VMOP_PUSH_LI},
+    });
+    uint8_t op;
+    VO_NEXT();
+
+        l_VOP_AND: {
+            const uint32_t b = VO_POP();
+            VO_TOP.bits &= b;
+            pc += 1;
+            VO_NEXT();
+        }
+        l_VOP_OR: {
+            const uint32_t b = VO_POP();
+            VO_TOP.bits |= b;
+            pc += 1;
+            VO_NEXT();
+        }
+        l_VOP_XOR: {
+            const uint32_t b = VO_POP();
+            VO_TOP.bits ^= b;
+            pc += 1;
+            VO_NEXT();
+        }
+        l_VOP_NOT:
+            VO_TOP.bits = VO_TOP.bits == 0;
+            pc += 1;
+            VO_NEXT();
+        l_VOP_CMPSTR_EQ:
+        l_VOP_CMPSTR_NE: {
+            const uint32_t b = VO_POP();
+            const uint32_t a = VO_TOP.bits;
+            const bool same = SameText(strings, a, b);
+            strings.Release(a);
+            strings.Release(b);
+            VO_TOP.bits = op == VOP_CMPSTR_EQ ? same : !same;
+            pc += 1;
+            VO_NEXT();
+        }
+#define VO_CMP(NAME, CMP)                                                                                            \
+    l_##NAME : {                                                                                                     \
+        const int32_t b = AsInt(VO_POP());                                                                           \
+        VO_TOP.bits = VO_TOP.Int() CMP b;                                                                            \
+        pc += 1;                                                                                                     \
+        VO_NEXT();                                                                                                   \
+    }
+        VO_CMP(VOP_CMP_EQ, ==)
+        VO_CMP(VOP_CMP_NE, !=)
+        VO_CMP(VOP_CMP_GE, >=)
+        VO_CMP(VOP_CMP_GT, >)
+        VO_CMP(VOP_CMP_LE, <=)
+        VO_CMP(VOP_CMP_LT, <)
+#undef VO_CMP
+        l_VOP_CMPFLT_GE: {
+            const float b = (--sp)->Float();
+            VO_TOP.bits = VO_TOP.Float() >= b;
+            pc += 1;
+            VO_NEXT();
+        }
+        l_VOP_CMPFLT_GT: {
+            const float b = (--sp)->Float();
+            VO_TOP.bits = VO_TOP.Float() > b;
+            pc += 1;
+            VO_NEXT();
+        }
+        l_VOP_CMPFLT_LE: {
+            const float b = (--sp)->Float();
+            VO_TOP.bits = VO_TOP.Float() <= b;
+            pc += 1;
+            VO_NEXT();
+        }
+        l_VOP_CMPFLT_LT: {
+            const float b = (--sp)->Float();
+            VO_TOP.bits = VO_TOP.Float() < b;
+            pc += 1;
+            VO_NEXT();
+        }
+        l_VOP_JT:
+            if (VO_POP())
+                VO_JUMP(VO_OPERAND(1));
+            else
+                pc += 2;
+            VO_NEXT();
+        l_VOP_JNT:
+            if (!VO_POP())
+                VO_JUMP(VO_OPERAND(1));
+            else
+                pc += 2;
+            VO_NEXT();
+        l_VOP_JMP:
+            VO_JUMP(VO_OPERAND(1));
+            VO_NEXT();
+        l_VOP_LOCK:
+            strings.Retain(VO_POP());
+            pc += 1;
+            VO_NEXT();
+        l_VOP_UNLOCK:
+            strings.Release(VO_POP());
+            pc += 1;
+            VO_NEXT();
+        l_VOP_LOCK_LOCAL:
+            strings.Retain(VO_LOCAL(VO_OPERAND(1)).bits);
+            pc += 2;
+            VO_NEXT();
+        l_VOP_UNLOCK_LOCAL:
+            strings.Release(VO_LOCAL(VO_OPERAND(1)).bits);
+            pc += 2;
+            VO_NEXT();
+        l_VOP_LOCK_MAIN:
+            strings.Retain(VO_MAIN(VO_OPERAND(1)).bits);
+            pc += 2;
+            VO_NEXT();
+        l_VOP_UNLOCK_MAIN:
+            strings.Release(VO_MAIN(VO_OPERAND(1)).bits);
+            pc += 2;
+            VO_NEXT();
+        l_VOP_PUSH_STRING: {
+            const uint32_t words = VO_OPERAND(1);
+            const char* text = reinterpret_cast<const char*>(code + pc + 2);
+            const size_t length = strnlen(text, size_t(words) * 4);
+            VO_PUSH(database.m_strings.New(text, std::min(length, VoStringTable::kMaxLength)));
+            pc += 2 + words;
+            VO_NEXT();
+        }
+        l_VOP_PUSH:
+            VO_PUSH(VO_OPERAND(1));
+            pc += 2;
+            VO_NEXT();
+        l_VOP_POP:
+            --sp;
+            pc += 1;
+            VO_NEXT();
+        l_VOP_PUSH_LOCAL:
+            VO_PUSH(VO_LOCAL(VO_OPERAND(1)).bits);
+            pc += 2;
+            VO_NEXT();
+        l_VOP_POP_LOCAL:
+            VO_LOCAL(VO_OPERAND(1)).bits = VO_POP();
+            pc += 2;
+            VO_NEXT();
+        l_VOP_PUSH_MAIN:
+            VO_PUSH(VO_MAIN(VO_OPERAND(1)).bits);
+            pc += 2;
+            VO_NEXT();
+        l_VOP_POP_MAIN:
+            VO_MAIN(VO_OPERAND(1)).bits = VO_POP();
+            pc += 2;
+            VO_NEXT();
+        l_VOP_PUSH_REMOTE: {
+            // Never compiled; kept for completeness, and checked, since the
+            // process can be any.
+            const uint32_t cell = VO_OPERAND(1);
+            const VoProcess* p = database.GetProcess(VO_POP());
+            const bool inside = p && p->GetMain() && cell < uint32_t(p->GetObject()->GetCellCount());
+            VO_PUSH(inside ? p->GetMain()[cell].bits : 0);
+            pc += 2;
+            VO_NEXT();
+        }
+        l_VOP_POP_REMOTE: {
+            const uint32_t cell = VO_OPERAND(1);
+            const VoProcess* p = database.GetProcess(VO_POP());
+            const uint32_t value = VO_POP();
+            if (p && p->GetMain() && cell < uint32_t(p->GetObject()->GetCellCount()))
+                p->GetMain()[cell].bits = value;
+            pc += 2;
+            VO_NEXT();
+        }
+        l_VOP_PUSH_PROCESS:
+            VO_PUSH(process->m_handle);
+            pc += 1;
+            VO_NEXT();
+        l_VOP_PUSH_THREAD:
+            VO_SHOWS_ITSELF();
+            VO_PUSH(self->m_handle);
+            pc += 1;
+            VO_NEXT();
+        l_VOP_CALL_EVENT:
+        l_VMOP_CALL_OWN: {
+            VO_SHOWS_ITSELF();
+            // The fused form calls on the thread's own process, whose handle
+            // PUSH process would have pushed.
+            const bool own = op == VMOP_CALL_OWN;
+            const VoEventType* declaration = database.GetDeclaration(VO_OPERAND(own ? 2 : 1));
+            assert(declaration);
+            if (!declaration) {
+                VO_SAVE();
+                return Exit::Invalid;
+            }
+            VoProcess* target = own ? process : database.m_processTable.Get(VO_POP());
+            sp -= declaration->GetArgumentCells();
+            pc += own ? 3 : 2;
+            if (own && self == this) {
+                // Most called events run to their end at once: run one in
+                // place inside this loop, without a thread of its own.
+                int offset = 0;
+                VoObjectEvent* event = VoMachine::Resolve(process->m_object, declaration, &offset);
+                if (event && !event->IsAutoexec() && event->GetDeclaration() == declaration &&
+                    VoMachine::RunsInPlace(event) && database.m_runDepth < VoDatabase::kMaxRunDepth) {
+                    budget -= event->GetCodeSize() + 1;
+                    if (budget < 0) {
+                        VO_SAVE();
+                        if (!database.RenewBudget()) {
+                            declaration->ReleaseArguments(sp, strings);
+                            return Exit::OverBudget;
+                        }
+                        budget = database.m_budgetLeft;
+                    }
+                    VO_SAVE();
+                    self = new (calleeStorage)
+                        VoThread(event, calleeCells, sp, process, process->m_main ? process->m_main + offset : nullptr);
+                    ++database.m_runDepth;
+                    VO_LOAD();
+                    VO_NEXT();
+                }
+            }
+            VO_SAVE();
+            const VoMachine::CallResult result = VoMachine::CallEvent(target, declaration, sp, self);
+            budget = database.m_budgetLeft;
+            if (result == VoMachine::CallResult::OverBudget)
+                return Exit::OverBudget;
+            if (process->m_doomed)
+                return Exit::Doomed;
+            VO_NEXT();
+        }
+        l_VOP_CALL_STATIC:
+        l_VOP_CALL_DYNAMIC: {
+            VO_SHOWS_ITSELF();
+            const VoEventType* function = database.GetDeclaration(VO_OPERAND(1));
+            assert(function);
+            if (!function) {
+                VO_SAVE();
+                return Exit::Invalid;
+            }
+            sp -= function->GetArgumentCells() + 1;
+            pc += 2;
+            VoFunctionCall* handler =
+                op == VOP_CALL_STATIC && function->GetHandler() ? function->GetHandler() : self->m_handler;
+            const int expected = ResultCells(*function);
+            VO_SAVE();
+            if (handler) {
+                const int cells = handler->Call(function->GetId(), sp);
+                if (cells != expected) {
+                    ReportError(self, "%s gave %d result cells instead of %d", function->GetName(), cells, expected);
+                    for (int i = std::max(cells, 0); i < expected; ++i)
+                        sp[i].bits = 0;
+                }
+            } else {
+                // Nobody to call: the arguments are dropped and the result
+                // the code expects reads as zero (the null string).
+                function->ReleaseArguments(sp, strings);
+                for (int i = 0; i < expected; ++i)
+                    sp[i].bits = 0;
+            }
+            sp += expected;
+            budget = database.m_budgetLeft;
+            if (process->m_doomed) {
+                self->m_sp = sp;
+                return Exit::Doomed;
+            }
+            VO_NEXT();
+        }
+        l_VOP_IADD: {
+            const uint32_t b = VO_POP();
+            VO_TOP.bits += b;
+            pc += 1;
+            VO_NEXT();
+        }
+        l_VOP_ISUB: {
+            const uint32_t b = VO_POP();
+            VO_TOP.bits -= b;
+            pc += 1;
+            VO_NEXT();
+        }
+        l_VOP_IMUL: {
+            const uint32_t b = VO_POP();
+            VO_TOP.bits *= b;
+            pc += 1;
+            VO_NEXT();
+        }
+        l_VOP_IDIV:
+        l_VOP_IMOD: {
+            const bool divide = op == VOP_IDIV;
+            const int32_t b = AsInt(VO_POP());
+            const int32_t a = VO_TOP.Int();
+            if (b == 0) {
+                ReportError(self, divide ? "integer division by zero" : "integer remainder by zero");
+                VO_TOP.SetInt(0);
+            } else if (b == -1) {
+                // Also the smallest integer, whose quotient does not fit.
+                if (divide && a == INT32_MIN)
+                    ReportError(self, "integer division overflows");
+                VO_TOP.bits = divide ? 0u - VO_TOP.bits : 0u;
+            } else {
+                VO_TOP.SetInt(divide ? a / b : a % b);
+            }
+            pc += 1;
+            VO_NEXT();
+        }
+        l_VOP_INEG:
+            VO_TOP.bits = 0u - VO_TOP.bits;
+            pc += 1;
+            VO_NEXT();
+        l_VOP_FADD: {
+            const float b = (--sp)->Float();
+            VO_TOP.SetFloat(VO_TOP.Float() + b);
+            pc += 1;
+            VO_NEXT();
+        }
+        l_VOP_FSUB: {
+            const float b = (--sp)->Float();
+            VO_TOP.SetFloat(VO_TOP.Float() - b);
+            pc += 1;
+            VO_NEXT();
+        }
+        l_VOP_FMUL: {
+            const float b = (--sp)->Float();
+            VO_TOP.SetFloat(VO_TOP.Float() * b);
+            pc += 1;
+            VO_NEXT();
+        }
+        l_VOP_FDIV: {
+            const float b = (--sp)->Float();
+            VO_TOP.SetFloat(VO_TOP.Float() / b);
+            pc += 1;
+            VO_NEXT();
+        }
+        l_VOP_FMOD: {
+            const int32_t b = VoFloatToInt((--sp)->Float());
+            const int32_t a = VoFloatToInt(VO_TOP.Float());
+            if (b == 0) {
+                ReportError(self, "remainder by zero");
+                VO_TOP.SetFloat(0.0f);
+            } else {
+                VO_TOP.SetFloat(static_cast<float>(b == -1 ? 0 : a % b));
+            }
+            pc += 1;
+            VO_NEXT();
+        }
+        l_VOP_FNEG:
+            VO_TOP.SetFloat(-VO_TOP.Float());
+            pc += 1;
+            VO_NEXT();
+        l_VOP_C3DADD:
+        l_VOP_C3DSUB:
+        l_VOP_C3DMUL:
+        l_VOP_C3DDIV: {
+            sp -= 3;
+            VoCell* a = sp - 3;
+            for (int i = 0; i < 3; ++i) {
+                const float x = a[i].Float();
+                const float y = sp[i].Float();
+                a[i].SetFloat(op == VOP_C3DADD ? x + y : op == VOP_C3DSUB ? x - y : op == VOP_C3DMUL ? x * y : x / y);
+            }
+            pc += 1;
+            VO_NEXT();
+        }
+        l_VOP_C3DNEG:
+            for (int i = 1; i <= 3; ++i)
+                sp[-i].SetFloat(-sp[-i].Float());
+            pc += 1;
+            VO_NEXT();
+        l_VOP_SADD: {
+            const uint32_t b = VO_POP();
+            const uint32_t a = VO_TOP.bits;
+            const VoSharedString* sa = strings.Get(a);
+            const VoSharedString* sb = strings.Get(b);
+            size_t la = sa ? sa->GetLength() : 0;
+            size_t lb = sb ? sb->GetLength() : 0;
+            if (la + lb > VoStringTable::kMaxLength) {
+                ReportError(self, "joined string cut to %zu characters", VoStringTable::kMaxLength);
+                la = std::min(la, VoStringTable::kMaxLength);
+                lb = VoStringTable::kMaxLength - la;
+            }
+            uint32_t joined = 0;
+            try {
+                std::string text;
+                text.reserve(la + lb);
+                text.append(sa ? sa->GetText() : "", la);
+                text.append(sb ? sb->GetText() : "", lb);
+                joined = database.m_strings.New(text.data(), text.size());
+            } catch (const std::bad_alloc&) {
+                joined = 0;
+            }
+            strings.Release(a);
+            strings.Release(b);
+            VO_TOP.bits = joined;
+            pc += 1;
+            VO_NEXT();
+        }
+        l_VOP_FTOI:
+            VO_TOP.SetInt(VoFloatToInt(VO_TOP.Float()));
+            pc += 1;
+            VO_NEXT();
+        l_VOP_ITOF:
+            VO_TOP.SetFloat(static_cast<float>(VO_TOP.Int()));
+            pc += 1;
+            VO_NEXT();
+        l_VOP_ATOI: {
+            const uint32_t s = VO_TOP.bits;
+            VO_TOP.SetInt(VoTextToInt(strings.GetText(s)));
+            strings.Release(s);
+            pc += 1;
+            VO_NEXT();
+        }
+        l_VOP_ATOF: {
+            const uint32_t s = VO_TOP.bits;
+            VO_TOP.SetFloat(VoTextToFloat(strings.GetText(s)));
+            strings.Release(s);
+            pc += 1;
+            VO_NEXT();
+        }
+        l_VOP_ITOA: {
+            char text[16];
+            const size_t length = VoIntToText(VO_TOP.Int(), text);
+            VO_TOP.bits = database.m_strings.New(text, length);
+            pc += 1;
+            VO_NEXT();
+        }
+        l_VOP_FTOA: {
+            char text[kFloatTextSize];
+            const size_t length = VoFloatToText(VO_TOP.Float(), text);
+            VO_TOP.bits = database.m_strings.New(text, length);
+            pc += 1;
+            VO_NEXT();
+        }
+        l_VOP_FTOC3D:
+            sp[0].bits = sp[1].bits = sp[-1].bits;
+            sp += 2;
+            pc += 1;
+            VO_NEXT();
+        l_VOP_ITOC3D:
+            sp[-1].SetFloat(static_cast<float>(sp[-1].Int()));
+            sp[0].bits = sp[1].bits = sp[-1].bits;
+            sp += 2;
+            pc += 1;
+            VO_NEXT();
+        l_VOP_UDTOI: {
+            VO_SHOWS_ITSELF();
+            const int type = AsInt(VO_OPERAND(1));
+            const uint32_t value = VO_TOP.bits;
+            void* object = type == VOTYPE_TRIGGER ? database.GetTrigger(value) : nullptr;
+            int result = 0;
+            pc += 2;
+            if (object && self->m_handler) {
+                VO_SAVE();
+                result = self->m_handler->UserDefinedToInt(static_cast<eTypes>(type), object);
+                if (process->m_doomed)
+                    return Exit::Doomed;
+            }
+            VO_TOP.SetInt(result);
+            VO_NEXT();
+        }
+        l_VOP_WAIT:
+            VO_SHOWS_ITSELF();
+            self->m_wait = (--sp)->Float();
+            pc += 1;
+            VO_SAVE();
+            return Exit::Wait;
+        l_VOP_RETURN:
+        l_VOP_END:
+            pc += 1;
+            VO_SAVE();
+            if (self != this)
+                goto l_callee_end;
+            return Exit::End;
+        l_VOP_KILL:
+            VO_SHOWS_ITSELF();
+            pc += 1;
+            VO_SAVE();
+            if (self->m_handler) {
+                VoCell cell;
+                cell.SetHandle(process->m_handle);
+                self->m_handler->Call(1, &cell);
+            }
+            process->m_alive = false;
+            budget = database.m_budgetLeft;
+            if (process->m_doomed)
+                return Exit::Doomed;
+            VO_NEXT();
+
+        // Fused sequences (VoCodePrepare). Word offsets: PUSH x at 0, the
+        // second push at 2, the operator at 4, POP or JNT at 5 (its
+        // operand at 6).
+        // Compare and jump unless it holds: a and b read by the variant,
+        // the fall-through next words on, the target in word at.
+#define VO_JNT_FUSED(NAME, CMP, A, B, NEXT, AT, POPS)                                                                \
+    l_##NAME : {                                                                                                     \
+        const bool holds_ = (A)CMP(B);                                                                               \
+        sp -= POPS;                                                                                                  \
+        if (holds_)                                                                                                  \
+            pc += NEXT;                                                                                              \
+        else                                                                                                         \
+            VO_JUMP(VO_OPERAND(AT));                                                                                 \
+        VO_NEXT();                                                                                                   \
+    }
+#define VO_JNT_ALL(PREFIX, A, B, NEXT, AT, POPS)                                                                     \
+    VO_JNT_FUSED(PREFIX##EQ, ==, A, B, NEXT, AT, POPS)                                                               \
+    VO_JNT_FUSED(PREFIX##NE, !=, A, B, NEXT, AT, POPS)                                                               \
+    VO_JNT_FUSED(PREFIX##GE, >=, A, B, NEXT, AT, POPS)                                                               \
+    VO_JNT_FUSED(PREFIX##GT, >, A, B, NEXT, AT, POPS)                                                                \
+    VO_JNT_FUSED(PREFIX##LE, <=, A, B, NEXT, AT, POPS)                                                               \
+    VO_JNT_FUSED(PREFIX##LT, <, A, B, NEXT, AT, POPS)
+        VO_JNT_ALL(VMOP_JNT_LL_, VO_LOCAL(VO_OPERAND(1)).Int(), VO_LOCAL(VO_OPERAND(3)).Int(), 7, 6, 0)
+        VO_JNT_ALL(VMOP_JNT_LI_, VO_LOCAL(VO_OPERAND(1)).Int(), AsInt(VO_OPERAND(3)), 7, 6, 0)
+        VO_JNT_ALL(VMOP_JNT_MI_, VO_MAIN(VO_OPERAND(1)).Int(), AsInt(VO_OPERAND(3)), 7, 6, 0)
+        VO_JNT_ALL(VMOP_JNT_, sp[-2].Int(), sp[-1].Int(), 3, 2, 2)
+#undef VO_JNT_ALL
+#undef VO_JNT_FUSED
+        l_VMOP_ADD_LIL:
+            VO_LOCAL(VO_OPERAND(6)).bits = VO_LOCAL(VO_OPERAND(1)).bits + VO_OPERAND(3);
+            pc += 7;
+            VO_NEXT();
+        l_VMOP_SUB_LIL:
+            VO_LOCAL(VO_OPERAND(6)).bits = VO_LOCAL(VO_OPERAND(1)).bits - VO_OPERAND(3);
+            pc += 7;
+            VO_NEXT();
+        l_VMOP_ADD_LLL:
+            VO_LOCAL(VO_OPERAND(6)).bits = VO_LOCAL(VO_OPERAND(1)).bits + VO_LOCAL(VO_OPERAND(3)).bits;
+            pc += 7;
+            VO_NEXT();
+        l_VMOP_SUB_LLL:
+            VO_LOCAL(VO_OPERAND(6)).bits = VO_LOCAL(VO_OPERAND(1)).bits - VO_LOCAL(VO_OPERAND(3)).bits;
+            pc += 7;
+            VO_NEXT();
+        l_VMOP_ADD_MIM:
+            VO_MAIN(VO_OPERAND(6)).bits = VO_MAIN(VO_OPERAND(1)).bits + VO_OPERAND(3);
+            pc += 7;
+            VO_NEXT();
+        l_VMOP_SUB_MIM:
+            VO_MAIN(VO_OPERAND(6)).bits = VO_MAIN(VO_OPERAND(1)).bits - VO_OPERAND(3);
+            pc += 7;
+            VO_NEXT();
+        l_VMOP_SET_L:
+            VO_LOCAL(VO_OPERAND(3)).bits = VO_OPERAND(1);
+            pc += 4;
+            VO_NEXT();
+        l_VMOP_SET_M:
+            VO_MAIN(VO_OPERAND(3)).bits = VO_OPERAND(1);
+            pc += 4;
+            VO_NEXT();
+        l_VMOP_MOVE_LL:
+            VO_LOCAL(VO_OPERAND(3)).bits = VO_LOCAL(VO_OPERAND(1)).bits;
+            pc += 4;
+            VO_NEXT();
+        l_VMOP_PUSH_LL:
+            sp[0].bits = VO_LOCAL(VO_OPERAND(1)).bits;
+            sp[1].bits = VO_LOCAL(VO_OPERAND(3)).bits;
+            sp += 2;
+            pc += 4;
+            VO_NEXT();
+        l_VMOP_PUSH_LI:
+            sp[0].bits = VO_LOCAL(VO_OPERAND(1)).bits;
+            sp[1].bits = VO_OPERAND(3);
+            sp += 2;
+            pc += 4;
+            VO_NEXT();
+        l_invalid:
+            // A word that is no opcode: the run ends, and the next one goes
+            // on after it.
+            VO_SHOWS_ITSELF();
+            pc += 1;
+            VO_SAVE();
+            return Exit::Invalid;
+
+        // Ends of an event run in place inside this loop: back to the
+        // thread that called it, which goes on after its call.
+    l_callee_promote : {
+        // It has to be a thread of its own now: it becomes one, appended
+        // to the process, and runs on from the instruction it stopped at.
+        VoThread* callee = self;
+        VoThread* own = VoMachine::Promote(callee);
+        callee->m_locals = nullptr; // moved to own, with their references
+        if (own) {
+            own->m_running = true;
+            const Exit exit = own->Execute(database);
+            own->m_running = false;
+            if (exit == Exit::OverBudget)
+                VoMachine::ReportOverBudget(own, database);
+            if (exit == Exit::End || exit == Exit::OverBudget)
+                VoMachine::FreeThread(own);
+        }
+        goto l_callee_gone;
+    }
+    l_callee_over_budget:
+        VoMachine::ReportOverBudget(self, database);
+    l_callee_end:
+        // Unlisted and without a handle: only its strings to release.
+        for (int cell : self->m_event->GetReleasedCells())
+            strings.Release(self->m_locals[cell].Handle());
+    l_callee_gone:
+        --database.m_runDepth;
+        self = this;
+        VO_LOAD();
+        budget = database.m_budgetLeft;
+        // As after any event run at once: a process it killed goes (once
+        // nothing runs in it any more).
+        if (!process->m_alive)
+            process->Destroy();
+        if (process->m_doomed)
+            return Exit::Doomed;
+        VO_NEXT();
+
+#undef VO_LOCAL
+#undef VO_MAIN
+#undef VO_SAVE
+#undef VO_OPERAND
+#undef VO_POP
+#undef VO_PUSH
+#undef VO_TOP
+#undef VO_JUMP
+#undef VO_SHOWS_ITSELF
+#undef VO_NEXT
+#undef VO_LOAD
+}
