@@ -7,6 +7,7 @@
 #include "platform/sys/FindFile.h"
 #include "platform/sys/NoCase.h"
 #include "platform/sys/Path.h"
+#include "platform/sys/PlainPath.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -40,14 +41,15 @@ bool KpWriter::Split(const char* path, std::string* directory, std::string* name
 {
     if (!path || !*path)
         return Fail("empty name");
-    if (path[0] == '\\' || path[0] == '/' || (path[0] && path[1] == ':'))
-        return Fail(std::string(path) + ": absolute name");
+    // The reader refuses whatever is not a plain relative path; a package
+    // must not hold entries that it cannot open again.
+    if (!pl::IsPlainRelativePath(path))
+        return Fail(std::string(path) + ": not a plain relative name (absolute, drive, empty, \".\" or \"..\" "
+                                        "component, or a control character)");
     std::vector<std::string> parts;
     std::string part;
     for (const char* p = path;; ++p) {
         if (*p == '\\' || *p == '/' || !*p) {
-            if (part.empty() || part == "." || part == "..")
-                return Fail(std::string(path) + ": empty, \".\" or \"..\" component");
             parts.push_back(part);
             part.clear();
             if (!*p)

@@ -68,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(Encodings, KivpackPackage,
 TEST(KivpackWriter, RefusesNamesItCannotStore)
 {
     const char* refused[] = {"",         nullptr,     "/abs.txt",  "\\abs.txt", "c:x.txt",
-                             "a//b.txt", "a/./b.txt", "../up.txt", "a/",
+                             "a//b.txt", "a/./b.txt", "../up.txt", "a/",        "a/b:c.txt",
+                             "tab\there.txt", // a control character
                              "GAME\\TYPES\\X.TYPE"}; // the same path in other case
     for (const char* name : refused) {
         KpWriter writer;
