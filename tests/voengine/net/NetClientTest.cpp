@@ -190,6 +190,29 @@ TYPED_TEST(NetClientTest, GivesUpWhenNoAcceptedComesInTimeAndStaysOpen)
     EXPECT_TRUE(this->client.EnumServers(this->fake.Port(), nullptr));
 }
 
+// A reliable message goes again only once more than the resend interval has
+// passed since it went: not at exactly the interval, at one more.
+TYPED_TEST(NetClientTest, ResendsAReliableMessageOnlyAfterItsIntervalHasPassed)
+{
+    ASSERT_TRUE(this->Join());
+    ASSERT_TRUE(this->Put(NETMSG_CLIENTDATA, "again", true));
+    Datagram first;
+    ASSERT_TRUE(this->fake.ReceiveType(NETMSG_CLIENTDATA, &first));
+
+    // The game's polling is what resends.
+    this->clock.Advance(kNetResendMs);
+    this->Drain();
+    std::vector<Datagram> before;
+    this->Sync(&before);
+    EXPECT_EQ(CountType(before, NETMSG_CLIENTDATA), 0);
+
+    this->clock.Advance(1);
+    this->Drain();
+    Datagram again;
+    ASSERT_TRUE(this->fake.ReceiveType(NETMSG_CLIENTDATA, &again));
+    EXPECT_EQ(again.bytes, first.bytes);
+}
+
 TYPED_TEST(NetClientTest, AServerShutdownEndsTheConnectionAndItCanJoinAgain)
 {
     ASSERT_TRUE(this->Join());

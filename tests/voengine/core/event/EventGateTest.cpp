@@ -63,6 +63,14 @@ const ClientCase kClientCases[] = {
     {"other's actor taken", 0x03000001u, EVENT_ACTOR_ACTIVATE, 2, NfEventGate::kForeignObject},
     {"other's vehicle state", 0x03000001u, NFEVENT(EVENT_CUSTOM), 0, NfEventGate::kForeignObject},
     {"other's computer pilot", 0x03000001u, EVENT_AI_ACTIVATE, 0, NfEventGate::kForeignObject},
+    // Both ranges of computer-pilot orders, at their ends and one past them.
+    {"before the pilot's state", 0x03000001u, EVENT_SETDIMENSION, 0, NfEventGate::kForeignObject},
+    {"the pilot's state", 0x03000001u, EVENT_AI_STATE, 0, NfEventGate::kForeignObject},
+    {"the pilot's last order", 0x03000001u, EVENT_AI_FOLLOW, 0, NfEventGate::kForeignObject},
+    {"a squad called", 0x03000001u, EVENT_CALL_SQUAD, 0, NfEventGate::kAccept},
+    {"a scenery part raised", 0x03000001u, EVENT_IA_UP, 0, NfEventGate::kAccept},
+    {"the pilot's tasks dropped", 0x03000001u, EVENT_AI_DROP_TASKS, 0, NfEventGate::kForeignObject},
+    {"a pilot's wimpy report", 0x03000001u, EVENT_AI_WIMPY, 0, NfEventGate::kAccept},
     {"nobody", 0x00001234u, EVENT_SETPOS, 0, NfEventGate::kAccept},
 };
 

@@ -268,6 +268,50 @@ TEST_F(VoFileTransfer, TheHostSendsASlowFileOneChunkPerRequest)
     EXPECT_EQ(chunks, (std::vector<size_t>{800, 800}));
 }
 
+// A host serves a connection at most kMaxPerConnection files at a time: the
+// next request is answered with nothing, and once one transfer has ended a
+// new one is served again.
+TEST_F(VoFileTransfer, TheNinthTransferAtOnceIsRefusedUntilOneEnds)
+{
+    ASSERT_TRUE(GivePackage(hostMain.get(), "host", {{"game\\data\\small.bin", Pattern(10, 4)}}));
+    RawClient raw;
+    ASSERT_TRUE(raw.Join(port));
+    std::vector<uint32_t> handles;
+    for (uint32_t own = 1; own <= uint32_t(NfTransferList::kMaxPerConnection) + 1; ++own) {
+        ASSERT_TRUE(raw.Send(NFTRANSFER_DOWNLOAD, RequestBytes(0, own, false, "game\\data\\small.bin")));
+        Received r;
+        ASSERT_TRUE(raw.Next(this, &r));
+        ASSERT_EQ(r.type, uint32_t(NFTRANSFER_ANSWER));
+        nftransfer::Answer answer;
+        ASSERT_TRUE(answer.Read(r.bytes.data(), r.bytes.size()));
+        EXPECT_EQ(answer.otherHandle, own);
+        if (own <= uint32_t(NfTransferList::kMaxPerConnection)) {
+            EXPECT_EQ(answer.size, 10u) << "request " << own;
+            handles.push_back(answer.ownHandle);
+        } else {
+            EXPECT_EQ(answer.size, 0u) << "the ninth at once";
+            EXPECT_EQ(answer.ownHandle, 0u);
+        }
+    }
+    EXPECT_TRUE(Shows(host, "asks for too many files at once"));
+
+    // The first transfer runs to its end; its place is free again.
+    Received r;
+    ASSERT_TRUE(raw.Send(NFTRANSFER_NEXT, HandleBytes(handles[0])));
+    ASSERT_TRUE(raw.Next(this, &r));
+    ASSERT_EQ(r.type, uint32_t(NFTRANSFER_HOST_DATA));
+    ASSERT_TRUE(raw.Send(NFTRANSFER_NEXT, HandleBytes(handles[0])));
+    ASSERT_TRUE(raw.Next(this, &r));
+    ASSERT_EQ(r.type, uint32_t(NFTRANSFER_HOST_END));
+    ASSERT_TRUE(raw.Send(NFTRANSFER_DOWNLOAD, RequestBytes(0, 99, false, "game\\data\\small.bin")));
+    ASSERT_TRUE(raw.Next(this, &r));
+    ASSERT_EQ(r.type, uint32_t(NFTRANSFER_ANSWER));
+    nftransfer::Answer again;
+    ASSERT_TRUE(again.Read(r.bytes.data(), r.bytes.size()));
+    EXPECT_EQ(again.otherHandle, 99u);
+    EXPECT_EQ(again.size, 10u);
+}
+
 TEST_F(VoFileTransfer, TheHostClosesASlowTransferThatStopsMoving)
 {
     ASSERT_TRUE(GivePackage(hostMain.get(), "host", {{"game\\data\\big.bin", Pattern(4000, 2)}}));
