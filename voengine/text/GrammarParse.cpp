@@ -156,7 +156,8 @@ bool GrammarParse::CheckHeight(const ParseNode* tree)
         }
         const int count = node->GetChildCount();
         for (int i = count - 1; i >= 0; --i)
-            pending.emplace_back(node->GetChild(i), node->IsSequence() && i == count - 1 ? level : level + 1);
+            pending.emplace_back(node->GetChild(i),
+                                 (node->IsSequence() || node->IsChain()) && i == count - 1 ? level : level + 1);
     }
     return true;
 }

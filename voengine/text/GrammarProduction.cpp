@@ -42,5 +42,5 @@ ParseTree GrammarProduction::Match(GrammarCursor& cursor)
     std::vector<ParseTree> children;
     if (MatchSymbols(cursor, m_symbols.size(), &children) != Result::Matched)
         return nullptr;
-    return std::make_shared<ParseNode>(m_code, std::move(children), false);
+    return std::make_shared<ParseNode>(m_code, std::move(children), ParseLink::Nested);
 }

@@ -32,7 +32,7 @@ GrammarProduction* GrammarRule::Add(int precedence, int code, std::vector<std::u
         list[i]->Bind(this, i == 0 && precedence != 0 ? precedence + 1 : precedence);
     if (list.size() >= 2) {
         RuleSymbol* last = dynamic_cast<RuleSymbol*>(list.back().get());
-        if (last && last->IsSequence() && last->GetRule() == this)
+        if (last && last->GetLink() != ParseLink::Nested && last->GetRule() == this)
             production->m_tail = last;
     }
     if (!m_productions.empty()) {
@@ -142,7 +142,7 @@ ParseTree GrammarRule::Parse(GrammarCursor& cursor, const GrammarSymbol* skip, i
             }
             std::vector<ParseTree> children = std::move(top.items);
             children.push_back(std::move(node));
-            out.node = std::make_shared<ParseNode>(top.production->m_code, std::move(children), true);
+            out.node = std::make_shared<ParseNode>(top.production->m_code, std::move(children), tail->GetLink());
             level = top.level;
             kind = Kind::Node;
             pending.pop_back();

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <utility>
 
-ParseNode::ParseNode(const Token& token) : m_token(token), m_sequence(false) {}
+ParseNode::ParseNode(const Token& token) : m_token(token), m_last(ParseLink::Nested) {}
 
-ParseNode::ParseNode(int code, std::vector<ParseTree> children, bool sequence)
+ParseNode::ParseNode(int code, std::vector<ParseTree> children, ParseLink last)
     : m_token(code, children.empty() ? 0 : children.front()->GetLine(), nullptr),
-      m_children(std::move(children)), m_sequence(sequence)
+      m_children(std::move(children)), m_last(last)
 {
 }
 
@@ -54,7 +54,7 @@ int ParseNode::Height(const ParseNode* root)
         height = std::max(height, level);
         const int count = node->GetChildCount();
         for (int i = 0; i < count; ++i) {
-            const bool same = node->m_sequence && i == count - 1;
+            const bool same = node->m_last != ParseLink::Nested && i == count - 1;
             pending.emplace_back(node->GetChild(i), same ? level : level + 1);
         }
     }

@@ -7,6 +7,19 @@
 class ParseNode;
 using ParseTree = std::shared_ptr<ParseNode>;
 
+// What the last child of an inner node is to it.
+enum class ParseLink {
+    // A nested construct, one level deeper.
+    Nested,
+    // The rest of the same list (a rule such as "item list | item").
+    Sequence,
+    // The rest of the same construct, written as a chain in the source: the
+    // right operand of an operator (a + b + c is a + (b + c)) or the else
+    // branch of an if that is itself an if. Walkers step along a chain
+    // instead of recursing into it.
+    Chain,
+};
+
 // A node of a parse tree. A leaf holds a copy of a source token; an inner
 // node holds a token of its own with the production's code, the line of its
 // first child (0 without children) and no text, and its children in source
@@ -18,7 +31,7 @@ using ParseTree = std::shared_ptr<ParseNode>;
 class ParseNode {
 public:
     explicit ParseNode(const Token& token);
-    ParseNode(int code, std::vector<ParseTree> children, bool sequence);
+    ParseNode(int code, std::vector<ParseTree> children, ParseLink last);
     // Frees the subtree without recursing, so that lists of any length can go.
     ~ParseNode();
     ParseNode(const ParseNode&) = delete;
@@ -38,14 +51,17 @@ public:
     // True when the last child continues the same list (a rule such as
     // "item list | item"), so walkers can step along a list instead of
     // recursing into it: for (n = list; n; n = n->IsSequence() ? n->GetChild(last) : nullptr).
-    bool IsSequence() const { return m_sequence; }
+    bool IsSequence() const { return m_last == ParseLink::Sequence; }
+    // True when the last child continues a chain (see ParseLink).
+    bool IsChain() const { return m_last == ParseLink::Chain; }
 
     // Nesting height of the tree: its depth in nodes, where the last child
-    // of a sequence node counts at the same level as the node itself.
+    // of a sequence or chain node counts at the same level as the node
+    // itself.
     static int Height(const ParseNode* root);
 
 private:
     Token m_token;
     std::vector<ParseTree> m_children;
-    bool m_sequence;
+    ParseLink m_last;
 };

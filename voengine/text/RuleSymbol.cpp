@@ -4,8 +4,8 @@
 #include "voengine/text/GrammarRule.h"
 #include "voengine/text/Token.h"
 
-RuleSymbol::RuleSymbol(GrammarRule* rule, GrammarLog* sink, bool sequence)
-    : m_minimum(-1), m_rule(rule), m_sink(sink), m_sequence(sequence)
+RuleSymbol::RuleSymbol(GrammarRule* rule, GrammarLog* sink, ParseLink link)
+    : m_minimum(-1), m_rule(rule), m_sink(sink), m_link(link)
 {
 }
 

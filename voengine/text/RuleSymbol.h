@@ -1,5 +1,6 @@
 #pragma once
 #include "voengine/text/GrammarSymbol.h"
+#include "voengine/text/ParseNode.h"
 
 // A reference to a rule. A reference to its own rule gets the minimum
 // precedence its production gives it when bound (see GrammarRule) and
@@ -10,10 +11,13 @@
 // rule ("item list" beside "item"): the rule then continues the list in a
 // loop instead of nesting one call per item, the list's links do not count
 // towards the nesting limit, and the nodes it builds are marked as
-// sequences.
+// sequences. A chain reference is the last symbol of a production of its
+// own rule that continues the same construct (the right operand of an
+// operator, the else branch of an if): it is parsed in the same loop and
+// marks its nodes as chains, so long chains nest no deeper than one link.
 class RuleSymbol : public GrammarSymbol {
 public:
-    RuleSymbol(GrammarRule* rule, GrammarLog* sink, bool sequence = false);
+    RuleSymbol(GrammarRule* rule, GrammarLog* sink, ParseLink link = ParseLink::Nested);
 
     ParseTree Parse(GrammarCursor& cursor) override;
     void Bind(GrammarRule* rule, int precedence) override;
@@ -21,7 +25,8 @@ public:
     GrammarRule* GetRule() const { return m_rule; }
     // -1 when none (references from other rules).
     int GetMinimum() const { return m_minimum; }
-    bool IsSequence() const { return m_sequence; }
+    bool IsSequence() const { return m_link == ParseLink::Sequence; }
+    ParseLink GetLink() const { return m_link; }
 
     // The two halves of Parse around the rule's own parse, for the rule's
     // loop over a list. Start clears the flags and fails (reporting when
@@ -36,5 +41,5 @@ private:
     int m_minimum;
     GrammarRule* m_rule;
     GrammarLog* m_sink;
-    bool m_sequence;
+    ParseLink m_link;
 };

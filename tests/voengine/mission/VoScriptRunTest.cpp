@@ -134,4 +134,36 @@ TEST_P(ScriptRun, RecordsWhatTheScriptDid)
 INSTANTIATE_TEST_SUITE_P(Scripts, ScriptRun, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
+// Chains of one construct nest once however long they are: a sum of many
+// terms (right-associative, as every operator), a mixed chain, a chain of
+// logical operators and an else-if chain of many arms compile and give the
+// values nested code would.
+TEST(ScriptRunChains, LongOperatorAndElseIfChainsRunAsNestedCodeWould)
+{
+    for (int length : {252, 2000}) {
+        std::string sum = "1", alternate = "0", ors = "0", arms;
+        long long expectedSum = 1;
+        for (int i = 2; i <= length; ++i) {
+            sum += " + " + std::to_string(i);
+            expectedSum += i;
+            alternate += " - " + std::to_string(i % 3) + " * 2";
+            ors += " || 0";
+            arms += "if (k == " + std::to_string(i) + ") PrintI(" + std::to_string(i) + "); else ";
+        }
+        // a - (b - (c - ...)): the signs alternate from the right.
+        long long expectedAlternate = 0;
+        for (int i = length; i >= 2; --i)
+            expectedAlternate = (i % 3) * 2 - expectedAlternate;
+        expectedAlternate = 0 - expectedAlternate;
+        const std::string script = "object T { event Main { int k = " + std::to_string(length - 1) +
+                                   "; PrintI(" + sum + "); PrintI(" + alternate + "); PrintI(" + ors + " || 7); " +
+                                   arms + "PrintI(0); } }";
+        Rig rig;
+        EXPECT_EQ(rig.Run(script.c_str(), 0), "I:" + std::to_string(expectedSum) + " I:" +
+                                                   std::to_string(expectedAlternate) + " I:1 I:" +
+                                                   std::to_string(length - 1))
+            << length;
+    }
+}
+
 } // namespace

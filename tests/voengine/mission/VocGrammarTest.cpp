@@ -242,8 +242,7 @@ TEST(VocGrammar, HostileNestingStopsWithAMessage)
         {"x = ", "f(", "1", ")", ";"},          // calls
         {"", "if (a) {", "y = 1;", "}", ""},    // blocks
         {"", "while (a) ", "y = 1;", "", ""},   // loops
-        {"x = ", "a + ", "1", "", ";"},         // operator chains
-        {"x = ", "a - b * ", "1", "", ";"},     // mixed operator chains
+        {"x = ", "a * (b + ", "1", ")", ";"},   // chains inside parentheses
     };
     for (const Deep& d : kinds) {
         std::string body = d.prefix;
@@ -257,6 +256,29 @@ TEST(VocGrammar, HostileNestingStopsWithAMessage)
         EXPECT_EQ(f.Parse("object O { event E { " + body + " } }"), nullptr) << d.open;
         EXPECT_EQ(f.Listing(), "x.vos\nx.vos(1) : Parse error: Nesting too deep.\nx.vos : Aborting...\n") << d.open;
     }
+}
+
+// Operator chains and else-if chains continue one construct: however long,
+// they nest once, and their trees are as high as one link.
+TEST(VocGrammar, ChainsOfAnyLengthParseWithoutNesting)
+{
+    const char* const links[] = {"a + ", "a - b * ", "a || b && ", "a << "};
+    for (const char* link : links) {
+        std::string e;
+        for (int i = 0; i < 5000; ++i)
+            e += link;
+        Front f;
+        ParseTree t = f.Parse("object O { event E { x = " + e + "1; } }");
+        ASSERT_NE(t, nullptr) << link << f.Listing();
+        EXPECT_LE(ParseNode::Height(t.get()), 12) << link;
+    }
+    std::string arms;
+    for (int i = 0; i < 5000; ++i)
+        arms += "if (a == " + std::to_string(i) + ") b = 1; else ";
+    Front f;
+    ParseTree t = f.Parse("object O { event E { " + arms + "b = 2; } }");
+    ASSERT_NE(t, nullptr) << f.Listing();
+    EXPECT_LE(ParseNode::Height(t.get()), 12);
 }
 
 TEST(VocGrammar, ReasonableNestingParses)

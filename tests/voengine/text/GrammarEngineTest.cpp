@@ -198,7 +198,7 @@ TEST(GrammarEngine, BacktrackingNeverParsesTheSameTokensTwice)
     block.AddProduction(0, '{', Sym<TerminalSymbol>('{', nullptr), Sym<RuleSymbol>(&list, nullptr),
                         Sym<TerminalSymbol>('}', nullptr));
     block.AddProduction(0, ';', Sym<CountingWord>(&count), Sym<TerminalSymbol>(';', nullptr));
-    list.AddProduction(0, 59, Sym<RuleSymbol>(&block, nullptr), Sym<RuleSymbol>(&list, nullptr, true));
+    list.AddProduction(0, 59, Sym<RuleSymbol>(&block, nullptr), Sym<RuleSymbol>(&list, nullptr, ParseLink::Sequence));
     list.AddProduction(0, 59, Sym<RuleSymbol>(&block, nullptr));
 
     std::string text;
@@ -218,7 +218,7 @@ TEST(GrammarEngine, ListsOfAnyLengthLoopInsteadOfNesting)
 {
     GrammarRule list;
     list.AddProduction(0, 59, Sym<KeptTerminalSymbol>(kWord, nullptr), Sym<TerminalSymbol>(';', nullptr),
-                       Sym<RuleSymbol>(&list, nullptr, true));
+                       Sym<RuleSymbol>(&list, nullptr, ParseLink::Sequence));
     list.AddProduction(0, 59, Sym<KeptTerminalSymbol>(kWord, nullptr), Sym<TerminalSymbol>(';', nullptr));
     const int items = 50000;
     std::string text;

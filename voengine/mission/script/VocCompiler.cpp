@@ -244,24 +244,18 @@ void VocCompiler::Generate(const ParseNode* node)
         break;
     case VOC_OR:
     case VOC_AND:
-        GenerateLogical(node);
-        break;
     case VOC_EQ:
     case VOC_NE:
     case VOC_LE:
     case VOC_GE:
     case VOC_GT:
     case VOC_LT:
-        GenerateComparison(node);
-        break;
     case VOC_APPEND:
-        GenerateAppend(node);
-        break;
     case VOC_ADD:
     case VOC_SUB:
     case VOC_MUL:
     case VOC_DIV:
-        GenerateArithmetic(node);
+        GenerateOperators(node);
         break;
     case VOC_NEGATE:
         GenerateNegate(node);

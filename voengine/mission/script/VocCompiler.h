@@ -131,10 +131,16 @@ private:
     // Expressions: each pushes exactly one type stack entry on success.
     bool Expression(const ParseNode* node);
     bool ConvertTop(eTypes to, int line);
-    void GenerateArithmetic(const ParseNode* node);
-    void GenerateComparison(const ParseNode* node);
-    void GenerateAppend(const ParseNode* node);
-    void GenerateLogical(const ParseNode* node);
+    // A binary operator and the operators chained into its right operand,
+    // in one loop: each operator's left part, then the last operand, then
+    // each operator's end, innermost first (the code nested calls would
+    // give), so a chain of any length compiles without recursing per link.
+    struct PendingOperator;
+    void GenerateOperators(const ParseNode* node);
+    bool BeginOperator(PendingOperator* op);
+    bool EndOperator(const PendingOperator& op);
+    void EmitArithmetic(int code, eTypes type);
+    bool EmitComparison(int code, eTypes type, int line);
     void GenerateNot(const ParseNode* node);
     void GenerateNegate(const ParseNode* node);
     void GenerateLiteral(const ParseNode* node);

@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 bool VocCompiler::Expression(const ParseNode* node)
 {
@@ -39,40 +40,171 @@ bool VocCompiler::ConvertTop(eTypes to, int line)
     return true;
 }
 
-void VocCompiler::GenerateArithmetic(const ParseNode* node)
+namespace {
+
+bool IsBinaryOperator(int code)
 {
-    const ParseNode* right = node->GetChild(1);
-    if (!Expression(node->GetChild(0)))
-        return;
-    eTypes type = TopType();
-    if (type == VOTYPE_STRING) {
-        Emit(VOP_ATOF);
-        PopType();
-        PushType(VOTYPE_FLOAT);
-        type = VOTYPE_FLOAT;
+    switch (code) {
+    case VOC_OR:
+    case VOC_AND:
+    case VOC_EQ:
+    case VOC_NE:
+    case VOC_LE:
+    case VOC_GE:
+    case VOC_GT:
+    case VOC_LT:
+    case VOC_APPEND:
+    case VOC_ADD:
+    case VOC_SUB:
+    case VOC_MUL:
+    case VOC_DIV:
+        return true;
+    default:
+        return false;
     }
-    if (!Expression(right) || !ConvertTop(type, right->GetLine()))
+}
+
+} // namespace
+
+// An operator whose left operand is on the stack and whose right operand
+// is still to come.
+struct VocCompiler::PendingOperator {
+    const ParseNode* node = nullptr;
+    // The left operand's type, which the right one is converted to.
+    eTypes type = VOTYPE_INTEGER;
+    // Type stack entries once the right operand is there.
+    int count = 0;
+    // Logical operators: the jump taken when the left operand decides.
+    size_t decided = 0;
+};
+
+void VocCompiler::GenerateOperators(const ParseNode* node)
+{
+    std::vector<PendingOperator> pending;
+    const ParseNode* operand = node;
+    for (;;) {
+        PendingOperator op;
+        op.node = operand;
+        if (!BeginOperator(&op))
+            return;
+        pending.push_back(op);
+        operand = operand->GetChild(1);
+        if (!operand || !operand->GetToken() || !IsBinaryOperator(operand->GetCode()) || operand->GetChildCount() != 2)
+            break;
+    }
+    if (!Expression(operand))
         return;
-    const int code = node->GetCode();
+    for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
+        // Anything but one value for the right operand means a tree of a
+        // shape the grammar does not make.
+        if (m_typeStack.GetCount() != it->count) {
+            UnknownSymbol(it->node);
+            return;
+        }
+        if (!EndOperator(*it))
+            return;
+    }
+}
+
+bool VocCompiler::BeginOperator(PendingOperator* op)
+{
+    const ParseNode* node = op->node;
+    if (!Expression(node->GetChild(0)))
+        return false;
+    switch (node->GetCode()) {
+    case VOC_OR:
+    case VOC_AND:
+        // Short-circuit: the right operand runs only when the left one does
+        // not decide.
+        if (!ConvertTop(VOTYPE_INTEGER, node->GetLine()))
+            return false;
+        op->decided = EmitJump(node->GetCode() == VOC_AND ? VOP_JNT : VOP_JT);
+        PopType();
+        op->count = m_typeStack.GetCount() + 1;
+        return true;
+    case VOC_APPEND:
+        if (!ConvertTop(VOTYPE_STRING, node->GetLine()))
+            return false;
+        break;
+    case VOC_ADD:
+    case VOC_SUB:
+    case VOC_MUL:
+    case VOC_DIV:
+        if (TopType() == VOTYPE_STRING) {
+            Emit(VOP_ATOF);
+            PopType();
+            PushType(VOTYPE_FLOAT);
+        }
+        break;
+    default:
+        break;
+    }
+    op->type = TopType();
+    op->count = m_typeStack.GetCount() + 1;
+    return true;
+}
+
+bool VocCompiler::EndOperator(const PendingOperator& op)
+{
+    const int code = op.node->GetCode();
+    const int rightLine = op.node->GetChild(1)->GetLine();
+    switch (code) {
+    case VOC_OR:
+    case VOC_AND: {
+        const bool isAnd = code == VOC_AND;
+        if (!ConvertTop(VOTYPE_INTEGER, rightLine))
+            return false;
+        const size_t second = EmitJump(isAnd ? VOP_JNT : VOP_JT);
+        PopType();
+        Emit(VOP_PUSH, isAnd ? 1 : 0);
+        const size_t end = EmitJump(VOP_JMP);
+        Patch(op.decided);
+        Patch(second);
+        Emit(VOP_PUSH, isAnd ? 0 : 1);
+        Patch(end);
+        PushType(VOTYPE_INTEGER);
+        return true;
+    }
+    case VOC_APPEND:
+        if (!ConvertTop(VOTYPE_STRING, rightLine))
+            return false;
+        Emit(VOP_SADD);
+        PopType();
+        PopType();
+        PushType(VOTYPE_STRING);
+        return true;
+    case VOC_ADD:
+    case VOC_SUB:
+    case VOC_MUL:
+    case VOC_DIV:
+        if (!ConvertTop(op.type, rightLine))
+            return false;
+        EmitArithmetic(code, op.type);
+        PopType();
+        PopType();
+        PushType(op.type);
+        return true;
+    default:
+        if (!ConvertTop(op.type, rightLine) || !EmitComparison(code, op.type, op.node->GetLine()))
+            return false;
+        PopType();
+        PopType();
+        PushType(VOTYPE_INTEGER);
+        return true;
+    }
+}
+
+void VocCompiler::EmitArithmetic(int code, eTypes type)
+{
     const int index = code == VOC_ADD ? 0 : code == VOC_SUB ? 1 : code == VOC_MUL ? 2 : 3;
     static const uint32_t kFloat[] = {VOP_FADD, VOP_FSUB, VOP_FMUL, VOP_FDIV};
     static const uint32_t kCoord[] = {VOP_C3DADD, VOP_C3DSUB, VOP_C3DMUL, VOP_C3DDIV};
     static const uint32_t kInteger[] = {VOP_IADD, VOP_ISUB, VOP_IMUL, VOP_IDIV};
     Emit(type == VOTYPE_FLOAT ? kFloat[index] : type == VOTYPE_COORD3D ? kCoord[index] : kInteger[index]);
-    PopType();
-    PopType();
-    PushType(type);
 }
 
-void VocCompiler::GenerateComparison(const ParseNode* node)
+bool VocCompiler::EmitComparison(int code, eTypes type, int line)
 {
-    const ParseNode* right = node->GetChild(1);
-    if (!Expression(node->GetChild(0)))
-        return;
-    const eTypes type = TopType();
-    if (!Expression(right) || !ConvertTop(type, right->GetLine()))
-        return;
-    const int code = node->GetCode();
     uint32_t op = 0;
     if (type == VOTYPE_INTEGER || type == VOTYPE_FLOAT) {
         const bool fl = type == VOTYPE_FLOAT;
@@ -97,57 +229,15 @@ void VocCompiler::GenerateComparison(const ParseNode* node)
             break;
         }
     } else if (type == VOTYPE_STRING) {
-        if (code != VOC_EQ && code != VOC_NE) {
-            Failed("%s(%d) : Error: This compare operator can't be used with strings.\n", GetSourceName(),
-                   node->GetLine());
-            return;
-        }
+        if (code != VOC_EQ && code != VOC_NE)
+            return Failed("%s(%d) : Error: This compare operator can't be used with strings.\n", GetSourceName(),
+                          line);
         op = code == VOC_EQ ? VOP_CMPSTR_EQ : VOP_CMPSTR_NE;
     } else {
-        Failed("%s(%d) : Error: Illegal compare operation.\n", GetSourceName(), node->GetLine());
-        return;
+        return Failed("%s(%d) : Error: Illegal compare operation.\n", GetSourceName(), line);
     }
     Emit(op);
-    PopType();
-    PopType();
-    PushType(VOTYPE_INTEGER);
-}
-
-void VocCompiler::GenerateAppend(const ParseNode* node)
-{
-    const ParseNode* right = node->GetChild(1);
-    if (!Expression(node->GetChild(0)) || !ConvertTop(VOTYPE_STRING, node->GetLine()))
-        return;
-    if (!Expression(right) || !ConvertTop(VOTYPE_STRING, right->GetLine()))
-        return;
-    Emit(VOP_SADD);
-    PopType();
-    PopType();
-    PushType(VOTYPE_STRING);
-}
-
-void VocCompiler::GenerateLogical(const ParseNode* node)
-{
-    // Short-circuit: the right operand runs only when the left one does
-    // not decide.
-    const bool isAnd = node->GetCode() == VOC_AND;
-    const uint32_t test = isAnd ? VOP_JNT : VOP_JT;
-    const ParseNode* right = node->GetChild(1);
-    if (!Expression(node->GetChild(0)) || !ConvertTop(VOTYPE_INTEGER, node->GetLine()))
-        return;
-    const size_t first = EmitJump(test);
-    PopType();
-    if (!Expression(right) || !ConvertTop(VOTYPE_INTEGER, right->GetLine()))
-        return;
-    const size_t second = EmitJump(test);
-    PopType();
-    Emit(VOP_PUSH, isAnd ? 1 : 0);
-    const size_t end = EmitJump(VOP_JMP);
-    Patch(first);
-    Patch(second);
-    Emit(VOP_PUSH, isAnd ? 0 : 1);
-    Patch(end);
-    PushType(VOTYPE_INTEGER);
+    return true;
 }
 
 void VocCompiler::GenerateNot(const ParseNode* node)

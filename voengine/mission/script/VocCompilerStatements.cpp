@@ -8,6 +8,7 @@
 #include "voengine/mission/script/VocToken.h"
 
 #include <cstring>
+#include <vector>
 
 void VocCompiler::GenerateWhile(const ParseNode* node)
 {
@@ -25,26 +26,36 @@ void VocCompiler::GenerateWhile(const ParseNode* node)
     m_loopStack.Pop();
 }
 
+// An else-if chain is one loop: each arm jumps to the common end.
 void VocCompiler::GenerateIf(const ParseNode* node)
 {
-    if (!Expression(node->GetChild(0)) || !ConvertTop(VOTYPE_INTEGER, node->GetLine()))
-        return;
-    const size_t skip = EmitJump(VOP_JNT);
-    PopType();
-    Generate(node->GetChild(1));
-    if (IsError())
-        return;
-    const ParseNode* otherwise = node->GetChild(2);
-    if (!otherwise) {
+    std::vector<size_t> ends;
+    for (const ParseNode* arm = node; arm;) {
+        if (!Expression(arm->GetChild(0)) || !ConvertTop(VOTYPE_INTEGER, arm->GetLine()))
+            return;
+        const size_t skip = EmitJump(VOP_JNT);
+        PopType();
+        Generate(arm->GetChild(1));
+        if (IsError())
+            return;
+        const ParseNode* otherwise = arm->GetChild(2);
+        if (!otherwise) {
+            Patch(skip);
+            break;
+        }
+        ends.push_back(EmitJump(VOP_JMP));
         Patch(skip);
-        return;
+        if (arm->IsChain() && otherwise->GetCode() == VOC_IF) {
+            arm = otherwise;
+            continue;
+        }
+        Generate(otherwise);
+        if (IsError())
+            return;
+        break;
     }
-    const size_t end = EmitJump(VOP_JMP);
-    Patch(skip);
-    Generate(otherwise);
-    if (IsError())
-        return;
-    Patch(end);
+    for (size_t end : ends)
+        Patch(end);
 }
 
 void VocCompiler::GenerateWait(const ParseNode* node)

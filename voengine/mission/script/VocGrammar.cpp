@@ -32,7 +32,14 @@ SymbolPtr R(GrammarRule& rule, GrammarLog* sink = nullptr)
 // The rest of a list: the rule itself, continued in a loop.
 SymbolPtr Rest(GrammarRule& rule)
 {
-    return Sym<RuleSymbol>(&rule, nullptr, true);
+    return Sym<RuleSymbol>(&rule, nullptr, ParseLink::Sequence);
+}
+
+// The rest of a chain (a right operand, an else branch): the rule itself,
+// continued in the same loop, so a chain of any length nests once.
+SymbolPtr Chain(GrammarRule& rule, GrammarLog* sink = nullptr)
+{
+    return Sym<RuleSymbol>(&rule, sink, ParseLink::Chain);
 }
 
 SymbolPtr Opt(SymbolPtr lead, SymbolPtr follow)
@@ -119,7 +126,9 @@ void VocGrammar::BuildStatements(GrammarLog* sink)
     s.AddProduction(0, VOC_WHILE, T(VOC_WHILE), T(VOC_LPAREN, sink), R(m_expression, sink), T(VOC_RPAREN, sink),
                     R(m_statement));
     s.AddProduction(0, VOC_IF, T(VOC_IF), T(VOC_LPAREN, sink), R(m_expression, sink), T(VOC_RPAREN, sink),
-                    R(m_statement), Opt(T(VOC_ELSE), R(m_statement)));
+                    R(m_statement), T(VOC_ELSE), Chain(m_statement));
+    s.AddProduction(0, VOC_IF, T(VOC_IF), T(VOC_LPAREN, sink), R(m_expression, sink), T(VOC_RPAREN, sink),
+                    R(m_statement));
     s.AddProduction(0, VOC_SOLITARE, T(VOC_SOLITARE), R(m_statement), Opt(T(VOC_ELSE), R(m_statement)));
     s.AddProduction(0, VOC_LBRACE, T(VOC_LBRACE), R(m_statementList), T(VOC_RBRACE, sink));
     AddCall(s, VOC_CALL_STATEMENT, true, sink);
@@ -145,7 +154,7 @@ void VocGrammar::BuildExpressions(GrammarLog* sink)
         {3, VOC_LT}, {4, VOC_APPEND}, {5, VOC_ADD}, {6, VOC_SUB}, {7, VOC_MUL}, {8, VOC_DIV},
     };
     for (const Operator& o : operators)
-        e.AddProduction(o.precedence, o.code, R(e), Sym<ScanTerminalSymbol>(o.code), R(e));
+        e.AddProduction(o.precedence, o.code, R(e), Sym<ScanTerminalSymbol>(o.code), Chain(e));
     e.AddProduction(9, VOC_NEGATE, Sym<ScanTerminalSymbol>(VOC_SUB), R(e));
     e.AddProduction(9, VOC_LOGICAL_NOT, Sym<ScanTerminalSymbol>(VOC_NOT), R(e));
     e.AddProduction(0, VOC_SEMICOLON, T(VOC_LPAREN), R(e), T(VOC_RPAREN));

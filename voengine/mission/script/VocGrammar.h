@@ -8,7 +8,9 @@ class GrammarLog;
 // the given log. A script is parsed with Program.
 //
 // Tree shapes (codes from VocToken.h; "list" nodes are sequences, see
-// ParseNode::IsSequence):
+// ParseNode::IsSequence; an operator's right operand and an if's else branch
+// are chains, see ParseNode::IsChain, so that a + b + ... and else-if
+// chains of any length parse and compile without nesting per link):
 //   Program      59 list of declarations
 //   Declaration  35 directive (name [, string]) | 900 object (name, MemberList)
 //   MemberList   59 list of members
