@@ -55,6 +55,11 @@ bool UdpSocket::Open(uint16_t port)
     const int on = 1;
     if (setsockopt(m_fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0)
         return Fail("broadcast");
+    // A peer's whole send window arrives at once; the system's default
+    // buffer holds less than that and drops the rest of the burst. Best
+    // effort: the system caps the size at its own limit.
+    const int receiveBuffer = kReceiveBufferBytes;
+    setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
     sockaddr_in sa = ToSockaddr(INADDR_ANY, port);
     if (bind(m_fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0)
         return Fail("bind");

@@ -13,6 +13,9 @@ public:
     UdpSocket() = default;
     ~UdpSocket() override;
 
+    // The receive buffer asked for: room for a peer's whole send window.
+    static constexpr int kReceiveBufferBytes = 1 << 20;
+
     bool Open(uint16_t port) override;
     bool IsOpen() const override { return m_fd >= 0; }
     uint16_t LocalPort() const override { return m_port; }

@@ -9,6 +9,7 @@
 #include <cassert>
 #include <climits>
 #include <cstring>
+#include <vector>
 
 using Lock = std::lock_guard<std::mutex>;
 
@@ -237,10 +238,12 @@ void NetDatagramClient::HandleDatagram(const uint8_t* bytes, size_t size, const 
             // Not acknowledged: the server brings it again once the gap closed.
             return Drop(from, "too far ahead", false);
         case NetReceiveOrder::Verdict::Duplicate:
-            SendControl(from, NETMSG_VERIFIED, first.number);
+            if (m_order.AcknowledgesNow(first.number))
+                SendControl(from, NETMSG_VERIFIED, first.number);
             return;
         case NetReceiveOrder::Verdict::Accept:
-            SendControl(from, NETMSG_VERIFIED, first.number);
+            if (m_order.AcknowledgesNow(first.number))
+                SendControl(from, NETMSG_VERIFIED, first.number);
             break;
         }
         NetPacket packet(first.type, first.number, true, 0);
@@ -268,8 +271,16 @@ void NetDatagramClient::HandleDatagram(const uint8_t* bytes, size_t size, const 
         case NETMSG_VERIFIED:
             if (server) {
                 Lock out(m_outLock);
-                for (auto it = m_out.begin(); it != m_out.end();)
-                    it = it->number == m.number ? m_out.erase(it) : std::next(it);
+                for (auto it = m_out.begin(); it != m_out.end(); ++it) {
+                    if (it->number != m.number)
+                        continue;
+                    NetCountPassedAcks(m_out, *it, [&](NetPacket& p) {
+                        SendReliable(p);
+                        p.sent = m_clock->Now();
+                    });
+                    m_out.erase(it);
+                    break;
+                }
                 SendHeld();
             }
             break;
@@ -409,7 +420,14 @@ bool NetDatagramClient::GetMessage(NetMessage* message)
     {
         Lock in(m_inLock);
         auto orderOf = [this](int32_t) -> NetReceiveOrder* { return m_connected ? &m_order : nullptr; };
-        if (!m_inbox.Take(orderOf, &packet))
+        const bool taken = m_inbox.Take(orderOf, &packet);
+        // Acknowledgements that waited for the game to catch up.
+        std::vector<uint32_t> due;
+        m_order.TakeDue(&due);
+        if (m_connected)
+            for (uint32_t number : due)
+                SendControl(m_server, NETMSG_VERIFIED, number);
+        if (!taken)
             return false;
     }
     Deliver(packet, message);
@@ -472,8 +490,10 @@ void NetDatagramClient::SendControl(const pl::NetAddress& to, uint32_t type, uin
     m_socket->SendTo(to, header, sizeof header);
 }
 
-void NetDatagramClient::SendReliable(const NetPacket& packet)
+void NetDatagramClient::SendReliable(NetPacket& packet)
 {
+    m_sendOrder.Stamp(packet);
+    packet.passed = 0;
     uint8_t datagram[kNetBufferSize];
     const size_t size = netdatagram::PutReliable(datagram, packet.type, packet.number, packet.payload.get(), packet.length);
     m_socket->SendTo(m_server, datagram, size);

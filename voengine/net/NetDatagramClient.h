@@ -3,6 +3,7 @@
 #include "voengine/net/NetClient.h"
 #include "voengine/net/NetClock.h"
 #include "voengine/net/NetDropLog.h"
+#include "voengine/net/NetFastResend.h"
 #include "voengine/net/NetHostNames.h"
 #include "voengine/net/NetInbox.h"
 #include "voengine/net/NetPackBuffer.h"
@@ -88,7 +89,8 @@ private:
     int64_t NextResend();
     void SenderText(const pl::NetAddress& from, char out[32]);
     void SendControl(const pl::NetAddress& to, uint32_t type, uint32_t number);
-    void SendReliable(const NetPacket& packet);
+    // Sends and stamps it with the next place in the order of sends.
+    void SendReliable(NetPacket& packet);
     void Drop(const pl::NetAddress& from, const char* why, bool log = true);
 
     const char* m_name;
@@ -108,6 +110,7 @@ private:
 
     std::mutex m_outLock;
     std::list<NetPacket> m_out;
+    NetSendOrder m_sendOrder;
 
     std::atomic<int64_t> m_heard{0};
     // Game thread only.

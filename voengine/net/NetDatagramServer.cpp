@@ -7,6 +7,7 @@
 #include <cassert>
 #include <climits>
 #include <cstring>
+#include <vector>
 
 using Lock = std::lock_guard<std::mutex>;
 
@@ -179,8 +180,16 @@ void NetDatagramServer::HandleDatagram(const uint8_t* bytes, size_t size, const 
                 if (m.number == kAcceptedNumber)
                     c->established = true;
                 Lock out(m_outLock);
-                for (auto it = m_out.begin(); it != m_out.end();)
-                    it = it->connection == c->id && it->number == m.number ? m_out.erase(it) : std::next(it);
+                for (auto it = m_out.begin(); it != m_out.end(); ++it) {
+                    if (it->connection != c->id || it->number != m.number)
+                        continue;
+                    NetCountPassedAcks(m_out, *it, [&](NetPacket& p) {
+                        SendReliable(c->address, p);
+                        p.sent = now;
+                    });
+                    m_out.erase(it);
+                    break;
+                }
                 SendHeld(*c, now);
             }
             break;
@@ -217,10 +226,12 @@ void NetDatagramServer::HandleReliable(NetConnection* c, const NetDatagramMessag
         // Not acknowledged: the sender brings it again once the gap closed.
         return Drop(from, "too far ahead", false);
     case NetReceiveOrder::Verdict::Duplicate:
-        SendControl(from, NETMSG_VERIFIED, m.number);
+        if (c->order.AcknowledgesNow(m.number))
+            SendControl(from, NETMSG_VERIFIED, m.number);
         return;
     case NetReceiveOrder::Verdict::Accept:
-        SendControl(from, NETMSG_VERIFIED, m.number);
+        if (c->order.AcknowledgesNow(m.number))
+            SendControl(from, NETMSG_VERIFIED, m.number);
         break;
     }
     // Its own messages come only once it was accepted, even when the
@@ -443,7 +454,16 @@ bool NetDatagramServer::GetMessage(NetMessage* message)
             NetConnection* c = FindById(id);
             return c ? &c->order : nullptr;
         };
-        if (!m_inbox.Take(orderOf, &packet))
+        const bool taken = m_inbox.Take(orderOf, &packet);
+        // Acknowledgements that waited for the game to catch up.
+        std::vector<uint32_t> due;
+        for (NetConnection& c : m_connections) {
+            c.order.TakeDue(&due);
+            for (uint32_t number : due)
+                SendControl(c.address, NETMSG_VERIFIED, number);
+            due.clear();
+        }
+        if (!taken)
             return false;
     }
     Deliver(packet, message);
@@ -512,8 +532,10 @@ void NetDatagramServer::SendControl(const pl::NetAddress& to, uint32_t type, uin
     m_socket->SendTo(to, header, sizeof header);
 }
 
-void NetDatagramServer::SendReliable(const pl::NetAddress& to, const NetPacket& packet)
+void NetDatagramServer::SendReliable(const pl::NetAddress& to, NetPacket& packet)
 {
+    m_sendOrder.Stamp(packet);
+    packet.passed = 0;
     uint8_t datagram[kNetBufferSize];
     const size_t size = netdatagram::PutReliable(datagram, packet.type, packet.number, packet.payload.get(), packet.length);
     m_socket->SendTo(to, datagram, size);

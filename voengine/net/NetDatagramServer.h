@@ -3,6 +3,7 @@
 #include "voengine/net/NetClock.h"
 #include "voengine/net/NetConnection.h"
 #include "voengine/net/NetDropLog.h"
+#include "voengine/net/NetFastResend.h"
 #include "voengine/net/NetInbox.h"
 #include "voengine/net/NetServer.h"
 
@@ -75,7 +76,8 @@ private:
     bool InWindow(int32_t connection, uint32_t number) const;
     void SendHeld(const NetConnection& c, int64_t now);
     void SendControl(const pl::NetAddress& to, uint32_t type, uint32_t number);
-    void SendReliable(const pl::NetAddress& to, const NetPacket& packet);
+    // Sends and stamps it with the next place in the order of sends.
+    void SendReliable(const pl::NetAddress& to, NetPacket& packet);
     // Counts a refused datagram and (when log) says why.
     void Drop(const pl::NetAddress& from, const char* why, bool log = true);
 
@@ -100,6 +102,7 @@ private:
 
     std::mutex m_outLock;
     std::list<NetPacket> m_out;
+    NetSendOrder m_sendOrder;
 
     NetDropLog m_dropLog; // input thread only
 };

@@ -15,6 +15,8 @@ struct NetPacket {
     uint32_t length = 0;
     int64_t sent = 0;         // time of the last send (reliable-out)
     bool held = false;        // reliable-out, not sent yet: beyond the send window
+    uint32_t sendOrder = 0;   // reliable-out: the sender's count at its last send (NetSendOrder)
+    uint8_t passed = 0;       // reliable-out: later sends acknowledged since its last send
 
     NetPacket() = default;
     NetPacket(uint32_t type_, uint32_t number_, bool reliable_, int32_t connection_)

@@ -288,14 +288,42 @@ TYPED_TEST(NetClientTest, DeliversTheServersReliableMessagesInOrderOnceEach)
 
 TYPED_TEST(NetClientTest, HoldsServerMessagesOnlyAWindowAhead)
 {
+    // Number 2 is expected next. A receive window ahead is too far; within
+    // it, only a send window ahead is acknowledged at once, the rest once
+    // the game has taken enough.
     ASSERT_TRUE(this->Join());
     this->fake.Send(this->clientAt, NETMSG_SERVERDATA, 2 + kNetReceiveWindow, 1, "far");
     this->fake.Send(this->clientAt, NETMSG_SERVERDATA, 1 + kNetReceiveWindow, 1, "edge");
+    this->fake.Send(this->clientAt, NETMSG_SERVERDATA, 1 + kNetSendWindow, 1, "last at once");
+    this->fake.Send(this->clientAt, NETMSG_SERVERDATA, 2 + kNetSendWindow, 1, "first later");
     std::vector<Datagram> acks;
     this->Sync(&acks);
     ASSERT_EQ(acks.size(), 1u);
-    EXPECT_EQ(acks[0].number, 1 + kNetReceiveWindow);
+    EXPECT_EQ(acks[0].number, 1 + kNetSendWindow);
     EXPECT_EQ(this->client.DatagramsDropped(), 1u);
+    // A repeat of a held one waits as well.
+    this->fake.Send(this->clientAt, NETMSG_SERVERDATA, 1 + kNetReceiveWindow, 1, "edge");
+    this->Sync(&acks);
+    EXPECT_TRUE(acks.empty());
+
+    for (uint32_t n = 2; n < 1 + kNetSendWindow; ++n) {
+        this->fake.Send(this->clientAt, NETMSG_SERVERDATA, n, 1, std::to_string(n));
+        if (n % 32 == 0)
+            this->Sync();
+    }
+    this->Sync();
+    EXPECT_EQ(this->Drain().size(), kNetSendWindow + 1);
+    this->Sync(&acks);
+    std::vector<uint32_t> later;
+    for (const Datagram& d : acks)
+        if (d.type == NETMSG_VERIFIED)
+            later.push_back(d.number);
+    EXPECT_EQ(later, (std::vector<uint32_t>{2 + kNetSendWindow, 1 + kNetReceiveWindow}));
+    // A delivered one that comes again is acknowledged again.
+    this->fake.Send(this->clientAt, NETMSG_SERVERDATA, 2, 1, "2");
+    this->Sync(&acks);
+    ASSERT_EQ(acks.size(), 1u);
+    EXPECT_EQ(acks[0].number, 2u);
 }
 
 TYPED_TEST(NetClientTest, IgnoresDataFromStrangers)

@@ -1,5 +1,7 @@
 #include "NetTestKit.h"
 
+#include <algorithm>
+
 #include "LogCapture.h"
 #include "voengine/net/NetServerInfo.h"
 
@@ -418,12 +420,22 @@ TYPED_TEST(NetServerTest, HoldsReliableMessagesOnlyAWindowAheadOfTheExpectedOne)
             acknowledged += CountType(got, NETMSG_VERIFIED);
         }
     }
-    EXPECT_EQ(acknowledged, static_cast<int>(kNetReceiveWindow));
-    // Once the gap has closed, the resent one is taken.
+    // Only a send window ahead is acknowledged at once: the sender cannot
+    // run further ahead of what the game has taken than the receiver holds.
+    EXPECT_EQ(acknowledged, static_cast<int>(kNetSendWindow));
+    // The game takes them in order, and the waiting acknowledgements go as
+    // it catches up.
     std::vector<NetMessage> messages = this->Drain();
     ASSERT_EQ(messages.size(), kNetReceiveWindow);
     for (uint32_t n = 1; n < tooFar; ++n)
         EXPECT_EQ(Text(messages[n - 1]), std::to_string(n));
+    ASSERT_TRUE(peer.Sync(this->At(), &got));
+    EXPECT_EQ(CountType(got, NETMSG_VERIFIED), static_cast<int>(kNetReceiveWindow - kNetSendWindow));
+    uint32_t lowest = tooFar;
+    for (const Datagram& d : got)
+        lowest = d.type == NETMSG_VERIFIED ? std::min(lowest, d.number) : lowest;
+    EXPECT_EQ(lowest, 1 + kNetSendWindow);
+    // Once the gap has closed, the resent one is taken.
     peer.Send(this->At(), NETMSG_CLIENTDATA, tooFar, 1, "far");
     ASSERT_TRUE(peer.Sync(this->At(), &got));
     EXPECT_EQ(CountType(got, NETMSG_VERIFIED), 1);
