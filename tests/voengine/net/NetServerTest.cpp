@@ -282,6 +282,37 @@ TYPED_TEST(NetServerTest, AcknowledgementFromOneClientLeavesAnothersMessageWaiti
     EXPECT_EQ(CountType(got, NETMSG_SERVERDATA), 0);
 }
 
+// A message that three acknowledgements of later ones have passed was lost:
+// it goes again at once, not a resend interval later. Acknowledgements of
+// what is no longer waiting pass nothing.
+TYPED_TEST(NetServerTest, AMessagePassedByThreeAcknowledgementsGoesAgainAtOnce)
+{
+    RawPeer peer = this->Peer();
+    const int32_t id = this->JoinPeer(peer);
+    for (int i = 0; i < 5; ++i) {
+        NetMessage m;
+        m.type = NETMSG_SERVERDATA;
+        m.connection = id;
+        ASSERT_TRUE(this->server.PutMessage(&m, true));
+    }
+    std::vector<Datagram> got;
+    ASSERT_TRUE(peer.Sync(this->At(), &got));
+    ASSERT_EQ(CountType(got, NETMSG_SERVERDATA), 5); // numbers 2 to 6
+
+    peer.Send(this->At(), NETMSG_VERIFIED, 3, 0);
+    peer.Send(this->At(), NETMSG_VERIFIED, 4, 0);
+    peer.Send(this->At(), NETMSG_VERIFIED, 4, 0);
+    ASSERT_TRUE(peer.Sync(this->At(), &got));
+    EXPECT_EQ(CountType(got, NETMSG_SERVERDATA), 0) << "two passes, one repeated";
+
+    peer.Send(this->At(), NETMSG_VERIFIED, 5, 0);
+    Datagram again;
+    ASSERT_TRUE(peer.ReceiveType(NETMSG_SERVERDATA, &again));
+    EXPECT_EQ(again.number, 2u);
+    ASSERT_TRUE(peer.Sync(this->At(), &got));
+    EXPECT_EQ(CountType(got, NETMSG_SERVERDATA), 0) << "6 went after the acknowledged ones";
+}
+
 TYPED_TEST(NetServerTest, KeepsOnlyASendWindowOfReliableMessagesOnTheWire)
 {
     RawPeer peer = this->Peer();
