@@ -183,6 +183,8 @@ void VocCompiler::Generate(const ParseNode* node)
 {
     if (!node || IsError())
         return;
+    if (VocIsBinaryOperator(node->GetCode()))
+        return GenerateOperators(node);
     switch (node->GetCode()) {
     case VOC_SEMICOLON:
     case VOC_LBRACE:
@@ -241,21 +243,6 @@ void VocCompiler::Generate(const ParseNode* node)
         break;
     case VOC_ASSIGN:
         GenerateAssignment(node);
-        break;
-    case VOC_OR:
-    case VOC_AND:
-    case VOC_EQ:
-    case VOC_NE:
-    case VOC_LE:
-    case VOC_GE:
-    case VOC_GT:
-    case VOC_LT:
-    case VOC_APPEND:
-    case VOC_ADD:
-    case VOC_SUB:
-    case VOC_MUL:
-    case VOC_DIV:
-        GenerateOperators(node);
         break;
     case VOC_NEGATE:
         GenerateNegate(node);

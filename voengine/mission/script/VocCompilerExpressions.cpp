@@ -40,32 +40,6 @@ bool VocCompiler::ConvertTop(eTypes to, int line)
     return true;
 }
 
-namespace {
-
-bool IsBinaryOperator(int code)
-{
-    switch (code) {
-    case VOC_OR:
-    case VOC_AND:
-    case VOC_EQ:
-    case VOC_NE:
-    case VOC_LE:
-    case VOC_GE:
-    case VOC_GT:
-    case VOC_LT:
-    case VOC_APPEND:
-    case VOC_ADD:
-    case VOC_SUB:
-    case VOC_MUL:
-    case VOC_DIV:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
-
 // An operator whose left operand is on the stack and whose right operand
 // is still to come.
 struct VocCompiler::PendingOperator {
@@ -89,7 +63,7 @@ void VocCompiler::GenerateOperators(const ParseNode* node)
             return;
         pending.push_back(op);
         operand = operand->GetChild(1);
-        if (!operand || !operand->GetToken() || !IsBinaryOperator(operand->GetCode()) || operand->GetChildCount() != 2)
+        if (!operand || !operand->GetToken() || !VocIsBinaryOperator(operand->GetCode()) || operand->GetChildCount() != 2)
             break;
     }
     if (!Expression(operand))

@@ -68,3 +68,27 @@ enum VOCTOKEN : int {
 
     VOC_DROPPED = 1000, // white space and the openings of comments and strings; never a token
 };
+
+// The codes of the nodes of binary operators: (left, right), the right a
+// chain (see VocGrammar).
+inline bool VocIsBinaryOperator(int code)
+{
+    switch (code) {
+    case VOC_OR:
+    case VOC_AND:
+    case VOC_EQ:
+    case VOC_NE:
+    case VOC_LE:
+    case VOC_GE:
+    case VOC_GT:
+    case VOC_LT:
+    case VOC_APPEND:
+    case VOC_ADD:
+    case VOC_SUB:
+    case VOC_MUL:
+    case VOC_DIV:
+        return true;
+    default:
+        return false;
+    }
+}
