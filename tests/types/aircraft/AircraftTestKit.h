@@ -14,7 +14,9 @@
 #include "ek/scene/EkWorld.h"
 #include "platform/ScratchDir.h"
 #include "voengine/core/CoreTestKit.h"
+#include "Tour.h"
 #include "voengine/core/event/NfEventCoord3d.h"
+#include "voengine/core/event/NfEventMatrixRotation.h"
 #include "voengine/core/event/NfEventInteger.h"
 #include "voengine/core/root/NfEngine.h"
 #include "voengine/core/session/NfPlayer.h"
@@ -86,7 +88,14 @@ public:
             new AirCraftType(database, m);
         ASSERT_TRUE(database->Sync());
     }
-    ~House() { main.reset(); }
+    // Players' objects go before the mission's world, as the game stops a
+    // mission.
+    ~House()
+    {
+        if (server)
+            server->FreePlayerUIDs();
+        main.reset();
+    }
 
     // An aircraft of the local player at the start null, turned as it is.
     AirCraftVehicle* Spawn(const char* type, const char* null, bool playerFlown = true)
@@ -102,6 +111,13 @@ public:
             return nullptr;
         start->GetWorldRelation();
         EkRoom* room = start->GetRoom();
+        if (!room || room == world)
+            room = viewkit::RoomAround(world, start->world.pos);
+        EkMatrixRot heading = start->world;
+        heading.ScaleTo(1.0f);
+        NfEventMatrixRotation turn(a->GetUID(), EVENT_SETMATRIXROT);
+        turn.SetRotation(heading);
+        turn.Process(main.get());
         NfEventCoord3d pos(a->GetUID(), EVENT_SETPOS);
         pos.SetValue(start->world.pos);
         pos.Process(main.get());
