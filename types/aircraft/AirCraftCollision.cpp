@@ -71,7 +71,8 @@ void AirCraftVehicle::WorldCollision(PhCollidedPolyList* list)
         PhCollidedPoly* best = list->deepestPoly;
         const EkCoord3d move = constraint.AttemptMove(list->deepestDir * -list->deepest);
         box.centre += move;
-        const EkCoord3d n = best->normal;
+        // Towards the obstacle: a head-on hit has the velocity along it.
+        const EkCoord3d n = list->deepestDir;
         constraint.AddPlane(n * -1.0f);
         const EkCoord3d contactPoint = best->contact - box.centre + offset;
         m_body.pos = box.centre - offset;

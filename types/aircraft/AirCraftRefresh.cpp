@@ -60,7 +60,7 @@ void AirCraftVehicle::RefreshVehicle(float dt)
         m_smoothHealth = 0.0f;
 
     // Computer pilots never use fuel.
-    if (!AIEnabled()) {
+    if (!m_aiState) {
         if (m_fuel == 0.0f) {
             if (m_throttle > 0.3f)
                 m_throttle = 0.3f;

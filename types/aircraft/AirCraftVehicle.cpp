@@ -241,7 +241,7 @@ bool AirCraftVehicle::Attack(VoWeapon* weapon, bool fire)
         return false;
     if (m_inWater)
         return true;
-    if (AIEnabled())
+    if (m_aiState)
         weapon->SetAmmo(100);
     weapon->Fire(fire);
     return true;

@@ -28,11 +28,11 @@ struct Command {
 // Full throttle on the floor, nose up to climb, a banked turn to the left,
 // level again, and a dive.
 const Command kScript[] = {
-    {0, EVENT_THRUST_SET, 255}, {700, EVENT_PITCH_SET, 30}, {740, EVENT_PITCH_SET, 0},
-    {740, EVENT_BANK_SET, -25}, {820, EVENT_BANK_SET, 0},  {880, EVENT_PITCH_SET, 40},
-    {930, EVENT_PITCH_SET, 0},
+    {0, EVENT_THRUST_SET, 255},  {540, EVENT_PITCH_SET, -40}, {600, EVENT_PITCH_SET, 0},
+    {680, EVENT_PITCH_SET, 30},  {720, EVENT_PITCH_SET, 0},   {720, EVENT_BANK_SET, -25},
+    {800, EVENT_BANK_SET, 0},    {860, EVENT_PITCH_SET, 40},  {900, EVENT_PITCH_SET, 0},
 };
-constexpr int kTicks = 1000;
+constexpr int kTicks = 960;
 // Every this many ticks a point of the track is kept.
 constexpr int kSampleEvery = 20;
 
@@ -54,6 +54,10 @@ TEST(AirCraftFlight, AScriptedFlightFollowsTheStoredTrackInsideTheHouse)
     ASSERT_NO_FATAL_FAILURE(house.Open());
     AirCraftVehicle* a = house.Spawn("AcHurricane", "start2");
     ASSERT_NE(a, nullptr);
+    // On the floor below the start null, wheels down.
+    NfEventCoord3d onFloor(a->GetUID(), EVENT_SETPOS);
+    onFloor.SetValue(EkCoord3d(a->GetPos().x, -2.9f, a->GetPos().z));
+    onFloor.Process(house.main.get());
     const float startHealth = a->GetHealth();
     std::vector<EkCoord3d> track;
     size_t next = 0;
