@@ -17,6 +17,7 @@
 #include "Tour.h"
 #include "voengine/core/event/NfEventCoord3d.h"
 #include "voengine/core/event/NfEventMatrixRotation.h"
+#include "voengine/core/console/NfConsole.h"
 #include "voengine/core/event/NfEventInteger.h"
 #include "voengine/core/root/NfEngine.h"
 #include "voengine/core/session/NfPlayer.h"
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -76,6 +78,8 @@ public:
         ASSERT_TRUE(dir.Ok());
         LinkGeneratedData(dir);
         main.reset(new coretest::TestMain);
+        if (mainHook)
+            mainHook(*main);
         main->LoadPackages("Packlist.ini");
         database = main->MakeDatabase();
         engine = main->MakeEngine();
@@ -90,10 +94,12 @@ public:
     }
     // Players' objects go before the mission's world, as the game stops a
     // mission.
-    ~House()
+    ~House() { Close(); }
+    void Close()
     {
         if (server)
             server->FreePlayerUIDs();
+        server = nullptr;
         main.reset();
     }
 
@@ -138,6 +144,9 @@ public:
         e.Process(main.get());
     }
 
+    // Runs on the new framework before anything is loaded (a render device
+    // for the texture bank, a screen).
+    std::function<void(coretest::TestMain&)> mainHook;
     ScratchDir dir;
     std::unique_ptr<coretest::TestMain> main;
     NfDatabase* database = nullptr;
