@@ -3,11 +3,13 @@
 #include "types/aircraft/AirCraftSticker.h"
 #include "types/aircraft/AirCraftType.h"
 #include "types/aircraft/AirCraftVehicle.h"
+#include "types/aircraft/AirCraftVaporTrail.h"
 
 #include "ek/scene/EkColorFltA.h"
 #include "ek/scene/EkLight.h"
 #include "ek/scene/EkRoom.h"
 #include "ek/scene/EkWorld.h"
+#include "voengine/core/console/NfConsole.h"
 #include "voengine/core/files/VoStickerName.h"
 #include "voengine/core/root/NfMain.h"
 #include "voengine/core/session/NfPlayer.h"
@@ -86,13 +88,39 @@ void AirCraftVehicle::SetSticker(int slot, const char* name)
         m_stickers[slot]->Paint(m_models[0], place.node, size, place.mode);
 }
 
+namespace {
+
+const char* const kVaporAnchors[AirCraftVehicle::kSideCount] = {"vapor_left2", "vapor_right2"};
+const char* const kVaporTips[AirCraftVehicle::kSideCount] = {"vapor_left1", "vapor_right1"};
+
+// p in the frame of a node (unit scale).
+EkCoord3d InFrame(const EkSRT& frame, const EkCoord3d& p)
+{
+    const EkCoord3d d = p - frame.pos;
+    return EkCoord3d(d.Dot(frame.row0), d.Dot(frame.row1), d.Dot(frame.row2));
+}
+
+} // namespace
+
 void AirCraftVehicle::FindDecorationNodes()
 {
     for (Propeller& p : m_propellers)
         p = Propeller();
+    for (int side = 0; side < kSideCount; ++side) {
+        m_vaporAnchors[side] = nullptr;
+        m_vaporOffsets[side] = EkCoord3d();
+    }
     EkNamedSrtNode* model = m_models[0];
     if (!model)
         return;
+    model->GetWorldRelation();
+    for (int side = 0; side < kSideCount; ++side) {
+        m_vaporAnchors[side] = model->GetByName(kVaporAnchors[side], true);
+        if (EkNamedSrtNode* tip = model->GetByName(kVaporTips[side], true)) {
+            tip->GetWorldRelation();
+            m_vaporOffsets[side] = InFrame(model->world, tip->world.pos);
+        }
+    }
     if (EkNamedSrtNode* single = model->GetByName("propeller", true)) {
         m_propellers[0].root = single;
         m_propellers[0].blades = single->GetByName("prop1", true);
@@ -113,6 +141,48 @@ void AirCraftVehicle::FindDecorationNodes()
     }
 }
 
+bool AirCraftVehicle::WantsVaporTrails() const
+{
+    if (!IsLocalPrimary())
+        return true;
+    NfConsole* console = m_main ? m_main->GetConsole() : nullptr;
+    return !console || !console->GetVariable("option_vaportrail") || console->GetBooleanVariable("option_vaportrail");
+}
+
+void AirCraftVehicle::VaporTrails(float dt)
+{
+    const bool wanted = WantsVaporTrails();
+    EkNamedSrtNode* model = m_models[0];
+    if (wanted && !m_trails[kLeft] && !m_trails[kRight] && model) {
+        for (int side = 0; side < kSideCount; ++side) {
+            EkNamedSrtNode* anchor = model->GetByName(kVaporAnchors[side], true);
+            EkNamedSrtNode* tip = model->GetByName(kVaporTips[side], true);
+            if (!anchor || !tip)
+                continue;
+            anchor->GetWorldRelation();
+            tip->GetWorldRelation();
+            EkSRT frame = anchor->world;
+            frame.ScaleTo(1.0f);
+            const EkCoord3d offset = InFrame(frame, tip->world.pos);
+            m_trails[side].reset(new AirCraftVaporTrail(anchor->GetRoom(), offset, AirCraftVaporTrail::kSegments));
+            m_trails[side]->Unhide(true);
+        }
+    } else if (!wanted && m_trails[kLeft] && m_trails[kRight]) {
+        for (auto& t : m_trails)
+            t.reset();
+    }
+    for (int side = 0; side < kSideCount; ++side) {
+        EkNamedSrtNode* anchor = m_vaporAnchors[side];
+        if (!m_trails[side] || !anchor)
+            continue;
+        anchor->GetWorldRelation();
+        const EkSRT& w = anchor->world;
+        const EkCoord3d& o = m_vaporOffsets[side];
+        const EkCoord3d arm = w.row0 * o.x + w.row1 * o.y + w.row2 * o.z;
+        m_trails[side]->Drag(dt, m_body.GetPointVel(arm));
+    }
+}
+
 bool AirCraftVehicle::IsLocalPrimary() const
 {
     NfServer* server = m_main ? m_main->GetServer() : nullptr;
@@ -129,9 +199,25 @@ void AirCraftVehicle::PreRenderVehicle()
     // Friends show green, everyone else red.
     if (local && local->GetTeam() == m_team)
         lightColour = EkColorFlt(0.35f, 1.0f, 0.35f);
+    EkColorFltA trailColour(0.498f, 0.0f, 0.0f, 0.0f);
+    if (local && local->GetTeam() == m_team)
+        trailColour = EkColorFltA(0.0f, 0.498f, 0.0f, 0.0f);
     if (m_light) {
         m_light->on = room && room->IsDark();
         m_light->color = lightColour;
+    }
+    for (int side = 0; side < kSideCount; ++side) {
+        AirCraftVaporTrail* trail = m_trails[side].get();
+        EkNamedSrtNode* anchor = m_vaporAnchors[side];
+        if (!trail || !anchor)
+            continue;
+        anchor->GetWorldRelation();
+        trail->SetColor(trailColour, false);
+        trail->localPos = anchor->world.pos;
+        if (anchor->GetRoom() && anchor->GetRoom() != trail->GetRoom())
+            trail->SetRoom(anchor->GetRoom(), false);
+        trail->SetAnchor(anchor->world, m_body.velocity);
+        trail->NotifyChange();
     }
 
     for (int i = 0; i < kMaxPropellers; ++i) {

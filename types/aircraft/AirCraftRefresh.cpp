@@ -27,6 +27,7 @@ void AirCraftVehicle::RefreshVehicle(float dt)
         if (m_selected)
             m_selected->Fire(false);
     }
+    VaporTrails(dt);
 
     if (m_starting)
         m_startTimer += dt;

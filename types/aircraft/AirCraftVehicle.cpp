@@ -3,6 +3,7 @@
 #include "types/aircraft/AirCraftCounter.h"
 #include "types/aircraft/AirCraftSticker.h"
 #include "types/aircraft/AirCraftType.h"
+#include "types/aircraft/AirCraftVaporTrail.h"
 
 #include "ek/scene/EkLight.h"
 #include "ek/scene/EkRoom.h"
@@ -111,6 +112,8 @@ AirCraftVehicle::~AirCraftVehicle()
         c.reset();
     for (auto& s : m_stickers)
         s.reset();
+    for (auto& t : m_trails)
+        t.reset();
     if (m_light) {
         m_light->DeleteHierarchy();
         m_light = nullptr;
@@ -120,6 +123,11 @@ AirCraftVehicle::~AirCraftVehicle()
 AirCraftSticker* AirCraftVehicle::GetSticker(int slot) const
 {
     return slot >= 0 && slot < kStickerCount ? m_stickers[slot].get() : nullptr;
+}
+
+AirCraftVaporTrail* AirCraftVehicle::GetVaporTrail(int side) const
+{
+    return side >= 0 && side < kSideCount ? m_trails[side].get() : nullptr;
 }
 
 AirCraftCounter* AirCraftVehicle::GetCounter(int which) const

@@ -7,6 +7,7 @@
 class AirCraftCounter;
 class AirCraftSticker;
 class AirCraftType;
+class AirCraftVaporTrail;
 class EkLight;
 class GtScreen;
 class GtTextureReference;
@@ -80,6 +81,7 @@ public:
     float GetSmoothedHealth() const { return m_smoothHealth; }
     AirCraftSticker* GetSticker(int slot) const;
     EkLight* GetCockpitLight() const { return m_light; }
+    AirCraftVaporTrail* GetVaporTrail(int side) const;
     AirCraftCounter* GetCounter(int which) const;
     int GetPropellerCount() const;
     EkNamedSrtNode* GetPropellerNode(int group, int part) const;
@@ -115,6 +117,8 @@ private:
     void PaintStickers();
     void ClearStickers();
     void ConfigureTrails();
+    void VaporTrails(float dt);
+    bool WantsVaporTrails() const;
     bool IsPlayerFlown() const;
     bool IsLocalPrimary() const;
 
@@ -138,6 +142,9 @@ private:
     EkLight* m_light = nullptr;
     Propeller m_propellers[kMaxPropellers];
     std::unique_ptr<AirCraftSticker> m_stickers[kStickerCount];
+    std::unique_ptr<AirCraftVaporTrail> m_trails[kSideCount];
+    EkNamedSrtNode* m_vaporAnchors[kSideCount] = {nullptr, nullptr};
+    EkCoord3d m_vaporOffsets[kSideCount];
     int m_probeCounter = 1000;
     int m_soundCounter = 0;
     float m_tooHighTime = 0.0f;
