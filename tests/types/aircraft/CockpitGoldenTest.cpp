@@ -43,6 +43,8 @@ TEST(AirCraftCockpitGolden, TheHurricaneWithItsPropellerAndCockpitDisplay)
         primary.SetUID(a->GetUID());
         primary.Process(house.main.get());
         house.main->GetConsole()->Execute("fog_ambient 255 240 220");
+        // The chase camera behind, to the left and above the aircraft.
+        house.main->GetConsole()->Execute("camera 0.7 -1.4 0.7 -1.6");
         // Engine up to full power while falling towards the hall's floor.
         house.Control(a, EVENT_THRUST_SET, 255);
         for (int tick = 0; tick < 480; ++tick)
