@@ -98,6 +98,10 @@ public:
     void SetHealth(float health) { m_health = health; }
     void SetFuel(float fuel) { m_fuel = fuel; }
 
+protected:
+    // The propeller groups and vapour nodes of the current model.
+    void FindDecorationNodes();
+
 private:
     struct Propeller {
         EkNamedSrtNode* root = nullptr;
@@ -113,7 +117,6 @@ private:
     void StopEngineSounds();
     void ContactProbes(const EkCoord3d& X, const EkCoord3d& Y, const EkCoord3d& Z, float& contact);
     void Propellers(float dt);
-    void FindDecorationNodes();
     void PaintStickers();
     void ClearStickers();
     void ConfigureTrails();

@@ -13,6 +13,8 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -28,6 +30,12 @@ public:
     {
         m_body.momentum = v * float(m_body.mass);
         m_body.CalcAuxiliary();
+    }
+    // A model of the test's making (the vehicle deletes it).
+    void UseModel(EkNamedSrtNode* model)
+    {
+        m_models[0] = model;
+        FindDecorationNodes();
     }
     // One physics call as the framework makes it: accumulators cleared.
     void Call()
@@ -174,6 +182,48 @@ TEST_F(FlightModel, TheEngineFollowsTheThrottleSlowlyWhileStarting)
     rig->SetControls(1.0f, 0.0f, 0.0f, 0.0f);
     rig->Call();
     EXPECT_FLOAT_EQ(rig->GetEnginePower(), 1.0f * 0.3f * 0.02f);
+}
+
+EkNamedSrtNode* Node(const std::string& name, EkNamedSrtNode* parent)
+{
+    auto* n = new EkNamedSrtNode;
+    n->name.SetName(name.c_str());
+    if (parent)
+        n->SetParent(parent);
+    return n;
+}
+
+TEST_F(FlightModel, PropellerGroupsComeFromNumberedNodesOrOnePlainOne)
+{
+    struct Case {
+        std::vector<int> numbered;
+        bool plain;
+        int groups;
+    } cases[] = {{{0, 1, 2, 3}, false, 4}, {{0, 1}, false, 2}, {{0, 2}, false, 1}, {{1, 2}, false, 0},
+                 {{0, 1, 2, 3}, true, 1}, {{}, true, 1},       {{}, false, 0}};
+    for (const Case& c : cases) {
+        auto* model = Node("thirdperson", nullptr);
+        for (int k : c.numbered) {
+            EkNamedSrtNode* root = Node("propeller" + std::to_string(k), model);
+            Node("prop" + std::to_string(2 * k + 1), root);
+            Node("prop" + std::to_string(2 * k + 2), root);
+        }
+        if (c.plain) {
+            EkNamedSrtNode* root = Node("propeller", model);
+            Node("prop1", root);
+            Node("prop2", root);
+        }
+        std::unique_ptr<Rig> r(new Rig(type, main->GetServer()->GetLocalPlayer(), main.get()));
+        r->UseModel(model);
+        EXPECT_EQ(r->GetPropellerCount(), c.groups) << c.numbered.size() << (c.plain ? " and plain" : "");
+        for (int g = 0; g < c.groups; ++g) {
+            ASSERT_NE(r->GetPropellerNode(g, 1), nullptr);
+            ASSERT_NE(r->GetPropellerNode(g, 2), nullptr);
+            EXPECT_EQ(r->GetPropellerNode(g, 3), nullptr) << "the spare stays empty";
+            const std::string blades = r->GetPropellerNode(g, 1)->name.GetName();
+            EXPECT_EQ(blades, c.plain ? "prop1" : "prop" + std::to_string(2 * g + 1));
+        }
+    }
 }
 
 } // namespace
