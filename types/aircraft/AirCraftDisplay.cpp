@@ -50,6 +50,16 @@ GtTexture* AircraftPicture(AirCraftType* type, const char* name)
 
 } // namespace
 
+float AirCraftVehicle::DialPercent(float smoothedHealth, float maxHealth)
+{
+    const float r = maxHealth > 0.0f ? smoothedHealth * 100.0f / maxHealth : 0.0f;
+    // A health above the type's (a boost) shows as full, not as a ring
+    // covered the other way round past its start.
+    if (!(r > 0.0f))
+        return 0.0f;
+    return r > 100.0f ? 100.0f : r;
+}
+
 void AirCraftVehicle::DrawGauge(GtScreen* screen, GtTextureReference* dial, float x, float y, float value,
                                 unsigned colour)
 {
@@ -131,14 +141,7 @@ void AirCraftVehicle::DrawDisplay(GtScreen* screen)
     // Health dial: the lost share of the ring is covered in black.
     if (GtTexture* meter = Hud(m_type, VoVehicleType::kArmourMeter))
         screen->Blit(meter, 8.0f, y0);
-    const float maxHealth = GetMaxHealth();
-    float r = maxHealth > 0.0f ? m_smoothHealth * 100.0f / maxHealth : 0.0f;
-    // A health above the type's (a boost) shows as full, not as a ring
-    // covered the other way round.
-    if (r > 100.0f)
-        r = 100.0f;
-    if (r < 0.0f)
-        r = 0.0f;
+    const float r = DialPercent(m_smoothHealth, GetMaxHealth());
     const float span = (1.0f - 0.01f * r) * kPi;
     const float cx = 72.0f, cy = y0 + 64.0f;
     auto point = [&](float angle, float radius) {

@@ -65,6 +65,9 @@ public:
     // Draws the cockpit display on a screen (PostRenderVehicle's work once
     // its conditions hold).
     void DrawDisplay(GtScreen* screen);
+    // The health dial's share in percent, 0 to 100 whatever the health
+    // (a boost above the type's health, a wreck below zero).
+    static float DialPercent(float smoothedHealth, float maxHealth);
 
     AirCraftType* GetAirCraftType() const { return m_type; }
     float GetEnginePower() const { return m_engine; }

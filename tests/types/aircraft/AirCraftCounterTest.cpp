@@ -1,6 +1,7 @@
 // The rolling counters of the cockpit display: four places, the short way
 // round, easing with the display time, and values they cannot show.
 #include "types/aircraft/AirCraftCounter.h"
+#include "types/aircraft/AirCraftVehicle.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,16 @@ TEST(AirCraftCounter, WithoutDisplayTimeNothingMovesAndASecondArrives)
     counter.SetValue(3333.0f, 1.0f);
     for (int i = 0; i < 4; ++i)
         EXPECT_NEAR(counter.GetPlace(i), 3.0f, 3.0f * 0.0005f + 1e-5f);
+}
+
+TEST(AirCraftCounter, TheHealthDialStaysBetweenEmptyAndFull)
+{
+    struct Case {
+        float health, max, percent;
+    } cases[] = {{0.0f, 75.0f, 0.0f},    {37.5f, 75.0f, 50.0f}, {75.0f, 75.0f, 100.0f}, {75.01f, 75.0f, 100.0f},
+                 {300.0f, 75.0f, 100.0f}, {-5.0f, 75.0f, 0.0f},  {50.0f, 0.0f, 0.0f},    {NAN, 75.0f, 0.0f}};
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(AirCraftVehicle::DialPercent(c.health, c.max), c.percent) << c.health << " of " << c.max;
 }
 
 } // namespace
