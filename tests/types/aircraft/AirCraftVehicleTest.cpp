@@ -300,13 +300,14 @@ TEST_F(AirCraftInHouse, APeerCannotHandAPlayersAircraftToTheComputer)
     EXPECT_TRUE(b->IsAIStateSet());
 }
 
-TEST_F(AirCraftInHouse, AttacksInWaterFireNothingAndSelectingTheSameWeaponIsANoOp)
+TEST_F(AirCraftInHouse, WithoutWeaponsNothingIsSelectedOrFired)
 {
     AirCraftVehicle* a = house.Spawn("AcHurricane", "start2");
     ASSERT_NE(a, nullptr);
     a->SelectWeapon(nullptr);
     EXPECT_EQ(a->GetSelectedWeaponPtr(), nullptr);
     EXPECT_FALSE(a->Attack(nullptr, true));
+    EXPECT_FALSE(a->Attack(nullptr, false));
 }
 
 } // namespace
