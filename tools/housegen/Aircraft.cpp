@@ -132,6 +132,8 @@ void Points(EkWorld* w, EkMesh* frame, const AircraftDef& a)
         {"rocket_left0", EkCoord3d(-0.5f, -0.07f, -0.2f)},  {"rocket_right0", EkCoord3d(0.5f, -0.07f, -0.2f)},
         {"special_left0", EkCoord3d(-0.65f, -0.07f, -0.2f)}, {"special_right0", EkCoord3d(0.65f, -0.07f, -0.2f)},
         {"bomb0", EkCoord3d(0, -0.16f, -0.15f)},
+        // Under the nose, where a beam weapon's ray leaves.
+        {"special0", EkCoord3d(0, -0.08f, -0.7f)},
         {"vapor_left1", EkCoord3d(-s, -0.02f, -0.28f)},     {"vapor_right1", EkCoord3d(s, -0.02f, -0.28f)},
         {"vapor_left2", EkCoord3d(-s, -0.02f, -0.08f)},     {"vapor_right2", EkCoord3d(s, -0.02f, -0.08f)},
     };

@@ -30,8 +30,9 @@ bool WriteAircraftTextures(const std::string& dir, const AircraftDef& a);
 // The model's three blueprints "thirdperson", "damaged" and "destroyed":
 // under "thirdperson" the propeller group ("propeller" with "prop1",
 // "prop2", "prop3"), the weapon mounts ("mgun_left0", "rocket_right0",
-// "bomb0", ...), the vapour trail points ("vapor_left1" ...) and the
-// sticker places ("stickertop_1" ...). The nose points along -z.
+// "bomb0", the beam emitter "special0", ...), the vapour trail points
+// ("vapor_left1" ...) and the sticker places ("stickertop_1" ...). The nose
+// points along -z.
 void BuildAircraft(EkWorld* world, GtTextureGroup* textures, const AircraftDef& a);
 
 } // namespace housegen

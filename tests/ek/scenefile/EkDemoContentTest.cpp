@@ -232,8 +232,8 @@ TEST_F(EkDemoContent, AircraftHaveTheNodesTheGameLooksFor)
         }
         EXPECT_TRUE(static_cast<EkObject*>(propeller->GetByName("prop1", true))->visible);
         EXPECT_FALSE(static_cast<EkObject*>(propeller->GetByName("prop2", true))->visible);
-        for (const char* n : {"mgun_left0", "mgun_right0", "rocket_left0", "rocket_right0", "bomb0", "special_left0",
-                              "special_right0", "cannon_left0", "cannon_right0", "vapor_left1", "vapor_right1",
+        for (const char* n : {"mgun_left0", "mgun_right0", "rocket_left0", "rocket_right0", "bomb0", "special0",
+                              "special_left0", "special_right0", "cannon_left0", "cannon_right0", "vapor_left1", "vapor_right1",
                               "vapor_left2", "vapor_right2", "stickertop_1", "stickertop_2", "stickerbot_1",
                               "stickerbot_2", "stickertail_1", "stickertail_2"})
             EXPECT_TRUE(model->GetByName(n, true)) << n;

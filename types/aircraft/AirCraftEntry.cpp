@@ -1,0 +1,19 @@
+// The plug-in's two exports: the interface version and the entry that
+// registers the four aircraft types with the type database.
+#include "types/aircraft/AirCraftType.h"
+
+#define AIRCRAFT_EXPORT __attribute__((visibility("default")))
+
+extern "C" {
+AIRCRAFT_EXPORT int nfVersion = 101;
+
+AIRCRAFT_EXPORT bool typeCreate(NfDatabase* database, void* module, const char* path)
+{
+    for (const AirCraftModel& model : kAirCraftModels) {
+        AirCraftType* type = new AirCraftType(database, model);
+        type->SetModulePath(path);
+        type->SetModule(module);
+    }
+    return true;
+}
+}

@@ -1,0 +1,76 @@
+#include "types/aircraft/AirCraftSticker.h"
+
+#include "ek/render/GtTextureGroup.h"
+#include "ek/scene/EkNamedSrtNode.h"
+#include "ek/scene/EkTexLayer.h"
+#include "ek/scene/EkTexLayerReference.h"
+#include "voengine/core/root/NfMain.h"
+
+AirCraftSticker::AirCraftSticker(const char* name, EkRoom* room) : m_name(name ? name : "")
+{
+    NfMain* main = NfMain::Get();
+    if (main && main->GetTextureBank()) {
+        m_textures = new GtTextureGroup(main->GetTextureBank());
+        m_textures->AddSearchPath("%s", "User\\Save\\Stickers");
+        if (!m_name.empty())
+            m_texture = m_textures->AddTexture(m_name.c_str(), false, true);
+    }
+    m_projector.enabled = false;
+    if (room)
+        m_projector.AttachToRoom(room);
+}
+
+AirCraftSticker::~AirCraftSticker()
+{
+    Clear();
+    delete m_textures;
+}
+
+bool AirCraftSticker::HasTexture() const { return GtTextureReference::GetTexture(m_texture) != nullptr; }
+
+int AirCraftSticker::CountLayers() const
+{
+    int count = 0;
+    for (const EkTexLayerReference* link = m_layers; link; link = link->next)
+        ++count;
+    return count;
+}
+
+void AirCraftSticker::Paint(EkNamedSrtNode* model, const char* nodeName, float size, Mode mode)
+{
+    if (!model || !nodeName || !HasTexture())
+        return;
+    EkNamedSrtNode* node = model->GetByName(nodeName, true);
+    if (!node)
+        return;
+    node->GetWorldRelation();
+    m_projector.useAngles = false;
+    m_projector.SetTexture(GtTextureReference::GetTexture(m_texture));
+    m_projector.position = node->world.pos;
+    EkMatrixRot rotation;
+    rotation.row0 = node->world.row0;
+    rotation.row1 = node->world.row1;
+    rotation.row2 = node->world.row2 * -1.0f;
+    if (mode == kSides) {
+        rotation.row0 = rotation.row0 * -1.0f;
+        rotation.row1 = rotation.row1 * -1.0f;
+    } else if (mode == kVertical) {
+        rotation.row1 = rotation.row1 * -1.0f;
+    }
+    m_projector.rotation = rotation;
+    m_projector.width = size * 0.5f;
+    m_projector.height = size * 0.5f;
+    m_projector.depth = 0.06f;
+    m_projector.SetPartial();
+    m_projector.SetRoom(model->GetRoom());
+    m_projector.PaintProjection(&m_layers, true);
+}
+
+void AirCraftSticker::Clear()
+{
+    for (EkTexLayerReference* link = m_layers; link; link = link->next)
+        if (link->layer)
+            link->layer->Release();
+    delete m_layers;
+    m_layers = nullptr;
+}
