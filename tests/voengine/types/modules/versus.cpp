@@ -16,6 +16,8 @@ public:
     VersusMission(NfMain* main, NfMissionInfo* info) : NfMission(main, info) {}
     void Refresh(int64_t) override {}
     bool Load() override { return true; }
+    // It loads no level: players may join at any time.
+    bool AllowConnections() override { return true; }
     void ProcessEvent(NfEvent* event) override
     {
         if (event->GetType() != EVENT_MESSAGE)
