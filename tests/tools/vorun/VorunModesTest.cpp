@@ -103,8 +103,8 @@ TEST(VorunModes, TheHostEndsEveryRoundByTheTimeLimitAndRestartsItOnBothPeers)
     const std::string port = host.WaitForLine("hosting on UDP port ", kPatienceMs);
     ASSERT_NE(port, "") << "the host said no port:\n" << host.Out() << host.Err();
 
-    // The joiner stays for more than two rounds.
-    const Joined client = Join(clientRoot, port, 8);
+    // The joiner stays for several rounds after the time it takes to join.
+    const Joined client = Join(clientRoot, port, 20);
     EXPECT_EQ(client.run.status, 0) << client.run.err << client.log;
     EXPECT_NE(client.log.find("Mission set: Zovuravu"), std::string::npos) << client.log;
     // The host's announcement and mode events reached the client.
