@@ -45,5 +45,4 @@ void DogfightStatusEntry::Render(GtScreen* screen)
     if (const char* name = GetShownText())
         font->Print(x + int(kNameX), y, name);
     font->Print(x + int(kScoreX), y, m_score.c_str());
-    font->Print(x + int(kThirdX), y, "");
 }

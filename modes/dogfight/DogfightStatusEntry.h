@@ -3,8 +3,8 @@
 
 #include <string>
 
-// One player's row of the score list: name, "frags / deaths" and an empty
-// third column, ordered by ScoreSortKey.
+// One player's row of the score list: name and "frags / deaths" (the third
+// column, at kThirdX, stays empty), ordered by ScoreSortKey.
 class DogfightStatusEntry : public GadText {
 public:
     static constexpr float kHeight = 16.0f;

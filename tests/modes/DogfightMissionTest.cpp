@@ -455,19 +455,18 @@ TEST_F(DogfightGame, StartPositionsOfTheLevelElseTheRoomNullsElseTheOrigin)
     EXPECT_TRUE(sawA && sawB);
 }
 
-TEST_F(DogfightGame, TheGreetingGoesToTheHostAndTheNamesFollowTeamPlay)
+TEST_F(DogfightGame, ANewMissionGreetsItsPlayerThroughTheHost)
 {
     Host();
-    console->Execute("set playername Ace");
     Open();
     EXPECT_EQ(std::string(mission->GetName()), Text(150));
-    // The host shows its own greeting once the mission is current.
-    Dogfight* second = new Dogfight(main.get(), nullptr);
-    main->SetMission(second);
-    mission = second;
+    // A peer's new mission sends its greeting to the host, whose running
+    // mission shows it (and passes it on).
+    Dogfight* first = mission;
+    auto* second = new Dogfight(main.get(), nullptr);
     const std::string greeting = "Welcome to the dogfight, " + std::string(server->GetLocalPlayer()->GetName());
-    NfEventString text(0xFE000000u, EVENT_MESSAGE);
-    text.SetString(greeting.c_str());
-    text.Process(main.get());
     EXPECT_TRUE(HistoryHas(greeting));
+    EXPECT_TRUE(Shows(greeting));
+    EXPECT_EQ(mission, first);
+    delete second;
 }
