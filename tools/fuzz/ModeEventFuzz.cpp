@@ -5,6 +5,7 @@
 #include "FrameworkFuzzKit.h"
 #include "ModeEventFeed.h"
 #include "modes/dogfight/DogfightMission.h"
+#include "voengine/core/console/NfConsole.h"
 #include "voengine/core/root/NfEngine.h"
 #include "voengine/core/session/NfServer.h"
 #include "voengine/core/types/NfDatabase.h"
