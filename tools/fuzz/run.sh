@@ -40,6 +40,7 @@ cdwav_fuzz           4096  tests/platform/cdaudio/fuzz      -
 input_script_fuzz    4096  tests/platform/input/fuzz        -
 path_fuzz            4096  tests/voengine/mission/fuzz_path -
 bindings_fuzz        4096  tests/game/app/fuzz              -
+mode_event_fuzz       512  tests/modes/fuzz                 -
 '
 
 declare -A MAXLEN FIXTURES SEEDSTEP

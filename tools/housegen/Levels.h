@@ -9,11 +9,14 @@ namespace housegen {
 // The mission content on the demo house: a stool placed by the levels (its
 // scene and object file), the levels of "Game/Missions/Levels", one of
 // them without checksum and a few broken ones the failure scripts load, and
-// a user level in "User/Save/Levels".
+// the user levels in "User/Save/Levels".
 constexpr const char* kObjectFolder = "Game/Missions/Objects";
 constexpr const char* kStoolScene = "Game/Missions/Objects/stool.ekf";
 constexpr const char* kLevelFolder = "Game/Missions/Levels";
 constexpr const char* kUserLevelFolder = "User/Save/Levels";
+// The user level of network dogfights (the name "userlevel" gives the
+// multiplayer script), with its level script beside it.
+constexpr const char* kDogfightLevel = "dogfight";
 // The checksum the demo levels carry.
 constexpr int kDemoChecksum = 0x5EED1E7;
 

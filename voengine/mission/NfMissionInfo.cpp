@@ -4,6 +4,7 @@
 #include "voengine/core/types/NfDatabase.h"
 #include "voengine/core/root/NfMain.h"
 #include "voengine/mission/NfMission.h"
+#include "voengine/mission/NfModeEntries.h"
 #include "voengine/core/files/NfModuleFile.h"
 #include "voengine/core/console/NfOutput.h"
 #include "voengine/core/console/NfText.h"
@@ -12,8 +13,8 @@
 #include <string>
 
 namespace {
-using MissionCreate = NfMission* (*)(NfMain*, NfMissionInfo*);
-using WindowEntry = void (*)();
+using MissionCreate = NfModeCreate;
+using WindowEntry = NfModeWindowEntry;
 
 void Replace(char*& field, const char* text)
 {
@@ -93,30 +94,32 @@ NfMission* NfMissionInfo::CreateMission(NfMain* main)
     return mission;
 }
 
-void NfMissionInfo::SetupServer()
+VoWindow* NfMissionInfo::SetupServer()
 {
     if (!Load())
-        return;
+        return nullptr;
     auto setup = reinterpret_cast<WindowEntry>(pl::ModuleSymbol(m_module, "setupServer"));
     if (!setup) {
         Unload();
-        return;
+        return nullptr;
     }
-    setup();
+    return setup();
 }
 
-void NfMissionInfo::ShowInfo()
+VoWindow* NfMissionInfo::ShowInfo()
 {
     if (!m_module)
-        return;
+        return nullptr;
     if (auto show = reinterpret_cast<WindowEntry>(pl::ModuleSymbol(m_module, "showInfo")))
-        show();
+        return show();
+    return nullptr;
 }
 
-void NfMissionInfo::EndInfo()
+VoWindow* NfMissionInfo::EndInfo()
 {
     if (!m_module)
-        return;
+        return nullptr;
     if (auto end = reinterpret_cast<WindowEntry>(pl::ModuleSymbol(m_module, "endInfo")))
-        end();
+        return end();
+    return nullptr;
 }

@@ -3,6 +3,7 @@
 class NfDatabase;
 class NfMain;
 class NfMission;
+class VoWindow;
 
 // The framework's record of one mode module (".mode"): its display name,
 // its mode name (the file name without ".mode", by which a mode is
@@ -27,12 +28,13 @@ public:
     // Loads the module when needed and has it make the mode's mission;
     // null (and the module unloaded again) when that fails.
     NfMission* CreateMission(NfMain* main);
-    // Opens the mode's server setup window (loading the module when needed).
-    void SetupServer();
+    // Opens the mode's server setup window (loading the module when needed);
+    // the window, null when none opened.
+    VoWindow* SetupServer();
     // The mode's information window and its end window: only while the
-    // module is loaded and exports them.
-    void ShowInfo();
-    void EndInfo();
+    // module is loaded and exports them; the window, null when none opened.
+    VoWindow* ShowInfo();
+    VoWindow* EndInfo();
 
     NfMissionInfo(const NfMissionInfo&) = delete;
     NfMissionInfo& operator=(const NfMissionInfo&) = delete;

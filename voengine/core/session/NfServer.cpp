@@ -310,6 +310,15 @@ bool NfServer::IsFull() const
     return true;
 }
 
+bool NfServer::IsClosedByMission() const
+{
+    NfMission* mission = m_main ? m_main->GetCurrentMission() : nullptr;
+    if (!mission || mission->AllowConnections())
+        return false;
+    Print("The running mission takes no players now: a joiner gets no player id\n");
+    return true;
+}
+
 int NfServer::AllocPlayer()
 {
     for (int id = 0; id < kPlayerSlots; ++id)
@@ -561,7 +570,7 @@ void NfServer::HandleConnect(const Link& link, const NetMessage& m)
     NfPlayer* known = GetPlayerByLink(link);
     if (known)
         id = int32_t(known->GetID());
-    else if (IsFull())
+    else if (IsFull() || IsClosedByMission())
         id = -1;
     else
         id = m_hosting && m_connected ? AllocPlayer() : -1;

@@ -176,6 +176,9 @@ protected:
     // The game has as many players as maxplayers allows (says so); a
     // maxplayers of 0 or less, or none, sets no limit.
     bool IsFull() const;
+    // The running mission refuses new players (single play, a level still
+    // loading, a match between its end and its restart); says so.
+    bool IsClosedByMission() const;
     // First free id (taken), or -1 when all are taken.
     int AllocPlayer();
     void ReservePlayer(int id);

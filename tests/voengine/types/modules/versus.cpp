@@ -6,6 +6,7 @@
 #include "voengine/core/event/NfEventString256.h"
 #include "voengine/core/root/NfMain.h"
 #include "voengine/mission/NfMission.h"
+#include "voengine/mission/NfModeEntries.h"
 
 #define VO_EXPORT __attribute__((visibility("default")))
 
@@ -15,6 +16,8 @@ public:
     VersusMission(NfMain* main, NfMissionInfo* info) : NfMission(main, info) {}
     void Refresh(int64_t) override {}
     bool Load() override { return true; }
+    // It loads no level: players may join at any time.
+    bool AllowConnections() override { return true; }
     void ProcessEvent(NfEvent* event) override
     {
         if (event->GetType() != EVENT_MESSAGE)
@@ -47,6 +50,14 @@ VO_EXPORT NfMission* missionCreate(NfMain* main, NfMissionInfo* info)
     return new VersusMission(main, info);
 }
 
-VO_EXPORT void setupServer() { ++setupCalls; }
-VO_EXPORT void showInfo() { ++infoCalls; }
+VO_EXPORT VoWindow* setupServer()
+{
+    ++setupCalls;
+    return nullptr;
+}
+VO_EXPORT VoWindow* showInfo()
+{
+    ++infoCalls;
+    return nullptr;
+}
 }

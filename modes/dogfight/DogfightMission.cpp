@@ -1,0 +1,222 @@
+#include "modes/dogfight/DogfightMission.h"
+
+#include "ek/scene/EkNull.h"
+#include "ek/scene/EkWorld.h"
+#include "modes/dogfight/DogfightEvents.h"
+#include "modes/dogfight/DogfightRules.h"
+#include "modes/dogfight/DogfightStatus.h"
+#include "modes/dogfight/DogfightText.h"
+#include "platform/sys/Random.h"
+#include "voengine/core/console/NfConsole.h"
+#include "voengine/core/console/NfText.h"
+#include "voengine/core/console/NfTextFormat.h"
+#include "voengine/core/event/NfEventInteger.h"
+#include "voengine/core/event/NfEventString.h"
+#include "voengine/core/root/NfEngine.h"
+#include "voengine/core/root/NfMain.h"
+#include "voengine/core/session/NfPlayer.h"
+#include "voengine/core/session/NfServer.h"
+#include "voengine/objects/NfActor.h"
+
+#include <cstdio>
+#include <string>
+
+DogfightMission::DogfightMission(NfMain* main, NfMissionInfo* info) : NfMission(main, info)
+{
+    NfConsole* console = main ? main->GetConsole() : nullptr;
+    m_teamPlay = console && console->GetBooleanVariable("dogfight_teamplay");
+    if (NfPlayer* local = LocalPlayer())
+        AnnounceFormat(kTextGreeting, local->GetName(), nullptr, false);
+}
+
+DogfightMission::~DogfightMission()
+{
+    if (m_main && m_choiceWindow)
+        m_main->CloseWindow(m_choiceWindow);
+    m_choiceWindow = 0;
+    DogfightStatus::CloseKept();
+}
+
+NfServer* DogfightMission::Server() const { return m_main ? m_main->GetServer() : nullptr; }
+
+NfPlayer* DogfightMission::LocalPlayer() const
+{
+    NfServer* server = Server();
+    return server ? server->GetLocalPlayer() : nullptr;
+}
+
+const char* DogfightMission::GetName()
+{
+    return DogfightGetText(m_main, m_teamPlay ? kTextModeNameTeams : kTextModeName);
+}
+
+bool DogfightMission::AllowConnections()
+{
+    if (m_firstChoice || m_ended)
+        return false;
+    return NfMission::AllowConnections();
+}
+
+void DogfightMission::Announce(const char* text, bool broadcast)
+{
+    NfEventString e(kDogfightMissionTarget, EVENT_MESSAGE);
+    e.SetString(text);
+    if (broadcast)
+        // Showing it here passes it on to every other peer.
+        e.Process(m_main);
+    else
+        e.SendToServer(Server(), true);
+}
+
+void DogfightMission::AnnounceFormat(int entry, const char* a, const char* b, bool broadcast)
+{
+    char text[dogfight::kAnnouncementSize];
+    NfTextFormat::Format(text, sizeof text, DogfightGetText(m_main, entry), {a ? a : "", b ? b : ""});
+    Announce(text, broadcast);
+}
+
+void DogfightMission::EndMatch(int text)
+{
+    Announce(DogfightGetText(m_main, text), true);
+    DogfightStatus::Show();
+    m_ended = true;
+    if (NfServer* server = Server())
+        server->UpdateInfo();
+}
+
+void DogfightMission::ShowMessage(NfEvent* event)
+{
+    const char* text = dogfight::MessageText(*event);
+    if (!text)
+        text = "*** Error: Unknown message format!!";
+    AddMessage(text, NFMESSAGE_HUD, 5.0f);
+    if (m_main)
+        m_main->Write("%s\n", text);
+    event->Broadcast(Server(), true);
+}
+
+void DogfightMission::ProcessEvent(NfEvent* event)
+{
+    if (!event)
+        return;
+    const NFEVENT code = event->GetType();
+    if (code == EVENT_MESSAGE) {
+        ShowMessage(event);
+    } else if (code == EVENT_TIME_SET_REAL) {
+        // The camera effects of single play do not run here.
+    } else if (code == EVENT_KILLED) {
+        CheckFragLimit(event);
+    } else if (code == EVENT_DOGFIGHT_MODE_END) {
+        NfServer* server = Server();
+        if (!server || !server->IsLocal())
+            ModeEnd();
+    } else if (code == EVENT_DOGFIGHT_MODE_RESTART) {
+        NfServer* server = Server();
+        if (!server || !server->IsLocal())
+            ModeRestart();
+    } else {
+        NfMission::ProcessEvent(event);
+    }
+}
+
+void DogfightMission::CheckFragLimit(NfEvent* event)
+{
+    const NfEventInteger* killed = event->As<NfEventInteger>();
+    NfEngine* engine = m_main ? m_main->GetEngine() : nullptr;
+    NfServer* server = Server();
+    NfConsole* console = m_main ? m_main->GetConsole() : nullptr;
+    if (!killed || !engine || !server || !console || m_ended)
+        return;
+    NfActor* actor = engine->GetActorByUID(unsigned(killed->GetValue()));
+    if (!actor || !actor->GetPlayer())
+        return;
+    if (!console->GetStringVariable("dogfight_fraglimit"))
+        return;
+    const int limit = console->GetValueVariable("dogfight_fraglimit");
+    if (limit <= 0)
+        return;
+    for (NfPlayer* p = server->GetNextPlayer(nullptr); p; p = server->GetNextPlayer(p))
+        if (p->GetFrags() >= limit) {
+            EndMatch(kTextFragLimitOver);
+            return;
+        }
+}
+
+void DogfightMission::ModeEnd()
+{
+    if (m_main)
+        m_main->Write("INFO: Mode end\n");
+    DogfightStatus::Show();
+    if (NfServer* server = Server())
+        for (NfPlayer* p = server->GetNextPlayer(nullptr); p; p = server->GetNextPlayer(p))
+            p->ResetStats();
+    m_ended = true;
+}
+
+void DogfightMission::ModeRestart()
+{
+    if (m_main)
+        m_main->Write("INFO: Mode restart\n");
+    if (NfConsole* console = m_main ? m_main->GetConsole() : nullptr) {
+        console->Execute("time_reset");
+        console->Execute("cd_play %d", 7 + pl::Rand() % 5);
+        console->Execute("time_scale 1");
+    }
+    if (m_main)
+        m_main->GetSnapshot();
+    m_ended = false;
+}
+
+void DogfightMission::ProcessPlayerEvent(NfEvent* event)
+{
+    if (!event || m_clientState != kInPlay)
+        return;
+    NfPlayer* local = LocalPlayer();
+    if (!local)
+        return;
+    if (event->GetType() == EVENT_PRIMARY_ATTACK)
+        local->Spawn("0");
+    else if (event->GetType() == EVENT_SECONDARY_ATTACK)
+        m_clientState = kChoosing;
+}
+
+namespace {
+
+// The first null of the room named "<room><suffix>", any case.
+EkNull* RoomNull(EkRoom* room, const char* suffix)
+{
+    const char* roomName = room->name.GetName();
+    if (!roomName)
+        return nullptr;
+    const std::string wanted = std::string(roomName) + suffix;
+    for (EkNull* n = room->GetNextNull(nullptr); n; n = room->GetNextNull(n)) {
+        const char* name = n->name.GetName();
+        if (name && nftext::CompareNoCase(name, wanted.c_str()) == 0)
+            return n;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+EkOrientation DogfightMission::GetStartPosition(int)
+{
+    if (m_startCount > 0)
+        return m_starts[pl::Rand() % m_startCount];
+    EkOrientation start;
+    start.room = m_world;
+    if (!m_world)
+        return start;
+    for (EkRoom* room = m_world->GetFirstRoom(); room; room = room->GetNextRoom()) {
+        EkNull* null = RoomNull(room, "_import_cam");
+        if (!null)
+            null = RoomNull(room, "_aim");
+        if (!null)
+            continue;
+        null->GetWorldRelation();
+        start = static_cast<const EkCoord3d&>(null->world.pos);
+        start.room = room;
+        return start;
+    }
+    return start;
+}

@@ -1,0 +1,78 @@
+#pragma once
+#include "voengine/mission/NfMission.h"
+
+#include <cstdint>
+#include <set>
+
+class NfPlayer;
+class NfServer;
+
+// The multiplayer dogfight: every peer runs one. The host times the match
+// and counts frags, ends it with an announcement and the score window, and
+// restarts it once every player is loaded; every peer lets its player choose
+// an aircraft, spawns it, shows the respawn hints while it is dead and
+// follows the host's end and restart.
+class DogfightMission : public NfMission {
+public:
+    // Aircraft offered in the choice window, in this order.
+    static constexpr const char* kAircraft[] = {"AcHurricane", "AcFw190"};
+    static constexpr int kAircraftCount = 2;
+    // Client states.
+    enum ClientState : int { kChoosing = 0, kInPlay = 2 };
+
+    DogfightMission(NfMain* main, NfMissionInfo* info);
+    ~DogfightMission() override;
+
+    void Refresh(int64_t elapsed) override;
+    void ProcessEvent(NfEvent* event) override;
+    void ProcessPlayerEvent(NfEvent* event) override;
+    // A start position of the level at random; without any, the first
+    // "<room>_import_cam" null of the world's rooms, else the first
+    // "<room>_aim"; without those the world's origin. The number is unused.
+    EkOrientation GetStartPosition(int number) override;
+    bool AllowConnections() override;
+    const char* GetName() override;
+
+    int64_t GetMatchTime() const { return m_matchTime; }
+    int64_t GetLastCheck() const { return m_lastCheck; }
+    int64_t GetHintCountdown() const { return m_hintCountdown; }
+    int GetClientState() const { return m_clientState; }
+    unsigned GetChoiceWindow() const { return m_choiceWindow; }
+    bool IsTeamPlay() const { return m_teamPlay; }
+    bool IsEnded() const { return m_ended; }
+    bool IsFirstChoice() const { return m_firstChoice; }
+
+    // Ends the match with the announcement of that language entry.
+    void EndMatch(int text);
+
+private:
+    NfServer* Server() const;
+    NfPlayer* LocalPlayer() const;
+    // An announcement record: processed here and sent to the host, or
+    // processed here and broadcast.
+    void Announce(const char* text, bool broadcast);
+    void AnnounceFormat(int entry, const char* a, const char* b, bool broadcast);
+    void OpenChoice();
+    void ChoiceClosed();
+    void ShowHints(int64_t elapsed);
+    void CheckTimeLimit();
+    void CheckFragLimit(NfEvent* event);
+    void TestRestart(int64_t elapsed);
+    void ModeEnd();
+    void ModeRestart();
+    void ShowMessage(NfEvent* event);
+
+    int64_t m_matchTime = 0;
+    int64_t m_lastCheck = 0;
+    int64_t m_hintCountdown = 0;
+    int m_clientState = kChoosing;
+    unsigned m_choiceWindow = 0;
+    bool m_teamPlay = false;
+    bool m_ended = false;
+    bool m_firstChoice = true;
+    // The restart's wait: how long it has waited, whether it said so, and
+    // the players it said were not loaded (each is named once per wait).
+    int64_t m_restartWait = 0;
+    bool m_restartTold = false;
+    std::set<unsigned> m_reportedInactive;
+};

@@ -1,0 +1,235 @@
+// The dogfight's game tick: the host's match clock and restart, and every
+// peer's aircraft choice and respawn hints.
+#include "modes/dogfight/DogfightMission.h"
+
+#include "ek/render/EkCamera.h"
+#include "modes/dogfight/DogfightEvents.h"
+#include "modes/dogfight/DogfightRules.h"
+#include "modes/dogfight/DogfightText.h"
+#include "voengine/core/console/NfConsole.h"
+#include "voengine/core/console/NfTextFormat.h"
+#include "voengine/core/event/NfEventInteger.h"
+#include "voengine/core/event/NfEventType.h"
+#include "voengine/core/root/NfEngine.h"
+#include "voengine/core/root/NfMain.h"
+#include "voengine/core/session/NfPlayer.h"
+#include "voengine/core/session/NfServer.h"
+#include "voengine/core/types/NfDatabase.h"
+#include "voengine/core/types/NfType.h"
+#include "voengine/gui/GuiMessage.h"
+#include "voengine/gui/screens/GuiMultiplayer.h"
+#include "voengine/objects/NfActorType.h"
+#include "voengine/objects/vehicles/VoVehicleType.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// A colour code of the fonts: the byte 0xA4 and a digit.
+std::string Colour(int digit)
+{
+    std::string code("\xA4");
+    code += char('0' + digit);
+    return code;
+}
+
+// The vehicle statistic that names an aircraft's side.
+constexpr VEHICLE_STAT kTeamStat = 8;
+
+} // namespace
+
+void DogfightMission::Refresh(int64_t elapsed)
+{
+    NfMission::Refresh(elapsed);
+    NfServer* server = Server();
+    const bool host = server && server->IsLocal();
+    if (host && !m_ended) {
+        m_matchTime += elapsed;
+        if (m_matchTime - m_lastCheck >= dogfight::kTimeCheckMs) {
+            m_lastCheck = m_matchTime;
+            CheckTimeLimit();
+        }
+    }
+    if (m_ended) {
+        if (host)
+            TestRestart(elapsed);
+        return;
+    }
+    if (m_clientState == kChoosing) {
+        if (!m_choiceWindow)
+            OpenChoice();
+        else if (!m_main || !m_main->GetWindow(m_choiceWindow))
+            ChoiceClosed();
+    } else if (m_clientState == kInPlay) {
+        ShowHints(elapsed);
+    }
+}
+
+void DogfightMission::CheckTimeLimit()
+{
+    NfConsole* console = m_main ? m_main->GetConsole() : nullptr;
+    const char* limit = console ? console->GetStringVariable("dogfight_timelimit") : nullptr;
+    if (!limit)
+        return;
+    if (dogfight::TimeLimitReached(m_matchTime, std::strtod(limit, nullptr)))
+        EndMatch(kTextTimeLimitOver);
+}
+
+void DogfightMission::OpenChoice()
+{
+    if (!m_main)
+        return;
+    if (NfEngine* engine = m_main->GetEngine())
+        if (EkCamera* camera = engine->GetCamera()) {
+            const EkOrientation start = GetStartPosition(0);
+            camera->SetParent(nullptr);
+            camera->SetRoom(start.room);
+            camera->rotationMode = EkSrtNode::ROT_MATRIX;
+            camera->localRot = static_cast<const EkMatrixRot&>(start);
+            camera->localPos = static_cast<const EkCoord3d&>(start);
+            camera->NotifyChange();
+            if (NfConsole* console = m_main->GetConsole())
+                console->Execute("invoke_update");
+        }
+    m_main->ShowMouseCursor();
+    m_main->CloseAllWindows();
+    auto* choice = new GuiMultiplayer(0);
+    m_choiceWindow = choice->GetHandle();
+    GuiMessage* loading = nullptr;
+    if (m_firstChoice)
+        loading = new GuiMessage(DogfightGetText(m_main, kTextLoadingCaption), DogfightGetText(m_main, kTextLoading));
+    const unsigned loadingHandle = loading ? loading->GetHandle() : 0;
+    for (int i = 0; i < kAircraftCount; ++i) {
+        // The user may close the message meanwhile; it is then gone.
+        if (loading && m_main->GetWindow(loadingHandle) == loading) {
+            char percent[16];
+            std::snprintf(percent, sizeof percent, "%d%%", 100 * i / kAircraftCount);
+            const std::string text = Colour(3) + DogfightGetText(m_main, kTextLoading) + " (" + Colour(4) + percent +
+                                     Colour(3) + ")\n" + Colour(3) + DogfightGetText(m_main, kTextLoadingAircraft) +
+                                     " " + kAircraft[i] + "\n\n" + Colour(4) +
+                                     DogfightGetText(m_main, kTextPleaseWait);
+            loading->SetMessage(text.c_str());
+        }
+        if (m_main->GetWindow(m_choiceWindow) == choice)
+            choice->AddAircraft(kAircraft[i]);
+    }
+    if (m_main->GetWindow(m_choiceWindow) == choice)
+        choice->SelectAircraft();
+    if (loading && m_main->GetWindow(loadingHandle) == loading)
+        m_main->CloseWindow(loadingHandle);
+    // The message was the active window; the choice takes the input again.
+    if (m_main->GetWindow(m_choiceWindow) == choice)
+        m_main->ForceActiveWindow(choice, false);
+    m_firstChoice = false;
+    if (NfServer* server = Server())
+        server->UpdateInfo();
+}
+
+void DogfightMission::ChoiceClosed()
+{
+    m_choiceWindow = 0;
+    NfPlayer* local = LocalPlayer();
+    NfServer* server = Server();
+    NfDatabase* database = m_main ? m_main->GetDatabase() : nullptr;
+    NfConsole* console = m_main ? m_main->GetConsole() : nullptr;
+    const char* typeName = console ? console->GetStringVariable("playertype") : nullptr;
+    NfType* type = database && typeName ? database->GetType(typeName, true) : nullptr;
+    // Without them the choice opens again on the next tick.
+    if (!local || !type)
+        return;
+
+    NfEventType change(kDogfightLocalPlayerTarget, EVENT_PLAYER_TYPE_CHANGE);
+    change.SetName(type->GetName());
+    change.SetTypeID(type->GetTypeID());
+    change.Process(m_main);
+    change.SendToServerOnly(server, true);
+    // What was processed may have ended the game.
+    if (!m_main || Server() != server || LocalPlayer() != local)
+        return;
+    m_clientState = kInPlay;
+    m_main->HideMouseCursor();
+
+    const unsigned id = local->GetID();
+    NfActorType* actorType = type->IsActorType();
+    VoVehicleType* vehicleType = actorType ? actorType->IsVehicleType() : nullptr;
+    int team;
+    if (m_teamPlay && vehicleType) {
+        team = int(vehicleType->GetVehicleStat(kTeamStat));
+    } else {
+        m_hintCountdown = 0;
+        team = int(id) + 10;
+    }
+    NfEventInteger teamSet(kDogfightLocalPlayerTarget, EVENT_PLAYER_TEAM_SET);
+    teamSet.SetValue(team);
+    teamSet.Process(m_main);
+    teamSet.SendToServerOnly(server, true);
+    if (!m_main || server->GetPlayerByID(int(id)) != local)
+        return;
+    local->Spawn("0");
+    if (!m_main || Server() != server || server->GetPlayerByID(int(id)) != local)
+        return;
+    if (m_teamPlay && vehicleType)
+        AnnounceFormat(kTextJoinedSide, local->GetName(), dogfight::SideName(team), false);
+    else
+        AnnounceFormat(kTextJoined, local->GetName(), nullptr, false);
+}
+
+void DogfightMission::ShowHints(int64_t elapsed)
+{
+    NfPlayer* local = LocalPlayer();
+    if (!local || local->GetPrimaryActor())
+        return;
+    if (m_hintCountdown <= 0) {
+        m_hintCountdown = dogfight::kHintPeriodMs;
+        AddMessage(DogfightGetText(m_main, kTextRespawnHint), NFMESSAGE_HUD, 10.0f);
+        AddMessage(DogfightGetText(m_main, kTextChooseAgainHint), NFMESSAGE_HUD, 10.0f);
+    }
+    m_hintCountdown -= elapsed;
+}
+
+void DogfightMission::TestRestart(int64_t elapsed)
+{
+    NfServer* server = Server();
+    if (!server || !m_main)
+        return;
+    if (!m_restartTold) {
+        m_main->Write("INFO: Reboot mode test\n");
+        m_restartTold = true;
+    }
+    m_restartWait += elapsed;
+    // A player still loading holds the restart back for a while, and is
+    // named once; after that the match goes on without waiting for it.
+    for (NfPlayer* p = server->GetNextPlayer(nullptr); p; p = server->GetNextPlayer(p)) {
+        if (p->IsActive())
+            continue;
+        if (m_reportedInactive.insert(p->GetID()).second)
+            m_main->Write("INFO: Player %d not active\n", int(p->GetID()));
+        if (m_restartWait < dogfight::kRestartPatienceMs)
+            return;
+    }
+    m_restartWait = 0;
+    m_restartTold = false;
+    m_reportedInactive.clear();
+    m_matchTime = 0;
+    m_lastCheck = 0;
+
+    NfEvent end(kDogfightMissionTarget, EVENT_DOGFIGHT_MODE_END);
+    end.Broadcast(server, true);
+    Reset();
+    Start();
+    // The script may end the game.
+    if (Server() != server)
+        return;
+    if (NfPlayer* local = server->GetLocalPlayer()) {
+        NfEventInteger activate(kDogfightServerTarget, EVENT_PLAYER_ACTIVATE);
+        activate.SetValue(int32_t(local->GetID()));
+        activate.Process(m_main);
+    }
+    NfEvent restart(kDogfightMissionTarget, EVENT_DOGFIGHT_MODE_RESTART);
+    for (NfPlayer* p = server->GetNextPlayer(nullptr); p; p = server->GetNextPlayer(p))
+        restart.SendToClient(server, p, true);
+    m_ended = false;
+    server->UpdateInfo();
+    m_main->Write("INFO: Reboot mode done\n");
+}

@@ -1,0 +1,25 @@
+// The exports the framework binds when it lists and starts the dogfight
+// mode.
+#include "modes/dogfight/DogfightMission.h"
+#include "modes/dogfight/DogfightSetup.h"
+#include "modes/dogfight/DogfightStatus.h"
+#include "voengine/mission/NfModeEntries.h"
+
+#include <new>
+
+#define VO_EXPORT __attribute__((visibility("default")))
+
+extern "C" {
+VO_EXPORT int nfVersion = 101;
+VO_EXPORT char missionName[] = "Zovuravu";
+VO_EXPORT unsigned char bMultiplayer = 1;
+
+VO_EXPORT NfMission* missionCreate(NfMain* main, NfMissionInfo* info)
+{
+    return new (std::nothrow) DogfightMission(main, info);
+}
+
+VO_EXPORT VoWindow* setupServer() { return new (std::nothrow) DogfightSetup; }
+
+VO_EXPORT VoWindow* showInfo() { return DogfightStatus::Show(); }
+}

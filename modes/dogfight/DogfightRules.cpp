@@ -1,0 +1,60 @@
+#include "modes/dogfight/DogfightRules.h"
+
+#include "voengine/core/event/NfEvent.h"
+#include "voengine/core/event/NfEventString.h"
+#include "voengine/core/event/NfEventString128.h"
+#include "voengine/core/event/NfEventString256.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace dogfight {
+
+bool TimeLimitReached(int64_t matchMs, double limitMinutes)
+{
+    if (!std::isfinite(limitMinutes) || limitMinutes <= 0.0)
+        return false;
+    // A limit beyond any match's length never ends one.
+    const double limitMs = limitMinutes * 60.0 * 1000.0;
+    if (limitMs >= 9.0e18)
+        return false;
+    return matchMs >= int64_t(limitMs);
+}
+
+const char* MessageText(const NfEvent& event)
+{
+    switch (event.GetSize()) {
+    case int(NfEventString::kLength):
+        return event.As<NfEventString>()->GetString();
+    case int(NfEventString128::kLength):
+        return event.As<NfEventString128>()->GetString();
+    case int(NfEventString256::kLength):
+        return event.As<NfEventString256>()->GetString();
+    default:
+        return nullptr;
+    }
+}
+
+std::string ScoreSortKey(int frags, int deaths)
+{
+    const int f = std::clamp(frags, -kMaxScore, kMaxScore);
+    const int d = std::clamp(deaths, 0, kMaxScore);
+    char key[16];
+    std::snprintf(key, sizeof key, "%05d%04d", kMaxScore - f, d);
+    return key;
+}
+
+const char* SideName(int team)
+{
+    switch (team) {
+    case 3:
+        return "Axis";
+    case 1:
+        return "Allied";
+    default:
+        return "Neutral";
+    }
+}
+
+} // namespace dogfight

@@ -1,0 +1,40 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+class NfEvent;
+
+// The match rules that need no running game, kept apart so that they can be
+// checked on their own.
+namespace dogfight {
+
+// The time limit is checked once per this much match time.
+constexpr int64_t kTimeCheckMs = 1000;
+// How long a dead player waits between two showings of the respawn hints.
+constexpr int64_t kHintPeriodMs = 20000;
+// How long the restart waits for a player that is still loading before it
+// goes on without it.
+constexpr int64_t kRestartPatienceMs = 20000;
+// Announcements travel as 64-character texts.
+constexpr unsigned kAnnouncementSize = 64;
+
+// Whether a match of matchMs milliseconds is over by a limit of that many
+// minutes (0 or less, or not a finite number: no limit).
+bool TimeLimitReached(int64_t matchMs, double limitMinutes);
+
+// The text of a chat or announcement record: its payload when the record is
+// one of the three text sizes (ended at its field whatever its bytes), null
+// for any other size.
+const char* MessageText(const NfEvent& event);
+
+// The order of the score list as the list box's text key: most frags first,
+// then fewest deaths. Frags count from -9999 (a suicide takes one away) to
+// 9999 and deaths from 0 to 9999; beyond, they count as the bound. Every key
+// has the same number of digits, so the text order is the number order.
+std::string ScoreSortKey(int frags, int deaths);
+constexpr int kMaxScore = 9999;
+
+// The side of a team number for the join announcement.
+const char* SideName(int team);
+
+} // namespace dogfight

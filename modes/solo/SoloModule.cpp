@@ -1,0 +1,18 @@
+// The exports the framework binds when it lists and starts single play.
+#include "modes/solo/SoloMission.h"
+#include "voengine/mission/NfModeEntries.h"
+
+#include <new>
+
+#define VO_EXPORT __attribute__((visibility("default")))
+
+extern "C" {
+VO_EXPORT int nfVersion = 101;
+VO_EXPORT char missionName[] = "Solo";
+VO_EXPORT unsigned char bMultiplayer = 0;
+
+VO_EXPORT NfMission* missionCreate(NfMain* main, NfMissionInfo* info)
+{
+    return new (std::nothrow) SoloMission(main, info);
+}
+}

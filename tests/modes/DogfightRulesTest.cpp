@@ -1,0 +1,114 @@
+// The dogfight's rules on their own: the time limit's bounds, the text of
+// announcement records of every size, and the score order.
+#include "modes/dogfight/DogfightRules.h"
+#include "voengine/core/event/NfEvent.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+using dogfight::MessageText;
+using dogfight::ScoreSortKey;
+using dogfight::TimeLimitReached;
+
+TEST(DogfightRules, TheTimeLimitEndsTheMatchAtItsLastMillisecond)
+{
+    struct Case {
+        int64_t matchMs;
+        double minutes;
+        bool over;
+    };
+    const Case cases[] = {
+        {29999, 0.5, false},       {30000, 0.5, true},      {59999, 1.0, false},
+        {60000, 1.0, true},        {1, 0.0, false},         {1000000000, 0.0, false},
+        {1000000000, -1.0, false}, {0, 0.0001, false},      {6, 0.0001, true},
+        {1000000000, std::nan(""), false}, {1000000000, std::numeric_limits<double>::infinity(), false},
+        {INT64_MAX, 1e300, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TimeLimitReached(c.matchMs, c.minutes), c.over) << c.matchMs << " ms, " << c.minutes << " min";
+}
+
+namespace {
+
+// A record of the text event's code as a peer sends it: size bytes in
+// all, the text field filled with 'x' to its end (no zero).
+NfEvent Record(unsigned size)
+{
+    std::vector<unsigned char> bytes(size, 'x');
+    const uint32_t header[] = {size};
+    std::copy(reinterpret_cast<const unsigned char*>(header), reinterpret_cast<const unsigned char*>(header) + 4,
+              bytes.begin());
+    bytes[4] = 1;
+    const uint32_t code = EVENT_MESSAGE, sender = 0x02000000u, target = 0xFE000000u;
+    std::copy(reinterpret_cast<const unsigned char*>(&code), reinterpret_cast<const unsigned char*>(&code) + 4,
+              bytes.begin() + 5);
+    std::copy(reinterpret_cast<const unsigned char*>(&sender), reinterpret_cast<const unsigned char*>(&sender) + 4,
+              bytes.begin() + 9);
+    std::copy(reinterpret_cast<const unsigned char*>(&target), reinterpret_cast<const unsigned char*>(&target) + 4,
+              bytes.begin() + 13);
+    NfEvent event(0, EVENT_MESSAGE);
+    EXPECT_TRUE(NfEvent::Decode(bytes.data(), bytes.size(), &event)) << size;
+    return event;
+}
+
+} // namespace
+
+TEST(DogfightRules, AMessageTextEndsAtItsFieldWhateverItsBytes)
+{
+    struct Case {
+        unsigned size;
+        int length; // -1: no text (another size)
+    };
+    const Case cases[] = {{81, 63}, {145, 127}, {273, 255}, {82, -1}, {144, -1}, {274, -1}, {512, -1}};
+    for (const Case& c : cases) {
+        const NfEvent event = Record(c.size);
+        const char* text = MessageText(event);
+        if (c.length < 0) {
+            EXPECT_EQ(text, nullptr) << c.size;
+            continue;
+        }
+        ASSERT_NE(text, nullptr) << c.size;
+        EXPECT_EQ(std::string(text), std::string(size_t(c.length), 'x')) << c.size;
+    }
+}
+
+TEST(DogfightRules, TheScoreOrderIsMostFragsThenFewestDeaths)
+{
+    struct Row {
+        const char* name;
+        int frags, deaths;
+    };
+    // In the order the list must show them.
+    const Row rows[] = {
+        {"beyond", 12000, 0},  {"max", 9999, 5},        {"six", 6, 9},   {"five-two", 5, 2},
+        {"five-seven", 5, 7},  {"five-many", 5, 20000}, {"zero", 0, 0},  {"suicide", -1, 0},
+        {"two-suicides", -2, 3}, {"bottom", -9999, 0},  {"below", -50000, 1},
+    };
+    std::vector<std::string> keys;
+    for (const Row& r : rows) {
+        const std::string key = ScoreSortKey(r.frags, r.deaths);
+        EXPECT_EQ(key.size(), 9u) << r.name << ": " << key;
+        keys.push_back(key);
+    }
+    for (size_t i = 1; i < keys.size(); ++i)
+        EXPECT_LT(keys[i - 1], keys[i]) << rows[i - 1].name << " before " << rows[i].name;
+    // The bounds: the last value kept apart and the first held to it.
+    EXPECT_NE(ScoreSortKey(9998, 0), ScoreSortKey(9999, 0));
+    EXPECT_EQ(ScoreSortKey(9999, 0), ScoreSortKey(10000, 0));
+    EXPECT_NE(ScoreSortKey(0, 9998), ScoreSortKey(0, 9999));
+    EXPECT_EQ(ScoreSortKey(0, 9999), ScoreSortKey(0, 10000));
+    EXPECT_EQ(ScoreSortKey(0, -1), ScoreSortKey(0, 0));
+}
+
+TEST(DogfightRules, SidesByTeamNumber)
+{
+    EXPECT_STREQ(dogfight::SideName(3), "Axis");
+    EXPECT_STREQ(dogfight::SideName(1), "Allied");
+    for (int team : {0, 2, 4, 11, -1})
+        EXPECT_STREQ(dogfight::SideName(team), "Neutral") << team;
+}

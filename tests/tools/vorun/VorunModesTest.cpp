@@ -1,0 +1,158 @@
+// The game's two mode modules run by vorun processes over UDP on loopback:
+// a dogfight on the demo house's dogfight level, joined by a second peer,
+// whose rounds the host ends by the time limit and restarts on both; and a
+// single-player game that nobody may join.
+#include "BackgroundProgram.h"
+#include "TempFolder.h"
+#include "tools/ToolRun.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kHostSeconds = 90;
+constexpr int kPatienceMs = 45000;
+// Joining is refused until the host's mission has made its first aircraft
+// choice: a joiner tries again a few times.
+constexpr int kJoinTries = 10;
+
+std::string Count(const std::string& log, const std::string& text)
+{
+    int n = 0;
+    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+        ++n;
+    return std::to_string(n);
+}
+
+// A data root with the generated packages (the demo house and its dogfight
+// level), fonts and language table, the game's mode modules, the stand-in
+// aircraft types, and the dogfight level's script as the mission "LevelData".
+void MakePeerRoot(const TempFolder& root)
+{
+    for (const char* name : {"demo.kp", "frontend.kp", "Graphics", "english.loc"}) {
+        const std::string from = std::string(VO_DATA_DIR) + "/" + name;
+        ASSERT_EQ(access(from.c_str(), F_OK), 0) << "the generated data lacks " << from;
+        ASSERT_EQ(symlink(from.c_str(), root.File(name).c_str()), 0);
+    }
+    ASSERT_TRUE(toolrun::WriteFile(root.File("Packlist.ini"), "demo.kp\nfrontend.kp\n"));
+    struct Module {
+        std::string from, to;
+    };
+    const Module modules[] = {
+        {std::string(VO_DATA_DIR) + "/game/modes/Zovuravu.mode", "game/modes/Zovuravu.mode"},
+        {std::string(VO_DATA_DIR) + "/game/modes/Solo.mode", "game/modes/Solo.mode"},
+        {std::string(VO_TEST_MODULE_DIR) + "/aircraft.type", "game/types/aircraft.type"},
+        {VO_DOGFIGHT_SCRIPT, "game/missions/LevelData.vos"},
+    };
+    for (const Module& m : modules) {
+        const std::string bytes = toolrun::ReadAll(m.from);
+        ASSERT_FALSE(bytes.empty()) << "missing " << m.from;
+        const std::string to = root.File(m.to);
+        ASSERT_TRUE(toolrun::MakeFolders(to.substr(0, to.rfind('/'))));
+        ASSERT_TRUE(toolrun::WriteFile(to, bytes));
+    }
+}
+
+const std::vector<std::string> kCommon = {"--headless", "--driver", "gthal", "--no-console", "--splash", "none",
+                                          "set playertype AcHurricane", "set mission LevelData"};
+
+struct Joined {
+    toolrun::Result run;
+    std::string log;
+};
+
+Joined Join(const TempFolder& root, const std::string& port, int seconds)
+{
+    Joined j;
+    for (int i = 0; i < kJoinTries; ++i) {
+        std::vector<std::string> args = {"--data", root.Path(), "--port", port, "--seconds",
+                                         std::to_string(seconds), "log client.log"};
+        args.insert(args.end(), kCommon.begin(), kCommon.end());
+        args.insert(args.end(), {"set playername Joiner", "join 127.0.0.1"});
+        toolrun::Options options;
+        options.timeoutSeconds = kPatienceMs / 1000 + seconds;
+        j.run = toolrun::Run(VO_VORUN, args, options);
+        j.log = toolrun::ReadAll(root.File("client.log"));
+        if (j.run.status == 0)
+            break;
+        usleep(500 * 1000);
+    }
+    return j;
+}
+
+} // namespace
+
+TEST(VorunModes, TheHostEndsEveryRoundByTheTimeLimitAndRestartsItOnBothPeers)
+{
+    TempFolder scratch, hostRoot, clientRoot;
+    ASSERT_TRUE(scratch.Ok() && hostRoot.Ok() && clientRoot.Ok());
+    MakePeerRoot(hostRoot);
+    MakePeerRoot(clientRoot);
+    std::vector<std::string> hostArgs = {"--data", hostRoot.Path(), "--port", "0", "--seconds",
+                                         std::to_string(kHostSeconds), "log host.log"};
+    hostArgs.insert(hostArgs.end(), kCommon.begin(), kCommon.end());
+    // Rounds of three seconds.
+    hostArgs.insert(hostArgs.end(), {"set playername Hoster", "set network true", "set dogfight_timelimit 0.05",
+                                     "server", "mode Zovuravu"});
+    BackgroundProgram host(VO_VORUN, hostArgs, scratch.File("host.out"), scratch.File("host.err"));
+    ASSERT_TRUE(host.Started());
+    const std::string port = host.WaitForLine("hosting on UDP port ", kPatienceMs);
+    ASSERT_NE(port, "") << "the host said no port:\n" << host.Out() << host.Err();
+
+    // The joiner stays for several rounds after the time it takes to join.
+    const Joined client = Join(clientRoot, port, 20);
+    EXPECT_EQ(client.run.status, 0) << client.run.err << client.log;
+    EXPECT_NE(client.log.find("Mission set: Zovuravu"), std::string::npos) << client.log;
+    // The host's announcement and mode events reached the client.
+    EXPECT_NE(client.log.find("Time is up: the match is over!"), std::string::npos) << client.log;
+    EXPECT_NE(client.log.find("INFO: Mode end"), std::string::npos) << client.log;
+    EXPECT_NE(client.log.find("INFO: Mode restart"), std::string::npos) << client.log;
+    EXPECT_EQ(client.log.find("INFO: Reboot mode"), std::string::npos) << "a client never restarts by itself";
+
+    const std::string hostLog =
+        BackgroundProgram::WaitForText(hostRoot.File("host.log"), "disconnected", kPatienceMs);
+    EXPECT_TRUE(host.Running()) << "the host ended before the test was done:\n" << host.Err();
+    host.Stop(5000);
+    // The client's greeting, and rounds that ended and began again.
+    EXPECT_NE(hostLog.find("Welcome to the dogfight, Joiner"), std::string::npos) << hostLog;
+    EXPECT_NE(hostLog.find("Time is up: the match is over!"), std::string::npos) << hostLog;
+    EXPECT_NE(hostLog.find("INFO: Reboot mode done"), std::string::npos) << hostLog;
+    EXPECT_EQ(Count(hostLog, "INFO: Reboot mode test"), Count(hostLog, "INFO: Reboot mode done")) << hostLog;
+}
+
+TEST(VorunModes, NobodyJoinsASinglePlayerGame)
+{
+    TempFolder scratch, hostRoot, clientRoot;
+    ASSERT_TRUE(scratch.Ok() && hostRoot.Ok() && clientRoot.Ok());
+    MakePeerRoot(hostRoot);
+    MakePeerRoot(clientRoot);
+    std::vector<std::string> hostArgs = {"--data", hostRoot.Path(), "--port", "0", "--seconds",
+                                         std::to_string(kHostSeconds), "log host.log"};
+    hostArgs.insert(hostArgs.end(), kCommon.begin(), kCommon.end());
+    hostArgs.insert(hostArgs.end(), {"set playername Hoster", "set network true", "server", "mode Solo"});
+    BackgroundProgram host(VO_VORUN, hostArgs, scratch.File("host.out"), scratch.File("host.err"));
+    ASSERT_TRUE(host.Started());
+    const std::string port = host.WaitForLine("hosting on UDP port ", kPatienceMs);
+    ASSERT_NE(port, "") << host.Out() << host.Err();
+    const std::string loaded = BackgroundProgram::WaitForText(hostRoot.File("host.log"), "Loading dogfight...", kPatienceMs);
+    ASSERT_NE(loaded.find("Loading dogfight..."), std::string::npos) << loaded;
+
+    std::vector<std::string> args = {"--data", clientRoot.Path(), "--port", port, "--seconds", "2", "log client.log"};
+    args.insert(args.end(), kCommon.begin(), kCommon.end());
+    args.insert(args.end(), {"set playername Joiner", "join 127.0.0.1"});
+    toolrun::Options options;
+    options.timeoutSeconds = kPatienceMs / 1000;
+    const toolrun::Result client = toolrun::Run(VO_VORUN, args, options);
+    EXPECT_EQ(client.status, 1) << client.err;
+    EXPECT_NE(client.err.find("joining failed"), std::string::npos) << client.err;
+
+    const std::string hostLog =
+        BackgroundProgram::WaitForText(hostRoot.File("host.log"), "takes no players now", kPatienceMs);
+    EXPECT_NE(hostLog.find("takes no players now"), std::string::npos) << hostLog;
+    EXPECT_TRUE(host.Running()) << host.Err();
+    host.Stop(5000);
+}
