@@ -16,6 +16,8 @@
 #include "voengine/objects/NfActor.h"
 #include "voengine/objects/VoEventCheck.h"
 
+#include <cmath>
+
 namespace {
 
 // The material kind of a polygon's mesh triangle, -1 when it has none.
@@ -187,7 +189,23 @@ void NfProjectile::DetectCollisions()
     const EkCoord3d origin = m_body.start;
     Outcome outcome = Outcome::kFree;
     NfActor* victim = nullptr;
-    for (int crossings = 0;; ++crossings) {
+    // What is flown through (a pass-through object, an actor this peer does
+    // not judge) does not end the trace: the rest of the segment is traced
+    // from just past it, so that the walls behind it still count.
+    auto passThrough = [this]() {
+        const EkCoord3d segment = m_body.end - m_body.start;
+        const float length = std::sqrt(segment.LengthSq());
+        const float t = m_body.t + kPassNudge / (length > 0.0f ? length : 1.0f);
+        if (!(t < 1.0f))
+            return false;
+        m_body.start = m_body.start + segment * t;
+        return true;
+    };
+    for (int traces = 1;; ++traces) {
+        if (traces > kMaxTraces) {
+            outcome = Outcome::kStopped;
+            break;
+        }
         if (!m_body.GetBspCollision())
             break; // free
         EkObjPolygon* polygon = m_body.polygon;
@@ -196,21 +214,26 @@ void NfProjectile::DetectCollisions()
             outcome = Outcome::kWorld;
             break;
         }
-        if (KindOf(polygon) == kPassThrough)
-            break; // free: the rest of the segment is not traced
+        if (KindOf(polygon) == kPassThrough) {
+            if (!passThrough())
+                break;
+            continue;
+        }
         if (owner->objectId != 0) {
-            if (!host)
-                break; // only the host decides actor hits
-            NfActor* actor = engine ? engine->GetActorByUID(owner->objectId) : nullptr;
-            if (!actor) {
+            // Only the host decides actor hits.
+            NfActor* actor = host && engine ? engine->GetActorByUID(owner->objectId) : nullptr;
+            if (host && !actor) {
                 outcome = Outcome::kWorld;
                 break;
             }
-            if (m_hitsActors && actor->IsActive() && actor->projectileHits) {
+            if (actor && m_hitsActors && actor->IsActive() && actor->projectileHits) {
                 victim = actor;
                 outcome = Outcome::kActor;
+                break;
             }
-            break;
+            if (!passThrough())
+                break;
+            continue;
         }
         if (owner->GetPortalType() != EK_PORTAL_NORMAL) {
             outcome = Outcome::kWorld;
@@ -220,10 +243,6 @@ void NfProjectile::DetectCollisions()
         m_body.start = m_body.start + (m_body.end - m_body.start) * m_body.t;
         if (EkRoom* next = polygon->GetPortalRoom())
             m_body.room = next;
-        if (crossings + 1 >= kMaxPortalCrossings) {
-            outcome = Outcome::kStopped;
-            break;
-        }
     }
 
     switch (outcome) {

@@ -20,9 +20,12 @@ class NfEngine;
 // position and room, its end the position before the step.
 class NfProjectile : public NfTypeInstance {
 public:
-    // Portals one step may cross; a loop of portals (or a hit at fraction 0
-    // on a portal) ends the step where it stands.
-    static constexpr int kMaxPortalCrossings = 16;
+    // Traces one step may take (one more per portal crossed or object
+    // flown through); a loop of portals (a hit at fraction 0 on a portal)
+    // ends the step where it stands.
+    static constexpr int kMaxTraces = 16;
+    // How far past an object flown through the trace goes on.
+    static constexpr float kPassNudge = 1e-3f;
     // Refresh events with a longer step are not flown.
     static constexpr int64_t kMaxStep = 1000;
     // Material kinds of the polygons a projectile meets: kPassThrough on an
