@@ -87,6 +87,7 @@ public:
         m_homingAcceleration = acceleration;
     }
     void SetVelocity(const EkCoord3d& v) { m_velocity = v; }
+    void SetAcceleration(const EkCoord3d& a) { m_acceleration = a; }
     void SetLifetime(float s) { m_lifetime = s; }
     void Step(int64_t ms) { Refresh(ms); }
 
