@@ -105,6 +105,8 @@ public:
     {
         SetName(name);
         SetModulePath(kInternal);
+        // No files to look for: weapons find it among the verified types.
+        GetDependencies()->VerifyFiles();
     }
     NfTypeInstance* CreateInstance(NfUIDHeap* heap, NfMain* main) override { return new Shot(heap, main, this); }
     bool Load() override
@@ -181,6 +183,21 @@ struct Builder {
         s.tris = keep;
         return Place(Mesh(s, plain), room, EkCoord3d(), true);
     }
+    // The wall at z around a 2 x 2 doorway (x in [-1, 1], y in [1, 3]),
+    // hit when travelling along dz (+1 or -1).
+    void DoorWall(EkRoom* room, float z, float dz)
+    {
+        TriSoup s;
+        const EkCoord3d along(0, 0, dz);
+        auto quad = [&](float x0, float y0, float x1, float y1) {
+            s.Quad(EkCoord3d(x0, y0, z), EkCoord3d(x1, y0, z), EkCoord3d(x1, y1, z), EkCoord3d(x0, y1, z), along);
+        };
+        quad(-5, 0, -1, 4);
+        quad(1, 0, 5, 4);
+        quad(-1, 0, 1, 1);
+        quad(-1, 3, 1, 4);
+        Place(Mesh(s, plain), room, EkCoord3d(), true);
+    }
     // A solid box hit from outside.
     EkObject* Box(EkRoom* room, const EkCoord3d& at, const EkCoord3d& half, EkMaterial* material, bool isStatic)
     {
@@ -231,8 +248,8 @@ struct Builder {
     }
 };
 
-// Three rooms in a row along z, joined by 2 x 2 portals at z = 5 and
-// z = 15 (openings x in [-1, 1], y in [1, 3]):
+// Three rooms in a row along z, joined by 2 x 2 portals in the walls at
+// z = 5 and z = 15 (doorways x in [-1, 1], y in [1, 3]):
 //   hall x, z in [-5, 5], kitchen z in [5, 15], pantry z in [15, 25], all
 //   y in [0, 4].
 // In the hall a water surface at y = 1 over x, z in [-1, 1] around
@@ -247,6 +264,10 @@ struct House {
         build.Shell(hall, EkCoord3d(-5, 0, -5), EkCoord3d(5, 4, 5), false, true);
         build.Shell(kitchen, EkCoord3d(-5, 0, 5), EkCoord3d(5, 4, 15), true, true);
         build.Shell(pantry, EkCoord3d(-5, 0, 15), EkCoord3d(5, 4, 25), true, false);
+        build.DoorWall(hall, 5, 1);
+        build.DoorWall(kitchen, 5, -1);
+        build.DoorWall(kitchen, 15, 1);
+        build.DoorWall(pantry, 15, -1);
         build.Portal(hall, kitchen, EkCoord3d(0, 2, 5), false);
         build.Portal(kitchen, hall, EkCoord3d(0, 2, 5), true);
         build.Portal(kitchen, pantry, EkCoord3d(0, 2, 15), false);
