@@ -2,7 +2,6 @@
 
 #include "ek/collision/PhLine.h"
 #include "ek/render/EkCamera.h"
-#include "ek/scene/Ek3Matrix.h"
 #include "ek/render/GtScreen.h"
 #include "ek/render/GtTexture.h"
 #include "ek/scene/EkBlueprint.h"
