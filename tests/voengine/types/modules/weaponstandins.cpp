@@ -72,6 +72,9 @@ public:
             return;
         m_done = true;
         ++g_record.detonations;
+        if (m_main)
+            m_main->Write("%s detonated at %.2f %.2f %.2f after %.2f s\n", m_ammoType ? m_ammoType->GetName() : "shot",
+                          double(m_body.start.x), double(m_body.start.y), double(m_body.start.z), double(m_age));
         Explode();
         m_inFlight = false;
         if (m_model)
