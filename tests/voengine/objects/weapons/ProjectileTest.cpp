@@ -176,6 +176,8 @@ TEST_F(VoProjectile, TheShootersOwnModelIsNeverHit)
 
 TEST(VoProjectileClient, FliesThroughActorsAndReportsOnlyWorldHits)
 {
+    ScratchDir dir; // the client's settings are written there when it closes
+    ASSERT_TRUE(dir.Ok());
     Listener client;
     House house(client.mission->GetWorld());
     house.MarkActor(0x01000005u);
