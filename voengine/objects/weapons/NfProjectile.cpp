@@ -27,15 +27,17 @@ int KindOf(EkObjPolygon* polygon)
     return mesh && mesh->material ? int(mesh->material->kind) : -1;
 }
 
-// A zero normal has no direction to keep: it is left as the query gave it.
-void NormaliseHitNormal(EkCoord3d& n)
+} // namespace
+
+EkCoord3d NfProjectile::UnitNormal(EkCoord3d n)
 {
+    // A zero normal has no direction to keep: it is left as the query gave
+    // it rather than divided by zero.
     const float sq = n.LengthSq();
     if (sq != 1.0f && sq > 0.0f)
         n.Normalize();
+    return n;
 }
-
-} // namespace
 
 NfProjectile::NfProjectile(NfUIDHeap* heap, NfMain* main, NfType* type) : NfTypeInstance(heap, main, type)
 {
@@ -247,14 +249,14 @@ void NfProjectile::DetectCollisions()
 
     switch (outcome) {
     case Outcome::kActor:
-        NormaliseHitNormal(m_body.normal);
+        m_body.normal = UnitNormal(m_body.normal);
         m_body.start = m_body.start + (m_body.end - m_body.start) * m_body.t;
         m_body.end = origin;
         victim->ProjectileCollision(this);
         HitActor(victim);
         break;
     case Outcome::kWorld:
-        NormaliseHitNormal(m_body.normal);
+        m_body.normal = UnitNormal(m_body.normal);
         if (KindOf(m_body.polygon) == kWater) {
             // Under the surface: the shot goes on in the water.
             m_body.start = m_body.end;

@@ -70,6 +70,9 @@ public:
     EkRoom* GetRoom() const { return m_body.room; }
     EkCoord3d GetAcceleration() const { return m_acceleration; }
 
+    // A hit normal of unit length (a zero one stays zero).
+    static EkCoord3d UnitNormal(EkCoord3d n);
+
     // The refresh event this peer sends: _LOCAL when it owns the
     // projectile's heap, _SERVER when it hosts, _REMOTE otherwise.
     NFEVENT GetRefreshCode() const;

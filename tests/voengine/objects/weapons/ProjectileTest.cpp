@@ -1,6 +1,9 @@
 // The flight step of a projectile: lifetime, constant acceleration, the
 // trace through the rooms and what it reports, on the host and on a client.
 #include "WeaponsTestKit.h"
+#include "ek/collision/SplitRoom.h"
+#include "ek/scene/EkObjPolygon.h"
+#include "ek/scene/EkPolygon.h"
 #include "voengine/core/event/NfEventFloat.h"
 
 #include <gtest/gtest.h>
@@ -281,4 +284,48 @@ TEST_F(VoProjectile, UnlinkingTheHeadEmptiesTheListAndTwiceDoesNothing)
     b->Unlink(true);
     a->Unlink(false);
     EXPECT_EQ(game.engine->GetFirstProjectile(), nullptr);
+}
+
+TEST(VoProjectileNormal, HitNormalsAreMadeUnitAndAZeroOneStaysFinite)
+{
+    struct Case {
+        EkCoord3d in;
+        EkCoord3d out;
+    } cases[] = {
+        {{0, 0, 0}, {0, 0, 0}},
+        {{2, 0, 0}, {1, 0, 0}},
+        {{0, 3, 4}, {0, 0.6f, 0.8f}},
+        {{0, 0, -1}, {0, 0, -1}},
+        {{1e-20f, 0, 0}, {1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const EkCoord3d n = NfProjectile::UnitNormal(c.in);
+        EXPECT_TRUE(Near(n, c.out)) << c.in.x << " " << c.in.y << " " << c.in.z;
+        EXPECT_TRUE(std::isfinite(n.x) && std::isfinite(n.y) && std::isfinite(n.z));
+    }
+}
+
+TEST(VoProjectileOwnerless, PassThroughMaterialWithoutAnObjectStopsTheShot)
+{
+    // A triangle of a pass-through material that belongs to no object, in
+    // a room's own tree: the world itself, which stops the shot.
+    EkMaterial glass;
+    glass.kind = NfProjectile::kPassThrough;
+    EkPolygon mesh(0, 1, 2, &glass);
+    EkObjPolygon ownerless(&mesh);
+    Game game;
+    EkRoom* room = game.world->CreateRoom();
+    EkBspNode* node = ektest::PlaneNode(2.0f);
+    node->polys->polygon = &ownerless;
+    room->staticBsp = new EkBspTree;
+    room->staticBsp->root = node;
+    DartType* type = new DartType(game.database);
+    type->ObtainID();
+    Dart* d = static_cast<Dart*>(type->CreatePublicInstance(nullptr));
+    d->Set(EkCoord3d(0, 0, 0), room, EkCoord3d(4, 0, 0), 5.0f);
+    d->Step(1000);
+    EXPECT_EQ(d->worldHits, 1);
+    EXPECT_TRUE(Near(d->GetPosition(), EkCoord3d(2, 0, 0)));
+    ASSERT_EQ(d->normals.size(), 1u);
+    EXPECT_TRUE(Near(d->normals[0], EkCoord3d(1, 0, 0)));
 }

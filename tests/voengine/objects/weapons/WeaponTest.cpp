@@ -2,6 +2,9 @@
 // send them, targeting at a fixed rate (cone, range, line of sight, scenery
 // lock), the crosshair colour and the hanging ammunition.
 #include "WeaponsTestKit.h"
+#include "ek/render/EkCamera.h"
+#include "ek/render/GtScreen.h"
+#include "ek/render/GtTexture.h"
 #include "voengine/core/event/NfEventFloat.h"
 #include "voengine/objects/scenery/VoInteractive.h"
 #include "voengine/objects/scenery/VoInteractiveType.h"
@@ -42,6 +45,7 @@ public:
         m_aimDirection = direction;
         m_aimInertia = inertia;
     }
+    void SetCrosshair(GtTexture* t) { m_crosshair = t; }
     void ShowHanging(bool on, float growTime)
     {
         m_showsHanging = on;
@@ -78,6 +82,37 @@ public:
     }
     NfTypeInstance* CreateInstance(NfUIDHeap* heap, NfMain* main) override { return new Crate(heap, main, this); }
     bool IsLastTypeOfModule() override { return false; }
+};
+
+// A crosshair picture of 32 x 32 pixels as stored in its file.
+class Picture : public GtTexture {
+public:
+    Picture() : GtTexture(nullptr)
+    {
+        fileWidth = 32;
+        fileHeight = 32;
+    }
+};
+
+// Keeps the stretched blits.
+class BlitScreen : public GtScreen {
+public:
+    struct Blit {
+        float x, y, w, h;
+        uint32_t colour;
+    };
+    BlitScreen()
+    {
+        width = 640;
+        height = 480;
+        fwidth = 640.0f;
+        fheight = 480.0f;
+    }
+    void BlitStretch(GtTexture*, float x, float y, float w, float h, EkColorInt colour) override
+    {
+        blits.push_back({x, y, w, h, colour.GetValue()});
+    }
+    std::vector<Blit> blits;
 };
 
 class VoWeaponTest : public ::testing::Test {
@@ -488,4 +523,65 @@ TEST_F(VoWeaponTest, HangingAmmunitionOneModelPerShotLeftAndGrowing)
     EXPECT_EQ(w->GetHangingCount(), 1);
     w->DestroyHangingAmmo(-1);
     EXPECT_EQ(w->GetHangingCount(), 0);
+}
+
+TEST_F(VoWeaponTest, TheCrosshairSitsOnTheAimAndGrowsTowardANearWall)
+{
+    BlitScreen screen;
+    game.main->SetScreen(&screen);
+    // The game camera: two units behind the vehicle, looking along +z, a
+    // focal length of 320 pixels.
+    EkCamera* camera = game.engine->GetCamera();
+    camera->world = EkSRT();
+    camera->world.pos = EkCoord3d(0, 2, -6);
+    camera->nearDist = 0.25f;
+    camera->projScale = 320.0f / 0.25f;
+    camera->centreX = 320.0f;
+    camera->centreY = 240.0f;
+    Picture picture;
+
+    Unit* me = Vehicle(1, EkCoord3d(0, 2, -4));
+    Launcher* w = Make();
+    Mount(w, me);
+    w->RenderCrosshair();
+    w->SetCrosshair(&picture);
+    w->RenderCrosshair();
+    EXPECT_TRUE(screen.blits.empty()) << "neither without a picture nor while not selected";
+
+    // Straight through the doorway, nothing within the lock range: the
+    // picture's own size, centred on the aim point 16 ahead.
+    w->Activate();
+    w->RenderCrosshair();
+    ASSERT_EQ(screen.blits.size(), 1u);
+    EXPECT_FLOAT_EQ(screen.blits[0].x, 320.0f - 16.0f);
+    EXPECT_FLOAT_EQ(screen.blits[0].y, 240.0f - 16.0f);
+    EXPECT_FLOAT_EQ(screen.blits[0].w, 32.0f);
+    EXPECT_FLOAT_EQ(screen.blits[0].h, 32.0f);
+    EXPECT_EQ(screen.blits[0].colour, VoWeapon::kCrosshairWhite);
+
+    // Beside the doorway the wall stands 9 of the 16 units ahead: the
+    // target size grows to 32 x (2 - 9/16); the drawn size follows it by
+    // the targeting ticks, after a reset at once.
+    NfEventCoord3d move(me->GetUID(), EVENT_SETPOS);
+    move.SetValue(EkCoord3d(3, 2, -4));
+    game.Send(move);
+    w->RenderCrosshair();
+    ASSERT_EQ(screen.blits.size(), 2u);
+    EXPECT_FLOAT_EQ(screen.blits[1].w, 32.0f) << "no reset: the ticks move it";
+    w->Refresh(42);
+    EXPECT_NEAR(w->GetCrosshairWidth(), 0.9f * 32.0f + 0.1f * 46.0f, 1e-3f);
+    w->Deactivate();
+    w->Activate();
+    w->RenderCrosshair();
+    ASSERT_EQ(screen.blits.size(), 3u);
+    EXPECT_FLOAT_EQ(screen.blits[2].w, 46.0f);
+    // The point on the wall, (3, 2, 5), 11 units before the camera.
+    EXPECT_NEAR(screen.blits[2].x + 23.0f, 320.0f + 320.0f * 3.0f / 11.0f, 1e-3f);
+    EXPECT_NEAR(screen.blits[2].y + 23.0f, 240.0f, 1e-3f);
+
+    // Behind the camera nothing is drawn.
+    camera->world.pos = EkCoord3d(0, 2, 20);
+    w->RenderCrosshair();
+    EXPECT_EQ(screen.blits.size(), 3u);
+    game.main->SetScreen(nullptr);
 }
