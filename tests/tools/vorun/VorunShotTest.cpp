@@ -34,15 +34,18 @@ TEST(VorunShot, AShotFromTheCameraEndsOnTheHouse)
     TempFolder root;
     ASSERT_TRUE(root.Ok());
     MakeRoot(root);
-    const std::vector<std::string> args = {"--data", root.Path(), "--headless", "--driver", "gthal", "--frames", "60",
-                                           "--step", "20", "--no-console", "--scene",
-                                           "Game\\Worlds\\Dogfights\\df_1.ekf", "--null", "start1", "log shot.log",
-                                           "shoot WpStandInAmmoTech0 30", "shoot NoSuchAmmo", "shoot WpStandInAmmoTech0 0"};
+    const std::vector<std::string> args = {"--data", root.Path(), "--headless", "--driver", "gthal", "--frames",
+                                           "30", "--step", "20", "--no-console", "--scene",
+                                           "Game\\Worlds\\Dogfights\\df_1.ekf", "--null", "start1",
+                                           "log shot.log", "shoot WpStandInAmmoTech0 30", "shoot NoSuchAmmo",
+                                           "shoot WpStandInAmmoTech0 0"};
     const toolrun::Result run = toolrun::Run(VO_VORUN, args);
     EXPECT_EQ(run.status, 0) << run.err;
     const std::string log = toolrun::ReadAll(root.File("shot.log"));
     EXPECT_NE(log.find("Fired WpStandInAmmoTech0"), std::string::npos) << log;
-    EXPECT_NE(log.find("WpStandInAmmoTech0 detonated at"), std::string::npos) << "the shot ends within 1.2 s\n" << log;
+    EXPECT_NE(log.find("WpStandInAmmoTech0 detonated at"), std::string::npos)
+        << "the shot ends on a wall within 0.6 s\n"
+        << log;
     EXPECT_NE(log.find("shoot: NoSuchAmmo is no ammunition type"), std::string::npos) << log;
     EXPECT_NE(log.find("shoot: the speed 0 is not between 0 and 1000"), std::string::npos) << log;
 }

@@ -83,6 +83,7 @@ TEST_F(VoAmmoTest, TheLaunchPlacesTheShotAndItsModelAndPutsItInFlight)
 {
     Shot* s = Make();
     s->GiveModel();
+    s->GiveTrail();
     NfEventProjectile e = Launch(s, EkCoord3d(1, 2, 3), EkCoord3d(0, 0, 4), game.roomB->GetRoomId(), 0);
     game.Send(e);
     EXPECT_TRUE(s->IsInFlight());
@@ -92,7 +93,23 @@ TEST_F(VoAmmoTest, TheLaunchPlacesTheShotAndItsModelAndPutsItInFlight)
     EXPECT_EQ(s->GetModel()->GetRoom(), game.roomB);
     EXPECT_TRUE(Near(s->GetModel()->localPos, EkCoord3d(1, 2, 3)));
     s->Step(500);
-    EXPECT_TRUE(Near(s->GetPosition(), EkCoord3d(1, 2 + 0.5f * VoAmmo::kGravity * 0.25f, 5)));
+    const EkCoord3d at(1, 2 + 0.5f * VoAmmo::kGravity * 0.25f, 5);
+    EXPECT_TRUE(Near(s->GetPosition(), at));
+
+    // Each frame the trail runs from a hundredth of a second ahead to the
+    // shot, and the model stands on it, in its room.
+    NfEvent frame(s->GetUID(), EVENT_PRERENDER);
+    game.Send(frame);
+    EXPECT_TRUE(Near(s->GetTrail()->end, at));
+    EXPECT_TRUE(Near(s->GetTrail()->start, at + s->GetSpeed() * 0.01f));
+    EXPECT_EQ(s->GetTrail()->room, game.roomB);
+    EXPECT_TRUE(Near(s->GetModel()->localPos, at));
+    NfEventCoord3d pos(s->GetUID(), EVENT_SETPOS);
+    pos.SetValue(EkCoord3d(-1, 1, 0));
+    game.Send(pos);
+    EXPECT_TRUE(Near(s->GetTrail()->start, EkCoord3d(-1, 1, 0)));
+    EXPECT_TRUE(Near(s->GetTrail()->end, EkCoord3d(-1, 1, 0)));
+    EXPECT_TRUE(Near(s->GetModel()->localPos, EkCoord3d(-1, 1, 0)));
 
     // A record naming no room keeps the room the shot had.
     Shot* t = Make();

@@ -6,6 +6,7 @@
 // surface, a pass-through crate).
 #include "ek/TestWorld.h"
 #include "ek/scene/EkNamedSrtNode.h"
+#include "ek/scene/EkSprite.h"
 #include "voengine/core/event/NfEventCoord3d.h"
 #include "voengine/core/event/NfEventInt64.h"
 #include "voengine/core/event/NfEventInteger.h"
@@ -80,6 +81,7 @@ public:
         if (m_world)
             m_model->SetRoom(m_world, false);
     }
+    void GiveTrail() { m_trail = new EkSpriteLine(m_world, nullptr); }
     void SetTurnBlend(float k) { m_turnBlend = k; }
     void SetHoming(bool on, float acceleration = 1.0f)
     {
