@@ -7,6 +7,7 @@
 // whole or taken within bounds: a tech level of the weapon's levels,
 // ammunition at most the capacity, at most two mount slots, and finite
 // positions, speeds and accelerations of the shots.
+// (A tech level may carry a fraction: 4.6 of five levels is kept.)
 #include "ek/scene/EkWorld.h"
 #include "voengine/core/event/NfEvent.h"
 #include "voengine/core/event/NfEventInt64.h"
@@ -159,7 +160,8 @@ private:
     const char* Check() const
     {
         const float level = m_gun->GetTechLevel();
-        if (!(level >= 0.0f && level <= float(Gun::kLevels - 1)))
+        // Fractions above the last level are kept (4.6 of five levels).
+        if (!(level >= 0.0f && level < float(Gun::kLevels)))
             return "a tech level outside the weapon's levels";
         if (m_gun->GetAmmo() > Gun::kMax)
             return "ammunition above the capacity";
