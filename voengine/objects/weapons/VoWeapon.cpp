@@ -221,6 +221,9 @@ void VoWeapon::Refresh(int64_t elapsed)
         m_tickTime -= kTick;
         Tick();
     }
+    // Models under a vehicle that let the weapon go hang under nothing.
+    if (!m_owner && m_hangingCount > 0)
+        DestroyHangingAmmo(-1);
     UpdateHangingAmmo(float(elapsed) * 0.001f);
 }
 
@@ -419,6 +422,8 @@ void VoWeapon::ProcessEvent(NfEvent* event)
     case EVENT_WEAPON_SETOWNER:
         if (const NfEventInteger* e = voevent::Exact<NfEventInteger>(event)) {
             event->Broadcast(server, true);
+            // The hanging models belong under the old owner's node.
+            DestroyHangingAmmo(-1);
             if (m_owner)
                 m_owner->DetachWeapon(this);
             m_ownerUid = unsigned(e->GetValue());

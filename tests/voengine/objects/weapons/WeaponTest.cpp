@@ -523,6 +523,13 @@ TEST_F(VoWeaponTest, HangingAmmunitionOneModelPerShotLeftAndGrowing)
     EXPECT_EQ(w->GetHangingCount(), 1);
     w->DestroyHangingAmmo(-1);
     EXPECT_EQ(w->GetHangingCount(), 0);
+
+    // A vehicle that lets the weapon go takes its hanging models along.
+    EXPECT_TRUE(w->CreateHangingAmmo(-1));
+    EXPECT_EQ(w->GetHangingCount(), 2);
+    me->DetachWeapon(w);
+    w->Refresh(10);
+    EXPECT_EQ(w->GetHangingCount(), 0);
 }
 
 TEST_F(VoWeaponTest, TheCrosshairSitsOnTheAimAndGrowsTowardANearWall)
