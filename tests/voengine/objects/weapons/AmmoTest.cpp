@@ -244,11 +244,12 @@ TEST_F(VoAmmoTest, AHomingShotLocksTheNearestEnemyInItsConeAndSteersSideways)
     (void)far;
     (void)aside;
 
-    // Launched from elsewhere: distances count from the shooter.
+    // Launched from 18 units before the enemy: distances count from the
+    // shooter, 6.1 away.
     Shot* s = Make();
     s->SetHoming(true, 2.0f);
     s->SetLifetime(100.0f);
-    NfEventProjectile e = Launch(s, EkCoord3d(0, 1, -3), EkCoord3d(0, 0, 10), game.roomA->GetRoomId(),
+    NfEventProjectile e = Launch(s, EkCoord3d(0, 1, -12), EkCoord3d(0, 0, 10), game.roomA->GetRoomId(),
                                  shooter->GetUID());
     game.Send(e);
     s->Step(10);
