@@ -2,6 +2,7 @@
 // mouse cursor "mousepek", the 25 numbered loading screens and the
 // features splash, each screen as the 12 tiles of a 640 x 480 picture.
 //   frontgen OUTDIR
+#include "CrosshairArt.h"
 #include "Picture.h"
 #include "RadarArt.h"
 
@@ -35,9 +36,9 @@ const char kUsage[] =
     "screen as the 12 tiles of a 640 x 480 picture, and the mission's HUD pictures\n"
     "(Graphics/Ingame/HUD): the backing of its messages (message_shade_left,\n"
     "message_shade_middle, message_shade_right), its loading picture, six tiles\n"
-    "load1 to load6 of a 640 x 480 picture, and the radar's frame and corner marks\n"
-    "(radar*.gti). The files appear together when all are written; on failure\n"
-    "none is.\n"
+    "load1 to load6 of a 640 x 480 picture, the radar's frame and corner marks\n"
+    "(radar*.gti) and the weapons' crosshair (crosshair.gti). The files appear\n"
+    "together when all are written; on failure none is.\n"
     "\n"
     "  -h, --help   this text\n"
     "Exit status: 0 done, 1 failed, 2 bad command line.\n";
@@ -293,7 +294,7 @@ bool WriteAll(const std::string& root)
             return false;
         }
     bool ok = Cursor(cursors) && FeaturesScreen(features) && MessageShades(hud) && MissionLoader(hud) &&
-              frontgen::WriteRadarArt(hud);
+              frontgen::WriteRadarArt(hud) && frontgen::WriteCrosshairArt(hud);
     for (int set = 1; ok && set <= kSets; ++set)
         ok = LoadingScreen(loading, set);
     return ok;

@@ -13,6 +13,7 @@
 #include "GuiDemo.h"
 #include "GuiScreens.h"
 #include "SceneMission.h"
+#include "ShotCommand.h"
 
 #include "CommandLine.h"
 #include "StagedFile.h"
@@ -98,7 +99,8 @@ const char kUsage[] =
     "  --scene FILE     a scene of the data root played as the level instead: the\n"
     "                   game camera follows the player's viewpoint, and the world\n"
     "                   container's commands (camera N, togglecamera, fov, fog_*,\n"
-    "                   glowbox, ...) work on it\n"
+    "                   glowbox, ...) work on it; \"shoot TYPE [SPEED]\" fires a shot\n"
+    "                   of an ammunition type along the camera's view\n"
     "  --null NAME      the scene's null the viewpoint stands at (default start0)\n"
     "  --spin DEG       the viewpoint turns DEG degrees a second of game time\n"
     "  --movie FILE     a movie of the data root (e.g. video\\vorlane.avi) played full\n"
@@ -369,6 +371,7 @@ int main(int argc, char** argv)
         }
         vorun::GuiDemoCommand guiDemo(&main);
         vorun::GuiScreensCommand guiScreens(&main);
+        vorun::ShotCommand shotCommand(&main);
         if (!main.Open(&window)) {
             std::fprintf(stderr, "vorun: the framework did not open (no driver chosen)\n");
             return 1;

@@ -1,4 +1,5 @@
 #pragma once
+#include "ek/scene/Ek3Matrix.h"
 #include "ek/scene/EkMatrixRot.h"
 #include "ek/scene/EkQuaternion.h"
 #include "ek/scene/EkSRT.h"

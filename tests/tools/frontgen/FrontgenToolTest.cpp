@@ -17,7 +17,7 @@ TEST(FrontgenTool, KeepsTheCommandLineContract)
     ExpectOneLineError(toolrun::Run(VO_FRONTGEN, {"a", "b"}), 2, {"one output folder"});
 }
 
-TEST(FrontgenTool, WritesTheCursorTheScreensTheSplashAndTheRadar)
+TEST(FrontgenTool, WritesTheCursorTheScreensTheSplashTheRadarAndTheCrosshair)
 {
     TempFolder dir;
     ASSERT_TRUE(dir.Ok());
@@ -37,7 +37,8 @@ TEST(FrontgenTool, WritesTheCursorTheScreensTheSplashAndTheRadar)
         EXPECT_TRUE(files.count(std::string("Graphics/Ingame/HUD/") + hud + ".gti")) << hud;
     for (const char* radar : {"radarframe", "radarthing1", "radarthing2"})
         EXPECT_TRUE(files.count(std::string("Graphics/Ingame/HUD/") + radar + ".gti")) << radar;
-    EXPECT_EQ(files.size(), 1u + 12u + 300u + 9u + 3u + 7u) << "the pictures and their seven folders";
+    EXPECT_TRUE(files.count("Graphics/Ingame/HUD/crosshair.gti"));
+    EXPECT_EQ(files.size(), 1u + 12u + 300u + 9u + 3u + 1u + 7u) << "the pictures and their seven folders";
 }
 
 TEST(FrontgenTool, AFailedRunLeavesNothing)

@@ -9,7 +9,7 @@
 #include "voengine/core/types/NfType.h"
 #include "voengine/core/types/NfTypeInstance.h"
 #include "voengine/objects/NfActor.h"
-#include "voengine/objects/NfProjectile.h"
+#include "voengine/objects/weapons/NfProjectile.h"
 #include "voengine/objects/VoVehicle.h"
 
 #include <cstdio>
@@ -124,6 +124,9 @@ public:
         codes.push_back(event->GetType());
         NfProjectile::ProcessEvent(event);
     }
+    void Detonate() override {}
+    void HitActor(NfActor*) override {}
+    void HitWorld() override {}
     std::vector<uint32_t> codes;
 };
 

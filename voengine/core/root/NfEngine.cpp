@@ -25,7 +25,7 @@
 #include "voengine/core/time/VoTimer.h"
 #include "voengine/core/time/VoTimerThread.h"
 #include "voengine/objects/NfActor.h"
-#include "voengine/objects/NfProjectile.h"
+#include "voengine/objects/weapons/NfProjectile.h"
 #include "voengine/objects/VoVehicle.h"
 
 #include <cmath>

@@ -17,8 +17,10 @@ NfType* VoWeaponType::GetAmmoType(int level)
     NfDatabase* database = GetDatabase();
     if (!database)
         return nullptr;
+    // Five ammunition levels at most, and none below the first.
+    const int kept = level > kMaxAmmoLevel ? kMaxAmmoLevel : (level < 0 ? 0 : level);
     char name[160];
-    std::snprintf(name, sizeof name, "%sAmmoTech%d", GetAmmoName(), level > 4 ? 4 : level);
+    std::snprintf(name, sizeof name, "%sAmmoTech%d", GetAmmoName(), kept);
     return database->GetType(name, true);
 }
 

@@ -5,12 +5,16 @@ class GtTextureGroup;
 class GtTextureReference;
 
 // Type of a weapon kind. It names its ammunition types per tech level
-// ("<GetAmmoName()>AmmoTech<level>", levels above 4 read as 4), loads them
+// ("<GetAmmoName()>AmmoTech<level>", levels above 4 read as 4, below 0 as
+// 0), loads them
 // with itself and owns a texture group for its HUD graphics. The weapon
 // plug-in derives the concrete types; the vehicle mounts their instances
 // (VoVehicle::AddWeapon) at the model nodes named by GetMountName.
 class VoWeaponType : public NfType {
 public:
+    // The highest ammunition level a weapon kind has.
+    static constexpr int kMaxAmmoLevel = 4;
+
     ~VoWeaponType() override;
 
     // Loads the ammunition types of levels 0 to 9 up to the first missing
