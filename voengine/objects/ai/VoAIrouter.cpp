@@ -212,7 +212,7 @@ float VoAIrouter::BuildPaths(int from, int to, int exclude, float c, bool exhaus
     return result;
 }
 
-void VoAIrouter::SetYardCosts(const char* yard)
+void VoAIrouter::ApplyYardCost(const char* yard)
 {
     const AINode* n = GetNodeByName(yard);
     if (!n)
@@ -251,6 +251,6 @@ void VoAIrouter::BuildFromWorld(NfMain*, EkWorld* world)
         const EkCoord3d z = o->world.row2;
         AddLink(from->name.GetName(), to->name.GetName(), "", o->localPos, z);
     }
-    SetYardCosts("frontyard");
-    SetYardCosts("backyard");
+    ApplyYardCost("frontyard");
+    ApplyYardCost("backyard");
 }

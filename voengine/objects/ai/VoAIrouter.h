@@ -57,6 +57,10 @@ public:
     // that cannot be added are reported, one line each.
     void BuildFromWorld(NfMain* main, EkWorld* world);
 
+    // The links of that room (if it is one) cost kYardCost each way; the
+    // routes through them are searched as usual.
+    void ApplyYardCost(const char* room);
+
     float GetCost(int from, int to) const { return Valid(from) && Valid(to) ? m_cost[from][to] : 0.0f; }
     int GetNextHop(int from, int to) const { return Valid(from) && Valid(to) ? m_nextHop[from][to] : kNoRoute; }
 
@@ -72,7 +76,6 @@ private:
     bool Valid(int id) const { return id >= 0 && id < m_nodeCount; }
     // Position of the first node whose name compares below `name`.
     int LowerBound(const char* name) const;
-    void SetYardCosts(const char* yard);
 
     uint8_t m_nextHop[kMaxNodes][kMaxNodes];
     uint8_t m_state[kMaxNodes][kMaxNodes];
