@@ -11,6 +11,7 @@
 #include "voengine/mission/NfRadarMotion.h"
 #include "voengine/mission/script/VoDatabase.h"
 #include "voengine/mission/script/VoFunctionCall.h"
+#include "voengine/objects/ai/VoAIrouter.h"
 
 #include <cstdint>
 #include <memory>
@@ -119,6 +120,9 @@ public:
     bool IsGod() const { return m_god; }
     bool GetGodMode() const { return m_god; }
     float GetDynamicDifficulty() const { return m_difficulty; }
+    // The route graph of the level's house, for the computer pilots: made
+    // anew each time a house is loaded.
+    VoAIrouter* GetRouter() const { return m_router.get(); }
     void SetDynamicDifficulty(float difficulty) { m_difficulty = difficulty; }
 
     // The mission's named places, kill counters and handles on scene nulls:
@@ -228,6 +232,7 @@ protected:
     int64_t m_lastRealTime = 0;
     float m_floors[3];
     std::vector<RadarLines> m_radar;
+    std::unique_ptr<VoAIrouter> m_router = std::make_unique<VoAIrouter>();
     NfRadar m_scope;
     NfRadarMotion m_radarMotion;
     GtTextureReference* m_radarFrame = nullptr;

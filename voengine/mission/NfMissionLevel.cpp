@@ -277,6 +277,8 @@ bool NfMission::LoadHouse(const std::string& levelPath, const std::string& house
         return false;
     }
     delete scene;
+    m_router = std::make_unique<VoAIrouter>();
+    m_router->BuildFromWorld(m_main, m_world);
 
     if (!world.backdrop.empty()) {
         if (m_textures)

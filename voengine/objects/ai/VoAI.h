@@ -3,12 +3,14 @@
 #include "voengine/objects/ai/AIControls.h"
 
 #include <cstdint>
+#include <memory>
 
 class EkRoom;
 class NfEvent;
 class NfMain;
 class AIPatrolPoint;
 class VoAItask;
+class VoAItaskScheduler;
 class VoVehicle;
 
 // The computer pilot of one vehicle. The vehicle makes it through its
@@ -19,12 +21,15 @@ class VoVehicle;
 //
 // What the base keeps: the behaviour settings mission scripts set, a route
 // of patrol points, the target of the current task and the update clock.
-// Tasks (EnqueueTask, DropTasks, DoTask, TaskCompleted) are handed on to
-// the AI task scheduler, which the AI classes provide.
+// Tasks go through its task scheduler, which decides at every update what
+// the pilot should be doing; the base tells the mission when the pilot
+// becomes busy or idle (EVENT_AI_IDLE) and hands the task to DoTask.
 class VoAI {
 public:
     enum Mode : int { kIdle = 0, kAttack = 1, kFollowRoute = 3, kGotoPosition = 4 };
     static constexpr int kProbes = 32;
+    // Route points beyond this are refused: scripts add points in loops.
+    static constexpr int kMaxRoutePoints = 256;
 
     VoAI(NfMain* main, VoVehicle* vehicle);
     virtual ~VoAI();
@@ -43,16 +48,25 @@ public:
     virtual int Unflock(int) { return 0; }
     virtual bool GotoUID(uint32_t) { return false; }
     virtual bool GotoPos(EkCoord3d*) { return false; }
+    // Subclasses call the base part: it takes over the task's target (mode,
+    // uid, position and room, or the route's loop flag). Null: idle.
     virtual void DoTask(VoAItask* task) = 0;
+    // Base part: a go-to task that may be discarded when completed is
+    // completed once the vehicle is within the arrival radius.
     virtual bool TaskCompleted(VoAItask* task) = 0;
-    // An AI task event (EVENT_AI + 1 to 3) for the scheduler.
-    virtual void EnqueueTask(NfEvent* event);
-    // Every queued task expires at the next update.
-    virtual void DropTasks();
 
-    // Runs Think once the update interval has passed.
+    // An AI task event (EVENT_AI + 1 to 3) for the scheduler.
+    void EnqueueTask(const NfEvent* event);
+    // Every queued task expires at the next update.
+    void DropTasks();
+    // The task ends early: the scheduler drops it at the next update.
+    void DiscardTask(VoAItask* task);
+
+    // Once the update interval has passed: the scheduler's choice, the
+    // completion test and Think, all with the whole time since the last.
     void Refresh(float seconds);
     void AddRoutePos(const EkCoord3d& position, int index);
+    // Also ends a follow-route task.
     void ClearRoute();
     void SetWimpy(float fraction) { m_wimpy = fraction; }
     void SetTargetSquad(int squad) { m_targetSquad = squad; }
@@ -69,7 +83,16 @@ public:
     bool GetStayRoom() const { return m_stayRoom; }
     int GetMode() const { return m_mode; }
     AIPatrolPoint* GetRoute() const { return m_route; }
+    int GetRouteLength() const { return m_routeLength; }
     VoVehicle* GetVehicle() const { return m_vehicle; }
+    VoAItaskScheduler* GetScheduler() const { return m_scheduler.get(); }
+    VoAItask* GetCurrentTask() const { return m_currentTask; }
+    float GetTaskStartDelay() const { return m_startDelay; }
+    uint32_t GetTargetUID() const { return m_targetUid; }
+    const EkCoord3d& GetTargetPos() const { return m_targetPos; }
+    EkRoom* GetTargetRoom() const { return m_targetRoom; }
+    bool GetRouteLoop() const { return m_routeLoop; }
+    float GetArrivalRadius() const { return m_arrivalRadius; }
 
 protected:
     EkCoord3d m_probeA[kProbes];
@@ -86,6 +109,7 @@ protected:
     EkRoom* m_targetRoom = nullptr;
     VoVehicle* m_vehicle;
     NfMain* m_main;
+    std::unique_ptr<VoAItaskScheduler> m_scheduler;
     VoAItask* m_currentTask = nullptr;
     float m_updateInterval = 0.1f;
     float m_accumulated = 0.0f;
@@ -96,4 +120,8 @@ protected:
     float m_startDelay = 0.0f;
     float m_wimpy = 0.0f;
     AIControls m_controls;
+
+private:
+    int m_routeLength = 0;
+    bool m_routeFullReported = false;
 };

@@ -1,0 +1,51 @@
+#include "voengine/objects/scenery/IaBathtubType.h"
+
+#include "voengine/core/types/NfDependency.h"
+#include "voengine/objects/VoActorSample.h"
+#include "voengine/objects/scenery/IaBathtub.h"
+
+IaBathtubType::IaBathtubType(NfDatabase* database) : VoInteractiveType(database, nullptr)
+{
+    SetName(kName);
+    SetModulePath(NfType::kInternal);
+    for (const char* file : {"Sound\\Ingame\\Interactives\\waterin.wav", "Sound\\Ingame\\Interactives\\waterout.wav",
+                             "Sound\\Ingame\\Interactives\\knobturn.wav"})
+        new NfDependency(GetDependencies(), file, 0); // the heap owns it
+}
+
+NfTypeInstance* IaBathtubType::CreateInstance(NfUIDHeap* heap, NfMain* main)
+{
+    if (!m_samplesCreated && !Load())
+        return nullptr;
+    return new IaBathtub(heap, main, this);
+}
+
+bool IaBathtubType::Load()
+{
+    if (!VoInteractiveType::Load())
+        return false;
+    if (m_samplesCreated)
+        return true;
+    VoActorSample::Settings s;
+    s.minRadius = 7.0f;
+    s.maxRadius = 30.0f;
+    s.loop = true;
+    s.volume = 0.7f;
+    s.fadeIn = 2.0f;
+    s.fadeOut = 4.0f;
+    new VoActorSample(this, "waterin", kWaterIn, s); // the type owns its samples
+    s.fadeOut = 2.0f;
+    new VoActorSample(this, "waterout", kWaterOut, s);
+    s.loop = false;
+    s.volume = 1.0f;
+    s.fadeIn = s.fadeOut = 0.0f;
+    new VoActorSample(this, "knobturn", kKnobTurn, s);
+    m_samplesCreated = true;
+    return true;
+}
+
+void IaBathtubType::Free()
+{
+    VoInteractiveType::Free();
+    m_samplesCreated = false; // the samples went with the sounds
+}
