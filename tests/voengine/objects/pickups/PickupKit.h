@@ -67,12 +67,18 @@ public:
         m_acceleration = EkCoord3d(0.0f, -9.82f, 0.0f);
     }
     void Refresh(int64_t elapsed) override { Update(elapsed); }
+    void ProcessEvent(NfEvent* event) override
+    {
+        codes.push_back(event->GetType());
+        VoPickup::ProcessEvent(event);
+    }
     bool OnPickedUp(NfActor* actor) override
     {
         asked.push_back(actor->GetUID());
         return static_cast<Actor*>(actor)->accepts;
     }
     std::vector<unsigned> asked;
+    std::vector<uint32_t> codes;
 };
 
 class PickupType : public VoPickupType {
