@@ -22,7 +22,7 @@ GtTexture* Texture(GtTextureGroup* group, const char* name)
 }
 } // namespace
 
-VoEffects::VoEffects(NfMain* main, NfMission* mission) : m_main(main)
+VoEffects::VoEffects(NfMain* main, NfMission* mission) : m_main(main), m_mission(mission)
 {
     if (main && main->GetTextureBank()) {
         m_textures = new GtTextureGroup(main->GetTextureBank());
@@ -76,8 +76,9 @@ EkProjector* VoEffects::GetProjector()
 {
     if (m_projector)
         return m_projector;
-    NfMission* mission = m_main ? m_main->GetCurrentMission() : nullptr;
-    EkWorld* world = mission ? mission->GetWorld() : nullptr;
+    // The store is built inside the mission's constructor, before the
+    // mission is the current one: its world is asked for when needed.
+    EkWorld* world = m_mission ? m_mission->GetWorld() : nullptr;
     if (!world)
         return nullptr;
     EkProjector prototype;

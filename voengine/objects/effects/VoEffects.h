@@ -34,8 +34,8 @@ public:
     VoImpactMarkItem* GetFirstMark() const { return m_firstMark; }
     GtTextureGroup* GetTextureGroup() const { return m_textures; }
     NfMain* GetMain() const { return m_main; }
-    // The shared painter's projector in the mission world, made on first
-    // use; null without a mission world.
+    // The shared painter's projector in the mission's world, made on first
+    // use; null without a world.
     EkProjector* GetProjector();
 
     // How much faster than game time marks age with n of them alive.
@@ -45,6 +45,7 @@ private:
     friend class VoImpactMarkItem;
 
     NfMain* m_main;
+    NfMission* m_mission;
     GtTextureGroup* m_textures = nullptr;
     int32_t m_markCount = 0;
     VoImpactMarkItem* m_firstMark = nullptr;

@@ -68,6 +68,7 @@ struct MarkFixture : ::testing::Test {
     {
         ASSERT_TRUE(WriteTexture("vo_scorchmark"));
         ASSERT_TRUE(WriteTexture("vo_glasshole_big"));
+        ASSERT_TRUE(WriteTexture("vo_glasshole"));
         main.reset(new coretest::TestMain);
         main->MakeDatabase();
         main->MakeEngine();
@@ -129,14 +130,33 @@ TEST_F(MarkFixture, AgeingSpeedsUpWithTheCount)
         EXPECT_NEAR(VoEffects::AgeingFactor(c.n), c.factor, 1e-4f) << c.n;
 }
 
-TEST_F(MarkFixture, TheStoreNamesItsTexturesAsMissionFiles)
+TEST_F(MarkFixture, EveryMissionHasAStoreThatNamesItsTextures)
 {
+    coretest::TestMission other(main.get());
+    ASSERT_NE(other.GetVoEffects(), nullptr);
     std::vector<std::string> paths;
-    for (NfDependency* d = mission->GetDependencies()->GetFirst(); d; d = d->GetNext())
+    for (NfDependency* d = other.GetDependencies()->GetFirst(); d; d = d->GetNext())
         paths.push_back(d->GetPath());
     EXPECT_EQ(paths, (std::vector<std::string>{"Graphics\\Effects\\Textures\\vo_scorchmark.gti",
                                                "Graphics\\Effects\\Textures\\vo_glasshole.gti",
                                                "Graphics\\Effects\\Textures\\vo_glasshole_big.gti"}));
+    EXPECT_TRUE(other.GetDependencies()->VerifyFiles()) << "the files exist";
+}
+
+TEST_F(MarkFixture, TheMissionAgesItsMarksAndClearsThemOnReset)
+{
+    VoEffects* store = mission->GetVoEffects();
+    ASSERT_NE(store, nullptr);
+    VoImpactMark painter(store, main.get());
+    painter.Feed(walls[0].point, room, walls[0].normal, 1.0f);
+    painter.Feed(walls[1].point, room, walls[1].normal, 1.0f);
+    ASSERT_EQ(store->GetMarkCount(), 2);
+    mission->NfMission::Refresh(1000); // the test mission skips its own
+    EXPECT_NEAR(store->GetFirstMark()->GetAge(), VoEffects::AgeingFactor(2), 1e-5f);
+    mission->Reset();
+    EXPECT_EQ(store->GetMarkCount(), 0);
+    EXPECT_EQ(Layers(walls[0].object), 0);
+    EXPECT_EQ(Layers(walls[1].object), 0);
 }
 
 TEST_F(MarkFixture, WhatEachSurfacePaints)
