@@ -32,7 +32,7 @@ struct ClusterFixture : ::testing::Test {
     CountingBurst burst;
     void SetUp() override
     {
-        cluster.CreateTemplate(rooms.world, nullptr, GT_ALPHA(0));
+        cluster.CreateTemplate(rooms.world, nullptr, GT_ALPHA_NONE);
         cluster.SetPosition(rooms.At(rooms.a, EkCoord3d(0, 2, 0)));
         cluster.SetGenerator(&burst);
     }
@@ -142,7 +142,7 @@ TEST_F(ClusterFixture, DeadParticlesPerMode)
     };
     for (const Case& c : cases) {
         NfParticleCluster cl(nullptr);
-        cl.CreateTemplate(rooms.world, nullptr, GT_ALPHA(0));
+        cl.CreateTemplate(rooms.world, nullptr, GT_ALPHA_NONE);
         CountingBurst b;
         cl.SetGenerator(&b);
         cl.SetPosition(rooms.At(rooms.a, EkCoord3d(0, 2, 0)));
@@ -196,7 +196,7 @@ TEST_F(ClusterFixture, InitSpritesSetsColourSizeAndGrowth)
 TEST_F(ClusterFixture, NewTemplateMovesTheSpritesOver)
 {
     cluster.CreateParticles(2);
-    cluster.CreateTemplate(rooms.world, nullptr, GT_ALPHA(1));
+    cluster.CreateTemplate(rooms.world, nullptr, GT_ALPHA_ADD);
     for (NfParticle* p = cluster.GetFirstParticle(); p; p = p->GetNext())
         EXPECT_EQ(p->GetSprite()->spriteTemplate, cluster.GetTemplate());
     cluster.DestroyTemplate();

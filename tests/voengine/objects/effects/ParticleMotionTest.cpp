@@ -16,7 +16,7 @@ struct MotionFixture : ::testing::Test {
     NfParticle* p = nullptr;
     void SetUp() override
     {
-        cluster.CreateTemplate(rooms.world, nullptr, GT_ALPHA(0));
+        cluster.CreateTemplate(rooms.world, nullptr, GT_ALPHA_NONE);
         cluster.CreateParticles(1);
         p = cluster.GetFirstParticle();
         p->SetLife(10.0f);
