@@ -2,6 +2,7 @@
 
 #include "ek/render/GtTextureGroup.h"
 #include "ek/scene/EkProjector.h"
+#include "ek/scene/EkRoom.h"
 #include "ek/scene/EkWorld.h"
 #include "voengine/core/root/NfMain.h"
 #include "voengine/core/types/NfDependency.h"
@@ -36,10 +37,23 @@ VoEffects::VoEffects(NfMain* main, NfMission* mission) : m_main(main), m_mission
 VoEffects::~VoEffects()
 {
     RemoveAllEffects();
-    // The painted layers are gone, so the projector (whose materials they
-    // used) may go too.
-    delete m_projector;
+    // The marks have let their layers go, so the projector may go too; a
+    // mission that deleted its world first took the projector with it.
+    if (InMissionWorld(m_projector))
+        delete m_projector;
     delete m_textures;
+}
+
+bool VoEffects::InMissionWorld(const EkProjector* projector) const
+{
+    EkWorld* world = m_mission && projector ? m_mission->GetWorld() : nullptr;
+    if (!world)
+        return false;
+    for (EkRoom* r = world; r; r = r == world ? world->rooms : r->nextRoom)
+        for (EkProjector* p = r->projectors; p; p = p->next)
+            if (p == projector)
+                return true;
+    return false;
 }
 
 float VoEffects::AgeingFactor(int n)

@@ -44,6 +44,9 @@ public:
 private:
     friend class VoImpactMarkItem;
 
+    // Whether the projector is still in a room of the mission's world.
+    bool InMissionWorld(const EkProjector* projector) const;
+
     NfMain* m_main;
     NfMission* m_mission;
     GtTextureGroup* m_textures = nullptr;

@@ -250,6 +250,38 @@ TEST_F(MarkFixture, PaintersShareOneProjector)
     EXPECT_EQ(Layers(walls[0].object), 0);
 }
 
+// A mission of a program that deletes its world in its own destructor,
+// before the base's store goes.
+class WorldFirstMission : public coretest::TestMission {
+public:
+    using coretest::TestMission::TestMission;
+    ~WorldFirstMission() override
+    {
+        FreeUIDs();
+        delete m_world;
+        m_world = nullptr;
+    }
+};
+
+TEST_F(MarkFixture, AStoreOutlivingItsWorldLetsGoSafely)
+{
+    effects.reset();
+    auto* other = new WorldFirstMission(main.get());
+    main->SetMission(other); // the fixture's mission goes
+    mission = nullptr;
+    walls.clear();
+    kit.world = other->GetWorld();
+    EkMaterial m;
+    kit.material = m.AddToWorld(kit.world);
+    room = kit.world->CreateRoom();
+    AddWall(3, EkCoord3d(1, 0, 0));
+    kit.BuildBsps();
+    VoImpactMark painter(other->GetVoEffects(), main.get());
+    painter.Feed(walls[0].point, room, walls[0].normal, 1.0f);
+    ASSERT_GT(ChainLength(other->GetVoEffects()->GetFirstMark()), 0);
+    main->SetMission(nullptr); // world, then store: nothing is touched twice
+}
+
 TEST_F(MarkFixture, MissingTexturesPaintNothingButStillAge)
 {
     effects.reset();
