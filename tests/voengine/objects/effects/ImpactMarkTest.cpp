@@ -208,7 +208,7 @@ TEST_F(MarkFixture, ManyMarksAgeFaster)
         EXPECT_NEAR(m->GetAge(), 8.29f, 1e-3f);
 }
 
-TEST_F(MarkFixture, OnlyTheMarksOfTheUpdateAreVisited)
+TEST_F(MarkFixture, AMarkExpiresAtThirtyEffectSeconds)
 {
     // A mark is expired at exactly 30: one at 29.9 expires, a fresh one stays.
     VoImpactMark painter(effects.get(), main.get());

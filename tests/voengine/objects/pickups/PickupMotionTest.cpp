@@ -84,15 +84,14 @@ TEST_F(PickupMotion, DampingUsesTenMillisecondSubSteps)
     delete p;
 }
 
-TEST_F(PickupMotion, SpinsAndBobs)
+TEST_F(PickupMotion, WithoutAModelItOnlyAges)
 {
-    // A model whose body and wings turn against each other.
     Pickup* p = Drop(a, EkCoord3d(0, 2, 0));
     NfEvent stop(p->GetUID(), EVENT_DEACTIVATE);
     stop.Process(main.get());
     for (int i = 0; i < 10; ++i)
         p->Update(VoPickup::kStep);
-    // No scene: no model; still the age runs and nothing breaks.
+    // No scene: no model; the age still runs.
     EXPECT_EQ(p->GetModel(), nullptr);
     EXPECT_EQ(p->GetAge(), 500);
     delete p;
