@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <strings.h>
 
 namespace viewkit {
 
@@ -32,6 +33,10 @@ std::vector<std::string> FindModels(KpPackage* packages)
     for (info.FindFirst("Graphics\\Models\\*"); info.IsValid(); info.FindNext()) {
         const char* type = info.GetFilename();
         if (!info.IsSubDir() || std::strcmp(type, ".") == 0 || std::strcmp(type, "..") == 0)
+            continue;
+        // Pickup models ("Pu..." types) are items lying in the rooms, not
+        // vehicles with a model to fly.
+        if (strncasecmp(type, "Pu", 2) == 0)
             continue;
         const std::string scene = std::string("Graphics\\Models\\") + type + "\\" + type + ".ekf";
         KpFile file(scene.c_str(), packages);

@@ -15,7 +15,8 @@ class KpPackage;
 namespace viewkit {
 
 // The model scenes of the data: "Graphics\Models\<type>\<type>.ekf" for
-// every folder of Graphics\Models on disk or in the packages, by name.
+// every folder of Graphics\Models on disk or in the packages but the
+// pickups', by name.
 std::vector<std::string> FindModels(KpPackage* packages);
 
 class Fleet {

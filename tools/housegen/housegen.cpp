@@ -6,6 +6,7 @@
 #include "AircraftCatalog.h"
 #include "House.h"
 #include "Levels.h"
+#include "Pickups.h"
 
 #include "CommandLine.h"
 #include "LogCollector.h"
@@ -41,6 +42,9 @@ const char kUsage[] =
     "                                     and broken ones: nohouse, lostworld,\n"
     "                                     lostobject\n"
     "  User/Save/Levels/mine.level        a user level\n"
+    "  Graphics/Models/Pu<item>/          the pickups: repairs, fuel, ammunition,\n"
+    "                                     star, cross and a winged key\n"
+    "  Graphics/Effects/Textures/         impact marks, glass holes and smoke\n"
     "The files appear together when all are written; on failure none is, and\n"
     "files already in OUTDIR are left as they were.\n"
     "\n"
@@ -170,6 +174,22 @@ int main(int argc, char** argv)
             }))
             return 1;
         if (!WriteCatalogAndSkins(steps, stage, a))
+            return 1;
+    }
+    const std::string effects = housegen::kEffectTextures;
+    if (!steps.Do(effects, [&] {
+            return pl::MakeDirs((stage + effects).c_str()) && housegen::WriteEffectTextures(stage + effects);
+        }))
+        return 1;
+    for (int i = 0; i < housegen::kPickupCount; ++i) {
+        const housegen::PickupDef& p = housegen::kPickups[i];
+        const std::string folder = housegen::PickupFolder(p);
+        const std::string scene = folder + "/" + p.type + ".ekf";
+        if (!steps.Do(scene, [&] {
+                return pl::MakeDirs((stage + folder + "/Textures").c_str()) &&
+                       SaveScene(stage + folder + "/Textures", stage + scene,
+                                 [&p](EkWorld* w, GtTextureGroup* g) { housegen::BuildPickup(w, g, p); });
+            }))
             return 1;
     }
     if (!out.Commit(&error)) {

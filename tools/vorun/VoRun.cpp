@@ -6,6 +6,7 @@
 // number of frames or seconds with a screenshot of the last one and a
 // recording of the sound. Network games are hosted and joined at a port of
 // the command line's choice; a hosted game's port is printed.
+#include "FxCommands.h"
 #include "GameStart.h"
 #include "IntroMovie.h"
 #include "PictureView.h"
@@ -372,6 +373,7 @@ int main(int argc, char** argv)
         vorun::GuiDemoCommand guiDemo(&main);
         vorun::GuiScreensCommand guiScreens(&main);
         vorun::ShotCommand shotCommand(&main);
+        vorun::FxCommands fx(&main);
         if (!main.Open(&window)) {
             std::fprintf(stderr, "vorun: the framework did not open (no driver chosen)\n");
             return 1;

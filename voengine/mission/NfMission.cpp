@@ -19,6 +19,7 @@
 #include "voengine/mission/NfNull.h"
 #include "voengine/mission/script/VoProcess.h"
 #include "voengine/mission/files/VoWorldFile.h"
+#include "voengine/objects/effects/VoEffects.h"
 
 #include <vector>
 
@@ -62,6 +63,7 @@ NfMission::NfMission(NfMain* main, NfMissionInfo* info)
         m_shadeRight = m_textures->AddTexture("message_shade_right", false, false);
         m_shadeMiddle = m_textures->AddTexture("message_shade_middle", false, false);
     }
+    m_effects.reset(new VoEffects(main, this));
     Reset();
     m_database.SetPredefHandler(this);
     if (NfConsole* console = main ? main->GetConsole() : nullptr) {
@@ -83,6 +85,8 @@ NfMission::~NfMission()
     FreeUIDs();
     m_database.FlushProcesses();
     FreeLists();
+    // The marks lie on the world's polygons.
+    m_effects.reset();
     m_backdrop = nullptr;
     delete m_world;
     m_world = nullptr;
@@ -181,6 +185,8 @@ int NfMission::UserDefinedToInt(eTypes, void*)
 
 void NfMission::Reset()
 {
+    if (m_effects)
+        m_effects->RemoveAllEffects();
     m_database.FlushProcesses();
     FreeUIDs();
     FreeLists();
@@ -218,6 +224,8 @@ void NfMission::Refresh(int64_t dt)
 {
     m_missionTime += dt;
     m_lastStep = dt;
+    if (m_effects)
+        m_effects->UpdateAllEffects(dt);
     if (NfMessage* live = GetMessages())
         live->Refresh(dt);
     const float s = float(double(dt) * 0.001);

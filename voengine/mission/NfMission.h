@@ -34,6 +34,7 @@ class NfActor;
 class NfMissionInfo;
 class NfLocation;
 class NfNull;
+class VoEffects;
 
 // The running game mode, made by a mode module's missionCreate: it owns the
 // level's world and the mission script's database, runs the script on the
@@ -150,6 +151,8 @@ public:
     int64_t GetMissionTime() const { return m_missionTime; }
     GtFont* GetFont() const { return m_font.get(); }
     GtTextureGroup* GetTextures() const { return m_textures.get(); }
+    // The impact marks of the mission (never null once constructed).
+    VoEffects* GetVoEffects() const { return m_effects.get(); }
     VoDatabase& GetScriptDatabase() { return m_database; }
     // The data files the mission's types need, checked before it loads.
     NfDependencyHeap* GetDependencies() { return &m_dependencies; }
@@ -217,6 +220,7 @@ protected:
     NfMissionList* m_counters = nullptr;
     std::unique_ptr<GtTextureGroup> m_textures;
     std::unique_ptr<GtFont> m_font;
+    std::unique_ptr<VoEffects> m_effects;
     GtTextureReference* m_shadeLeft = nullptr;
     GtTextureReference* m_shadeMiddle = nullptr;
     GtTextureReference* m_shadeRight = nullptr;

@@ -6,6 +6,7 @@
 // The surface kinds of the house's materials that game objects react to.
 enum VoSurfaceKind : int {
     kSurfacePlain = 0,
+    kSurfaceGlass = 5,
     kSurfaceHeightLimit = 8,
     kSurfaceWater = 15,
     kSurfaceNone = -1

@@ -26,6 +26,7 @@
 namespace {
 
 const char* const kAircraft[] = {"AcHurricane", "AcFw190", "AcBf109", "ZeDareziz"};
+const char* const kPickups[] = {"PuRepairs", "PuFuel", "PuAmmo", "PuStar", "PuCross", "PuKeyBlue"};
 
 // The demo package as the engine's package chain while a test runs.
 class EkDemoContent : public ::testing::Test {
@@ -85,8 +86,8 @@ void ExpectPlacement(EkNull* n, const char* type, const char* parameters)
 TEST_F(EkDemoContent, EveryScenePackedLoads)
 {
     const std::vector<std::string> scenes = Scenes();
-    // The house, the aircraft and the stool the levels place.
-    EXPECT_EQ(scenes.size(), 2u + sizeof kAircraft / sizeof kAircraft[0]);
+    // The house, the aircraft, the pickups and the stool the levels place.
+    EXPECT_EQ(scenes.size(), 2u + sizeof kAircraft / sizeof kAircraft[0] + sizeof kPickups / sizeof kPickups[0]);
     for (const std::string& path : scenes) {
         scenetest::TestWorld t;
         ektest::LogCapture log;

@@ -24,6 +24,7 @@ const Bench kBenches[] = {
     {VO_SCENE_BENCH, "scene_bench", {{{"--runs", "ten"}, "\"ten\""}}},
     {VO_SCRIPT_BENCH, "script_bench", {{{"ten"}, "\"ten\""}, {{"0"}, "\"0\""}}},
     {VO_VM_BENCH, "vm_bench", {{{"ten"}, "\"ten\""}, {{"100", "0"}, "\"0\""}}},
+    {VO_PARTICLE_BENCH, "particle_bench", {{{"--particles", "lots"}, "\"lots\""}, {{"--frames", "0"}, "\"0\""}}},
 };
 
 class BenchmarkTool : public ::testing::TestWithParam<Bench> {};

@@ -29,11 +29,16 @@ std::string ReadFile(const std::string& path) { return toolrun::ReadAll(path); }
 // from there, never from the cache).
 void MakePeerRoot(const TempFolder& root)
 {
-    for (const char* name : {"frontend.kp", "Graphics"}) {
+    for (const char* name : {"frontend.kp", "Graphics/Frontend", "Graphics/Fonts"}) {
         const std::string from = std::string(VO_DATA_DIR) + "/" + name;
         ASSERT_EQ(access(from.c_str(), F_OK), 0) << "the generated data lacks " << from;
+        ASSERT_TRUE(toolrun::MakeFolders(root.File("Graphics")));
         ASSERT_EQ(symlink(from.c_str(), root.File(name).c_str()), 0);
     }
+    // A mission starts only with its impact mark textures (never drawn here).
+    ASSERT_TRUE(toolrun::MakeFolders(root.File("Graphics/Effects/Textures")));
+    for (const char* mark : {"vo_scorchmark", "vo_glasshole", "vo_glasshole_big"})
+        ASSERT_TRUE(toolrun::WriteFile(root.File(std::string("Graphics/Effects/Textures/") + mark + ".gti"), "mark"));
     ASSERT_TRUE(toolrun::WriteFile(root.File("Packlist.ini"), "frontend.kp\n"));
     std::ifstream table(VO_TEST_SOURCE_DIR "/english.loc", std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(table)), std::istreambuf_iterator<char>());

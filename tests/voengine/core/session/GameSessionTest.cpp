@@ -56,6 +56,9 @@ protected:
     {
         ASSERT_TRUE(dir.Ok());
         ASSERT_TRUE(InstallModule("versus.mode", "game/modes/versus.mode"));
+        // Every mission needs its impact mark textures to start.
+        for (const char* mark : {"vo_scorchmark", "vo_glasshole", "vo_glasshole_big"})
+            ASSERT_TRUE(ScratchDir::Write(std::string("Graphics/Effects/Textures/") + mark + ".gti", "mark"));
         host = MakePeer();
         host->GetServer()->SetPort(0);
     }

@@ -1,0 +1,224 @@
+#include "ParticleKit.h"
+
+#include "voengine/objects/effects/particles/NfParticleSphereBurst.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using fxtest::Rooms;
+using fxtest::ScriptedRandom;
+
+namespace {
+
+// Counts the particles it starts, in order, and gives each a long life.
+class CountingBurst : public NfParticleGenerator {
+public:
+    void Generate(NfParticle* p) override
+    {
+        started.push_back(p->index);
+        p->position = p->GetCluster()->GetPosition();
+        p->position.room = p->GetCluster()->GetPosition().room;
+        p->SetLife(10.0f);
+        p->accelerated = false;
+    }
+    std::vector<int> started;
+};
+
+struct ClusterFixture : ::testing::Test {
+    Rooms rooms;
+    NfParticleCluster cluster{nullptr};
+    CountingBurst burst;
+    void SetUp() override
+    {
+        cluster.CreateTemplate(rooms.world, nullptr, GT_ALPHA_NONE);
+        cluster.SetPosition(rooms.At(rooms.a, EkCoord3d(0, 2, 0)));
+        cluster.SetGenerator(&burst);
+    }
+};
+
+TEST_F(ClusterFixture, SpreadStartsParticlesOneAfterAnother)
+{
+    cluster.CreateParticles(4);
+    cluster.Trigger(1.0f);
+    std::vector<float> ages;
+    for (NfParticle* p = cluster.GetFirstParticle(); p; p = p->GetNext())
+        ages.push_back(p->age);
+    EXPECT_EQ(ages, (std::vector<float>{0.0f, -0.25f, -0.5f, -0.75f}));
+    // At 0, 0.25, 0.5 and 0.75 s the next one starts.
+    const size_t expected[] = {1, 2, 3, 4};
+    for (size_t step = 0; step < 4; ++step) {
+        ASSERT_TRUE(cluster.Refresh(step == 0 ? 1 : 250)) << step;
+        EXPECT_EQ(burst.started.size(), expected[step]) << "after step " << step;
+    }
+    EXPECT_EQ(burst.started, (std::vector<int>{0, 1, 2, 3})) << "list order, newest first, indices 0..n-1";
+}
+
+TEST_F(ClusterFixture, TriggerTwiceKeepsTheFirstSchedule)
+{
+    cluster.CreateParticles(2);
+    cluster.Trigger(1.0f);
+    cluster.Trigger(0.0f);
+    EXPECT_FLOAT_EQ(cluster.GetFirstParticle()->GetNext()->age, -0.5f);
+}
+
+TEST_F(ClusterFixture, ZeroElapsedChangesNothing)
+{
+    cluster.CreateParticles(3);
+    EXPECT_FALSE(cluster.Refresh(10)) << "not triggered yet";
+    cluster.Trigger(0.5f);
+    EXPECT_TRUE(cluster.Refresh(0));
+    EXPECT_TRUE(burst.started.empty());
+    EXPECT_FLOAT_EQ(cluster.GetFirstParticle()->age, 0.0f);
+    EXPECT_FLOAT_EQ(cluster.GetFirstParticle()->GetNext()->age, -0.5f / 3.0f);
+}
+
+TEST_F(ClusterFixture, ActiveFractionLimitsWhoStarts)
+{
+    struct Case {
+        float fraction;
+        uint32_t active;
+    };
+    const Case cases[] = {
+        {0.5f, 2},  {1.0f, 5}, {0.0f, 0}, {0.2f, 1}, {0.19f, 0},
+        {1.5f, 5},  // above 1: all, never more than exist
+        {-0.5f, 0}, // below 0: none (a negative product would wrap)
+        {NAN, 0},
+    };
+    for (const Case& c : cases) {
+        NfParticleCluster cl(nullptr);
+        CountingBurst b;
+        cl.SetGenerator(&b);
+        cl.SetPosition(rooms.At(rooms.a, EkCoord3d(0, 2, 0)));
+        cl.CreateParticles(5);
+        cl.SetActiveParticles(c.fraction);
+        EXPECT_EQ(cl.GetActiveParticles(), c.active) << c.fraction;
+        cl.Trigger(0.0f);
+        cl.Refresh(10);
+        EXPECT_EQ(b.started.size(), c.active) << c.fraction;
+        for (size_t i = 0; i < b.started.size(); ++i)
+            EXPECT_EQ(b.started[i], int(i)) << "the first in list order start";
+    }
+}
+
+TEST_F(ClusterFixture, DeletingBelowTheActiveCountDoesNotWrap)
+{
+    cluster.CreateParticles(3);
+    cluster.SetActiveParticles(0.0f);
+    delete cluster.GetFirstParticle();
+    EXPECT_EQ(cluster.GetActiveParticles(), 0u);
+    EXPECT_EQ(cluster.GetParticleCount(), 2u);
+}
+
+TEST_F(ClusterFixture, CountersFollowClustersAndParticles)
+{
+    const uint32_t clusters = NfParticleCluster::GetClusterCount();
+    const uint32_t particles = NfParticleCluster::GetTotalParticleCount();
+    {
+        NfParticleCluster extra(nullptr);
+        extra.CreateParticles(7);
+        EXPECT_EQ(NfParticleCluster::GetClusterCount(), clusters + 1);
+        EXPECT_EQ(NfParticleCluster::GetTotalParticleCount(), particles + 7);
+    }
+    EXPECT_EQ(NfParticleCluster::GetClusterCount(), clusters);
+    EXPECT_EQ(NfParticleCluster::GetTotalParticleCount(), particles);
+}
+
+// How a cluster ends, and what happens to its dead particles.
+TEST_F(ClusterFixture, DeadParticlesPerMode)
+{
+    struct Case {
+        bool looping, recycle;
+        bool running;       // after the particles' life
+        uint32_t remaining; // particles left
+        size_t starts;      // generations after a second life
+    };
+    const Case cases[] = {
+        {false, false, false, 0, 2},
+        {false, true, false, 2, 2},
+        {true, true, true, 2, 4},
+        {true, false, true, 0, 2}, // looping without recycling: nothing to restart
+    };
+    for (const Case& c : cases) {
+        NfParticleCluster cl(nullptr);
+        cl.CreateTemplate(rooms.world, nullptr, GT_ALPHA_NONE);
+        CountingBurst b;
+        cl.SetGenerator(&b);
+        cl.SetPosition(rooms.At(rooms.a, EkCoord3d(0, 2, 0)));
+        cl.looping = c.looping;
+        cl.recycle = c.recycle;
+        cl.CreateParticles(2);
+        cl.Trigger(0.0f);
+        EXPECT_TRUE(cl.Refresh(100));
+        for (NfParticle* p = cl.GetFirstParticle(); p; p = p->GetNext())
+            EXPECT_TRUE(p->GetSprite()->visible);
+        bool running = cl.Refresh(10000); // past the life of 10 s
+        EXPECT_EQ(running, c.running) << c.looping << c.recycle;
+        EXPECT_EQ(cl.GetParticleCount(), c.remaining) << c.looping << c.recycle;
+        for (NfParticle* p = cl.GetFirstParticle(); p; p = p->GetNext())
+            EXPECT_FALSE(p->GetSprite()->visible) << "dead particles are hidden";
+        cl.Refresh(100);
+        EXPECT_EQ(b.started.size(), c.starts) << c.looping << c.recycle;
+    }
+}
+
+TEST_F(ClusterFixture, ClusterWithoutGeneratorStillStartsParticles)
+{
+    cluster.SetGenerator(nullptr);
+    cluster.CreateParticles(1);
+    NfParticle* p = cluster.GetFirstParticle();
+    p->position = rooms.At(rooms.a, EkCoord3d(1, 2, 3));
+    p->velocity = EkCoord3d(1, 0, 0);
+    p->accelerated = false;
+    p->SetLife(5.0f);
+    cluster.Trigger(0.0f);
+    EXPECT_TRUE(cluster.Refresh(500));
+    EXPECT_NEAR(p->position.x, 1.5f, 1e-5f);
+    EXPECT_TRUE(p->GetSprite()->visible);
+}
+
+TEST_F(ClusterFixture, InitSpritesSetsColourSizeAndGrowth)
+{
+    cluster.CreateParticles(2);
+    cluster.InitSprites(0x80ff4000u, 0.5f, true);
+    for (NfParticle* p = cluster.GetFirstParticle(); p; p = p->GetNext()) {
+        const EkColorFltA& c = p->GetSprite()->color;
+        EXPECT_FLOAT_EQ(c.r, 1.0f);
+        EXPECT_FLOAT_EQ(c.g, 64.0f / 255.0f);
+        EXPECT_FLOAT_EQ(c.b, 0.0f);
+        EXPECT_FLOAT_EQ(c.a, 128.0f / 255.0f);
+        EXPECT_FLOAT_EQ(p->size, 0.5f);
+        EXPECT_TRUE(p->grows);
+    }
+}
+
+TEST_F(ClusterFixture, NewTemplateMovesTheSpritesOver)
+{
+    cluster.CreateParticles(2);
+    cluster.CreateTemplate(rooms.world, nullptr, GT_ALPHA_ADD);
+    for (NfParticle* p = cluster.GetFirstParticle(); p; p = p->GetNext())
+        EXPECT_EQ(p->GetSprite()->spriteTemplate, cluster.GetTemplate());
+    cluster.DestroyTemplate();
+    for (NfParticle* p = cluster.GetFirstParticle(); p; p = p->GetNext())
+        EXPECT_EQ(p->GetSprite()->spriteTemplate, nullptr);
+}
+
+TEST_F(ClusterFixture, RandomSourceSeamFeedsTheSpriteAngle)
+{
+    ScriptedRandom random({32767});
+    random.Attach(cluster);
+    cluster.SetGenerator(nullptr);
+    cluster.CreateParticles(1);
+    NfParticle* p = cluster.GetFirstParticle();
+    p->position = rooms.At(rooms.a, EkCoord3d(0, 2, 0));
+    p->spin = 1.0f;
+    p->Trigger();
+    EXPECT_EQ(random.draws, 1);
+    EXPECT_NEAR(p->GetSprite()->rotation, 6.2831853f, 1e-5f);
+    p->spin = 0.0f;
+    p->Trigger();
+    EXPECT_EQ(random.draws, 1) << "a particle that does not spin draws no angle";
+}
+
+} // namespace

@@ -1,0 +1,45 @@
+#include "voengine/objects/effects/VoScaledObjectParticle.h"
+
+#include "ek/scene/EkBlueprint.h"
+#include "ek/scene/EkNamedSrtNode.h"
+#include "voengine/objects/effects/particles/NfParticleCluster.h"
+
+VoScaledObjectParticle::VoScaledObjectParticle(NfParticleCluster* cluster, EkBlueprint* blueprint, float scale)
+    : NfParticle(cluster, nullptr), m_scale(scale)
+{
+    EkPosition& at = cluster->GetPosition();
+    if (blueprint && at.room) {
+        m_model = blueprint->MakeInstance(at.room, true);
+        if (m_model) {
+            m_model->SetMatrixRotation();
+            m_model->localPos = at;
+            m_model->SetRoom(at.room, false);
+            m_model->Hide(true);
+            m_model->NotifyChange();
+        }
+    }
+}
+
+VoScaledObjectParticle::~VoScaledObjectParticle()
+{
+    if (m_model)
+        m_model->DeleteHierarchy();
+}
+
+bool VoScaledObjectParticle::Refresh(int64_t elapsed)
+{
+    if (!NfParticle::Refresh(elapsed))
+        return false;
+    if (m_model) {
+        const float t = float(elapsed) * 0.001f;
+        m_model->localPos = position;
+        m_model->localRot.RotateByXAxis(t * spin);
+        m_model->localRot.RotateByYAxis(0.5f * t * spin);
+        m_model->localRot.RotateByZAxis(-0.5f * t * spin);
+        if (position.room)
+            m_model->SetRoom(position.room, true);
+        m_model->Unhide(true);
+        m_model->NotifyChange();
+    }
+    return true;
+}

@@ -1,0 +1,24 @@
+#pragma once
+#include "voengine/objects/effects/particles/NfParticle.h"
+
+class EkBlueprint;
+class EkNamedSrtNode;
+
+// A particle drawn as an instance of a model that follows it and tumbles
+// with its spin (debris, muzzle flames, empty cases). Without a blueprint
+// it is a plain particle.
+class VoScaledObjectParticle : public NfParticle {
+public:
+    VoScaledObjectParticle(NfParticleCluster* cluster, EkBlueprint* blueprint, float scale);
+    ~VoScaledObjectParticle() override;
+
+    bool Refresh(int64_t elapsed) override;
+
+    EkNamedSrtNode* GetModel() const { return m_model; }
+    float GetScale() const { return m_scale; }
+
+protected:
+    EkNamedSrtNode* m_model = nullptr;
+    // Kept for derived classes, which size their own drawing with it.
+    float m_scale;
+};

@@ -1,0 +1,165 @@
+#include "voengine/objects/effects/particles/NfParticleCluster.h"
+
+#include "ek/scene/EkColorFltA.h"
+#include "ek/scene/EkSprite.h"
+#include "ek/scene/EkSpriteTemplate.h"
+#include "platform/sys/Random.h"
+#include "voengine/objects/effects/particles/NfParticle.h"
+#include "voengine/objects/effects/particles/NfParticleGenerator.h"
+
+#include <algorithm>
+#include <cmath>
+
+std::atomic<uint32_t> NfParticleCluster::m_uClusterCount{0};
+std::atomic<uint32_t> NfParticleCluster::m_uTotalParticleCount{0};
+
+NfParticleCluster::NfParticleCluster(NfMain* main) : m_main(main), m_random(&pl::Rand)
+{
+    m_uClusterCount.fetch_add(1, std::memory_order_relaxed);
+}
+
+NfParticleCluster::~NfParticleCluster()
+{
+    DestroyParticles();
+    DestroyTemplate();
+    m_uClusterCount.fetch_sub(1, std::memory_order_relaxed);
+}
+
+int NfParticleCluster::Rand() const { return m_random(); }
+
+float NfParticleCluster::Rand01() const { return float(m_random()) / float(pl::kRandMax); }
+
+void NfParticleCluster::SetRandomSource(RandomSource source)
+{
+    m_random = source ? std::move(source) : RandomSource(&pl::Rand);
+}
+
+void NfParticleCluster::CreateTemplate(EkWorld* world, GtTexture* texture, GT_ALPHA alpha)
+{
+    EkSpriteTemplate* t = new EkSpriteTemplate(world);
+    t->SetAlphaMode(alpha);
+    t->SetTexture(texture);
+    AttachTemplate(t);
+}
+
+void NfParticleCluster::AttachTemplate(EkSpriteTemplate* spriteTemplate)
+{
+    if (spriteTemplate == m_template)
+        return;
+    // Sprites drawn with the old template would point at a deleted one.
+    for (NfParticle* p = m_particles; p; p = p->m_next)
+        if (p->m_sprite && p->m_sprite->spriteTemplate == m_template)
+            p->m_sprite->SetTemplate(spriteTemplate);
+    delete m_template;
+    m_template = spriteTemplate;
+}
+
+void NfParticleCluster::DestroyTemplate()
+{
+    for (NfParticle* p = m_particles; p; p = p->m_next)
+        if (p->m_sprite && p->m_sprite->spriteTemplate == m_template)
+            p->m_sprite->SetTemplate(nullptr);
+    delete m_template;
+    m_template = nullptr;
+}
+
+void NfParticleCluster::CreateParticles(uint32_t n)
+{
+    for (uint32_t i = 0; i < n; ++i)
+        (new NfParticle(this, nullptr))->index = int32_t(n - 1 - i);
+}
+
+void NfParticleCluster::DestroyParticles()
+{
+    while (m_particles)
+        delete m_particles;
+}
+
+void NfParticleCluster::SetActiveParticles(float fraction)
+{
+    // A fraction outside 0..1 (or not a number) would start more particles
+    // than exist or wrap the count.
+    if (!(fraction > 0.0f))
+        fraction = 0.0f;
+    fraction = std::min(fraction, 1.0f);
+    m_activeCount = std::min(m_particleCount, uint32_t(float(m_particleCount) * fraction));
+}
+
+void NfParticleCluster::InitSprites(uint32_t argb, float size, bool grows)
+{
+    const EkColorFltA colour(float((argb >> 16) & 0xff) / 255.0f, float((argb >> 8) & 0xff) / 255.0f,
+                             float(argb & 0xff) / 255.0f, float((argb >> 24) & 0xff) / 255.0f);
+    for (NfParticle* p = m_particles; p; p = p->m_next) {
+        if (!p->m_sprite)
+            continue;
+        p->size = size;
+        p->grows = grows;
+        p->m_sprite->color = colour;
+    }
+}
+
+void NfParticleCluster::SetVisible(bool visible)
+{
+    for (NfParticle* p = m_particles; p; p = p->m_next)
+        p->SetVisible(visible);
+}
+
+void NfParticleCluster::SetPosition(const EkPosition& position)
+{
+    m_position = position;
+    m_position.room = position.room;
+}
+
+void NfParticleCluster::Trigger(float spread)
+{
+    if (m_triggered)
+        return;
+    const float share = m_particleCount ? 1.0f / float(m_particleCount) : 0.0f;
+    uint32_t b = 0;
+    for (NfParticle* p = m_particles; p; p = p->m_next, ++b)
+        p->age = spread == 0.0f ? 0.0f : -(spread * float(b) * share);
+    m_triggered = true;
+}
+
+bool NfParticleCluster::Refresh(int64_t elapsed)
+{
+    if (!m_triggered)
+        return false;
+    const float dt = float(elapsed) * 0.001f;
+    if (dt == 0.0f)
+        return true;
+    if (!looping)
+        m_triggered = false;
+    uint32_t i = 0;
+    for (NfParticle* p = m_particles; p;) {
+        NfParticle* next = p->m_next;
+        ++i;
+        if (p->age < 0.0f) {
+            p->age += dt;
+            if (p->age < 0.0f) {
+                p = next;
+                continue;
+            }
+            p->age = 0.0f;
+        }
+        if (p->age == 0.0f && i <= m_activeCount && i <= m_particleCount) {
+            if (m_generator)
+                m_generator->Generate(p);
+            p->Trigger();
+        }
+        if (p->Refresh(elapsed)) {
+            if (!looping)
+                m_triggered = true;
+        } else if (recycle) {
+            p->SetVisible(false);
+            if (looping)
+                p->age = 0.0f;
+        } else {
+            delete p;
+        }
+        p = next;
+    }
+    if (!m_triggered)
+        SetVisible(false);
+    return m_triggered;
+}
