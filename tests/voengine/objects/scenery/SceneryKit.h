@@ -4,7 +4,12 @@
 // two rooms and keeps every event addressed to it, level nulls with
 // placement records and named children, and the events that drive the
 // objects (names, refreshes, shots).
+#include "ek/scene/EkMaterial.h"
+#include "ek/scene/EkMesh.h"
 #include "ek/scene/EkNull.h"
+#include "ek/scene/EkObject.h"
+#include "ek/scene/EkPolygon.h"
+#include "ek/scene/EkVertex.h"
 #include "ek/scene/EkRoom.h"
 #include "ek/scene/EkWorld.h"
 #include "platform/ScratchDir.h"
@@ -102,6 +107,37 @@ protected:
         n->NotifyChange();
         return n;
     }
+    // A solid box object of half size `half` under parent, at pos.
+    EkObject* AddBox(EkSrtNode* parent, const char* name, EkCoord3d half, EkCoord3d pos = EkCoord3d())
+    {
+        if (!material) {
+            EkMaterial m;
+            material = m.AddToWorld(world);
+        }
+        EkMesh mesh;
+        mesh.name.SetName(name);
+        for (int i = 0; i < 8; ++i) {
+            EkVertex v(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z);
+            mesh.AddVertex(v);
+        }
+        const int faces[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
+        for (const auto& f : faces) {
+            EkPolygon a(f[0], f[1], f[2], material), b(f[0], f[2], f[3], material);
+            mesh.AddPolygon(a);
+            mesh.AddPolygon(b);
+        }
+        EkMesh* built = mesh.AddToWorld(world);
+        EkObject o;
+        o.SetMesh(built);
+        o.name.SetName(name);
+        o.localPos = pos;
+        o.isStatic = false;
+        EkObject* placed = o.AddToRoom(roomA);
+        placed->SetParent(parent);
+        placed->localPos = pos;
+        placed->NotifyChange();
+        return placed;
+    }
     // An instance of the built-in type on the mission's heap, named after
     // its null.
     template <class T> T* Make(const char* type, const char* null)
@@ -163,6 +199,7 @@ protected:
     EkWorld* world = nullptr;
     EkRoom* roomA = nullptr;
     EkRoom* roomB = nullptr;
+    EkMaterial* material = nullptr;
 };
 
 } // namespace scenerytest

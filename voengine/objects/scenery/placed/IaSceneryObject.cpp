@@ -9,6 +9,8 @@
 IaSceneryObject::IaSceneryObject(NfUIDHeap* heap, NfMain* main, VoInteractiveType* type)
     : VoInteractive(heap, main, type)
 {
+    // Asked for its state only while it moves.
+    SetStateFlag(false);
 }
 
 NfServer* IaSceneryObject::Server() const { return m_main ? m_main->GetServer() : nullptr; }
