@@ -209,7 +209,7 @@ void IaBlind::ProcessEvent(NfEvent* event)
         m_acceleration = m_blindType->closeAcceleration;
         break;
     case EVENT_IA_LOCK:
-        if (m_open || m_closed)
+        if ((m_open || m_closed) && !m_opening && !m_closing)
             m_locked = true;
         break;
     case EVENT_IA_UNLOCK:
