@@ -68,11 +68,11 @@ bool IaBreakableType::Load()
     if (GtTextureGroup* textures = GetTextureGroup()) {
         textures->AddSearchPath("Graphics\\Effects\\Textures");
         m_smoke = textures->AddTexture("vo_smoke_white", false, false);
-        if (!m_smoke) {
+        // Without the texture the ornaments break without their puff of
+        // smoke; they still break.
+        if (!m_smoke)
             if (NfMain* main = GetMain())
                 main->Write("IaBreakableType: Unable to load texture vo_smoke.\n");
-            return false;
-        }
     }
     if (NfSampleBank* bank = GetSampleBank()) {
         bank->AddSearchPath("Sound\\Ingame\\Breakables");
@@ -108,8 +108,8 @@ int IaBreakable::CopyCount(float size, int pieces)
 {
     if (pieces <= 0 || !std::isfinite(size) || size < 0.0f)
         return 0;
-    const double n = double(int(size * 3.0f + 1.0f)) * pieces;
-    return n > kMaxCopies ? kMaxCopies : int(n);
+    const double n = double(size * 3.0f + 1.0f) * pieces;
+    return n >= kMaxCopies ? kMaxCopies : int(n);
 }
 
 void IaBreakable::Show(EkSrtNode* node, bool shown)
