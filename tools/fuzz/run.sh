@@ -29,6 +29,7 @@ script_fuzz          8192  tests/voengine/mission/fuzz      -
 level_fuzz           8192  tests/voengine/mission/levelfuzz  seed_levels
 event_fuzz           4096  tests/voengine/core/fuzz/event   -
 object_event_fuzz     512  tests/voengine/objects/fuzz      -
+placed_scenery_fuzz  1024  tests/voengine/objects/scenery/fuzz -
 chunk_fuzz           4096  tests/voengine/core/fuzz/chunk   -
 console_fuzz         4096  tests/voengine/core/fuzz/console -
 config_fuzz          4096  tests/voengine/core/fuzz/config  -
