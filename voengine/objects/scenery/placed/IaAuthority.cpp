@@ -7,6 +7,8 @@
 #include "voengine/core/session/NfServer.h"
 #include "voengine/core/types/NfTypeInstance.h"
 
+#include <cstdio>
+
 bool IaAuthority::IsOperating(uint32_t code)
 {
     switch (code) {
@@ -45,9 +47,15 @@ bool IaAuthority::Admit(const NfTypeInstance& object, const NfEvent& event)
     const uint64_t bit = uint64_t(1) << (from & 63);
     if (!(m_reported & bit)) {
         m_reported |= bit;
-        NfPrintError("%s: %s from player %u refused: only the host operates the house's scenery; more are "
-                     "dropped silently",
-                     object.Name().GetString(), event.GetTypeName(), from);
+        const char* format = "%s: %s from player %u refused: only the host operates the house's scenery; more "
+                             "are dropped silently";
+        char line[256];
+        std::snprintf(line, sizeof line, format, object.Name().GetString(), event.GetTypeName(), from);
+        // On this peer's own console: tests run several peers in one process.
+        if (main)
+            main->Write("\x01%s\x07\n", line);
+        else
+            NfPrintError("%s", line);
     }
     return false;
 }
