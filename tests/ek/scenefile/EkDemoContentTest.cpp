@@ -85,8 +85,9 @@ void ExpectPlacement(EkNull* n, const char* type, const char* parameters)
 TEST_F(EkDemoContent, EveryScenePackedLoads)
 {
     const std::vector<std::string> scenes = Scenes();
-    // The house, the aircraft and the stool the levels place.
-    EXPECT_EQ(scenes.size(), 2u + sizeof kAircraft / sizeof kAircraft[0]);
+    // The house, the aircraft, the stool the levels place and the pieces a
+    // window breaks into.
+    EXPECT_EQ(scenes.size(), 3u + sizeof kAircraft / sizeof kAircraft[0]);
     for (const std::string& path : scenes) {
         scenetest::TestWorld t;
         ektest::LogCapture log;
