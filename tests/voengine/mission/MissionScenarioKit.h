@@ -36,6 +36,7 @@ protected:
             ASSERT_TRUE(Install(data + "/" + file, file)) << file;
         const std::string modules = VO_TEST_MODULE_DIR;
         ASSERT_TRUE(Install(modules + "/solo.mode", "game/modes/solo.mode"));
+        ASSERT_TRUE(Install(modules + "/scenery.type", "game/types/scenery.type"));
         main.reset(new coretest::TestMain);
         main->GetZone().Load("english.loc");
         NfDatabase* database = main->MakeDatabase();
