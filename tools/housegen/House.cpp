@@ -162,13 +162,13 @@ Materials MakeMaterials(EkWorld* w, GtTextureGroup* g)
     m.switchOn = scenekit::Material(w, "switch_on", nullptr, 0, false, EkColorFlt(0.95f, 0.95f, 0.85f));
     m.switchOff = scenekit::Material(w, "switch_off", nullptr, 0, false, EkColorFlt(0.25f, 0.25f, 0.25f));
     m.portal = scenekit::Material(w, "portal", nullptr, 0, false);
-    m.glass = scenekit::Material(w, "glass", nullptr, 0, false, EkColorFlt(0.6f, 0.8f, 0.9f));
-    m.porcelain = scenekit::Material(w, "porcelain", nullptr, 1, true, EkColorFlt(0.95f, 0.95f, 0.97f));
-    m.stone = scenekit::Material(w, "stone", nullptr, 1, true, EkColorFlt(0.55f, 0.55f, 0.52f));
-    m.pottery = scenekit::Material(w, "pottery", nullptr, 1, true, EkColorFlt(0.72f, 0.38f, 0.22f));
-    m.red = scenekit::Material(w, "red", nullptr, 0, false, EkColorFlt(0.85f, 0.1f, 0.08f));
-    m.lampOn = scenekit::Material(w, "lamp_on", nullptr, 0, false, EkColorFlt(1.0f, 0.95f, 0.7f));
-    m.lampOff = scenekit::Material(w, "lamp_off", nullptr, 0, false, EkColorFlt(0.3f, 0.28f, 0.22f));
+    m.glass = scenekit::Material(w, "plain_glass", nullptr, 0, false, EkColorFlt(0.6f, 0.8f, 0.9f));
+    m.porcelain = scenekit::Material(w, "plain_porcelain", nullptr, 1, true, EkColorFlt(0.95f, 0.95f, 0.97f));
+    m.stone = scenekit::Material(w, "plain_stone", nullptr, 1, true, EkColorFlt(0.55f, 0.55f, 0.52f));
+    m.pottery = scenekit::Material(w, "plain_pottery", nullptr, 1, true, EkColorFlt(0.72f, 0.38f, 0.22f));
+    m.red = scenekit::Material(w, "plain_red", nullptr, 0, false, EkColorFlt(0.85f, 0.1f, 0.08f));
+    m.lampOn = scenekit::Material(w, "plain_lamp_on", nullptr, 0, false, EkColorFlt(1.0f, 0.95f, 0.7f));
+    m.lampOff = scenekit::Material(w, "plain_lamp_off", nullptr, 0, false, EkColorFlt(0.3f, 0.28f, 0.22f));
     return m;
 }
 

@@ -118,7 +118,9 @@ TEST_F(EkDemoContent, HouseHasRoomsPortalsLightsAndNulls)
     // Every textured material found its texture in the package.
     for (EkMaterial* m = s->GetNextMaterial(nullptr); m; m = s->GetNextMaterial(m)) {
         const char* n = m->name.GetName();
-        if (n && strcmp(n, "portal") && strncmp(n, "switch", 6)) {
+        // Portals, switch plates and the plain colours of the scenery have
+        // no texture.
+        if (n && strcmp(n, "portal") && strncmp(n, "switch", 6) && strncmp(n, "plain_", 6)) {
             EXPECT_TRUE(m->texture) << n;
         }
     }

@@ -17,8 +17,6 @@ IaBlindType::IaBlindType(NfDatabase* database, const char* shade, const char* ro
       reopenDelay(reopenDelay)
 {
     iabuiltin::Name(this, "IaBlind");
-    iabuiltin::Depend(this, "Sound\\Ingame\\Interactives\\curtainup.wav");
-    iabuiltin::Depend(this, "Sound\\Ingame\\Interactives\\curtaindown.wav");
 }
 
 bool IaBlindType::Load()

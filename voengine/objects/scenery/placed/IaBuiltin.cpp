@@ -1,7 +1,6 @@
 #include "voengine/objects/scenery/placed/IaBuiltin.h"
 
 #include "voengine/core/event/NfEventInt64.h"
-#include "voengine/core/types/NfDependency.h"
 #include "voengine/core/types/NfType.h"
 #include "voengine/objects/NfActorType.h"
 #include "voengine/objects/VoEventCheck.h"
@@ -12,11 +11,6 @@ void Name(NfType* type, const char* name)
 {
     type->SetName(name);
     type->SetModulePath(NfType::kInternal);
-}
-
-void Depend(NfType* type, const char* path)
-{
-    new NfDependency(type->GetDependencies(), path, 0); // the heap owns it
 }
 
 void Sound(NfActorType* type, const char* sample, int slot, float minRadius, float maxRadius, bool loop)

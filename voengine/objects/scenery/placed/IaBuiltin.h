@@ -12,8 +12,10 @@ namespace iabuiltin {
 
 // Gives a built-in type its name and the module path of built-in types.
 void Name(NfType* type, const char* name);
-// Declares a file the type depends on.
-void Depend(NfType* type, const char* path);
+// The built-in types declare no files for the type database to verify:
+// their sounds and the shard scene come with the game's own data, and a
+// game must not refuse to start because a sound of a door is missing (the
+// type loads without it and says so).
 // A sound of the type's bank under that slot: no loop, volume and pitch
 // 1.0, no fades unless given.
 void Sound(NfActorType* type, const char* sample, int slot, float minRadius, float maxRadius, bool loop = false);

@@ -24,9 +24,6 @@ constexpr float kDegrees = 0.0055555557f * 3.1415927f;
 IaDoorType::IaDoorType(NfDatabase* database) : VoInteractiveType(database, nullptr)
 {
     iabuiltin::Name(this, "IaDoor");
-    iabuiltin::Depend(this, "Sound\\Ingame\\Interactives\\door.wav");
-    iabuiltin::Depend(this, "Sound\\Ingame\\Interactives\\dooropen.wav");
-    iabuiltin::Depend(this, "Sound\\Ingame\\Interactives\\doorclose.wav");
 }
 
 bool IaDoorType::Load()

@@ -20,10 +20,6 @@ constexpr float kDegrees = 0.0055555557f * 3.1415927f;
 IaElevatorType::IaElevatorType(NfDatabase* database) : VoInteractiveType(database, nullptr)
 {
     iabuiltin::Name(this, "IaElevator");
-    for (const char* f : {"elevatoralarm", "elevatorfall", "elevatorsmash", "elevatoron"}) {
-        std::string path = std::string("Sound\\Ingame\\Interactives\\") + f + ".wav";
-        iabuiltin::Depend(this, path.c_str());
-    }
 }
 
 bool IaElevatorType::Load()

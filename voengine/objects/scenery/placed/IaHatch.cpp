@@ -15,7 +15,6 @@
 IaHatchType::IaHatchType(NfDatabase* database) : VoInteractiveType(database, nullptr)
 {
     iabuiltin::Name(this, "IaHatch");
-    iabuiltin::Depend(this, "Sound\\Ingame\\Interactives\\hatchopen.wav");
 }
 
 bool IaHatchType::Load()

@@ -21,7 +21,6 @@ constexpr Part kParts[] = {{"on", false}, {"off", true}, {"bright", false},
 IaLightSwitchType::IaLightSwitchType(NfDatabase* database) : IaPlacedType(database)
 {
     iabuiltin::Name(this, "IaLightSwitch");
-    iabuiltin::Depend(this, "Sound\\Ingame\\Interactives\\lightswitch.wav");
 }
 
 bool IaLightSwitchType::Load()

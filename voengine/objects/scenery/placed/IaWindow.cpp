@@ -16,8 +16,6 @@
 IaWindowType::IaWindowType(NfDatabase* database) : IaBreakableType(database)
 {
     iabuiltin::Name(this, "IaWindow");
-    iabuiltin::Depend(this, "Sound\\Ingame\\Interactives\\breakglass.wav");
-    iabuiltin::Depend(this, kShardScene);
 }
 
 IaWindowType::~IaWindowType() { Free(); }
