@@ -134,6 +134,13 @@ struct Materials {
     EkMaterial* switchOn;
     EkMaterial* switchOff;
     EkMaterial* portal;
+    EkMaterial* glass;
+    EkMaterial* porcelain;
+    EkMaterial* stone;
+    EkMaterial* pottery;
+    EkMaterial* red;
+    EkMaterial* lampOn;
+    EkMaterial* lampOff;
 };
 
 Materials MakeMaterials(EkWorld* w, GtTextureGroup* g)
@@ -155,6 +162,13 @@ Materials MakeMaterials(EkWorld* w, GtTextureGroup* g)
     m.switchOn = scenekit::Material(w, "switch_on", nullptr, 0, false, EkColorFlt(0.95f, 0.95f, 0.85f));
     m.switchOff = scenekit::Material(w, "switch_off", nullptr, 0, false, EkColorFlt(0.25f, 0.25f, 0.25f));
     m.portal = scenekit::Material(w, "portal", nullptr, 0, false);
+    m.glass = scenekit::Material(w, "plain_glass", nullptr, 0, false, EkColorFlt(0.6f, 0.8f, 0.9f));
+    m.porcelain = scenekit::Material(w, "plain_porcelain", nullptr, 1, true, EkColorFlt(0.95f, 0.95f, 0.97f));
+    m.stone = scenekit::Material(w, "plain_stone", nullptr, 1, true, EkColorFlt(0.55f, 0.55f, 0.52f));
+    m.pottery = scenekit::Material(w, "plain_pottery", nullptr, 1, true, EkColorFlt(0.72f, 0.38f, 0.22f));
+    m.red = scenekit::Material(w, "plain_red", nullptr, 0, false, EkColorFlt(0.85f, 0.1f, 0.08f));
+    m.lampOn = scenekit::Material(w, "plain_lamp_on", nullptr, 0, false, EkColorFlt(1.0f, 0.95f, 0.7f));
+    m.lampOff = scenekit::Material(w, "plain_lamp_off", nullptr, 0, false, EkColorFlt(0.3f, 0.28f, 0.22f));
     return m;
 }
 
@@ -194,6 +208,142 @@ EkNull* Tagged(EkRoom* room, const char* name, const EkCoord3d& pos, const EkCoo
     const std::vector<char> record = scenekit::PlacementRecord(type, parameters);
     n->SetUserData(record.data(), int(record.size()));
     return n;
+}
+
+// Geometry of one box under a tagged (or plain) null, placed at its world
+// position; its object takes the mesh's name.
+EkObject* Under(EkWorld* w, EkNull* parent, EkRoom* room, const char* name, const EkCoord3d& centre,
+                const EkCoord3d& half, EkMaterial* material, const EkCoord3d& forward = EkCoord3d(0, 0, 1))
+{
+    EkObject* o = scenekit::Place(Furniture(w, name, {{EkCoord3d(), half, material}}), room, centre, forward, false);
+    o->SetParent(parent);
+    parent->noDescend = false;
+    return o;
+}
+
+EkNull* PlainUnder(EkNull* parent, EkRoom* room, const char* name, const EkCoord3d& pos)
+{
+    EkNull* n = scenekit::PlaceNull(room, name, pos);
+    n->SetParent(parent);
+    parent->noDescend = false;
+    return n;
+}
+
+// The interactive scenery of the house, each piece under its tagged null
+// with the children its type animates.
+void PlaceScenery(EkWorld* w, EkRoom* living, EkRoom* hall, EkRoom* kitchen, const Materials& m)
+{
+    const float f = kFloor;
+    // The lights of the living room: a ceiling lamp bright while they are
+    // on, dull while they are off.
+    EkNull* sw = w->GetNullByName("switch1", nullptr);
+    if (sw) {
+        Under(w, sw, living, "bright", EkCoord3d(-5, kCeiling - 0.4f, 12), EkCoord3d(1.5f, 0.3f, 1.5f), m.lampOn);
+        EkObject* dark =
+            Under(w, sw, living, "dark", EkCoord3d(-5, kCeiling - 0.4f, 12), EkCoord3d(1.5f, 0.3f, 1.5f), m.lampOff);
+        dark->visible = false;
+    }
+    // A second switch for the hall's lamp.
+    const EkCoord3d plate2(25.85f, 1.0f, 3.0f);
+    EkNull* sw2 = Tagged(hall, "switch2", plate2, EkCoord3d(-1, 0, 0), "IaLightSwitch", "");
+    Under(w, sw2, hall, "switch2_plate", plate2, EkCoord3d(0.3f, 0.45f, 0.1f), m.switchOn, EkCoord3d(-1, 0, 0));
+    Under(w, sw2, hall, "bright1", EkCoord3d(18, kCeiling - 0.4f, 6), EkCoord3d(1.2f, 0.3f, 1.2f), m.lampOn);
+    EkObject* dark1 =
+        Under(w, sw2, hall, "dark1", EkCoord3d(18, kCeiling - 0.4f, 6), EkCoord3d(1.2f, 0.3f, 1.2f), m.lampOff);
+    dark1->visible = false;
+
+    // The pane in the window between hall and kitchen, and a blind over it
+    // on the kitchen side.
+    const float wx = (kWindowX0 + kWindowX1) * 0.5f, wy = (kWindowBottom + kWindowTop) * 0.5f;
+    const float ww = (kWindowX1 - kWindowX0) * 0.5f, wh = (kWindowTop - kWindowBottom) * 0.5f;
+    EkNull* pane = Tagged(hall, "pane1", EkCoord3d(wx, wy, 23.9f), EkCoord3d(0, 0, 1), "IaWindow", "");
+    Under(w, pane, hall, "normal_pane", EkCoord3d(wx, wy, 23.9f), EkCoord3d(ww, wh, 0.03f), m.glass);
+    EkObject* rest = Under(w, pane, hall, "broken_pane", EkCoord3d(wx, kWindowBottom + 0.15f, 23.9f),
+                           EkCoord3d(ww, 0.15f, 0.03f), m.glass);
+    rest->visible = false;
+    EkNull* blind = Tagged(kitchen, "blind1", EkCoord3d(wx, kWindowTop + 0.3f, 24.3f), EkCoord3d(0, 0, 1), "IaBlind",
+                           "4.6");
+    Under(w, blind, kitchen, "shade", EkCoord3d(wx, wy + 0.1f, 24.3f), EkCoord3d(ww + 0.2f, wh + 0.2f, 0.04f),
+          m.fabric);
+    Under(w, blind, kitchen, "roll", EkCoord3d(wx, kWindowTop + 0.4f, 24.35f), EkCoord3d(ww + 0.3f, 0.15f, 0.15f),
+          m.wood);
+
+    // A loft hatch in the hall's ceiling: the flap turns about its hinge
+    // (the null, at the flap's -x edge); two bolts slide out first.
+    const EkCoord3d hinge(15.0f, kCeiling - 0.1f, 16.0f);
+    EkNull* hatch = Tagged(hall, "hatch1", hinge, EkCoord3d(0, 0, 1), "IaHatch", "1.5");
+    Under(w, hatch, hall, "hatch_flap", hinge + EkCoord3d(2.0f, 0, 0), EkCoord3d(2.0f, 0.08f, 1.6f), m.wood);
+    Under(w, hatch, hall, "piece0", hinge + EkCoord3d(2.0f, 0.05f, 0), EkCoord3d(2.1f, 0.04f, 1.7f), m.metal);
+    Under(w, hatch, hall, "piece1", hinge + EkCoord3d(3.0f, -0.15f, 1.2f), EkCoord3d(0.12f, 0.08f, 0.8f), m.metal);
+    Under(w, hatch, hall, "piece2", hinge + EkCoord3d(1.0f, -0.15f, 1.2f), EkCoord3d(0.12f, 0.08f, 0.8f), m.metal);
+
+    // The elevator trap in the kitchen's corner: the cabin hangs 3 above
+    // the null and drops 4; the lever and its trigger plate beside it.
+    const EkCoord3d shaftAt(23.0f, 0.0f, 36.5f);
+    EkNull* shaft = Tagged(kitchen, "shaft1", shaftAt, EkCoord3d(0, 0, 1), "IaElevator", "60\n-4");
+    Under(w, shaft, kitchen, "elevator", shaftAt + EkCoord3d(0, 3.0f, 0), EkCoord3d(1.6f, 1.4f, 1.6f), m.metal);
+    EkObject* lever =
+        Under(w, shaft, kitchen, "lever", shaftAt + EkCoord3d(-2.6f, -1.0f, 0), EkCoord3d(0.1f, 0.9f, 0.1f), m.red);
+    (void)lever;
+    Under(w, shaft, kitchen, "trigger", shaftAt + EkCoord3d(-2.6f, -2.2f, 0), EkCoord3d(0.35f, 0.35f, 0.08f), m.red);
+
+    // Ornaments on the bookshelf and the cabinet, one of each material.
+    struct Ornament {
+        const char* null;
+        const char* material;
+        EkRoom* room;
+        EkCoord3d at;
+        EkCoord3d half;
+        EkMaterial* look;
+    };
+    const Ornament ornaments[] = {
+        {"vase_glass", "glass", living, EkCoord3d(-1.8f, f + 9.0f, 0.9f), EkCoord3d(0.35f, 0.6f, 0.35f), m.glass},
+        {"vase_stone", "stone", living, EkCoord3d(1.8f, f + 9.0f, 0.9f), EkCoord3d(0.4f, 0.5f, 0.4f), m.stone},
+        {"vase_pottery", "pottery", hall, EkCoord3d(24.7f, f + 4.0f, 3.8f), EkCoord3d(0.45f, 0.7f, 0.45f),
+         m.pottery},
+        {"vase_porcelain", "porcelain", hall, EkCoord3d(24.7f, f + 4.0f, 6.2f), EkCoord3d(0.35f, 0.55f, 0.35f),
+         m.porcelain},
+    };
+    for (const Ornament& o : ornaments) {
+        EkNull* n = Tagged(o.room, o.null, o.at, EkCoord3d(0, 0, 1), "IaBreakable", o.material);
+        const std::string suffix = std::string("_") + o.material;
+        Under(w, n, o.room, ("normal" + suffix).c_str(), o.at + EkCoord3d(0, o.half.y, 0), o.half, o.look);
+        EkObject* remains = Under(w, n, o.room, ("broken" + suffix).c_str(), o.at + EkCoord3d(0, 0.1f, 0),
+                                  EkCoord3d(o.half.x, 0.1f, o.half.z), o.look);
+        remains->visible = false;
+        EkNull* shards = PlainUnder(n, o.room, ("shards" + suffix).c_str(), o.at + EkCoord3d(0, o.half.y, 0));
+        for (int i = 0; i < 4; ++i) {
+            const std::string piece = "shard" + suffix + std::to_string(i);
+            const EkCoord3d off((i & 1) ? 0.2f : -0.2f, (i & 2) ? 0.2f : -0.2f, 0);
+            EkObject* p = Under(w, shards, o.room, piece.c_str(), o.at + EkCoord3d(0, o.half.y, 0) + off,
+                                EkCoord3d(0.12f, 0.12f, 0.05f), o.look);
+            p->visible = false;
+        }
+    }
+
+    // A pile of logs by the living room's wall that catches fire.
+    EkNull* logs = Tagged(living, "logs1", EkCoord3d(-18.0f, f, 4.0f), EkCoord3d(0, 0, 1), "IaFlammable", "24");
+    Under(w, logs, living, "logs", EkCoord3d(-18.0f, f + 0.6f, 4.0f), EkCoord3d(1.2f, 0.6f, 0.8f), m.wood);
+
+    // A mailbox on the hall's wall: its lid ("hatch", two plates) hinges
+    // at the top, its flag at the side.
+    const EkCoord3d box(25.7f, 2.0f, 18.0f);
+    EkNull* mailbox = Tagged(hall, "mailbox1", box, EkCoord3d(-1, 0, 0), "IaMailbox", "90");
+    Under(w, mailbox, hall, "mailbox_body", box + EkCoord3d(0, -0.6f, 0), EkCoord3d(0.3f, 0.6f, 0.8f), m.metal,
+          EkCoord3d(-1, 0, 0));
+    EkNull* lid = PlainUnder(mailbox, hall, "hatch", box + EkCoord3d(-0.3f, 0, 0));
+    Under(w, lid, hall, "hatch_1", box + EkCoord3d(-0.32f, -0.3f, -0.4f), EkCoord3d(0.02f, 0.3f, 0.38f), m.red);
+    Under(w, lid, hall, "hatch_2", box + EkCoord3d(-0.32f, -0.3f, 0.4f), EkCoord3d(0.02f, 0.3f, 0.38f), m.red);
+    EkNull* flag = PlainUnder(mailbox, hall, "flag", box + EkCoord3d(0, -0.4f, 0.85f));
+    Under(w, flag, hall, "flag_plate", box + EkCoord3d(0, 0.0f, 0.85f), EkCoord3d(0.05f, 0.4f, 0.03f), m.red);
+
+    // An ironing board in the kitchen that tips over.
+    const EkCoord3d stand(13.0f, f, 31.0f);
+    EkNull* ironing = Tagged(kitchen, "board1", stand, EkCoord3d(0, 0, 1), "IaIroningboard", "90");
+    EkNull* board = PlainUnder(ironing, kitchen, "board", stand);
+    Under(w, board, kitchen, "board_top", stand + EkCoord3d(0, 3.0f, 0), EkCoord3d(0.6f, 0.06f, 2.2f), m.fabric);
+    EkNull* support = PlainUnder(ironing, kitchen, "support", stand);
+    Under(w, support, kitchen, "support_legs", stand + EkCoord3d(0, 1.5f, 0), EkCoord3d(0.5f, 1.5f, 0.05f), m.metal);
 }
 
 } // namespace
@@ -346,6 +496,8 @@ void BuildHouse(EkWorld* w, GtTextureGroup* g)
     on->SetParent(sw);
     off->SetParent(sw);
     sw->noDescend = false;
+
+    PlaceScenery(w, living, hall, kitchen, m);
 
     // Start points and the house editor's view of each room.
     struct Point {

@@ -5,6 +5,7 @@
 #include "Aircraft.h"
 #include "AircraftCatalog.h"
 #include "House.h"
+#include "Shards.h"
 #include "Levels.h"
 #include "Pickups.h"
 
@@ -37,6 +38,7 @@ const char kUsage[] =
     "  Graphics/Models/<type>/Textures/   and shadows, and two more skins each\n"
     "  Game/Objects/Aircrafts/<type>.object  the aircraft catalogue files\n"
     "  Game/Missions/Objects/             a stool to place (scene, object file)\n"
+    "  Graphics/Effects/Objects/Shards/Shards.ekf  the pieces a window breaks into\n"
     "  Game/Missions/Levels/              levels on the demo house: demo, open (no\n"
     "                                     checksum), zero (checksum 0), poster,\n"
     "                                     and broken ones: nohouse, lostworld,\n"
@@ -157,6 +159,11 @@ int main(int argc, char** argv)
         }))
         return 1;
     if (!steps.Do(housegen::kLevelFolder, [&] { return housegen::WriteMissionFiles(stage); }))
+        return 1;
+    if (!steps.Do(housegen::kShardsScene, [&] {
+            return pl::MakeDirs((stage + housegen::kShardsFolder).c_str()) &&
+                   SaveScene(stage + housegen::kShardsFolder, stage + housegen::kShardsScene, housegen::BuildShards);
+        }))
         return 1;
 
     for (int i = 0; i < housegen::kAircraftCount; ++i) {

@@ -402,6 +402,9 @@ Wave DoorClose(unsigned) { Wave w = Creak(0.5f, 55.0f, 113); Mix(w, Knock(140.0f
 Wave Click(float freq, unsigned seed) { return Knock(freq, 0.08f, 0.004f, seed); }
 Wave KnobTurn(unsigned) { Wave w = Click(2400.0f, 115); Mix(w, Click(2100.0f, 116), 0.8f, 0.09f); return w; }
 Wave LightSwitch(unsigned) { return Click(1900.0f, 117); }
+// A tin lid swinging on a dry hinge, and a wooden board falling flat.
+Wave MetalSqueek(unsigned) { Wave w = Creak(0.6f, 140.0f, 131); Mix(w, Click(3100.0f, 132), 0.5f, 0.02f); Normalize(w, 0.7f); return w; }
+Wave TreeThud(unsigned) { Wave w = Knock(90.0f, 0.5f, 0.06f, 133); Mix(w, Knock(170.0f, 0.25f, 0.03f, 134), 0.6f, 0.01f); Normalize(w, 0.85f); return w; }
 Wave Water(float seconds, float centre, unsigned seed, bool loop)
 {
     Rng rng(seed);
@@ -603,6 +606,8 @@ std::vector<SoundFile> AllSounds()
     add(house + "doorclose.wav", DoorClose);
     add(house + "knobturn.wav", KnobTurn);
     add(house + "lightswitch.wav", LightSwitch);
+    add(house + "metalsqueek.wav", MetalSqueek);
+    add(house + "treethud.wav", TreeThud);
     loop(house + "waterin.wav", WaterIn);
     add(house + "waterout.wav", WaterOut);
     add(house + "breakglass.wav", BreakGlass);

@@ -1,4 +1,5 @@
 #include "SceneMission.h"
+#include "SceneryCommands.h"
 
 #include "Tour.h"
 #include "ek/collision/PhOBB.h"
@@ -128,6 +129,11 @@ bool SceneMission::Load()
     NfEventUID primary(player->GetID() << 24, EVENT_PLAYER_SETPRIMARYACTOR);
     primary.SetUID(m_view->GetUID());
     primary.Process(m_main);
+    // The scene's tagged nulls become the house's scenery, as a level's do.
+    if (!database->Sync())
+        return Fail("the type database does not sync");
+    InitWorld(m_world, false);
+    m_scenery.reset(new SceneryCommands(m_main, this));
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "voengine/core/types/NfType.h"
 #include "voengine/objects/VoVehicle.h"
 
+#include <memory>
 #include <string>
 
 class EkCamera;
@@ -18,6 +19,8 @@ class EkLoadedScene;
 class GtTextureBank;
 
 namespace vorun {
+
+class SceneryCommands;
 
 // What the local player flies: a still body whose chase camera stands
 // behind and above it by its camera offset, looking where it looks.
@@ -61,8 +64,9 @@ public:
     // The world goes before the textures its materials hold.
     ~SceneMission() override;
 
-    // Loads the scene and puts the local player's viewpoint at the null;
-    // false with the reason in GetError.
+    // Loads the scene, makes an object of every tagged null (the house's
+    // scenery) and puts the local player's viewpoint at the null; false
+    // with the reason in GetError.
     bool Load() override;
     // The viewpoint turns about the vertical by this many degrees a second
     // of game time.
@@ -85,6 +89,8 @@ private:
     EkMatrixRot m_base;
     float m_spin = 0.0f;
     double m_turned = 0.0; // radians about the vertical so far
+    // The console's way to the scene's interactive scenery.
+    std::unique_ptr<SceneryCommands> m_scenery;
 };
 
 } // namespace vorun

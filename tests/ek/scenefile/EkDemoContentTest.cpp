@@ -86,8 +86,9 @@ void ExpectPlacement(EkNull* n, const char* type, const char* parameters)
 TEST_F(EkDemoContent, EveryScenePackedLoads)
 {
     const std::vector<std::string> scenes = Scenes();
-    // The house, the aircraft, the pickups and the stool the levels place.
-    EXPECT_EQ(scenes.size(), 2u + sizeof kAircraft / sizeof kAircraft[0] + sizeof kPickups / sizeof kPickups[0]);
+    // The house, the aircraft, the pickups, the stool the levels place and
+    // the pieces a window breaks into.
+    EXPECT_EQ(scenes.size(), 3u + sizeof kAircraft / sizeof kAircraft[0] + sizeof kPickups / sizeof kPickups[0]);
     for (const std::string& path : scenes) {
         scenetest::TestWorld t;
         ektest::LogCapture log;
@@ -118,7 +119,9 @@ TEST_F(EkDemoContent, HouseHasRoomsPortalsLightsAndNulls)
     // Every textured material found its texture in the package.
     for (EkMaterial* m = s->GetNextMaterial(nullptr); m; m = s->GetNextMaterial(m)) {
         const char* n = m->name.GetName();
-        if (n && strcmp(n, "portal") && strncmp(n, "switch", 6)) {
+        // Portals, switch plates and the plain colours of the scenery have
+        // no texture.
+        if (n && strcmp(n, "portal") && strncmp(n, "switch", 6) && strncmp(n, "plain_", 6)) {
             EXPECT_TRUE(m->texture) << n;
         }
     }

@@ -359,6 +359,33 @@ TEST(VorunProgram, TheHouseSceneIsSeenThroughTheGameCamera)
     EXPECT_NE(bad.err.find("nowhere"), std::string::npos) << bad.err;
 }
 
+// The house's scenery played from the console: a shot opens the door by 90
+// degrees from its closed pose and the switch darkens the living room; the
+// door stays open while the lights stay off.
+TEST(VorunProgram, TheHousesSceneryAnswersShotsFromTheConsole)
+{
+    TempFolder scratch, root;
+    ASSERT_TRUE(scratch.Ok() && root.Ok());
+    MakeDataRoot(root, true);
+    auto shoot = [&](const char* name, int frames, std::vector<std::string> lines) {
+        const std::string shot = scratch.File(name);
+        std::vector<std::string> args = {"--data", root.Path(), "--headless", "--driver", "gthal", "--frames",
+                                         std::to_string(frames), "--step", "10", "--no-console", "--scene",
+                                         "Game\\Worlds\\Dogfights\\df_1.ekf", "--null", "livingroom_cam", "--shot",
+                                         shot};
+        args.insert(args.end(), lines.begin(), lines.end());
+        RunResult run = Vorun(scratch, args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out.find("no object named"), std::string::npos) << run.out;
+        return HalfShot(shot);
+    };
+    const std::vector<uint32_t> before = shoot("before.tga", 3, {});
+    const std::vector<uint32_t> after = shoot("after.tga", 330, {"ia_shot door1", "ia_shot switch1"});
+    ASSERT_FALSE(after.empty());
+    EXPECT_GT(Differing(after, before), before.size() / 4) << "the room went dark";
+    EXPECT_EQ(drivertest::CompareGolden(VO_TEST_SOURCE_DIR, "vorun_scenery", after.data(), 320, 320, 240, 8, 40), "");
+}
+
 // The intro movie full screen before the first frame: every frame of the
 // generated title movie (3 s at 10 frames a second) reaches the window, and
 // its sound reaches the mixer, here recorded while each frame's step of

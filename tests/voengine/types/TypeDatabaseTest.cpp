@@ -42,6 +42,10 @@ protected:
     {
         main.reset(new TestMain);
         database = main->MakeDatabase();
+        // These tests look at plug-in and test types alone: the built-in
+        // scenery types the database makes are set aside.
+        while (NfType* builtIn = database->GetNextType(nullptr))
+            builtIn->Release();
         main->MakeEngine();
         server = host ? main->HostLocalGame() : main->MakeServer();
     }

@@ -39,6 +39,10 @@ protected:
         ASSERT_TRUE(dir.Ok());
         main.reset(new TestMain);
         database = main->MakeDatabase();
+        // The list of types here is the test's own: the built-in scenery
+        // types the database makes are set aside.
+        while (NfType* builtIn = database->GetNextType(nullptr))
+            builtIn->Release();
         engine = main->MakeEngine();
         server = main->HostLocalGame();
         type = new ThingType(database, "Thing");

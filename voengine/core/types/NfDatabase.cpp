@@ -17,6 +17,7 @@
 #include "voengine/core/event/NfEventType.h"
 #include "voengine/core/root/NfMain.h"
 #include "voengine/mission/NfMissionInfo.h"
+#include "voengine/objects/scenery/placed/IaBuiltinTypes.h"
 #include "voengine/core/files/NfModuleFile.h"
 #include "voengine/core/console/NfOutput.h"
 #include "voengine/core/session/NfPlayer.h"
@@ -125,6 +126,7 @@ NfDatabase::NfDatabase(NfMain* main) : m_main(main), m_root(new EkRoot)
 {
     // The framework's own types (the interactive house scenery and the
     // ground base) come with the game objects and are made here, in order.
+    IaBuiltinTypes::Create(this);
 }
 
 NfDatabase::~NfDatabase()

@@ -493,7 +493,11 @@ TEST_F(VoGameSession, TheEventRecordHoldsTheGamesState)
     std::vector<std::string> texts;
     NfEvent e(0, EVENT_DELUID);
     while (reader.Next(&e)) {
-        events.push_back({e.GetTarget(), e.GetType()});
+        // One type id per type (the built-in ones too): kept as one entry.
+        const bool moreIds = e.GetType() == EVENT_TYPE_SETID && !events.empty() &&
+                             events.back().second == uint32_t(EVENT_TYPE_SETID);
+        if (!moreIds)
+            events.push_back({e.GetTarget(), e.GetType()});
         if (const NfEventString* s = e.As<NfEventString>())
             texts.push_back(s->GetString());
     }

@@ -1,6 +1,6 @@
-// Stand-ins for the built-in scenery types that the demo house places:
-// doors and light switches whose instances take the name of their null
-// (EVENT_SETNAME) and do nothing else.
+// Stand-ins for what the built-in house scenery asks of the effect
+// plug-ins: the fire a flammable object starts ("FxFire"), made by name and
+// configured by events, which the stand-in takes and ignores.
 #include "TestPlugin.h"
 
 extern "C" {
@@ -8,8 +8,7 @@ VO_EXPORT int nfVersion = 101;
 
 VO_EXPORT bool typeCreate(NfDatabase* database, void* module, const char* path)
 {
-    new testplugin::Type(database, "IaDoor", module, path);
-    new testplugin::Type(database, "IaLightSwitch", module, path);
+    new testplugin::Type(database, "FxFire", module, path);
     return true;
 }
 }

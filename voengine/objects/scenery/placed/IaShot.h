@@ -1,0 +1,21 @@
+#pragma once
+#include "ek/scene/EkCoord3d.h"
+
+#include <string>
+
+class NfProjectile;
+
+// What built-in scenery needs to know of a projectile that hit it: who
+// fired it (the creator's object id, 0 when unknown), how it flew and the
+// name of the scene object whose polygon it hit (empty when none).
+struct IaShot {
+    unsigned creator = 0;
+    EkCoord3d velocity;
+    std::string hitObject;
+
+    // The shot as the projectile reports it. Projectiles of this build
+    // carry neither creator, flight nor hit polygon yet, so a shot reads as
+    // unknown until they do; scenery that needs those answers (keys, the
+    // lever, the lid) then ignores it.
+    static IaShot Of(NfProjectile* projectile);
+};
