@@ -19,13 +19,32 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace missiontest {
 
+// Records every event it gets as "<code name> <payload in hex>" ("#<code>"
+// for a code without a name, "AI+<n>" for a task).
 class Body : public NfActor {
 public:
     Body(NfUIDHeap* heap, NfMain* main, NfType* type) : NfActor(heap, main, type, 0) {}
     void Refresh(int64_t) override {}
+    void ProcessEvent(NfEvent* event) override
+    {
+        std::string text = event->GetTypeName();
+        if (text == "Unknown")
+            text = "#" + std::to_string(event->GetType());
+        if (event->GetType() > EVENT_AI)
+            text = "AI+" + std::to_string(event->GetType() - EVENT_AI);
+        text += " ";
+        static const char kHex[] = "0123456789abcdef";
+        for (int i = int(NfEvent::kHeaderSize); i < event->GetSize(); ++i) {
+            text += kHex[event->GetData()[i] >> 4];
+            text += kHex[event->GetData()[i] & 15];
+        }
+        seen.push_back(text);
+        NfActor::ProcessEvent(event);
+    }
     PhOBB GetBody() override { return PhOBB(); }
     EkCoord3d GetPos() override { return pos; }
     EkRoom* GetRoom() override { return room; }
@@ -40,6 +59,7 @@ public:
     EkCoord3d pos;
     EkRoom* room = nullptr;
     EkCoord3d speed;
+    std::vector<std::string> seen;
 };
 
 class BodyType : public NfType {
@@ -49,6 +69,7 @@ public:
         SetName(name);
         SetModulePath(NfType::kInternal);
         SetTypeID(id);
+        GetDependencies()->VerifyFiles();
     }
     NfTypeInstance* CreateInstance(NfUIDHeap* heap, NfMain* main) override { return new Body(heap, main, this); }
     bool Load() override { return true; }
