@@ -55,6 +55,20 @@ public:
         m_squad = squad;
     }
     void SetHealth(float health) { m_health = health; }
+    // What the camera calls asked: "T" let go of the camera, "C" take it.
+    void SetThirdPerson() override { cameraCalls += "T"; }
+    void SetCamera(EkCamera*) override { cameraCalls += "C"; }
+    bool DisableBsp() override
+    {
+        cameraCalls += "D";
+        return true;
+    }
+    bool EnableBsp() override
+    {
+        cameraCalls += "E";
+        return true;
+    }
+    std::string cameraCalls;
 
     EkCoord3d pos;
     EkRoom* room = nullptr;

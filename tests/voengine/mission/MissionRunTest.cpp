@@ -1,0 +1,134 @@
+// The first Allied mission played headless to its end: the pilot's aircraft
+// (a stand-in flown by the flight events) takes scripted input, flies from
+// the living room through the hall into the kitchen, and the mission's
+// triggers end it with MissionSuccess; being shot down ends it with
+// MissionFail.
+#include "MissionScenarioKit.h"
+#include "ek/scene/EkRoom.h"
+#include "voengine/core/console/NfConsoleCallback.h"
+#include "voengine/core/event/NfEventInt64.h"
+#include "voengine/core/event/NfEventInteger.h"
+#include "voengine/core/event/NfEventUID.h"
+#include "voengine/core/root/NfEngine.h"
+#include "voengine/core/session/NfPlayer.h"
+#include "voengine/objects/NfActor.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using coretest::ConsoleShows;
+
+namespace {
+
+// Counts what the game's menu command is asked.
+class MenuCommand : public NfConsoleCallback {
+public:
+    explicit MenuCommand(NfConsole* console) { console->AddCommand("menu", this, 1, false); }
+    bool ConsoleCommand(unsigned, int, char**, bool) override
+    {
+        ++calls;
+        return true;
+    }
+    int calls = 0;
+};
+
+// One input of the script: from that game time on, the flight control
+// holds that value.
+struct Input {
+    int64_t at;
+    NFEVENT control;
+    int value;
+};
+
+class MissionRun : public missiontest::ScenarioGame {
+protected:
+    MissionRun() { playerType = "MsFlyer"; }
+    void SetUp() override
+    {
+        ASSERT_TRUE(missiontest::Install(std::string(VO_TEST_MODULE_DIR) + "/missionstandins.type",
+                                         "game/types/missionstandins.type"));
+        ScenarioGame::SetUp();
+    }
+    NfPlayer* Me() const { return main->GetServer()->GetLocalPlayer(); }
+    // Game time moves on by a frame.
+    void Frame(int64_t ms)
+    {
+        NfEventInt64 advance(0xFC000000u, EVENT_TIME_ADVANCE);
+        advance.SetValue(ms);
+        advance.Process(main.get());
+        now += ms;
+    }
+    // Plays the inputs at their times, 20 ms a frame, until the mission
+    // ends or the time is up.
+    void Play(const std::vector<Input>& inputs, int64_t until)
+    {
+        size_t next = 0;
+        while (now < until && !Mission()->IsAccomplished() && !Mission()->HasFailed()) {
+            for (; next < inputs.size() && inputs[next].at <= now; ++next) {
+                NfActor* plane = Me()->GetPrimaryActor();
+                ASSERT_NE(plane, nullptr);
+                NfEventInteger e(plane->GetUID(), inputs[next].control);
+                e.SetValue(inputs[next].value);
+                e.Process(main.get());
+            }
+            Frame(20);
+        }
+    }
+    int64_t now = 0;
+};
+
+// Full throttle through the doorway into the hall, a quarter turn towards
+// the kitchen standing still, then through the window into the kitchen.
+const std::vector<Input> kToTheKitchen = {
+    {0, EVENT_THRUST_SET, 255},   {3200, EVENT_THRUST_SET, 0},  {3200, EVENT_TURN_SET, -25},
+    {4660, EVENT_TURN_SET, 0},    {4660, EVENT_THRUST_SET, 255},
+};
+
+TEST_F(MissionRun, TheFirstAlliedMissionIsWonByReachingTheKitchen)
+{
+    MenuCommand menu(main->GetConsole());
+    NfMission* mission = Start("AlliedMission1");
+    ASSERT_NE(mission, nullptr);
+    Me()->Spawn("0");
+    NfActor* plane = Me()->GetPrimaryActor();
+    ASSERT_NE(plane, nullptr);
+    ASSERT_NE(plane->GetRoom(), nullptr);
+    EXPECT_STREQ(plane->GetRoom()->name.GetName(), "livingroom");
+    EXPECT_EQ(mission->GetTriggerCount(), 2);
+
+    Play(kToTheKitchen, 9000);
+    // An aircraft that hit a wall would be gone by now.
+    plane = Me()->GetPrimaryActor();
+    ASSERT_NE(plane, nullptr);
+    ASSERT_NE(plane->GetRoom(), nullptr);
+    EXPECT_STREQ(plane->GetRoom()->name.GetName(), "kitchen") << plane->GetPos().x << " " << plane->GetPos().z;
+    EXPECT_TRUE(mission->IsAccomplished()) << "at " << now << " ms";
+    EXPECT_FALSE(mission->HasFailed());
+    EXPECT_TRUE(mission->IsPaused());
+    EXPECT_EQ(menu.calls, 1);
+    ASSERT_NE(mission->GetMessages(), nullptr);
+    EXPECT_STREQ(mission->GetMessages()->GetMessageA(), main->GetZone().GetText(105));
+}
+
+TEST_F(MissionRun, BeingShotDownOnTheWayFailsIt)
+{
+    MenuCommand menu(main->GetConsole());
+    NfMission* mission = Start("AlliedMission1");
+    ASSERT_NE(mission, nullptr);
+    Me()->Spawn("0");
+    NfActor* plane = Me()->GetPrimaryActor();
+    ASSERT_NE(plane, nullptr);
+    Play({{0, EVENT_THRUST_SET, 128}}, 1000);
+    NfEventUID killed(0xFE000000u, EVENT_KILLED);
+    killed.SetUID(plane->GetUID());
+    killed.Process(main.get());
+    Play({}, 2000);
+    EXPECT_TRUE(mission->HasFailed());
+    EXPECT_FALSE(mission->IsAccomplished());
+    EXPECT_EQ(menu.calls, 1);
+    EXPECT_STREQ(mission->GetMessages()->GetMessageA(), main->GetZone().GetText(106));
+}
+
+} // namespace
