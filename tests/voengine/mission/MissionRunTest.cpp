@@ -4,7 +4,10 @@
 // triggers end it with MissionSuccess; being shot down ends it with
 // MissionFail.
 #include "MissionScenarioKit.h"
+#include "ek/render/EkCamera.h"
+#include "ek/scene/EkMaterial.h"
 #include "ek/scene/EkRoom.h"
+#include "ek/scene/EkWorld.h"
 #include "voengine/core/console/NfConsoleCallback.h"
 #include "voengine/core/event/NfEventInt64.h"
 #include "voengine/core/event/NfEventInteger.h"
@@ -15,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -129,6 +133,59 @@ TEST_F(MissionRun, BeingShotDownOnTheWayFailsIt)
     EXPECT_FALSE(mission->IsAccomplished());
     EXPECT_EQ(menu.calls, 1);
     EXPECT_STREQ(mission->GetMessages()->GetMessageA(), main->GetZone().GetText(106));
+}
+
+constexpr EK_MAT kConcrete = 10;
+
+// While paused, the camera is pushed out of the wall it stands in along the
+// wall's normal, follows slower along that axis, and looks at the aircraft.
+TEST_F(MissionRun, APausedCameraInAWallIsPushedOutAndAimsAtTheAircraft)
+{
+    NfMission* mission = Start("AlliedMission1");
+    ASSERT_NE(mission, nullptr);
+    Me()->Spawn("0");
+    NfActor* plane = Me()->GetPrimaryActor();
+    ASSERT_NE(plane, nullptr);
+    Run("pause");
+    ASSERT_TRUE(mission->IsPaused());
+    // The demo house's walls are of the default material, which the camera
+    // passes through; here they are concrete.
+    EkWorld* world = mission->GetWorld();
+    for (EkMaterial* m = world->GetNextMaterial(nullptr); m; m = world->GetNextMaterial(m))
+        if (m->kind == 0)
+            m->kind = kConcrete;
+    EkCamera* camera = main->GetEngine()->GetCamera();
+    // 0.1 short of the living room's east wall (x = 10), away from the
+    // doorway.
+    camera->localPos = EkCoord3d(9.9f, 4.0f, 3.0f);
+    camera->SetRoom(plane->GetRoom());
+    camera->NotifyChange();
+    NfEvent prerender(0xFE000000u, EVENT_PRERENDER);
+    mission->ProcessEvent(&prerender);
+    const EkCoord3d at = camera->localPos;
+    EXPECT_NEAR(at.x, 9.6f, 0.01f) << "out by the camera's radius";
+    EXPECT_NEAR(at.y, 4.0f, 1e-4f);
+    EXPECT_NEAR(at.z, 3.0f, 1e-4f);
+    EXPECT_NEAR(mission->GetFollowFactor(0), 1.0f - (9.9f - at.x), 1e-5f);
+    EXPECT_EQ(mission->GetFollowFactor(1), 1.0f);
+    EXPECT_EQ(mission->GetFollowFactor(2), 1.0f);
+    EXPECT_EQ(camera->GetRoom(), plane->GetRoom());
+    // The camera's Z axis points at the aircraft.
+    EkCoord3d look = plane->GetPos() - at;
+    look = look * (1.0f / std::sqrt(look.x * look.x + look.y * look.y + look.z * look.z));
+    camera->GetWorldRelation();
+    EXPECT_NEAR(camera->localRot.row2.x, look.x, 1e-3f);
+    EXPECT_NEAR(camera->localRot.row2.y, look.y, 1e-3f);
+    EXPECT_NEAR(camera->localRot.row2.z, look.z, 1e-3f);
+
+    // The factor grows back by 0.00025 a tick while paused.
+    const float pushed = mission->GetFollowFactor(0);
+    for (int64_t t : {10000, 10036}) {
+        NfEventInt64 real(0xFE000000u, EVENT_TIME_SET_REAL);
+        real.SetValue(t);
+        mission->ProcessEvent(&real);
+    }
+    EXPECT_NEAR(mission->GetFollowFactor(0), pushed + 4 * 0.00025f, 1e-6f);
 }
 
 } // namespace
