@@ -135,6 +135,46 @@ TEST_F(MissionRun, BeingShotDownOnTheWayFailsIt)
     EXPECT_STREQ(mission->GetMessages()->GetMessageA(), main->GetZone().GetText(106));
 }
 
+// Each demo mission compiles clean, loads the demo house, places its start
+// positions and sets up its objective's triggers.
+TEST_F(MissionRun, TheDemoMissionsLoadAndSetUpTheirObjectives)
+{
+    const struct {
+        const char* mission;
+        int starts;
+        int triggers;
+        int briefing; // language entry of the first message; 0: none
+        const char* line;
+    } cases[] = {
+        {"AlliedMission1", 2, 2, 104, "Allied mission 1: clear the house of the enemy."},
+        {"AlliedMission2", 2, 2, 107, "Allied mission 2: shoot down the intruder in the hall."},
+        {"AxisMission1", 2, 2, 109, "Axis mission 1: force the living room's door."},
+        {"AxisMission2", 2, 3, 111, "ERROR: HidePickup: No breakables in room!!"},
+        {"Multiplayer", 4, 0, 0, "Multiplayer: the level is loaded."},
+    };
+    for (const auto& c : cases) {
+        main->StopMission();
+        // The front end names the player's level; loading a level of the
+        // game forgets it.
+        Run("set userlevel mine");
+        NfMission* mission = Start(c.mission);
+        ASSERT_NE(mission, nullptr) << c.mission;
+        EXPECT_TRUE(mission->IsLevelLoaded()) << c.mission;
+        EXPECT_EQ(mission->GetStartCount(), c.starts) << c.mission;
+        EXPECT_EQ(mission->GetTriggerCount(), c.triggers) << c.mission;
+        if (c.briefing) {
+            ASSERT_NE(mission->GetMessages(), nullptr) << c.mission;
+            EXPECT_STREQ(mission->GetMessages()->GetMessageA(), main->GetZone().GetText(c.briefing)) << c.mission;
+        }
+        EXPECT_TRUE(ConsoleShows(main->GetConsole(), c.line)) << c.mission;
+        const std::string listing = ScratchDir::Read(std::string("Game/Missions/") + c.mission + ".vos.log");
+        EXPECT_EQ(listing.find("Error"), std::string::npos) << listing;
+        EXPECT_EQ(listing.find("Warning"), std::string::npos) << listing;
+        EXPECT_FALSE(mission->IsAccomplished()) << c.mission;
+        EXPECT_FALSE(mission->HasFailed()) << c.mission;
+    }
+}
+
 constexpr EK_MAT kConcrete = 10;
 
 // While paused, the camera is pushed out of the wall it stands in along the
