@@ -91,12 +91,16 @@ bool NfMission::TakesGameEvent(const NfEvent* event) const
         return true;
     // Another peer speaks only for the objects of its own id heap: the
     // actor the event is about is its first value (the second for an idle
-    // report and for a pickup, whose first value is the item).
+    // report, for a pickup, whose first value is the item, and for boarding
+    // and leaving, whose first value is the vehicle and the second the
+    // pilot).
     unsigned subject = 0;
     switch (event->GetType()) {
     case EVENT_ITEM_PICKEDUP:
     case EVENT_ITEM_DROPPED:
     case EVENT_AI_IDLE:
+    case EVENT_ENTER:
+    case EVENT_EXIT:
         if (const NfEvent2Integers* two = event->As<NfEvent2Integers>())
             subject = unsigned(two->GetSecond());
         break;
@@ -105,8 +109,6 @@ bool NfMission::TakesGameEvent(const NfEvent* event) const
     case EVENT_IA_OPEN:
     case EVENT_IA_CLOSE:
     case EVENT_AI_WIMPY:
-    case EVENT_ENTER:
-    case EVENT_EXIT:
     case EVENT_SPAWNED:
         if (const NfEventUID* one = event->As<NfEventUID>())
             subject = one->GetUID();

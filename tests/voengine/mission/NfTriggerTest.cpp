@@ -2,6 +2,7 @@
 // by name or as the local player's, spheres and rooms re-tested by the
 // mission's budget, and the events only the owner of their subject may
 // send.
+#include "FuzzFixtures.h"
 #include "TriggerKit.h"
 #include "ek/scene/EkNull.h"
 #include "voengine/core/event/NfEventCoord3d.h"
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -375,6 +378,45 @@ TEST_F(Triggers, APeerSpeaksOnlyForItsOwnObjects)
     EXPECT_FALSE(cleared->GetState()) << "scenery is the host's";
     Tell(EVENT_KILLED, tank->GetUID(), 0, server->GetLocalPlayer()->GetID() << 24);
     EXPECT_TRUE(killed->GetState());
+}
+
+// The fuzz target's findings: a sender byte and an event record, given to
+// a mission whose triggers of every kind watch a named tank.
+TEST_F(Triggers, EveryKeptFuzzInputIsTakenOrRefusedCleanly)
+{
+    Body* tank = NewBody("tank", hall);
+    Body* me = NewBody(nullptr, hall);
+    Fly(me);
+    EkPosition at;
+    at.room = hall;
+    new NfTrigger(main.get(), List(), NFTRIGGER_PICKEDUP, nullptr, "Body", nullptr);
+    new NfTrigger(main.get(), List(), NFTRIGGER_STATICSPHERE, "*", at, 2.0f, nullptr);
+    new NfTrigger(main.get(), List(), NFTRIGGER_SPHERE, nullptr, "tank", 2.0f, nullptr);
+    new NfTrigger(main.get(), List(), NFTRIGGER_ROOM, "tank", "hall", nullptr);
+    for (NFTRIGGER kind : {NFTRIGGER_KILLED, NFTRIGGER_OPEN, NFTRIGGER_CLOSED, NFTRIGGER_HIT, NFTRIGGER_IDLE,
+                           NFTRIGGER_WIMPY})
+        new NfTrigger(main.get(), List(), kind, "tank", nullptr);
+    new NfTrigger(main.get(), List(), NFTRIGGER_SQUADKILLED, 0, 0, nullptr);
+    new NfTrigger(main.get(), List(), NFTRIGGER_CLEARED, nullptr, at, 3.0f, nullptr);
+    const std::vector<std::string> paths = FuzzFixtures(std::string(VO_TEST_SOURCE_DIR) + "/fuzz_events");
+    ASSERT_FALSE(paths.empty());
+    const unsigned senders[4] = {0, server->GetLocalPlayer()->GetID() << 24, 7u << 24, 0xEFu << 24};
+    for (const std::string& path : paths) {
+        std::ifstream file(path, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        if (bytes.empty())
+            continue;
+        NfEvent event(0, EVENT_DELUID);
+        if (!NfEvent::Decode(bytes.data() + 1, bytes.size() - 1, &event))
+            continue;
+        event.SetSender(senders[uint8_t(bytes[0]) & 3]);
+        event.SetTarget(0xFE000000u);
+        mission->ProcessEvent(&event);
+        for (NfTrigger* t = mission->GetTriggers(); t; t = t->GetNext())
+            t->Refresh(16);
+    }
+    EXPECT_EQ(mission->GetTriggerCount(), 12);
+    (void)tank;
 }
 
 } // namespace
