@@ -298,6 +298,26 @@ TEST_F(NfMissionBase, CallMakesANewProcessEachTime)
     EXPECT_FALSE(ConsoleShows(main.GetConsole(), "hellohellohello"));
 }
 
+// KillProcess ends the process of the thread that calls it once that
+// thread's run returns.
+TEST_F(NfMissionBase, KillProcessEndsTheCallingProcess)
+{
+    VoDatabase& database = mission->GetScriptDatabase();
+    mission->SetupVoFunctions(database);
+    mission->SetupVoServerFunctions(database);
+    database.Compile("object K { event Main { Log(\"a\"); KillProcess(0); Log(\"b\"); wait(0.1); Log(\"c\"); } }",
+                     "kill.vos");
+    ASSERT_FALSE(database.IsError());
+    VoProcess* process = database.NewProcess("k", database.GetObjectByName("K"), mission);
+    ASSERT_NE(process, nullptr);
+    process->StartEvent("Main", nullptr, true);
+    mission->Refresh(200);
+    mission->Refresh(200);
+    EXPECT_TRUE(ConsoleShows(main.GetConsole(), "ab"));
+    EXPECT_FALSE(ConsoleShows(main.GetConsole(), "abc"));
+    EXPECT_EQ(database.GetProcessByName("k"), nullptr);
+}
+
 TEST_F(NfMissionBase, LoadTypeLoadsAReadyTypeOrSaysItHasNone)
 {
     auto* type = new missiontest::RecorderType(main.GetDatabase(), "PuFuel");

@@ -92,6 +92,22 @@ TEST_F(Triggers, AKilledTriggerStaysSetAfterTheActorIsGoneAndResetClearsIt)
     EXPECT_FALSE(trigger->GetState());
 }
 
+// A trigger whose actor was never found watches nobody: an event naming
+// no actor (id 0) does not match its unknown id.
+TEST_F(Triggers, AnUnfoundActorIsNotMatchedByAnEventOfNoActor)
+{
+    std::vector<NfTrigger*> made;
+    for (NFTRIGGER kind : {NFTRIGGER_KILLED, NFTRIGGER_HIT, NFTRIGGER_WIMPY, NFTRIGGER_OPEN})
+        made.push_back(new NfTrigger(main.get(), List(), kind, "ghost", nullptr));
+    for (NFEVENT code : {EVENT_KILLED, EVENT_TARGETHIT, EVENT_AI_WIMPY, EVENT_IA_OPEN})
+        Tell(code, 0, 0);
+    Tell(EVENT_AI_IDLE, 1, 0);
+    for (NfTrigger* t : made) {
+        EXPECT_FALSE(t->GetState()) << t->GetTriggerType();
+        EXPECT_EQ(t->GetPersonID(), 0u);
+    }
+}
+
 TEST_F(Triggers, ShortRecordsChangeNothing)
 {
     Body* tank = NewBody("tank", hall);
