@@ -30,6 +30,9 @@ constexpr float kSpeedUp = 0.01f;
 constexpr float kOrbitTurn = 0.009f;
 constexpr float kFollowRecovery = 0.00025f;
 constexpr float kCameraRadius = 0.4f;
+// A leap of the clock (a stall, or a tick from elsewhere) is worked off as
+// at most this much real time: the effect has settled long before.
+constexpr int64_t kMaxCatchUpMs = 1000;
 
 EkCamera* Camera(NfMain* main)
 {
@@ -58,7 +61,7 @@ void NfMission::SetTimeScale(float scale)
 
 void NfMission::RefreshCameraFx(int64_t dt)
 {
-    m_cameraClock += dt;
+    m_cameraClock = dt > kMaxCatchUpMs - m_cameraClock ? kMaxCatchUpMs : m_cameraClock + std::max(dt, -kMaxCatchUpMs);
     if (m_cameraClock < 0)
         return;
     while (m_cameraClock >= kTickMs) {

@@ -83,8 +83,9 @@ void NfMission::ProcessEvent(NfEvent* event)
             // The camera effects of a paused game run on this clock; the
             // first tick only sets it.
             const int64_t now = e->GetValue();
+            // Any two clock values give a difference without overflow.
             if (m_lastRealTime != 0)
-                RefreshCameraFx(now - m_lastRealTime);
+                RefreshCameraFx(int64_t(uint64_t(now) - uint64_t(m_lastRealTime)));
             m_lastRealTime = now;
         }
         break;

@@ -109,4 +109,18 @@ TEST_F(CameraFx, APausedTickWithoutAnActorMarksTheCameraTaken)
     EXPECT_EQ(scale.values.size(), before);
 }
 
+// A leap of the real-time clock is worked off as one second at most.
+TEST_F(CameraFx, ALeapOfTheClockRunsAtMostASecondOfTicks)
+{
+    TimeScaleCommand scale(main->GetConsole());
+    mission->Pause(true);
+    RealTime(1000);
+    RealTime(1000 + (int64_t(1) << 60));
+    EXPECT_EQ(mission->GetTimeScale(), 0.0f);
+    EXPECT_LE(mission->GetCameraClock(), 8);
+    RealTime(-(int64_t(1) << 62));
+    EXPECT_GE(mission->GetCameraClock(), -1000);
+    EXPECT_LE(scale.values.size(), 51u);
+}
+
 } // namespace
