@@ -43,6 +43,7 @@ screen_names_fuzz     512  tests/voengine/gui/screens/fuzz  -
 cdwav_fuzz           4096  tests/platform/cdaudio/fuzz      -
 input_script_fuzz    4096  tests/platform/input/fuzz        -
 path_fuzz            4096  tests/voengine/mission/fuzz_path -
+mission_event_fuzz    512  tests/voengine/mission/fuzz_events -
 bindings_fuzz        4096  tests/game/app/fuzz              -
 mode_event_fuzz       512  tests/modes/fuzz                 -
 '

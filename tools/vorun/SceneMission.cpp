@@ -60,8 +60,8 @@ NfTypeInstance* ViewPointType::CreateInstance(NfUIDHeap* heap, NfMain* main)
     return new ViewPoint(heap, main, this);
 }
 
-SceneMission::SceneMission(NfMain* main, GtTextureBank* bank, const char* scene, const char* null)
-    : NfMission(main, nullptr), m_textures(bank), m_scenePath(scene ? scene : ""), m_null(null ? null : "")
+SceneMission::SceneMission(NfMain* main, const char* scene, const char* null)
+    : NfMission(main, nullptr), m_scenePath(scene ? scene : ""), m_null(null ? null : "")
 {
     // Names in packages are written with '\'; a name typed the Linux way
     // means the same file.
@@ -71,10 +71,9 @@ SceneMission::SceneMission(NfMain* main, GtTextureBank* bank, const char* scene,
 SceneMission::~SceneMission()
 {
     FreeUIDs();
+    // The scene's index goes before the world it indexes.
     delete m_scene;
     m_scene = nullptr;
-    delete m_world;
-    m_world = nullptr;
 }
 
 bool SceneMission::Fail(const std::string& why)
@@ -87,14 +86,16 @@ bool SceneMission::Load()
 {
     NfServer* server = m_main->GetServer();
     NfDatabase* database = m_main->GetDatabase();
-    if (!m_world || !server || !database)
+    if (!m_world || !server || !database || !m_textures)
         return Fail("the framework is not open");
     // Textures lie beside the scene and in its Textures folder.
     const size_t slash = m_scenePath.find_last_of("/\\");
     const std::string dir = slash == std::string::npos ? std::string(".") : m_scenePath.substr(0, slash);
-    m_textures.AddSearchPath("%s", dir.c_str());
-    m_textures.AddSearchPath("%s\\Textures", dir.c_str());
-    m_scene = m_world->LoadScene(m_scenePath.c_str(), &m_textures, 0, nullptr);
+    m_textures->AddSearchPath("%s", dir.c_str());
+    m_textures->AddSearchPath("%s\\Textures", dir.c_str());
+    // Loaded as a mission loads its level's scenes, with the console's
+    // report.
+    m_scene = LoadScene(m_scenePath.c_str(), false);
     if (!m_scene)
         return Fail("cannot load the scene " + m_scenePath);
     EkNull* null = m_world->GetNullByName(m_null.c_str(), nullptr);

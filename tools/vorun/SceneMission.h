@@ -59,9 +59,9 @@ public:
 class SceneMission : public NfMission {
 public:
     // The scene (a path in the data root) and the null the viewpoint
-    // stands at; nothing is loaded before Load.
-    SceneMission(NfMain* main, GtTextureBank* bank, const char* scene, const char* null);
-    // The world goes before the textures its materials hold.
+    // stands at; nothing is loaded before Load. Its textures come from the
+    // mission's texture group.
+    SceneMission(NfMain* main, const char* scene, const char* null);
     ~SceneMission() override;
 
     // Loads the scene, makes an object of every tagged null (the house's
@@ -80,7 +80,6 @@ public:
 private:
     bool Fail(const std::string& why);
 
-    GtTextureGroup m_textures;
     std::string m_scenePath;
     std::string m_null;
     std::string m_error;

@@ -411,7 +411,7 @@ int main(int argc, char** argv)
 
         std::unique_ptr<vorun::PictureView> picture;
         if (!o.scene.empty()) {
-            auto* scene = new vorun::SceneMission(&main, main.GetTextureBank(), o.scene.c_str(), o.null.c_str());
+            auto* scene = new vorun::SceneMission(&main, o.scene.c_str(), o.null.c_str());
             main.SetMission(scene);
             if (!scene->Load()) {
                 std::fprintf(stderr, "vorun: %s\n", scene->GetError().c_str());

@@ -37,6 +37,7 @@ constexpr int kMissionOwner = 254;
 } // namespace
 
 float NfMission::s_scroll = 0.0f;
+float NfMission::s_triggerClock = 0.0f;
 
 constexpr int NfMission::kMaxStartPositions;
 constexpr int32_t NfMission::kNoChecksum;
@@ -50,6 +51,8 @@ NfMission::NfMission(NfMain* main, NfMissionInfo* info)
 {
     if (NfDatabase* database = main ? main->GetDatabase() : nullptr)
         m_world = new EkWorld(database->GetEkRoot());
+    m_triggers.world = m_world;
+    m_triggers.database = &m_database;
     if (GtTextureBank* bank = main ? main->GetTextureBank() : nullptr) {
         m_textures.reset(new GtTextureGroup(bank));
         m_textures->AddSearchPath("%s", "Graphics\\Ingame\\HUD");
@@ -90,6 +93,7 @@ NfMission::~NfMission()
     m_backdrop = nullptr;
     delete m_world;
     m_world = nullptr;
+    m_triggers.world = nullptr;
     Free();
     m_font.reset();
     // The texture group deletes its references.
@@ -100,6 +104,9 @@ void NfMission::FreeLists()
 {
     while (m_counters)
         delete m_counters;
+    while (m_triggers.head)
+        delete m_triggers.head;
+    m_triggers.cursor = nullptr;
     while (m_locations)
         delete m_locations;
     while (m_nulls)
@@ -176,11 +183,13 @@ NfNull* NfMission::GetNulls() const { return static_cast<NfNull*>(m_nulls); }
 
 const NfLocation* NfMission::GetLocationByName(const char* name) { return NfLocation::Find(GetLocations(), name); }
 
-int NfMission::UserDefinedToInt(eTypes, void*)
+int NfMission::UserDefinedToInt(eTypes type, void* value)
 {
-    // Triggers are the next step of the mission; until they exist no
-    // trigger is ever set.
-    return 0;
+    // The machine hands over only triggers that are still alive: a handle
+    // kept past Reset resolves to null and reads 0 before it gets here.
+    if (type != VOTYPE_TRIGGER || !value)
+        return 0;
+    return static_cast<NfTrigger*>(value)->GetState() ? 1 : 0;
 }
 
 void NfMission::Reset()
@@ -230,6 +239,7 @@ void NfMission::Refresh(int64_t dt)
         live->Refresh(dt);
     const float s = float(double(dt) * 0.001);
     m_database.RefreshAll(s);
+    RefreshTriggers(s);
     for (NfNull* null = GetNulls(); null; null = null->GetNext())
         null->Refresh(m_lastStep);
     m_path.Refresh(s);

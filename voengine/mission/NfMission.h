@@ -9,11 +9,13 @@
 #include "voengine/mission/NfPathRecorder.h"
 #include "voengine/mission/NfRadar.h"
 #include "voengine/mission/NfRadarMotion.h"
+#include "voengine/mission/NfTrigger.h"
 #include "voengine/mission/script/VoDatabase.h"
 #include "voengine/mission/script/VoFunctionCall.h"
 #include "voengine/objects/ai/VoAIrouter.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,9 +86,11 @@ public:
     // Loads a scene file into the mission's world with console reporting;
     // the caller owns the index (null on failure).
     virtual EkLoadedScene* LoadScene(const char* path, bool unused);
-    // The pause camera's work on real time; nothing until the camera
-    // effects of a paused game exist.
-    virtual void RefreshCameraFx(int64_t dt) { (void)dt; }
+    // The pause camera's work on real time, in ticks of 9 ms: game time
+    // slows to a standstill while paused and the camera orbits the player's
+    // actor; resumed, time speeds up again and the actor gets the camera
+    // back.
+    virtual void RefreshCameraFx(int64_t dt);
 
     // The script's built-ins (VoFunctionCall).
     int Call(int id, VoCell* args) override;
@@ -117,6 +121,13 @@ public:
     // Pauses or resumes; a multiplayer game never pauses.
     void Pause(bool pause);
     bool IsPaused() const { return m_paused; }
+    // The pause effect's state: the game-time scale it set last, whether it
+    // holds the camera, its orbit and the follow factors per axis.
+    float GetTimeScale() const { return m_timeScale; }
+    bool IsCameraTaken() const { return m_cameraTaken; }
+    int64_t GetCameraClock() const { return m_cameraClock; }
+    const EkCoord3d& GetOrbitOffset() const { return m_orbitOffset; }
+    float GetFollowFactor(int axis) const { return m_follow[axis]; }
     bool ToggleGod();
     bool IsGod() const { return m_god; }
     bool GetGodMode() const { return m_god; }
@@ -136,6 +147,18 @@ public:
     NfLocation* GetLocations() const;
     NfCounter* GetCounters() const;
     NfNull* GetNulls() const;
+    // The triggers the script made, newest first, and how many live.
+    NfTrigger* GetTriggers() const { return static_cast<NfTrigger*>(m_triggers.head); }
+    int GetTriggerCount() const { return m_triggers.count; }
+    // Where the next budgeted trigger refresh starts (null: at the head).
+    NfTrigger* GetTriggerCursor() const { return m_triggers.cursor; }
+    // The list new triggers link into (the script's built-ins and mode
+    // modules make them).
+    NfTriggerList* GetTriggerList() { return &m_triggers; }
+    // The refresh budget's seconds not yet spent, shared by successive
+    // missions.
+    static float GetTriggerClock() { return s_triggerClock; }
+    static void SetTriggerClock(float seconds) { s_triggerClock = seconds; }
     // The first location of that name, case and all; null when none.
     const NfLocation* GetLocationByName(const char* name);
 
@@ -251,6 +274,14 @@ protected:
     // meanwhile.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     NfPathRecorder m_path;
+    NfTriggerList m_triggers;
+    // The pause effect.
+    bool m_cameraTaken = false;
+    float m_timeScale = 1.0f;
+    int64_t m_cameraClock = 0;
+    EkCoord3d m_orbitOffset{0.0f, 0.1f, -2.0f};
+    float m_followGain = 0.03f;
+    float m_follow[3] = {1.0f, 1.0f, 1.0f};
 
 private:
     // The built-ins of the general set this mission carries out.
@@ -264,6 +295,30 @@ private:
     int CallAddStartPos(VoCell* args);
     // The state request of a joining player.
     void AnswerStateRequest(NfEvent* event);
+    // The host takes a game event from another peer only when that peer
+    // owns the object it is about.
+    bool TakesGameEvent(const NfEvent* event) const;
+    // Hands the event to every trigger of those kinds (all kinds when
+    // none is given).
+    void EventToTriggers(const NfEvent* event, std::initializer_list<NFTRIGGER> kinds);
+    // Refreshes the triggers that fell due since the last pass.
+    void RefreshTriggers(float seconds);
+    // One tick of the pause effect while paused, and its pre-render pass.
+    void PauseTick();
+    void ResumeTick();
+    void PauseCamera();
+    // The actor the pause camera circles: the local player's secondary
+    // actor, else its primary.
+    NfActor* CameraActor() const;
+    void SetTimeScale(float scale);
+    // The built-ins of the server set and the actor queries.
+    int CallServer(int id, VoCell* args, bool* handled);
+    int CallCreate(int id, VoCell* args);
+    int CallHidePickup(VoCell* args);
+    int CallTrigger(int id, VoCell* args);
+    int CallAI(int id, VoCell* args);
+    int CallActor(int id, VoCell* args, bool* handled);
+    void EndMission(bool success);
     // Runs the script object named by "mission" as the process "mission"
     // and starts its "SetupLevelData"; false (with the error line) when the
     // script or its object is missing. windows: show the message windows.
@@ -281,4 +336,5 @@ private:
 
     // The HUD stack's scroll offset, shared by successive missions.
     static float s_scroll;
+    static float s_triggerClock;
 };

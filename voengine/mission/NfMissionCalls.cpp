@@ -31,7 +31,6 @@ namespace {
 
 enum Builtin : int {
     kLoadScript = 2,
-    kKillProcess = 3,
     kCall = 4,
     kLog = 5,
     kWrite = 6,
@@ -110,11 +109,16 @@ int NfMission::Call(int id, VoCell* args)
         return CallLoadLevel(args, true);
     case kLoadType:
         return CallLoadType(args);
-    default:
+    default: {
+        bool handled = false;
+        const int cells = CallServer(id, args, &handled);
+        if (handled)
+            return cells;
         break;
     }
-    // A built-in without an action here (KillProcess, and those of the
-    // game's objects): its strings released, its result cells zero.
+    }
+    // An id that is no built-in of this mission: the strings of a declared
+    // one released, its result cells zero.
     eTypes result = VOTYPE_NONE;
     eTypes types[16];
     int count = 0;

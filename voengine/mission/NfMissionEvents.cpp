@@ -41,23 +41,60 @@ void NfMission::ProcessEvent(NfEvent* event)
                 RenderRadar();
         }
         break;
+    case EVENT_PRERENDER:
+        if (m_paused)
+            PauseCamera();
+        break;
+    case EVENT_ITEM_PICKEDUP:
+    case EVENT_ITEM_DROPPED:
+        if (TakesGameEvent(event))
+            EventToTriggers(event, {NFTRIGGER_PICKEDUP});
+        break;
+    case EVENT_TARGETHIT:
+        if (TakesGameEvent(event))
+            EventToTriggers(event, {NFTRIGGER_HIT});
+        break;
     case EVENT_KILLED:
+        if (!TakesGameEvent(event))
+            break;
         for (NfCounter* counter = GetCounters(); counter; counter = counter->GetNext())
             counter->Event(event);
+        EventToTriggers(event, {NFTRIGGER_KILLED, NFTRIGGER_SQUADKILLED});
+        break;
+    case EVENT_IA_OPEN:
+    case EVENT_IA_CLOSE:
+        if (TakesGameEvent(event))
+            EventToTriggers(event, {NFTRIGGER_OPEN, NFTRIGGER_CLOSED});
+        break;
+    case EVENT_IA_CLEARED:
+        if (TakesGameEvent(event))
+            EventToTriggers(event, {NFTRIGGER_CLEARED});
+        break;
+    case EVENT_AI_WIMPY:
+        if (TakesGameEvent(event))
+            EventToTriggers(event, {NFTRIGGER_WIMPY});
+        break;
+    case EVENT_AI_IDLE:
+        if (TakesGameEvent(event))
+            EventToTriggers(event, {NFTRIGGER_IDLE});
         break;
     case EVENT_TIME_SET_REAL:
         if (const NfEventInt64* e = event->As<NfEventInt64>()) {
             // The camera effects of a paused game run on this clock; the
             // first tick only sets it.
             const int64_t now = e->GetValue();
+            // Any two clock values give a difference without overflow.
             if (m_lastRealTime != 0)
-                RefreshCameraFx(now - m_lastRealTime);
+                RefreshCameraFx(int64_t(uint64_t(now) - uint64_t(m_lastRealTime)));
             m_lastRealTime = now;
         }
         break;
     case EVENT_ENTER:
     case EVENT_EXIT:
     case EVENT_SPAWNED:
+        if (!TakesGameEvent(event))
+            break;
+        EventToTriggers(event, {});
         if (VoProcess* process = m_database.GetProcessByName("mission"))
             process->StartEvent("Spawned", nullptr, true);
         break;

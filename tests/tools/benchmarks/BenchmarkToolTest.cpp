@@ -17,6 +17,7 @@ struct Bench {
 const Bench kBenches[] = {
     {VO_COLLISION_BENCH, "collision_bench", {{{"--boxes", "abc"}, "\"abc\""}, {{"--queries", "-1"}, "\"-1\""}}},
     {VO_KIVPACK_BENCH, "kivpack_bench", {{{"--mib", "lots"}, "\"lots\""}, {{"--mib", "2048"}, "\"2048\""}}},
+    {VO_MISSION_BENCH, "mission_bench", {{{"--frames", "0"}, "\"0\""}, {{"--triggers", "many"}, "\"many\""}}},
     {VO_NET_BENCH, "net_bench", {{{"--messages", "lots"}, "\"lots\""}, {{"--family", "tcp"}, "\"tcp\""}}},
     {VO_MIXER_BENCH, "mixer_bench", {{{"--rate", "44.1k"}, "\"44.1k\""}, {{"--seconds", "0"}, "\"0\""}}},
     {VO_RASTER_BENCH, "raster_bench", {{{"--triangles", "1e4"}, "\"1e4\""}, {{"--frames", ""}, "--frames"}}},
@@ -47,6 +48,8 @@ TEST(BenchmarkTools, SayWhyTheirScratchFolderCannotBeMade)
     noTmp.env = {{"TMPDIR", "/nonexistent/vo_bench"}};
     ExpectOneLineError(toolrun::Run(VO_KIVPACK_BENCH, {"--mib", "1"}, noTmp), 1, {"/nonexistent/vo_bench", "No such file"});
     ExpectOneLineError(toolrun::Run(VO_SCENE_BENCH, {"--runs", "1"}, noTmp), 1, {"/nonexistent/vo_bench", "No such file"});
+    ExpectOneLineError(toolrun::Run(VO_MISSION_BENCH, {"--frames", "1"}, noTmp), 1,
+                       {"/nonexistent/vo_bench", "No such file"});
 }
 
 } // namespace

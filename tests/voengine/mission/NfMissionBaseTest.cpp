@@ -9,13 +9,16 @@
 #include "voengine/core/event/NfEventString.h"
 #include "voengine/core/event/NfEventTypeInstance.h"
 #include "voengine/core/session/NfPlayer.h"
+#include "voengine/mission/NfTrigger.h"
 #include "voengine/mission/script/VoCell.h"
+#include "voengine/mission/script/VoProcess.h"
 #include "voengine/mission/script/VoSharedString.h"
 #include "ek/scene/EkWorld.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 using coretest::ConsoleShows;
 using coretest::TestMain;
@@ -257,6 +260,96 @@ public:
     void RefreshCameraFx(int64_t dt) override { steps.push_back(dt); }
     std::vector<int64_t> steps;
 };
+
+// Every Call makes a process of its own, started at the next refresh; an
+// event that takes arguments is not started.
+TEST_F(NfMissionBase, CallMakesANewProcessEachTime)
+{
+    VoDatabase& database = mission->GetScriptDatabase();
+    mission->SetupVoFunctions(database);
+    mission->SetupVoServerFunctions(database);
+    database.Compile("object Obj { event Hello { Log(\"hello\"); } event Greet(int n;) { Log(\"greet\"); } }",
+                     "calls.vos");
+    ASSERT_FALSE(database.IsError());
+    auto call = [&](const char* object, const char* event) {
+        VoCell cells[4] = {};
+        cells[0].SetHandle(String(object));
+        cells[1].SetHandle(String(event));
+        EXPECT_EQ(mission->Call(4, cells), 0);
+    };
+    auto named = [&] {
+        int n = 0;
+        for (VoProcess* p = database.GetProcessByName(nullptr); p; p = p->GetNext())
+            n += std::string(p->GetName()) == "@CreatedBy:FID_CALL" ? 1 : 0;
+        return n;
+    };
+    call("Obj", "Hello");
+    call("Obj", "Hello");
+    EXPECT_EQ(named(), 2);
+    EXPECT_FALSE(ConsoleShows(main.GetConsole(), "hello")) << "nothing runs before the next refresh";
+    call("Obj", "Greet");
+    call("Obj", "Nothing");
+    call("Nobody", "Hello");
+    EXPECT_EQ(named(), 2);
+    EXPECT_EQ(database.GetStrings().GetCount(), 0u);
+    mission->Refresh(10);
+    // Log writes plain text without a line end.
+    EXPECT_TRUE(ConsoleShows(main.GetConsole(), "hellohello"));
+    EXPECT_FALSE(ConsoleShows(main.GetConsole(), "hellohellohello"));
+}
+
+// KillProcess ends the process of the thread that calls it once that
+// thread's run returns.
+TEST_F(NfMissionBase, KillProcessEndsTheCallingProcess)
+{
+    VoDatabase& database = mission->GetScriptDatabase();
+    mission->SetupVoFunctions(database);
+    mission->SetupVoServerFunctions(database);
+    database.Compile("object K { event Main { Log(\"a\"); KillProcess(0); Log(\"b\"); wait(0.1); Log(\"c\"); } }",
+                     "kill.vos");
+    ASSERT_FALSE(database.IsError());
+    VoProcess* process = database.NewProcess("k", database.GetObjectByName("K"), mission);
+    ASSERT_NE(process, nullptr);
+    process->StartEvent("Main", nullptr, true);
+    mission->Refresh(200);
+    mission->Refresh(200);
+    EXPECT_TRUE(ConsoleShows(main.GetConsole(), "ab"));
+    EXPECT_FALSE(ConsoleShows(main.GetConsole(), "abc"));
+    EXPECT_EQ(database.GetProcessByName("k"), nullptr);
+}
+
+TEST_F(NfMissionBase, LoadTypeLoadsAReadyTypeOrSaysItHasNone)
+{
+    auto* type = new missiontest::RecorderType(main.GetDatabase(), "PuFuel");
+    VoCell cells[4] = {};
+    cells[0].SetHandle(String("pufuel"));
+    EXPECT_EQ(mission->Call(75, cells), 0);
+    EXPECT_EQ(type->loads, 1);
+    EXPECT_TRUE(ConsoleShows(main.GetConsole(), "Preloading type pufuel"));
+    cells[0].SetHandle(String("PuNothing"));
+    EXPECT_EQ(mission->Call(75, cells), 0);
+    EXPECT_TRUE(ConsoleShows(main.GetConsole(), "Error preloading type PuNothing"));
+    EXPECT_EQ(type->loads, 1);
+}
+
+// The HUD's scroll offset and the trigger budget's clock are the game's,
+// not a mission's: the next mission goes on from them.
+TEST_F(NfMissionBase, TheNextMissionKeepsTheScrollAndTheTriggerClock)
+{
+    NfMission::SetTriggerClock(0.0f);
+    new NfTrigger(&main, mission->GetTriggerList(), NFTRIGGER_KILLED, "x", nullptr);
+    new NfTrigger(&main, mission->GetTriggerList(), NFTRIGGER_KILLED, "y", nullptr);
+    mission->Refresh(300);
+    EXPECT_FLOAT_EQ(NfMission::GetTriggerClock(), 0.3f) << "two triggers: nothing due before half a second";
+    NfMission::SetMessageScroll(-24.0f);
+    main.SetMission(new BaseMission(&main));
+    EXPECT_FLOAT_EQ(NfMission::GetTriggerClock(), 0.3f);
+    EXPECT_EQ(NfMission::GetMessageScroll(), -24.0f);
+    main.GetCurrentMission()->Refresh(300);
+    EXPECT_FLOAT_EQ(NfMission::GetTriggerClock(), 0.6f) << "no triggers in the new mission";
+    NfMission::SetMessageScroll(0.0f);
+    NfMission::SetTriggerClock(0.0f);
+}
 
 TEST(NfMissionRealTime, TheFirstTickOnlySetsTheClock)
 {
