@@ -2,6 +2,7 @@
 // mouse cursor "mousepek", the 25 numbered loading screens and the
 // features splash, each screen as the 12 tiles of a 640 x 480 picture.
 //   frontgen OUTDIR
+#include "MenuArt.h"
 #include "Picture.h"
 #include "RadarArt.h"
 
@@ -36,7 +37,12 @@ const char kUsage[] =
     "(Graphics/Ingame/HUD): the backing of its messages (message_shade_left,\n"
     "message_shade_middle, message_shade_right), its loading picture, six tiles\n"
     "load1 to load6 of a 640 x 480 picture, and the radar's frame and corner marks\n"
-    "(radar*.gti). The files appear together when all are written; on failure\n"
+    "(radar*.gti); the front end's pictures: the main menu's room, its mask and\n"
+    "highlights (Graphics/Frontend/MainMenu), the campaign's selection and\n"
+    "briefing pages (Graphics/Frontend/MissionSelection, MissionBriefing), the\n"
+    "briefings (Game/Missions/Briefing/*.brf), pilot photos (user/save/photos),\n"
+    "medals and their texts, the credits, the mission result pictures and the\n"
+    "house maps. The files appear together when all are written; on failure\n"
     "none is.\n"
     "\n"
     "  -h, --help   this text\n"
@@ -296,7 +302,9 @@ bool WriteAll(const std::string& root)
               frontgen::WriteRadarArt(hud);
     for (int set = 1; ok && set <= kSets; ++set)
         ok = LoadingScreen(loading, set);
-    return ok;
+    return ok && frontgen::WriteMainMenu(root) && frontgen::WriteMissionScreens(root) &&
+           frontgen::WriteBriefings(root) && frontgen::WritePilotArt(root) && frontgen::WriteCredits(root) &&
+           frontgen::WriteMissionEndArt(root) && frontgen::WriteMaps(root);
 }
 
 } // namespace
