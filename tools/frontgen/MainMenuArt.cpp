@@ -146,10 +146,10 @@ void Room(Picture& pic)
     for (int y = 320; y < kH; y += 22)
         pic.Fill(0, y, kW, 1, 0xFF3A2614u);
     // A window with evening sky beside the door.
-    pic.Fill(420, 20, 140, 110, 0xFF3A2818u);
-    pic.Bands(428, 28, 124, 94, 0xFF20305Au, 0xFFD08040u, 8);
-    pic.Fill(488, 28, 4, 94, 0xFF3A2818u);
-    pic.Fill(428, 72, 124, 4, 0xFF3A2818u);
+    pic.Fill(300, 14, 140, 100, 0xFF3A2818u);
+    pic.Bands(308, 22, 124, 84, 0xFF20305Au, 0xFFD08040u, 8);
+    pic.Fill(368, 22, 4, 84, 0xFF3A2818u);
+    pic.Fill(308, 62, 124, 4, 0xFF3A2818u);
     // A rug under the paint table.
     pic.Polygon(Ellipse(250, 430, 200, 40), 0xFF6A2A2Au, 0.6f);
     pic.Text(20, 10, 2, "VORLANE WINGBRAWL", 0xFFF4E8C8u);

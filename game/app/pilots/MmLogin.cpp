@@ -48,14 +48,13 @@ MmLogin::MmLogin(NfMain* main, const char* file) : VoWindow(0, 0, 170, 355, 1, t
         BUTTON id;
         float x, y;
         int text;
-        bool wide;
+        float width;
     };
-    const Spec specs[] = {{kNew, 7, 265, 15, false},   {kDelete, 49, 265, 16, false}, {kRoster, 104, 265, 17, false},
-                          {kLogin, 7, 290, 18, true},  {kQuit, 7, 315, 19, true}};
+    const Spec specs[] = {{kNew, 7, 265, 15, 42},  {kDelete, 49, 265, 16, 55}, {kRoster, 104, 265, 17, 57},
+                          {kLogin, 7, 290, 18, 154}, {kQuit, 7, 315, 19, 154}};
     for (const Spec& s : specs) {
         auto* button = new GadTextButton(s.x, s.y, zone.GetText(s.text), nullptr, GetHandle(), this);
-        if (s.wide)
-            button->RestrictWidth(154);
+        button->RestrictWidth(s.width);
         m_buttons[s.id] = button->GetHandle();
     }
     bool selected = false;

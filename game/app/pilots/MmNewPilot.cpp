@@ -3,7 +3,9 @@
 #include "MmLogin.h"
 #include "PilotRoster.h"
 
+#include "platform/sys/NoCase.h"
 #include "voengine/core/root/NfMain.h"
+#include "voengine/gui/GadListboxEntry.h"
 #include "voengine/gui/GadImage.h"
 #include "voengine/gui/GadImageListbox.h"
 #include "voengine/gui/GadText.h"
@@ -21,14 +23,23 @@ MmNewPilot::MmNewPilot(NfMain* main) : VoWindow(0, 0, 172, 285, 1, this, 0), m_m
     new GadText(zone.GetText(464), 18, 10, nullptr, GetHandle());
     m_photos = new GadImageListbox(15, 23, 130, 130, this, GetHandle());
     m_photos->SetHorizontal();
+    m_photos->SetSortedAttach();
     m_photos->ListImages(PilotRoster::kPhotos, "*.tga");
+    // The placeholder of pilots without a photo is no choice.
+    for (GadListboxEntry* e = m_photos->GetFirstEntry(); e; e = e->GetNextEntry()) {
+        auto* image = dynamic_cast<GadImage*>(e);
+        if (image && image->GetImage() && pl::EqualNoCase(image->GetImage(), PilotRoster::kUnknownPhoto)) {
+            delete e;
+            break;
+        }
+    }
     new GadText(zone.GetText(465), 18, 190, nullptr, GetHandle());
     m_name = new GadTextEdit(PilotRoster::kNameLength, 15, 203, 130, true, this, GetHandle());
     m_name->SetInputValidator("[A-Za-z0-9_\xE5\xE4\xF6\xC5\xC4\xD6\xF8\xE6\xD8\xC6]");
     auto* ok = new GadTextButton(7, 230, zone.GetText(20), nullptr, GetHandle(), this);
-    ok->RestrictWidth(84);
+    ok->RestrictWidth(70);
     auto* cancel = new GadTextButton(78, 230, zone.GetText(14), nullptr, GetHandle(), this);
-    cancel->RestrictWidth(84);
+    cancel->RestrictWidth(70);
     m_ok = ok->GetHandle();
     m_cancel = cancel->GetHandle();
     SetActiveChild(m_name);
