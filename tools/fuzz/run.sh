@@ -40,6 +40,8 @@ cdwav_fuzz           4096  tests/platform/cdaudio/fuzz      -
 input_script_fuzz    4096  tests/platform/input/fuzz        -
 path_fuzz            4096  tests/voengine/mission/fuzz_path -
 bindings_fuzz        4096  tests/game/app/fuzz              -
+briefing_fuzz        8192  tests/game/app/campaign/fuzz     -
+roster_fuzz          4096  tests/game/app/pilots/fuzz       -
 '
 
 declare -A MAXLEN FIXTURES SEEDSTEP
