@@ -4,6 +4,7 @@
 // the bindings, the clock, the screens, the frame. Unattended runs go
 // headless with scripted input, a fixed step, a frame count and a
 // screenshot of the last frame.
+#include "FrontScreenFactory.h"
 #include "GameApplication.h"
 #include "GameMain.h"
 #include "PerformanceCounter.h"
@@ -219,6 +220,8 @@ int main(int argc, char** argv)
         s.pollJoystick = [&sdl, &input] { return sdl.HasJoystick() ? sdl.PollJoystick() : input.HasJoystick(); };
         s.haptic = [&sdl] { return sdl.GetHaptic(); };
         s.counter = counter.get();
+        FrontScreenFactory screens;
+        s.screens = &screens;
         GameApplication app(s);
         NfConsole* console = app.GetMain()->GetConsole();
         if (!o.fullscreen)

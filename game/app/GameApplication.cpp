@@ -161,6 +161,7 @@ bool GameApplication::Init()
 void GameApplication::CloseScreens()
 {
     // The render list forgets each screen as it is deleted.
+    m_frontEndOpened = false;
     m_mainMenu.reset();
     m_credits.reset();
     m_intro.reset();
@@ -326,8 +327,17 @@ bool GameApplication::IsPanelShown() const { return m_mainMenu && m_mainMenu->Is
 
 void GameApplication::SetPanelShown(bool shown)
 {
-    if (m_mainMenu)
+    if (!m_mainMenu && shown && m_frontEndOpened)
+        CreateMainMenu();
+    else if (m_mainMenu)
         m_mainMenu->Show(shown);
+}
+
+void GameApplication::CreateMainMenu()
+{
+    m_mainMenu = m_screens->CreateScreen(GAMESCREEN::MainMenu, m_main.get());
+    if (m_mainMenu)
+        m_main->GetRenderHeap()->Link(m_mainMenu.get(), RENDER_LAYER_1);
 }
 
 void GameApplication::StepScreens(int64_t now)
@@ -390,11 +400,11 @@ void GameApplication::OpenFrontEnd()
     m_bindingsKept = true;
     if (!m_main->LoadUser())
         DefaultBindings();
-    if (!m_mainMenu) {
-        m_mainMenu = m_screens->CreateScreen(GAMESCREEN::MainMenu, m_main.get());
-        if (m_mainMenu)
-            m_main->GetRenderHeap()->Link(m_mainMenu.get(), RENDER_LAYER_1);
-    }
+    m_frontEndOpened = true;
+    // A game started from the command line goes on: the menu (which ends
+    // any game as it shows) comes when the game is left.
+    if (!m_mainMenu && !m_ingame)
+        CreateMainMenu();
     SuppressProgress(false);
 }
 

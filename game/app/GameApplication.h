@@ -150,6 +150,7 @@ private:
     void OpenWindow(GAMEWINDOW window);
     void CloseScreens();
     void SetPanelShown(bool shown);
+    void CreateMainMenu();
     bool IsPanelShown() const;
     // The front-end screen that takes input now; null when none.
     GameScreen* InputScreen(bool joystick) const;
@@ -191,6 +192,8 @@ private:
     // The editor and the paint room were shown at the last step: once they
     // hide themselves the main menu comes back.
     bool m_editorWasShown = false;
+    // The intro has ended: the main menu is made when it is first shown.
+    bool m_frontEndOpened = false;
     bool m_paintRoomWasShown = false;
     // The previous steps of the main menu and the mission selection; -1
     // before the first.

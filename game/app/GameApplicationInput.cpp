@@ -105,8 +105,11 @@ void GameApplication::RouteInput(InputEvent* event)
         }
     }
 
+    // An event a GUI window had is its own, also when the window closed on
+    // it (Escape in a dialog must not reach the screen below as well).
+    const bool windowHadIt = m_main->GetActiveWindow() != nullptr;
     m_main->Input(event);
-    if (m_main->GetActiveWindow())
+    if (windowHadIt || m_main->GetActiveWindow())
         return;
 
     switch (event->kind) {

@@ -3,6 +3,7 @@
 // features splash, each screen as the 12 tiles of a 640 x 480 picture.
 //   frontgen OUTDIR
 #include "CrosshairArt.h"
+#include "MenuArt.h"
 #include "Picture.h"
 #include "RadarArt.h"
 
@@ -37,8 +38,13 @@ const char kUsage[] =
     "(Graphics/Ingame/HUD): the backing of its messages (message_shade_left,\n"
     "message_shade_middle, message_shade_right), its loading picture, six tiles\n"
     "load1 to load6 of a 640 x 480 picture, the radar's frame and corner marks\n"
-    "(radar*.gti) and the weapons' crosshair (crosshair.gti). The files appear\n"
-    "together when all are written; on failure none is.\n"
+    "(radar*.gti) and the weapons' crosshair (crosshair.gti); the front end's\n"
+    "pictures: the main menu's room, its mask and highlights\n"
+    "(Graphics/Frontend/MainMenu), the campaign's selection and briefing pages\n"
+    "(Graphics/Frontend/MissionSelection, MissionBriefing), the briefings\n"
+    "(Game/Missions/Briefing/*.brf), pilot photos (user/save/photos), medals and\n"
+    "their texts, the credits, the mission result pictures and the house maps.\n"
+    "The files appear together when all are written; on failure none is.\n"
     "\n"
     "  -h, --help   this text\n"
     "Exit status: 0 done, 1 failed, 2 bad command line.\n";
@@ -297,7 +303,9 @@ bool WriteAll(const std::string& root)
               frontgen::WriteRadarArt(hud) && frontgen::WriteCrosshairArt(hud);
     for (int set = 1; ok && set <= kSets; ++set)
         ok = LoadingScreen(loading, set);
-    return ok;
+    return ok && frontgen::WriteMainMenu(root) && frontgen::WriteMissionScreens(root) &&
+           frontgen::WriteBriefings(root) && frontgen::WritePilotArt(root) && frontgen::WriteCredits(root) &&
+           frontgen::WriteMissionEndArt(root) && frontgen::WriteMaps(root);
 }
 
 } // namespace

@@ -46,6 +46,8 @@ path_fuzz            4096  tests/voengine/mission/fuzz_path -
 mission_event_fuzz    512  tests/voengine/mission/fuzz_events -
 bindings_fuzz        4096  tests/game/app/fuzz              -
 mode_event_fuzz       512  tests/modes/fuzz                 -
+briefing_fuzz        8192  tests/game/app/campaign/fuzz     -
+roster_fuzz          4096  tests/game/app/pilots/fuzz       -
 '
 
 declare -A MAXLEN FIXTURES SEEDSTEP

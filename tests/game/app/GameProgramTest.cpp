@@ -102,7 +102,7 @@ TEST(GameProgram, ASecondRunReadsUserIniAndNumbersScreenshotsAfterTheExistingOne
     const toolrun::Result r =
         toolrun::Run(VO_GAME, {"--data", root.Path(), "--headless", "--driver", "gthal", "--step", "20", "--frames",
                                "30", "--input", "wait 100; press Escape; wait 100; press Escape; wait 100; press F9",
-                               "log game.log"});
+                               "log game.log", "set playertype TestFlyer", "server", "mode versus"});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string log = toolrun::ReadAll(root.File("game.log"));
     EXPECT_NE(log.find("Wrote ScreenShots\\Img00001.tga."), std::string::npos) << log;
@@ -111,7 +111,8 @@ TEST(GameProgram, ASecondRunReadsUserIniAndNumbersScreenshotsAfterTheExistingOne
     EXPECT_NE(ini.find("bind F9  \"screenshot\"\nMouseView false\n"), std::string::npos) << ini;
 }
 
-// The debug overlay over an empty frame: the frame-time graph of 20 ms
+// The debug overlay over an empty frame (a game without a level, so no
+// main menu either): the frame-time graph of 20 ms
 // frames at the right, the driver's figures at the top left.
 TEST(GameProgram, TheDebugOverlayShowsFrameTimesAndFigures)
 {
@@ -121,7 +122,7 @@ TEST(GameProgram, TheDebugOverlayShowsFrameTimesAndFigures)
     const std::string shot = scratch.File("overlay.tga");
     const toolrun::Result r = toolrun::Run(
         VO_GAME, {"--data", root.Path(), "--headless", "--driver", "gthal", "--step", "20", "--frames", "40", "--shot",
-                  shot, "--input", "wait 100; press Space; wait 100; press Space", "show_rate true", "show_debug true"});
+                  shot, "--input", "wait 100; press Space; wait 100; press Space", "show_rate true", "show_debug true", "set playertype TestFlyer", "server", "mode versus"});
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<uint32_t> frame;
     int w = 0, h = 0;

@@ -38,7 +38,22 @@ TEST(FrontgenTool, WritesTheCursorTheScreensTheSplashTheRadarAndTheCrosshair)
     for (const char* radar : {"radarframe", "radarthing1", "radarthing2"})
         EXPECT_TRUE(files.count(std::string("Graphics/Ingame/HUD/") + radar + ".gti")) << radar;
     EXPECT_TRUE(files.count("Graphics/Ingame/HUD/crosshair.gti"));
-    EXPECT_EQ(files.size(), 1u + 12u + 300u + 9u + 3u + 1u + 7u) << "the pictures and their seven folders";
+    // The front end's: the main menu's room, mask and highlights, the
+    // campaign's pages, briefings, photos, medals, credits, result
+    // pictures and maps.
+    for (const char* file : {"Graphics/Frontend/MainMenu/mainmenu12.gti", "Graphics/Frontend/MainMenu/mainmenu_mask.raw",
+                             "Graphics/Frontend/MainMenu/hi_logout_3.gti",
+                             "Graphics/Frontend/MissionSelection/mission_sel_17.gti",
+                             "Graphics/Frontend/MissionBriefing/mission_brief_06.gti",
+                             "Game/Missions/Briefing/Allied1.brf", "Game/Missions/Briefing/Axis2.brf",
+                             "Game/Missions/Medals/medal_rookie.txt", "Graphics/Frontend/PilotRoster/largemedal_rookie.gti",
+                             "user/save/photos/unknown.tga", "Graphics/Frontend/CreditScreen/creds_ax12.gti",
+                             "Graphics/Frontend/CreditScreen/noise8.gti", "Graphics/Frontend/MissionSuccess/crashes.gti",
+                             "Graphics/Ingame/Maps/kitchen.gti"})
+        EXPECT_TRUE(files.count(file)) << file;
+    const size_t front = 26 + 38 + 21 + 4 + 3 + 6 + 5 + 50 + 15 + 3;
+    EXPECT_EQ(files.size(), 1u + 12u + 300u + 9u + 3u + 1u + 7u + front + 14u)
+        << "the pictures, the crosshair, their seven folders, the front end's files and their fourteen folders";
 }
 
 TEST(FrontgenTool, AFailedRunLeavesNothing)

@@ -190,6 +190,12 @@ const unsigned char* VoChunkContainer::GetBuffer()
     return m_image;
 }
 
+void VoChunkContainer::Unbind()
+{
+    delete[] m_path;
+    m_path = nullptr;
+}
+
 bool VoChunkContainer::Write(const char* path)
 {
     if (!path)

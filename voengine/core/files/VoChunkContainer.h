@@ -41,6 +41,9 @@ public:
     bool ReadImage(const unsigned char* data, unsigned size, const char* name);
     // Writes the image to path (null: the remembered one).
     bool Write(const char* path = nullptr);
+    // Forgets the remembered file; the chunks stay (a later Write without
+    // a path then fails).
+    void Unbind();
     // The file image: id, total, chunks. Owned; valid until the next
     // GetBuffer, Read or destruction.
     const unsigned char* GetBuffer();

@@ -1,0 +1,41 @@
+#include "FrontScreenFactory.h"
+
+#include "CreditsScreen.h"
+#include "ImInfo.h"
+#include "ImMissionEnd.h"
+#include "ImMpMessage.h"
+#include "ImStandard.h"
+#include "MainMenu.h"
+#include "MissionSelectionScreen.h"
+#include "MmOptions.h"
+
+#include "voengine/mission/NfMission.h"
+
+std::unique_ptr<GameScreen> FrontScreenFactory::CreateScreen(GAMESCREEN screen, NfMain* main)
+{
+    switch (screen) {
+    case GAMESCREEN::MainMenu: return std::unique_ptr<GameScreen>(new MainMenu(main));
+    case GAMESCREEN::MissionSelection: return std::unique_ptr<GameScreen>(new MissionSelectionScreen(main));
+    case GAMESCREEN::Credits: return std::unique_ptr<GameScreen>(new CreditsScreen(main));
+    case GAMESCREEN::HouseEditor:
+    case GAMESCREEN::PaintRoom: return nullptr;
+    }
+    return nullptr;
+}
+
+VoWindow* FrontScreenFactory::CreateWindow(GAMEWINDOW window, NfMain* main)
+{
+    switch (window) {
+    case GAMEWINDOW::InGameMenu: return new ImStandard(main, 0);
+    case GAMEWINDOW::MissionEnd: return new ImMissionEnd(main, 0);
+    case GAMEWINDOW::MissionInfo: return new ImInfo(main, 0);
+    case GAMEWINDOW::ChatMessage: return new ImMpMessage(main, 0);
+    case GAMEWINDOW::Options: return new MmOptions(main, 0);
+    }
+    return nullptr;
+}
+
+bool FrontScreenFactory::HasMissionEnded(NfMission* mission)
+{
+    return mission && (mission->HasFailed() || mission->IsAccomplished());
+}

@@ -1,0 +1,78 @@
+#include "ImStandard.h"
+
+#include "MmOptions.h"
+
+#include "platform/input/KeyCodes.h"
+#include "voengine/core/console/NfConsole.h"
+#include "voengine/core/root/InputEvent.h"
+#include "voengine/core/root/NfMain.h"
+#include "voengine/gui/GadText.h"
+#include "voengine/mission/NfMission.h"
+
+ImStandard::ImStandard(NfMain* main, unsigned parentHandle)
+    : GadListbox(0, 0, 300, 100, nullptr, parentHandle, 1), m_main(main)
+{
+    m_layoutName = "ImStandard";
+    const NfZone& zone = main->GetZone();
+    SetCaption(zone.GetText(2));
+    NfMission* mission = main->GetCurrentMission();
+    // Each entry goes on top of the earlier ones.
+    m_entries[kQuit] = new GadText(zone.GetText(526), this);
+    if (mission && !mission->IsMultiplayerGame())
+        m_entries[kRestart] = new GadText(zone.GetText(527), this);
+    m_entries[kOptions] = new GadText(zone.GetText(487), this);
+    m_entries[kContinue] = new GadText(zone.GetText(528), this);
+    main->ShowMouseCursor();
+}
+
+void ImStandard::Render(GtScreen* screen)
+{
+    m_main->ShowMouseCursor();
+    GadListbox::Render(screen);
+}
+
+void ImStandard::Choose()
+{
+    NfConsole* console = m_main->GetConsole();
+    GadListboxEntry* selected = GetSelected();
+    if (selected && selected == m_entries[kQuit]) {
+        Destroy();
+        console->Execute("shutdown");
+        console->Execute("menu true");
+    } else if (selected && selected == m_entries[kRestart]) {
+        Destroy();
+        m_main->HideMouseCursor();
+        console->Execute("missionrestart");
+    } else if (selected && selected == m_entries[kOptions]) {
+        m_main->ForceActiveWindow(new MmOptions(m_main, 0), true);
+    } else {
+        Destroy();
+        m_main->HideMouseCursor();
+        console->Execute("unpause");
+    }
+}
+
+bool ImStandard::PreprocessInput(InputEvent* event)
+{
+    const bool key = event->kind == INPUT_KEY_DOWN || event->kind == INPUT_KEY_UP;
+    if (key && event->code == pl::key::Escape) {
+        // The release of the key that opened the menu and the next press
+        // do nothing; the release after them closes it.
+        if (++m_escapes >= 3) {
+            Destroy();
+            m_main->HideMouseCursor();
+            m_main->GetConsole()->Execute("unpause");
+        }
+        return false;
+    }
+    if ((event->kind == INPUT_KEY_DOWN && (event->code == pl::key::Enter || event->code == pl::key::PadEnter))) {
+        Choose();
+        return false;
+    }
+    if (event->kind == INPUT_MOUSE_UP) {
+        GadListbox::PreprocessInput(event);
+        Choose();
+        return false;
+    }
+    return GadListbox::PreprocessInput(event);
+}

@@ -1,0 +1,72 @@
+#include "MmLoginDel.h"
+
+#include "MmLogin.h"
+#include "PilotRoster.h"
+
+#include "platform/sys/Path.h"
+#include "voengine/core/files/VoChunkContainer.h"
+#include "voengine/core/root/NfMain.h"
+#include "voengine/gui/GadFileEntry.h"
+#include "voengine/gui/GadFileListbox.h"
+#include "voengine/gui/GadText.h"
+#include "voengine/gui/GadTextButton.h"
+#include "voengine/gui/GuiTextWidth.h"
+#include "voengine/core/files/VoChunk.h"
+
+#include <string>
+
+namespace {
+
+float TextWidth(const char* text)
+{
+    return float(GuiTextWidth(VoWindow::GetWindowFont(2, "graphics\\fonts\\typewriter.fnt"), text));
+}
+
+} // namespace
+
+MmLoginDel::MmLoginDel(NfMain* main, MmLogin* login, GadFileEntry* entry)
+    : VoWindow(0, 0, 200, 75, 1, this, 0), m_main(main), m_login(login->GetHandle()), m_file(entry->GetFilename())
+{
+    m_layoutName = "MmLoginDel";
+    SetDim(true);
+    const NfZone& zone = main->GetZone();
+    SetCaption(zone.GetText(456));
+    const std::string question = std::string(entry->GetText()) + " " + zone.GetText(457) + ".";
+    const float w = TextWidth(question.c_str()) + 20.0f;
+    SetSize(EkCoord2d(w, 75));
+    new GadText(question.c_str(), 10, 10, nullptr, GetHandle());
+    const char* sure = zone.GetText(458);
+    new GadText(sure, (w - TextWidth(sure)) / 2, 25, nullptr, GetHandle());
+    m_yes = (new GadTextButton(w / 2 - 44, 35, zone.GetText(11), nullptr, GetHandle(), this))->GetHandle();
+    m_no = (new GadTextButton(w / 2 - 2, 35, zone.GetText(12), nullptr, GetHandle(), this))->GetHandle();
+}
+
+bool MmLoginDel::DeletePilot(NfMain* main, const std::string& file)
+{
+    const std::string path = PilotRoster::FilePath(file);
+    if (!pl::RemoveFile(path.c_str()))
+        return false;
+    VoChunkContainer* pilot = main->GetPilotChunks();
+    if (pilot->GetPath() && pl::ResolvePath(pilot->GetPath()) == pl::ResolvePath(path.c_str()))
+        pilot->Unbind();
+    return true;
+}
+
+bool MmLoginDel::WindowEvent(VoWindowEvent* event)
+{
+    if (!event || event->event != 2)
+        return true;
+    if (event->handle == m_yes) {
+        DeletePilot(m_main, m_file);
+        if (auto* login = dynamic_cast<MmLogin*>(m_main->GetWindow(m_login))) {
+            login->GetList()->ListFiles(PilotRoster::kFolder, "*.roster", uint32_t(VoChunk::MakeID("NAME")), true,
+                                        false, true);
+            login->GetList()->SelectFile(nullptr);
+            login->ShowSelectedPhoto();
+        }
+        Destroy();
+    } else if (event->handle == m_no) {
+        Destroy();
+    }
+    return true;
+}

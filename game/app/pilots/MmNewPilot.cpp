@@ -1,0 +1,67 @@
+#include "MmNewPilot.h"
+
+#include "MmLogin.h"
+#include "PilotRoster.h"
+
+#include "platform/sys/NoCase.h"
+#include "voengine/core/root/NfMain.h"
+#include "voengine/gui/GadListboxEntry.h"
+#include "voengine/gui/GadImage.h"
+#include "voengine/gui/GadImageListbox.h"
+#include "voengine/gui/GadText.h"
+#include "voengine/gui/GadTextButton.h"
+#include "voengine/gui/GadTextEdit.h"
+
+#include <string>
+
+MmNewPilot::MmNewPilot(NfMain* main) : VoWindow(0, 0, 172, 285, 1, this, 0), m_main(main)
+{
+    m_layoutName = "MmNewPilot";
+    SetDim(true);
+    const NfZone& zone = main->GetZone();
+    SetCaption(zone.GetText(463));
+    new GadText(zone.GetText(464), 18, 10, nullptr, GetHandle());
+    m_photos = new GadImageListbox(15, 23, 130, 130, this, GetHandle());
+    m_photos->SetHorizontal();
+    m_photos->SetSortedAttach();
+    m_photos->ListImages(PilotRoster::kPhotos, "*.tga");
+    // The placeholder of pilots without a photo is no choice.
+    for (GadListboxEntry* e = m_photos->GetFirstEntry(); e; e = e->GetNextEntry()) {
+        auto* image = dynamic_cast<GadImage*>(e);
+        if (image && image->GetImage() && pl::EqualNoCase(image->GetImage(), PilotRoster::kUnknownPhoto)) {
+            delete e;
+            break;
+        }
+    }
+    new GadText(zone.GetText(465), 18, 190, nullptr, GetHandle());
+    m_name = new GadTextEdit(PilotRoster::kNameLength, 15, 203, 130, true, this, GetHandle());
+    m_name->SetInputValidator("[A-Za-z0-9_\xE5\xE4\xF6\xC5\xC4\xD6\xF8\xE6\xD8\xC6]");
+    auto* ok = new GadTextButton(7, 230, zone.GetText(20), nullptr, GetHandle(), this);
+    ok->RestrictWidth(70);
+    auto* cancel = new GadTextButton(78, 230, zone.GetText(14), nullptr, GetHandle(), this);
+    cancel->RestrictWidth(70);
+    m_ok = ok->GetHandle();
+    m_cancel = cancel->GetHandle();
+    SetActiveChild(m_name);
+}
+
+bool MmNewPilot::WindowEvent(VoWindowEvent* event)
+{
+    if (!event || event->event != 2)
+        return true;
+    if (event->handle == m_cancel) {
+        Destroy();
+        MmLogin::Open(m_main, nullptr, false);
+    } else if (event->handle == m_ok) {
+        std::string name = m_name->GetText();
+        name.erase(0, name.find_first_not_of(' ') == std::string::npos ? name.size() : name.find_first_not_of(' '));
+        auto* photo = dynamic_cast<GadImage*>(m_photos->GetSelected());
+        if (name.empty() || !photo || !photo->GetImage())
+            return true;
+        if (!PilotRoster::Create(name, photo->GetImage()))
+            return true;
+        Destroy();
+        MmLogin::Open(m_main, (name + ".roster").c_str(), true);
+    }
+    return true;
+}

@@ -1,0 +1,120 @@
+#include "MmPilotRoster.h"
+
+#include "PilotRoster.h"
+
+#include "kivpack/KpFile.h"
+#include "voengine/core/files/VoChunk.h"
+#include "voengine/core/files/VoChunkContainer.h"
+#include "voengine/core/root/NfMain.h"
+#include "voengine/gui/GadImage.h"
+#include "voengine/gui/GadImageListbox.h"
+#include "voengine/gui/GadTextButton.h"
+#include "voengine/gui/GadTextbox.h"
+
+#include <vector>
+
+namespace {
+
+std::string Colour(int n) { return std::string("\xA4") + char('0' + n); }
+
+// The largest medal description read.
+constexpr unsigned kMaxDescription = 16384;
+
+} // namespace
+
+std::string MmPilotRoster::Statistics(const NfZone& zone, VoChunkContainer* roster)
+{
+    std::string name = PilotRoster::ReadString(roster, "NAME");
+    if (!roster->GetChunkByID(VoChunk::MakeID("NAME")))
+        name = zone.GetText(433);
+    const int score = PilotRoster::ReadInt(roster, "SCOR");
+    auto line = [&](int label, const char* id) {
+        return Colour(3) + zone.GetText(label) + ": " + Colour(4) + std::to_string(PilotRoster::ReadInt(roster, id)) +
+               "\n";
+    };
+    std::string text = Colour(3) + zone.GetText(166) + ": " + Colour(5) + name + "\n";
+    text += Colour(3) + zone.GetText(425) + ": " + Colour(4) + zone.GetText(PilotRoster::TitleText(score)) + " " +
+            Colour(3) + "(" + Colour(4) + std::to_string(score) + Colour(3) + zone.GetText(426) + ")\n";
+    text += "\n";
+    text += line(427, "ACKI") + line(428, "GUKI") + line(429, "WUKI") + line(430, "DEAT");
+    text += "\n";
+    text += line(431, "PKIL") + line(432, "PDEA");
+    return text;
+}
+
+MmPilotRoster::MmPilotRoster(NfMain* main, unsigned parentHandle)
+    : VoWindow(0, 0, 450, 400, 1, this, parentHandle), m_main(main)
+{
+    m_layoutName = "MmPilotRoster";
+    SetDim(true);
+    const NfZone& zone = main->GetZone();
+    SetCaption(zone.GetText(423));
+    VoChunkContainer* roster = main->GetPilotChunks();
+    const std::string photo = PilotRoster::ReadString(roster, "PICT");
+    if (roster->GetChunkByID(VoChunk::MakeID("PICT"))) {
+        auto* image = new GadImage(PilotRoster::kPhotos, photo.c_str(), 10, 10, nullptr, GetHandle(), true, true);
+        if (!image->GetTexture())
+            image->SetImage(PilotRoster::kPhotos, PilotRoster::kUnknownPhoto, true);
+    }
+    new GadTextbox(Statistics(zone, roster).c_str(), 160, 10, 270, 130, GetHandle(), nullptr);
+    m_medals = new GadImageListbox(10, 160, 270, 90, this, GetHandle());
+    m_medals->SetHorizontal();
+    m_medals->SetPostalAttach();
+    m_picture = new GadImage(kMedalPictures, "", 300, 160, nullptr, GetHandle(), false, false);
+    m_picture->SetAutoCenter(true);
+    m_description = new GadTextbox("", 10, 270, 252, 110, GetHandle(), nullptr);
+    auto* close = new GadTextButton(290, 363, zone.GetText(10), nullptr, GetHandle(), this);
+    close->RestrictWidth(158);
+    m_close = close->GetHandle();
+    GadImage* last = nullptr;
+    const int medal = VoChunk::MakeID("MEDA");
+    for (VoChunk* c = roster->GetChunkByID(medal); c; c = roster->GetChunkByID(medal, c)) {
+        const std::string name = c->ReadString();
+        if (name.empty() || name.size() >= 64)
+            continue;
+        last = new GadImage(kMedalPictures, name.c_str(), m_medals, false);
+        last->SetAutoCenter(true);
+    }
+    m_medals->Select(nullptr, true);
+    if (last)
+        m_medals->Select(last, true);
+}
+
+bool MmPilotRoster::ReadMedalText(NfMain* main, const char* medal, std::string* text)
+{
+    const std::string path = std::string("game\\missions\\medals\\") + medal + ".txt";
+    KpFile file(path.c_str(), main->GetPackageList());
+    if (!file.IsValid())
+        return false;
+    const unsigned size = file.GetSize() < kMaxDescription ? file.GetSize() : kMaxDescription;
+    std::vector<char> bytes(size);
+    const unsigned got = size ? file.Read(bytes.data(), 1, size) : 0;
+    text->assign(bytes.data(), got);
+    return true;
+}
+
+void MmPilotRoster::ShowMedal(const char* medal)
+{
+    std::string text;
+    if (!medal || !ReadMedalText(m_main, medal, &text)) {
+        m_descriptionText.clear();
+        m_description->SetText("");
+        return;
+    }
+    m_descriptionText = text;
+    m_description->SetText(text.c_str());
+    m_picture->SetImage(kMedalPictures, (std::string("large") + medal).c_str(), false);
+}
+
+bool MmPilotRoster::WindowEvent(VoWindowEvent* event)
+{
+    if (!event)
+        return true;
+    if (event->event == 2 && event->handle == m_close) {
+        Destroy();
+    } else if (event->event == 8) {
+        if (auto* image = static_cast<GadImage*>(event->data))
+            ShowMedal(image->GetImage());
+    }
+    return true;
+}

@@ -1,0 +1,44 @@
+#pragma once
+#include "voengine/gui/VoWindow.h"
+#include "voengine/gui/VoWindowEvent.h"
+
+#include <string>
+
+class GadImage;
+class GadImageListbox;
+class GadTextbox;
+class NfMain;
+class NfZone;
+class VoChunkContainer;
+
+// The current pilot's record: photo, name, title and score, kills and
+// deaths, and the medals with the chosen one's picture and description.
+class MmPilotRoster : public VoWindow, public VoWindowCallback {
+public:
+    static constexpr const char* kMedalPictures = "graphics\\frontend\\pilotroster";
+
+    MmPilotRoster(NfMain* main, unsigned parentHandle);
+
+    bool WindowEvent(VoWindowEvent* event) override;
+    bool ReqDeactivate() override { return false; }
+
+    // The statistics text of a roster (colour codes included).
+    static std::string Statistics(const NfZone& zone, VoChunkContainer* roster);
+    // The medal's description file, or false when it has none.
+    static bool ReadMedalText(NfMain* main, const char* medal, std::string* text);
+    void ShowMedal(const char* medal);
+
+    unsigned GetClose() const { return m_close; }
+    GadImageListbox* GetMedals() const { return m_medals; }
+    GadTextbox* GetDescription() const { return m_description; }
+    GadImage* GetMedalPicture() const { return m_picture; }
+    const std::string& GetDescriptionText() const { return m_descriptionText; }
+
+private:
+    NfMain* m_main;
+    GadImageListbox* m_medals = nullptr;
+    GadImage* m_picture = nullptr;
+    GadTextbox* m_description = nullptr;
+    std::string m_descriptionText;
+    unsigned m_close = 0;
+};

@@ -1,0 +1,49 @@
+// Feeds arbitrary bytes to the front end as a pilot's roster file: the
+// login's and the roster screen's reads (name, photo, counters, medals,
+// the statistics text and the title), then the mission end's writes
+// (progress, score). The written image must read back the same.
+#include "FrameworkFuzzKit.h"
+
+#include "ImMissionEnd.h"
+#include "MmPilotRoster.h"
+#include "PilotRoster.h"
+
+#include "voengine/core/files/VoChunk.h"
+#include "voengine/core/files/VoChunkContainer.h"
+#include "voengine/core/console/NfZone.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    pl::SetLogSink(&fuzzkit::Quiet, nullptr);
+    VoChunkContainer roster;
+    if (!roster.ReadImage(data, unsigned(size), "fuzz.roster"))
+        return 0;
+    NfZone zone;
+    fuzzkit::Touch(PilotRoster::ReadString(&roster, "NAME").c_str());
+    fuzzkit::Touch(PilotRoster::ReadString(&roster, "PICT").c_str());
+    fuzzkit::Touch(MmPilotRoster::Statistics(zone, &roster).c_str());
+    const int medal = VoChunk::MakeID("MEDA");
+    for (VoChunk* c = roster.GetChunkByID(medal); c; c = roster.GetChunkByID(medal, c))
+        fuzzkit::Touch(c->ReadString());
+    const int score = PilotRoster::ReadInt(&roster, "SCOR");
+    const int title = PilotRoster::TitleText(score);
+    if (title < 434 || title > 455)
+        fuzzkit::Fail("a title outside the table");
+    const int before = PilotRoster::ReadInt(&roster, "ALMI");
+    ImMissionEnd::WriteProgress(&roster, "allied", 3);
+    if (PilotRoster::ReadInt(&roster, "ALMI") < before || PilotRoster::ReadInt(&roster, "ALMI") < 4)
+        fuzzkit::Fail("progress fell");
+    PilotRoster::ReplaceInt(&roster, "SCOR", score);
+    const unsigned bytes = unsigned(roster.GetTotal()) + 8;
+    const unsigned char* written = roster.GetBuffer();
+    const std::vector<unsigned char> image(written, written + bytes);
+    VoChunkContainer again;
+    if (!again.ReadImage(image.data(), bytes, "again") || again.GetTotal() != roster.GetTotal() ||
+        std::memcmp(again.GetBuffer(), image.data(), bytes) != 0)
+        fuzzkit::Fail("the written roster does not read back the same");
+    return 0;
+}
