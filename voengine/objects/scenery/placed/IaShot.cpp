@@ -1,6 +1,6 @@
 #include "voengine/objects/scenery/placed/IaShot.h"
 
-#include "voengine/objects/NfProjectile.h"
+#include "voengine/objects/weapons/NfProjectile.h"
 
 IaShot IaShot::Of(NfProjectile*)
 {
