@@ -121,7 +121,11 @@ TEST(VorunModes, TheHostEndsEveryRoundByTheTimeLimitAndRestartsItOnBothPeers)
     EXPECT_NE(hostLog.find("Welcome to the dogfight, Joiner"), std::string::npos) << hostLog;
     EXPECT_NE(hostLog.find("Time is up: the match is over!"), std::string::npos) << hostLog;
     EXPECT_NE(hostLog.find("INFO: Reboot mode done"), std::string::npos) << hostLog;
-    EXPECT_EQ(Count(hostLog, "INFO: Reboot mode test"), Count(hostLog, "INFO: Reboot mode done")) << hostLog;
+    // Every restart that began was done, but for one under way when the log
+    // was read.
+    const int begun = std::stoi(Count(hostLog, "INFO: Reboot mode test"));
+    const int done = std::stoi(Count(hostLog, "INFO: Reboot mode done"));
+    EXPECT_TRUE(begun == done || begun == done + 1) << begun << " begun, " << done << " done\n" << hostLog;
 }
 
 TEST(VorunModes, NobodyJoinsASinglePlayerGame)

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <dlfcn.h>
 #include <memory>
 #include <string>
@@ -61,6 +62,8 @@ TEST_F(AirCraftModule, RegistersTheFourAircraftAndGoesWithTheLast)
 
     std::vector<std::string> names;
     for (NfType* t = database->GetNextType(nullptr); t; t = database->GetNextType(t)) {
+        if (!strcmp(t->GetModulePath(), "$Internal"))
+            continue; // the framework's own scenery
         names.push_back(t->GetName());
         EXPECT_STREQ(t->GetModulePath(), "game\\types\\AirCraft.type");
         NfActorType* actor = t->IsActorType();

@@ -81,6 +81,9 @@ public:
     explicit TestMission(NfMain* main) : NfMission(main, nullptr) {}
     void Refresh(int64_t) override {}
     bool Load() override { return true; }
+    // Its world is built by the test, not by a level: it takes players at
+    // any time.
+    bool AllowConnections() override { return true; }
     void ProcessEvent(NfEvent* event) override
     {
         seen.push_back({event->GetTarget(), event->GetSender(), event->GetType()});
