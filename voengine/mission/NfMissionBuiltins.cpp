@@ -31,6 +31,7 @@
 #include "voengine/mission/script/VoThread.h"
 #include "voengine/objects/NfActor.h"
 #include "voengine/objects/VoVehicle.h"
+#include "voengine/objects/ai/VoAIrouter.h"
 #include "voengine/objects/scenery/VoPlacementRecord.h"
 
 #include <cmath>
@@ -491,8 +492,13 @@ int NfMission::CallAI(int id, VoCell* args)
     VoStringTable& strings = m_database.GetStrings();
     if (id == kAIDisablePath || id == kAIEnablePath) {
         const StringArg a(strings, args[0]), b(strings, args[1]);
-        // The room route graph comes with the AI's route planner; until the
-        // mission has one, no link changes.
+        // Only searches to come take the change.
+        if (VoAIrouter* router = GetRouter()) {
+            if (id == kAIDisablePath)
+                router->DisableLink(a.text.c_str(), b.text.c_str());
+            else
+                router->EnableLink(a.text.c_str(), b.text.c_str());
+        }
         return 0;
     }
     // The task built-ins carry the uid after their task settings.

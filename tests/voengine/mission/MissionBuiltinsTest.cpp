@@ -11,6 +11,7 @@
 #include "voengine/mission/NfPickupHolder.h"
 #include "voengine/mission/NfTrigger.h"
 #include "voengine/mission/script/VoCell.h"
+#include "voengine/objects/ai/VoAIrouter.h"
 #include "voengine/objects/scenery/VoPlacementRecord.h"
 
 #include <gtest/gtest.h>
@@ -374,6 +375,30 @@ public:
     }
     int calls = 0;
 };
+
+// The AI's paths between two rooms open and close on the mission's route
+// graph; names the graph does not know change nothing.
+TEST_F(Builtins, PathsOpenAndCloseOnTheRouteGraph)
+{
+    VoAIrouter* router = mission->GetRouter();
+    ASSERT_NE(router, nullptr);
+    router->BuildFromWorld(main.get(), world);
+    const AINode* h = router->GetNodeByName("hall");
+    const AINode* k = router->GetNodeByName("kitchen");
+    ASSERT_TRUE(h && k);
+    const int hallId = h->GetID(), kitchenId = k->GetID();
+    EXPECT_EQ(router->GetNextHop(hallId, kitchenId), VoAIrouter::kNoRoute);
+
+    EXPECT_EQ(Call(21, A().S("hall").S("kitchen")), 0); // AIEnablePath
+    EXPECT_EQ(router->GetNextHop(hallId, kitchenId), kitchenId);
+    EXPECT_EQ(router->GetNextHop(kitchenId, hallId), hallId);
+    EXPECT_EQ(Call(20, A().S("kitchen").S("hall")), 0); // AIDisablePath
+    EXPECT_EQ(router->GetNextHop(hallId, kitchenId), VoAIrouter::kNoRoute);
+    EXPECT_EQ(router->GetNextHop(kitchenId, hallId), VoAIrouter::kNoRoute);
+    EXPECT_EQ(Call(21, A().S("hall").S("attic")), 0);
+    EXPECT_EQ(router->GetNextHop(hallId, kitchenId), VoAIrouter::kNoRoute);
+    EXPECT_EQ(LiveStrings(), 0u);
+}
 
 TEST_F(Builtins, FailThenSuccessMarksBothAndOpensTheMenuOnce)
 {
