@@ -24,14 +24,15 @@
 #include "voengine/core/types/NfDatabase.h"
 #include "voengine/core/types/NfType.h"
 #include "voengine/core/types/NfTypeInstance.h"
-#include "voengine/mission/NfMissionTaskEvent.h"
 #include "voengine/mission/NfPickupHolder.h"
 #include "voengine/mission/script/VoCell.h"
 #include "voengine/mission/script/VoProcess.h"
 #include "voengine/mission/script/VoThread.h"
 #include "voengine/objects/NfActor.h"
 #include "voengine/objects/VoVehicle.h"
+#include "voengine/objects/ai/NfEventRoutePoint.h"
 #include "voengine/objects/ai/VoAIrouter.h"
+#include "voengine/objects/ai/VoAItaskEvent.h"
 #include "voengine/objects/scenery/VoPlacementRecord.h"
 
 #include <cmath>
@@ -113,6 +114,22 @@ struct StringArg {
     bool given;
     std::string text;
 };
+
+// A task's life in a script's seconds as milliseconds: cut toward zero and
+// kept within +-2^52 ms (a NaN is 0), so that no value overflows the
+// conversion; longer lives never run out anyway.
+int64_t LifeFromSeconds(float seconds)
+{
+    constexpr int64_t kMaxLife = int64_t(1) << 52;
+    const double ms = double(seconds) * 1000.0;
+    if (!(ms == ms))
+        return 0;
+    if (ms >= double(kMaxLife))
+        return kMaxLife;
+    if (ms <= -double(kMaxLife))
+        return -kMaxLife;
+    return int64_t(ms);
+}
 
 EkCoord3d Coord(const VoCell* cells) { return EkCoord3d(cells[0].Float(), cells[1].Float(), cells[2].Float()); }
 
@@ -516,10 +533,10 @@ int NfMission::CallAI(int id, VoCell* args)
         }
         if (!actor || !where)
             return 0;
-        NfMissionTaskEvent task(uid, NfMissionTaskEvent::kGotoPosition);
+        VoAItaskEventCoord3d task(uid, AIEVENT_GOTO_POSITION);
         task.SetPriority(args[0].Float());
-        task.SetActiveLife(NfMissionTaskEvent::LifeFromSeconds(args[1].Float()));
-        task.SetInactiveLife(NfMissionTaskEvent::LifeFromSeconds(args[2].Float()));
+        task.SetActiveTime(LifeFromSeconds(args[1].Float()));
+        task.SetInactiveTime(LifeFromSeconds(args[2].Float()));
         task.SetDiscardInterrupted(args[3].Int() != 0);
         task.SetDiscardCompleted(args[4].Int() != 0);
         task.SetPosition(Coord(args + 6));
@@ -567,31 +584,31 @@ int NfMission::CallAI(int id, VoCell* args)
         const unsigned target = unsigned(args[5].Int());
         if (target == 0)
             return 0;
-        NfMissionTaskEvent task(uid, NfMissionTaskEvent::kAttackActor);
+        VoAItaskEventInteger task(uid, AIEVENT_ATTACK_ACTOR);
         task.SetPriority(args[0].Float());
-        task.SetActiveLife(NfMissionTaskEvent::LifeFromSeconds(args[1].Float()));
-        task.SetInactiveLife(NfMissionTaskEvent::LifeFromSeconds(args[2].Float()));
+        task.SetActiveTime(LifeFromSeconds(args[1].Float()));
+        task.SetInactiveTime(LifeFromSeconds(args[2].Float()));
         task.SetDiscardInterrupted(args[3].Int() != 0);
-        task.SetWord(int32_t(target));
+        task.SetValue(int32_t(target));
         send(task, Way::ProcessAndForward);
         return 0;
     }
     case kAIInitRoute: {
         if (!actor)
             return 0;
-        NfMissionTaskEvent task(uid, NfMissionTaskEvent::kFollowRoute);
+        VoAItaskEventInteger task(uid, AIEVENT_FOLLOW_ROUTE);
         task.SetPriority(args[0].Float());
-        task.SetActiveLife(NfMissionTaskEvent::LifeFromSeconds(args[1].Float()));
-        task.SetInactiveLife(NfMissionTaskEvent::LifeFromSeconds(args[2].Float()));
+        task.SetActiveTime(LifeFromSeconds(args[1].Float()));
+        task.SetInactiveTime(LifeFromSeconds(args[2].Float()));
         task.SetDiscardInterrupted(args[3].Int() != 0);
-        task.SetWord(args[5].Int() != 0 ? 1 : 0);
+        task.SetValue(args[5].Int() != 0 ? 1 : 0);
         send(task, Way::ProcessAndForward);
         return 0;
     }
     case kAIAddRoutePoint: {
         if (!actor)
             return 0;
-        NfMissionRoutePointEvent point(uid);
+        NfEventRoutePoint point(uid);
         point.SetIndex(args[1].Int());
         point.SetPosition(Coord(args + 2));
         send(point, Way::ProcessAndForward);
