@@ -1,0 +1,9 @@
+#pragma once
+#include "voengine/objects/ai/VoCannonAI.h"
+
+// The turret controller of the ground units' AIs.
+class GuCannonAI : public VoCannonAI {
+public:
+    using VoCannonAI::VoCannonAI;
+    ~GuCannonAI() override = default;
+};

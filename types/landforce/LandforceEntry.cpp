@@ -1,0 +1,22 @@
+// The plug-in's two exports: the interface version and the entry that
+// registers the four ground-unit types with the type database.
+#include "types/landforce/GuUnitTypes.h"
+
+#define LANDFORCE_EXPORT __attribute__((visibility("default")))
+
+extern "C" {
+LANDFORCE_EXPORT int nfVersion = 101;
+
+LANDFORCE_EXPORT bool typeCreate(NfDatabase* database, void* module, const char* path)
+{
+    // Nothing is loaded here: a type loads when its first unit is made.
+    for (const GuTypeEntry& entry : kGuTypes) {
+        LandforceType* type = MakeGuType(database, entry);
+        if (!type)
+            continue;
+        type->SetModulePath(path);
+        type->SetModule(module);
+    }
+    return true;
+}
+}
