@@ -85,14 +85,19 @@ void Card(MeshBuilder& b, const EkCoord3d& a, const EkCoord3d& c1, const EkCoord
     b.Quad(a, c1, c2, d, n * -1.0f, m);
 }
 
+// Every length of the models is written at twice the size the units have
+// in the house.
+constexpr float kModelScale = 0.5f;
+EkCoord3d V(float x, float y, float z) { return EkCoord3d(x * kModelScale, y * kModelScale, z * kModelScale); }
+
 // A sloped front plate from the hull's top front edge down to its nose.
 void Glacis(MeshBuilder& b, float halfWidth, float topY, float topZ, float noseY, float noseZ, EkMaterial* m)
 {
-    const EkCoord3d a(-halfWidth, topY, topZ), c(halfWidth, topY, topZ), d(halfWidth, noseY, noseZ),
-        e(-halfWidth, noseY, noseZ);
-    b.Quad(a, c, d, e, EkCoord3d(0, 0.5f, -1.0f), m);
-    b.Tri(a, e, EkCoord3d(-halfWidth, noseY, topZ), EkCoord3d(-1, 0, 0), m);
-    b.Tri(c, d, EkCoord3d(halfWidth, noseY, topZ), EkCoord3d(1, 0, 0), m);
+    const EkCoord3d a = V(-halfWidth, topY, topZ), c = V(halfWidth, topY, topZ), d = V(halfWidth, noseY, noseZ),
+                    e = V(-halfWidth, noseY, noseZ);
+    b.Quad(a, c, d, e, V(0, 0.5f, -1.0f), m);
+    b.Tri(a, e, V(-halfWidth, noseY, topZ), V(-1, 0, 0), m);
+    b.Tri(c, d, V(halfWidth, noseY, topZ), V(1, 0, 0), m);
 }
 
 // Road wheels along a track, seen from outside.
@@ -100,7 +105,7 @@ void Wheels(MeshBuilder& b, float x, float y, float z0, float z1, int count, flo
 {
     for (int i = 0; i < count; ++i) {
         const float z = z0 + (z1 - z0) * float(i) / float(count - 1);
-        b.Box(EkCoord3d(x, y, z), EkCoord3d(0.015f, r, r), m);
+        b.Box(V(x, y, z), V(0.015f, r, r), m);
     }
 }
 
@@ -118,34 +123,34 @@ Parts HeavyTank(EkWorld* w, const char* prefix, const Paint& p, bool wreck)
 {
     Parts parts{};
     MeshBuilder hull(prefix);
-    hull.Box(EkCoord3d(0, -0.08f, 0.05f), EkCoord3d(0.4f, 0.13f, 0.7f), p.hull, false, 0.5f);
+    hull.Box(V(0, -0.08f, 0.05f), V(0.4f, 0.13f, 0.7f), p.hull, false, 0.5f);
     Glacis(hull, 0.4f, 0.05f, -0.65f, -0.2f, -0.82f, p.hull);
     for (float side : {-1.0f, 1.0f}) {
-        hull.Box(EkCoord3d(side * 0.48f, -0.19f, 0.0f), EkCoord3d(0.08f, 0.11f, 0.8f), p.track, false, 0.25f);
-        hull.Box(EkCoord3d(side * 0.48f, -0.065f, 0.0f), EkCoord3d(0.09f, 0.015f, 0.78f), p.hull);
+        hull.Box(V(side * 0.48f, -0.19f, 0.0f), V(0.08f, 0.11f, 0.8f), p.track, false, 0.25f);
+        hull.Box(V(side * 0.48f, -0.065f, 0.0f), V(0.09f, 0.015f, 0.78f), p.hull);
         Wheels(hull, side * 0.565f, -0.19f, -0.6f, 0.6f, 5, 0.08f, p.metal);
     }
     // Engine deck grilles and a spare track run on the back.
-    hull.Box(EkCoord3d(0, 0.055f, 0.55f), EkCoord3d(0.25f, 0.01f, 0.15f), p.metal);
-    hull.Box(EkCoord3d(0, -0.05f, 0.76f), EkCoord3d(0.3f, 0.05f, 0.02f), p.track);
+    hull.Box(V(0, 0.055f, 0.55f), V(0.25f, 0.01f, 0.15f), p.metal);
+    hull.Box(V(0, -0.05f, 0.76f), V(0.3f, 0.05f, 0.02f), p.track);
     parts.hull = hull.Finish(w);
     if (wreck)
         return parts;
 
     MeshBuilder turret("tower0");
-    turret.Box(EkCoord3d(0, 0.1f, 0.05f), EkCoord3d(0.28f, 0.1f, 0.32f), p.hull, false, 0.5f);
-    turret.Box(EkCoord3d(0.08f, 0.23f, 0.15f), EkCoord3d(0.07f, 0.03f, 0.07f), p.metal);
-    turret.Box(EkCoord3d(0, 0.1f, -0.29f), EkCoord3d(0.13f, 0.08f, 0.04f), p.metal);
-    turret.Box(EkCoord3d(0, 0.1f, 0.4f), EkCoord3d(0.22f, 0.07f, 0.04f), p.hull);
+    turret.Box(V(0, 0.1f, 0.05f), V(0.28f, 0.1f, 0.32f), p.hull, false, 0.5f);
+    turret.Box(V(0.08f, 0.23f, 0.15f), V(0.07f, 0.03f, 0.07f), p.metal);
+    turret.Box(V(0, 0.1f, -0.29f), V(0.13f, 0.08f, 0.04f), p.metal);
+    turret.Box(V(0, 0.1f, 0.4f), V(0.22f, 0.07f, 0.04f), p.hull);
     parts.turret = turret.Finish(w);
-    parts.pivot = EkCoord3d(0, 0.05f, 0.1f);
+    parts.pivot = V(0, 0.05f, 0.1f);
 
     MeshBuilder gun("cannon0");
-    gun.Box(EkCoord3d(0, 0, -0.4f), EkCoord3d(0.028f, 0.028f, 0.4f), p.metal);
-    gun.Box(EkCoord3d(0, 0, -0.78f), EkCoord3d(0.05f, 0.035f, 0.035f), p.metal);
+    gun.Box(V(0, 0, -0.4f), V(0.028f, 0.028f, 0.4f), p.metal);
+    gun.Box(V(0, 0, -0.78f), V(0.05f, 0.035f, 0.035f), p.metal);
     parts.gun = gun.Finish(w);
-    parts.trunnion = EkCoord3d(0, 0.1f, -0.32f);
-    parts.muzzles[0] = EkCoord3d(0, 0, -0.82f);
+    parts.trunnion = V(0, 0.1f, -0.32f);
+    parts.muzzles[0] = V(0, 0, -0.82f);
     parts.muzzleCount = 1;
     return parts;
 }
@@ -154,31 +159,31 @@ Parts InfantryTank(EkWorld* w, const char* prefix, const Paint& p, bool wreck)
 {
     Parts parts{};
     MeshBuilder hull(prefix);
-    hull.Box(EkCoord3d(0, -0.06f, 0.0f), EkCoord3d(0.34f, 0.14f, 0.8f), p.hull, false, 0.5f);
+    hull.Box(V(0, -0.06f, 0.0f), V(0.34f, 0.14f, 0.8f), p.hull, false, 0.5f);
     // Tall track panniers that run past the nose, as on the real thing.
     for (float side : {-1.0f, 1.0f}) {
-        hull.Box(EkCoord3d(side * 0.44f, -0.12f, 0.0f), EkCoord3d(0.1f, 0.18f, 0.9f), p.track, false, 0.25f);
-        hull.Box(EkCoord3d(side * 0.44f, 0.075f, 0.0f), EkCoord3d(0.11f, 0.015f, 0.86f), p.hull);
+        hull.Box(V(side * 0.44f, -0.12f, 0.0f), V(0.1f, 0.18f, 0.9f), p.track, false, 0.25f);
+        hull.Box(V(side * 0.44f, 0.075f, 0.0f), V(0.11f, 0.015f, 0.86f), p.hull);
         Wheels(hull, side * 0.545f, -0.22f, -0.75f, 0.75f, 7, 0.06f, p.metal);
-        hull.Box(EkCoord3d(side * 0.545f, -0.02f, 0.2f), EkCoord3d(0.01f, 0.05f, 0.08f), p.extra);
+        hull.Box(V(side * 0.545f, -0.02f, 0.2f), V(0.01f, 0.05f, 0.08f), p.extra);
     }
-    hull.Box(EkCoord3d(0, 0.09f, 0.6f), EkCoord3d(0.2f, 0.01f, 0.15f), p.metal);
+    hull.Box(V(0, 0.09f, 0.6f), V(0.2f, 0.01f, 0.15f), p.metal);
     parts.hull = hull.Finish(w);
     if (wreck)
         return parts;
 
     MeshBuilder turret("tower0");
-    turret.Box(EkCoord3d(0, 0.1f, 0), EkCoord3d(0.24f, 0.1f, 0.24f), p.hull, false, 0.5f);
-    turret.Box(EkCoord3d(0, 0.215f, 0.08f), EkCoord3d(0.09f, 0.02f, 0.09f), p.metal);
-    turret.Box(EkCoord3d(0, 0.1f, -0.26f), EkCoord3d(0.1f, 0.07f, 0.03f), p.metal);
+    turret.Box(V(0, 0.1f, 0), V(0.24f, 0.1f, 0.24f), p.hull, false, 0.5f);
+    turret.Box(V(0, 0.215f, 0.08f), V(0.09f, 0.02f, 0.09f), p.metal);
+    turret.Box(V(0, 0.1f, -0.26f), V(0.1f, 0.07f, 0.03f), p.metal);
     parts.turret = turret.Finish(w);
-    parts.pivot = EkCoord3d(0, 0.08f, -0.2f);
+    parts.pivot = V(0, 0.08f, -0.2f);
 
     MeshBuilder gun("cannon0");
-    gun.Box(EkCoord3d(0, 0, -0.25f), EkCoord3d(0.025f, 0.025f, 0.25f), p.metal);
+    gun.Box(V(0, 0, -0.25f), V(0.025f, 0.025f, 0.25f), p.metal);
     parts.gun = gun.Finish(w);
-    parts.trunnion = EkCoord3d(0, 0.1f, -0.27f);
-    parts.muzzles[0] = EkCoord3d(0, 0, -0.51f);
+    parts.trunnion = V(0, 0.1f, -0.27f);
+    parts.muzzles[0] = V(0, 0, -0.51f);
     parts.muzzleCount = 1;
     return parts;
 }
@@ -188,37 +193,37 @@ Parts AntiAircraft(EkWorld* w, const char* prefix, const Paint& p, bool wreck)
     Parts parts{};
     MeshBuilder hull(prefix);
     // An open body on a half-track: wheels in front, tracks behind.
-    hull.Box(EkCoord3d(0, -0.1f, 0.05f), EkCoord3d(0.36f, 0.1f, 0.62f), p.hull, false, 0.5f);
-    hull.Box(EkCoord3d(0, 0.0f, -0.5f), EkCoord3d(0.3f, 0.06f, 0.14f), p.hull);
-    hull.Box(EkCoord3d(0, -0.05f, -0.68f), EkCoord3d(0.26f, 0.05f, 0.03f), p.metal);
+    hull.Box(V(0, -0.1f, 0.05f), V(0.36f, 0.1f, 0.62f), p.hull, false, 0.5f);
+    hull.Box(V(0, 0.0f, -0.5f), V(0.3f, 0.06f, 0.14f), p.hull);
+    hull.Box(V(0, -0.05f, -0.68f), V(0.26f, 0.05f, 0.03f), p.metal);
     for (float side : {-1.0f, 1.0f}) {
-        hull.Box(EkCoord3d(side * 0.43f, -0.2f, 0.25f), EkCoord3d(0.07f, 0.1f, 0.4f), p.track, false, 0.25f);
-        hull.Box(EkCoord3d(side * 0.42f, -0.22f, -0.45f), EkCoord3d(0.05f, 0.08f, 0.08f), p.track);
-        hull.Box(EkCoord3d(side * 0.36f, 0.06f, 0.25f), EkCoord3d(0.01f, 0.06f, 0.42f), p.hull);
+        hull.Box(V(side * 0.43f, -0.2f, 0.25f), V(0.07f, 0.1f, 0.4f), p.track, false, 0.25f);
+        hull.Box(V(side * 0.42f, -0.22f, -0.45f), V(0.05f, 0.08f, 0.08f), p.track);
+        hull.Box(V(side * 0.36f, 0.06f, 0.25f), V(0.01f, 0.06f, 0.42f), p.hull);
     }
-    hull.Box(EkCoord3d(0, 0.06f, 0.66f), EkCoord3d(0.36f, 0.06f, 0.01f), p.hull);
-    hull.Box(EkCoord3d(0.0f, 0.005f, 0.2f), EkCoord3d(0.12f, 0.005f, 0.12f), p.extra);
+    hull.Box(V(0, 0.06f, 0.66f), V(0.36f, 0.06f, 0.01f), p.hull);
+    hull.Box(V(0.0f, 0.005f, 0.2f), V(0.12f, 0.005f, 0.12f), p.extra);
     parts.hull = hull.Finish(w);
     if (wreck)
         return parts;
 
     MeshBuilder turret("tower0");
-    turret.Box(EkCoord3d(0, 0.03f, 0), EkCoord3d(0.22f, 0.03f, 0.22f), p.metal);
-    turret.Box(EkCoord3d(0, 0.14f, -0.17f), EkCoord3d(0.2f, 0.09f, 0.01f), p.hull);
+    turret.Box(V(0, 0.03f, 0), V(0.22f, 0.03f, 0.22f), p.metal);
+    turret.Box(V(0, 0.14f, -0.17f), V(0.2f, 0.09f, 0.01f), p.hull);
     for (float side : {-1.0f, 1.0f})
-        turret.Box(EkCoord3d(side * 0.12f, 0.12f, 0), EkCoord3d(0.02f, 0.06f, 0.05f), p.metal);
+        turret.Box(V(side * 0.12f, 0.12f, 0), V(0.02f, 0.06f, 0.05f), p.metal);
     parts.turret = turret.Finish(w);
-    parts.pivot = EkCoord3d(0, 0.0f, 0.2f);
+    parts.pivot = V(0, 0.0f, 0.2f);
 
     MeshBuilder gun("cannon0");
     for (float side : {-1.0f, 1.0f}) {
-        gun.Box(EkCoord3d(side * 0.07f, 0, -0.22f), EkCoord3d(0.015f, 0.015f, 0.22f), p.metal);
-        gun.Box(EkCoord3d(side * 0.07f, -0.04f, 0.02f), EkCoord3d(0.03f, 0.04f, 0.06f), p.track);
+        gun.Box(V(side * 0.07f, 0, -0.22f), V(0.015f, 0.015f, 0.22f), p.metal);
+        gun.Box(V(side * 0.07f, -0.04f, 0.02f), V(0.03f, 0.04f, 0.06f), p.track);
     }
     parts.gun = gun.Finish(w);
-    parts.trunnion = EkCoord3d(0, 0.14f, 0);
-    parts.muzzles[0] = EkCoord3d(-0.07f, 0, -0.45f);
-    parts.muzzles[1] = EkCoord3d(0.07f, 0, -0.45f);
+    parts.trunnion = V(0, 0.14f, 0);
+    parts.muzzles[0] = V(-0.07f, 0, -0.45f);
+    parts.muzzles[1] = V(0.07f, 0, -0.45f);
     parts.muzzleCount = 2;
     return parts;
 }
@@ -227,7 +232,7 @@ Parts Emplacement(EkWorld* w, const char* prefix, const Paint& p, bool wreck)
 {
     Parts parts{};
     MeshBuilder base(prefix);
-    base.Box(EkCoord3d(0, -0.26f, 0), EkCoord3d(0.5f, 0.04f, 0.5f), p.hull, false, 0.5f);
+    base.Box(V(0, -0.26f, 0), V(0.5f, 0.04f, 0.5f), p.hull, false, 0.5f);
     // A ring of sandbags, two layers, open at the back.
     const int bags = 10;
     for (int layer = 0; layer < 2; ++layer) {
@@ -236,29 +241,29 @@ Parts Emplacement(EkWorld* w, const char* prefix, const Paint& p, bool wreck)
             const float z = -std::cos(a);
             if (z > 0.8f)
                 continue;
-            const EkCoord3d c(0.62f * std::sin(a), -0.18f + 0.08f * float(layer), 0.62f * z);
+            const EkCoord3d c = V(0.62f * std::sin(a), -0.18f + 0.08f * float(layer), 0.62f * z);
             const float s = wreck && (i % 3 == 0) ? 0.5f : 1.0f;
-            base.Box(c, EkCoord3d(0.13f * s, 0.04f, 0.09f * s), p.extra);
+            base.Box(c, V(0.13f * s, 0.04f, 0.09f * s), p.extra);
         }
     }
-    base.Box(EkCoord3d(0, -0.14f, 0), EkCoord3d(0.08f, 0.08f, 0.08f), p.metal);
+    base.Box(V(0, -0.14f, 0), V(0.08f, 0.08f, 0.08f), p.metal);
     parts.hull = base.Finish(w);
     if (wreck)
         return parts;
 
     MeshBuilder turret("tower0");
-    turret.Box(EkCoord3d(0, 0.02f, 0), EkCoord3d(0.12f, 0.02f, 0.12f), p.metal);
-    turret.Box(EkCoord3d(0, 0.14f, -0.16f), EkCoord3d(0.22f, 0.12f, 0.015f), p.track);
-    turret.Box(EkCoord3d(0, 0.09f, 0.05f), EkCoord3d(0.08f, 0.07f, 0.12f), p.metal);
+    turret.Box(V(0, 0.02f, 0), V(0.12f, 0.02f, 0.12f), p.metal);
+    turret.Box(V(0, 0.14f, -0.16f), V(0.22f, 0.12f, 0.015f), p.track);
+    turret.Box(V(0, 0.09f, 0.05f), V(0.08f, 0.07f, 0.12f), p.metal);
     parts.turret = turret.Finish(w);
-    parts.pivot = EkCoord3d(0, -0.06f, 0);
+    parts.pivot = V(0, -0.06f, 0);
 
     MeshBuilder gun("cannon0");
-    gun.Box(EkCoord3d(0, 0, -0.3f), EkCoord3d(0.022f, 0.022f, 0.3f), p.metal);
-    gun.Box(EkCoord3d(0, 0, 0.05f), EkCoord3d(0.05f, 0.05f, 0.08f), p.metal);
+    gun.Box(V(0, 0, -0.3f), V(0.022f, 0.022f, 0.3f), p.metal);
+    gun.Box(V(0, 0, 0.05f), V(0.05f, 0.05f, 0.08f), p.metal);
     parts.gun = gun.Finish(w);
-    parts.trunnion = EkCoord3d(0, 0.12f, -0.02f);
-    parts.muzzles[0] = EkCoord3d(0, 0, -0.62f);
+    parts.trunnion = V(0, 0.12f, -0.02f);
+    parts.muzzles[0] = V(0, 0, -0.62f);
     parts.muzzleCount = 1;
     return parts;
 }

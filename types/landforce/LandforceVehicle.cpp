@@ -192,7 +192,11 @@ void LandforceVehicle::FaceProbes()
         EkCoord3d r = R.row0 * q.x + R.row1 * q.y + R.row2 * q.z;
         const EkCoord3d start = pos + r;
         const EkCoord3d end = start + face.out * kProbeLength;
-        if (!ProbeHits(start, end))
+        // The push-out leaves a resting face a hair inside the floor: the
+        // probe starts as far inside the box as the corners' probes do, or
+        // it would begin behind the floor and miss it.
+        const EkCoord3d inside = face.out * (kProbeInset * std::sqrt(face.point.LengthSq()));
+        if (!ProbeHits(start - inside, end))
             continue;
         // The unit rests on a face that points down.
         if (start.y - end.y > 0.0f)

@@ -19,6 +19,9 @@ public:
     static constexpr float kGravity = 1.0911111f;
     static constexpr float kProbeLength = 0.02f;
     static constexpr float kCornerHeight = -0.98f;
+    // How far inside the box a probe starts, as a share of its distance
+    // from the centre.
+    static constexpr float kProbeInset = 1.0f + kCornerHeight;
     static constexpr float kDriveFactor = 0.0034f;
     static constexpr float kFriction = 0.3f;
     static constexpr float kSteerFactor = 0.15f;

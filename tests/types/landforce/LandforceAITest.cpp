@@ -196,7 +196,7 @@ TEST_F(TankPilot, TheSearchTakesTheNearestVisibleEnemyAndPrefersTheTargetSquad)
     g.SetTeam(tank, 1);
     LandforceVehicle* far = g.Place("GuChurchill", 0.0f, 15.0f);
     LandforceVehicle* near = g.Place("GuChurchill", 3.0f, 10.0f);
-    LandforceVehicle* friendly = g.Place("GuChurchill", -2.0f, 10.0f);
+    LandforceVehicle* friendly = g.Place("GuChurchill", 0.0f, 7.0f);
     ASSERT_TRUE(far && near && friendly);
     g.SetTeam(far, 2);
     g.SetTeam(near, 2);
@@ -226,13 +226,13 @@ TEST_F(TankPilot, TheSearchLimitFollowsTheAggressionButNotForTheTargetSquad)
     for (const auto& c : cases) {
         ProbeTankAI pilot(g.main.get(), tank);
         pilot.SetTargetSquad(c.squad ? 3 : -1);
-        LandforceVehicle* enemy = g.Place("GuChurchill", 0.0f, 10.0f + c.distance);
+        LandforceVehicle* enemy = g.Place("GuChurchill", -c.distance, 10.0f);
         ASSERT_NE(enemy, nullptr);
         g.SetTeam(enemy, 2);
         g.SetSquad(enemy, c.squad ? 3 : 0);
         Sweep(pilot);
         EXPECT_EQ(pilot.GetTargetUID() == enemy->GetUID(), c.taken) << c.distance;
-        g.SetTeam(enemy, 1); // out of the next case
+        delete enemy;
     }
 }
 
@@ -325,9 +325,15 @@ TEST_F(EmplacementPilot, AggressionSetsRangeAndAnEnemyBeyondItIsNotProposed)
     ASSERT_NE(ai, nullptr);
     ai->SetAggression(0);
     EXPECT_FLOAT_EQ(ai->FireRange(), 8.0f) << "the enemy at 8.x is beyond";
-    for (int i = 0; i < 40; ++i)
+    // The sweep under way keeps the limit it began with; from the next
+    // one on the enemy is never a candidate.
+    for (int i = 0; i < 40 && ai->GetBestScore() != 8.0f; ++i)
         ai->Search();
-    EXPECT_EQ(ai->GetScheduler()->GetCount(), 0);
+    ASSERT_EQ(ai->GetBestScore(), 8.0f);
+    for (int i = 0; i < 40; ++i) {
+        ai->Search();
+        EXPECT_EQ(ai->GetBestCandidate(), 0u);
+    }
     ai->SetAggression(100);
     EXPECT_FLOAT_EQ(ai->FireRange(), 24.0f);
     EXPECT_LE(ai->GetGun()->GetFireTimer(), 0.3f) << "fires every 0.3 s at most";

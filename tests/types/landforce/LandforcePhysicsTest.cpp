@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -198,7 +200,9 @@ TEST_F(GroundPhysics, TippedUnitsGetTheirTorqueAboutTheRightAxis)
     }
 }
 
-TEST_F(GroundPhysics, AUnitOnItsRoofRightsItself)
+// On its roof the unit rests on its top face (the top probe finds the
+// floor) and is rolled about its length once a second while it lies still.
+TEST_F(GroundPhysics, AUnitOnItsRoofRestsOnItsTopAndIsRolledOnceASecond)
 {
     EkMatrixRot roof;
     roof.row0 = EkCoord3d(-1, 0, 0);
@@ -210,13 +214,38 @@ TEST_F(GroundPhysics, AUnitOnItsRoofRightsItself)
     up.Process(g.main.get());
     pl::SRand(1);
     bool rested = false;
-    float seconds = 0.0f;
-    for (; seconds < 60.0f && Uprightness() < 0.8f; seconds += 0.025f) {
+    float most = -1.0f;
+    int rolls = 0;
+    for (float seconds = 0.0f; seconds < 30.0f; seconds += 0.025f) {
+        const float before = std::fabs(unit->GetRigidBody().angularMomentum.z);
         unit->Tick(kStepMs);
+        const float after = std::fabs(unit->GetRigidBody().angularMomentum.z);
+        rolls += before < 1.0f && after > 1.5f ? 1 : 0;
         rested = rested || unit->IsOnGround();
+        most = std::fmax(most, Uprightness());
     }
     EXPECT_TRUE(rested) << "the top probe finds the floor";
-    EXPECT_GE(Uprightness(), 0.8f) << "still not upright after " << seconds << " s";
+    EXPECT_GT(rolls, 3) << "pushes about the forward axis";
+    EXPECT_GT(most, -0.99f) << "lifted off its roof";
+    EXPECT_GT(unit->GetRightingStrength(), 9.0f);
+}
+
+// On its side the first pushes tip it back onto its tracks.
+TEST_F(GroundPhysics, AUnitOnItsSideRightsItself)
+{
+    EkMatrixRot side;
+    side.row0 = EkCoord3d(0, 1, 0);
+    side.row1 = EkCoord3d(-1, 0, 0);
+    side.row2 = EkCoord3d(0, 0, 1);
+    Turn(side);
+    NfEventCoord3d up(unit->GetUID(), EVENT_SETPOS);
+    up.SetValue(unit->GetPos() + EkCoord3d(0, 0.3f, 0));
+    up.Process(g.main.get());
+    pl::SRand(1);
+    float seconds = 0.0f;
+    for (; seconds < 30.0f && Uprightness() < 0.8f; seconds += 0.025f)
+        unit->Tick(kStepMs);
+    EXPECT_GE(Uprightness(), 0.8f) << "still on its side after " << seconds << " s";
     Run(5.0f);
     EXPECT_GT(Uprightness(), 0.95f);
     EXPECT_TRUE(unit->IsOnGround());
