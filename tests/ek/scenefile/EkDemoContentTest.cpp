@@ -27,6 +27,7 @@ namespace {
 
 const char* const kAircraft[] = {"AcHurricane", "AcFw190", "AcBf109", "ZeDareziz"};
 const char* const kPickups[] = {"PuRepairs", "PuFuel", "PuAmmo", "PuStar", "PuCross", "PuKeyBlue"};
+const char* const kGroundUnits[] = {"GuTiger", "GuChurchill", "GuM20AA", "GuGunEmplacement"};
 
 // The demo package as the engine's package chain while a test runs.
 class EkDemoContent : public ::testing::Test {
@@ -86,9 +87,10 @@ void ExpectPlacement(EkNull* n, const char* type, const char* parameters)
 TEST_F(EkDemoContent, EveryScenePackedLoads)
 {
     const std::vector<std::string> scenes = Scenes();
-    // The house, the aircraft, the pickups, the stool the levels place and
-    // the pieces a window breaks into.
-    EXPECT_EQ(scenes.size(), 3u + sizeof kAircraft / sizeof kAircraft[0] + sizeof kPickups / sizeof kPickups[0]);
+    // The house, the aircraft, the pickups, the stool the levels place, the
+    // pieces a window breaks into, the ground units and their muzzle flames.
+    EXPECT_EQ(scenes.size(), 4u + sizeof kAircraft / sizeof kAircraft[0] + sizeof kPickups / sizeof kPickups[0] +
+                                 sizeof kGroundUnits / sizeof kGroundUnits[0]);
     for (const std::string& path : scenes) {
         scenetest::TestWorld t;
         ektest::LogCapture log;

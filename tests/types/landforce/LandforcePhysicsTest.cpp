@@ -3,7 +3,13 @@
 // cycle, the wreck's last roll and the status line.
 #include "LandforceTestKit.h"
 
+#include "ek/collision/PhCollidedPoly.h"
+#include "ek/collision/PhCollidedPolyList.h"
+#include "ek/scene/EkMaterial.h"
+#include "ek/scene/EkObjPolygon.h"
+#include "ek/scene/EkPolygon.h"
 #include "platform/sys/Random.h"
+#include "voengine/objects/VoSurface.h"
 #include "voengine/objects/VoRotation.h"
 
 #include <gtest/gtest.h>
@@ -262,6 +268,46 @@ TEST_F(GroundPhysics, AWreckStopsAndDeactivatesOnceSlow)
     SetVelocity(EkCoord3d(0.3f, 0, 0));
     unit->RefreshPhysics(0.025f);
     EXPECT_FALSE(unit->IsActive()) << "|v|^2 = 0.09 stops";
+}
+
+// A floor triangle through the middle of the unit's box: water and the
+// too-high zones never push the unit, any other surface does.
+TEST_F(GroundPhysics, WaterAndTooHighPolygonsNeverPushTheUnit)
+{
+    Run(0.5f);
+    const struct {
+        int kind;
+        bool pushes;
+    } cases[] = {{kSurfaceWater, false}, {kSurfaceHeightLimit, false}, {kSurfacePlain, true}, {kSurfaceGlass, true}};
+    for (const auto& c : cases) {
+        const EkCoord3d start = unit->GetPos();
+        EkMaterial material;
+        material.kind = c.kind;
+        EkPolygon polygon(0, 1, 2, &material);
+        EkObjPolygon hit(&polygon);
+        PhCollidedPolyList list;
+        auto* p = new PhCollidedPoly(&list); // the list owns it
+        p->polygon = &hit;
+        p->corner = EkCoord3d(start.x - 5.0f, start.y, start.z - 5.0f);
+        p->edge1 = EkCoord3d(20.0f, 0, 0);
+        p->edge2 = EkCoord3d(0, 0, 20.0f);
+        p->areaNormal = p->edge1.Cross(p->edge2);
+        p->normal = EkCoord3d(0, 1, 0);
+        unit->WorldCollision(&list);
+        const EkCoord3d end = unit->GetPos();
+        if (c.pushes) {
+            EXPECT_GT(end.y - start.y, 0.05f) << c.kind;
+        } else {
+            EXPECT_EQ(end.x, start.x) << c.kind;
+            EXPECT_EQ(end.y, start.y) << c.kind;
+            EXPECT_EQ(end.z, start.z) << c.kind;
+        }
+        NfEventCoord3d back(unit->GetUID(), EVENT_SETPOS);
+        back.SetValue(start);
+        back.Process(g.main.get());
+        unit->GetRigidBody().momentum = EkCoord3d();
+        unit->GetRigidBody().angularMomentum = EkCoord3d();
+    }
 }
 
 TEST(LandforceStatus, TheStatusLineRoundsUp)
