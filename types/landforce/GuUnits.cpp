@@ -7,22 +7,22 @@
 #include "voengine/core/types/NfDatabase.h"
 #include "voengine/objects/vehicles/VoCannon.h"
 
-void GuMountTurret(VoVehicle* unit, EkBlueprint* flash, const GuTurretSpec& spec)
+void GuMountTurret(VoVehicle* unit, EkBlueprint* flash, const GuTurretSettings& settings)
 {
     NfMain* main = unit->GetMain();
     NfDatabase* database = main ? main->GetDatabase() : nullptr;
-    NfType* ammo = database ? database->GetType(spec.ammunition, true) : nullptr;
+    NfType* ammo = database ? database->GetType(settings.ammunition, true) : nullptr;
     const bool local = unit->IsOwnedHere();
     // The vehicle's cannon list owns it.
-    VoCannon* cannon = new VoCannon(unit, flash, local, 0, ammo, spec.interval, spec.maxRate);
-    cannon->Restrict(spec.minPitch, spec.maxPitch, spec.minYaw, spec.maxYaw);
-    if (spec.vibration != 0.0f)
-        cannon->SetVibrations(spec.vibration);
+    VoCannon* cannon = new VoCannon(unit, flash, local, 0, ammo, settings.interval, settings.maxRate);
+    cannon->Restrict(settings.minPitch, settings.maxPitch, settings.minYaw, settings.maxYaw);
+    if (settings.vibration != 0.0f)
+        cannon->SetVibrations(settings.vibration);
 }
 
 GuTank::GuTank(GuTankType* type, NfUIDHeap* heap, NfMain* main) : GuTank(type, heap, main, kTankTurret) {}
 
-GuTank::GuTank(GuTankType* type, NfUIDHeap* heap, NfMain* main, const GuTurretSpec& turret)
+GuTank::GuTank(GuTankType* type, NfUIDHeap* heap, NfMain* main, const GuTurretSettings& turret)
     : LandforceVehicle(type, heap, main), m_tankType(type), m_turret(turret)
 {
 }

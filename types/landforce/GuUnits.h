@@ -6,7 +6,7 @@ class EkBlueprint;
 class NfType;
 
 // The turret a unit mounts: one cannon with id 0.
-struct GuTurretSpec {
+struct GuTurretSettings {
     const char* ammunition; // looked up by name among the verified types
     float interval;         // reload, seconds
     float maxRate;          // turn and pitch rate, radians a second
@@ -15,15 +15,16 @@ struct GuTurretSpec {
 };
 
 constexpr float kFullTurn = 6.2831855f;
-constexpr GuTurretSpec kTankTurret = {"WpGroundCannonAmmo", 2.0f, 2.0f, -0.6283185f, 0.0f, -kFullTurn, kFullTurn, 1.0f};
-constexpr GuTurretSpec kAntiAircraftTurret = {"WpGroundMGunAmmo", 0.2f, 12.0f, -1.4137167f, 0.0f,
+constexpr GuTurretSettings kTankTurret = {"WpGroundCannonAmmo", 2.0f,       2.0f,     -0.6283185f,
+                                          0.0f,                 -kFullTurn, kFullTurn, 1.0f};
+constexpr GuTurretSettings kAntiAircraftTurret = {"WpGroundMGunAmmo", 0.2f, 12.0f, -1.4137167f, 0.0f,
                                               -kFullTurn, kFullTurn, 1.0f};
-constexpr GuTurretSpec kEmplacementTurret = {"WpCannonAmmoTech3", 0.5f, 3.0f, -1.5707964f, 0.0f,
+constexpr GuTurretSettings kEmplacementTurret = {"WpCannonAmmoTech3", 0.5f, 3.0f, -1.5707964f, 0.0f,
                                              -kFullTurn, kFullTurn, 0.0f};
 
 // Mounts the turret on the unit (which owns it); an ammunition type that is
 // not found leaves the turret firing nothing.
-void GuMountTurret(VoVehicle* unit, EkBlueprint* flash, const GuTurretSpec& spec);
+void GuMountTurret(VoVehicle* unit, EkBlueprint* flash, const GuTurretSettings& settings);
 
 // A tank ("GuTiger", "GuChurchill"): drives, and its AI aims the turret.
 class GuTank : public LandforceVehicle {
@@ -34,8 +35,8 @@ public:
 
 protected:
     GuTankType* m_tankType;
-    const GuTurretSpec& m_turret;
-    GuTank(GuTankType* type, NfUIDHeap* heap, NfMain* main, const GuTurretSpec& turret);
+    const GuTurretSettings& m_turret;
+    GuTank(GuTankType* type, NfUIDHeap* heap, NfMain* main, const GuTurretSettings& turret);
 };
 
 // The anti-aircraft gun: a tank with a fast gun that elevates steeply.

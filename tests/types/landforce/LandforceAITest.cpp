@@ -62,7 +62,8 @@ TEST_F(TankPilot, TheTankPilotStartsWithItsTableValues)
     EXPECT_FLOAT_EQ(ai->GetUpdateInterval(), 0.07f);
     EXPECT_FLOAT_EQ(ai->GetArrivalRadius(), 1.0f);
     const PhOBB box = tank->GetBody();
-    EXPECT_FLOAT_EQ(ai->GetProbeSpacing(), std::sqrt(box.extents.x * box.extents.x + box.extents.z * box.extents.z) / 8);
+    const float diagonal = std::sqrt(box.extents.x * box.extents.x + box.extents.z * box.extents.z);
+    EXPECT_FLOAT_EQ(ai->GetProbeSpacing(), diagonal / 8);
     EXPECT_FLOAT_EQ(ai->GetBestScore(), 64.0f) << "(8 x 0.5 + 4)^2";
     EXPECT_NE(ai->GetGun(), nullptr);
     EXPECT_EQ(ai->GetGun()->GetCannon(), tank->GetFirstCannon());
