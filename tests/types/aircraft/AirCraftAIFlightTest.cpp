@@ -83,7 +83,8 @@ TEST_F(AirCraftPilotFlight, ARouteThroughTheDoorwayAndBackIsFlownForAMinuteWitho
 TEST_F(AirCraftPilotFlight, TwoPilotsOfOppositeTeamsFindEachOtherAndFight)
 {
     AirCraftVehicle* a = SpawnAI(house, EkCoord3d(-12.0f, 3.0f, 8.0f), EkCoord3d(1, 0, 1), 1);
-    AirCraftVehicle* b = SpawnAI(house, EkCoord3d(-6.0f, 3.0f, 14.0f), EkCoord3d(-1, 0, -1), 2);
+    // 6.4 units apart, crossing.
+    AirCraftVehicle* b = SpawnAI(house, EkCoord3d(-7.0f, 3.0f, 12.0f), EkCoord3d(-1, 0, -1), 2);
     AirCraftAI* aa = PilotOf(a);
     AirCraftAI* ab = PilotOf(b);
     ASSERT_TRUE(aa && ab);
