@@ -47,7 +47,7 @@ TEST_F(AIDemoMission, PilotsOfBothTeamsFlyInFormationFollowTheRouteAndFight)
     EXPECT_EQ(leader->GetRankId(), 3);
     EXPECT_EQ(aircraft["red_wing"]->GetTeamId(), 2);
     bool joined = false, routed = false, fought = false;
-    for (int t = 0; t < 30 * 1000 / 12; ++t) {
+    for (int t = 0; t < 30 * 1000 / 12 && !(joined && routed && fought); ++t) {
         for (auto& entry : aircraft)
             entry.second->Tick(12);
         AirCraftAI* lead = Pilot(leader);

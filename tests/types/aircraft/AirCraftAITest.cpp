@@ -128,16 +128,14 @@ TEST_F(AirCraftPilot, TheTargetSquadCountsItsSquaredDistanceTimesFourHundredths)
     } cases[] = {{2.0f, true}, {1.1f, true}, {0.9f, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.otherDistance);
-        House h;
-        ASSERT_NO_FATAL_FAILURE(h.Open());
-        AirCraftVehicle* a = SpawnAI(h, kLiving, kEast, 1);
-        AirCraftVehicle* squad = SpawnAI(h, kLiving + EkCoord3d(0.0f, 0.0f, 5.0f), kEast, 2, 0, 7);
-        AirCraftVehicle* other = SpawnAI(h, kLiving + EkCoord3d(0.0f, 0.0f, -c.otherDistance), kEast, 2, 0, 3);
+        AirCraftVehicle* a = SpawnAI(house, kLiving, kEast, 1);
+        AirCraftVehicle* squad = SpawnAI(house, kLiving + EkCoord3d(0.0f, 0.0f, 5.0f), kEast, 2, 0, 7);
+        AirCraftVehicle* other = SpawnAI(house, kLiving + EkCoord3d(0.0f, 0.0f, -c.otherDistance), kEast, 2, 0, 3);
         AirCraftAI* ai = PilotOf(a);
         ASSERT_NE(ai, nullptr);
         ai->SetTargetSquad(7);
         ai->SetAttackPrio(250);
-        SetSpeed(h, a, EkCoord3d(0.5f, 0.0f, 0.0f));
+        SetSpeed(house, a, EkCoord3d(0.5f, 0.0f, 0.0f));
         const VoAItaskEventInteger* task = ProposedAttack(ai);
         ASSERT_NE(task, nullptr);
         EXPECT_EQ(task->GetType(), NFEVENT(0x1100001));
@@ -146,6 +144,9 @@ TEST_F(AirCraftPilot, TheTargetSquadCountsItsSquaredDistanceTimesFourHundredths)
         EXPECT_EQ(task->GetInactiveTime(), 10000);
         EXPECT_EQ(task->GetActiveTime(), 30000);
         EXPECT_TRUE(task->GetDiscardInterrupted());
+        delete a;
+        delete squad;
+        delete other;
     }
 }
 
@@ -317,22 +318,20 @@ TEST_F(AirCraftPilot, NosesStraightUpOrDownAndPointsStraightAboveSendOnlyFiniteC
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.nose.y) + " " + std::to_string(c.offset.y));
-        House h;
-        ASSERT_NO_FATAL_FAILURE(h.Open());
-        AirCraftVehicle* a = h.Spawn("AcHurricane", "start2", false);
+        AirCraftVehicle* a = house.Spawn("AcHurricane", "start2", false);
         ASSERT_NE(a, nullptr);
-        aircrafttest::Place(h, a, kLiving, c.nose, c.up);
-        h.Control(a, EVENT_AI_ACTIVATE, 0);
+        aircrafttest::Place(house, a, kLiving, c.nose, c.up);
+        house.Control(a, EVENT_AI_ACTIVATE, 0);
         a->Tick(aircrafttest::kTickMs);
         AirCraftAI* ai = PilotOf(a);
         ASSERT_NE(ai, nullptr);
         ai->AddRoutePos(kLiving + c.offset, 0);
         VoAItaskEventBoolean route(a->GetUID(), AIEVENT_FOLLOW_ROUTE);
         route.SetFlag(true);
-        route.Process(h.main.get());
-        SetSpeed(h, a, c.nose * 0.5f);
+        route.Process(house.main.get());
+        SetSpeed(house, a, c.nose * 0.5f);
         for (int i = 0; i < 30; ++i) {
-            aircrafttest::Place(h, a, kLiving, c.nose, c.up);
+            aircrafttest::Place(house, a, kLiving, c.nose, c.up);
             ai->Refresh(kThink);
             for (int ch : {AICONTROL_THRUST, AICONTROL_PITCH, AICONTROL_BANK})
                 ASSERT_TRUE(std::isfinite(ai->GetControls().GetAbsolute(ch))) << ch << " at " << i;
@@ -342,6 +341,7 @@ TEST_F(AirCraftPilot, NosesStraightUpOrDownAndPointsStraightAboveSendOnlyFiniteC
                         std::isfinite(a->GetThrottle()));
         }
         EXPECT_EQ(ai->GetMode(), VoAI::kFollowRoute);
+        delete a;
     }
 }
 
