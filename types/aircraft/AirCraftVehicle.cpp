@@ -1,5 +1,6 @@
 #include "types/aircraft/AirCraftVehicle.h"
 
+#include "types/aircraft/AirCraftAI.h"
 #include "types/aircraft/AirCraftCounter.h"
 #include "types/aircraft/AirCraftSticker.h"
 #include "types/aircraft/AirCraftType.h"
@@ -157,6 +158,8 @@ EkNamedSrtNode* AirCraftVehicle::GetPropellerNode(int group, int part) const
 }
 
 bool AirCraftVehicle::IsPlayerFlown() const { return m_player != nullptr; }
+
+VoAI* AirCraftVehicle::CreateAI(VoVehicle* vehicle) { return new AirCraftAI(m_main, vehicle); }
 
 void AirCraftVehicle::Initialize()
 {

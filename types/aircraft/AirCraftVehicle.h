@@ -55,6 +55,8 @@ public:
     void SelectWeapon(VoWeapon* weapon) override;
     void InitReq(NfPlayer* player) override;
     bool IsAirCraft() override { return true; }
+    // The computer pilot (AirCraftAI); the vehicle owns it.
+    VoAI* CreateAI(VoVehicle* vehicle) override;
     virtual void DrawGauge(GtScreen* screen, GtTextureReference* dial, float x, float y, float value,
                            unsigned colour);
 

@@ -1,0 +1,67 @@
+#include "types/interactive/IaLowGravityBody.h"
+
+#include "ek/collision/EkConstraint.h"
+#include "ek/collision/PhCollidedPoly.h"
+#include "ek/collision/PhCollidedPolyList.h"
+#include "ek/collision/PhOBB.h"
+#include "voengine/objects/VoRotation.h"
+
+namespace {
+constexpr int kMaxPushOuts = 64;
+} // namespace
+
+IaLowGravityBody::IaLowGravityBody(NfUIDHeap* heap, NfMain* main, VoInteractiveType* type)
+    : IaRigidBody(heap, main, type)
+{
+    m_mass = kMass;
+    ResetBody();
+}
+
+void IaLowGravityBody::RefreshInteractive(float)
+{
+    if (!IsActive())
+        return;
+    EkCoord3d weight(0.0f, -float(m_body.mass) * kGravity, 0.0f);
+    m_body.ApplyForceOnly(weight, 0);
+}
+
+void IaLowGravityBody::WorldCollision(PhCollidedPolyList*)
+{
+    m_body.CalcAuxiliary();
+    const EkMatrixRot r = VoMatrixOf(m_body.orientation);
+    const EkCoord3d offset = r.row0 * m_boxCentre.x + r.row1 * m_boxCentre.y + r.row2 * m_boxCentre.z;
+    PhOBB box;
+    box.axes = r;
+    box.centre = m_body.pos + offset;
+    box.extents = m_boxExtents;
+    box.room = m_node.GetRoom();
+    box.testDynamic = true;
+    if (!box.room || !box.GetBspCollision() || !box.GetPolyList())
+        return;
+    PhCollidedPolyList* list = box.GetPolyList();
+    EkConstraint constraint;
+    for (int pass = 0; list->head && pass < kMaxPushOuts; ++pass) {
+        if (!list->GetCollisionAndBestFree(box) || !list->deepestPoly)
+            break;
+        PhCollidedPoly* best = list->deepestPoly;
+        const EkCoord3d n = list->deepestDir;
+        box.centre += constraint.AttemptMove(n * -list->deepest);
+        constraint.AddPlane(n * -1.0f);
+        EkCoord3d contact = best->contact - box.centre + offset;
+        m_body.pos = box.centre - offset;
+        m_body.CalcAuxiliary();
+        m_body.StaticCollision(contact, n * -1.0f, 0.0f);
+        const EkCoord3d vp = m_body.GetPointVel(contact);
+        const float m = float(m_body.mass);
+        EkCoord3d atContact = m_body.velocity * (-2.0f * m);
+        m_body.ApplyForce(atContact, contact, 0);
+        EkCoord3d centre;
+        EkCoord3d atCentre = vp * -m;
+        m_body.ApplyForce(atCentre, centre, 0);
+        delete best;
+        list->deepestPoly = nullptr;
+        if (!list->head || !list->GetCollision(box, true))
+            break;
+    }
+    m_body.pos = box.centre - offset;
+}

@@ -1,0 +1,77 @@
+#include "types/interactive/IaRigidBody.h"
+
+#include "ek/collision/EkConstraint.h"
+#include "ek/collision/PhCollidedPoly.h"
+#include "ek/collision/PhCollidedPolyList.h"
+#include "ek/collision/PhSphere.h"
+
+namespace {
+// Each pass deletes one triangle, so the list bounds the loop; the cap only
+// guards against a list that refills.
+constexpr int kMaxPushOuts = 64;
+} // namespace
+
+IaRigidBody::IaRigidBody(NfUIDHeap* heap, NfMain* main, VoInteractiveType* type) : VoInteractive(heap, main, type)
+{
+    ResetBody();
+}
+
+void IaRigidBody::ResetBody()
+{
+    m_body.orientation = EkQuaternion(1.0f, 0.0f, 0.0f, 0.0f);
+    m_body.mass = 0.0;
+    for (float& e : m_body.inverseInertia.e)
+        e = 0.0f;
+    m_body.AddMassiveBlock(m_boxExtents * 1.5f, m_mass);
+    m_body.inverseInertia.Invert();
+    m_body.momentum = EkCoord3d();
+    m_body.angularMomentum = EkCoord3d();
+    m_body.ResetForceAndTorque();
+    m_body.angularDamping = 6.0f;
+    m_body.CalcAuxiliary();
+}
+
+void IaRigidBody::RefreshInteractive(float)
+{
+    if (!IsActive())
+        return;
+    EkCoord3d weight(0.0f, -float(m_body.mass) * kGravity, 0.0f);
+    m_body.ApplyForceOnly(weight, 0);
+}
+
+void IaRigidBody::WorldCollision(PhCollidedPolyList* list)
+{
+    if (!list)
+        return;
+    m_body.CalcAuxiliary();
+    const EkCoord3d offset = m_boxCentre;
+    PhSphere sphere;
+    sphere.centre = m_body.pos + offset;
+    sphere.radius = m_boxExtents.z;
+    sphere.room = m_node.GetRoom();
+    EkConstraint constraint;
+    for (int pass = 0; list->head && pass < kMaxPushOuts; ++pass) {
+        if (!list->GetCollisionAndBestFree(sphere) || !list->deepestPoly)
+            break;
+        PhCollidedPoly* best = list->deepestPoly;
+        const EkCoord3d n = list->deepestDir;
+        sphere.centre += constraint.AttemptMove(n * -list->deepest);
+        constraint.AddPlane(n * -1.0f);
+        EkCoord3d r = best->contact - sphere.centre + offset;
+        m_body.pos = sphere.centre - offset;
+        m_body.CalcAuxiliary();
+        m_body.StaticCollision(r, n * -1.0f, kRestitution);
+        const EkCoord3d vp = m_body.GetPointVel(r);
+        const float m = float(m_body.mass);
+        EkCoord3d atContact = (vp + m_body.velocity * 2.0f) * -m;
+        m_body.ApplyForce(atContact, r, 0);
+        EkCoord3d centre;
+        EkCoord3d atCentre = vp * -m;
+        m_body.ApplyForce(atCentre, centre, 0);
+        delete best;
+        list->deepestPoly = nullptr;
+        if (!list->head || !list->GetCollision(sphere, true))
+            break;
+    }
+    m_body.pos = sphere.centre - offset;
+}
