@@ -1,6 +1,7 @@
 #include "types/pickups/PuSpawn.h"
 
 #include "ek/scene/EkRoom.h"
+#include "voengine/core/console/NfOutput.h"
 #include "voengine/core/event/NfEventCoord3d.h"
 #include "voengine/core/event/NfEventInteger.h"
 #include "voengine/core/root/NfMain.h"
@@ -26,10 +27,10 @@ bool PuSpawn::FromHostMission(const NfEvent& event) const
 
 void PuSpawn::Refuse(const char* what)
 {
-    if (m_refused || !m_main)
+    if (m_refused)
         return;
     m_refused = true;
-    m_main->Write("PuSpawn %08x: %s\n", GetUID(), what);
+    NfPrintError("PuSpawn %08x: %s", GetUID(), what);
 }
 
 void PuSpawn::ProcessEvent(NfEvent* event)

@@ -116,7 +116,7 @@ protected:
     {
         ASSERT_TRUE(game.dir.Ok());
         vehicleType = new VehicleType(game.database);
-        vehicleType->ObtainID();
+        Verify(vehicleType);
     }
 
     // The plug-in's type of that name (made once).
