@@ -32,6 +32,7 @@ object_event_fuzz     512  tests/voengine/objects/fuzz      -
 weapon_event_fuzz     512  tests/voengine/objects/weapons/fuzz -
 ai_event_fuzz         512  tests/voengine/objects/ai/fuzz   -
 pickup_event_fuzz     512  tests/voengine/objects/pickups/fuzz -
+pickup_type_event_fuzz 512 tests/types/pickups/fuzz         -
 placed_scenery_fuzz  1024  tests/voengine/objects/scenery/fuzz -
 chunk_fuzz           4096  tests/voengine/core/fuzz/chunk   -
 console_fuzz         4096  tests/voengine/core/fuzz/console -

@@ -1,5 +1,7 @@
 #include "Sounds.h"
 
+#include "PickupSounds.h"
+
 #include <cmath>
 
 using namespace synth;
@@ -631,6 +633,8 @@ std::vector<SoundFile> AllSounds()
     add("Sound/Frontend/button_down.wav", ButtonDown);
     add("Sound/Ingame/Pickups/Blipp.wav", Blipp);
     add("Sound/Ingame/Pickups/Techlevel1.wav", Techlevel);
+    for (SoundFile& f : PickupSounds())
+        s.push_back(std::move(f));
     return s;
 }
 

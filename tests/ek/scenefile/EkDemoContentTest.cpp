@@ -26,8 +26,12 @@
 namespace {
 
 const char* const kAircraft[] = {"AcHurricane", "AcFw190", "AcBf109", "ZeDareziz"};
-const char* const kPickups[] = {"PuRepairs", "PuFuel", "PuAmmo", "PuStar", "PuCross", "PuKeyBlue"};
 const char* const kGroundUnits[] = {"GuTiger", "GuChurchill", "GuM20AA", "GuGunEmplacement"};
+const char* const kPickups[] = {"PuRepairs",  "PuFuel",     "PuAmmo",     "PuStar",      "PuCross",    "PuKeyBlue",
+                                "PuStar10",   "PuCross10",  "PuKeyGreen", "PuKeyBrown",  "PuKeyPink",  "PuKeyWhite",
+                                "PuKeyYellow", "PuPaint",   "PuKit",      "PuGlue",      "PuPlans",    "PuSchem",
+                                "PuABomb",    "PuBomb",     "PuCannon",   "PuHMissile",  "PuParamine", "PuParticlebeam",
+                                "PuRocket",   "PuTeslacoil"};
 
 // The demo package as the engine's package chain while a test runs.
 class EkDemoContent : public ::testing::Test {

@@ -1,0 +1,36 @@
+#include "types/pickups/PuAmmo.h"
+
+#include "types/pickups/PuType.h"
+#include "voengine/core/event/NfEventInteger.h"
+#include "voengine/objects/NfActor.h"
+#include "voengine/objects/VoVehicle.h"
+#include "voengine/objects/weapons/VoWeapon.h"
+
+namespace {
+struct Refill {
+    const char* weapon;
+    int rounds;
+};
+const Refill kRefills[] = {
+    {"WpBomb", 10},     {"WpCannon", 13},      {"WpMGun", 250},     {"WpRocket", 15}, {"WpTeslacoil", 25},
+    {"WpParticleBeam", 25}, {"WpParaMine", 10}, {"WpMissile", 5},    {"WpABomb", 2},
+};
+} // namespace
+
+bool PuAmmo::OnPickedUp(NfActor* actor)
+{
+    if (m_puType->GetVariant() != PuType::kAmmoBox)
+        return true;
+    VoVehicle* vehicle = actor->IsVehicle();
+    if (!vehicle)
+        return true;
+    for (const Refill& r : kRefills) {
+        VoWeapon* weapon = vehicle->GetWeaponByName(r.weapon);
+        if (!weapon)
+            continue;
+        NfEventInteger add(weapon->GetUID(), EVENT_WEAPON_ADDAMMO);
+        add.SetValue(r.rounds);
+        SendToServer(add);
+    }
+    return true;
+}

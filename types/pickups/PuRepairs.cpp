@@ -1,0 +1,22 @@
+#include "types/pickups/PuRepairs.h"
+
+#include "voengine/core/event/NfEventFloat.h"
+#include "voengine/objects/NfActor.h"
+
+#include <algorithm>
+
+namespace {
+constexpr float kShare = 0.5f;
+} // namespace
+
+bool PuRepairs::OnPickedUp(NfActor* actor)
+{
+    const float most = MaxHealthOf(actor);
+    const float health = actor->GetHealth();
+    if (!(health < most))
+        return false;
+    NfEventFloat set(actor->GetUID(), EVENT_HEALTH_SET);
+    set.SetValue(std::min(health + kShare * most, most));
+    SendAndBroadcast(set);
+    return true;
+}

@@ -1,0 +1,26 @@
+#include "types/pickups/PuWeaponPickup.h"
+
+#include "types/pickups/PuType.h"
+#include "voengine/core/event/NfEventInteger.h"
+#include "voengine/core/event/NfEventString.h"
+#include "voengine/objects/NfActor.h"
+#include "voengine/objects/VoVehicle.h"
+#include "voengine/objects/weapons/VoWeapon.h"
+
+bool PuWeaponPickup::OnPickedUp(NfActor* actor)
+{
+    VoVehicle* vehicle = actor->IsVehicle();
+    if (!vehicle)
+        return false;
+    const PuRow& row = GetRow();
+    if (VoWeapon* weapon = vehicle->GetWeaponByName(row.weapon)) {
+        NfEventInteger add(weapon->GetUID(), EVENT_WEAPON_ADDAMMO);
+        add.SetValue(weapon->GetPickupAmmo());
+        SendToServer(add);
+    } else {
+        NfEventString give(vehicle->GetUID(), EVENT_WEAPON_GIVE);
+        give.SetString(row.given);
+        SendToServer(give);
+    }
+    return true;
+}
