@@ -129,6 +129,8 @@ bool WgWeapon::ShootFrom(int slot, bool spend)
     launch.SetRoomID(wp::RoomId(m_owner->GetRoom()));
     launch.SetCreator(m_owner->GetUID());
     launch.SetTargetUID(LaunchTarget());
+    // Shots are many and short-lived: the record goes unreliably.
+    launch.SetReliable(false);
     m_lastLaunch = launch;
     m_hasLaunch = true;
     launch.Process(m_main);

@@ -36,6 +36,8 @@ struct Heard {
     unsigned target;
     uint32_t code;
     std::vector<unsigned char> bytes;
+    // The effect type that heard it (effects only).
+    std::string effect;
 };
 
 // Everything the recording effects were told, in order.
@@ -59,6 +61,7 @@ public:
     void ProcessEvent(NfEvent* event) override
     {
         EffectLog().push_back(HeardOf(*event));
+        EffectLog().back().effect = GetType() ? GetType()->GetName() : "";
         NfTypeInstance::ProcessEvent(event);
     }
     void Refresh(int64_t) override {}
