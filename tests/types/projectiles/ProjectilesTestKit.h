@@ -49,7 +49,7 @@ inline std::vector<Heard>& EffectLog()
 
 inline Heard HeardOf(const NfEvent& e)
 {
-    Heard h{e.GetTarget(), uint32_t(e.GetType()), {}};
+    Heard h{e.GetTarget(), uint32_t(e.GetType()), {}, {}};
     h.bytes.assign(e.GetData(), e.GetData() + e.GetSize());
     return h;
 }
