@@ -15,7 +15,8 @@ const RocketVariant kRocketVariants[] = {
 };
 constexpr int kVariants = int(sizeof kRocketVariants / sizeof kRocketVariants[0]);
 
-uint32_t Particles(float n) { return n > 0.0f ? uint32_t(n) : 0u; }
+// Whole particles of a product like 40 x 0.8, which floats give as 31.99...
+uint32_t Particles(float n) { return n > 0.0f ? uint32_t(n + 1e-3f) : 0u; }
 
 } // namespace
 

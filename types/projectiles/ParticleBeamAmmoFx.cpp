@@ -53,7 +53,7 @@ void MakeCluster(NfMain* main, EkWorld* world, GtTexture* texture, std::unique_p
     (*burst)->SetData(data[0], data[1], data[2], data[3], data[4], data[5], data[6]);
     (*cluster)->SetGenerator(burst->get());
     (*cluster)->CreateTemplate(world, texture, GT_ALPHA_BLEND);
-    (*cluster)->CreateParticles(particles > 0.0f ? uint32_t(particles) : 0u);
+    (*cluster)->CreateParticles(particles > 0.0f ? uint32_t(particles + 1e-3f) : 0u);
     (*cluster)->SetActiveParticles(1.0f);
     (*cluster)->InitSprites(argb, size, false);
     (*cluster)->looping = true;
