@@ -2,7 +2,8 @@
 # Builds the game program and its data (Release, in build/) and starts it:
 # the intro, then the main menu with the pilot login.
 #
-# The game's own modules come with it: the aircraft plug-in (AirCraft.type)
+# The game's own modules come with it: the aircraft plug-in (AirCraft.type),
+# the weapon plug-in (Projectiles.type)
 # and the two modes (Solo.mode, Zovuravu.mode).
 #
 # It needs a display; without one, "tools/play.sh --out menu.tga" renders
@@ -29,7 +30,7 @@ fi
 
 tools/deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVO_TESTS=OFF >/dev/null
-cmake --build build -j "$(nproc)" --target game gthal gtglide vo_game_data aircraft_type vo_modes
+cmake --build build -j "$(nproc)" --target game gthal gtglide vo_game_data aircraft_type projectiles_type vo_modes
 
 if [ -n "$out" ]; then
   case "$out" in /*) ;; *) out="$PWD/$out" ;; esac
