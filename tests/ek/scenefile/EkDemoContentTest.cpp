@@ -87,8 +87,11 @@ TEST_F(EkDemoContent, EveryScenePackedLoads)
 {
     const std::vector<std::string> scenes = Scenes();
     // The house, the aircraft, the pickups, the stool the levels place and
-    // the pieces a window breaks into.
-    EXPECT_EQ(scenes.size(), 3u + sizeof kAircraft / sizeof kAircraft[0] + sizeof kPickups / sizeof kPickups[0]);
+    // the pieces a window breaks into; the weapons' twelve (seven shots,
+    // two beam weapons with their segments, the empty case).
+    const size_t weaponScenes = 12;
+    EXPECT_EQ(scenes.size(),
+              3u + sizeof kAircraft / sizeof kAircraft[0] + sizeof kPickups / sizeof kPickups[0] + weaponScenes);
     for (const std::string& path : scenes) {
         scenetest::TestWorld t;
         ektest::LogCapture log;
