@@ -2,7 +2,8 @@
 # Builds the game program and its data (Release, in build/) and starts it:
 # the intro, then the main menu with the pilot login.
 #
-# The game's own modules come with it: the aircraft plug-in (AirCraft.type)
+# The game's own modules come with it: the aircraft plug-in (AirCraft.type),
+# the weapon plug-in (Projectiles.type)
 # and the two modes (Solo.mode, Zovuravu.mode).
 #
 # It needs a display; without one, "tools/play.sh --out menu.tga" renders

@@ -34,9 +34,10 @@ std::vector<std::string> FindModels(KpPackage* packages)
         const char* type = info.GetFilename();
         if (!info.IsSubDir() || std::strcmp(type, ".") == 0 || std::strcmp(type, "..") == 0)
             continue;
-        // Pickup models ("Pu..." types) are items lying in the rooms, not
-        // vehicles with a model to fly.
-        if (strncasecmp(type, "Pu", 2) == 0)
+        // Pickup models ("Pu..." types) are items lying in the rooms, and
+        // weapon models ("Wp...") shots and mounted weapons, not vehicles
+        // with a model to fly.
+        if (strncasecmp(type, "Pu", 2) == 0 || strncasecmp(type, "Wp", 2) == 0)
             continue;
         const std::string scene = std::string("Graphics\\Models\\") + type + "\\" + type + ".ekf";
         KpFile file(scene.c_str(), packages);

@@ -30,6 +30,7 @@ level_fuzz           8192  tests/voengine/mission/levelfuzz  seed_levels
 event_fuzz           4096  tests/voengine/core/fuzz/event   -
 object_event_fuzz     512  tests/voengine/objects/fuzz      -
 weapon_event_fuzz     512  tests/voengine/objects/weapons/fuzz -
+projectiles_event_fuzz 512 tests/types/projectiles/fuzz    -
 ai_event_fuzz         512  tests/voengine/objects/ai/fuzz   -
 pickup_event_fuzz     512  tests/voengine/objects/pickups/fuzz -
 pickup_type_event_fuzz 512 tests/types/pickups/fuzz         -

@@ -92,9 +92,12 @@ TEST_F(EkDemoContent, EveryScenePackedLoads)
 {
     const std::vector<std::string> scenes = Scenes();
     // The house, the aircraft, the pickups, the stool the levels place, the
-    // pieces a window breaks into, the ground units and their muzzle flames.
+    // pieces a window breaks into, the ground units and their muzzle flames;
+    // the weapons' twelve (seven shots, two beam weapons with their
+    // segments, the empty case).
+    const size_t weaponScenes = 12;
     EXPECT_EQ(scenes.size(), 4u + sizeof kAircraft / sizeof kAircraft[0] + sizeof kPickups / sizeof kPickups[0] +
-                                 sizeof kGroundUnits / sizeof kGroundUnits[0]);
+                                 sizeof kGroundUnits / sizeof kGroundUnits[0] + weaponScenes);
     for (const std::string& path : scenes) {
         scenetest::TestWorld t;
         ektest::LogCapture log;
