@@ -142,37 +142,40 @@ NfActor* FxTrail::Followed() const
     return engine && m_followed ? engine->GetActorByUID(m_followed) : nullptr;
 }
 
-void FxTrail::SendValue(NfServer* server, NfPlayer* player, NFEVENT code, float value) const
+void FxTrail::Value(const std::function<void(NfEvent&)>& send, NFEVENT code, float value) const
 {
     NfEventFloat e(GetUID(), code);
     e.SetValue(value);
-    e.SendToClient(server, player, true);
+    send(e);
 }
 
-void FxTrail::SendInteger(NfServer* server, NfPlayer* player, NFEVENT code, int32_t value) const
+void FxTrail::Integer(const std::function<void(NfEvent&)>& send, NFEVENT code, int32_t value) const
 {
     NfEventInteger e(GetUID(), code);
     e.SetValue(value);
-    e.SendToClient(server, player, true);
+    send(e);
+}
+
+void FxTrail::ForEachInitEvent(const std::function<void(NfEvent&)>& send) const
+{
+    Integer(send, EVENT_SETCREATOR, int32_t(m_followed));
+    Integer(send, EVENT_PYRO_SETCOLOR, int32_t(m_colour));
+    Value(send, EVENT_PYRO_SETLIFETIME, m_lifetime);
+    Value(send, EVENT_PYRO_SETCOMPLEXITY, m_complexity);
+    Value(send, EVENT_PYRO_SETRADIUS, m_radius);
+    Value(send, EVENT_SETSPEED, m_speed);
+    if (m_started) {
+        NfEvent start(GetUID(), EVENT_PYRO_TRIGGER);
+        send(start);
+    }
 }
 
 void FxTrail::AnswerInitRequest(NfEvent* event)
 {
     NfServer* server = Server(m_main);
     NfPlayer* player = server ? server->GetPlayerByID(int(event->GetSender() >> 24)) : nullptr;
-    if (player) {
-        SendInteger(server, player, EVENT_SETCREATOR, int32_t(m_followed));
-        SendInteger(server, player, EVENT_PYRO_SETCOLOR, int32_t(m_colour));
-        SendValue(server, player, EVENT_PYRO_SETLIFETIME, m_lifetime);
-        SendValue(server, player, EVENT_PYRO_SETCOMPLEXITY, m_complexity);
-        SendValue(server, player, EVENT_PYRO_SETRADIUS, m_radius);
-        SendValue(server, player, EVENT_SETSPEED, m_speed);
-        if (m_started) {
-            NfEvent start(GetUID(), EVENT_PYRO_TRIGGER);
-            start.SendToClient(server, player, true);
-        }
-    }
-    NfTypeInstance::ProcessEvent(event);
+    if (player)
+        ForEachInitEvent([&](NfEvent& e) { e.SendToClient(server, player, true); });
 }
 
 bool FxTrail::StoreValue(NfEvent* event)
@@ -245,6 +248,10 @@ void FxTrail::ProcessEvent(NfEvent* event)
     const NFEVENT code = event->GetType();
     if (code == EVENT_INIT_REQ) {
         AnswerInitRequest(event);
+        // A damage trail's answer is complete; the plain trails add the
+        // instance's clock.
+        if (m_trailType->GetKind() != FxTrailType::Kind::kDamage)
+            NfTypeInstance::ProcessEvent(event);
         return;
     }
     if (code == EVENT_PYRO_TRIGGER) {
@@ -301,22 +308,18 @@ void FxTrail::Refresh(int64_t elapsed)
 
 FxDamageTrail::FxDamageTrail(NfUIDHeap* heap, NfMain* main, FxTrailType* type) : FxTrail(heap, main, type) {}
 
-void FxDamageTrail::AnswerInitRequest(NfEvent* event)
+void FxDamageTrail::ForEachInitEvent(const std::function<void(NfEvent&)>& send) const
 {
-    NfServer* server = Server(m_main);
-    NfPlayer* player = server ? server->GetPlayerByID(int(event->GetSender() >> 24)) : nullptr;
-    if (!player)
-        return;
-    SendInteger(server, player, EVENT_SETCREATOR, int32_t(m_followed));
-    SendInteger(server, player, EVENT_PYRO_SETCOLOR, int32_t(m_colour));
-    SendValue(server, player, EVENT_PYRO_SETLIFETIME, m_lifetime);
-    SendValue(server, player, EVENT_PYRO_SETCOMPLEXITY, m_complexity);
-    SendValue(server, player, EVENT_PYRO_SETRADIUS, m_radius);
-    SendValue(server, player, EVENT_PYRO_SETHEALTHRATIO, m_healthRatio);
-    SendValue(server, player, EVENT_PYRO_SETHEALTHLIMIT, m_healthLimit);
-    SendValue(server, player, EVENT_PYRO_SETMAXDAMAGE, m_maxDamage);
+    Integer(send, EVENT_SETCREATOR, int32_t(m_followed));
+    Integer(send, EVENT_PYRO_SETCOLOR, int32_t(m_colour));
+    Value(send, EVENT_PYRO_SETLIFETIME, m_lifetime);
+    Value(send, EVENT_PYRO_SETCOMPLEXITY, m_complexity);
+    Value(send, EVENT_PYRO_SETRADIUS, m_radius);
+    Value(send, EVENT_PYRO_SETHEALTHRATIO, m_healthRatio);
+    Value(send, EVENT_PYRO_SETHEALTHLIMIT, m_healthLimit);
+    Value(send, EVENT_PYRO_SETMAXDAMAGE, m_maxDamage);
     NfEvent start(GetUID(), EVENT_PYRO_TRIGGER);
-    start.SendToClient(server, player, true);
+    send(start);
 }
 
 void FxDamageTrail::Begin()

@@ -10,6 +10,7 @@
 #include "voengine/objects/effects/particles/NfParticleSphereBurst.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class EkWorld;
@@ -84,9 +85,13 @@ public:
     // Sub-steps the last refresh ran.
     int GetLastSubSteps() const { return m_lastSubSteps; }
 
+    // The events that give a joining peer the trail as it stands, in
+    // order, each handed to send.
+    virtual void ForEachInitEvent(const std::function<void(NfEvent&)>& send) const;
+
 protected:
-    // The values a joining peer gets, in order, then the base's answer.
-    virtual void AnswerInitRequest(NfEvent* event);
+    // Sends the init events to the player that asked.
+    void AnswerInitRequest(NfEvent* event);
     // The start: particles made and placed; the plain trail triggers them.
     virtual void Begin();
     // Stores a value event (before the start); false when it is none.
@@ -95,8 +100,8 @@ protected:
     NfActor* Followed() const;
     // The particle count of the complexity.
     uint32_t ParticleCount() const;
-    void SendValue(NfServer* server, NfPlayer* player, NFEVENT code, float value) const;
-    void SendInteger(NfServer* server, NfPlayer* player, NFEVENT code, int32_t value) const;
+    void Value(const std::function<void(NfEvent&)>& send, NFEVENT code, float value) const;
+    void Integer(const std::function<void(NfEvent&)>& send, NFEVENT code, int32_t value) const;
 
     FxTrailType* m_trailType;
     uint32_t m_followed = 0;
@@ -128,8 +133,9 @@ public:
     float GetHealthRatio() const { return m_healthRatio; }
     float GetMaxDamage() const { return m_maxDamage; }
 
+    void ForEachInitEvent(const std::function<void(NfEvent&)>& send) const override;
+
 protected:
-    void AnswerInitRequest(NfEvent* event) override;
     void Begin() override;
 
 private:
