@@ -191,7 +191,9 @@ void FxPersistentLight::Refresh(int64_t elapsed)
         if (m_star == 0.0f)
             m_star = 1.0f;
         m_star -= seconds * m_fadeRate;
-        if (m_star < 0.0f) {
+        // A fade that lands exactly on 0 ends the pulse too: taken for a
+        // new pulse, it would skip the pause and never end.
+        if (m_star <= 0.0f) {
             m_nextFade = m_age + m_pause;
             m_star = 0.0f;
             if (m_explode) {
