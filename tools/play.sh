@@ -29,7 +29,7 @@ fi
 
 tools/deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVO_TESTS=OFF >/dev/null
-cmake --build build -j "$(nproc)" --target game gthal gtglide vo_game_data aircraft_type vo_modes
+cmake --build build -j "$(nproc)" --target game gthal gtglide vo_game_data aircraft_type vofx_type vo_modes
 
 if [ -n "$out" ]; then
   case "$out" in /*) ;; *) out="$PWD/$out" ;; esac
