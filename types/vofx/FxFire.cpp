@@ -158,7 +158,7 @@ void FxFire::ProcessEvent(NfEvent* event)
                     else if (code == EVENT_PYRO_SETRADIUS)
                         m_radius = fxlimits::Clamp(v, 0.0f, fxlimits::kMaxRadius);
                     else
-                        m_lifeRemaining = m_lifetime = fxlimits::Clamp(v, 0.0f, fxlimits::kMaxLifetime);
+                        m_lifeRemaining = m_lifetime = fxlimits::Clamp(v, 0.0f, fxlimits::kMaxBurnTime);
                 }
             break;
         case EVENT_PYRO_TRIGGER:

@@ -11,8 +11,10 @@ namespace fxlimits {
 // World units; the largest effect the game makes is the chain explosion
 // (radius 8), its scenery fires and lights are far smaller.
 constexpr float kMaxRadius = 32.0f;
-// Seconds.
+// Seconds; a fire sizes nothing by its time, and the scenery's fires burn
+// for the whole mission.
 constexpr float kMaxLifetime = 600.0f;
+constexpr float kMaxBurnTime = 1.0e6f;
 // Pieces, particles or flame sprites per unit of complexity.
 constexpr float kMaxComplexity = 64.0f;
 constexpr float kMaxSpeed = 100.0f;

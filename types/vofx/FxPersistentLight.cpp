@@ -89,12 +89,12 @@ void FxPersistentLight::ProcessEvent(NfEvent* event)
         case EVENT_SETPOS:
         case EVENT_APPLYFORCE:
             if (EkCoord3d v; fxparts::ReadVector(event, &v)) {
-                    if (code == EVENT_SETPOS)
-                        m_position = v;
-                    else
-                        m_colour = EkColorFlt(fxlimits::Clamp(v.x, 0.0f, 1.0f), fxlimits::Clamp(v.y, 0.0f, 1.0f),
-                                              fxlimits::Clamp(v.z, 0.0f, 1.0f));
-                }
+                if (code == EVENT_SETPOS)
+                    m_position = v;
+                else
+                    m_colour = EkColorFlt(fxlimits::Clamp(v.x, 0.0f, 1.0f), fxlimits::Clamp(v.y, 0.0f, 1.0f),
+                                          fxlimits::Clamp(v.z, 0.0f, 1.0f));
+            }
             break;
         case EVENT_SETROOM:
             if (const NfEventInteger* e = voevent::Exact<NfEventInteger>(event))
