@@ -83,6 +83,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     g_main->LoadPackages("Packlist.ini");
     FxCreateTypes(g_main->GetDatabase(), nullptr, "game\\types\\VoFX.type");
     g_main->GetDatabase()->Sync();
+    // Without the generated data nothing would be fuzzed.
+    for (const char* name : kTypes) {
+        NfType* type = g_main->GetDatabase()->GetType(name, true);
+        NfTypeInstance* fx = type ? type->CreatePrivateInstance(nullptr) : nullptr;
+        if (!fx)
+            fuzzkit::Fail("an effect type does not load from the generated data (build vo_demo_content)");
+        delete fx;
+    }
     return 0;
 }
 
