@@ -165,7 +165,7 @@ void FxExplosion::Start()
     fxblast::Blast blast;
     blast.form = fxblast::Form::kInverseSquare;
     blast.push = fxblast::Push::kFixed;
-    DealBlast(blast, m_radius, m_maxDamage);
+    DealBlast(blast, fxlimits::kPeerSpriteRadius, fxlimits::kPeerSpriteDamage);
 }
 
 void FxExplosion::RefreshEffect()

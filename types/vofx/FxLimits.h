@@ -39,10 +39,13 @@ constexpr int kMaxTrailSubSteps = 70;
 constexpr float kStartGrace = 10.0f;
 
 // Blast values a peer may give an explosion the host then deals: the
-// largest the game's own creators use (a level-4 bomb: radius 2.6 and
-// damage 52; the atomic bomb: radius 2.4 and damage 80).
+// largest the game's own creators use (animated: a level-4 bomb, radius 2.6
+// and damage 52; sprite: the chain explosion's, radius 6 and damage 10; the
+// atomic bomb: radius 2.4 and damage 80).
 constexpr float kPeerBlastRadius = 2.6f;
 constexpr float kPeerBlastDamage = 52.0f;
+constexpr float kPeerSpriteRadius = 6.0f; // the chain explosion's secondaries
+constexpr float kPeerSpriteDamage = 10.0f;
 constexpr float kPeerAtomicRadius = 2.4f;
 constexpr float kPeerAtomicDamage = 80.0f;
 constexpr float kPeerComplexity = 6.0f;
