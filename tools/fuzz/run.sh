@@ -46,6 +46,7 @@ cdwav_fuzz           4096  tests/platform/cdaudio/fuzz      -
 input_script_fuzz    4096  tests/platform/input/fuzz        -
 path_fuzz            4096  tests/voengine/mission/fuzz_path -
 mission_event_fuzz    512  tests/voengine/mission/fuzz_events -
+effect_event_fuzz     512  tests/types/vofx/fuzz            -
 bindings_fuzz        4096  tests/game/app/fuzz              -
 mode_event_fuzz       512  tests/modes/fuzz                 -
 briefing_fuzz        8192  tests/game/app/campaign/fuzz     -

@@ -94,10 +94,12 @@ TEST_F(EkDemoContent, EveryScenePackedLoads)
     // The house, the aircraft, the pickups, the stool the levels place, the
     // pieces a window breaks into, the ground units and their muzzle flames;
     // the weapons' twelve (seven shots, two beam weapons with their
-    // segments, the empty case).
+    // segments, the empty case); the three effect objects (shock wave,
+    // debris, ricochet and splash).
     const size_t weaponScenes = 12;
+    const size_t effectScenes = 3;
     EXPECT_EQ(scenes.size(), 4u + sizeof kAircraft / sizeof kAircraft[0] + sizeof kPickups / sizeof kPickups[0] +
-                                 sizeof kGroundUnits / sizeof kGroundUnits[0] + weaponScenes);
+                                 sizeof kGroundUnits / sizeof kGroundUnits[0] + weaponScenes + effectScenes);
     for (const std::string& path : scenes) {
         scenetest::TestWorld t;
         ektest::LogCapture log;

@@ -1,0 +1,290 @@
+// fx_bench: what the effects cost. In the demo house, headless at 640 x 480
+// with the software rasterizer on one thread: 50 animated explosions, 16
+// smoke trails behind actors flying circles and 10 fires are refreshed by
+// the game-time scheduler and drawn with the house, frame after frame; the
+// mean time of a frame is reported next to its goal.
+#include "CommandLine.h"
+#include "Tour.h"
+#include "ViewKit.h"
+
+#include "types/vofx/FxParts.h"
+#include "types/vofx/FxTypes.h"
+
+#include "ek/collision/PhOBB.h"
+#include "ek/render/EkCamera.h"
+#include "ek/render/GtDevice.h"
+#include "ek/render/GtScreen.h"
+#include "ek/render/GtTextureBank.h"
+#include "ek/render/GtTextureGroup.h"
+#include "ek/scene/EkAxisRot.h"
+#include "ek/scene/EkLoadedScene.h"
+#include "ek/scene/EkNull.h"
+#include "ek/scene/EkRoom.h"
+#include "ek/scene/EkWorld.h"
+#include "platform/glide/Glide.h"
+#include "platform/sys/Clock.h"
+#include "platform/sys/Module.h"
+#include "platform/sys/Path.h"
+#include "platform/sys/Random.h"
+#include "platform/video/Window.h"
+#include "voengine/core/event/NfEventExplosion.h"
+#include "voengine/core/root/NfEngine.h"
+#include "voengine/core/root/NfMain.h"
+#include "voengine/core/session/NfServer.h"
+#include "voengine/core/types/NfDatabase.h"
+#include "voengine/core/types/NfType.h"
+#include "voengine/mission/NfMission.h"
+#include "voengine/objects/NfActor.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char kUsage[] =
+    "usage: fx_bench [--data DIR] [--frames N]\n"
+    "\n"
+    "Times 50 animated explosions, 16 smoke trails and 10 fires refreshed and\n"
+    "drawn in the demo house at 640x480, headless, the rasterizer on one thread.\n"
+    "  --data DIR    the data folder (default: ../data beside the program)\n"
+    "  --frames N    frames timed, 1 to 100000 (default 120)\n"
+    "  -h, --help    this text\n"
+    "Exit status: 0 done, 1 the house or the effects cannot be had, 2 bad command line.\n";
+
+constexpr double kGoalMs = 4.0;
+constexpr int kExplosions = 50;
+constexpr int kTrails = 16;
+constexpr int kFires = 10;
+constexpr int64_t kFrameMs = 16;
+
+double Now() { return double(pl::PerfCounter()) / double(pl::PerfFrequency()); }
+
+class HouseMission : public NfMission {
+public:
+    HouseMission(NfMain* main, GtTextureBank* bank) : NfMission(main, nullptr), m_textures(bank) {}
+    ~HouseMission() override
+    {
+        FreeUIDs();
+        delete m_scene;
+        delete m_world;
+        m_world = nullptr;
+    }
+    void Refresh(int64_t) override {}
+    void ProcessEvent(NfEvent*) override {}
+    bool Load() override
+    {
+        m_textures.AddSearchPath("%s", "Game\\Worlds\\Dogfights");
+        m_textures.AddSearchPath("%s", "Game\\Worlds\\Dogfights\\Textures");
+        m_scene = m_world ? m_world->LoadScene("Game\\Worlds\\Dogfights\\df_1.ekf", &m_textures, 0, nullptr) : nullptr;
+        return m_scene != nullptr;
+    }
+
+private:
+    GtTextureGroup m_textures;
+    EkLoadedScene* m_scene = nullptr;
+};
+
+class BenchMain : public NfMain {
+public:
+    BenchMain(GtDevice* device, GtScreen* screen)
+    {
+        GetTextureBank()->AttachTo(device);
+        m_screen = screen;
+        m_database = new NfDatabase(this);
+        m_engine = new NfEngine(this);
+        m_server = new NfServer(this);
+        m_server->Connect("bench", true);
+    }
+    ~BenchMain() override
+    {
+        m_server->FreePlayerUIDs();
+        delete m_mission;
+        m_mission = nullptr;
+        m_screen = nullptr;
+    }
+    bool OpenHouse()
+    {
+        m_mission = new HouseMission(this, GetTextureBank());
+        return m_mission->Load();
+    }
+};
+
+// An actor flying a circle, for a trail to follow.
+class Flyer : public NfActor {
+public:
+    Flyer(NfUIDHeap* heap, NfMain* main, NfType* type, const EkCoord3d& centre, EkRoom* room, float phase)
+        : NfActor(heap, main, type, 0), m_centre(centre), m_room(room), m_phase(phase)
+    {
+        ObtainUID();
+    }
+    void Refresh(int64_t elapsed) override { m_phase += float(elapsed) * 0.002f; }
+    PhOBB GetBody() override
+    {
+        PhOBB box;
+        box.centre = GetPos();
+        return box;
+    }
+    EkCoord3d GetPos() override
+    {
+        return m_centre + EkCoord3d(std::cos(m_phase) * 1.5f, 0.2f * std::sin(m_phase * 3.0f), std::sin(m_phase) * 1.5f);
+    }
+    EkRoom* GetRoom() override { return m_room; }
+
+private:
+    EkCoord3d m_centre;
+    EkRoom* m_room;
+    float m_phase;
+};
+
+void Frame(NfMain* main, GtScreen* screen)
+{
+    for (NFEVENT pass : {EVENT_PRERENDER, EVENT_RENDER, EVENT_POSTRENDER}) {
+        NfEvent event(0xFC000000u, pass);
+        event.Process(main);
+    }
+    screen->ScreenFlip();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string data = viewkit::DefaultDataDir();
+    int frames = 120;
+    cli::CommandLine cl(argc, argv, "fx_bench", kUsage);
+    while (cl.Next()) {
+        if (cl.Is("--data"))
+            cl.Text(&data);
+        else if (cl.Is("--frames"))
+            cl.Int(&frames, 1, 100000);
+        else
+            cl.Unknown();
+    }
+    if (cl.Stopped())
+        return cl.Status();
+
+    pl::SRand(1);
+    pl::SetDataRoot(data);
+    pl::glide::SetRasterThreads(1);
+    pl::Window::SetHeadless(true);
+    pl::Window window;
+    if (!window.Create("fx_bench", 640, 480, false)) {
+        std::fprintf(stderr, "fx_bench: %s\n", window.Error().c_str());
+        return 1;
+    }
+    const std::string driver = std::string("gthal") + pl::ModuleSuffix();
+    GtDevice* device = GtOpenDevice(driver.c_str(), &window, "Vorlane Software Rasterizer");
+    GtScreen* screen = device ? device->CreateScreen(device->FindResolution(640, 480, 32), &window) : nullptr;
+    if (!screen) {
+        std::fprintf(stderr, "fx_bench: cannot open %s with a 640x480 screen\n", driver.c_str());
+        GtDevice::Release(device, nullptr);
+        return 1;
+    }
+    int status = 0;
+    {
+        BenchMain main(device, screen);
+        main.LoadPackages("Packlist.ini");
+        NfDatabase* database = main.GetDatabase();
+        FxCreateTypes(database, nullptr, "game\\types\\VoFX.type");
+        database->Sync();
+        EkWorld* world = nullptr;
+        EkNull* start = nullptr;
+        if (main.OpenHouse()) {
+            world = main.GetCurrentMission()->GetWorld();
+            start = world->GetNullByName("start2", nullptr);
+        }
+        if (!start) {
+            std::fprintf(stderr, "fx_bench: the demo house cannot be loaded from %s\n", data.c_str());
+            status = 1;
+        } else {
+            start->GetWorldRelation();
+            const EkCoord3d centre = start->world.pos;
+            EkRoom* room = viewkit::RoomAround(world, centre);
+            EkCamera* camera = main.GetEngine()->GetCamera();
+            const EkCoord3d eye = centre + EkCoord3d(-1.5f, 0.6f, -2.0f);
+            EkAxisRot look;
+            look.FromDirection(centre - eye);
+            camera->SetMatrixRotation();
+            camera->localRot.Reset();
+            camera->localRot.RotateByAxisRot(look);
+            camera->localPos = eye;
+            camera->SetRoom(viewkit::RoomAround(world, eye));
+            camera->NotifyChange();
+
+            NfMain* m = &main;
+            NfUIDHeap* heap = main.GetServer()->GetUIDHeapByID(0xFE);
+            int made = 0;
+            NfType* boomType = database->GetType("FxExplosionAnim", true);
+            for (int i = 0; i < kExplosions && boomType; ++i) {
+                NfTypeInstance* boom = boomType->CreatePrivateInstance(nullptr);
+                if (!boom)
+                    break;
+                NfEventExplosion record(boom->GetUID(), EVENT_PYRO_SETEXPLOSION);
+                record.SetPosition(centre + EkCoord3d(float(i % 5) * 0.5f - 1.0f, 0.0f, float(i / 5) * 0.3f - 1.5f));
+                record.SetDirection(EkCoord3d(0.0f, -1.0f, 0.0f));
+                record.SetRoomID(fxparts::RoomId(room));
+                record.SetRadius(0.8f);
+                record.SetComplexity(1.0f);
+                record.SetMaxDamage(0.0f);
+                record.SetFlag(1);
+                record.Process(m);
+                ++made;
+            }
+            std::vector<Flyer*> flyers;
+            NfType* trailType = database->GetType("FxSmokeTail", true);
+            for (int i = 0; i < kTrails && trailType; ++i) {
+                flyers.push_back(new Flyer(heap, m, trailType, centre, room, float(i) * 0.4f));
+                NfTypeInstance* trail = trailType->CreatePublicInstance(nullptr);
+                if (!trail)
+                    break;
+                fxparts::SendInteger(m, trail->GetUID(), EVENT_SETCREATOR, int32_t(flyers.back()->GetUID()));
+                fxparts::SendFloat(m, trail->GetUID(), EVENT_PYRO_SETCOMPLEXITY, 1.5f);
+                fxparts::SendTrigger(m, trail->GetUID());
+                ++made;
+            }
+            NfType* fireType = database->GetType("FxFire", true);
+            for (int i = 0; i < kFires && fireType; ++i) {
+                NfTypeInstance* fire = fireType->CreatePrivateInstance(nullptr);
+                if (!fire)
+                    break;
+                fxparts::SendCoord(m, fire->GetUID(), EVENT_SETPOS, centre + EkCoord3d(float(i) * 0.3f - 1.5f, -0.5f, 1.0f));
+                fxparts::SendInteger(m, fire->GetUID(), EVENT_SETROOM, fxparts::RoomId(room));
+                fxparts::SendFloat(m, fire->GetUID(), EVENT_PYRO_SETRADIUS, 0.6f);
+                fxparts::SendFloat(m, fire->GetUID(), EVENT_PYRO_SETLIFETIME, 60.0f);
+                fxparts::SendTrigger(m, fire->GetUID());
+                ++made;
+            }
+            if (made != kExplosions + kTrails + kFires) {
+                std::fprintf(stderr, "fx_bench: only %d of the effects could be made\n", made);
+                status = 1;
+            } else {
+                NfTimeHeap* time = main.GetEngine()->GetTimeHeap();
+                int64_t now = time->GetTime();
+                // Past the first flash, so that every part runs.
+                for (int i = 0; i < 10; ++i) {
+                    now += kFrameMs;
+                    time->RefreshDependants(now);
+                    Frame(m, screen);
+                }
+                const double t0 = Now();
+                for (int f = 0; f < frames; ++f) {
+                    now += kFrameMs;
+                    time->RefreshDependants(now);
+                    Frame(m, screen);
+                }
+                const double ms = (Now() - t0) * 1000.0 / double(frames);
+                std::printf("fx_bench: %d explosions, %d trails and %d fires at 640x480, one thread: %.2f ms a "
+                            "frame (goal < %.1f ms)\n",
+                            kExplosions, kTrails, kFires, ms, kGoalMs);
+            }
+            for (Flyer* f : flyers)
+                delete f;
+        }
+    }
+    delete screen;
+    GtDevice::Release(device, nullptr);
+    window.Destroy();
+    return status;
+}

@@ -1,0 +1,46 @@
+#include "types/vofx/FxPeer.h"
+
+#include "voengine/core/event/NfEvent.h"
+#include "voengine/core/root/NfEngine.h"
+#include "voengine/core/root/NfMain.h"
+#include "voengine/core/session/NfPlayer.h"
+#include "voengine/core/session/NfServer.h"
+#include "voengine/core/types/NfTypeInstance.h"
+#include "voengine/objects/NfActor.h"
+
+namespace fxpeer {
+namespace {
+
+// Player ids run below the framework's own owner bytes (0xF0 and up).
+constexpr unsigned kFirstReservedOwner = 0xF0;
+
+unsigned OtherPlayer(NfMain* main, unsigned id)
+{
+    NfServer* server = main ? main->GetServer() : nullptr;
+    if (!server || !server->IsLocal() || id == 0 || id >= kFirstReservedOwner)
+        return 0;
+    NfPlayer* local = server->GetLocalPlayer();
+    return local && local->GetID() == id ? 0 : id;
+}
+
+} // namespace
+
+unsigned SenderPeer(NfMain* main, const NfEvent* event)
+{
+    return event ? OtherPlayer(main, event->GetSender() >> 24) : 0;
+}
+
+unsigned OwnerPeer(NfMain* main, const NfTypeInstance* instance)
+{
+    return instance ? OtherPlayer(main, instance->GetUID() >> 24) : 0;
+}
+
+uint32_t PeerCreator(NfMain* main, unsigned peer, uint32_t creator)
+{
+    if (peer == 0 || (creator >> 24) != peer)
+        return 0;
+    NfEngine* engine = main ? main->GetEngine() : nullptr;
+    return engine && engine->GetActorByUID(creator) ? creator : 0;
+}
+
+} // namespace fxpeer
