@@ -8,7 +8,7 @@ class NfMain;
 class LaterScreenNotice {
 public:
     // Language entries of the screens' names and of the notice.
-    enum Text : int { kMultiplayer = 781, kHouseEditor = 785, kPaintRoom = 786, kNotice = 788 };
+    enum Text : int { kHouseEditor = 785, kPaintRoom = 786, kNotice = 788 };
 
     static void Show(NfMain* main, Text screen);
 };

@@ -1,6 +1,6 @@
 #include "MainMenu.h"
 
-#include "LaterScreenNotice.h"
+#include "MmMultiplayer.h"
 #include "MmOptions.h"
 #include "MmLogin.h"
 #include "MmPilotRoster.h"
@@ -190,7 +190,7 @@ void MainMenu::OpenWindow(int item)
     case kLogout: MmLogin::Open(m_main, nullptr, false); return;
     case kPilotRoster: window = new MmPilotRoster(m_main, 0); break;
     case kOptions: window = new MmOptions(m_main, 0); break;
-    case kMultiplayer: LaterScreenNotice::Show(m_main, LaterScreenNotice::kMultiplayer); return;
+    case kMultiplayer: window = new MmMultiplayer(m_main, 0); break;
     default: return;
     }
     if (window)
