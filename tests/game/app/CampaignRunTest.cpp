@@ -15,6 +15,21 @@ namespace {
 
 using namespace frontkit;
 
+// The mission's result window on the half-size picture.
+constexpr Area kResultWindow = {44, 37, 276, 203};
+// The radar in the lower right corner.
+constexpr Area kRadar = {250, 170, 320, 240};
+
+// The house seen from the aircraft: a lit view (a missing aircraft leaves it
+// dark) with the radar over it. Where the view stands depends on how the
+// real time fell between the frames, so the picture is not compared as a
+// whole.
+void ExpectFlying(const std::string& shot)
+{
+    EXPECT_GT(Brightness(shot), 30.0) << shot;
+    EXPECT_GT(GreenPixels(shot, kRadar), 200) << shot;
+}
+
 class CampaignRun : public ::testing::Test {
 protected:
     void SetUp() override
@@ -44,7 +59,7 @@ TEST_F(CampaignRun, TheChosenAircraftIsPlacedOnceAtTheStartAndFlownFromItsCockpi
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(Count(log, "Spawning player 'Ace' (1) as a AcHurricane"), 1) << log;
     EXPECT_EQ(Count(log, "Got Spawn request"), 1) << log;
-    EXPECT_EQ(MatchesGolden(Shot(root, 2), "campaign_cockpit"), "") << log;
+    ExpectFlying(Shot(root, 2));
 }
 
 TEST_F(CampaignRun, ALostMissionShowsItsResultAndEachRestartPlacesTheAircraftAgain)
@@ -61,8 +76,8 @@ TEST_F(CampaignRun, ALostMissionShowsItsResultAndEachRestartPlacesTheAircraftAga
                                    460);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(Count(log, "Spawning player 'Ace' (1) as a AcHurricane"), 3) << log;
-    EXPECT_EQ(MatchesGolden(Shot(root, 2), "campaign_failed"), "") << log;
-    EXPECT_EQ(MatchesGolden(Shot(root, 3), "campaign_again"), "") << log;
+    EXPECT_EQ(MatchesGoldenIn(Shot(root, 2), "campaign_failed", kResultWindow), "") << log;
+    ExpectFlying(Shot(root, 3));
     EXPECT_EQ(MatchesGolden(Shot(root, 4), "campaign_back"), "") << log;
     // A lost mission opens nothing: the roster keeps the first mission as
     // the highest.

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -74,14 +75,15 @@ inline std::vector<std::string> Args(const TempFolder& root, const std::string& 
             std::to_string(frames), "--input", input, "log game.log", "set mouse_sensitivity 1000"};
 }
 
-// The picture at half size against its golden image.
-inline std::string MatchesGolden(const std::string& shot, const char* name)
+// The picture at half size (320 x 240); false when there is no 640 x 480
+// picture.
+inline bool HalfSize(const std::string& shot, std::vector<uint32_t>& half)
 {
     std::vector<uint32_t> frame;
     int w = 0, h = 0;
     if (!drivertest::ReadTga(shot, frame, &w, &h) || w != 640 || h != 480)
-        return "no 640 x 480 picture in " + shot;
-    std::vector<uint32_t> half(320 * 240);
+        return false;
+    half.assign(320 * 240, 0);
     for (int y = 0; y < 240; ++y)
         for (int x = 0; x < 320; ++x) {
             unsigned sum[3] = {0, 0, 0};
@@ -91,7 +93,71 @@ inline std::string MatchesGolden(const std::string& shot, const char* name)
                         sum[c] += (frame[size_t(y * 2 + j) * 640 + size_t(x * 2 + i)] >> (16 - 8 * c)) & 0xFF;
             half[size_t(y) * 320 + size_t(x)] = 0xFF000000u | (sum[0] / 4) << 16 | (sum[1] / 4) << 8 | sum[2] / 4;
         }
+    return true;
+}
+
+// The picture at half size against its golden image.
+inline std::string MatchesGolden(const std::string& shot, const char* name)
+{
+    std::vector<uint32_t> half;
+    if (!HalfSize(shot, half))
+        return "no 640 x 480 picture in " + shot;
     return drivertest::CompareGolden(VO_TEST_SOURCE_DIR, name, half.data(), 320, 320, 240, 3, 60);
+}
+
+// A rectangle of the half-size picture: x0 <= x < x1, y0 <= y < y1.
+struct Area {
+    int x0, y0, x1, y1;
+};
+
+// Only the area against the golden image: what lies around it (the world
+// behind a window, which moves with the real time the game ran) counts as
+// matching.
+inline std::string MatchesGoldenIn(const std::string& shot, const char* name, Area area)
+{
+    std::vector<uint32_t> half;
+    if (!HalfSize(shot, half))
+        return "no 640 x 480 picture in " + shot;
+    std::vector<uint32_t> golden;
+    int w = 0, h = 0;
+    const char* update = std::getenv("VO_UPDATE_GOLDEN");
+    const bool updating = update && *update && std::string(update) != "0";
+    if (!updating && drivertest::ReadTga(std::string(VO_TEST_SOURCE_DIR) + "/golden/" + name + ".tga", golden, &w, &h) &&
+        w == 320 && h == 240)
+        for (int y = 0; y < 240; ++y)
+            for (int x = 0; x < 320; ++x)
+                if (x < area.x0 || x >= area.x1 || y < area.y0 || y >= area.y1)
+                    half[size_t(y) * 320 + size_t(x)] = golden[size_t(y) * 320 + size_t(x)];
+    return drivertest::CompareGolden(VO_TEST_SOURCE_DIR, name, half.data(), 320, 320, 240, 3, 60);
+}
+
+// The mean of the picture's channels, 0 to 255: a view of an unlit or
+// missing world is near 0.
+inline double Brightness(const std::string& shot)
+{
+    std::vector<uint32_t> half;
+    if (!HalfSize(shot, half))
+        return -1.0;
+    double sum = 0.0;
+    for (uint32_t p : half)
+        sum += double((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) / 3.0;
+    return sum / double(half.size());
+}
+
+// The pixels of the area that are plainly green (the radar's screen).
+inline int GreenPixels(const std::string& shot, Area area)
+{
+    std::vector<uint32_t> half;
+    if (!HalfSize(shot, half))
+        return -1;
+    int n = 0;
+    for (int y = area.y0; y < area.y1; ++y)
+        for (int x = area.x0; x < area.x1; ++x) {
+            const uint32_t p = half[size_t(y) * 320 + size_t(x)];
+            const int r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
+            n += g > r + 40 && g > b + 40;
+        }
+    return n;
 }
 
 // The n-th picture Print Screen took.
