@@ -13,6 +13,7 @@
 #include "KeyboardDevice.h"
 #include "MouseDevice.h"
 #include "PerformanceCounter.h"
+#include "SoloPilot.h"
 
 #include "ek/render/GtDevice.h"
 #include "ek/render/GtFormat.h"
@@ -367,6 +368,7 @@ void GameApplication::StepScreens(int64_t now)
                 ProgressUpdate(1, "");
                 Execute("server");
                 Execute("mode Solo");
+                SoloPilot::Place(*m_main);
             } else {
                 SetPanelShown(true);
             }

@@ -4,6 +4,7 @@
 #include "GameCommandTable.h"
 #include "GameMain.h"
 #include "GameScreen.h"
+#include "LaterScreenNotice.h"
 #include "PerformanceCounter.h"
 
 #include "platform/sys/NoCase.h"
@@ -256,8 +257,17 @@ void GameApplication::ScreenCommand(unsigned id)
     if (*slot)
         return;
     *slot = m_screens->CreateScreen(kind, m_main.get());
-    if (*slot)
+    if (*slot) {
         m_main->GetRenderHeap()->Link(slot->get(), RENDER_LAYER_1);
+        return;
+    }
+    // A screen this version lacks: the player is told, and the main menu
+    // comes back instead of leaving an empty room.
+    if (kind == GAMESCREEN::HouseEditor || kind == GAMESCREEN::PaintRoom) {
+        SetPanelShown(true);
+        LaterScreenNotice::Show(m_main.get(), kind == GAMESCREEN::HouseEditor ? LaterScreenNotice::kHouseEditor
+                                                                              : LaterScreenNotice::kPaintRoom);
+    }
 }
 
 void GameApplication::OpenWindow(GAMEWINDOW kind)

@@ -1,6 +1,7 @@
 #include "ImMissionEnd.h"
 
 #include "PilotRoster.h"
+#include "SoloPilot.h"
 
 #include "platform/input/KeyCodes.h"
 #include "platform/sys/NoCase.h"
@@ -184,6 +185,7 @@ bool ImMissionEnd::WindowEvent(VoWindowEvent* event)
         Destroy();
         m_main->HideMouseCursor();
         m_main->GetConsole()->Execute("missionrestart");
+        SoloPilot::Place(*m_main);
     } else if (event->handle == m_second) {
         Leave();
     }

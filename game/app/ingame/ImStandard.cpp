@@ -1,6 +1,7 @@
 #include "ImStandard.h"
 
 #include "MmOptions.h"
+#include "SoloPilot.h"
 
 #include "platform/input/KeyCodes.h"
 #include "voengine/core/console/NfConsole.h"
@@ -43,6 +44,7 @@ void ImStandard::Choose()
         Destroy();
         m_main->HideMouseCursor();
         console->Execute("missionrestart");
+        SoloPilot::Place(*m_main);
     } else if (selected && selected == m_entries[kOptions]) {
         m_main->ForceActiveWindow(new MmOptions(m_main, 0), true);
     } else {

@@ -1,5 +1,6 @@
 #include "MainMenu.h"
 
+#include "MmMultiplayer.h"
 #include "MmOptions.h"
 #include "MmLogin.h"
 #include "MmPilotRoster.h"
@@ -189,6 +190,7 @@ void MainMenu::OpenWindow(int item)
     case kLogout: MmLogin::Open(m_main, nullptr, false); return;
     case kPilotRoster: window = new MmPilotRoster(m_main, 0); break;
     case kOptions: window = new MmOptions(m_main, 0); break;
+    case kMultiplayer: window = new MmMultiplayer(m_main, 0); break;
     default: return;
     }
     if (window)

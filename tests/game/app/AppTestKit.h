@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,6 +76,8 @@ struct Factory : GameScreenFactory {
     std::unique_ptr<GameScreen> CreateScreen(GAMESCREEN kind, NfMain*) override
     {
         ++made[kind];
+        if (lacking.count(kind))
+            return nullptr;
         auto* s = new Screen(kind);
         last[kind] = s;
         return std::unique_ptr<GameScreen>(s);
@@ -90,6 +93,8 @@ struct Factory : GameScreenFactory {
     std::map<GAMESCREEN, Screen*> last;
     std::vector<GAMEWINDOW> windows;
     bool missionEnded = false;
+    // Screens this build does not have.
+    std::set<GAMESCREEN> lacking;
 };
 
 struct Sent {

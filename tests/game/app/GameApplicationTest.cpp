@@ -7,6 +7,7 @@
 #include "platform/input/KeyCodes.h"
 #include "voengine/core/console/NfConsoleCommand.h"
 #include "voengine/core/root/NfProgress.h"
+#include "voengine/gui/GuiMessage.h"
 
 #include <fstream>
 #include <sstream>
@@ -633,6 +634,26 @@ TEST_F(FrontEndTest, TheMainMenuComesBackAfterTheScreensItOpened)
         app->StepScreens(counter.Now());
         EXPECT_FALSE(menu->shown);
         screen->shown = false;
+        app->StepScreens(counter.Now());
+        EXPECT_TRUE(menu->shown);
+    }
+}
+
+TEST_F(FrontEndTest, AScreenTheGameLacksSaysSoAndTheMainMenuStays)
+{
+    factory.lacking = {GAMESCREEN::HouseEditor, GAMESCREEN::PaintRoom};
+    const struct {
+        const char* command;
+        int caption;
+    } cases[] = {{"edithouse", 785}, {"paintroom", 786}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        console->Execute("%s", c.command);
+        EXPECT_TRUE(menu->shown);
+        auto* box = dynamic_cast<GuiMessage*>(main->GetActiveWindow());
+        ASSERT_NE(box, nullptr);
+        EXPECT_STREQ(box->GetCaption(), main->GetZone().GetText(c.caption));
+        box->Destroy();
         app->StepScreens(counter.Now());
         EXPECT_TRUE(menu->shown);
     }

@@ -1,0 +1,131 @@
+#include "MultiplayerJoinPage.h"
+
+#include "ConsoleQuote.h"
+#include "MmMultiplayer.h"
+
+#include "voengine/core/console/NfConsole.h"
+#include "voengine/core/root/NfMain.h"
+#include "voengine/core/root/NfProgress.h"
+#include "voengine/core/session/NfServer.h"
+#include "voengine/gui/GadFolder.h"
+#include "voengine/gui/GadServerEntry.h"
+#include "voengine/gui/GadServerList.h"
+#include "voengine/gui/GadText.h"
+#include "voengine/gui/GadTextButton.h"
+#include "voengine/gui/GadTextbox.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// The text colour escape of the GUI's font: the byte 0xA4 and a digit.
+std::string Colour(int n) { return std::string("\xA4") + char('0' + n); }
+
+std::string Field(const char* text, size_t size) { return std::string(text, strnlen(text, size)); }
+
+} // namespace
+
+MultiplayerJoinPage::MultiplayerJoinPage(NfMain* main, VoWindow* window, GadFolderGroup* group, GadFolderButton** tab)
+    : m_main(main), m_window(window)
+{
+    const NfZone& zone = main->GetZone();
+    m_page = MmMultiplayer::MakePage(group, zone.GetText(23), tab);
+    const unsigned page = m_page->GetHandle();
+    new GadText(zone.GetText(474), 10.0f, 10.0f, nullptr, page);
+    m_servers = new GadServerList(10.0f, 20.0f, 400.0f, 100.0f, this, page);
+    m_information = new GadTextbox("", 10.0f, 140.0f, 325.0f, 125.0f, page, nullptr);
+    auto* refresh = new GadTextButton(345.0f, 130.0f, zone.GetText(475), nullptr, page, this);
+    refresh->RestrictWidth(100.0f);
+    auto* join = new GadTextButton(345.0f, 225.0f, zone.GetText(23), nullptr, page, this);
+    join->RestrictWidth(100.0f);
+    m_refresh = refresh->GetHandle();
+    m_join = join->GetHandle();
+    MmMultiplayer::AddCloseButton(m_page, zone.GetText(10), this, &m_close);
+}
+
+void MultiplayerJoinPage::Refresh()
+{
+    m_refreshPending = false;
+    m_servers->ClearList();
+    NfServer* server = m_main->GetServer();
+    if (!server)
+        return;
+    void* list = reinterpret_cast<void*>(uintptr_t(m_servers->GetHandle()));
+    NfConsole* console = m_main->GetConsole();
+    NfConsoleVariable* cursor = nullptr;
+    for (const char* address = console->GetVariableByPrefix("address_", &cursor); address;
+         address = console->GetVariableByPrefix("address_", &cursor))
+        server->ListServers(&MultiplayerJoinPage::OnServer, list, address);
+    server->ListServers(&MultiplayerJoinPage::OnServer, list, nullptr);
+}
+
+void MultiplayerJoinPage::OnServer(NetServerInfo* info, void* user)
+{
+    NfMain* main = NfMain::Get();
+    VoWindow* window = main ? main->GetWindow(unsigned(reinterpret_cast<uintptr_t>(user))) : nullptr;
+    if (auto* list = dynamic_cast<GadServerList*>(window))
+        list->AddServer(info);
+}
+
+void MultiplayerJoinPage::Describe(const GadServerEntry& s)
+{
+    const NfZone& zone = m_main->GetZone();
+    const std::string c3 = Colour(3), c4 = Colour(4);
+    char version[32];
+    std::snprintf(version, sizeof version, "v%u.%02u", s.GetVersion() / 100, s.GetVersion() % 100);
+    const char* status = s.GetVersion() != kVersion ? "Version mismatch" : s.AcceptsConnections() ? "Online" : "Loading";
+    const bool colon = s.AddressHasColon();
+    const std::string lines[] = {
+        c3 + " " + zone.GetText(480),
+        c3 + " " + zone.GetText(479) + " " + c4 + " " + Field(s.GetGameName(), 32) + " " + c3 + " ( " + c4 + " " +
+            version + " " + c3 + " )" + zone.GetText(483) + " " + c4 + " " + status,
+        c3 + " " + zone.GetText(478) + " " + Colour(5) + " " + (colon ? "UDP" : "IPX") + "  " + c3 + " " +
+            zone.GetText(482) + " " + c4 + " " + Field(s.GetAddress(), 32),
+        c3 + " " + zone.GetText(477) + " " + c4 + " " + Field(s.GetMissionName(), 32) + "  " + c3 + " " +
+            zone.GetText(481) + " " + c4 + " " + Field(s.GetLevelName(), 32),
+        c3 + " " + zone.GetText(476) + " " + c4 + " " + std::to_string(s.GetPlayers()) + " " + c3 + " / " + c4 + " " +
+            std::to_string(s.GetMaxPlayers()),
+    };
+    m_information->SetText("");
+    // Each text goes above those before it: the last line first.
+    for (int i = 4; i >= 0; --i)
+        m_information->AppendText(lines[i].c_str());
+}
+
+bool MultiplayerJoinPage::Join()
+{
+    auto* s = dynamic_cast<GadServerEntry*>(m_servers->GetSelected());
+    if (!s || !s->AcceptsConnections() || s->GetVersion() != kVersion)
+        return false;
+    // The address came from the network: one quoted argument, never a
+    // second command.
+    const std::string address = Field(s->GetAddress(), 32);
+    NfConsole* console = m_main->GetConsole();
+    console->Execute("set force_mission false");
+    console->Execute("join %s", ConsoleQuote(address.c_str()).c_str());
+    ProgressInit(m_main, nullptr);
+    return true;
+}
+
+bool MultiplayerJoinPage::WindowEvent(VoWindowEvent* event)
+{
+    if (!event)
+        return true;
+    if (event->event == 6) {
+        if (auto* s = dynamic_cast<GadServerEntry*>(m_servers->GetSelected()))
+            Describe(*s);
+    } else if (event->event == 2 && event->handle == m_refresh) {
+        Refresh();
+    } else if (event->event == 2 && event->handle == m_join) {
+        if (Join())
+            m_window->Destroy();
+        return true;
+    } else if (event->event == 2 && event->handle == m_close) {
+        m_window->Destroy();
+        return true;
+    }
+    return m_page->WindowEvent(event);
+}

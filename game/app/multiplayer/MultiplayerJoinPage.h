@@ -1,0 +1,50 @@
+#pragma once
+#include "voengine/gui/VoWindowEvent.h"
+
+class GadFolder;
+class GadFolderButton;
+class GadFolderGroup;
+class GadServerEntry;
+class GadServerList;
+class GadTextbox;
+class NfMain;
+class VoWindow;
+struct NetServerInfo;
+
+// The multiplayer window's join page: the servers that answered, the chosen
+// one's description, and Join.
+class MultiplayerJoinPage : public VoWindowCallback {
+public:
+    // The only version of the game's servers this game joins.
+    static constexpr unsigned kVersion = 101;
+
+    // window: the multiplayer window, which Join and the close button destroy.
+    MultiplayerJoinPage(NfMain* main, VoWindow* window, GadFolderGroup* group, GadFolderButton** tab);
+
+    bool WindowEvent(VoWindowEvent* event) override;
+    bool IsRefreshPending() const { return m_refreshPending; }
+    // Empties the list, asks each address of the address book, then the
+    // whole network; the answers come in as the network is polled.
+    void Refresh();
+    // Where the answers arrive; user is the handle of the list that asked,
+    // and an answer for a list that is gone is dropped.
+    static void OnServer(NetServerInfo* info, void* user);
+    // Joins the chosen server when it can be joined; false otherwise.
+    bool Join();
+
+    GadServerList* GetServerList() const { return m_servers; }
+    GadTextbox* GetInformation() const { return m_information; }
+
+private:
+    void Describe(const GadServerEntry& server);
+
+    NfMain* m_main;
+    VoWindow* m_window;
+    GadFolder* m_page = nullptr;
+    GadServerList* m_servers = nullptr;
+    GadTextbox* m_information = nullptr;
+    unsigned m_refresh = 0;
+    unsigned m_join = 0;
+    unsigned m_close = 0;
+    bool m_refreshPending = true;
+};
