@@ -144,6 +144,8 @@ TEST(VorunMatch, TwoPlayersChooseFightScoreRestartAndPlayARoundToTheTimeLimit)
     EXPECT_NE(clientLog.find("The frag limit is reached: the match is over!"), std::string::npos) << clientLog;
     EXPECT_EQ(ScoreRows(hostLog, "The frag limit is reached"), scores) << hostLog;
     EXPECT_EQ(ScoreRows(clientLog, "INFO: Mode end"), scores) << clientLog;
+    // Every event of the kill reached the joiner whole.
+    EXPECT_EQ(clientLog.find("malformed"), std::string::npos) << clientLog;
     // The host restarted; the joiner, told so, flew again on fire.
     EXPECT_NE(hostLog.find("INFO: Reboot mode done"), std::string::npos) << hostLog;
     EXPECT_NE(clientLog.find("INFO: Mode restart"), std::string::npos) << clientLog;
