@@ -78,7 +78,9 @@ void DogfightMission::AnnounceFormat(int entry, const char* a, const char* b, bo
 void DogfightMission::EndMatch(int text)
 {
     Announce(DogfightGetText(m_main, text), true);
-    DogfightStatus::Show();
+    // The kill that reached the frag limit is followed by its statistics
+    // (the victim's death): the scores are shown once they are in.
+    m_scoresDue = true;
     m_ended = true;
     if (NfServer* server = Server())
         server->UpdateInfo();

@@ -69,6 +69,8 @@ private:
     unsigned m_choiceWindow = 0;
     bool m_teamPlay = false;
     bool m_ended = false;
+    // The score window opens at the next tick, before any restart.
+    bool m_scoresDue = false;
     bool m_firstChoice = true;
     // The restart's wait: how long it has waited, whether it said so, and
     // the players it said were not loaded (each is named once per wait).

@@ -5,6 +5,7 @@
 #include "ek/render/EkCamera.h"
 #include "modes/dogfight/DogfightEvents.h"
 #include "modes/dogfight/DogfightRules.h"
+#include "modes/dogfight/DogfightStatus.h"
 #include "modes/dogfight/DogfightText.h"
 #include "voengine/core/console/NfConsole.h"
 #include "voengine/core/console/NfTextFormat.h"
@@ -50,6 +51,10 @@ void DogfightMission::Refresh(int64_t elapsed)
             m_lastCheck = m_matchTime;
             CheckTimeLimit();
         }
+    }
+    if (m_scoresDue) {
+        m_scoresDue = false;
+        DogfightStatus::Show();
     }
     if (m_ended) {
         if (host)

@@ -28,8 +28,12 @@ DogfightStatus::DogfightStatus() : VoWindow(1, nullptr, 0)
     m_list->SetVertiScrollbar(bar);
     m_list->SetDynamicScale(false);
     if (NfServer* server = main ? main->GetServer() : nullptr)
-        for (NfPlayer* p = server->GetNextPlayer(nullptr); p; p = server->GetNextPlayer(p))
-            new DogfightStatusEntry(m_list, p->GetName(), p->stats.frags, p->stats.deaths, listWidth);
+        for (NfPlayer* p = server->GetNextPlayer(nullptr); p; p = server->GetNextPlayer(p)) {
+            // A network game counts a player's deaths as player deaths,
+            // whoever the killer was; single play as deaths.
+            const int deaths = p->stats.playerDeaths + p->stats.deaths;
+            new DogfightStatusEntry(m_list, p->GetName(), p->stats.frags, deaths, listWidth);
+        }
     if (main)
         main->ForceActiveWindow(this, true);
     SetActiveChild(m_list);

@@ -6,7 +6,9 @@
 #include "modes/dogfight/DogfightSetup.h"
 #include "modes/dogfight/DogfightStatus.h"
 #include "modes/dogfight/DogfightStatusEntry.h"
+#include "voengine/core/event/NfEvent.h"
 #include "voengine/core/root/InputEvent.h"
+#include "voengine/core/session/NfPlayer.h"
 #include "voengine/gui/GadListbox.h"
 #include "voengine/gui/GadTextButton.h"
 #include "voengine/gui/GadTextEdit.h"
@@ -159,6 +161,23 @@ TEST_F(DogfightWindows, TheScoreListShowsMostFragsFirstThenFewestDeaths)
     // A snapshot: later kills do not change it.
     players[0]->stats.frags = 40;
     EXPECT_EQ(dynamic_cast<DogfightStatusEntry*>(status->GetList()->GetFirstEntry())->GetFrags(), 6);
+}
+
+TEST_F(DogfightWindows, TheScoreListCountsTheDeathsAKillInANetworkGameRecords)
+{
+    Host();
+    NfPlayer* victim = AddPlayer(2);
+    ASSERT_NE(victim, nullptr);
+    // A network game's kill scores the victim's death as a player death.
+    NfEvent death(0u, EVENT_PLAYER_STAT_PDEATH);
+    victim->ProcessEvent(&death);
+    ASSERT_EQ(victim->stats.playerDeaths, 1);
+    auto* status = dynamic_cast<DogfightStatus*>(DogfightStatus::Show());
+    ASSERT_NE(status, nullptr);
+    std::vector<std::string> rows;
+    for (GadListboxEntry* e = status->GetList()->GetFirstEntry(); e; e = e->GetNextEntry())
+        rows.push_back(dynamic_cast<DogfightStatusEntry*>(e)->GetScoreText());
+    EXPECT_EQ(rows, (std::vector<std::string>{"0 / 0", "0 / 1"}));
 }
 
 TEST_F(DogfightWindows, OpeningTheScoresAgainReplacesTheWindowEvenWhileItIsActive)

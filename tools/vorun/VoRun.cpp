@@ -10,6 +10,7 @@
 #include "GameStart.h"
 #include "IntroMovie.h"
 #include "PictureView.h"
+#include "PlayCommands.h"
 #include "Runner.h"
 #include "GuiDemo.h"
 #include "GuiScreens.h"
@@ -115,6 +116,9 @@ const char kUsage[] =
     "  --no-console     keep the console closed (the key left of 1 opens it)\n"
     "  --input STEPS    scripted input taken by the first frame (\"press Enter\",\n"
     "                   \"text quit\", \"move 10 0\", \"click 0\", ...; see InputScript.h)\n"
+    "                   Console lines play later: \"when TEXT LINE\" once TEXT is printed,\n"
+    "                   \"after MS LINE\"; and \"input STEP\", \"primattack 0|1\", \"secattack\n"
+    "                   0|1\", \"windows\" (see PlayCommands.h)\n"
     "  --setup STEPS    scripted answers of the setup dialog (\"ok\", \"cancel\",\n"
     "                   \"choose 1000 <driver>\", \"select <list> <n>\", \"click <id>\")\n"
     "  -h, --help       this text\n";
@@ -374,6 +378,7 @@ int main(int argc, char** argv)
         vorun::GuiScreensCommand guiScreens(&main);
         vorun::ShotCommand shotCommand(&main);
         vorun::FxCommands fx(&main);
+        vorun::PlayCommands play(&main, &runner);
         if (!main.Open(&window)) {
             std::fprintf(stderr, "vorun: the framework did not open (no driver chosen)\n");
             return 1;
@@ -461,6 +466,7 @@ int main(int argc, char** argv)
                (o.seconds == 0 || pl::PerfCounter() < end)) {
             runner.Pass();
             AnnounceHostPort(main.GetServer(), &announced);
+            play.Poll();
         }
         if (!o.shot.empty()) {
             std::string error;

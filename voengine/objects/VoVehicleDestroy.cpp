@@ -135,7 +135,10 @@ void VoVehicle::Destroy()
             e.SetValue(int32_t(GetUID()));
             e.Process(m_main);
         } else {
-            NfEvent e(s.player << 24, NFEVENT(s.code));
+            // Integer events whose value nobody reads: a bare event would be
+            // refused by every other peer as shorter than its payload.
+            NfEventInteger e(s.player << 24, NFEVENT(s.code));
+            e.SetValue(s.value);
             e.Process(m_main);
             e.Broadcast(server, true);
         }

@@ -140,3 +140,45 @@ TEST(VorunMissionGame, ClientsFetchTheHostsLevelOnlyWhenTheirsDiffers)
     EXPECT_TRUE(host.Running()) << "the host ended before the test was done:\n" << host.Err();
     host.Stop(5000);
 }
+
+TEST(VorunMissionGame, ALevelOfChecksumZeroIsAlwaysFetchedAndPlayed)
+{
+    TempFolder scratch, hostRoot, fresh, cached;
+    ASSERT_TRUE(scratch.Ok() && hostRoot.Ok() && fresh.Ok() && cached.Ok());
+    for (const TempFolder* root : {&hostRoot, &fresh, &cached})
+        MakePeerRoot(*root);
+    ASSERT_TRUE(toolrun::MakeFolders(hostRoot.File("Game/Missions/Levels")));
+    ASSERT_TRUE(toolrun::WriteFile(hostRoot.File(kLevelPath), Level(0)));
+    ASSERT_TRUE(toolrun::WriteFile(hostRoot.File("Game/Missions/ExtraMission.vos"),
+                                   "object ExtraMission { event SetupLevelData { LoadLevel(\"extra\");"
+                                   " AddStartPos(\"hall\", coord3d(18.0, 4.0, 12.0), coord3d(0.0, 0.0, 0.0)); } }\n"));
+    std::vector<std::string> hostArgs = {"--data", hostRoot.Path(), "--port", "0", "--seconds",
+                                         std::to_string(kHostSeconds), "log host.log"};
+    hostArgs.insert(hostArgs.end(), kCommon.begin(), kCommon.end());
+    hostArgs.insert(hostArgs.end(),
+                    {"set playername Hoster", "set network true", "set mission ExtraMission", "server", "mode solo"});
+    BackgroundProgram host(VO_VORUN, hostArgs, scratch.File("host.out"), scratch.File("host.err"));
+    ASSERT_TRUE(host.Started());
+    const std::string port = host.WaitForLine("hosting on UDP port ", kPatienceMs);
+    ASSERT_NE(port, "") << host.Out() << host.Err();
+    const std::string hostLog = BackgroundProgram::WaitForText(hostRoot.File("host.log"), "Loading extra...", kPatienceMs);
+    ASSERT_NE(hostLog.find("Loading extra...  Ok"), std::string::npos) << hostLog;
+
+    // A checksum of 0 tells no level from another: the host announces the
+    // level as one without a checksum, and every client fetches it, even
+    // over a cached copy of its own.
+    ASSERT_TRUE(toolrun::MakeFolders(cached.File("cache/Game/Missions/Levels")));
+    ASSERT_TRUE(toolrun::WriteFile(cached.File("cache/" + std::string(kLevelPath)), Level(0)));
+    for (const TempFolder* root : {&fresh, &cached}) {
+        const Joined j = Join(*root, port);
+        EXPECT_EQ(j.run.status, 0) << j.run.err;
+        EXPECT_NE(j.log.find("Mission set: solo"), std::string::npos) << j.log;
+        EXPECT_NE(j.log.find("File transfer: Requesting file: Game\\Missions\\Levels\\extra.level"),
+                  std::string::npos)
+            << j.log;
+        EXPECT_EQ(j.log.find("NfMission:"), std::string::npos) << j.log;
+        EXPECT_EQ(toolrun::ReadAll(root->File("cache/" + std::string(kLevelPath))), Level(0));
+    }
+    EXPECT_TRUE(host.Running()) << host.Err();
+    host.Stop(5000);
+}

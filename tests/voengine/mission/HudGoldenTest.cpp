@@ -6,11 +6,14 @@
 #include "platform/ScratchDir.h"
 #include "platform/video/Window.h"
 #include "voengine/core/root/NfRenderHeap.h"
+#include "voengine/core/root/GtNullScreen.h"
+#include "ek/render/GtTexture.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -97,3 +100,45 @@ TEST_F(HudGolden, TheLoadingPictureFillsTheScreenOnlyWhileEnabled)
 }
 
 } // namespace
+
+namespace {
+
+// A screen that keeps where each stretched picture went.
+class TileRecorder : public GtNullScreen {
+public:
+    struct Blit {
+        GtTexture* texture;
+        float x, y, w, h;
+    };
+    using GtNullScreen::BlitStretch;
+    void BlitStretch(GtTexture* t, float x, float y, float w, float h) override { blits.push_back({t, x, y, w, h}); }
+    std::vector<Blit> blits;
+};
+
+} // namespace
+
+TEST_F(HudGolden, OnAnEightHundredBySixHundredScreenTheTilesGrowAQuarter)
+{
+    TileRecorder screen;
+    screen.width = 800;
+    screen.height = 600;
+    mission->Render(&screen);
+    EXPECT_TRUE(screen.blits.empty()) << "off: nothing drawn";
+
+    mission->EnableLoader();
+    mission->Render(&screen);
+    ASSERT_EQ(screen.blits.size(), 6u);
+    // load1 to load6 in order, on the 640 x 480 grid of 256-unit cells.
+    const float cells[6][2] = {{0, 0}, {256, 0}, {512, 0}, {0, 256}, {256, 256}, {512, 256}};
+    for (size_t i = 0; i < 6; ++i) {
+        const TileRecorder::Blit& b = screen.blits[i];
+        ASSERT_NE(b.texture, nullptr);
+        EXPECT_FLOAT_EQ(b.x, cells[i][0] * 1.25f) << "load" << i + 1;
+        EXPECT_FLOAT_EQ(b.y, cells[i][1] * 1.25f) << "load" << i + 1;
+        EXPECT_FLOAT_EQ(b.w, float(b.texture->GetOriginalWidth()) * 1.25f) << "load" << i + 1;
+        EXPECT_FLOAT_EQ(b.h, float(b.texture->GetOriginalHeight()) * 1.25f) << "load" << i + 1;
+    }
+    EXPECT_FLOAT_EQ(screen.blits[4].x, 320.0f);
+    EXPECT_FLOAT_EQ(screen.blits[4].y, 320.0f);
+    mission->DisableLoader();
+}

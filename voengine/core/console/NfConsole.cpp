@@ -407,6 +407,8 @@ void NfConsole::Output(const char* format, ...)
     LogText(text);
     OutputText(text);
     m_redraw = true;
+    if (m_listener)
+        m_listener(text, m_listenerUser);
 }
 
 void NfConsole::LogText(const char* text)

@@ -70,6 +70,14 @@ public:
     bool IsRestricted() const { return m_restricted; }
 
     void Output(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // Whoever follows everything printed as it comes (a driver that waits
+    // for a line): one at a time, null to stop.
+    using OutputListener = void (*)(const char* text, void* user);
+    void SetOutputListener(OutputListener listener, void* user)
+    {
+        m_listener = listener;
+        m_listenerUser = user;
+    }
     // Starts logging into path (emptied first); null stops logging.
     bool Log(const char* path);
 
@@ -115,6 +123,8 @@ private:
     NfConsoleVariable* m_variables = nullptr;
     NfConsoleCommand* m_commands = nullptr;
     char* m_logPath = nullptr;
+    OutputListener m_listener = nullptr;
+    void* m_listenerUser = nullptr;
     GtTextureGroup* m_backgroundGroup = nullptr;
     GtTextureReference* m_background = nullptr;
     GtFont* m_font = nullptr;

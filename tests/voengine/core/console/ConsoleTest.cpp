@@ -454,3 +454,15 @@ TEST_F(VoConsole, BadUserFilesChangeOnlyWhatIsValid)
     EXPECT_STREQ(console.GetStringVariable("last"), "2");
     EXPECT_TRUE(Shows("line too long, skipped"));
 }
+
+TEST_F(VoConsole, AnOutputListenerHearsEveryPrintedTextUntilItLeaves)
+{
+    std::string heard;
+    auto listen = [](const char* text, void* user) { *static_cast<std::string*>(user) += text; };
+    console.SetOutputListener(listen, &heard);
+    console.Output("first %d\n", 1);
+    console.Output("second\n");
+    console.SetOutputListener(nullptr, nullptr);
+    console.Output("unheard\n");
+    EXPECT_EQ(heard, "first 1\nsecond\n");
+}

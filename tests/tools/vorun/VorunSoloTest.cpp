@@ -1,0 +1,74 @@
+// Single play with the game's solo mode in a headless vorun run: the
+// player flies an aircraft of the aircraft plug-in and types two cheat
+// words on the keyboard; each shows its message, and the refill leaves
+// every weapon it gives fully loaded.
+#include "TempFolder.h"
+#include "tools/ToolRun.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kSeconds = 40;
+
+void MakeRoot(const TempFolder& root)
+{
+    for (const char* name : {"demo.kp", "frontend.kp", "Graphics", "english.loc"}) {
+        const std::string from = std::string(VO_DATA_DIR) + "/" + name;
+        ASSERT_EQ(access(from.c_str(), F_OK), 0) << "the generated data lacks " << from;
+        ASSERT_EQ(symlink(from.c_str(), root.File(name).c_str()), 0);
+    }
+    ASSERT_TRUE(toolrun::WriteFile(root.File("Packlist.ini"), "demo.kp\nfrontend.kp\n"));
+    struct Module {
+        std::string from, to;
+    };
+    const Module modules[] = {
+        {std::string(VO_DATA_DIR) + "/game/modes/Solo.mode", "game/modes/Solo.mode"},
+        {std::string(VO_DATA_DIR) + "/game/types/AirCraft.type", "game/types/AirCraft.type"},
+        {std::string(VO_TEST_MODULE_DIR) + "/modestandins.type", "game/types/modestandins.type"},
+        {VO_DOGFIGHT_SCRIPT, "game/missions/LevelData.vos"},
+    };
+    for (const Module& m : modules) {
+        const std::string bytes = toolrun::ReadAll(m.from);
+        ASSERT_FALSE(bytes.empty()) << "missing " << m.from;
+        const std::string to = root.File(m.to);
+        ASSERT_TRUE(toolrun::MakeFolders(to.substr(0, to.rfind('/'))));
+        ASSERT_TRUE(toolrun::WriteFile(to, bytes));
+    }
+}
+
+} // namespace
+
+TEST(VorunSolo, TheRefillAndInvulnerabilityWordsTypedInFlightShowTheirMessagesAndFillEveryWeapon)
+{
+    TempFolder root;
+    ASSERT_TRUE(root.Ok());
+    MakeRoot(root);
+    const std::vector<std::string> args = {
+        "--data", root.Path(), "--headless", "--driver", "gthal", "--no-console", "--splash", "none",
+        "--seconds", std::to_string(kSeconds), "log solo.log", "set playertype AcHurricane",
+        "set mission LevelData",
+        // Typed once the aircraft is there, a word at a time.
+        "when \"AddWeapon WpMgun\" after 300 input text walrus",
+        "when \"AddWeapon WpMgun\" after 800 input text forgehand",
+        "when \"AddWeapon WpMgun\" after 2000 messages",
+        "when \"messages: end\" quit",
+        "server", "mode Solo", "spawn"};
+    toolrun::Options options;
+    options.timeoutSeconds = kSeconds + 30;
+    const toolrun::Result run = toolrun::Run(VO_VORUN, args, options);
+    const std::string log = toolrun::ReadAll(root.File("solo.log"));
+    EXPECT_EQ(run.status, 0) << run.err << log;
+    EXPECT_NE(log.find("message \"Invulnerability toggled\""), std::string::npos) << log;
+    const size_t refill = log.find("message \"All weapons, fully loaded\"");
+    ASSERT_NE(refill, std::string::npos) << log;
+    for (const char* weapon : {"WpTeslacoil", "WpParticlebeam", "WpABomb", "WpBomb", "WpCannon", "WpRocket",
+                               "WpMissile", "WpParamine"})
+        EXPECT_NE(log.find(std::string(weapon) + " holds 100 of 100 rounds"), std::string::npos)
+            << weapon << "\n"
+            << log;
+}

@@ -1,0 +1,227 @@
+#include "PlayCommands.h"
+
+#include "Runner.h"
+
+#include "platform/sys/Clock.h"
+#include "voengine/core/console/NfConsole.h"
+#include "voengine/core/console/NfConsoleLine.h"
+#include "voengine/core/event/NfEventInteger.h"
+#include "voengine/core/root/NfMain.h"
+#include "voengine/gui/GadListbox.h"
+#include "voengine/gui/GadListboxEntry.h"
+#include "voengine/gui/GadText.h"
+#include "voengine/gui/VoWindow.h"
+#include "voengine/mission/NfMessage.h"
+#include "voengine/mission/NfMission.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+
+namespace vorun {
+namespace {
+
+enum : unsigned { kWhen = 1, kAfter, kInput, kPrimary, kSecondary, kWindows, kMessages };
+
+struct Command {
+    const char* name;
+    unsigned id;
+    const char* usage;
+};
+
+const Command kCommands[] = {
+    {"when", kWhen, "usage: when <text> <console line>\n"},
+    {"after", kAfter, "usage: after <milliseconds> <console line>\n"},
+    {"input", kInput, "usage: input <scripted input step>\n"},
+    {"primattack", kPrimary, "usage: primattack 0|1\n"},
+    {"secattack", kSecondary, "usage: secattack 0|1\n"},
+    {"windows", kWindows, "usage: windows\n"},
+    {"messages", kMessages, "usage: messages\n"},
+};
+
+constexpr unsigned kLocalPlayer = 0xF0000000u;
+
+// The arguments from first on as one console line, each quoted again so
+// that the line reads back as it was given.
+std::string Rejoin(int argc, char** argv, int first)
+{
+    std::string line;
+    for (int i = first; i < argc; ++i) {
+        char quoted[NfConsoleLine::kMaxLine + 1];
+        NfConsoleLine::Quote(argv[i], quoted, int(sizeof quoted));
+        if (!line.empty())
+            line += ' ';
+        // The command word stays bare: the console finds commands by it.
+        line += i == first ? std::string(argv[i]) : std::string(quoted);
+    }
+    return line;
+}
+
+// The steps as written, with blanks between the arguments.
+std::string Plain(int argc, char** argv)
+{
+    std::string text;
+    for (int i = 0; i < argc; ++i)
+        text += (i ? " " : "") + std::string(argv[i]);
+    return text;
+}
+
+bool ReadFlag(const char* text, int* out)
+{
+    if (std::string(text) == "0" || std::string(text) == "1") {
+        *out = text[0] - '0';
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+PlayCommands::PlayCommands(NfMain* main, Runner* runner) : m_main(main), m_runner(runner)
+{
+    NfConsole* console = main->GetConsole();
+    for (const Command& c : kCommands)
+        console->AddCommand(c.name, this, c.id, false);
+    console->SetOutputListener(&PlayCommands::Printed, this);
+}
+
+PlayCommands::~PlayCommands()
+{
+    if (NfConsole* console = m_main->GetConsole()) {
+        console->SetOutputListener(nullptr, nullptr);
+        for (const Command& c : kCommands)
+            console->DelCommand(c.name);
+    }
+}
+
+int64_t PlayCommands::NowMs() { return pl::PerfCounter() * 1000 / pl::PerfFrequency(); }
+
+void PlayCommands::Printed(const char* text, void* user)
+{
+    auto* self = static_cast<PlayCommands*>(user);
+    if (std::none_of(self->m_waiting.begin(), self->m_waiting.end(),
+                     [](const Waiting& w) { return !w.text.empty(); }))
+        return;
+    self->m_printed += text;
+}
+
+void PlayCommands::Poll()
+{
+    const int64_t now = NowMs();
+    std::vector<std::string> due;
+    for (auto it = m_waiting.begin(); it != m_waiting.end();) {
+        const bool ready = it->text.empty() ? now >= it->dueMs : m_printed.find(it->text, it->from) != std::string::npos;
+        if (ready) {
+            due.push_back(it->line);
+            it = m_waiting.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // What no pending "when" can still look at goes; a text may have begun
+    // just before the end of what was printed.
+    size_t keepFrom = m_printed.size();
+    for (Waiting& w : m_waiting)
+        if (!w.text.empty())
+            keepFrom = std::min(keepFrom, std::max(w.from, m_printed.size() > kMaxText ? m_printed.size() - kMaxText : 0));
+    if (keepFrom > 0) {
+        m_printed.erase(0, keepFrom);
+        for (Waiting& w : m_waiting)
+            w.from = w.from > keepFrom ? w.from - keepFrom : 0;
+    }
+    // Run last: a line may add waiting lines of its own.
+    NfConsole* console = m_main->GetConsole();
+    for (const std::string& line : due)
+        console->Execute("%s", line.c_str());
+}
+
+bool PlayCommands::ConsoleCommand(unsigned id, int argc, char** argv, bool)
+{
+    const Command* command = nullptr;
+    for (const Command& c : kCommands)
+        if (c.id == id)
+            command = &c;
+    if (!command)
+        return true;
+    int flag = 0;
+    switch (id) {
+    case kWhen: {
+        if (argc < 2 || std::string(argv[0]).size() > kMaxText) {
+            m_main->Write("%s", command->usage);
+            break;
+        }
+        Waiting w;
+        w.text = argv[0];
+        w.line = Rejoin(argc, argv, 1);
+        w.from = m_printed.size();
+        m_waiting.push_back(w);
+        break;
+    }
+    case kAfter: {
+        char* end = nullptr;
+        errno = 0;
+        const long long ms = argc >= 2 ? std::strtoll(argv[0], &end, 10) : -1;
+        if (argc < 2 || !end || *end || errno || ms < 0 || ms > kMaxDelayMs) {
+            m_main->Write("%s", command->usage);
+            break;
+        }
+        Waiting w;
+        w.dueMs = NowMs() + ms;
+        w.line = Rejoin(argc, argv, 1);
+        m_waiting.push_back(w);
+        break;
+    }
+    case kInput: {
+        std::string error;
+        if (argc < 1 || !m_runner->Script(Plain(argc, argv).c_str(), &error))
+            m_main->Write("input: %s\n", argc < 1 ? "no step" : error.c_str());
+        break;
+    }
+    case kPrimary:
+    case kSecondary: {
+        if (argc != 1 || !ReadFlag(argv[0], &flag)) {
+            m_main->Write("%s", command->usage);
+            break;
+        }
+        NfEventInteger attack(kLocalPlayer, id == kPrimary ? EVENT_PRIMARY_ATTACK : EVENT_SECONDARY_ATTACK);
+        attack.SetValue(flag);
+        attack.Process(m_main);
+        break;
+    }
+    case kWindows:
+        for (VoWindow* w = m_main->GetFirstTopWindow(); w; w = w->GetSibblingWin())
+            if (w->IsAlive())
+                ListWindow(w, 0);
+        m_main->Write("windows: end\n");
+        break;
+    case kMessages: {
+        NfMission* mission = m_main->GetCurrentMission();
+        for (NfMessage* m = mission ? mission->GetHistory() : nullptr; m; m = m->GetNext())
+            m_main->Write("message \"%s\"\n", m->GetMessageA());
+        m_main->Write("messages: end\n");
+        break;
+    }
+    default:
+        break;
+    }
+    return true;
+}
+
+void PlayCommands::ListWindow(VoWindow* window, int depth)
+{
+    if (depth == 0)
+        m_main->Write("window \"%s\"\n", window->GetCaption() ? window->GetCaption() : "");
+    if (auto* list = dynamic_cast<GadListbox*>(window)) {
+        for (GadListboxEntry* e = list->GetFirstEntry(); e; e = e->GetNextEntry()) {
+            auto* text = dynamic_cast<GadText*>(e);
+            const char* shown = text ? text->GetText() : nullptr;
+            const char* key = e->GetSortString();
+            m_main->Write("  entry \"%s\" \"%s\"\n", shown ? shown : "", key ? key : "");
+        }
+        return;
+    }
+    for (VoWindow* child = window->GetFirstChildWin(); child; child = child->GetSibblingWin())
+        ListWindow(child, depth + 1);
+}
+
+} // namespace vorun
