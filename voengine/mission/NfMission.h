@@ -219,6 +219,12 @@ protected:
     // Draws the radar on the main screen for the local player's reference
     // actor; nothing without a screen, an actor or a room for the camera.
     void RenderRadar();
+    // What the radar shows besides vehicles: every visible projectile of the
+    // engine (where its last step began) and every pickup, with its type's
+    // name and whether a script marked it. The lists are kept between
+    // pictures and valid until the next call.
+    NfRadarBlips GatherRadarProjectiles();
+    NfRadarBlips GatherRadarPickups();
     // The house floor of a height by the level's floor heights.
     int WhatFloor(float y) const { return RadarFloors().WhatFloor(y); }
     static bool LineCircleIntersect(EkCoord3d* p1, EkCoord3d* p2, float r)
@@ -268,6 +274,8 @@ protected:
     // The vehicles of this frame's radar; kept so that drawing allocates
     // nothing once the list has grown to the game's size.
     std::vector<NfRadarBlip> m_radarVehicles;
+    std::vector<NfRadarBlip> m_radarProjectiles;
+    std::vector<NfRadarBlip> m_radarPickups;
     int32_t m_levelChecksum = 0;
     // Cleared by the destructor: what waits for the network (a level
     // download) holds a copy and learns whether the mission was stopped
