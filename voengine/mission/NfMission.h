@@ -135,6 +135,12 @@ public:
     // The route graph of the level's house, for the computer pilots: made
     // anew each time a house is loaded.
     VoAIrouter* GetRouter() const { return m_router.get(); }
+    // What the radar shows besides vehicles: every visible projectile of the
+    // engine (where its last step began) and every pickup, with its type's
+    // name and whether a script marked it. The lists are kept between
+    // pictures and valid until the next call.
+    NfRadarBlips GatherRadarProjectiles();
+    NfRadarBlips GatherRadarPickups();
     void SetDynamicDifficulty(float difficulty) { m_difficulty = difficulty; }
 
     // The mission's named places, kill counters and handles on scene nulls:
@@ -219,12 +225,6 @@ protected:
     // Draws the radar on the main screen for the local player's reference
     // actor; nothing without a screen, an actor or a room for the camera.
     void RenderRadar();
-    // What the radar shows besides vehicles: every visible projectile of the
-    // engine (where its last step began) and every pickup, with its type's
-    // name and whether a script marked it. The lists are kept between
-    // pictures and valid until the next call.
-    NfRadarBlips GatherRadarProjectiles();
-    NfRadarBlips GatherRadarPickups();
     // The house floor of a height by the level's floor heights.
     int WhatFloor(float y) const { return RadarFloors().WhatFloor(y); }
     static bool LineCircleIntersect(EkCoord3d* p1, EkCoord3d* p2, float r)

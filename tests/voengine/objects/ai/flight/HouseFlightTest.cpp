@@ -22,6 +22,8 @@ using aircrafttest::House;
 constexpr int kStepMs = 12;
 // Half a minute of game time at the most.
 constexpr int kMaxTicks = 30000 / kStepMs;
+// The ground roll before the pilot takes the stick.
+constexpr int kTakeOffTicks = 480;
 
 const char* RoomName(EkRoom* room) { return room && room->name.GetName() ? room->name.GetName() : ""; }
 
@@ -43,15 +45,16 @@ Stick Steer(AirCraftVehicle* a, const EkCoord3d& target)
     if (!(distance > 0.0f))
         return s;
     to = to * (1.0f / distance);
-    // The model's nose points along -z of its frame.
-    const EkCoord3d nose = m.row2 * -1.0f;
+    // The nose points along z of the frame, the right wing along -x.
+    const EkCoord3d nose = m.row2;
     const EkCoord3d right = m.row0 * -1.0f;
     const float side = to.Dot(right), ahead = to.Dot(nose);
     const float yawError = std::atan2(side, ahead);
     const float climb = to.y - nose.y;
     // Bank into the turn, level the wings when on course.
-    const float wantedBank = std::max(-0.8f, std::min(0.8f, yawError * 1.5f));
-    const float bank = std::asin(std::max(-1.0f, std::min(1.0f, m.row0.y)));
+    const float wantedBank = std::max(-0.8f, std::min(0.8f, -yawError * 1.5f));
+    // Banked to the right, the right wing is low.
+    const float bank = -std::asin(std::max(-1.0f, std::min(1.0f, m.row0.y)));
     s.bank = Clamp((wantedBank - bank) * 60.0f, 60);
     s.pitch = Clamp(-climb * 80.0f - std::fabs(yawError) * 20.0f, 60);
     return s;
@@ -69,8 +72,23 @@ TEST(HouseFlight, AHurricaneFliesFromTheLivingRoomThroughTheHallIntoTheKitchen)
 
     AirCraftVehicle* a = house.Spawn("AcHurricane", "start0");
     ASSERT_NE(a, nullptr);
+    // On the floor below the start, its nose towards the doorway: it takes
+    // off at full throttle before the pilot steers.
+    const EkCoord3d runway(-16.0f, -2.9f, 8.0f);
+    EkCoord3d toDoor = EkCoord3d(10.0f, -2.9f, 12.0f) - runway;
+    toDoor.Normalize();
+    EkMatrixRot heading;
+    heading.row2 = toDoor;
+    heading.row1 = EkCoord3d(0, 1, 0);
+    heading.row0 = heading.row1.Cross(heading.row2);
+    NfEventMatrixRotation turn(a->GetUID(), EVENT_SETMATRIXROT);
+    turn.SetRotation(heading);
+    turn.Process(house.main.get());
+    NfEventCoord3d onFloor(a->GetUID(), EVENT_SETPOS);
+    onFloor.SetValue(runway);
+    onFloor.Process(house.main.get());
     const float health = a->GetHealth();
-    house.Control(a, EVENT_THRUST_SET, 160);
+    house.Control(a, EVENT_THRUST_SET, 255);
     const bool trace = std::getenv("VO_FLIGHT_TRACE") != nullptr;
     std::vector<std::string> rooms{RoomName(a->GetRoom())};
     ASSERT_EQ(rooms.front(), "livingroom");
@@ -84,12 +102,13 @@ TEST(HouseFlight, AHurricaneFliesFromTheLivingRoomThroughTheHallIntoTheKitchen)
         if (here != rooms.back())
             rooms.push_back(here);
         kitchenTicks += here == "kitchen";
-        // The portal on the way, aimed at through its middle and a little
-        // beyond; in the kitchen, its middle.
+        // The portal on the way (its direction faces back into this room),
+        // aimed at through its middle and a little beyond; in the kitchen,
+        // its middle.
         EkCoord3d target(18.0f, 2.0f, 32.0f);
         if (AILink* link = router.GetNextLink(here.c_str(), "kitchen"))
-            target = *link->GetPos() + *link->GetDirection() * 2.0f;
-        const Stick s = Steer(a, target);
+            target = *link->GetPos() - *link->GetDirection() * 2.0f;
+        const Stick s = tick < kTakeOffTicks ? Stick() : Steer(a, target);
         if (s.bank != last.bank)
             house.Control(a, EVENT_BANK_SET, s.bank);
         if (s.pitch != last.pitch)
