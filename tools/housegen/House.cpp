@@ -187,7 +187,7 @@ Materials MakeMaterials(EkWorld* w, GtTextureGroup* g)
     m.lampOff = scenekit::Material(w, "plain_lamp_off", nullptr, 0, false, EkColorFlt(0.3f, 0.28f, 0.22f),
                                    kSurfaceFabric);
     // The bath water: what falls into it goes under its surface.
-    m.water = scenekit::Material(w, "bath_water", nullptr, 0, false, EkColorFlt(0.35f, 0.6f, 0.85f), kSurfaceWater);
+    m.water = scenekit::Material(w, "plain_bathwater", nullptr, 0, false, EkColorFlt(0.35f, 0.6f, 0.85f), kSurfaceWater);
     m.chrome = scenekit::Material(w, "plain_chrome", nullptr, 2, true, EkColorFlt(0.8f, 0.82f, 0.85f), kSurfaceMetal);
     m.concrete = scenekit::Material(w, "plain_concrete", nullptr, 1, true, EkColorFlt(0.42f, 0.44f, 0.38f),
                                     kSurfaceStone);

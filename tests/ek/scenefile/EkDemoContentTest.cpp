@@ -86,9 +86,9 @@ void ExpectPlacement(EkNull* n, const char* type, const char* parameters)
 TEST_F(EkDemoContent, EveryScenePackedLoads)
 {
     const std::vector<std::string> scenes = Scenes();
-    // The house, the aircraft, the pickups, the stool the levels place and
-    // the pieces a window breaks into.
-    EXPECT_EQ(scenes.size(), 3u + sizeof kAircraft / sizeof kAircraft[0] + sizeof kPickups / sizeof kPickups[0]);
+    // The house, the aircraft, the pickups, the stool the levels place, the
+    // pieces a window breaks into and the enemy ground base.
+    EXPECT_EQ(scenes.size(), 4u + sizeof kAircraft / sizeof kAircraft[0] + sizeof kPickups / sizeof kPickups[0]);
     for (const std::string& path : scenes) {
         scenetest::TestWorld t;
         ektest::LogCapture log;

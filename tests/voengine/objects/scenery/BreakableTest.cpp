@@ -209,10 +209,11 @@ TEST_F(BreakableTest, ItsShardCopiesFlyFallAndShrinkWithTheParticles)
     ASSERT_NE(shards, nullptr);
     EXPECT_TRUE(shards->IsTriggered());
     ASSERT_EQ(int(shards->GetParticleCount()), b->GetCopyCount());
-    // Each particle is traced from its copy's place in the ornament.
+    // Each particle is traced from its copy's place in the ornament (the
+    // pieces are listed newest child first).
     for (NfParticle* p = shards->GetFirstParticle(); p; p = p->GetNext()) {
         EXPECT_TRUE(p->collides);
-        EXPECT_NEAR(p->collisionOffset.x, 0.1f * float(p->index % 4), 1e-5f) << p->index;
+        EXPECT_NEAR(p->collisionOffset.x, 0.1f * float(3 - p->index % 4), 1e-5f) << p->index;
     }
     EXPECT_EQ(b->GetSmokeCluster(), nullptr) << "no smoke without its texture";
     // Three seconds on, every copy is out, fallen below the vase and
