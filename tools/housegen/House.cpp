@@ -12,6 +12,7 @@
 #include "ek/scene/EkObject.h"
 #include "ek/scene/EkWorld.h"
 #include "platform/sys/Path.h"
+#include "voengine/objects/VoSurface.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,13 +37,14 @@ struct RoomDef {
     float x0, x1, z0, z1;
     const char* wallTexture;
     const char* floorTexture;
+    VoSurfaceKind floorKind;
     EkColorFlt lampColour;
 };
 
 const RoomDef kRooms[] = {
-    {"livingroom", -20.0f, 10.0f, 0.0f, 24.0f, "wallpaper_green", "floor_wood", EkColorFlt(1.0f, 0.92f, 0.8f)},
-    {"hall", 10.0f, 26.0f, 0.0f, 24.0f, "wallpaper_blue", "floor_wood", EkColorFlt(0.95f, 0.95f, 1.0f)},
-    {"kitchen", 10.0f, 26.0f, 24.0f, 40.0f, "wallpaper_yellow", "floor_tiles", EkColorFlt(1.0f, 1.0f, 0.9f)},
+    {"livingroom", -20.0f, 10.0f, 0.0f, 24.0f, "wallpaper_green", "floor_wood", kSurfaceWood, EkColorFlt(1.0f, 0.92f, 0.8f)},
+    {"hall", 10.0f, 26.0f, 0.0f, 24.0f, "wallpaper_blue", "floor_wood", kSurfaceWood, EkColorFlt(0.95f, 0.95f, 1.0f)},
+    {"kitchen", 10.0f, 26.0f, 24.0f, 40.0f, "wallpaper_yellow", "floor_tiles", kSurfaceStone, EkColorFlt(1.0f, 1.0f, 0.9f)},
 };
 
 // An opening in a wall, in the wall's own u (along) and v (up) units.
@@ -141,6 +143,11 @@ struct Materials {
     EkMaterial* red;
     EkMaterial* lampOn;
     EkMaterial* lampOff;
+    EkMaterial* water;
+    EkMaterial* chrome;
+    EkMaterial* concrete;
+    EkMaterial* rubble;
+    EkMaterial* twinkle;
 };
 
 Materials MakeMaterials(EkWorld* w, GtTextureGroup* g)
@@ -150,25 +157,44 @@ Materials MakeMaterials(EkWorld* w, GtTextureGroup* g)
     for (int i = 0; i < 3; ++i) {
         char name[64];
         snprintf(name, sizeof name, "%s_wall", kRooms[i].name);
-        m.wall[i] = scenekit::Material(w, name, Tex(g, kRooms[i].wallTexture), 1, true, base);
+        m.wall[i] = scenekit::Material(w, name, Tex(g, kRooms[i].wallTexture), 1, true, base, kSurfacePlaster);
         snprintf(name, sizeof name, "%s_floor", kRooms[i].name);
-        m.floor[i] = scenekit::Material(w, name, Tex(g, kRooms[i].floorTexture), 1, true, base);
+        m.floor[i] =
+            scenekit::Material(w, name, Tex(g, kRooms[i].floorTexture), 1, true, base, kRooms[i].floorKind);
     }
-    m.ceiling = scenekit::Material(w, "ceiling", Tex(g, "plaster"), 1, true, EkColorFlt(0.35f, 0.35f, 0.35f));
-    m.wood = scenekit::Material(w, "wood", Tex(g, "wood"), 1, true, base);
-    m.fabric = scenekit::Material(w, "fabric", Tex(g, "fabric"), 1, true, base);
-    m.door = scenekit::Material(w, "door", Tex(g, "door"), 1, true, base);
-    m.metal = scenekit::Material(w, "metal", Tex(g, "metal"), 1, true, EkColorFlt(0.4f, 0.4f, 0.42f));
-    m.switchOn = scenekit::Material(w, "switch_on", nullptr, 0, false, EkColorFlt(0.95f, 0.95f, 0.85f));
-    m.switchOff = scenekit::Material(w, "switch_off", nullptr, 0, false, EkColorFlt(0.25f, 0.25f, 0.25f));
+    m.ceiling = scenekit::Material(w, "ceiling", Tex(g, "plaster"), 1, true, EkColorFlt(0.35f, 0.35f, 0.35f),
+                                   kSurfacePlaster);
+    m.wood = scenekit::Material(w, "wood", Tex(g, "wood"), 1, true, base, kSurfaceWood);
+    m.fabric = scenekit::Material(w, "fabric", Tex(g, "fabric"), 1, true, base, kSurfaceFabric);
+    m.door = scenekit::Material(w, "door", Tex(g, "door"), 1, true, base, kSurfaceWood);
+    m.metal = scenekit::Material(w, "metal", Tex(g, "metal"), 1, true, EkColorFlt(0.4f, 0.4f, 0.42f), kSurfaceMetal);
+    m.switchOn = scenekit::Material(w, "switch_on", nullptr, 0, false, EkColorFlt(0.95f, 0.95f, 0.85f),
+                                    kSurfaceMetal);
+    m.switchOff = scenekit::Material(w, "switch_off", nullptr, 0, false, EkColorFlt(0.25f, 0.25f, 0.25f),
+                                     kSurfaceMetal);
     m.portal = scenekit::Material(w, "portal", nullptr, 0, false);
-    m.glass = scenekit::Material(w, "plain_glass", nullptr, 0, false, EkColorFlt(0.6f, 0.8f, 0.9f));
-    m.porcelain = scenekit::Material(w, "plain_porcelain", nullptr, 1, true, EkColorFlt(0.95f, 0.95f, 0.97f));
-    m.stone = scenekit::Material(w, "plain_stone", nullptr, 1, true, EkColorFlt(0.55f, 0.55f, 0.52f));
-    m.pottery = scenekit::Material(w, "plain_pottery", nullptr, 1, true, EkColorFlt(0.72f, 0.38f, 0.22f));
-    m.red = scenekit::Material(w, "plain_red", nullptr, 0, false, EkColorFlt(0.85f, 0.1f, 0.08f));
-    m.lampOn = scenekit::Material(w, "plain_lamp_on", nullptr, 0, false, EkColorFlt(1.0f, 0.95f, 0.7f));
-    m.lampOff = scenekit::Material(w, "plain_lamp_off", nullptr, 0, false, EkColorFlt(0.3f, 0.28f, 0.22f));
+    m.glass =
+        scenekit::Material(w, "plain_glass", nullptr, 0, false, EkColorFlt(0.6f, 0.8f, 0.9f), kSurfaceGlass);
+    m.porcelain = scenekit::Material(w, "plain_porcelain", nullptr, 1, true, EkColorFlt(0.95f, 0.95f, 0.97f),
+                                     kSurfaceStone);
+    m.stone =
+        scenekit::Material(w, "plain_stone", nullptr, 1, true, EkColorFlt(0.55f, 0.55f, 0.52f), kSurfaceStone);
+    m.pottery = scenekit::Material(w, "plain_pottery", nullptr, 1, true, EkColorFlt(0.72f, 0.38f, 0.22f),
+                                   kSurfaceStone);
+    m.red = scenekit::Material(w, "plain_red", nullptr, 0, false, EkColorFlt(0.85f, 0.1f, 0.08f), kSurfaceMetal);
+    m.lampOn = scenekit::Material(w, "plain_lamp_on", nullptr, 0, false, EkColorFlt(1.0f, 0.95f, 0.7f),
+                                  kSurfaceFabric);
+    m.lampOff = scenekit::Material(w, "plain_lamp_off", nullptr, 0, false, EkColorFlt(0.3f, 0.28f, 0.22f),
+                                   kSurfaceFabric);
+    // The bath water: what falls into it goes under its surface.
+    m.water = scenekit::Material(w, "plain_bathwater", nullptr, 0, false, EkColorFlt(0.35f, 0.6f, 0.85f), kSurfaceWater);
+    m.chrome = scenekit::Material(w, "plain_chrome", nullptr, 2, true, EkColorFlt(0.8f, 0.82f, 0.85f), kSurfaceMetal);
+    m.concrete = scenekit::Material(w, "plain_concrete", nullptr, 1, true, EkColorFlt(0.42f, 0.44f, 0.38f),
+                                    kSurfaceStone);
+    m.rubble = scenekit::Material(w, "plain_rubble", nullptr, 1, true, EkColorFlt(0.2f, 0.19f, 0.17f),
+                                  kSurfaceStone);
+    m.twinkle = scenekit::Material(w, "plain_twinkle", nullptr, 0, false, EkColorFlt(0.8f, 1.0f, 0.3f),
+                                   kSurfaceGlass);
     return m;
 }
 
@@ -227,6 +253,132 @@ EkNull* PlainUnder(EkNull* parent, EkRoom* room, const char* name, const EkCoord
     n->SetParent(parent);
     parent->noDescend = false;
     return n;
+}
+
+// Geometry of several boxes under a null, its origin (the point it turns
+// or scales about) at `origin`; the boxes are given around that origin.
+EkObject* PartsUnder(EkWorld* w, EkNull* parent, EkRoom* room, const char* name, const EkCoord3d& origin,
+                     const std::vector<BoxPart>& parts, const EkCoord3d& forward = EkCoord3d(0, 0, 1))
+{
+    EkObject* o = scenekit::Place(Furniture(w, name, parts), room, origin, forward, false);
+    o->SetParent(parent);
+    parent->noDescend = false;
+    return o;
+}
+
+// One frame of the bath water: a sheet of `halfLong` by `halfWide` along
+// its own x and z, rippled by a wave of the given phase.
+EkMesh* WaterFrame(EkWorld* w, const char* name, float halfLong, float halfWide, float phase, EkMaterial* water)
+{
+    MeshBuilder b(name);
+    constexpr int kAlong = 8, kAcross = 4;
+    auto at = [&](int i, int j) {
+        const float x = -halfLong + 2.0f * halfLong * float(i) / float(kAlong);
+        const float z = -halfWide + 2.0f * halfWide * float(j) / float(kAcross);
+        const float y = 0.025f * std::sin(phase + 1.7f * x + 0.9f * z) * std::cos(0.6f * phase - 1.3f * z);
+        return EkCoord3d(x, y, z);
+    };
+    const EkCoord3d up(0, 1, 0);
+    for (int i = 0; i < kAlong; ++i)
+        for (int j = 0; j < kAcross; ++j) {
+            b.Tri(at(i, j), at(i + 1, j), at(i + 1, j + 1), up, water);
+            b.Tri(at(i, j), at(i + 1, j + 1), at(i, j + 1), up, water);
+        }
+    return b.Finish(w);
+}
+
+// A bathtub by the living room's west wall, full of water: its drain
+// handle at the foot, the faucet with a knob on either side at the head,
+// the water surface in 13 rippling frames and the jet in three.
+void PlaceBathtub(EkWorld* w, EkRoom* room, const Materials& m)
+{
+    const float f = kFloor;
+    const EkCoord3d at(-16.5f, f, 18.0f);
+    // Water 0.8 deep at the most, and the faucet's mouth 0.5 above it.
+    EkNull* tub = Tagged(room, "bathtub1", at, EkCoord3d(0, 0, 1), "IaBathtub", "0.8\n0.5");
+    constexpr float kHalfX = 1.5f, kHalfZ = 3.0f, kRim = 2.0f, kWall = 0.2f, kBottom = 0.85f;
+    constexpr float kFull = 1.7f, kMouth = kFull + 0.5f;
+    PartsUnder(w, tub, room, "tub", at,
+               {{EkCoord3d(0, kBottom * 0.5f, 0), EkCoord3d(kHalfX, kBottom * 0.5f, kHalfZ), m.porcelain},
+                {EkCoord3d(-kHalfX + kWall * 0.5f, kRim * 0.5f, 0), EkCoord3d(kWall * 0.5f, kRim * 0.5f, kHalfZ),
+                 m.porcelain},
+                {EkCoord3d(kHalfX - kWall * 0.5f, kRim * 0.5f, 0), EkCoord3d(kWall * 0.5f, kRim * 0.5f, kHalfZ),
+                 m.porcelain},
+                {EkCoord3d(0, kRim * 0.5f, -kHalfZ + kWall * 0.5f), EkCoord3d(kHalfX, kRim * 0.5f, kWall * 0.5f),
+                 m.porcelain},
+                {EkCoord3d(0, kRim * 0.5f, kHalfZ - kWall * 0.5f), EkCoord3d(kHalfX, kRim * 0.5f, kWall * 0.5f),
+                 m.porcelain}});
+    // The surface frames lie a quarter turn about y in the tub's frame (the
+    // tub turns them so as it ripples): their long side is their own x.
+    for (int i = 1; i <= 13; ++i) {
+        char name[32];
+        snprintf(name, sizeof name, "surface%02d", i);
+        EkMesh* sheet =
+            WaterFrame(w, name, kHalfZ - kWall, kHalfX - kWall, float(i) * 6.2831853f / 13.0f, m.water);
+        EkObject* frame = scenekit::Place(sheet, room, at + EkCoord3d(0, kFull, 0), EkCoord3d(1, 0, 0), false);
+        frame->SetParent(tub);
+        frame->visible = i == 1;
+    }
+    // The drain handle turns about its own z axis at the foot's rim.
+    PartsUnder(w, tub, room, "handle", at + EkCoord3d(0.3f, kRim + 0.08f, -kHalfZ + kWall * 0.5f),
+               {{EkCoord3d(0.35f, 0, 0), EkCoord3d(0.35f, 0.05f, 0.06f), m.chrome}});
+    // The faucet over the head's rim, its mouth above the water.
+    const float headZ = kHalfZ - kWall * 0.5f;
+    PartsUnder(w, tub, room, "faucet", at + EkCoord3d(0, kMouth - 0.34f, headZ),
+               {{EkCoord3d(0, 0.25f, 0.05f), EkCoord3d(0.08f, 0.35f, 0.08f), m.chrome},
+                {EkCoord3d(0, 0.55f, -0.3f), EkCoord3d(0.07f, 0.07f, 0.38f), m.chrome},
+                {EkCoord3d(0, 0.42f, -0.62f), EkCoord3d(0.08f, 0.08f, 0.08f), m.chrome}});
+    PartsUnder(w, tub, room, "knob_left", at + EkCoord3d(-0.55f, kRim + 0.15f, headZ),
+               {{EkCoord3d(0, 0, 0), EkCoord3d(0.16f, 0.1f, 0.04f), m.red},
+                {EkCoord3d(0, 0, 0), EkCoord3d(0.04f, 0.1f, 0.16f), m.red}});
+    PartsUnder(w, tub, room, "knob_right", at + EkCoord3d(0.55f, kRim + 0.15f, headZ),
+               {{EkCoord3d(0, 0, 0), EkCoord3d(0.16f, 0.1f, 0.04f), m.chrome},
+                {EkCoord3d(0, 0, 0), EkCoord3d(0.04f, 0.1f, 0.16f), m.chrome}});
+    // The jet hangs from the faucet's mouth down to the empty tub's water:
+    // its frames scale about their tops.
+    const float jetLength = kMouth - (kFull - 0.8f);
+    for (int i = 1; i <= 3; ++i) {
+        char name[32];
+        snprintf(name, sizeof name, "strale%02d", i);
+        const float thick = 0.05f + 0.012f * float(i);
+        EkObject* jet = PartsUnder(w, tub, room, name, at + EkCoord3d(0, kMouth, headZ - 0.62f),
+                                   {{EkCoord3d(0, -jetLength * 0.5f, 0), EkCoord3d(thick, jetLength * 0.5f, thick),
+                                     m.water}});
+        jet->visible = false;
+    }
+}
+
+// The enemy's base in the living room: a bunker with a turning radar on its roof
+// and four lamps at the roof's corners, its ruin hidden beside it and the
+// point its smoke rises from.
+void PlaceGroundBase(EkWorld* w, EkRoom* room, const Materials& m)
+{
+    const float f = kFloor;
+    const EkCoord3d at(-14.0f, f, 10.0f);
+    EkNull* base = Tagged(room, "axisbase1", at, EkCoord3d(0, 0, 1), "GuAxisBase", "");
+    EkNull* intact = PlainUnder(base, room, "normal0", at);
+    PartsUnder(w, intact, room, "bunker", at,
+               {{EkCoord3d(0, 0.7f, 0), EkCoord3d(1.8f, 0.7f, 1.5f), m.concrete},
+                {EkCoord3d(0, 1.65f, 0.2f), EkCoord3d(1.0f, 0.25f, 0.9f), m.concrete},
+                {EkCoord3d(0, 0.6f, 1.52f), EkCoord3d(0.9f, 0.12f, 0.04f), m.rubble}});
+    EkNull* rotator = PlainUnder(intact, room, "rotator", at + EkCoord3d(0, 1.9f, 0.2f));
+    PartsUnder(w, rotator, room, "radar", at + EkCoord3d(0, 1.9f, 0.2f),
+               {{EkCoord3d(0, 0.3f, 0), EkCoord3d(0.05f, 0.3f, 0.05f), m.metal},
+                {EkCoord3d(0, 0.75f, 0.1f), EkCoord3d(0.75f, 0.28f, 0.04f), m.metal}});
+    for (int i = 0; i < 4; ++i) {
+        const EkCoord3d corner((i & 1) ? 1.6f : -1.6f, 1.5f, (i & 2) ? 1.3f : -1.3f);
+        char name[32];
+        snprintf(name, sizeof name, "twinkler%d", i);
+        EkNull* twinkler = PlainUnder(intact, room, name, at + corner);
+        snprintf(name, sizeof name, "twinkler%d_lamp", i);
+        Under(w, twinkler, room, name, at + corner, EkCoord3d(0.1f, 0.1f, 0.1f), m.twinkle);
+    }
+    EkObject* ruin = PartsUnder(w, base, room, "broken0", at,
+                                {{EkCoord3d(-0.6f, 0.3f, 0), EkCoord3d(1.3f, 0.3f, 1.4f), m.rubble},
+                                 {EkCoord3d(0.9f, 0.45f, -0.5f), EkCoord3d(0.8f, 0.45f, 0.7f), m.concrete},
+                                 {EkCoord3d(0.2f, 0.2f, 1.0f), EkCoord3d(0.5f, 0.2f, 0.4f), m.rubble}});
+    ruin->visible = false;
+    PlainUnder(base, room, "smoke0", at + EkCoord3d(0, 1.2f, 0));
 }
 
 // The interactive scenery of the house, each piece under its tagged null
@@ -307,7 +459,10 @@ void PlaceScenery(EkWorld* w, EkRoom* living, EkRoom* hall, EkRoom* kitchen, con
     for (const Ornament& o : ornaments) {
         EkNull* n = Tagged(o.room, o.null, o.at, EkCoord3d(0, 0, 1), "IaBreakable", o.material);
         const std::string suffix = std::string("_") + o.material;
-        Under(w, n, o.room, ("normal" + suffix).c_str(), o.at + EkCoord3d(0, o.half.y, 0), o.half, o.look);
+        // The intact ornament is the object under its "normal" node (where
+        // a mission hides a pickup, it looks for that object).
+        EkNull* intact = PlainUnder(n, o.room, "normal", o.at);
+        Under(w, intact, o.room, ("vase" + suffix).c_str(), o.at + EkCoord3d(0, o.half.y, 0), o.half, o.look);
         EkObject* remains = Under(w, n, o.room, ("broken" + suffix).c_str(), o.at + EkCoord3d(0, 0.1f, 0),
                                   EkCoord3d(o.half.x, 0.1f, o.half.z), o.look);
         remains->visible = false;
@@ -336,6 +491,9 @@ void PlaceScenery(EkWorld* w, EkRoom* living, EkRoom* hall, EkRoom* kitchen, con
     Under(w, lid, hall, "hatch_2", box + EkCoord3d(-0.32f, -0.3f, 0.4f), EkCoord3d(0.02f, 0.3f, 0.38f), m.red);
     EkNull* flag = PlainUnder(mailbox, hall, "flag", box + EkCoord3d(0, -0.4f, 0.85f));
     Under(w, flag, hall, "flag_plate", box + EkCoord3d(0, 0.0f, 0.85f), EkCoord3d(0.05f, 0.4f, 0.03f), m.red);
+
+    PlaceBathtub(w, living, m);
+    PlaceGroundBase(w, living, m);
 
     // An ironing board in the kitchen that tips over.
     const EkCoord3d stand(13.0f, f, 31.0f);

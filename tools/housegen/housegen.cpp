@@ -4,6 +4,7 @@
 // in the layout of the game's data.
 #include "Aircraft.h"
 #include "AircraftCatalog.h"
+#include "GroundBase.h"
 #include "House.h"
 #include "Shards.h"
 #include "Levels.h"
@@ -48,6 +49,7 @@ const char kUsage[] =
     "                                     repairs, fuel, stars, crosses, six winged\n"
     "                                     keys, the collectibles and eight weapons\n"
     "  Graphics/Effects/Textures/         impact marks, glass holes and smoke\n"
+    "  Graphics/Models/GuAxisBase/        the enemy ground base's model\n"
     "The files appear together when all are written; on failure none is, and\n"
     "files already in OUTDIR are left as they were.\n"
     "\n"
@@ -184,6 +186,13 @@ int main(int argc, char** argv)
         if (!WriteCatalogAndSkins(steps, stage, a))
             return 1;
     }
+    const std::string baseTextures = housegen::kGroundBaseTextures;
+    if (!steps.Do(housegen::kGroundBaseScene, [&] {
+            return pl::MakeDirs((stage + baseTextures).c_str()) &&
+                   housegen::WriteGroundBaseTextures(stage + baseTextures) &&
+                   SaveScene(stage + baseTextures, stage + housegen::kGroundBaseScene, housegen::BuildGroundBase);
+        }))
+        return 1;
     const std::string effects = housegen::kEffectTextures;
     if (!steps.Do(effects, [&] {
             return pl::MakeDirs((stage + effects).c_str()) && housegen::WriteEffectTextures(stage + effects);

@@ -135,6 +135,12 @@ public:
     // The route graph of the level's house, for the computer pilots: made
     // anew each time a house is loaded.
     VoAIrouter* GetRouter() const { return m_router.get(); }
+    // What the radar shows besides vehicles: every visible projectile of the
+    // engine (where its last step began) and every pickup, with its type's
+    // name and whether a script marked it. The lists are kept between
+    // pictures and valid until the next call.
+    NfRadarBlips GatherRadarProjectiles();
+    NfRadarBlips GatherRadarPickups();
     void SetDynamicDifficulty(float difficulty) { m_difficulty = difficulty; }
 
     // The mission's named places, kill counters and handles on scene nulls:
@@ -268,6 +274,8 @@ protected:
     // The vehicles of this frame's radar; kept so that drawing allocates
     // nothing once the list has grown to the game's size.
     std::vector<NfRadarBlip> m_radarVehicles;
+    std::vector<NfRadarBlip> m_radarProjectiles;
+    std::vector<NfRadarBlip> m_radarPickups;
     int32_t m_levelChecksum = 0;
     // Cleared by the destructor: what waits for the network (a level
     // download) holds a copy and learns whether the mission was stopped

@@ -1,6 +1,6 @@
 // The mission's radar: the scene of one picture gathered from the camera,
-// the local player's actor, the level's floors and wall lines and the
-// engine's vehicles, drawn on the main screen.
+// the local player's actor, the level's floors and wall lines, the engine's
+// vehicles and projectiles and the pickups, drawn on the main screen.
 #include "voengine/mission/NfMission.h"
 
 #include "ek/render/EkCamera.h"
@@ -10,7 +10,10 @@
 #include "voengine/core/root/NfMain.h"
 #include "voengine/core/session/NfPlayer.h"
 #include "voengine/core/session/NfServer.h"
+#include "voengine/core/types/NfType.h"
 #include "voengine/objects/NfActor.h"
+#include "voengine/objects/pickups/VoPickup.h"
+#include "voengine/objects/weapons/NfProjectile.h"
 
 namespace {
 NfPlayer* LocalPlayer(NfMain* main)
@@ -75,9 +78,47 @@ void NfMission::RenderRadar()
     scene.vehicles.items = m_radarVehicles.data();
     scene.vehicles.count = int(m_radarVehicles.size());
 
+    scene.projectiles = GatherRadarProjectiles();
+    scene.pickups = GatherRadarPickups();
+
     NfRadarArt art;
     art.frame = GtTextureReference::GetTexture(m_radarFrame);
     art.thing1 = GtTextureReference::GetTexture(m_radarThing1);
     art.thing2 = GtTextureReference::GetTexture(m_radarThing2);
     m_scope.Render(*screen, scene, art);
+}
+
+NfRadarBlips NfMission::GatherRadarProjectiles()
+{
+    NfEngine* engine = m_main ? m_main->GetEngine() : nullptr;
+    m_radarProjectiles.clear();
+    for (NfProjectile* p = engine ? engine->GetFirstProjectile() : nullptr; p; p = p->GetNextProjectile())
+        if (p->IsVisible()) {
+            NfRadarBlip blip;
+            const PhLine body = p->GetBody();
+            blip.pos = body.start;
+            blip.room = body.room;
+            m_radarProjectiles.push_back(blip);
+        }
+    NfRadarBlips blips;
+    blips.items = m_radarProjectiles.data();
+    blips.count = int(m_radarProjectiles.size());
+    return blips;
+}
+
+NfRadarBlips NfMission::GatherRadarPickups()
+{
+    m_radarPickups.clear();
+    for (VoPickup* p = VoPickup::GetFirstPickup(); p; p = p->GetNextPickup()) {
+        NfRadarBlip blip;
+        blip.pos = p->GetPos();
+        blip.room = p->GetRoom();
+        blip.type = p->GetType() ? p->GetType()->GetName() : nullptr;
+        blip.important = p->IsImportant();
+        m_radarPickups.push_back(blip);
+    }
+    NfRadarBlips blips;
+    blips.items = m_radarPickups.data();
+    blips.count = int(m_radarPickups.size());
+    return blips;
 }

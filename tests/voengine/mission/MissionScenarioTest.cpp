@@ -39,16 +39,18 @@ TEST_F(MissionScenario, TheFirstAlliedMissionLoadsItsLevelAndRestarts)
     EXPECT_TRUE(ConsoleShows(main->GetConsole(), "Loading demo...  Ok"));
     EXPECT_TRUE(ConsoleShows(main->GetConsole(), "Allied mission 1: clear the house of the enemy."));
 
-    // The house's scenery, and the switch on each of the two stools.
+    // The house's scenery with its bathtub and the enemy's base, and the
+    // switch on each of the two stools.
     const std::multiset<std::string> expected = {
         "door1",      "switch1",        "switch2",      "pane1",          "blind1",   "hatch1",
         "shaft1",     "vase_glass",     "vase_stone",   "vase_pottery",   "vase_porcelain",
-        "logs1",      "mailbox1",       "board1",       "$unique0",       "$unique2"};
+        "logs1",      "mailbox1",       "board1",       "bathtub1",       "axisbase1",
+        "$unique0",   "$unique2"};
     EXPECT_EQ(ObjectNames(), expected);
     EkWorld* world = mission->GetWorld();
     for (const char* name : {"$unique0", "$unique1", "$unique2", "$unique3"})
         EXPECT_NE(world->GetNullByName(name, nullptr), nullptr) << name;
-    EXPECT_TRUE(ConsoleShows(main->GetConsole(), "16 correct and 2 ignored nulls, Done!"));
+    EXPECT_TRUE(ConsoleShows(main->GetConsole(), "18 correct and 2 ignored nulls, Done!"));
 
     ASSERT_EQ(mission->GetStartCount(), 2);
     EkOrientation first = mission->GetStartPosition(0);

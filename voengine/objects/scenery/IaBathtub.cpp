@@ -11,6 +11,7 @@
 #include "voengine/objects/scenery/IaBathtubStateEvent.h"
 #include "voengine/objects/scenery/IaBathtubType.h"
 #include "voengine/objects/scenery/VoPlacementRecord.h"
+#include "voengine/objects/scenery/placed/IaShot.h"
 
 #include <cmath>
 #include <cstdio>
@@ -212,10 +213,11 @@ void IaBathtub::HitPart(const char* name)
     }
 }
 
-void IaBathtub::ProjectileCollision(NfProjectile*)
+void IaBathtub::ProjectileCollision(NfProjectile* projectile)
 {
-    // Projectiles do not yet report the polygon their segment hit; the
-    // weapon that knows it calls HitPart with the polygon's object name.
+    const IaShot shot = IaShot::Of(projectile);
+    if (!shot.hitObject.empty())
+        HitPart(shot.hitObject.c_str());
 }
 
 void IaBathtub::TurnKnobs(float a)

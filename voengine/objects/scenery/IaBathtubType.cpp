@@ -1,16 +1,15 @@
 #include "voengine/objects/scenery/IaBathtubType.h"
 
-#include "voengine/core/types/NfDependency.h"
 #include "voengine/objects/VoActorSample.h"
 #include "voengine/objects/scenery/IaBathtub.h"
 
 IaBathtubType::IaBathtubType(NfDatabase* database) : VoInteractiveType(database, nullptr)
 {
     SetName(kName);
+    // Like every built-in scenery type it declares no files for the type
+    // database to verify: a data root without the tub's sounds must still
+    // start a game (the tub then runs silent), and the game's data has them.
     SetModulePath(NfType::kInternal);
-    for (const char* file : {"Sound\\Ingame\\Interactives\\waterin.wav", "Sound\\Ingame\\Interactives\\waterout.wav",
-                             "Sound\\Ingame\\Interactives\\knobturn.wav"})
-        new NfDependency(GetDependencies(), file, 0); // the heap owns it
 }
 
 NfTypeInstance* IaBathtubType::CreateInstance(NfUIDHeap* heap, NfMain* main)

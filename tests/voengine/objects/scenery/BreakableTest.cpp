@@ -5,6 +5,8 @@
 #include "voengine/core/console/NfConsole.h"
 #include "voengine/core/event/NfEventDamage.h"
 #include "voengine/core/event/NfEventUID.h"
+#include "voengine/objects/effects/particles/NfParticle.h"
+#include "voengine/objects/effects/particles/NfParticleCluster.h"
 #include "voengine/objects/scenery/placed/IaBreakable.h"
 #include "voengine/objects/scenery/placed/IaClearedEvent.h"
 #include "voengine/objects/scenery/placed/IaWindow.h"
@@ -194,4 +196,38 @@ TEST_F(BreakableTest, AWindowShotFromItsBackThrowsItsPiecesBackwards)
     ASSERT_TRUE(w);
     w->OnShot(Shot("", EkCoord3d(0, 0, -40)));
     EXPECT_FLOAT_EQ(w->GetThrowDirection().z, -1.0f);
+}
+
+TEST_F(BreakableTest, ItsShardCopiesFlyFallAndShrinkWithTheParticles)
+{
+    IaBreakable* b = MakeVase("vase1", 1.0f, 4);
+    ASSERT_TRUE(b && b->IsBound());
+    EXPECT_EQ(b->GetShardCluster(), nullptr) << "nothing flies before the break";
+    Damage(b, 25.0f);
+    ASSERT_TRUE(b->IsBroken());
+    NfParticleCluster* shards = b->GetShardCluster();
+    ASSERT_NE(shards, nullptr);
+    EXPECT_TRUE(shards->IsTriggered());
+    ASSERT_EQ(int(shards->GetParticleCount()), b->GetCopyCount());
+    // Each particle is traced from its copy's place in the ornament (the
+    // pieces are listed newest child first).
+    for (NfParticle* p = shards->GetFirstParticle(); p; p = p->GetNext()) {
+        EXPECT_TRUE(p->collides);
+        EXPECT_NEAR(p->collisionOffset.x, 0.1f * float(3 - p->index % 4), 1e-5f) << p->index;
+    }
+    EXPECT_EQ(b->GetSmokeCluster(), nullptr) << "no smoke without its texture";
+    // Three seconds on, every copy is out, fallen below the vase and
+    // smaller.
+    for (int i = 0; i < 30; ++i)
+        Tick(b, 100);
+    int fallen = 0;
+    for (int i = 0; i < b->GetCopyCount(); ++i) {
+        EkSrtNode* copy = b->GetCopy(i);
+        ASSERT_NE(copy, nullptr);
+        ASSERT_TRUE(copy->IsObject());
+        EXPECT_TRUE(static_cast<EkObject*>(copy)->visible) << i;
+        EXPECT_NEAR(copy->localRot.scale, 1.0f - 3.0f / 20.0f, 0.02f) << i;
+        fallen += copy->localPos.y < 3.0f;
+    }
+    EXPECT_EQ(fallen, b->GetCopyCount());
 }

@@ -6,6 +6,10 @@
 #include "ek/scene/EkRoom.h"
 #include "voengine/core/event/NfEventDamage.h"
 #include "voengine/core/event/NfEventInt64.h"
+#include "voengine/objects/effects/particles/NfParticle.h"
+#include "voengine/objects/effects/particles/NfParticleCluster.h"
+#include "voengine/objects/scenery/GuAxisBase.h"
+#include "voengine/objects/scenery/IaBathtub.h"
 #include "voengine/objects/scenery/placed/IaBlind.h"
 #include "voengine/objects/scenery/placed/IaBreakable.h"
 #include "voengine/objects/scenery/placed/IaDoor.h"
@@ -157,4 +161,64 @@ TEST_F(DemoHouse, ShotsAndTimersWorkTheHouse)
     EXPECT_TRUE(blind->IsClosed()) << "the blind down";
     Tick(blind, 20, 400);
     EXPECT_TRUE(blind->IsOpen()) << "and up again after its timer";
+}
+
+TEST_F(DemoHouse, TheBathtubAndTheEnemyBaseStandInTheHouse)
+{
+    ASSERT_NE(Start("AlliedMission1"), nullptr);
+    IaBathtub* tub = Find<IaBathtub>("bathtub1");
+    ASSERT_NE(tub, nullptr);
+    EXPECT_NE(tub->GetHandle(), nullptr);
+    EXPECT_NE(tub->GetKnob(true), nullptr);
+    EXPECT_NE(tub->GetKnob(false), nullptr);
+    for (int i = 0; i < IaBathtub::kSurfaces; ++i)
+        EXPECT_NE(tub->GetSurface(i), nullptr) << i;
+    for (int i = 0; i < IaBathtub::kJets; ++i)
+        EXPECT_NE(tub->GetJet(i), nullptr) << i;
+    EXPECT_NEAR(tub->GetFullLevel() - tub->GetEmptyLevel(), 0.8f, 1e-5f);
+    EXPECT_NEAR(tub->GetJetHeight(), 1.3f, 1e-5f) << "0.5 above the water, down to the empty tub";
+
+    GuAxisBase* base = Find<GuAxisBase>("axisbase1");
+    ASSERT_NE(base, nullptr);
+    EXPECT_STREQ(base->GetIntactName(), "normal0");
+    EXPECT_STREQ(base->GetBrokenName(), "broken0");
+    EXPECT_NE(base->GetRotator(), nullptr);
+    EXPECT_NE(base->GetSmokeNode(), nullptr);
+    EXPECT_FALSE(base->IsBroken());
+}
+
+TEST_F(DemoHouse, BrokenPanesAndVasesThrowTheirPiecesAsParticles)
+{
+    ASSERT_NE(Start("AlliedMission1"), nullptr);
+    IaWindow* pane = Find<IaWindow>("pane1");
+    IaBreakable* vase = Find<IaBreakable>("vase_glass");
+    ASSERT_TRUE(pane && vase);
+    for (IaBreakable* b : {static_cast<IaBreakable*>(pane), vase}) {
+        NfEventDamage hit(b->GetUID(), EVENT_APPLYDAMAGE);
+        hit.SetDamage(25.0f);
+        hit.Process(main.get());
+        ASSERT_TRUE(b->IsBroken());
+    }
+    NfParticleCluster* pieces = pane->GetPieceCluster();
+    ASSERT_NE(pieces, nullptr);
+    EXPECT_TRUE(pieces->IsTriggered());
+    EXPECT_EQ(int(pieces->GetParticleCount()), pane->GetPieceCount()) << "one particle carries each piece";
+    ASSERT_NE(vase->GetShardCluster(), nullptr);
+    EXPECT_EQ(int(vase->GetShardCluster()->GetParticleCount()), vase->GetCopyCount());
+    ASSERT_NE(vase->GetSmokeCluster(), nullptr) << "the data has the smoke texture";
+    EXPECT_GT(vase->GetSmokeCluster()->GetParticleCount(), 0u);
+
+    const EkCoord3d start = pane->GetPos();
+    Tick(pane, 50, 10);
+    Tick(vase, 50, 10);
+    // The pieces fly out and fall: after half a second each is away from
+    // the pane and below where it started.
+    int moved = 0;
+    for (NfParticle* p = pieces->GetFirstParticle(); p; p = p->GetNext())
+        moved += p->position.y < start.y && std::fabs(p->position.z - start.z) > 0.1f;
+    EXPECT_EQ(moved, int(pieces->GetParticleCount()));
+    EXPECT_TRUE(vase->GetShardCluster()->IsTriggered());
+    Tick(pane, 50, 100);
+    EXPECT_FALSE(pieces->IsTriggered()) << "the pieces are gone after their life";
+    EXPECT_EQ(pieces->GetParticleCount(), 0u);
 }

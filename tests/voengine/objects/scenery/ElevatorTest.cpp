@@ -6,6 +6,8 @@
 #include "voengine/objects/scenery/placed/IaElevator.h"
 #include "voengine/objects/scenery/placed/IaElevatorStateEvent.h"
 
+#include <algorithm>
+
 using scenerytest::Ins3;
 
 namespace {
@@ -163,4 +165,44 @@ TEST_F(ElevatorTest, AClientCannotDropTheCabin)
     FromClient(e, r);
     EXPECT_FLOAT_EQ(e->GetHeight(), 5.0f);
     EXPECT_EQ(e->GetAuthority().GetRefusals(), 2);
+}
+
+TEST_F(ElevatorTest, TheFallingCabinCrushesTheVehicleBelowItAndNoOtherOne)
+{
+    EkNull* n = AddNull("shaft", Ins3("IaElevator", "60\n-4"));
+    cabin = AddBox(n, "elevator", EkCoord3d(1, 0.2f, 1), EkCoord3d(0, 5, 0));
+    world->CreateAllDynamicBsp();
+    IaElevator* e = Make<IaElevator>("IaElevator", "shaft");
+    ASSERT_TRUE(e && e->IsBound());
+    // Both vehicles of the local player, one under the cabin and one beside
+    // the shaft.
+    auto* type = new objtest::UnitType(database, "TestTank", objtest::UnitKind::kGround); // the database owns it
+    type->ObtainID();
+    auto place = [&](const EkCoord3d& at) {
+        auto* unit = static_cast<objtest::Unit*>(type->CreatePublicInstance(server->GetLocalPlayer()));
+        NfEventInteger activate(unit->GetUID(), EVENT_ACTOR_ACTIVATE);
+        activate.SetValue(int(server->GetLocalPlayer()->GetID()));
+        activate.Process(main.get());
+        NfEventCoord3d pos(unit->GetUID(), EVENT_SETPOS);
+        pos.SetValue(at);
+        pos.Process(main.get());
+        NfEventInteger room(unit->GetUID(), EVENT_SETROOM);
+        room.SetValue(roomA->GetRoomId());
+        room.Process(main.get());
+        return unit;
+    };
+    objtest::Unit* below = place(EkCoord3d(0, 2, 0));
+    objtest::Unit* beside = place(EkCoord3d(3, 2, 0));
+    auto damaged = [](const objtest::Unit* u) {
+        return std::count(u->codes.begin(), u->codes.end(), uint32_t(EVENT_APPLYDAMAGE));
+    };
+    Run(e, 1.1f);
+    e->OnShot(Shot("lever"));
+    ASSERT_TRUE(e->IsAlarm());
+    Run(e, 8.4f);
+    EXPECT_EQ(damaged(below), 0) << "nothing before the fall";
+    while (!e->IsLanded() && e->GetHeight() > 1.0f && !e->IsRising())
+        Tick(e, 20);
+    EXPECT_EQ(damaged(below), 1) << "crushed once, as the cabin reached it";
+    EXPECT_EQ(damaged(beside), 0);
 }

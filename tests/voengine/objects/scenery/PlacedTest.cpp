@@ -26,9 +26,9 @@ TEST_F(PlacedTest, TheDatabaseMakesTheBuiltInTypesInOrder)
     for (NfType* t = database->GetNextType(nullptr); t; t = database->GetNextType(t))
         if (std::string(t->GetModulePath()) == NfType::kInternal)
             names.insert(names.begin(), t->GetName());
-    const std::vector<std::string> expected = {"IaDoor",      "IaBlind",   "IaWindow",    "IaFlammable",
-                                               "IaLightSwitch", "IaBreakable", "IaHatch", "IaElevator",
-                                               "IaMailbox",   "IaIroningboard"};
+    const std::vector<std::string> expected = {"IaDoor",      "IaBlind",     "IaWindow",  "IaFlammable",
+                                               "IaLightSwitch", "IaBreakable", "IaBathtub", "IaHatch",
+                                               "IaElevator",  "IaMailbox",   "IaIroningboard", "GuAxisBase"};
     EXPECT_EQ(names, expected);
 }
 

@@ -45,7 +45,7 @@ NfTypeInstance* IaBlindType::CreateInstance(NfUIDHeap* heap, NfMain* main)
 }
 
 IaBlind::IaBlind(NfUIDHeap* heap, NfMain* main, IaBlindType* type)
-    : IaSceneryObject(heap, main, type), m_blindType(type), m_acceleration(type->closeAcceleration)
+    : IaRecordedObject(heap, main, type), m_blindType(type), m_acceleration(type->closeAcceleration)
 {
     wantsPreRender = false;
 }
@@ -135,47 +135,34 @@ void IaBlind::Step(int64_t ms)
 
 void IaBlind::FillRecord(IaBlindStateEvent& r) const
 {
-    r.SetTarget(GetUID());
     r.SetHeight(GetHeight());
     r.SetSpeed(m_speed);
     r.SetAcceleration(m_acceleration);
     r.SetFlags(m_opening, m_closing, m_open, m_closed);
 }
 
-void IaBlind::ProcessEvent(NfEvent* event)
+// The shade moves on this peer's own refreshes (local or hosting) only.
+bool IaBlind::Animates(uint32_t code) const { return code != EVENT_REFRESH_REMOTE && m_shade; }
+
+void IaBlind::Animate(int64_t ms) { Step(ms); }
+
+bool IaBlind::TakesRecords() const { return m_null && m_shade; }
+
+void IaBlind::ApplyRecord(const IaBlindStateEvent& r)
 {
-    if (!event || !m_authority.Admit(*this, *event))
-        return;
+    m_speed = r.GetSpeed();
+    m_acceleration = r.GetAcceleration();
+    m_opening = r.IsOpening();
+    m_closing = r.IsClosing();
+    m_open = r.IsOpen();
+    m_closed = r.IsClosed();
+    SetHeight(r.GetHeight());
+}
+
+void IaBlind::OperatingEvent(NfEvent& operating)
+{
+    NfEvent* event = &operating;
     switch (event->GetType()) {
-    case EVENT_INIT_REQ:
-        if (NfPlayer* player = Asker(*event)) {
-            IaBlindStateEvent r;
-            FillRecord(r);
-            r.SetSerial(0);
-            r.SendToClient(Server(), player, true);
-        }
-        break;
-    case EVENT_STATE_REQ: {
-        SetStateFlag(false);
-        IaBlindStateEvent r;
-        FillRecord(r);
-        r.SetSerial(ObtainSerial());
-        SendRecord(r);
-        break;
-    }
-    case EVENT_SETNAME:
-        VoInteractive::ProcessEvent(event);
-        Bind();
-        break;
-    case EVENT_REFRESH_LOCAL:
-    case EVENT_REFRESH_SERVER: {
-        int64_t ms = 0;
-        if (!m_shade || !iabuiltin::Elapsed(event, &ms))
-            break;
-        Step(ms);
-        VoInteractive::ProcessEvent(event);
-        break;
-    }
     case EVENT_IA_SETOPEN:
         PassOn(*event);
         m_open = true;
@@ -212,20 +199,6 @@ void IaBlind::ProcessEvent(NfEvent* event)
         break;
     case EVENT_IA_UNLOCK:
         m_locked = false;
-        break;
-    case EVENT_CUSTOM:
-        if (const IaBlindStateEvent* r = IaBlindStateEvent::Take(event)) {
-            if (!m_null || !m_shade || !CheckSerial(r->GetSerial()))
-                break;
-            PassOn(*event, false);
-            m_speed = r->GetSpeed();
-            m_acceleration = r->GetAcceleration();
-            m_opening = r->IsOpening();
-            m_closing = r->IsClosing();
-            m_open = r->IsOpen();
-            m_closed = r->IsClosed();
-            SetHeight(r->GetHeight());
-        }
         break;
     default:
         break;

@@ -1,5 +1,6 @@
 #pragma once
-#include "voengine/objects/scenery/placed/IaSceneryObject.h"
+#include "voengine/objects/scenery/placed/IaBlindStateEvent.h"
+#include "voengine/objects/scenery/placed/IaRecordedObject.h"
 
 #include <string>
 
@@ -34,12 +35,11 @@ private:
     bool m_blindLoaded = false;
 };
 
-class IaBlind : public IaSceneryObject {
+class IaBlind : public IaRecordedObject<IaBlindStateEvent> {
 public:
     IaBlind(NfUIDHeap* heap, NfMain* main, IaBlindType* type);
     ~IaBlind() override;
 
-    void ProcessEvent(NfEvent* event) override;
     bool EnableBsp() override { return NullEnableBsp(); }
     bool DisableBsp() override { return NullDisableBsp(); }
     EkCoord3d GetPos() override;
@@ -60,11 +60,16 @@ public:
     bool IsLocked() const { return m_locked; }
 
 private:
-    void Bind();
+    void Bind() override;
+    bool Animates(uint32_t code) const override;
+    void Animate(int64_t ms) override;
+    bool TakesRecords() const override;
     void Step(int64_t ms);
     void Turn(float angle);
     void SetHeight(float h);
-    void FillRecord(class IaBlindStateEvent& r) const;
+    void FillRecord(IaBlindStateEvent& r) const override;
+    void ApplyRecord(const IaBlindStateEvent& r) override;
+    void OperatingEvent(NfEvent& event) override;
 
     EkNamedSrtNode* m_shade = nullptr;
     EkNamedSrtNode* m_roll = nullptr;

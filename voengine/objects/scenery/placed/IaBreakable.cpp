@@ -16,6 +16,9 @@
 #include "voengine/core/session/NfServer.h"
 #include "voengine/core/types/NfDatabase.h"
 #include "voengine/objects/VoEventCheck.h"
+#include "voengine/objects/effects/particles/NfParticle.h"
+#include "voengine/objects/effects/particles/NfParticleCluster.h"
+#include "voengine/objects/effects/particles/NfParticleSphereBurst.h"
 #include "voengine/objects/scenery/placed/IaBuiltin.h"
 #include "voengine/objects/scenery/placed/IaMissionNote.h"
 #include "voengine/objects/scenery/placed/IaPlacement.h"
@@ -25,6 +28,14 @@
 namespace {
 constexpr float kTwoPi = 6.2831855f;
 constexpr int kTeamAllies = 1;
+// The shards fly 20 s at the most under a gentle gravity; they shrink to
+// this share of their size, never to nothing (a row of zeros cannot be
+// scaled back).
+constexpr float kShardLife = 20.0f;
+constexpr float kShardGravity = -4.91f;
+constexpr float kSmallest = 0.01f;
+// Light grey, a little see-through.
+constexpr uint32_t kSmokeColour = 0x6FE0E0E0;
 
 struct Material {
     const char* text;
@@ -308,14 +319,97 @@ void IaBreakable::Damage(float amount)
         DropPickups();
 }
 
-// The shards' flight and the smoke puff belong to the particle system;
-// the break itself (sound and broken pose) is complete here.
 void IaBreakable::Shatter()
 {
     if (m_copies.empty() || !m_null)
         return;
     if (m_material)
         PlaySoundA(m_material);
+    if (!m_shards)
+        return;
+    EkPosition at;
+    at = IaPlacement::WorldPos(m_shards);
+    at.room = m_shards->GetRoom();
+
+    // The copies burst out in every direction, fall and bounce off the room
+    // (each particle traced from its copy's place in the ornament).
+    if (!m_shardCluster) {
+        m_shardBurst.reset(new NfParticleSphereBurst);
+        m_shardCluster.reset(new NfParticleCluster(m_main));
+    }
+    m_shardBurst->SetData(kShardLife, 1.0f, 5.0f, 1.0f, 4.0f, 0.3f, 1.0f);
+    m_shardBurst->acceleration.y = kShardGravity;
+    m_shardCluster->SetGenerator(m_shardBurst.get());
+    m_shardCluster->DestroyParticles();
+    m_shardCluster->CreateParticles(uint32_t(m_copies.size()));
+    m_shardCluster->SetPosition(at);
+    m_shardCluster->Trigger(0.0f);
+    for (NfParticle* p = m_shardCluster->GetFirstParticle(); p; p = p->GetNext()) {
+        if (p->index >= 0 && size_t(p->index) < m_offsets.size())
+            p->collisionOffset = m_offsets[size_t(p->index)];
+        p->collides = true;
+    }
+
+    // A puff of smoke the size of the ornament, where the type has its
+    // texture.
+    auto* type = static_cast<IaBreakableType*>(GetType());
+    GtTexture* smoke = type ? GtTextureReference::GetTexture(type->GetSmokeTexture()) : nullptr;
+    EkWorld* scratch = type ? type->GetScratchWorld() : nullptr;
+    if (!smoke || !scratch)
+        return;
+    if (!m_smokeCluster) {
+        m_smokeBurst.reset(new NfParticleSphereBurst);
+        m_smokeCluster.reset(new NfParticleCluster(m_main));
+        m_smokeCluster->CreateTemplate(scratch, smoke, GT_ALPHA_BLEND);
+    }
+    m_smokeBurst->SetData(1.0f, 0.2f, 1.0f, 0.1f, m_size * 0.2f, m_size * 0.05f, 0.1f);
+    m_smokeCluster->SetGenerator(m_smokeBurst.get());
+    m_smokeCluster->DestroyParticles();
+    const float puffs = m_size * 4.0f;
+    m_smokeCluster->CreateParticles(puffs >= float(kMaxCopies) ? uint32_t(kMaxCopies) : uint32_t(puffs));
+    m_smokeCluster->SetPosition(at);
+    m_smokeCluster->InitSprites(kSmokeColour, m_size * 2.0f, false);
+    m_smokeCluster->Trigger(0.0f);
+}
+
+void IaBreakable::RefreshInteractive(float seconds)
+{
+    if (m_copies.empty())
+        return;
+    const int64_t ms = int64_t(seconds * 1000.0f);
+    if (m_smokeCluster && m_smokeCluster->IsTriggered())
+        m_smokeCluster->Refresh(ms);
+    if (!m_shardCluster || !m_shardCluster->IsTriggered())
+        return;
+    m_shardCluster->Refresh(ms);
+    for (EkSrtNode* copy : m_copies)
+        if (copy)
+            copy->Hide(true);
+    for (NfParticle* p = m_shardCluster->GetFirstParticle(); p; p = p->GetNext()) {
+        if (p->index < 0 || size_t(p->index) >= m_copies.size() || size_t(p->index) >= m_offsets.size())
+            continue;
+        EkSrtNode* copy = m_copies[size_t(p->index)];
+        if (!copy)
+            continue;
+        copy->Unhide(true);
+        EkMatrixRot& r = copy->localRot;
+        if (!p->halted) {
+            // Odd and even copies tumble opposite ways.
+            const float a = (p->index % 2 ? 1.0f : -1.0f) * seconds * p->spin;
+            r.RotateByXAxis(a);
+            r.RotateByYAxis(a);
+            r.RotateByZAxis(seconds * p->spin * -0.66f);
+        }
+        // The pieces shrink away over their life.
+        const float left = p->life > 0.0f ? 1.0f - p->age / p->life : 0.0f;
+        if (r.scale > 0.0f)
+            r.ScaleTo(left < kSmallest ? kSmallest : left > 1.0f ? 1.0f : left);
+        if (!p->halted) {
+            copy->localPos = p->position + m_offsets[size_t(p->index)];
+            copy->SetRoom(p->position.room, true);
+        }
+        copy->NotifyChange();
+    }
 }
 
 void IaBreakable::ProcessEvent(NfEvent* event)

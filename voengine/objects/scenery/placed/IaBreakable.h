@@ -1,12 +1,16 @@
 #pragma once
+#include "voengine/mission/NfPickupHolder.h"
 #include "voengine/objects/scenery/placed/IaPlaced.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 class EkNamedSrtNode;
 class EkWorld;
 class GtTextureReference;
+class NfParticleCluster;
+class NfParticleSphereBurst;
 
 // House ornaments that shots destroy (vases, plates, figures of glass,
 // stone, pottery or porcelain): the null's "normal" geometry gives way to
@@ -27,6 +31,8 @@ public:
     NfTypeInstance* CreateInstance(NfUIDHeap* heap, NfMain* main) override;
 
     GtTextureReference* GetSmokeTexture() const { return m_smoke; }
+    // Where the smoke's sprite template lives.
+    EkWorld* GetScratchWorld() const { return m_scratch; }
 
 protected:
     GtTextureReference* m_smoke = nullptr;
@@ -40,7 +46,9 @@ struct IaPickupDrop {
     int count = 0;
 };
 
-class IaBreakable : public IaPlaced {
+// A mission script hides a pickup in one (HidePickup), which it drops when
+// it breaks.
+class IaBreakable : public IaPlaced, public NfPickupHolder {
 public:
     static constexpr float kHealth = 20.0f;
     // Shard copies an ornament makes at most, whatever its size and detail.
@@ -53,7 +61,10 @@ public:
     bool EnableBsp() override;
     bool DisableBsp() override;
     void ResetWorldObjects() override {}
-    virtual void SetPickupType(const char* type);
+    // The shards' and the smoke's flight.
+    void RefreshInteractive(float seconds) override;
+    void SetPickupType(const char* type) override;
+    const char* GetPickupType() const override { return m_pickup.c_str(); }
     virtual void Shatter();
 
     // The drop for the random draws r11 (0..10) and r4 (0..3): the hidden
@@ -69,9 +80,12 @@ public:
     float GetSizeFactor() const { return m_size; }
     int GetMaterialSound() const { return m_material; }
     int GetCopyCount() const { return int(m_copies.size()); }
+    EkSrtNode* GetCopy(int i) const { return i >= 0 && size_t(i) < m_copies.size() ? m_copies[size_t(i)] : nullptr; }
+    // The break's particles (null before the first break).
+    NfParticleCluster* GetShardCluster() const { return m_shardCluster.get(); }
+    NfParticleCluster* GetSmokeCluster() const { return m_smokeCluster.get(); }
     bool IsBroken() const { return m_broken; }
     bool IsLocked() const { return m_locked; }
-    const std::string& GetPickupType() const { return m_pickup; }
 
 protected:
     void Bind();
@@ -98,6 +112,12 @@ protected:
     // Made once, on the first binding; owned (their hierarchies are
     // deleted with the object).
     bool m_copiesMade = false;
+    // The copies fly with the shard particles (particle i carries copy i)
+    // and a puff of smoke rises where the ornament stood.
+    std::unique_ptr<NfParticleSphereBurst> m_shardBurst;
+    std::unique_ptr<NfParticleCluster> m_shardCluster;
+    std::unique_ptr<NfParticleSphereBurst> m_smokeBurst;
+    std::unique_ptr<NfParticleCluster> m_smokeCluster;
     std::vector<EkSrtNode*> m_copies;
     std::vector<EkCoord3d> m_offsets;
 };

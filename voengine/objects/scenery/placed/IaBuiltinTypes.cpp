@@ -1,5 +1,7 @@
 #include "voengine/objects/scenery/placed/IaBuiltinTypes.h"
 
+#include "voengine/objects/scenery/GuAxisBaseType.h"
+#include "voengine/objects/scenery/IaBathtubType.h"
 #include "voengine/objects/scenery/placed/IaBlind.h"
 #include "voengine/objects/scenery/placed/IaDoor.h"
 #include "voengine/objects/scenery/placed/IaElevator.h"
@@ -19,10 +21,10 @@ void IaBuiltinTypes::Create(NfDatabase* database)
     new IaFlammableType(database);
     new IaLightSwitchType(database);
     new IaBreakableType(database);
-    // 7: the bathtub's type ("IaBathtub") is made here.
+    new IaBathtubType(database);
     new IaHatchType(database);
     new IaElevatorType(database);
     new IaMailboxType(database);
     new IaIroningboardType(database);
-    // Then the built-in ground base's type.
+    new GuAxisBaseType(database);
 }

@@ -49,7 +49,7 @@ NfTypeInstance* IaElevatorType::CreateInstance(NfUIDHeap* heap, NfMain* main)
     return new IaElevator(heap, main, this);
 }
 
-IaElevator::IaElevator(NfUIDHeap* heap, NfMain* main, IaElevatorType* type) : IaSceneryObject(heap, main, type)
+IaElevator::IaElevator(NfUIDHeap* heap, NfMain* main, IaElevatorType* type) : IaRecordedObject(heap, main, type)
 {
     wantsPreRender = false;
 }
@@ -217,7 +217,6 @@ void IaElevator::Step(int64_t ms)
 
 void IaElevator::FillRecord(IaElevatorStateEvent& r) const
 {
-    r.SetTarget(GetUID());
     r.SetLeverAngle(m_leverAngle);
     r.SetHeight(m_height);
     r.SetSpeed(m_speed);
@@ -233,40 +232,34 @@ void IaElevator::Cancel()
     m_returning = true;
 }
 
-void IaElevator::ProcessEvent(NfEvent* event)
+void IaElevator::Animate(int64_t ms) { Step(ms); }
+
+void IaElevator::ApplyRecord(const IaElevatorStateEvent& r)
 {
-    if (!event || !m_authority.Admit(*this, *event))
-        return;
-    const uint32_t code = event->GetType();
-    if (iabuiltin::IsRefresh(code)) {
-        int64_t ms = 0;
-        if (!m_bound || !iabuiltin::Elapsed(event, &ms))
-            return;
-        Step(ms);
-        VoInteractive::ProcessEvent(event);
-        return;
+    m_leverAngle = r.GetLeverAngle();
+    m_height = r.GetHeight();
+    m_speed = r.GetSpeed();
+    m_timer = r.GetTimer();
+    m_pulling = r.IsPulling();
+    m_returning = r.IsReturning();
+    m_falling = r.IsFalling();
+    m_rising = r.IsRising();
+    m_landed = r.IsLanded();
+    m_ready = r.IsReady();
+    if (m_bound && m_cabin) {
+        m_cabin->localPos.y = m_height;
+        m_cabin->NotifyChange();
     }
-    switch (code) {
-    case EVENT_INIT_REQ:
-        if (NfPlayer* player = Asker(*event)) {
-            IaElevatorStateEvent r;
-            FillRecord(r);
-            r.SetSerial(0);
-            r.SendToClient(Server(), player, true);
-        }
-        break;
-    case EVENT_STATE_REQ: {
-        SetStateFlag(false);
-        IaElevatorStateEvent r;
-        FillRecord(r);
-        r.SetSerial(ObtainSerial());
-        SendRecord(r);
-        break;
+    if (m_bound && m_lever) {
+        m_lever->axisRot.x = m_leverAngle;
+        m_lever->NotifyChange();
     }
-    case EVENT_SETNAME:
-        VoInteractive::ProcessEvent(event);
-        Bind();
-        break;
+}
+
+void IaElevator::OperatingEvent(NfEvent& operating)
+{
+    NfEvent* event = &operating;
+    switch (event->GetType()) {
     case EVENT_IA_DOWN:
         PassOn(*event, true);
         PlaySoundA(IaElevatorType::kSoundAlarm);
@@ -282,31 +275,6 @@ void IaElevator::ProcessEvent(NfEvent* event)
             break;
         PassOn(*event, true);
         Cancel();
-        break;
-    case EVENT_CUSTOM:
-        if (const IaElevatorStateEvent* r = IaElevatorStateEvent::Take(event)) {
-            if (!CheckSerial(r->GetSerial()))
-                break;
-            PassOn(*event, false);
-            m_leverAngle = r->GetLeverAngle();
-            m_height = r->GetHeight();
-            m_speed = r->GetSpeed();
-            m_timer = r->GetTimer();
-            m_pulling = r->IsPulling();
-            m_returning = r->IsReturning();
-            m_falling = r->IsFalling();
-            m_rising = r->IsRising();
-            m_landed = r->IsLanded();
-            m_ready = r->IsReady();
-            if (m_bound && m_cabin) {
-                m_cabin->localPos.y = m_height;
-                m_cabin->NotifyChange();
-            }
-            if (m_bound && m_lever) {
-                m_lever->axisRot.x = m_leverAngle;
-                m_lever->NotifyChange();
-            }
-        }
         break;
     default:
         break;

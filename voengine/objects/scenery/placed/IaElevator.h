@@ -1,5 +1,6 @@
 #pragma once
-#include "voengine/objects/scenery/placed/IaSceneryObject.h"
+#include "voengine/objects/scenery/placed/IaElevatorStateEvent.h"
+#include "voengine/objects/scenery/placed/IaRecordedObject.h"
 
 class EkNamedSrtNode;
 
@@ -26,7 +27,7 @@ private:
     bool m_elevatorLoaded = false;
 };
 
-class IaElevator : public IaSceneryObject {
+class IaElevator : public IaRecordedObject<IaElevatorStateEvent> {
 public:
     static constexpr float kAlarmSeconds = 8.5f;
     static constexpr float kHaulUpAt = 10.5f;
@@ -40,7 +41,6 @@ public:
     IaElevator(NfUIDHeap* heap, NfMain* main, IaElevatorType* type);
     ~IaElevator() override;
 
-    void ProcessEvent(NfEvent* event) override;
     EkCoord3d GetPos() override;
     EkRoom* GetRoom() override;
     bool CanLockTarget() override { return true; }
@@ -65,13 +65,16 @@ public:
     bool IsReturning() const { return m_returning; }
 
 private:
-    void Bind();
+    void Bind() override;
+    void Animate(int64_t ms) override;
     void Step(int64_t ms);
     void StepCabin(int64_t ms, float dt);
     void StepLever(float dt);
     void Crush(float h0);
     void Cancel();
-    void FillRecord(class IaElevatorStateEvent& r) const;
+    void FillRecord(IaElevatorStateEvent& r) const override;
+    void ApplyRecord(const IaElevatorStateEvent& r) override;
+    void OperatingEvent(NfEvent& event) override;
 
     EkNamedSrtNode* m_lever = nullptr;
     EkNamedSrtNode* m_cabin = nullptr;

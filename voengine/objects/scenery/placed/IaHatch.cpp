@@ -41,7 +41,7 @@ NfTypeInstance* IaHatchType::CreateInstance(NfUIDHeap* heap, NfMain* main)
     return new IaHatch(heap, main, this);
 }
 
-IaHatch::IaHatch(NfUIDHeap* heap, NfMain* main, IaHatchType* type) : IaSceneryObject(heap, main, type)
+IaHatch::IaHatch(NfUIDHeap* heap, NfMain* main, IaHatchType* type) : IaRecordedObject(heap, main, type)
 {
     wantsPreRender = false;
 }
@@ -116,47 +116,33 @@ void IaHatch::Step(float dt)
 
 void IaHatch::FillRecord(IaHatchStateEvent& r) const
 {
-    r.SetTarget(GetUID());
     r.SetAngle(m_angle);
     r.SetAngularSpeed(m_speed);
     r.SetSlideTime(m_slideTime);
     r.SetFlags(m_passed, m_atRest, m_swinging, m_sliding);
 }
 
-void IaHatch::ProcessEvent(NfEvent* event)
+void IaHatch::Animate(int64_t ms) { Step(float(ms) * 0.001f); }
+
+void IaHatch::ApplyRecord(const IaHatchStateEvent& r)
 {
-    if (!event || !m_authority.Admit(*this, *event))
-        return;
-    const uint32_t code = event->GetType();
-    if (iabuiltin::IsRefresh(code)) {
-        int64_t ms = 0;
-        if (!m_bound || !iabuiltin::Elapsed(event, &ms))
-            return;
-        Step(float(ms) * 0.001f);
-        VoInteractive::ProcessEvent(event);
-        return;
+    m_angle = r.GetAngle();
+    m_speed = r.GetAngularSpeed();
+    m_slideTime = r.GetSlideTime();
+    m_passed = r.IsPassed();
+    m_atRest = r.IsAtRest();
+    m_swinging = r.IsSwinging();
+    m_sliding = r.IsSliding();
+    if (m_bound) {
+        IaSwing::SetZ(m_null, m_angle);
+        PosePieces(m_slideTime);
     }
-    switch (code) {
-    case EVENT_INIT_REQ:
-        if (NfPlayer* player = Asker(*event)) {
-            IaHatchStateEvent r;
-            FillRecord(r);
-            r.SetSerial(0);
-            r.SendToClient(Server(), player, true);
-        }
-        break;
-    case EVENT_STATE_REQ: {
-        SetStateFlag(false);
-        IaHatchStateEvent r;
-        FillRecord(r);
-        r.SetSerial(ObtainSerial());
-        SendRecord(r);
-        break;
-    }
-    case EVENT_SETNAME:
-        VoInteractive::ProcessEvent(event);
-        Bind();
-        break;
+}
+
+void IaHatch::OperatingEvent(NfEvent& operating)
+{
+    NfEvent* event = &operating;
+    switch (event->GetType()) {
     case EVENT_APPLYIMPULSE:
         if (const NfEventImpulse* e = voevent::Exact<NfEventImpulse>(event)) {
             const EkCoord3d point = e->GetPoint(), impulse = e->GetImpulse();
@@ -184,24 +170,6 @@ void IaHatch::ProcessEvent(NfEvent* event)
         break;
     case EVENT_IA_UNLOCK:
         m_locked = false;
-        break;
-    case EVENT_CUSTOM:
-        if (const IaHatchStateEvent* r = IaHatchStateEvent::Take(event)) {
-            if (!CheckSerial(r->GetSerial()))
-                break;
-            PassOn(*event, false);
-            m_angle = r->GetAngle();
-            m_speed = r->GetAngularSpeed();
-            m_slideTime = r->GetSlideTime();
-            m_passed = r->IsPassed();
-            m_atRest = r->IsAtRest();
-            m_swinging = r->IsSwinging();
-            m_sliding = r->IsSliding();
-            if (m_bound) {
-                IaSwing::SetZ(m_null, m_angle);
-                PosePieces(m_slideTime);
-            }
-        }
         break;
     default:
         break;

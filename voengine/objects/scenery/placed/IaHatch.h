@@ -1,5 +1,6 @@
 #pragma once
-#include "voengine/objects/scenery/placed/IaSceneryObject.h"
+#include "voengine/objects/scenery/placed/IaHatchStateEvent.h"
+#include "voengine/objects/scenery/placed/IaRecordedObject.h"
 #include "voengine/objects/scenery/placed/IaSwing.h"
 
 class EkNamedSrtNode;
@@ -22,7 +23,7 @@ private:
     bool m_hatchLoaded = false;
 };
 
-class IaHatch : public IaSceneryObject {
+class IaHatch : public IaRecordedObject<IaHatchStateEvent> {
 public:
     static constexpr IaSwing kSwing{0.108f, 0.0f, 36.0f};
     static constexpr int kPieces = 3;
@@ -30,7 +31,6 @@ public:
     IaHatch(NfUIDHeap* heap, NfMain* main, IaHatchType* type);
     ~IaHatch() override;
 
-    void ProcessEvent(NfEvent* event) override;
     EkCoord3d GetPos() override;
     EkRoom* GetRoom() override;
     void OnShot(const IaShot& shot) override;
@@ -46,10 +46,13 @@ public:
     bool IsLocked() const { return m_locked; }
 
 private:
-    void Bind();
+    void Bind() override;
+    void Animate(int64_t ms) override;
     void Step(float dt);
     void PosePieces(float slideTime);
-    void FillRecord(class IaHatchStateEvent& r) const;
+    void FillRecord(IaHatchStateEvent& r) const override;
+    void ApplyRecord(const IaHatchStateEvent& r) override;
+    void OperatingEvent(NfEvent& event) override;
 
     EkNamedSrtNode* m_pieces[kPieces] = {};
     float m_restAngle = 0.0f;

@@ -41,7 +41,7 @@ NfTypeInstance* IaIroningboardType::CreateInstance(NfUIDHeap* heap, NfMain* main
 }
 
 IaIroningboard::IaIroningboard(NfUIDHeap* heap, NfMain* main, IaIroningboardType* type)
-    : IaSceneryObject(heap, main, type)
+    : IaRecordedObject(heap, main, type)
 {
 }
 
@@ -115,47 +115,30 @@ void IaIroningboard::Step(float dt)
 
 void IaIroningboard::FillRecord(IaIroningboardStateEvent& r) const
 {
-    r.SetTarget(GetUID());
     r.SetAngle(m_angle);
     r.SetAngularSpeed(m_speed);
     r.SetTimer(m_timer);
     r.SetFlags(m_falling, m_rising, m_thud, m_atRest);
 }
 
-void IaIroningboard::ProcessEvent(NfEvent* event)
+void IaIroningboard::Animate(int64_t ms) { Step(float(ms) * 0.001f); }
+
+void IaIroningboard::ApplyRecord(const IaIroningboardStateEvent& r)
 {
-    if (!event || !m_authority.Admit(*this, *event))
-        return;
-    const uint32_t code = event->GetType();
-    if (iabuiltin::IsRefresh(code)) {
-        int64_t ms = 0;
-        if (!m_bound || !iabuiltin::Elapsed(event, &ms))
-            return;
-        Step(float(ms) * 0.001f);
-        VoInteractive::ProcessEvent(event);
-        return;
-    }
-    switch (code) {
-    case EVENT_INIT_REQ:
-        if (NfPlayer* player = Asker(*event)) {
-            IaIroningboardStateEvent r;
-            FillRecord(r);
-            r.SetSerial(0);
-            r.SendToClient(Server(), player, true);
-        }
-        break;
-    case EVENT_STATE_REQ: {
-        SetStateFlag(false);
-        IaIroningboardStateEvent r;
-        FillRecord(r);
-        r.SetSerial(ObtainSerial());
-        SendRecord(r);
-        break;
-    }
-    case EVENT_SETNAME:
-        VoInteractive::ProcessEvent(event);
-        Bind();
-        break;
+    m_angle = r.GetAngle();
+    m_speed = r.GetAngularSpeed();
+    m_timer = r.GetTimer();
+    m_falling = r.IsFalling();
+    m_rising = r.IsRising();
+    m_thud = r.IsThudPlayed();
+    m_atRest = r.IsAtRest();
+    Pose();
+}
+
+void IaIroningboard::OperatingEvent(NfEvent& operating)
+{
+    NfEvent* event = &operating;
+    switch (event->GetType()) {
     case EVENT_IA_DOWN:
         PassOn(*event, true);
         m_falling = true;
@@ -163,22 +146,6 @@ void IaIroningboard::ProcessEvent(NfEvent* event)
         m_atRest = false;
         m_timer = 0.0f;
         m_speed = -0.0025f;
-        break;
-    case EVENT_CUSTOM:
-        // Applied, so that a player who joins sees the board as it is.
-        if (const IaIroningboardStateEvent* r = IaIroningboardStateEvent::Take(event)) {
-            if (!CheckSerial(r->GetSerial()))
-                break;
-            PassOn(*event, false);
-            m_angle = r->GetAngle();
-            m_speed = r->GetAngularSpeed();
-            m_timer = r->GetTimer();
-            m_falling = r->IsFalling();
-            m_rising = r->IsRising();
-            m_thud = r->IsThudPlayed();
-            m_atRest = r->IsAtRest();
-            Pose();
-        }
         break;
     default:
         break;

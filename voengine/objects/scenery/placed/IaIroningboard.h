@@ -1,5 +1,6 @@
 #pragma once
-#include "voengine/objects/scenery/placed/IaSceneryObject.h"
+#include "voengine/objects/scenery/placed/IaIroningboardStateEvent.h"
+#include "voengine/objects/scenery/placed/IaRecordedObject.h"
 #include "voengine/objects/scenery/placed/IaSwing.h"
 
 class EkNamedSrtNode;
@@ -21,7 +22,7 @@ private:
     bool m_boardLoaded = false;
 };
 
-class IaIroningboard : public IaSceneryObject {
+class IaIroningboard : public IaRecordedObject<IaIroningboardStateEvent> {
 public:
     static constexpr IaSwing kSwing{0.08100001f, 1.5707964f, 54.0f};
     static constexpr float kDownSeconds = 10.0f;
@@ -30,7 +31,6 @@ public:
     IaIroningboard(NfUIDHeap* heap, NfMain* main, IaIroningboardType* type);
     ~IaIroningboard() override;
 
-    void ProcessEvent(NfEvent* event) override;
     EkCoord3d GetPos() override;
     EkRoom* GetRoom() override;
     void OnShot(const IaShot& shot) override;
@@ -45,10 +45,13 @@ public:
     bool IsThudPlayed() const { return m_thud; }
 
 private:
-    void Bind();
+    void Bind() override;
+    void Animate(int64_t ms) override;
     void Step(float dt);
     void Pose();
-    void FillRecord(class IaIroningboardStateEvent& r) const;
+    void FillRecord(IaIroningboardStateEvent& r) const override;
+    void ApplyRecord(const IaIroningboardStateEvent& r) override;
+    void OperatingEvent(NfEvent& event) override;
 
     EkNamedSrtNode* m_board = nullptr;
     EkNamedSrtNode* m_support = nullptr;

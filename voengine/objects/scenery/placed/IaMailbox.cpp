@@ -34,7 +34,7 @@ NfTypeInstance* IaMailboxType::CreateInstance(NfUIDHeap* heap, NfMain* main)
     return new IaMailbox(heap, main, this);
 }
 
-IaMailbox::IaMailbox(NfUIDHeap* heap, NfMain* main, IaMailboxType* type) : IaSceneryObject(heap, main, type)
+IaMailbox::IaMailbox(NfUIDHeap* heap, NfMain* main, IaMailboxType* type) : IaRecordedObject(heap, main, type)
 {
     wantsPreRender = false;
 }
@@ -129,7 +129,6 @@ void IaMailbox::Pose()
 
 void IaMailbox::FillRecord(IaMailboxStateEvent& r) const
 {
-    r.SetTarget(GetUID());
     r.SetLidAngle(m_lidAngle);
     r.SetAngularSpeed(m_speed);
     r.SetFlagAngle(m_flagAngle);
@@ -137,40 +136,27 @@ void IaMailbox::FillRecord(IaMailboxStateEvent& r) const
     r.SetFlags(m_flagLowering, m_flagRaising, m_swinging, m_closing, m_missionTold, m_closed);
 }
 
-void IaMailbox::ProcessEvent(NfEvent* event)
+void IaMailbox::Animate(int64_t ms) { Step(float(ms) * 0.001f); }
+
+void IaMailbox::ApplyRecord(const IaMailboxStateEvent& r)
 {
-    if (!event || !m_authority.Admit(*this, *event))
-        return;
-    const uint32_t code = event->GetType();
-    if (iabuiltin::IsRefresh(code)) {
-        int64_t ms = 0;
-        if (!m_bound || !iabuiltin::Elapsed(event, &ms))
-            return;
-        Step(float(ms) * 0.001f);
-        VoInteractive::ProcessEvent(event);
-        return;
-    }
-    switch (code) {
-    case EVENT_INIT_REQ:
-        if (NfPlayer* player = Asker(*event)) {
-            IaMailboxStateEvent r;
-            FillRecord(r);
-            r.SetSerial(0);
-            r.SendToClient(Server(), player, true);
-        }
-        break;
-    case EVENT_STATE_REQ: {
-        SetStateFlag(false);
-        IaMailboxStateEvent r;
-        FillRecord(r);
-        r.SetSerial(ObtainSerial());
-        SendRecord(r);
-        break;
-    }
-    case EVENT_SETNAME:
-        VoInteractive::ProcessEvent(event);
-        Bind();
-        break;
+    m_lidAngle = r.GetLidAngle();
+    m_speed = r.GetAngularSpeed();
+    m_flagAngle = r.GetFlagAngle();
+    m_timer = r.GetTimer();
+    m_flagLowering = r.IsFlagLowering();
+    m_flagRaising = r.IsFlagRaising();
+    m_swinging = r.IsSwinging();
+    m_closing = r.IsClosing();
+    m_missionTold = r.IsMissionTold();
+    m_closed = r.IsClosed();
+    Pose();
+}
+
+void IaMailbox::OperatingEvent(NfEvent& operating)
+{
+    NfEvent* event = &operating;
+    switch (event->GetType()) {
     case EVENT_IA_DOWN:
         PassOn(*event, true);
         PlaySoundA(IaMailboxType::kSoundSqueak);
@@ -181,25 +167,6 @@ void IaMailbox::ProcessEvent(NfEvent* event)
         m_closed = false;
         m_timer = 0.0f;
         m_speed = -0.0025f;
-        break;
-    case EVENT_CUSTOM:
-        // Applied, so that a player who joins sees the box as it is.
-        if (const IaMailboxStateEvent* r = IaMailboxStateEvent::Take(event)) {
-            if (!CheckSerial(r->GetSerial()))
-                break;
-            PassOn(*event, false);
-            m_lidAngle = r->GetLidAngle();
-            m_speed = r->GetAngularSpeed();
-            m_flagAngle = r->GetFlagAngle();
-            m_timer = r->GetTimer();
-            m_flagLowering = r->IsFlagLowering();
-            m_flagRaising = r->IsFlagRaising();
-            m_swinging = r->IsSwinging();
-            m_closing = r->IsClosing();
-            m_missionTold = r->IsMissionTold();
-            m_closed = r->IsClosed();
-            Pose();
-        }
         break;
     default:
         break;

@@ -1,5 +1,6 @@
 #pragma once
-#include "voengine/objects/scenery/placed/IaSceneryObject.h"
+#include "voengine/objects/scenery/placed/IaMailboxStateEvent.h"
+#include "voengine/objects/scenery/placed/IaRecordedObject.h"
 #include "voengine/objects/scenery/placed/IaSwing.h"
 
 class EkNamedSrtNode;
@@ -22,7 +23,7 @@ private:
     bool m_mailboxLoaded = false;
 };
 
-class IaMailbox : public IaSceneryObject {
+class IaMailbox : public IaRecordedObject<IaMailboxStateEvent> {
 public:
     static constexpr IaSwing kSwing{0.108f, 1.5707964f, 68.0f};
     static constexpr float kOpenSeconds = 10.0f;
@@ -32,7 +33,6 @@ public:
     IaMailbox(NfUIDHeap* heap, NfMain* main, IaMailboxType* type);
     ~IaMailbox() override;
 
-    void ProcessEvent(NfEvent* event) override;
     EkCoord3d GetPos() override;
     EkRoom* GetRoom() override;
     void OnShot(const IaShot& shot) override;
@@ -50,10 +50,13 @@ public:
     bool IsFlagRaising() const { return m_flagRaising; }
 
 private:
-    void Bind();
+    void Bind() override;
+    void Animate(int64_t ms) override;
     void Step(float dt);
     void Pose();
-    void FillRecord(class IaMailboxStateEvent& r) const;
+    void FillRecord(IaMailboxStateEvent& r) const override;
+    void ApplyRecord(const IaMailboxStateEvent& r) override;
+    void OperatingEvent(NfEvent& event) override;
 
     EkNamedSrtNode* m_lid = nullptr;
     EkNamedSrtNode* m_flag = nullptr;

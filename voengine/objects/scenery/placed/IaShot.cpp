@@ -1,8 +1,20 @@
 #include "voengine/objects/scenery/placed/IaShot.h"
 
+#include "ek/scene/EkObjPolygon.h"
+#include "ek/scene/EkObject.h"
 #include "voengine/objects/weapons/NfProjectile.h"
 
-IaShot IaShot::Of(NfProjectile*)
+IaShot IaShot::Of(NfProjectile* projectile)
 {
-    return IaShot();
+    IaShot shot;
+    if (!projectile)
+        return shot;
+    shot.creator = projectile->GetCreatorUID();
+    shot.velocity = projectile->GetSpeed();
+    // At the hit the body's polygon is the one the segment met.
+    const PhLine body = projectile->GetBody();
+    EkObject* owner = body.polygon ? body.polygon->GetOwnerObject() : nullptr;
+    if (owner && owner->name.GetName())
+        shot.hitObject = owner->name.GetName();
+    return shot;
 }

@@ -13,9 +13,7 @@ struct IaShot {
     EkCoord3d velocity;
     std::string hitObject;
 
-    // The shot as the projectile reports it. Projectiles of this build
-    // carry neither creator, flight nor hit polygon yet, so a shot reads as
-    // unknown until they do; scenery that needs those answers (keys, the
-    // lever, the lid) then ignores it.
+    // The shot as the projectile reports it while it hits: its creator,
+    // its velocity and the owner object of the polygon its segment met.
     static IaShot Of(NfProjectile* projectile);
 };

@@ -7,8 +7,11 @@
 #include "ek/scene/EkWorld.h"
 #include "voengine/core/root/NfMain.h"
 #include "voengine/core/types/NfDatabase.h"
+#include "voengine/objects/effects/particles/NfParticleCluster.h"
+#include "voengine/objects/effects/particles/NfParticleConeBurst.h"
 #include "voengine/objects/scenery/placed/IaBuiltin.h"
 #include "voengine/objects/scenery/placed/IaPlacement.h"
+#include "voengine/objects/scenery/placed/IaShardParticle.h"
 
 #include <cmath>
 #include <cstdio>
@@ -80,8 +83,20 @@ IaWindow::IaWindow(NfUIDHeap* heap, NfMain* main, IaWindowType* type) : IaBreaka
 
 IaWindow::~IaWindow()
 {
+    // The flying pieces are the particles' own; what is left of the shard
+    // scene is the window's.
+    m_pieceCluster.reset();
     if (m_instance)
         m_instance->DeleteHierarchy();
+}
+
+void IaWindow::ProcessEvent(NfEvent* event)
+{
+    int64_t ms = 0;
+    if (event && iabuiltin::IsRefresh(event->GetType()) && m_pieceCluster && m_pieceCluster->IsTriggered() &&
+        iabuiltin::Elapsed(event, &ms))
+        m_pieceCluster->Refresh(ms);
+    IaBreakable::ProcessEvent(event);
 }
 
 void IaWindow::OnShot(const IaShot& shot)
@@ -96,8 +111,8 @@ void IaWindow::OnShot(const IaShot& shot)
     IaPlaced::OnShot(shot);
 }
 
-// The pieces' flight belongs to the particle system; the pane here makes
-// its pieces once, placed in the pane's frame and hidden until they fly.
+// The pane's pieces are made once, placed in the pane's frame and thrown
+// out in a cone the way the last shot went.
 void IaWindow::Shatter()
 {
     if (m_instance)
@@ -112,6 +127,24 @@ void IaWindow::Shatter()
     m_instance->Hide(true);
     m_null->GetWorldRelation();
     const EkSRT& frame = m_null->world;
+    // Without a shot (a script broke it) the pieces fly out of the front.
+    EkCoord3d axis = m_throw;
+    if (!(axis.LengthSq() > 0.0f))
+        axis = frame.row2;
+    if (axis.LengthSq() > 0.0f)
+        axis.Normalize();
+    m_pieceBurst.reset(new NfParticleConeBurst);
+    m_pieceBurst->SetData(3.0f, 0.5f, 0.2f, 0.05f, 0.1f, 4.0f, 2.0f, 1.0f);
+    m_pieceBurst->acceleration.y = -6.0f;
+    m_pieceBurst->axis = axis;
+    m_pieceCluster.reset(new NfParticleCluster(m_main));
+    m_pieceCluster->SetGenerator(m_pieceBurst.get());
+    m_pieceCluster->looping = false;
+    m_pieceCluster->recycle = false;
+    EkPosition at;
+    at = frame.pos;
+    at.room = m_null->GetRoom();
+    m_pieceCluster->SetPosition(at);
     for (int i = 1;; ++i) {
         char name[24];
         std::snprintf(name, sizeof name, "shard%d", i);
@@ -130,8 +163,14 @@ void IaWindow::Shatter()
             r.scale = 1.0f / s;
             r.invScaleSq = s * s;
         }
+        // The piece leaves the shard scene: its particle owns it now.
+        const EkCoord3d offset = piece->localPos;
+        piece->SetParent(nullptr);
         piece->localRot = r;
+        piece->localPos = offset;
         piece->NotifyChange();
+        new IaShardParticle(m_pieceCluster.get(), piece, offset); // the cluster owns it
         ++m_pieces;
     }
+    m_pieceCluster->Trigger(0.04f);
 }

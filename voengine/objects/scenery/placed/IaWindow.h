@@ -1,7 +1,10 @@
 #pragma once
 #include "voengine/objects/scenery/placed/IaBreakable.h"
 
+#include <memory>
+
 class EkBlueprint;
+class NfParticleConeBurst;
 
 // A breakable window pane: it breaks like an ornament but drops nothing,
 // and its pieces come from the shared shard scene
@@ -31,6 +34,8 @@ public:
     IaWindow(NfUIDHeap* heap, NfMain* main, IaWindowType* type);
     ~IaWindow() override;
 
+    // Refreshes fly the pieces; then as a breakable.
+    void ProcessEvent(NfEvent* event) override;
     void OnShot(const IaShot& shot) override;
     void Shatter() override;
 
@@ -41,10 +46,15 @@ public:
     // shatters); owned.
     EkNamedSrtNode* GetShardInstance() const { return m_instance; }
     int GetPieceCount() const { return m_pieces; }
+    // The flying pieces (null before the pane shattered).
+    NfParticleCluster* GetPieceCluster() const { return m_pieceCluster.get(); }
 
 private:
     IaWindowType* m_windowType;
     EkNamedSrtNode* m_instance = nullptr;
     EkCoord3d m_throw;
     int m_pieces = 0;
+    // Each piece flies as a particle that owns it.
+    std::unique_ptr<NfParticleConeBurst> m_pieceBurst;
+    std::unique_ptr<NfParticleCluster> m_pieceCluster;
 };
