@@ -64,11 +64,11 @@ void Frame(NfMain* main, GtScreen* screen)
     screen->ScreenFlip();
 }
 
-// Seven to a row, four rows, from the far left of the living room.
+// Seven to a row, four rows, in the living room right of the ground base.
 EkCoord3d Spot(int i)
 {
     const int column = i % 7, row = i / 7;
-    return EkCoord3d(-13.4f + 1.8f * float(column), -2.4f, 6.0f + 1.6f * float(row));
+    return EkCoord3d(-10.4f + 1.8f * float(column), -2.4f, 6.0f + 1.6f * float(row));
 }
 
 TEST(PickupsGolden, EveryVisiblePickupInTheLivingRoom)
@@ -125,9 +125,9 @@ TEST(PickupsGolden, EveryVisiblePickupInTheLivingRoom)
         EkCamera* camera = engine->GetCamera();
         camera->SetRoom(room);
         camera->SetParent(nullptr);
-        camera->localPos = EkCoord3d(-8.0f, 2.5f, 2.0f);
+        camera->localPos = EkCoord3d(-5.0f, 2.5f, 2.0f);
         EkAxisRot look;
-        look.FromDirection(EkCoord3d(-8.0f, -2.4f, 8.5f) - camera->localPos);
+        look.FromDirection(EkCoord3d(-5.0f, -2.4f, 8.5f) - camera->localPos);
         camera->SetMatrixRotation();
         camera->localRot = EkMatrixRot();
         camera->localRot.RotateByAxisRot(look);
