@@ -27,6 +27,8 @@
 #include "platform/sys/Random.h"
 #include "platform/video/Window.h"
 #include "voengine/core/console/NfConsole.h"
+#include "voengine/core/root/NfMain.h"
+#include "voengine/core/session/NfServer.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -45,6 +47,7 @@ struct Options {
     bool fullscreen = false;
     int frames = -1;
     int step = 0;
+    int port = -1;
     std::string shot;
     std::string input;
     std::string setup;
@@ -67,6 +70,9 @@ const char kUsage[] =
     "  --input STEPS    scripted input, fed as the run's time passes its waits\n"
     "                   (\"press Space; wait 100; press d\"; see InputScript.h)\n"
     "  --setup STEPS    scripted answers of the setup dialog\n"
+    "  --port N         the UDP port (and IPX socket) network games are hosted on,\n"
+    "                   joined at and asked for servers (0: any free port, and\n"
+    "                   \"hosting on UDP port N\" is printed)\n"
     "  -h, --help       this text\n";
 
 bool Parse(cli::CommandLine& cl, Options& o)
@@ -95,6 +101,9 @@ bool Parse(cli::CommandLine& cl, Options& o)
         } else if (cl.Is("--step")) {
             if (cl.Int(&number, 1, 5000))
                 o.step = number;
+        } else if (cl.Is("--port")) {
+            if (cl.Int(&number, 0, 65535))
+                o.port = number;
         } else if (cl.Is("--headless"))
             o.headless = true;
         else if (cl.Is("--fullscreen"))
@@ -143,6 +152,21 @@ bool WriteShot(pl::Window& window, GtScreen* screen, const std::string& path, st
     if (!shot.Convert(GT_FMT_RGB888, true) || !shot.Save(file.Path().c_str()))
         return *error = "cannot write the picture", false;
     return file.Commit(error);
+}
+
+// Says once on standard output at which UDP port a network game is hosted
+// (again when a new game takes another), so that whoever started the
+// program with "--port 0" learns where to join.
+void AnnounceHostPort(NfServer* server, int* announced)
+{
+    const int port = server && server->IsLocal() ? server->GetServerPort(NfServer::kUdpServer) : 0;
+    if (port == *announced)
+        return;
+    *announced = port;
+    if (port != 0) {
+        std::printf("hosting on UDP port %d\n", port);
+        std::fflush(stdout);
+    }
 }
 
 } // namespace
@@ -231,14 +255,19 @@ int main(int argc, char** argv)
             status = 1;
         } else {
             pl::SetDialogScript(nullptr);
+            NfServer* server = app.GetMain()->GetServer();
+            if (server && o.port >= 0)
+                server->SetPort(o.port);
             console->Execute("screen %d %d 0", o.width, o.height);
             for (const std::string& line : o.lines)
                 console->Execute("%s", line.c_str());
             const int64_t start = counter->Now();
             int frames = 0;
+            int announced = 0;
             while (app.PumpMessages()) {
                 script.Feed((counter->Now() - start) * 1000 / counter->Frequency());
                 app.Update();
+                AnnounceHostPort(app.GetMain()->GetServer(), &announced);
                 app.Render();
                 if (o.frames >= 0 && ++frames >= o.frames)
                     break;
