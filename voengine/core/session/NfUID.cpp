@@ -50,6 +50,8 @@ void NfUID::LinkInto(NfUIDHeap* heap)
     if (m_next)
         m_next->m_prev = this;
     heap->m_firstObject = this;
+    if (m_id)
+        heap->Index(this);
 }
 
 void NfUID::ObtainUID()
@@ -60,6 +62,7 @@ void NfUID::ObtainUID()
     if (heap->m_lastFree && heap->m_freeCount > NfUIDHeap::kReuseAfter) {
         m_id = heap->m_lastFree->m_id;
         delete heap->m_lastFree;
+        heap->Index(this);
         return;
     }
     // After 2^24 - 1 serials the counter would run into the next owner's
@@ -69,6 +72,7 @@ void NfUID::ObtainUID()
         return;
     }
     m_id = heap->m_nextId++;
+    heap->Index(this);
 }
 
 void NfUID::ForceUID(unsigned id)
@@ -84,14 +88,17 @@ void NfUID::ForceUID(unsigned id)
     if (id >= m_heap->m_nextId)
         m_heap->m_nextId = id + 1;
     m_id = id;
+    m_heap->Index(this);
 }
 
 void NfUID::ReleaseUID()
 {
     if (!m_id)
         return;
-    if (m_heap)
+    if (m_heap) {
+        m_heap->Unindex(this);
         new NfFreeUID(m_heap, m_id);
+    }
     m_id = 0;
 }
 
@@ -107,6 +114,8 @@ void NfUID::Unlink(bool next)
         m_heap->m_firstObject = m_next;
     if (m_next)
         m_next->m_prev = m_prev;
+    if (m_id)
+        m_heap->Unindex(this);
     m_heap = nullptr;
     m_prev = nullptr;
     m_next = nullptr;
@@ -138,5 +147,9 @@ void NfUID::SetUID(unsigned id)
         if (NfUIDHeap* heap = server ? server->GetUIDHeapByID(int(id >> 24)) : nullptr)
             LinkInto(heap);
     }
+    if (m_heap && m_id)
+        m_heap->Unindex(this);
     m_id = id;
+    if (m_heap && m_id)
+        m_heap->Index(this);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <unordered_map>
+
 class NfFreeUID;
 class NfServer;
 class NfUID;
@@ -40,10 +42,16 @@ private:
     friend class NfUID;
     friend class NfFreeUID;
 
+    // Every event to an object looks it up by id, so the live objects with
+    // an id are also indexed; the list keeps the order (newest first).
+    void Index(NfUID* object);
+    void Unindex(NfUID* object);
+
     bool m_local;
     NfServer* m_server;
     unsigned m_owner;
     NfUID* m_firstObject = nullptr;
+    std::unordered_multimap<unsigned, NfUID*> m_byId;
     NfFreeUID* m_firstFree = nullptr; // newest
     NfFreeUID* m_lastFree = nullptr;  // oldest
     unsigned m_nextId;

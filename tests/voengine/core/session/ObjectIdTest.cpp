@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 using coretest::TestMain;
 using coretest::TestMission;
@@ -160,6 +161,45 @@ TEST(VoObjectIds, AnObjectMadeWithAnIdKeepsIt)
     EXPECT_EQ(heap.GetNextID(), kPlayer3 + 1);
     EXPECT_EQ(heap.GetUID(kPlayer3 + 77), o);
     EXPECT_TRUE(o->IsLocal());
+}
+
+// The heap finds objects by id through every change of id: reuse, release,
+// moving within the heap, two objects claiming one id (the newest wins, the
+// other is found again once it goes) and objects without an id.
+TEST(VoObjectIds, LookupFollowsEveryChangeOfId)
+{
+    NfUIDHeap heap(nullptr, 3, true);
+    TestObject* a = new TestObject(&heap);
+    a->ObtainUID();
+    EXPECT_EQ(heap.GetUID(kPlayer3 + 1), a);
+    a->ReleaseUID();
+    EXPECT_EQ(heap.GetUID(kPlayer3 + 1), nullptr);
+    EXPECT_EQ(heap.GetUID(0), a) << "the object without an id";
+    a->ForceUID(kPlayer3 + 40);
+    EXPECT_EQ(heap.GetUID(kPlayer3 + 40), a);
+    a->SetUID(kPlayer3 + 41);
+    EXPECT_EQ(heap.GetUID(kPlayer3 + 40), nullptr);
+    EXPECT_EQ(heap.GetUID(kPlayer3 + 41), a);
+
+    TestObject* older = new TestObject(&heap, kPlayer3 + 50);
+    TestObject* newer = new TestObject(&heap, kPlayer3 + 50);
+    EXPECT_EQ(heap.GetUID(kPlayer3 + 50), newer);
+    delete newer;
+    EXPECT_EQ(heap.GetUID(kPlayer3 + 50), older);
+    delete older;
+    EXPECT_EQ(heap.GetUID(kPlayer3 + 50), nullptr);
+
+    // Thousands of live objects: each is found, and gone once deleted.
+    std::vector<TestObject*> many;
+    for (int i = 0; i < 3000; ++i) {
+        many.push_back(new TestObject(&heap));
+        many.back()->ObtainUID();
+    }
+    for (TestObject* o : many)
+        ASSERT_EQ(heap.GetUID(o->GetUID()), o);
+    const unsigned last = many.back()->GetUID();
+    delete many.back();
+    EXPECT_EQ(heap.GetUID(last), nullptr);
 }
 
 namespace {
