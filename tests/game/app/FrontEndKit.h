@@ -128,7 +128,8 @@ inline std::string MatchesGoldenIn(const std::string& shot, const char* name, Ar
             for (int x = 0; x < 320; ++x)
                 if (x < area.x0 || x >= area.x1 || y < area.y0 || y >= area.y1)
                     half[size_t(y) * 320 + size_t(x)] = golden[size_t(y) * 320 + size_t(x)];
-    return drivertest::CompareGolden(VO_TEST_SOURCE_DIR, name, half.data(), 320, 320, 240, 3, 60);
+    // Windows are translucent: the moving world shows faintly through them.
+    return drivertest::CompareGolden(VO_TEST_SOURCE_DIR, name, half.data(), 320, 320, 240, 10, 60);
 }
 
 // The mean of the picture's channels, 0 to 255: a view of an unlit or
