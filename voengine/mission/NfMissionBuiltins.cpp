@@ -24,7 +24,7 @@
 #include "voengine/core/types/NfDatabase.h"
 #include "voengine/core/types/NfType.h"
 #include "voengine/core/types/NfTypeInstance.h"
-#include "voengine/mission/NfPickupHolder.h"
+#include "voengine/objects/pickups/NfPickupHolder.h"
 #include "voengine/mission/script/VoCell.h"
 #include "voengine/mission/script/VoProcess.h"
 #include "voengine/mission/script/VoThread.h"

@@ -8,7 +8,7 @@
 #include "platform/sys/Random.h"
 #include "voengine/core/console/NfConsole.h"
 #include "voengine/core/console/NfConsoleCallback.h"
-#include "voengine/mission/NfPickupHolder.h"
+#include "voengine/objects/pickups/NfPickupHolder.h"
 #include "voengine/mission/NfTrigger.h"
 #include "voengine/mission/script/VoCell.h"
 #include "voengine/objects/ai/VoAIrouter.h"

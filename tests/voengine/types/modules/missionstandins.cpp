@@ -10,7 +10,7 @@
 #include "ek/scene/EkQuaternion.h"
 #include "voengine/core/event/NfEvent.h"
 #include "voengine/core/root/NfMain.h"
-#include "voengine/mission/NfPickupHolder.h"
+#include "voengine/objects/pickups/NfPickupHolder.h"
 #include "voengine/objects/NfActor.h"
 #include "voengine/objects/VoVehicle.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "voengine/mission/NfPickupHolder.h"
+#include "voengine/objects/pickups/NfPickupHolder.h"
 #include "voengine/objects/scenery/placed/IaPlaced.h"
 
 #include <memory>
@@ -74,6 +74,9 @@ public:
     static float DropAngle(float start, int i, int count);
     // Copies of n shard pieces for that size factor (capped).
     static int CopyCount(float sizeFactor, int pieces);
+    // Smoke puffs of a broken ornament: four per unit of size, at most
+    // kMaxCopies, none for a size that is negative or not finite.
+    static int PuffCount(float sizeFactor);
 
     float GetHealth() const { return m_health; }
     float GetFlash() const { return m_flash; }
