@@ -12,6 +12,7 @@
 #include "voengine/objects/scenery/placed/IaWindow.h"
 
 #include <cmath>
+#include <utility>
 
 using scenerytest::Ins3;
 
@@ -140,6 +141,13 @@ TEST_F(BreakableTest, CopiesFollowSizeAndDetailAreCappedAndMadeOnce)
                           {85.0f, 1, 256}, {1e9f, 100, 256}, {1.0f, 0, 0}, {-1.0f, 4, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(IaBreakable::CopyCount(c.size, c.pieces), c.copies) << c.size << " x " << c.pieces;
+
+    // The smoke: the last size under the cap, the first at it, and sizes
+    // that give none.
+    const std::pair<float, int> puffs[] = {{1.0f, 4},  {63.75f, 255}, {64.0f, 256},
+                                           {1e9f, 256}, {-1.0f, 0},   {NAN, 0}};
+    for (const auto& p : puffs)
+        EXPECT_EQ(IaBreakable::PuffCount(p.first), p.second) << p.first;
 }
 
 TEST_F(BreakableTest, TheDropTableAndItsEvenlySpreadAngles)

@@ -123,6 +123,14 @@ int IaBreakable::CopyCount(float size, int pieces)
     return n >= kMaxCopies ? kMaxCopies : int(n);
 }
 
+int IaBreakable::PuffCount(float size)
+{
+    if (!std::isfinite(size) || size < 0.0f)
+        return 0;
+    const double n = double(size) * 4.0;
+    return n >= kMaxCopies ? kMaxCopies : int(n);
+}
+
 void IaBreakable::Show(EkSrtNode* node, bool shown)
 {
     if (!node)
@@ -365,8 +373,7 @@ void IaBreakable::Shatter()
     m_smokeBurst->SetData(1.0f, 0.2f, 1.0f, 0.1f, m_size * 0.2f, m_size * 0.05f, 0.1f);
     m_smokeCluster->SetGenerator(m_smokeBurst.get());
     m_smokeCluster->DestroyParticles();
-    const float puffs = m_size * 4.0f;
-    m_smokeCluster->CreateParticles(puffs >= float(kMaxCopies) ? uint32_t(kMaxCopies) : uint32_t(puffs));
+    m_smokeCluster->CreateParticles(uint32_t(PuffCount(m_size)));
     m_smokeCluster->SetPosition(at);
     m_smokeCluster->InitSprites(kSmokeColour, m_size * 2.0f, false);
     m_smokeCluster->Trigger(0.0f);
