@@ -11,6 +11,7 @@
 #include "ScriptedInput.h"
 
 #include "CommandLine.h"
+#include "PortAnnouncer.h"
 #include "StagedFile.h"
 
 #include "ek/render/GtDevice.h"
@@ -154,21 +155,6 @@ bool WriteShot(pl::Window& window, GtScreen* screen, const std::string& path, st
     return file.Commit(error);
 }
 
-// Says once on standard output at which UDP port a network game is hosted
-// (again when a new game takes another), so that whoever started the
-// program with "--port 0" learns where to join.
-void AnnounceHostPort(NfServer* server, int* announced)
-{
-    const int port = server && server->IsLocal() ? server->GetServerPort(NfServer::kUdpServer) : 0;
-    if (port == *announced)
-        return;
-    *announced = port;
-    if (port != 0) {
-        std::printf("hosting on UDP port %d\n", port);
-        std::fflush(stdout);
-    }
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -263,11 +249,12 @@ int main(int argc, char** argv)
                 console->Execute("%s", line.c_str());
             const int64_t start = counter->Now();
             int frames = 0;
-            int announced = 0;
+            cli::PortAnnouncer announcer;
             while (app.PumpMessages()) {
                 script.Feed((counter->Now() - start) * 1000 / counter->Frequency());
                 app.Update();
-                AnnounceHostPort(app.GetMain()->GetServer(), &announced);
+                NfServer* hosting = app.GetMain()->GetServer();
+                announcer.Hosting(hosting && hosting->IsLocal() ? hosting->GetServerPort(NfServer::kUdpServer) : 0);
                 app.Render();
                 if (o.frames >= 0 && ++frames >= o.frames)
                     break;

@@ -18,6 +18,7 @@
 #include "ShotCommand.h"
 
 #include "CommandLine.h"
+#include "PortAnnouncer.h"
 #include "StagedFile.h"
 
 #include "ek/render/GtDevice.h"
@@ -194,21 +195,6 @@ public:
         m_mission = mission;
     }
 };
-
-// Says once on standard output at which UDP port a network game is hosted
-// (again when a new game takes another), so that whoever started the
-// program with "--port 0" learns where to join.
-void AnnounceHostPort(NfServer* server, int* announced)
-{
-    const int port = server && server->IsLocal() ? server->GetServerPort(NfServer::kUdpServer) : 0;
-    if (port == *announced)
-        return;
-    *announced = port;
-    if (port != 0) {
-        std::printf("hosting on UDP port %d\n", port);
-        std::fflush(stdout);
-    }
-}
 
 // A path given on the command line, meant from where the program was
 // started, not from the data root.
@@ -459,13 +445,17 @@ int main(int argc, char** argv)
             return 2;
         }
 
-        int announced = 0;
-        AnnounceHostPort(main.GetServer(), &announced);
+        cli::PortAnnouncer announcer;
+        const auto hostedPort = [&main] {
+            NfServer* hosting = main.GetServer();
+            return hosting && hosting->IsLocal() ? hosting->GetServerPort(NfServer::kUdpServer) : 0;
+        };
+        announcer.Hosting(hostedPort());
         const int64_t end = pl::PerfCounter() + int64_t(o.seconds) * pl::PerfFrequency();
         while (!runner.IsQuitting() && (o.frames < 0 || runner.GetFrames() < uint64_t(o.frames)) &&
                (o.seconds == 0 || pl::PerfCounter() < end)) {
             runner.Pass();
-            AnnounceHostPort(main.GetServer(), &announced);
+            announcer.Hosting(hostedPort());
             play.Poll();
         }
         if (!o.shot.empty()) {
