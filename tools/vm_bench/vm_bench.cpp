@@ -1,6 +1,7 @@
-// Times the script machine on two programs, a counting loop and a loop of
-// event calls, and the same two programs in Lua 5.4 when "lua5.4" is on the
-// PATH, printing iterations per second and the machine's ratio to Lua.
+// Times the script machine on three programs, a counting loop, a loop of
+// event calls and a loop of calls that call again, and the same programs in
+// Lua 5.4 when "lua5.4" is on the PATH, printing iterations per second and
+// the machine's ratio to Lua next to the goal (at least Lua's speed).
 // Each is timed in three rounds, machine and Lua taking turns, and the best
 // round counts, so that other work on the machine disturbs little.
 //   vm_bench [loop iterations] [calls]
@@ -27,6 +28,8 @@ const char* const kScript = "object Bench\n"
                             "  event F(int a;) { return; }\n"
                             "  event Loop(int n;) { int i = 0; while (i < n) { i = i + 1; } }\n"
                             "  event Calls(int n;) { int i = 0; while (i < n) { F(i); i = i + 1; } }\n"
+                            "  event G(int a;) { F(a); }\n"
+                            "  event Nested(int n;) { int i = 0; while (i < n) { G(i); i = i + 1; } }\n"
                             "}\n";
 
 const int kRounds = 3;
@@ -34,10 +37,13 @@ const int kRounds = 3;
 const char* const kLua = "local function f(a) return end\n"
                          "local function loop(n) local i = 0; while i < n do i = i + 1 end end\n"
                          "local function calls(n) local i = 0; while i < n do f(i); i = i + 1 end end\n"
+                         "local function g(a) f(a) end\n"
+                         "local function nested(n) local i = 0; while i < n do g(i); i = i + 1 end end\n"
                          "local n, m, out = tonumber(arg[1]), tonumber(arg[2]), io.open(arg[3], 'w')\n"
                          "local t = os.clock(); loop(n); local a = os.clock() - t\n"
                          "t = os.clock(); calls(m); local b = os.clock() - t\n"
-                         "out:write(string.format('%.17g %.17g\\n', n / a, m / b)); out:close()\n";
+                         "t = os.clock(); nested(m); local c = os.clock() - t\n"
+                         "out:write(string.format('%.17g %.17g %.17g\\n', n / a, m / b, m / c)); out:close()\n";
 
 double Seconds(int64_t from)
 {
@@ -57,8 +63,19 @@ double Machine(VoDatabase& database, const char* event, int count)
     return count / seconds;
 }
 
-// Lua's two rates, or false when lua5.4 is not there or fails.
-bool Lua(int loops, int calls, double* loopRate, double* callRate)
+// The three rates of one program.
+struct Rates {
+    double loop = 0, calls = 0, nested = 0;
+    void KeepBest(const Rates& r)
+    {
+        loop = std::max(loop, r.loop);
+        calls = std::max(calls, r.calls);
+        nested = std::max(nested, r.nested);
+    }
+};
+
+// Lua's rates, or false when lua5.4 is not there or fails.
+bool Lua(int loops, int calls, Rates* rates)
 {
     if (std::system("command -v lua5.4 > /dev/null 2>&1") != 0)
         return false;
@@ -74,7 +91,7 @@ bool Lua(int loops, int calls, double* loopRate, double* callRate)
         "lua5.4 '" + script + "' " + std::to_string(loops) + " " + std::to_string(calls) + " '" + result + "'";
     const bool ran = std::system(command.c_str()) == 0;
     std::ifstream in(result);
-    const bool read = ran && (in >> *loopRate >> *callRate);
+    const bool read = ran && (in >> rates->loop >> rates->calls >> rates->nested);
     std::filesystem::remove(script, error);
     std::filesystem::remove(result, error);
     return read;
@@ -114,25 +131,27 @@ int main(int argc, char** argv)
     }
     database.SetInstructionBudget(0);
     database.SetTimeBudget(0);
-    double loopRate = 0, callRate = 0, luaLoop = 0, luaCalls = 0;
-    bool lua = true;
+    Rates machine, lua;
+    bool haveLua = true;
     for (int round = 0; round < kRounds; ++round) {
-        loopRate = std::max(loopRate, Machine(database, "Loop", loops));
-        callRate = std::max(callRate, Machine(database, "Calls", calls));
-        double l = 0, c = 0;
-        lua = lua && Lua(loops, calls, &l, &c);
-        luaLoop = std::max(luaLoop, l);
-        luaCalls = std::max(luaCalls, c);
+        machine.KeepBest({Machine(database, "Loop", loops), Machine(database, "Calls", calls),
+                          Machine(database, "Nested", calls)});
+        Rates l;
+        haveLua = haveLua && Lua(loops, calls, &l);
+        lua.KeepBest(l);
     }
-    printf("machine  loop  %8.1f M iterations/s\n", loopRate / 1e6);
-    printf("machine  calls %8.1f M event calls/s\n", callRate / 1e6);
-    if (!lua) {
+    printf("machine  loop   %8.1f M iterations/s\n", machine.loop / 1e6);
+    printf("machine  calls  %8.1f M event calls/s\n", machine.calls / 1e6);
+    printf("machine  nested %8.1f M event calls/s (each calling one more)\n", machine.nested / 1e6);
+    if (!haveLua) {
         printf("lua5.4 not installed: no comparison\n");
         return 0;
     }
-    printf("lua5.4   loop  %8.1f M iterations/s\n", luaLoop / 1e6);
-    printf("lua5.4   calls %8.1f M calls/s\n", luaCalls / 1e6);
-    printf("ratio    loop  %8.2f x lua5.4\n", loopRate / luaLoop);
-    printf("ratio    calls %8.2f x lua5.4\n", callRate / luaCalls);
+    printf("lua5.4   loop   %8.1f M iterations/s\n", lua.loop / 1e6);
+    printf("lua5.4   calls  %8.1f M calls/s\n", lua.calls / 1e6);
+    printf("lua5.4   nested %8.1f M calls/s\n", lua.nested / 1e6);
+    printf("ratio    loop   %8.2f x lua5.4   (goal >= 1.00)\n", machine.loop / lua.loop);
+    printf("ratio    calls  %8.2f x lua5.4   (goal >= 1.00)\n", machine.calls / lua.calls);
+    printf("ratio    nested %8.2f x lua5.4   (goal >= 1.00)\n", machine.nested / lua.nested);
     return 0;
 }

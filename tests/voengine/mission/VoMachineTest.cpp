@@ -570,6 +570,68 @@ TEST(VoMachine, CalledEventsBecomeThreadsInTheOrderTheyWereCalled)
     EXPECT_EQ(Threads(p), "");
 }
 
+// Calls made by events that run in place run in place too, up to a depth
+// and as long as their cells fit; past either, and whenever one of the
+// chain must be seen, the chain becomes threads. Each way gives the same
+// values, threads and strings.
+TEST(VoMachine, CallsNestedInPlaceGiveWhatThreadsWould)
+{
+    // Events F0..F<n-1>, each but the first calling the one before it with
+    // one argument less: body(k) is F<k>'s body, "CALL" standing for the call.
+    const auto chain = [](const std::string& head, int n, const std::string& body, const std::string& main) {
+        std::string script = "object T { " + head;
+        for (int k = 0; k < n; ++k) {
+            std::string b = body;
+            const std::string call = k > 0 ? "F" + std::to_string(k - 1) + "(a - 1);" : "";
+            b.replace(b.find("CALL"), 4, call);
+            script += " event F" + std::to_string(k) + "(int a;) { " + b + " }";
+        }
+        return script + " event Main { " + main + " } }";
+    };
+    std::string cells = "int c0";
+    for (int i = 1; i < 100; ++i)
+        cells += ", c" + std::to_string(i);
+    struct NestCase {
+        const char* what;
+        std::string script;
+        const char* printed;
+        const char* threads; // left after Main's start; null: the process is gone
+    };
+    const NestCase cases[] = {
+        {"a chain deeper than runs in place", chain("int r;", 12, "r = r * a; CALL", "r = 1; F11(12); PrintI(r);"),
+         "I:479001600", ""},
+        {"strings held all down a deep chain",
+         chain("string kept;", 12, "string b = kept << \"x\"; kept = b; CALL string c = b << \"y\"; kept = c;",
+               "kept = \"a\"; F11(12); Print(kept);"),
+         "'axy'", ""},
+        {"callees with many cells", chain("int r;", 4, cells + " = a; r = r + c99; CALL", "F3(5); PrintI(r);"),
+         "I:14", ""},
+        {"the innermost waits: the chain becomes threads in call order",
+         "object T { event D { wait(1); Print(\"d\"); } event C { D(); Print(\"c\"); wait(1); }"
+         " event B { C(); Print(\"b\"); } event Main { B(); wait(1); } }",
+         "'c' 'b'", "Main C D"},
+        {"a kill deep in the chain",
+         "object T { string s; event K { s = \"k\" << 1; kill; Print(\"after kill\"); }"
+         " event J { string t = \"j\" << 2; K(); Print(t); } event Main { J(); Print(\"never\"); } }",
+         "Kill 'after kill'", nullptr},
+    };
+    for (const NestCase& c : cases) {
+        Rig rig;
+        ASSERT_TRUE(rig.Compile(c.script)) << c.what << ": " << rig.db.GetCompiler()->GetText();
+        VoProcess* p = rig.db.NewProcess("p", rig.db.GetObjectByName("T"), &rig.recorder);
+        p->StartEvent("Main", nullptr, true);
+        EXPECT_EQ(rig.recorder.Joined(), c.printed) << c.what;
+        if (c.threads) {
+            EXPECT_EQ(Threads(p), c.threads) << c.what;
+            rig.Passes(4, 0.5f);
+            p->Destroy();
+        } else {
+            EXPECT_EQ(rig.db.GetProcessByName("p"), nullptr) << c.what;
+        }
+        EXPECT_EQ(rig.db.GetStrings().GetCount(), 0u) << c.what;
+    }
+}
+
 TEST(VoMachine, ACalledEventCallingABuiltinIsAThreadOfItsOwnProcess)
 {
     class Checker : public scripttest::Recorder {

@@ -78,8 +78,15 @@ VoThread::Exit VoThread::Execute(VoDatabase& database)
     // The thread whose code runs: this one, or an event it called that runs
     // in place inside this loop (see VMOP_CALL_OWN) until it ends.
     VoThread* self = this;
-    alignas(VoThread) unsigned char calleeStorage[sizeof(VoThread)];
-    VoCell calleeCells[VoMachine::kInPlaceCells];
+    // Events called in place nest: each callee may call in place again,
+    // while the chain is shorter than kInPlaceNest and the cells of all of
+    // them fit the one block below, taken from its start as a stack.
+    constexpr int kInPlaceNest = 8;
+    alignas(VoThread) unsigned char calleeStorage[kInPlaceNest][sizeof(VoThread)];
+    VoCell calleeCells[2 * VoMachine::kInPlaceCells];
+    VoCell* const calleeCellsEnd = calleeCells + 2 * VoMachine::kInPlaceCells;
+    int depth = 0;
+    const auto callee = [&calleeStorage](int at) { return reinterpret_cast<VoThread*>(calleeStorage[at]); };
     const VoStringTable& strings = database.m_strings;
     VoProcess* const process = m_process;
     const uint32_t* code;
@@ -436,12 +443,46 @@ VoThread::Exit VoThread::Execute(VoDatabase& database)
             VO_NEXT();
         l_VOP_CALL_EVENT:
         l_VMOP_CALL_OWN: {
-            VO_SHOWS_ITSELF();
             // The fused form calls on the thread's own process, whose handle
             // PUSH process would have pushed.
             const bool own = op == VMOP_CALL_OWN;
             const VoEventType* declaration = database.GetDeclaration(VO_OPERAND(own ? 2 : 1));
             assert(declaration);
+            if (own && declaration && !m_inPlace && depth < kInPlaceNest) {
+                // Most called events run to their end at once: run one in
+                // place inside this loop, without a thread of its own. A
+                // thread run in place here may do so again: nothing sees
+                // the chain until one of them shows itself, and then all
+                // of it becomes threads (l_callee_promote).
+                int offset = 0;
+                VoObjectEvent* event = VoMachine::Resolve(process->m_object, declaration, &offset);
+                VoCell* const cells = depth == 0 ? calleeCells : self->m_stackEnd;
+                if (event && !event->IsAutoexec() && event->GetDeclaration() == declaration &&
+                    VoMachine::RunsInPlace(event) && database.m_runDepth < VoDatabase::kMaxRunDepth &&
+                    event->GetCellCount() + event->GetStackSize() <= calleeCellsEnd - cells) {
+                    sp -= declaration->GetArgumentCells();
+                    pc += 3;
+                    budget -= event->GetCodeSize() + 1;
+                    if (budget < 0) {
+                        VO_SAVE();
+                        if (!database.RenewBudget()) {
+                            declaration->ReleaseArguments(sp, strings);
+                            if (self != this)
+                                goto l_callee_over_budget;
+                            return Exit::OverBudget;
+                        }
+                        budget = database.m_budgetLeft;
+                    }
+                    VO_SAVE();
+                    self = new (calleeStorage[depth])
+                        VoThread(event, cells, sp, process, process->m_main ? process->m_main + offset : nullptr);
+                    ++depth;
+                    ++database.m_runDepth;
+                    VO_LOAD();
+                    VO_NEXT();
+                }
+            }
+            VO_SHOWS_ITSELF();
             if (!declaration) {
                 VO_SAVE();
                 return Exit::Invalid;
@@ -449,30 +490,6 @@ VoThread::Exit VoThread::Execute(VoDatabase& database)
             VoProcess* target = own ? process : database.m_processTable.Get(VO_POP());
             sp -= declaration->GetArgumentCells();
             pc += own ? 3 : 2;
-            if (own && self == this) {
-                // Most called events run to their end at once: run one in
-                // place inside this loop, without a thread of its own.
-                int offset = 0;
-                VoObjectEvent* event = VoMachine::Resolve(process->m_object, declaration, &offset);
-                if (event && !event->IsAutoexec() && event->GetDeclaration() == declaration &&
-                    VoMachine::RunsInPlace(event) && database.m_runDepth < VoDatabase::kMaxRunDepth) {
-                    budget -= event->GetCodeSize() + 1;
-                    if (budget < 0) {
-                        VO_SAVE();
-                        if (!database.RenewBudget()) {
-                            declaration->ReleaseArguments(sp, strings);
-                            return Exit::OverBudget;
-                        }
-                        budget = database.m_budgetLeft;
-                    }
-                    VO_SAVE();
-                    self = new (calleeStorage)
-                        VoThread(event, calleeCells, sp, process, process->m_main ? process->m_main + offset : nullptr);
-                    ++database.m_runDepth;
-                    VO_LOAD();
-                    VO_NEXT();
-                }
-            }
             VO_SAVE();
             const VoMachine::CallResult result = VoMachine::CallEvent(target, declaration, sp, self);
             budget = database.m_budgetLeft;
@@ -825,21 +842,37 @@ VoThread::Exit VoThread::Execute(VoDatabase& database)
         // Ends of an event run in place inside this loop: back to the
         // thread that called it, which goes on after its call.
     l_callee_promote : {
-        // It has to be a thread of its own now: it becomes one, appended
-        // to the process, and runs on from the instruction it stopped at.
-        VoThread* callee = self;
-        VoThread* own = VoMachine::Promote(callee);
-        callee->m_locals = nullptr; // moved to own, with their references
-        if (own) {
-            own->m_running = true;
-            const Exit exit = own->Execute(database);
-            own->m_running = false;
-            if (exit == Exit::OverBudget)
-                VoMachine::ReportOverBudget(own, database);
-            if (exit == Exit::End || exit == Exit::OverBudget)
-                VoMachine::FreeThread(own);
+        // A thread of the chain run in place has to be seen: the whole
+        // chain becomes threads of their own, appended outermost first as
+        // its calls would have appended them, and they run on innermost
+        // first, as its returns would have gone.
+        VoThread* owns[kInPlaceNest];
+        for (int at = 0; at < depth; ++at) {
+            owns[at] = VoMachine::Promote(callee(at));
+            callee(at)->m_locals = nullptr; // moved to its own, with their references
         }
-        goto l_callee_gone;
+        for (int at = depth - 1; at >= 0; --at) {
+            VoThread* const own = owns[at];
+            if (own && !process->m_doomed) {
+                own->m_running = true;
+                const Exit exit = own->Execute(database);
+                own->m_running = false;
+                if (exit == Exit::OverBudget)
+                    VoMachine::ReportOverBudget(own, database);
+                if (exit == Exit::End || exit == Exit::OverBudget)
+                    VoMachine::FreeThread(own);
+            }
+            --database.m_runDepth;
+            if (!process->m_alive)
+                process->Destroy();
+        }
+        depth = 0;
+        self = this;
+        VO_LOAD();
+        budget = database.m_budgetLeft;
+        if (process->m_doomed)
+            return Exit::Doomed;
+        VO_NEXT();
     }
     l_callee_over_budget:
         VoMachine::ReportOverBudget(self, database);
@@ -847,17 +880,25 @@ VoThread::Exit VoThread::Execute(VoDatabase& database)
         // Unlisted and without a handle: only its strings to release.
         for (int cell : self->m_event->GetReleasedCells())
             strings.Release(self->m_locals[cell].Handle());
-    l_callee_gone:
         --database.m_runDepth;
-        self = this;
+        --depth;
+        self = depth > 0 ? callee(depth - 1) : this;
         VO_LOAD();
         budget = database.m_budgetLeft;
         // As after any event run at once: a process it killed goes (once
         // nothing runs in it any more).
         if (!process->m_alive)
             process->Destroy();
-        if (process->m_doomed)
+        if (process->m_doomed) {
+            // The callers still in place end with it.
+            for (; depth > 0; --depth) {
+                for (int cell : self->m_event->GetReleasedCells())
+                    strings.Release(self->m_locals[cell].Handle());
+                --database.m_runDepth;
+                self = depth > 1 ? callee(depth - 2) : this;
+            }
             return Exit::Doomed;
+        }
         VO_NEXT();
 
 #undef VO_LOCAL
