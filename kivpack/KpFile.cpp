@@ -5,6 +5,7 @@
 #include "platform/sys/Log.h"
 #include "platform/sys/Path.h"
 
+#include <cassert>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -13,7 +14,7 @@
 
 KpFile::KpFile(const char* path, KpPackage* chain, __KPFILE_OPENMODE mode)
     : m_package(nullptr), m_start(0), m_end(0), m_position(0), m_eof(false), m_disk(nullptr),
-      m_data(nullptr)
+      m_data(nullptr), m_packedSize(0)
 {
     if (!path)
         return;
@@ -46,30 +47,45 @@ KpFile::KpFile(const char* path, KpPackage* chain, __KPFILE_OPENMODE mode)
         return;
     }
 
-    // Unpack now; from then on the file lives in memory and lets the
-    // package go.
+    // Checked and held packed now; from then on the file lives in memory
+    // and lets the package go.
     const uint32_t stored = entry->size;
     const uint32_t unpacked = entry->unpackedSize;
-    unsigned char* packed = new (std::nothrow) unsigned char[stored ? stored : 1];
-    unsigned char* data = new (std::nothrow) unsigned char[unpacked ? unpacked : 1];
+    std::unique_ptr<unsigned char[]> packed(new (std::nothrow) unsigned char[stored ? stored : 1]);
     const char* reason = nullptr;
-    if (!packed || !data)
+    if (!packed)
         reason = "out of memory";
-    else if (package->SeekSet(start) != 0 || package->Read(packed, 1, stored) != stored)
+    else if (package->SeekSet(start) != 0 || package->Read(packed.get(), 1, stored) != stored)
         reason = "stored bytes cannot be read";
-    else if (KpDecodeRunLength(packed, stored, data, unpacked, &reason))
+    else if (KpCheckRunLength(packed.get(), stored, unpacked, &reason))
         reason = nullptr;
     package->Detach();
-    delete[] packed;
     if (reason) {
         pl::Log("KpFile: %s: %s", path, reason);
-        delete[] data;
         return;
     }
-    m_data = data;
+    m_packed = std::move(packed);
+    m_packedSize = stored;
+    m_reader = KpRunLengthReader(m_packed.get(), stored);
     m_start = 0;
     m_position = 0;
     m_end = unpacked;
+}
+
+bool KpFile::Unpack()
+{
+    if (m_data || !m_packed)
+        return m_data != nullptr;
+    unsigned char* data = new (std::nothrow) unsigned char[m_end ? m_end : 1];
+    if (!data)
+        return false;
+    KpRunLengthReader whole(m_packed.get(), m_packedSize);
+    const size_t decoded = whole.Decode(data, m_end);
+    assert(decoded == m_end);
+    (void)decoded;
+    m_data = data;
+    m_packed.reset();
+    return true;
 }
 
 KpFile::~KpFile()
@@ -81,7 +97,7 @@ KpFile::~KpFile()
     delete[] m_data;
 }
 
-bool KpFile::IsValid() { return m_disk || m_package || m_data; }
+bool KpFile::IsValid() { return m_disk || m_package || m_data || m_packed; }
 
 unsigned KpFile::Read(void* buffer, unsigned size, unsigned count)
 {
@@ -92,7 +108,7 @@ unsigned KpFile::Read(void* buffer, unsigned size, unsigned count)
         m_eof = n < count;
         return static_cast<unsigned>(n);
     }
-    if (!m_package && !m_data)
+    if (!m_package && !m_data && !m_packed)
         return 0;
     if (m_eof)
         return 0;
@@ -105,8 +121,16 @@ unsigned KpFile::Read(void* buffer, unsigned size, unsigned count)
     }
     if (n == 0)
         return 0;
-    if (m_data) {
-        memcpy(buffer, m_data + m_position, static_cast<size_t>(n) * size);
+    const size_t bytes = static_cast<size_t>(n) * size;
+    if (m_packed && m_reader.GetDecoded() == m_position) {
+        // Read on from where the last read ended: straight into the buffer.
+        const size_t decoded = m_reader.Decode(static_cast<unsigned char*>(buffer), bytes);
+        assert(decoded == bytes);
+        (void)decoded;
+    } else if (m_packed && !Unpack()) {
+        return 0;
+    } else if (m_data) {
+        memcpy(buffer, m_data + m_position, bytes);
     } else {
         if (m_package->SeekSet(m_position) != 0)
             return 0;
@@ -125,7 +149,9 @@ char* KpFile::GetString(char* buffer, unsigned size)
         m_eof = feof(m_disk) != 0;
         return line;
     }
-    if ((!m_package && !m_data) || m_eof)
+    if ((!m_package && !m_data && !m_packed) || m_eof)
+        return nullptr;
+    if (m_packed && !Unpack())
         return nullptr;
     if (size == 1) {
         buffer[0] = 0;
@@ -165,7 +191,7 @@ unsigned KpFile::Tell()
         off_t pos = ftello(m_disk);
         return pos < 0 ? 0 : static_cast<unsigned>(pos);
     }
-    if (!m_package && !m_data)
+    if (!m_package && !m_data && !m_packed)
         return 0;
     return m_position - m_start;
 }
@@ -178,7 +204,7 @@ unsigned KpFile::Seek(int offset, int whence)
             m_eof = false;
         return static_cast<unsigned>(result);
     }
-    if (!m_package && !m_data)
+    if (!m_package && !m_data && !m_packed)
         return static_cast<unsigned>(-1);
     int64_t position = m_position;
     bool known = true;

@@ -1,5 +1,8 @@
 #pragma once
+#include "kivpack/KpRunLength.h"
+
 #include <cstdio>
+#include <memory>
 
 class KpPackage;
 
@@ -14,7 +17,10 @@ enum __KPFILE_OPENMODE : int {
 // One data file opened for reading: from the cache directory, the disk or
 // the package chain, read the same way wherever it lies. A file of a package
 // is either read straight from the archive (stored entry, which holds the
-// package) or decoded into memory at open time (run-length entry).
+// package) or, for a run-length entry, checked at open time and held packed
+// in memory: reads from the start onwards decode straight into the
+// caller's buffer, and the first that goes elsewhere (a seek back or ahead,
+// a line) decodes the whole file into memory once.
 class KpFile {
 public:
     // path is relative, with backslashes. Never fails loudly: check IsValid.
@@ -45,6 +51,12 @@ private:
     unsigned m_end;
     unsigned m_position;
     bool m_eof;
+    // The packed entry decoded whole, when it had to be.
+    bool Unpack();
+
     FILE* m_disk;
     unsigned char* m_data;
+    std::unique_ptr<unsigned char[]> m_packed;
+    size_t m_packedSize;
+    KpRunLengthReader m_reader;
 };

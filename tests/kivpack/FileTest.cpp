@@ -162,6 +162,39 @@ TEST(KivpackFileOrder, CacheThenDiskThenPackages)
     DeleteChain(chain);
 }
 
+// A packed file decodes as it is read from its start, and whole when a
+// read goes elsewhere: either way the bytes are the file's.
+TEST(KivpackFilePacked, ReadsOnInPiecesAndAfterSeeksAndLines)
+{
+    ScratchDir dir;
+    ASSERT_TRUE(dir.Ok());
+    std::string text;
+    for (int i = 0; text.size() < 5000; ++i)
+        text += (i % 3 ? std::string(300, char('a' + i % 26)) : "line " + std::to_string(i)) + "\n";
+    ASSERT_TRUE(Pack("p.kp", {{"data\\big.txt", text}}, KpEncoding::RunLength));
+    KpPackage* chain = new KpPackage("p.kp", nullptr);
+    {
+        KpFile f("data\\big.txt", chain, KPFILE_PACKAGES);
+        ASSERT_TRUE(f.IsValid());
+        EXPECT_EQ(f.GetSize(), text.size());
+        std::string head(1000, '\0');
+        ASSERT_EQ(f.Read(&head[0], 100, 10), 10u);
+        EXPECT_EQ(head, text.substr(0, 1000));
+        ASSERT_EQ(f.Seek(7, 0), 0u);
+        char word[5] = {};
+        ASSERT_EQ(f.Read(word, 1, 4), 4u);
+        EXPECT_EQ(std::string(word), text.substr(7, 4));
+        char line[400];
+        ASSERT_NE(f.GetString(line, sizeof(line)), nullptr);
+        EXPECT_EQ(std::string(line), text.substr(11, text.find('\n', 11) - 11 + 1));
+    }
+    {
+        KpFile f("data\\big.txt", chain, KPFILE_PACKAGES);
+        EXPECT_EQ(ReadAll(f), text);
+    }
+    DeleteChain(chain);
+}
+
 TEST(KivpackFileOrder, InvalidFileReturnsNothing)
 {
     KpFile f("nowhere\\at\\all.txt", nullptr, KPFILE_NORMAL);

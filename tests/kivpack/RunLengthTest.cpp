@@ -97,6 +97,17 @@ TEST(KivpackRunLength, EncoderRoundTrips)
         ASSERT_TRUE(
             KpDecodeRunLength(packed.data(), packed.size(), out.data(), out.size(), nullptr));
         ASSERT_EQ(out, data);
+        // Read in pieces, records cut anywhere, as a file is read.
+        const size_t pieces[] = {1, 3, 255, 256, 257, 1024};
+        const size_t piece = pieces[round % 6];
+        KpRunLengthReader reader(packed.data(), packed.size());
+        std::vector<uint8_t> read(data.size() + piece);
+        size_t got = 0, n = 0;
+        while ((n = reader.Decode(read.data() + got, piece)) > 0)
+            got += n;
+        read.resize(got);
+        ASSERT_EQ(read, data) << "in pieces of " << piece;
+        EXPECT_EQ(reader.GetDecoded(), data.size());
     }
     // Long runs shrink a lot; plain text barely grows.
     std::vector<uint8_t> zeros(100000, 0);

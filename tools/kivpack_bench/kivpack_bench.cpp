@@ -123,7 +123,7 @@ int main(int argc, char** argv)
     double bestPlain = 1e9, bestPack = 1e9;
     KpPackage* chain = new KpPackage("bench.kp", nullptr);
     size_t checksumPlain = 0, checksumPack = 0;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 7; ++round) {
         int64_t t0 = pl::PerfCounter();
         for (const std::string& name : names) {
             FILE* f = pl::FOpen(("loose\\" + name).c_str(), "rb");
@@ -155,7 +155,7 @@ int main(int argc, char** argv)
     printf("kivpack_bench: %d files, %.0f MiB unpacked, archive %.1f MiB\n", files, total,
            archiveSize / (1024.0 * 1024.0));
     printf("  plain fread  %8.1f MB/s\n", total / bestPlain);
-    printf("  KpFile       %8.1f MB/s  (%.2fx the plain read time)\n", total / bestPack,
+    printf("  KpFile       %8.1f MB/s  (%.2fx the plain read time; goal at most 1.50x)\n", total / bestPack,
            bestPack / bestPlain);
     if (checksumPlain != checksumPack)
         printf("  MISMATCH: the package read other bytes\n");
