@@ -21,6 +21,7 @@
 #include "voengine/gui/GadTextEdit.h"
 #include "voengine/gui/GadTextbox.h"
 #include "voengine/gui/GadVertiDragbar.h"
+#include "voengine/gui/screens/GuiModelPreview.h"
 #include "voengine/net/NetServerInfo.h"
 
 #include <cstdarg>
@@ -28,6 +29,10 @@
 
 namespace vorun {
 namespace {
+
+// Radians the demo aircraft is turned from head-on: three quarters of it
+// show, wings and tail.
+constexpr float kAircraftTurn = 2.4f;
 
 const char* const kAircraft[] = {"Biplane", "Glider", "Jet", "Seaplane", "Spitfire", "Stuka", "Triplane", "Zero"};
 
@@ -83,9 +88,15 @@ GuiDemoDialog::GuiDemoDialog(float x, float y) : VoWindow(x, y, 456, 330, 1, nul
     speed->SetValue(0.5f);
     new GadGfxButton(236, 160, nullptr, me, this);
     // An aircraft of the demo data turns up in the scene view when the
-    // data has it.
+    // data has it, lit and turned as the game's screens show one.
     auto* view = new GadScene(300, 160, 146, 50, me, this);
-    view->AddObject("Graphics\\Models\\AcBf109\\AcBf109.ekf", "Graphics\\Models\\AcBf109\\Textures", nullptr);
+    GuiModelPreview::Light(view);
+    GuiModelPreview preview;
+    preview.Show(
+        view->AddObject("Graphics\\Models\\AcBf109\\AcBf109.ekf", "Graphics\\Models\\AcBf109\\Textures", nullptr),
+        view);
+    preview.Turn(1.0f, kAircraftTurn);
+    preview.Rock();
 
     // Tabbed pages below: the files of the font folder and found servers.
     auto* tabsArea = new VoWindow(4, 222, 448, 72, 0, nullptr, me);

@@ -71,7 +71,8 @@ TEST(VorunGuiDemo, OpensCentredAndClosesFromTheKeyboard)
 }
 
 // The scene view shows an aircraft of the demo data: the view's box is
-// lit where the model stands, and black without the model's package.
+// lit where the model stands, as its golden image shows it, and black
+// without the model's package.
 TEST(VorunGuiDemo, TheSceneViewShowsAnAircraft)
 {
     TempFolder bare, full;
@@ -91,6 +92,10 @@ TEST(VorunGuiDemo, TheSceneViewShowsAnAircraft)
         }
     EXPECT_EQ(litWithout, 0u);
     EXPECT_GT(lit, 300u);
+    // And it is the aircraft, turned and lit as the view shows it.
+    EXPECT_EQ(drivertest::CompareGolden(VO_TEST_SOURCE_DIR, "scene_view_gthal", with.data() + 252 * 640 + 400, 640, 140,
+                                        44, 3, 20),
+              "");
 }
 
 #endif
