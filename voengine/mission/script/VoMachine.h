@@ -253,14 +253,14 @@ struct VoMachine {
     // block offset; the last answer is kept on the object.
     static VoObjectEvent* Resolve(VoObject* object, const VoEventType* declaration, int* offset)
     {
-        if (object->m_lastCall == declaration && object->m_resolvedGeneration == object->m_database->m_layoutGeneration) {
-            *offset = object->m_lastOffset;
-            return object->m_lastEvent;
+        const uint32_t generation = object->m_database->m_layoutGeneration;
+        VoObject::LastCall& last = object->m_lastCalls[declaration->GetHandle() % VoObject::kLastCalls];
+        if (last.declaration == declaration && last.generation == generation) {
+            *offset = last.offset;
+            return last.event;
         }
         VoObjectEvent* event = object->ResolveEvent(declaration, offset);
-        object->m_lastCall = declaration;
-        object->m_lastEvent = event;
-        object->m_lastOffset = *offset;
+        last = VoObject::LastCall{declaration, event, *offset, generation};
         return event;
     }
 };

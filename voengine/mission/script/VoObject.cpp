@@ -9,7 +9,7 @@
 
 VoObject::VoObject(const char* name)
     : m_name(name ? name : ""), m_events(nullptr), m_list(nullptr), m_next(nullptr), m_prev(nullptr),
-      m_database(nullptr), m_resolvedGeneration(0), m_lastCall(nullptr), m_lastEvent(nullptr), m_lastOffset(0)
+      m_database(nullptr), m_resolvedGeneration(0)
 {
 }
 

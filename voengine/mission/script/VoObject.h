@@ -61,9 +61,14 @@ private:
     // ResolveEvent's answers, valid while the layout generation is this.
     std::vector<Resolved> m_resolved;
     uint32_t m_resolvedGeneration;
-    // The machine's last call through this object, valid in the same
-    // generation.
-    const VoEventType* m_lastCall;
-    VoObjectEvent* m_lastEvent;
-    int m_lastOffset;
+    // The machine's last calls through this object, a few at once (events
+    // that call each other take turns), each valid in its generation.
+    struct LastCall {
+        const VoEventType* declaration = nullptr;
+        VoObjectEvent* event = nullptr;
+        int offset = 0;
+        uint32_t generation = 0;
+    };
+    static constexpr unsigned kLastCalls = 4;
+    LastCall m_lastCalls[kLastCalls];
 };
