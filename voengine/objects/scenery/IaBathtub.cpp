@@ -11,7 +11,6 @@
 #include "voengine/objects/scenery/IaBathtubStateEvent.h"
 #include "voengine/objects/scenery/IaBathtubType.h"
 #include "voengine/objects/scenery/VoPlacementRecord.h"
-#include "voengine/objects/scenery/placed/IaPlacement.h"
 #include "voengine/objects/scenery/placed/IaShot.h"
 
 #include <cmath>
@@ -95,7 +94,6 @@ void IaBathtub::Bind()
         return;
     m_placementText = record.GetText();
     null->SetObjectID(GetUID(), true);
-    IaPlacement::MakeSolid(null);
 
     for (int i = 0; i < kSurfaces; ++i) {
         char name[32];
