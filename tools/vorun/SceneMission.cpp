@@ -140,6 +140,8 @@ bool SceneMission::Load()
 
 void SceneMission::Refresh(int64_t elapsed)
 {
+    if (m_scenery)
+        m_scenery->Advance(elapsed);
     if (!m_view || m_spin == 0.0f)
         return;
     // Kept within one turn, so that long runs lose no precision.

@@ -1,11 +1,18 @@
 #include "SceneryCommands.h"
+#include "SceneMission.h"
 
+#include "Tour.h"
+#include "ek/scene/EkNull.h"
+#include "ek/scene/EkWorld.h"
 #include "platform/sys/NoCase.h"
 #include "voengine/core/console/NfConsole.h"
 #include "voengine/core/event/NfEventDamage.h"
 #include "voengine/core/root/NfMain.h"
+#include "voengine/core/session/NfPlayer.h"
+#include "voengine/core/session/NfServer.h"
 #include "voengine/core/types/NfTypeInstance.h"
 #include "voengine/mission/NfMission.h"
+#include "voengine/objects/scenery/IaBathtub.h"
 #include "voengine/objects/scenery/placed/IaSceneryObject.h"
 
 #include <cmath>
@@ -15,7 +22,10 @@
 namespace vorun {
 namespace {
 
-enum : unsigned { kEvent = 1, kShot = 2 };
+enum : unsigned { kEvent = 1, kShot = 2, kView = 3, kAfter = 4 };
+
+// Far enough for any picture; a larger delay is a typing error.
+constexpr int64_t kLongestWaitMs = 3600000;
 
 struct Code {
     const char* word;
@@ -35,6 +45,8 @@ SceneryCommands::SceneryCommands(NfMain* main, NfMission* mission) : m_main(main
     if (NfConsole* c = m_main ? m_main->GetConsole() : nullptr) {
         c->AddCommand("ia_event", this, kEvent, false);
         c->AddCommand("ia_shot", this, kShot, false);
+        c->AddCommand("ia_view", this, kView, false);
+        c->AddCommand("ia_after", this, kAfter, false);
     }
 }
 
@@ -43,6 +55,8 @@ SceneryCommands::~SceneryCommands()
     if (NfConsole* c = m_main ? m_main->GetConsole() : nullptr) {
         c->DelCommand("ia_event");
         c->DelCommand("ia_shot");
+        c->DelCommand("ia_view");
+        c->DelCommand("ia_after");
     }
 }
 
@@ -55,8 +69,97 @@ NfTypeInstance* SceneryCommands::Find(const char* name) const
     return nullptr;
 }
 
+void SceneryCommands::View(int argc, char** argv)
+{
+    if (argc != 4 && argc != 7) {
+        m_main->Write("usage: ia_view NAME X Y Z [AIM_X AIM_Y AIM_Z]\n");
+        return;
+    }
+    float offset[6] = {0, 0, 0, 0, 0, 0};
+    for (int i = 0; i < argc - 1; ++i) {
+        char* end = nullptr;
+        offset[i] = std::strtof(argv[i + 1], &end);
+        if (end == argv[i + 1] || *end || !std::isfinite(offset[i])) {
+            m_main->Write("\x01" "ia_view: %s is no number\x07\n", argv[i + 1]);
+            return;
+        }
+    }
+    EkWorld* world = m_mission->GetWorld();
+    EkNull* null = world ? world->GetNullByName(argv[0], nullptr) : nullptr;
+    if (!null) {
+        m_main->Write("\x01no null named %s\x07\n", argv[0]);
+        return;
+    }
+    NfServer* server = m_main->GetServer();
+    NfPlayer* player = server ? server->GetLocalPlayer() : nullptr;
+    auto* view = dynamic_cast<ViewPoint*>(player ? player->GetPrimaryActor() : nullptr);
+    if (!view) {
+        m_main->Write("\x01" "ia_view: no viewpoint\x07\n");
+        return;
+    }
+    null->GetWorldRelation();
+    const EkCoord3d target = null->world.pos + EkCoord3d(offset[3], offset[4], offset[5]);
+    const EkCoord3d at = null->world.pos + EkCoord3d(offset[0], offset[1], offset[2]);
+    EkCoord3d look = target - at;
+    EkRoom* room = viewkit::RoomAround(world, at);
+    if (look.LengthSq() <= 0.0f || !room) {
+        m_main->Write("\x01" "ia_view: no place to look at %s from\x07\n", argv[0]);
+        return;
+    }
+    look.Normalize();
+    // Level with the horizon: the side axis lies in the floor's plane.
+    EkCoord3d side = EkCoord3d(0, 1, 0).Cross(look);
+    if (side.LengthSq() <= 1e-6f)
+        side = EkCoord3d(1, 0, 0);
+    side.Normalize();
+    EkMatrixRot rot;
+    rot.row2 = look;
+    rot.row0 = side;
+    rot.row1 = look.Cross(side);
+    view->pos = at;
+    view->rot = rot;
+    view->room = room;
+}
+
+void SceneryCommands::Advance(int64_t elapsedMs)
+{
+    if (elapsedMs > 0)
+        m_nowMs += elapsedMs;
+    // A line may add lines of its own: take the due ones out first.
+    std::vector<std::string> due;
+    for (auto it = m_later.begin(); it != m_later.end();) {
+        if (it->dueMs <= m_nowMs) {
+            due.push_back(it->line);
+            it = m_later.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    NfConsole* console = m_main ? m_main->GetConsole() : nullptr;
+    for (const std::string& line : due)
+        if (console)
+            console->Execute("%s", line.c_str());
+}
+
 bool SceneryCommands::ConsoleCommand(unsigned id, int argc, char** argv, bool)
 {
+    if (id == kView) {
+        View(argc, argv);
+        return true;
+    }
+    if (id == kAfter) {
+        char* end = nullptr;
+        const long long ms = argc >= 2 ? std::strtoll(argv[0], &end, 10) : -1;
+        if (argc < 2 || end == argv[0] || *end || ms < 0 || ms > kLongestWaitMs) {
+            m_main->Write("usage: ia_after MS LINE (MS from 0 to %lld)\n", (long long)kLongestWaitMs);
+            return true;
+        }
+        std::string line;
+        for (int i = 1; i < argc; ++i)
+            line += (i > 1 ? " " : "") + std::string(argv[i]);
+        m_later.push_back({m_nowMs + ms, line});
+        return true;
+    }
     if (argc < 1 || (id == kEvent && argc < 2)) {
         m_main->Write(id == kEvent ? "usage: ia_event NAME CODE (or damage N)\n" : "usage: ia_shot NAME [PART]\n");
         return true;
@@ -67,6 +170,12 @@ bool SceneryCommands::ConsoleCommand(unsigned id, int argc, char** argv, bool)
         return true;
     }
     if (id == kShot) {
+        // The tub answers only to its parts (handle, faucet).
+        if (auto* tub = dynamic_cast<IaBathtub*>(object)) {
+            if (argc > 1)
+                tub->HitPart(argv[1]);
+            return true;
+        }
         auto* scenery = dynamic_cast<IaSceneryObject*>(object);
         if (!scenery) {
             m_main->Write("\x01%s is no scenery object\x07\n", argv[0]);

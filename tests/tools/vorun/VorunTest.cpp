@@ -386,6 +386,96 @@ TEST(VorunProgram, TheHousesSceneryAnswersShotsFromTheConsole)
     EXPECT_EQ(drivertest::CompareGolden(VO_TEST_SOURCE_DIR, "vorun_scenery", after.data(), 320, 320, 240, 8, 40), "");
 }
 
+// Pictures of the house's scenery in each of its states, every object seen
+// from close by (ia_view) after console events and shots, played on the
+// demo house with the effects plug-in in the data root.
+class VorunScenery : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(scratch.Ok() && root.Ok());
+        ASSERT_NO_FATAL_FAILURE(MakeDataRoot(root, true));
+        // The ground base's smoke is the effects plug-in's.
+        const std::string fx = toolrun::ReadAll(std::string(VO_DATA_DIR) + "/game/types/VoFX.type");
+        ASSERT_FALSE(fx.empty()) << "the effects plug-in is not built";
+        ASSERT_TRUE(toolrun::MakeFolders(root.File("game/types")));
+        ASSERT_TRUE(toolrun::WriteFile(root.File("game/types/VoFX.type"), fx));
+    }
+    // The half-size picture after `ms` of game time in steps of `step` ms.
+    std::vector<uint32_t> Shoot(const char* name, int ms, int step, std::vector<std::string> lines)
+    {
+        const std::string shot = scratch.File(name);
+        std::vector<std::string> args = {"--data", root.Path(), "--headless", "--driver", "gthal", "--frames",
+                                         std::to_string(ms / step), "--step", std::to_string(step), "--no-console",
+                                         "--scene", "Game\\Worlds\\Dogfights\\df_1.ekf", "--null", "livingroom_cam",
+                                         "--shot", shot};
+        args.insert(args.end(), lines.begin(), lines.end());
+        RunResult run = Vorun(scratch, args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        return HalfShot(shot);
+    }
+    std::string Golden(const char* name, const std::vector<uint32_t>& picture)
+    {
+        if (picture.empty())
+            return "no picture";
+        return drivertest::CompareGolden(VO_TEST_SOURCE_DIR, name, picture.data(), 320, 320, 240, 8, 40);
+    }
+    TempFolder scratch, root;
+};
+
+// The living room's door from the room: shut, then 3.3 s after a shot
+// standing open by 90 degrees with the hall behind it.
+TEST_F(VorunScenery, TheDoorClosedAndOpen)
+{
+    const std::string view = "ia_view door1 -11 4 5 0 3 3";
+    // A wait longer than an hour is refused, not run at once: the door
+    // stays shut.
+    const std::vector<uint32_t> closed = Shoot("closed.tga", 600, 100, {view, "ia_after 3600001 ia_shot door1"});
+    const std::vector<uint32_t> open = Shoot("open.tga", 3300, 100, {view, "ia_shot door1"});
+    ASSERT_EQ(closed.size(), open.size());
+    EXPECT_GT(Differing(closed, open), closed.size() / 10);
+    EXPECT_EQ(Golden("vorun_door_closed", closed), "");
+    EXPECT_EQ(Golden("vorun_door_open", open), "");
+}
+
+// The pane between hall and kitchen from the hall: whole, then broken
+// with the kitchen seen through it once the blind behind it rolled up.
+TEST_F(VorunScenery, ThePaneWholeAndBroken)
+{
+    const std::string view = "ia_view pane1 -3 1 -10";
+    const std::vector<uint32_t> whole = Shoot("whole.tga", 600, 100, {view});
+    const std::vector<uint32_t> broken = Shoot("broken.tga", 7000, 100, {view, "ia_event pane1 damage 25"});
+    ASSERT_EQ(whole.size(), broken.size());
+    EXPECT_GT(Differing(whole, broken), whole.size() / 20);
+    EXPECT_EQ(Golden("vorun_pane_whole", whole), "");
+    EXPECT_EQ(Golden("vorun_pane_broken", broken), "");
+}
+
+// The enemy's base broken: the bunker gone to its ruin, smoke rising.
+TEST_F(VorunScenery, TheGroundBaseBrokenWithSmoke)
+{
+    const std::string view = "ia_view axisbase1 8 5 6 0 1.5 0";
+    const std::vector<uint32_t> whole = Shoot("base.tga", 600, 100, {view});
+    const std::vector<uint32_t> broken = Shoot("ruin.tga", 2000, 50, {view, "ia_event axisbase1 setopen"});
+    ASSERT_EQ(whole.size(), broken.size());
+    EXPECT_GT(Differing(whole, broken), whole.size() / 50);
+    EXPECT_EQ(Golden("vorun_base_broken", broken), "");
+}
+
+// The bathtub draining after its handle is hit, and filling from the
+// faucet once it ran empty.
+TEST_F(VorunScenery, TheTubDrainingAndFilling)
+{
+    const std::string view = "ia_view bathtub1 6 4 -3 0 1 0";
+    const std::vector<uint32_t> draining = Shoot("draining.tga", 2500, 100, {view, "ia_shot bathtub1 handle"});
+    const std::vector<uint32_t> filling = Shoot(
+        "filling.tga", 9000, 100, {view, "ia_shot bathtub1 handle", "ia_after 7000 ia_shot bathtub1 faucet"});
+    ASSERT_EQ(draining.size(), filling.size());
+    EXPECT_GT(Differing(draining, filling), 0u);
+    EXPECT_EQ(Golden("vorun_tub_draining", draining), "");
+    EXPECT_EQ(Golden("vorun_tub_filling", filling), "");
+}
+
 // The intro movie full screen before the first frame: every frame of the
 // generated title movie (3 s at 10 frames a second) reaches the window, and
 // its sound reaches the mixer, here recorded while each frame's step of

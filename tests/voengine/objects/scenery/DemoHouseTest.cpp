@@ -35,6 +35,17 @@ protected:
                     return t;
         return nullptr;
     }
+    // The mission opens the way through the house; a test of the door
+    // and the pane shuts it again first.
+    void Shut()
+    {
+        for (const char* name : {"door1", "pane1"}) {
+            IaSceneryObject* o = Find<IaSceneryObject>(name);
+            ASSERT_NE(o, nullptr) << name;
+            NfEvent shut(o->GetUID(), EVENT_IA_SETCLOSED);
+            shut.Process(main.get());
+        }
+    }
     void Tick(NfTypeInstance* o, int64_t ms, int times)
     {
         for (int i = 0; i < times; ++i) {
@@ -74,11 +85,16 @@ TEST_F(DemoHouse, EveryTaggedNullBecomesABoundObject)
         ASSERT_NE(c.object, nullptr) << c.name;
         EXPECT_TRUE(c.object->IsBound()) << c.name;
     }
+    // The mission's script opened the way from the living room to the
+    // kitchen.
+    EXPECT_TRUE(Find<IaDoor>("door1")->IsOpen());
+    EXPECT_TRUE(Find<IaWindow>("pane1")->IsBroken());
 }
 
 TEST_F(DemoHouse, ShotsAndTimersWorkTheHouse)
 {
     ASSERT_NE(Start("AlliedMission1"), nullptr);
+    ASSERT_NO_FATAL_FAILURE(Shut());
     IaDoor* door = Find<IaDoor>("door1");
     ASSERT_NE(door, nullptr);
     const float closed = door->GetClosedAngle();
@@ -190,6 +206,7 @@ TEST_F(DemoHouse, TheBathtubAndTheEnemyBaseStandInTheHouse)
 TEST_F(DemoHouse, BrokenPanesAndVasesThrowTheirPiecesAsParticles)
 {
     ASSERT_NE(Start("AlliedMission1"), nullptr);
+    ASSERT_NO_FATAL_FAILURE(Shut());
     IaWindow* pane = Find<IaWindow>("pane1");
     IaBreakable* vase = Find<IaBreakable>("vase_glass");
     ASSERT_TRUE(pane && vase);

@@ -220,6 +220,8 @@ void IaBreakable::Bind()
         copy->localRot = static_cast<const EkMatrixRot&>(piece->world);
         copy->SetRoom(m_null->GetRoom(), true);
         copy->Hide(true);
+        // Flying shards are no obstacle.
+        copy->DisableDynamicBsp(true);
         copy->NotifyChange();
         m_copies.push_back(copy);
     }

@@ -1,6 +1,7 @@
 #include "voengine/objects/scenery/placed/IaPlacement.h"
 
 #include "ek/scene/EkNull.h"
+#include "ek/scene/EkObject.h"
 #include "ek/scene/EkWorld.h"
 #include "voengine/objects/scenery/VoPlacementRecord.h"
 
@@ -62,4 +63,20 @@ EkCoord3d IaPlacement::WorldPos(EkSrtNode* node)
         return EkCoord3d();
     node->GetWorldRelation();
     return node->world.pos;
+}
+
+void IaPlacement::MakeSolid(EkSrtNode* node)
+{
+    if (!node)
+        return;
+    if (node->IsObject()) {
+        EkObject* object = static_cast<EkObject*>(node);
+        object->CreateDynamicBsp(false);
+        if (object->visible)
+            object->EnableDynamicBsp(false);
+        else
+            object->DisableDynamicBsp(false);
+    }
+    for (EkSrtNode* c = node->firstChild; c; c = c->nextSibling)
+        MakeSolid(c);
 }

@@ -29,6 +29,13 @@ public:
     static EkNamedSrtNode* Child(EkSrtNode* node, const char* name, bool prefix = false);
     static EkCoord3d WorldPos(EkSrtNode* node);
 
+    // Makes the geometry under node an obstacle that vehicles and shots
+    // test against while it moves: each solid object gets its mesh's
+    // collision tree, switched on while the object shows and off while it
+    // is hidden. The level keeps the geometry of placed objects out of the
+    // rooms' frozen trees, so without this a closed door is air.
+    static void MakeSolid(EkSrtNode* node);
+
     EkNull* null = nullptr;
     bool matched = false;
     std::string text;

@@ -21,6 +21,8 @@ bool IaSceneryObject::BindPlaced()
     m_null = p.null;
     m_bound = p.matched;
     m_placementText = p.matched ? p.text : std::string();
+    if (m_bound)
+        IaPlacement::MakeSolid(m_null);
     return m_bound;
 }
 
