@@ -1,8 +1,10 @@
 // fx_bench: what the effects cost. In the demo house, headless at 640 x 480
-// with the software rasterizer on one thread: 50 animated explosions, 16
-// smoke trails behind actors flying circles and 10 fires are refreshed by
-// the game-time scheduler and drawn with the house, frame after frame; the
-// mean time of a frame is reported next to its goal.
+// with the software rasterizer on one thread (or as many as asked): 50
+// animated explosions, 16 smoke trails behind actors flying circles and 10
+// fires are refreshed by the game-time scheduler and drawn with the house,
+// frame after frame; the mean time of a frame is reported next to its goal,
+// with the processor time the program took, which a machine busy with
+// other work inflates less than the time on the clock.
 #include "CommandLine.h"
 #include "Tour.h"
 #include "ViewKit.h"
@@ -21,7 +23,8 @@
 #include "ek/scene/EkNull.h"
 #include "ek/scene/EkRoom.h"
 #include "ek/scene/EkWorld.h"
-#include "platform/glide/Glide.h"
+#include "platform/d3d/D3d.h"
+#include "platform/raster/Raster.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Module.h"
 #include "platform/sys/Path.h"
@@ -38,18 +41,20 @@
 
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
 namespace {
 
 const char kUsage[] =
-    "usage: fx_bench [--data DIR] [--frames N]\n"
+    "usage: fx_bench [--data DIR] [--frames N] [--threads N]\n"
     "\n"
     "Times 50 animated explosions, 16 smoke trails and 10 fires refreshed and\n"
     "drawn in the demo house at 640x480, headless, the rasterizer on one thread.\n"
-    "  --data DIR    the data folder (default: ../data beside the program)\n"
-    "  --frames N    frames timed, 1 to 100000 (default 120)\n"
+    "  --data DIR     the data folder (default: ../data beside the program)\n"
+    "  --frames N     frames timed, 1 to 100000 (default 120)\n"
+    "  --threads N    the rasterizer's drawing threads, 0 (all) to 64 (default 1)\n"
     "  -h, --help    this text\n"
     "Exit status: 0 done, 1 the house or the effects cannot be had, 2 bad command line.\n";
 
@@ -153,12 +158,15 @@ int main(int argc, char** argv)
 {
     std::string data = viewkit::DefaultDataDir();
     int frames = 120;
+    int threads = 1;
     cli::CommandLine cl(argc, argv, "fx_bench", kUsage);
     while (cl.Next()) {
         if (cl.Is("--data"))
             cl.Text(&data);
         else if (cl.Is("--frames"))
             cl.Int(&frames, 1, 100000);
+        else if (cl.Is("--threads"))
+            cl.Int(&threads, 0, 64);
         else
             cl.Unknown();
     }
@@ -167,7 +175,8 @@ int main(int argc, char** argv)
 
     pl::SRand(1);
     pl::SetDataRoot(data);
-    pl::glide::SetRasterThreads(1);
+    // The Direct3D driver draws through the Direct3D stand-in: its threads.
+    pl::d3d::SetRasterThreads(threads);
     pl::Window::SetHeadless(true);
     pl::Window window;
     if (!window.Create("fx_bench", 640, 480, false)) {
@@ -269,15 +278,18 @@ int main(int argc, char** argv)
                     Frame(m, screen);
                 }
                 const double t0 = Now();
+                const std::clock_t c0 = std::clock();
                 for (int f = 0; f < frames; ++f) {
                     now += kFrameMs;
                     time->RefreshDependants(now);
                     Frame(m, screen);
                 }
                 const double ms = (Now() - t0) * 1000.0 / double(frames);
-                std::printf("fx_bench: %d explosions, %d trails and %d fires at 640x480, one thread: %.2f ms a "
-                            "frame (goal < %.1f ms)\n",
-                            kExplosions, kTrails, kFires, ms, kGoalMs);
+                const double cpu = double(std::clock() - c0) * 1000.0 / double(CLOCKS_PER_SEC) / double(frames);
+                const int drawing = threads > 0 ? threads : pl::raster::MachineThreads();
+                std::printf("fx_bench: %d explosions, %d trails and %d fires at 640x480, %d thread%s: %.2f ms a "
+                            "frame (goal < %.1f ms on one), %.2f ms of processor time\n",
+                            kExplosions, kTrails, kFires, drawing, drawing == 1 ? "" : "s", ms, kGoalMs, cpu);
             }
             for (Flyer* f : flyers)
                 delete f;
