@@ -26,6 +26,7 @@ const Bench kBenches[] = {
     {VO_SCRIPT_BENCH, "script_bench", {{{"ten"}, "\"ten\""}, {{"0"}, "\"0\""}}},
     {VO_VM_BENCH, "vm_bench", {{{"ten"}, "\"ten\""}, {{"100", "0"}, "\"0\""}}},
     {VO_PARTICLE_BENCH, "particle_bench", {{{"--particles", "lots"}, "\"lots\""}, {{"--frames", "0"}, "\"0\""}}},
+    {VO_GAME_BENCH, "game_bench", {{{"--seconds", "0"}, "\"0\""}, {{"--driver", "opengl"}, "\"opengl\""}}},
 };
 
 class BenchmarkTool : public ::testing::TestWithParam<Bench> {};

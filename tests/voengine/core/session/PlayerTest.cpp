@@ -331,6 +331,29 @@ TEST_F(VoPlayers, ALatePeerLearnsAPlayersStateWhenItAsks)
     ASSERT_TRUE(Until([&] { return PlaneOf(actor)->Count(EVENT_ACTOR_ACTIVATE) == 1; }));
 }
 
+// A peer that joins during a match sees the score so far in its score
+// window, not a table of zeros for the players it found there.
+TEST_F(VoPlayers, ALatePeerLearnsTheScoreSoFarWhenItAsks)
+{
+    NfPlayer* me = host->GetLocalPlayer();
+    me->stats.frags = 3;
+    me->stats.playerDeaths = 2;
+    me->stats.deaths = 1;
+    NfServer* client = JoinEquipped();
+    ASSERT_NE(client, nullptr);
+    ASSERT_TRUE(Admit(client));
+    ASSERT_NE(client->GetPlayerByID(1), nullptr);
+    NfEvent ask(0x01000000u, EVENT_INIT_REQ);
+    ask.SendToServerOnly(client, true);
+    NfPlayer* seen = client->GetPlayerByID(1);
+    ASSERT_TRUE(Until([&] { return seen->stats.deaths == 1; }));
+    EXPECT_EQ(seen->GetFrags(), 3);
+    EXPECT_EQ(seen->stats.playerDeaths, 2);
+    // The host's own count stays as it was.
+    EXPECT_EQ(me->GetFrags(), 3);
+    EXPECT_EQ(me->stats.playerDeaths, 2);
+}
+
 TEST_F(VoPlayers, AHandlerThatEndsTheGameLeavesTheSpawnSafely)
 {
     // The new actor's first event runs something that ends the game (as a

@@ -1,0 +1,282 @@
+// A dogfight of four vorun processes on loopback, one of them behind a
+// relay that loses 30% of the datagrams either way: the host hosts the
+// dogfight mode, three players join and take their aircraft, the host's gun
+// shoots each of them down once and so reaches the frag limit of 3, every
+// peer's score window shows the same rows, the host restarts the match and
+// every player flies again.
+#include "TempFolder.h"
+#include "tools/ToolRun.h"
+#include "tools/vorun/BackgroundProgram.h"
+#include "voengine/net/LossyRelay.h"
+
+#include "platform/net/UdpSocket.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kHostSeconds = 240;
+constexpr int kJoinerSeconds = 180;
+constexpr int kPatienceMs = 120000;
+constexpr int kJoinTries = 8;
+constexpr uint32_t kLoopback = 0x7f000001;
+constexpr uint32_t kRelaySeed = 20261215u;
+constexpr double kRelayLoss = 0.3;
+
+struct Peer {
+    const char* name;
+    bool lossy;
+};
+const Peer kJoiners[] = {{"Anka", false}, {"Bruno", false}, {"Cyril", true}};
+constexpr int kJoinerCount = int(sizeof kJoiners / sizeof kJoiners[0]);
+
+// The aircraft plug-in, the dogfight mode, the dogfight level's script and
+// stand-ins for the weapons: the machine gun hits the nearest other
+// player's aircraft without aiming.
+void MakePeerRoot(const TempFolder& root)
+{
+    for (const char* name : {"demo.kp", "frontend.kp", "Graphics", "english.loc"}) {
+        const std::string from = std::string(VO_DATA_DIR) + "/" + name;
+        ASSERT_EQ(access(from.c_str(), F_OK), 0) << "the generated data lacks " << from;
+        ASSERT_EQ(symlink(from.c_str(), root.File(name).c_str()), 0);
+    }
+    ASSERT_TRUE(toolrun::WriteFile(root.File("Packlist.ini"), "demo.kp\nfrontend.kp\n"));
+    struct Module {
+        std::string from, to;
+    };
+    const Module modules[] = {
+        {std::string(VO_DATA_DIR) + "/game/modes/Zovuravu.mode", "game/modes/Zovuravu.mode"},
+        {std::string(VO_DATA_DIR) + "/game/types/AirCraft.type", "game/types/AirCraft.type"},
+        {std::string(VO_TEST_MODULE_DIR) + "/modestandins.type", "game/types/modestandins.type"},
+        {VO_DOGFIGHT_SCRIPT, "game/missions/LevelData.vos"},
+    };
+    for (const Module& m : modules) {
+        const std::string bytes = toolrun::ReadAll(m.from);
+        ASSERT_FALSE(bytes.empty()) << "missing " << m.from;
+        const std::string to = root.File(m.to);
+        ASSERT_TRUE(toolrun::MakeFolders(to.substr(0, to.rfind('/'))));
+        ASSERT_TRUE(toolrun::WriteFile(to, bytes));
+    }
+}
+
+const std::vector<std::string> kCommon = {"--headless", "--driver",  "gthal",
+                                          "--no-console", "--splash", "none",
+                                          "set playertype AcHurricane", "set mission LevelData"};
+
+// The score rows a "windows" listing shows after text, as "entry name key"
+// lines (the key orders the rows: 9999 - frags in five digits, then deaths
+// in four).
+std::string ScoreRows(const std::string& log, const std::string& after)
+{
+    const size_t from = log.find(after);
+    if (from == std::string::npos)
+        return "";
+    const size_t list = log.find("window \"", from);
+    const size_t end = log.find("windows: end", from);
+    if (list == std::string::npos || end == std::string::npos)
+        return "";
+    std::string rows;
+    for (size_t at = log.find("  entry \"", list); at != std::string::npos && at < end;
+         at = log.find("  entry \"", at + 1)) {
+        const size_t nl = log.find('\n', at);
+        rows += log.substr(at + 2, nl - at - 2) + "\n";
+    }
+    return rows;
+}
+
+// The rows in the order of their text: rows of equal score stand in the
+// order each peer learnt of the players.
+std::string Sorted(const std::string& rows)
+{
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < rows.size();) {
+        const size_t nl = rows.find('\n', at);
+        lines.push_back(rows.substr(at, nl == std::string::npos ? std::string::npos : nl + 1 - at));
+        at = nl == std::string::npos ? rows.size() : nl + 1;
+    }
+    std::sort(lines.begin(), lines.end());
+    std::string text;
+    for (const std::string& l : lines)
+        text += l;
+    return text;
+}
+
+int Count(const std::string& text, const std::string& what)
+{
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+// A joining player: its vorun, started again while the host still refuses
+// it (the host takes players once its own choice window is up).
+class Joiner {
+public:
+    Joiner(const Peer& peer, const TempFolder& root, const TempFolder& scratch)
+        : m_peer(peer), m_root(root), m_scratch(scratch)
+    {
+    }
+
+    void Start(const std::string& port)
+    {
+        ++m_tries;
+        const std::string tag = std::string(m_peer.name) + std::to_string(m_tries);
+        std::vector<std::string> args = {"--data", m_root.Path(), "--port", port, "--seconds",
+                                         std::to_string(kJoinerSeconds), "log joiner.log"};
+        args.insert(args.end(), kCommon.begin(), kCommon.end());
+        args.insert(args.end(), {
+            std::string("set playername ") + m_peer.name,
+            "when \"INFO: Get snapshot\" after 1000 input press Enter",
+            "when \"INFO: Mode end\" windows",
+            // Shot down: fire to fly again once the host has restarted,
+            // and leave a little later.
+            "when \"INFO: Mode restart\" after 500 primattack 1",
+            "when \"INFO: Mode restart\" after 800 primattack 0",
+            "when \"INFO: Mode restart\" after 6000 quit",
+            "join 127.0.0.1"});
+        m_program = std::make_unique<BackgroundProgram>(VO_VORUN, args, m_scratch.File(tag + ".out"),
+                                                        m_scratch.File(tag + ".err"));
+    }
+    // Started again when it ended without having joined; false once it is
+    // done (or out of tries).
+    bool Poll(const std::string& port)
+    {
+        if (!m_program)
+            return false;
+        if (m_program->Running())
+            return true;
+        // Refused, or given up while the host let the players before it
+        // in: it never reached the game.
+        if (Log().find("INFO: Get snapshot") == std::string::npos && m_tries < kJoinTries) {
+            usleep(500 * 1000);
+            Start(port);
+            return true;
+        }
+        return false;
+    }
+    int Status() const { return m_program ? m_program->Status() : -1; }
+    std::string Err() const { return m_program ? m_program->Err() : ""; }
+    std::string Log() const { return toolrun::ReadAll(m_root.File("joiner.log")); }
+    const char* Name() const { return m_peer.name; }
+
+private:
+    const Peer& m_peer;
+    const TempFolder& m_root;
+    const TempFolder& m_scratch;
+    std::unique_ptr<BackgroundProgram> m_program;
+    int m_tries = 0;
+};
+
+} // namespace
+
+TEST(FourPlayerMatch, OneBehindALossyRelayAllFightToTheFragLimitAgreeOnTheScoresAndFlyAgainAfterTheRestart)
+{
+    TempFolder scratch, hostRoot;
+    ASSERT_TRUE(scratch.Ok() && hostRoot.Ok());
+    ASSERT_NO_FATAL_FAILURE(MakePeerRoot(hostRoot));
+    std::vector<std::unique_ptr<TempFolder>> roots;
+    for (int i = 0; i < kJoinerCount; ++i) {
+        roots.push_back(std::make_unique<TempFolder>());
+        ASSERT_TRUE(roots.back()->Ok());
+        ASSERT_NO_FATAL_FAILURE(MakePeerRoot(*roots.back()));
+    }
+
+    std::vector<std::string> hostArgs = {"--data", hostRoot.Path(), "--port", "0", "--seconds",
+                                         std::to_string(kHostSeconds), "log host.log"};
+    hostArgs.insert(hostArgs.end(), kCommon.begin(), kCommon.end());
+    hostArgs.insert(hostArgs.end(), {
+        "set playername Hoster", "set network true", "set dogfight_fraglimit 3", "set dogfight_timelimit 0",
+        // The host takes its aircraft at once (the dogfight's start points
+        // are drawn by lot, and a player arriving at an occupied one would
+        // collide) and fires from then on: each player is shot down as it
+        // comes, once, for none flies again before the restart.
+        "when \"INFO: Player 1 activate\" after 1000 input press Enter",
+        "when \"INFO: Player 1 activate\" after 2500 primattack 1",
+        "when \"The frag limit is reached\" primattack 0",
+        "when \"INFO: Reboot mode test\" windows",
+        // After the restart the host flies again too, without a limit
+        // that a stray shot could reach.
+        "when \"INFO: Reboot mode done\" set dogfight_fraglimit 0",
+        "when \"INFO: Reboot mode done\" after 2000 primattack 1",
+        "when \"INFO: Reboot mode done\" after 2300 primattack 0",
+        "server", "mode Zovuravu"});
+    BackgroundProgram host(VO_VORUN, hostArgs, scratch.File("host.out"), scratch.File("host.err"));
+    ASSERT_TRUE(host.Started());
+    const std::string port = host.WaitForLine("hosting on UDP port ", kPatienceMs);
+    ASSERT_NE(port, "") << "the host said no port:\n" << host.Out() << host.Err();
+
+    // The lossy player reaches the host through the relay from its first
+    // datagram on.
+    std::unique_ptr<LossyRelay> relay = std::make_unique<LossyRelay>(
+        std::make_unique<pl::UdpSocket>(), std::make_unique<pl::UdpSocket>(),
+        pl::NetAddress::Ipv4(kLoopback, uint16_t(std::stoi(port))), kRelaySeed);
+    LossyRelay::Odds odds;
+    odds.drop = kRelayLoss;
+    relay->SetOdds(odds);
+    const std::string relayPort = std::to_string(relay->Port());
+
+    std::vector<std::unique_ptr<Joiner>> joiners;
+    for (int i = 0; i < kJoinerCount; ++i) {
+        joiners.push_back(std::make_unique<Joiner>(kJoiners[i], *roots[size_t(i)], scratch));
+        joiners.back()->Start(kJoiners[i].lossy ? relayPort : port);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs + 60000);
+    for (bool any = true; any && std::chrono::steady_clock::now() < deadline;) {
+        any = false;
+        for (int i = 0; i < kJoinerCount; ++i)
+            any = joiners[size_t(i)]->Poll(kJoiners[i].lossy ? relayPort : port) || any;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(host.Running()) << "the host ended before the players were done:\n" << host.Err();
+    host.Stop(5000);
+    relay.reset();
+    const std::string hostLog = toolrun::ReadAll(hostRoot.File("host.log"));
+
+    // The host shot each player down once and so reached the frag limit.
+    for (const Peer& p : kJoiners) {
+        EXPECT_NE(hostLog.find(std::string(p.name) + " joins the fight"), std::string::npos) << p.name << hostLog;
+        EXPECT_NE(hostLog.find(std::string("WpMgun hits ") + p.name), std::string::npos) << p.name << hostLog;
+    }
+    EXPECT_NE(hostLog.find("The frag limit is reached: the match is over!"), std::string::npos) << hostLog;
+    const std::string hostRows = ScoreRows(hostLog, "The frag limit is reached");
+    EXPECT_EQ(Count(hostRows, "entry \""), 4) << hostRows;
+    EXPECT_NE(hostRows.find("entry \"Hoster\" \"099960000\"\n"), std::string::npos) << hostRows;
+    for (const Peer& p : kJoiners)
+        EXPECT_NE(hostRows.find(std::string("entry \"") + p.name + "\" \"099990001\"\n"), std::string::npos)
+            << p.name << "\n"
+            << hostRows;
+    EXPECT_NE(hostLog.find("INFO: Reboot mode done"), std::string::npos) << hostLog;
+
+    for (const std::unique_ptr<Joiner>& j : joiners) {
+        SCOPED_TRACE(j->Name());
+        const std::string log = j->Log();
+        EXPECT_EQ(j->Status(), 0) << j->Err() << log;
+        // The same score window as the host's, row by row; the host's
+        // scorer first. A player who joined after others were shot down
+        // learnt of it when it joined.
+        EXPECT_NE(log.find("The frag limit is reached: the match is over!"), std::string::npos) << log;
+        const std::string rows = ScoreRows(log, "INFO: Mode end");
+        EXPECT_EQ(Sorted(rows), Sorted(hostRows)) << log;
+        EXPECT_EQ(rows.compare(0, 27, "entry \"Hoster\" \"099960000\"\n"), 0) << rows;
+        EXPECT_EQ(log.find("malformed"), std::string::npos) << log;
+        // Told of the restart, it flew again on fire.
+        const size_t restart = log.find("INFO: Mode restart");
+        ASSERT_NE(restart, std::string::npos) << log;
+        EXPECT_EQ(log.find("INFO: Reboot mode"), std::string::npos) << "a client never restarts by itself";
+        EXPECT_NE(log.find("AddWeapon WpMgun", restart), std::string::npos) << "no new aircraft after the restart\n"
+                                                                            << log;
+    }
+    // The host flew again as well.
+    const size_t restarted = hostLog.find("INFO: Reboot mode done");
+    EXPECT_NE(hostLog.find("AddWeapon WpMgun", restarted == std::string::npos ? 0 : restarted), std::string::npos)
+        << hostLog;
+}

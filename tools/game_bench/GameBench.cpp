@@ -1,0 +1,378 @@
+// game_bench: the whole game at work. The "GameBench" mission of the demo
+// data: sixteen computer pilots of two teams fight through the demo house
+// with every weapon kind, their shots, effects and pickups, the player's
+// own aircraft flown by its computer pilot and followed by the camera,
+// headless, with the random source's fixed start and a fixed frame step.
+// Timed twice over the same game time: the simulation alone (no frame
+// drawn; on one core), and the whole frame at 1920 x 1080 through each
+// render driver (the rasterizer on all the machine's threads). Both are
+// printed next to their goals, with the process's peak resident memory,
+// and so is the start-up through each driver: from opening the framework
+// to its first frame, and from starting the mission to its first frame.
+#include "CommandLine.h"
+
+#include "ek/render/GtDevice.h"
+#include "ek/render/GtScreen.h"
+#include "platform/d3d/D3d.h"
+#include "platform/dialog/Dialog.h"
+#include "platform/glide/Glide.h"
+#include "platform/raster/Raster.h"
+#include "platform/sys/Clock.h"
+#include "platform/sys/Module.h"
+#include "platform/sys/Path.h"
+#include "platform/sys/ProcessMemory.h"
+#include "platform/sys/Random.h"
+#include "platform/video/Window.h"
+#include "voengine/core/console/NfConsole.h"
+#include "voengine/core/event/NfEvent.h"
+#include "voengine/core/root/NfEngine.h"
+#include "voengine/core/root/NfMain.h"
+#include "voengine/core/root/NfProgress.h"
+#include "voengine/core/session/NfServer.h"
+#include "voengine/objects/NfActor.h"
+#include "voengine/objects/weapons/NfProjectile.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char kUsage[] =
+    "usage: game_bench [--data DIR] [--seconds N] [--draw-seconds N] [--step MS] [--driver NAME] [--size WxH]\n"
+    "\n"
+    "Plays the GameBench mission (16 computer pilots of two teams fighting with\n"
+    "every weapon kind in the demo house) headless with a fixed seed and times:\n"
+    "the simulation alone on one core, then the whole frame through each render\n"
+    "driver on all cores; prints both next to their goals, with peak memory and\n"
+    "the start-up times (framework open and mission start, each to a frame).\n"
+    "  --data DIR          the data root (default: ../data beside the program)\n"
+    "  --seconds N         game time simulated, 1 to 3600 seconds (default 60)\n"
+    "  --draw-seconds N    game time drawn per driver, 0 to 3600 seconds\n"
+    "                      (default: as --seconds; 0 draws nothing)\n"
+    "  --step MS           game time of a frame, 1 to 100 ms (default 16)\n"
+    "  --driver NAME       only this driver (gtglide or gthal; default both)\n"
+    "  --size WxH          the drawn frame's size (default 1920x1080)\n"
+    "  -h, --help          this text\n"
+    "Exit status: 0 done, 1 the game could not be played, 2 bad command line.\n";
+
+constexpr double kGoalSimulatedFps = 2000.0;
+constexpr double kGoalDrawnFps = 200.0;
+constexpr double kGoalOpenSeconds = 1.0;
+constexpr double kGoalMissionSeconds = 2.0;
+constexpr const char* kMission = "GameBench";
+
+struct Options {
+    std::string data;
+    int seconds = 60;
+    int drawSeconds = -1;
+    int stepMs = 16;
+    std::string driver;
+    int width = 1920, height = 1080;
+};
+
+double Seconds(int64_t from) { return double(pl::PerfCounter() - from) / double(pl::PerfFrequency()); }
+
+double Mib(uint64_t bytes) { return double(bytes) / (1024.0 * 1024.0); }
+
+// The driver's display name, as the setup dialog lists it.
+std::string DriverName(const std::string& file)
+{
+    struct Find {
+        std::string wanted, name;
+        static bool Visit(const char* found, const char* name, void* user)
+        {
+            auto* f = static_cast<Find*>(user);
+            if (f->wanted + pl::ModuleSuffix() != found)
+                return true;
+            f->name = name;
+            return false;
+        }
+    } find{file, ""};
+    GtEnumDevices(&Find::Visit, &find);
+    return find.name;
+}
+
+// What one run saw: frames, the time they took, and how busy the battle
+// was (the most actors and shots at once, the aircraft left at the end).
+struct Figures {
+    int frames = 0;
+    double seconds = 0.0;
+    int mostActors = 0;
+    int mostShots = 0;
+    int actorsAtEnd = 0;
+};
+
+// The game as the game program runs it, on a driver of the setup's
+// choice, its screen at the size asked for; the mission started with the
+// player's aircraft in the hands of its computer pilot.
+class Game {
+public:
+    Game(pl::Window* window) : m_window(window) {}
+    ~Game() { m_main.Close(); }
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    // The framework opened on the driver, its screen made.
+    bool Open(const std::string& driver, int width, int height, std::string* error)
+    {
+        const std::string name = DriverName(driver);
+        if (name.empty())
+            return *error = "no render driver " + driver + " in " + GtGetDriverDirectory(), false;
+        const std::string setup = "choose 1000 " + name + "; ok";
+        pl::SetDialogScript(setup.c_str());
+        NfConsole* console = m_main.GetConsole();
+        console->Execute("set gtglide.Fullscreen false");
+        const bool opened = m_main.Open(m_window);
+        pl::SetDialogScript(nullptr);
+        if (!opened)
+            return *error = "the framework did not open on " + driver, false;
+        SuppressProgress(true);
+        m_main.LoadUser();
+        console->Execute("screen %d %d 0", width, height);
+        if (!m_main.GetScreen())
+            return *error = driver + " has no " + std::to_string(width) + "x" + std::to_string(height) + " screen",
+                   false;
+        return true;
+    }
+
+    // The mission started as the game program starts it, the player's
+    // aircraft flown by its computer pilot.
+    bool StartMission(std::string* error)
+    {
+        NfConsole* console = m_main.GetConsole();
+        for (const char* line : {"set playertype AcHurricane", "set mission GameBench", "server", "mode Solo"})
+            console->Execute("%s", line);
+        NfServer* server = m_main.GetServer();
+        if (!server || !server->IsConnected() || !m_main.IsPlayerGranted())
+            return *error = std::string("the ") + kMission + " mission did not start; the console says why", false;
+        console->Execute("spawn");
+        console->Execute("ai on");
+        return true;
+    }
+
+    bool Start(const std::string& driver, int width, int height, std::string* error)
+    {
+        return Open(driver, width, height, error) && StartMission(error);
+    }
+
+    // One frame drawn, at the present game time.
+    void Draw()
+    {
+        NfEvent render(0xFF000000u, EVENT_RENDER);
+        render.Process(&m_main);
+        m_window->PumpEvents();
+    }
+
+    // Plays seconds of game time in frames of stepMs, each drawn or not.
+    Figures Play(int seconds, int stepMs, bool draw)
+    {
+        Figures f;
+        const int frames = seconds * 1000 / stepMs;
+        const int64_t start = pl::PerfCounter();
+        for (int i = 0; i < frames; ++i) {
+            m_time += stepMs;
+            m_main.SetTime(m_time);
+            m_main.SetRealTime(m_time);
+            if (draw)
+                Draw();
+            // Counted once a game second, outside the timing's concern.
+            if (i % (1000 / stepMs) == 0)
+                Count(f);
+        }
+        f.seconds = Seconds(start);
+        f.frames = frames;
+        Count(f);
+        f.actorsAtEnd = Actors();
+        return f;
+    }
+
+private:
+    int Actors() const
+    {
+        int n = 0;
+        for (NfActor* a = m_main.GetEngine()->GetFirstActor(); a; a = a->GetNextActor())
+            ++n;
+        return n;
+    }
+    void Count(Figures& f) const
+    {
+        int shots = 0;
+        for (NfProjectile* p = m_main.GetEngine()->GetFirstProjectile(); p; p = p->GetNextProjectile())
+            ++shots;
+        f.mostActors = std::max(f.mostActors, Actors());
+        f.mostShots = std::max(f.mostShots, shots);
+    }
+
+    NfMain m_main;
+    pl::Window* m_window;
+    int64_t m_time = 0;
+};
+
+// Screens beyond a driver's own modes: the Glide driver offers none above
+// 1024 x 768, so its figure is its largest mode on a board whose window is
+// the size asked for; the Direct3D adapter is given the size as a mode.
+struct DriverScreen {
+    int width, height;
+};
+
+DriverScreen PrepareDriver(const std::string& driver, int width, int height)
+{
+    if (driver == "gtglide") {
+        if (width <= 1024 && height <= 768)
+            return {width, height};
+        pl::glide::SetScreenSize(width, height);
+        return {1024, 768};
+    }
+    pl::d3d::AdapterConfig adapter = pl::d3d::DefaultAdapter();
+    const bool listed = std::any_of(adapter.modes.begin(), adapter.modes.end(), [&](const pl::d3d::ModeConfig& m) {
+        return m.width == uint32_t(width) && m.height == uint32_t(height);
+    });
+    if (!listed) {
+        adapter.modes.push_back({uint32_t(width), uint32_t(height), 16});
+        adapter.modes.push_back({uint32_t(width), uint32_t(height), 32});
+    }
+    pl::d3d::SetAdapters({adapter});
+    return {width, height};
+}
+
+void ForgetDriverScreens()
+{
+    pl::glide::SetScreenSize(0, 0);
+    pl::d3d::ResetAdapters();
+}
+
+void PrintBattle(const Figures& f)
+{
+    std::printf("           the battle: up to %d actors and %d shots at once, %d actors at the end\n", f.mostActors,
+                f.mostShots, f.actorsAtEnd);
+}
+
+// The simulation alone, on one core: the rasterizer is never asked for a
+// frame, and its threads would only wait.
+bool Simulate(pl::Window& window, const Options& o, const std::string& driver)
+{
+    pl::SRand(1);
+    pl::glide::SetRasterThreads(1);
+    pl::d3d::SetRasterThreads(1);
+    Game game(&window);
+    std::string error;
+    if (!game.Start(driver, 640, 480, &error)) {
+        std::fprintf(stderr, "game_bench: %s\n", error.c_str());
+        return false;
+    }
+    const Figures f = game.Play(o.seconds, o.stepMs, false);
+    const double fps = double(f.frames) / f.seconds;
+    std::printf("simulation alone: %d frames of %d ms (%d s of game time) in %.3f s = %8.1f frames/s  (goal >= %.0f)\n",
+                f.frames, o.stepMs, o.seconds, f.seconds, fps, kGoalSimulatedFps);
+    PrintBattle(f);
+    return true;
+}
+
+bool Draw(pl::Window& window, const Options& o, const std::string& driver)
+{
+    pl::SRand(1);
+    const int threads = pl::raster::MachineThreads();
+    pl::glide::SetRasterThreads(threads);
+    pl::d3d::SetRasterThreads(threads);
+    const DriverScreen screen = PrepareDriver(driver, o.width, o.height);
+    bool ok = false;
+    {
+        Game game(&window);
+        std::string error;
+        // Start-up, timed: the framework's opening to its first frame, and
+        // the mission's start to its first frame.
+        const int64_t opening = pl::PerfCounter();
+        bool started = game.Open(driver, screen.width, screen.height, &error);
+        if (started) {
+            game.Draw();
+            const double open = Seconds(opening);
+            const int64_t starting = pl::PerfCounter();
+            started = game.StartMission(&error);
+            if (started) {
+                game.Draw();
+                std::printf("start-up %-8s framework open to first frame %6.3f s  (goal < %.0f s), start mission to "
+                            "first frame %6.3f s  (goal < %.0f s)\n",
+                            driver.c_str(), open, kGoalOpenSeconds, Seconds(starting), kGoalMissionSeconds);
+            }
+        }
+        if (started) {
+            const Figures f = game.Play(o.drawSeconds, o.stepMs, true);
+            const double fps = double(f.frames) / f.seconds;
+            const std::string note = screen.width != o.width || screen.height != o.height
+                                         ? "  (its largest mode, in a " + std::to_string(o.width) + "x" +
+                                               std::to_string(o.height) + " window)"
+                                         : "";
+            std::printf("whole frame %-8s %4dx%-4d %d threads: %d frames in %.3f s = %7.1f frames/s  (goal >= %.0f)%s\n",
+                        driver.c_str(), screen.width, screen.height, threads, f.frames, f.seconds, fps, kGoalDrawnFps,
+                        note.c_str());
+            PrintBattle(f);
+            ok = true;
+        } else {
+            std::fprintf(stderr, "game_bench: %s\n", error.c_str());
+        }
+    }
+    ForgetDriverScreens();
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options o;
+    cli::CommandLine cl(argc, argv, "game_bench", kUsage);
+    while (cl.Next()) {
+        if (cl.Is("--data"))
+            cl.Text(&o.data);
+        else if (cl.Is("--seconds"))
+            cl.Int(&o.seconds, 1, 3600);
+        else if (cl.Is("--draw-seconds"))
+            cl.Int(&o.drawSeconds, 0, 3600);
+        else if (cl.Is("--step"))
+            cl.Int(&o.stepMs, 1, 100);
+        else if (cl.Is("--driver")) {
+            if (cl.Text(&o.driver) && o.driver != "gtglide" && o.driver != "gthal")
+                cl.Fail("--driver \"" + o.driver + "\": gtglide or gthal");
+        } else if (cl.Is("--size"))
+            cl.Size(&o.width, &o.height, 16, 4096);
+        else
+            cl.Unknown();
+    }
+    if (cl.Stopped())
+        return cl.Status();
+    if (o.drawSeconds < 0)
+        o.drawSeconds = o.seconds;
+    if (o.data.empty())
+        o.data = pl::ProgramDir() + "/../data";
+    const std::string root = pl::AbsolutePath(o.data.c_str());
+    if (!pl::IsDirectory(root.c_str())) {
+        std::fprintf(stderr, "game_bench: the data root %s is no folder\n", o.data.c_str());
+        return 1;
+    }
+    pl::SetDataRoot(root);
+    if (!pl::FileExists("Packlist.ini")) {
+        std::fprintf(stderr, "game_bench: %s holds no game data (no Packlist.ini)\n", o.data.c_str());
+        return 1;
+    }
+    pl::Window::SetHeadless(true);
+    pl::Window window;
+    if (!window.Create("game_bench", o.width, o.height, false)) {
+        std::fprintf(stderr, "game_bench: cannot create the window: %s\n", window.Error().c_str());
+        return 1;
+    }
+    std::vector<std::string> drivers = {"gtglide", "gthal"};
+    if (!o.driver.empty())
+        drivers = {o.driver};
+    bool ok = Simulate(window, o, drivers.back());
+    const uint64_t simulationPeak = pl::PeakResidentBytes();
+    if (ok)
+        std::printf("peak memory, simulation: %.1f MiB resident\n", Mib(simulationPeak));
+    if (o.drawSeconds > 0)
+        for (const std::string& d : drivers)
+            ok = Draw(window, o, d) && ok;
+    std::printf("peak memory, whole run: %.1f MiB resident\n", Mib(pl::PeakResidentBytes()));
+    window.Destroy();
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,44 @@
+# Renders the README's pictures of the game, headless: the main menu as
+# the game program shows it after the intro, a computer pilots' chase in
+# the AI demo, and the benchmark's battle of sixteen aircraft. Run as
+#   cmake -D GAME=... -D VORUN=... -D DATA=... -D OUT=... -P ReadmeShots.cmake
+# on a data root of its own (links to the generated data), so that the
+# programs' settings and pilots never land in the build's data root. A
+# picture that cannot be made fails the build, and none is left half
+# written.
+foreach(var GAME VORUN DATA OUT)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "ReadmeShots: ${var} is not set")
+  endif()
+endforeach()
+
+set(root ${OUT}/root)
+file(REMOVE_RECURSE ${root})
+file(MAKE_DIRECTORY ${root})
+foreach(entry demo.kp frontend.kp Packlist.ini english.loc Graphics video game)
+  if(NOT EXISTS ${DATA}/${entry})
+    message(FATAL_ERROR "ReadmeShots: the generated data lacks ${DATA}/${entry}")
+  endif()
+  file(CREATE_LINK ${DATA}/${entry} ${root}/${entry} SYMBOLIC)
+endforeach()
+
+# name; program; its arguments (a list)
+function(shot name program)
+  set(staged ${OUT}/${name}.part.tga)
+  file(REMOVE ${staged})
+  execute_process(COMMAND ${program} --data ${root} --headless --driver gthal --shot ${staged} ${ARGN}
+    RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors TIMEOUT 300)
+  if(NOT status EQUAL 0 OR NOT EXISTS ${staged})
+    file(REMOVE ${staged})
+    message(FATAL_ERROR "ReadmeShots: ${name} was not made (${status}): ${errors}")
+  endif()
+  file(RENAME ${staged} ${OUT}/${name}.tga)
+endfunction()
+
+# The intro's two movies skipped with Space, then a second of the menu.
+shot(menu ${GAME} --step 20 --frames 100 --input "wait 100; press Space; wait 100; press Space")
+shot(ai_demo ${VORUN} --frames 400 --step 20 --no-console --splash none
+  "set playertype AcHurricane" "set mission AIDemo" server "mode Solo" spawn "ai on")
+shot(battle ${VORUN} --frames 600 --step 16 --no-console --splash none
+  "set playertype AcHurricane" "set mission GameBench" server "mode Solo" spawn "ai on")
+file(REMOVE_RECURSE ${root})
