@@ -38,9 +38,6 @@ MultiplayerJoinPage::MultiplayerJoinPage(NfMain* main, VoWindow* window, GadFold
     const unsigned page = m_page->GetHandle();
     new GadText(zone.GetText(474), 10.0f, 10.0f, nullptr, page);
     m_servers = new GadServerList(10.0f, 20.0f, 400.0f, 100.0f, this, page);
-    // The box's heading stands over it, like the list's: the box then holds
-    // the seven lines of a description, one fact a line, none wrapped.
-    new GadText(zone.GetText(480), 10.0f, 123.0f, nullptr, page);
     m_information = new GadTextbox("", 10.0f, 140.0f, 325.0f, 125.0f, page, nullptr);
     auto* refresh = new GadTextButton(345.0f, 130.0f, zone.GetText(475), nullptr, page, this);
     refresh->RestrictWidth(100.0f);
@@ -101,12 +98,14 @@ std::vector<std::string> MultiplayerJoinPage::Description(const NfZone& zone, co
     std::string statusLabel = zone.GetText(483);
     if (!statusLabel.empty() && statusLabel[0] == ' ')
         statusLabel.erase(0, 1);
+    // Seven lines of the window font fill the box: the network and the
+    // address share one, the protocol naming the kind of address (an IPX
+    // one is as wide as the box allows).
     return {
+        c3 + zone.GetText(480),
         c3 + zone.GetText(479) + " " + c4 + Field(s.GetGameName(), 32) + " " + c3 + "(" + c4 + version + c3 + ")",
         c3 + statusLabel + " " + c4 + status,
-        // An IPX address is as wide as the box: it stands on a line of its own.
-        c3 + zone.GetText(478) + " " + Colour(5) + Protocol(s) + "  " + c3 + zone.GetText(482),
-        c4 + Field(s.GetAddress(), 32),
+        Colour(5) + Protocol(s) + " " + c4 + Field(s.GetAddress(), 32),
         c3 + zone.GetText(477) + " " + c4 + Field(s.GetMissionName(), 32),
         c3 + zone.GetText(481) + " " + c4 + Field(s.GetLevelName(), 32),
         c3 + zone.GetText(476) + " " + c4 + std::to_string(s.GetPlayers()) + c3 + " / " + c4 +
@@ -122,6 +121,9 @@ void MultiplayerJoinPage::Describe(const GadServerEntry& s)
     // Each text goes above those before it: the last line first.
     for (auto line = lines.rbegin(); line != lines.rend(); ++line)
         m_information->AppendText(line->c_str());
+    // The list lays its lines out as each comes, the newest still without
+    // its text's height: once all have it, they are laid out again.
+    m_information->SetVertical();
 }
 
 bool MultiplayerJoinPage::Join()

@@ -38,7 +38,7 @@ public:
     bool Join();
 
     // The information box's lines for a server, top to bottom, with the
-    // font's colour codes.
+    // font's colour codes: one fact a line, none wider than the box.
     static std::vector<std::string> Description(const NfZone& zone, const GadServerEntry& server);
     // "IPX" or "UDP": how the server answered.
     static const char* Protocol(const GadServerEntry& server);

@@ -212,8 +212,8 @@ TEST_F(MmMultiplayerTest, TheProtocolFollowsTheAddress)
         ASSERT_NE(row, nullptr);
         EXPECT_STREQ(MultiplayerJoinPage::Protocol(*row), c.protocol);
         const std::vector<std::string> lines = MultiplayerJoinPage::Description(main.GetZone(), *row);
-        ASSERT_GE(lines.size(), 3u);
-        EXPECT_NE(Plain(lines[2]).find(c.protocol), std::string::npos) << Plain(lines[2]);
+        ASSERT_GE(lines.size(), 4u);
+        EXPECT_EQ(Plain(lines[3]), std::string(c.protocol) + " " + c.address);
     }
 }
 
@@ -231,9 +231,10 @@ TEST_F(MmMultiplayerTest, TheInformationBoxHoldsOneLineForEachFactAndEveryLineFi
 
     const std::vector<std::string> lines = MultiplayerJoinPage::Description(main.GetZone(), *row);
     ASSERT_EQ(lines.size(), 7u);
-    EXPECT_NE(Plain(lines[0]).find("Den (v1.00)"), std::string::npos) << Plain(lines[0]);
-    EXPECT_NE(Plain(lines[1]).find("Version mismatch"), std::string::npos) << Plain(lines[1]);
-    EXPECT_EQ(Plain(lines[3]), "00000000:001122334455");
+    EXPECT_EQ(Plain(lines[0]), main.GetZone().GetText(480));
+    EXPECT_NE(Plain(lines[1]).find("Den (v1.00)"), std::string::npos) << Plain(lines[1]);
+    EXPECT_NE(Plain(lines[2]).find("Version mismatch"), std::string::npos) << Plain(lines[2]);
+    EXPECT_EQ(Plain(lines[3]), "IPX 00000000:001122334455");
     EXPECT_NE(Plain(lines[4]).find("Dogfight"), std::string::npos);
     EXPECT_NE(Plain(lines[5]).find("dogfight"), std::string::npos);
     EXPECT_NE(Plain(lines[6]).find("1 / 4"), std::string::npos);
