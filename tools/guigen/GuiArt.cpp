@@ -275,6 +275,70 @@ void Digits(Writer& out)
     });
 }
 
+// The bars behind the result window's counters. A counter draws its digit
+// wheels 8 apart, each 7 wide and 11 high, from its corner; the bars lie one
+// pixel above it and show between and around the wheels.
+constexpr uint32_t kBarEdge = 0xFF8FA6BEu;
+constexpr uint32_t kBarPos = 0xFF2C5A88u;
+constexpr uint32_t kBarNeg = 0xFF8A2C2Cu;
+constexpr uint32_t kBarSign = 0xFFF0E6C8u;
+
+// A bar 12 high: the edge lines above and below, the face between.
+void Bar(Picture& p, int x, int w, uint32_t face)
+{
+    p.Bands(x, 0, w, 12, face, 0xFF101418u, 4);
+    p.Fill(x, 0, w, 1, kBarEdge);
+    p.Fill(x, 11, w, 1, kBarEdge);
+}
+
+// The score counters (7 wheels): the bar starts 9 left of the wheels with
+// the sign, and its end piece sits on the last wheel's right edge.
+void ScoreBars(Writer& out)
+{
+    struct Set {
+        const char* name;
+        uint32_t face;
+        const char* sign;
+    } sets[] = {{"scorebar_pos", kBarPos, "+"}, {"scorebar_neg", kBarNeg, "-"}};
+    for (const Set& s : sets)
+        out.Make(s.name, 64, 12, true, [&](Picture& p) {
+            Bar(p, 0, 64, s.face);
+            p.Fill(0, 0, 1, 12, kBarEdge);
+            p.Text(2, 3, 1, s.sign, kBarSign);
+        });
+    out.Make("scorebar_end", 6, 12, true, [](Picture& p) {
+        Bar(p, 0, 5, kFace);
+        p.Fill(5, 0, 1, 12, kBarEdge);
+        p.Fill(1, 4, 3, 4, kFaceLight);
+    });
+}
+
+// A score row's sum: value (3 wheels, from 1), "x", weight (4 wheels, from
+// 44), "=", result (4 wheels, from 96). The negative bar carries the minus
+// of the weight and of the result, which the wheels cannot show.
+void CalcBars(Writer& out)
+{
+    struct Set {
+        const char* name;
+        uint32_t face;
+        bool negative;
+    } sets[] = {{"calcbar_pos", kBarPos, false}, {"calcbar_neg", kBarNeg, true}};
+    for (const Set& s : sets)
+        // 17 high, the rows under the bar clear, so that the texture is at
+        // most 8 times as wide as high.
+        out.Make(s.name, 132, 17, true, [&](Picture& p) {
+            Bar(p, 0, 132, s.face);
+            p.Fill(0, 0, 1, 12, kBarEdge);
+            p.Fill(131, 0, 1, 12, kBarEdge);
+            p.Text(31, 3, 1, "x", kBarSign);
+            p.Text(83, 3, 1, "=", kBarSign);
+            if (s.negative) {
+                p.Text(38, 3, 1, "-", kBarSign);
+                p.Text(90, 3, 1, "-", kBarSign);
+            }
+        });
+}
+
 } // namespace
 
 bool WriteWindowArt(const std::string& dir)
@@ -288,6 +352,8 @@ bool WriteWindowArt(const std::string& dir)
     Flaps(out);
     ListBar(out);
     Digits(out);
+    ScoreBars(out);
+    CalcBars(out);
     return out.Ok();
 }
 

@@ -1,6 +1,6 @@
 // guigen: writes the GUI toolkit's window and gadget textures (frames,
 // buttons, check boxes, scroll bars, folder tabs, the list selection bar
-// and the counter digits).
+// and the counter digits and bars).
 //   guigen OUTDIR
 #include "GuiArt.h"
 
@@ -17,7 +17,8 @@ const char kUsage[] =
     "Graphics/Frontend/Window), which is created when missing: the window frames\n"
     "(frame_*, window_*), buttons (button_*), check boxes (checkbox_*), scroll bars\n"
     "(scroll_*, scrollbar*), folder tabs (flap_*), the list selection bar\n"
-    "(listbox_bar) and the counter digits (digits), each as a .gti file. The files\n"
+    "(listbox_bar), the counter digits (digits) and the bars behind the result\n"
+    "window's counters (scorebar_*, calcbar_*), each as a .gti file. The files\n"
     "appear together when all are written; on failure none is.\n"
     "\n"
     "  -h, --help   this text\n"

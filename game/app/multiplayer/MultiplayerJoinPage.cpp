@@ -8,6 +8,7 @@
 #include "voengine/core/root/NfProgress.h"
 #include "voengine/core/session/NfServer.h"
 #include "voengine/gui/GadFolder.h"
+#include "voengine/gui/GadListboxEntry.h"
 #include "voengine/gui/GadServerEntry.h"
 #include "voengine/gui/GadServerList.h"
 #include "voengine/gui/GadText.h"
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -66,33 +68,62 @@ void MultiplayerJoinPage::OnServer(NetServerInfo* info, void* user)
 {
     NfMain* main = NfMain::Get();
     VoWindow* window = main ? main->GetWindow(unsigned(reinterpret_cast<uintptr_t>(user))) : nullptr;
-    if (auto* list = dynamic_cast<GadServerList*>(window))
-        list->AddServer(info);
+    auto* list = dynamic_cast<GadServerList*>(window);
+    if (!list || !info)
+        return;
+    // One server answers each way it was asked (an address of the book,
+    // the whole network, over IPX and UDP): it is one game, listed once,
+    // the way it answered first.
+    for (GadListboxEntry* e = list->GetFirstEntry(); e; e = e->GetNextEntry())
+        if (auto* row = dynamic_cast<GadServerEntry*>(e))
+            if (std::memcmp(row->GetServerId(), info->guid, sizeof info->guid) == 0)
+                return;
+    list->AddServer(info);
 }
 
-void MultiplayerJoinPage::Describe(const GadServerEntry& s)
+const char* MultiplayerJoinPage::Protocol(const GadServerEntry& s)
 {
-    const NfZone& zone = m_main->GetZone();
+    // An IPX address is the network and the node with a colon between; a
+    // UDP one is the host's dotted address.
+    return s.AddressHasColon() ? "IPX" : "UDP";
+}
+
+std::vector<std::string> MultiplayerJoinPage::Description(const NfZone& zone, const GadServerEntry& s)
+{
     const std::string c3 = Colour(3), c4 = Colour(4);
     char version[32];
     std::snprintf(version, sizeof version, "v%u.%02u", s.GetVersion() / 100, s.GetVersion() % 100);
     const char* status = s.GetVersion() != kVersion ? "Version mismatch" : s.AcceptsConnections() ? "Online" : "Loading";
-    const bool colon = s.AddressHasColon();
-    const std::string lines[] = {
-        c3 + " " + zone.GetText(480),
-        c3 + " " + zone.GetText(479) + " " + c4 + " " + Field(s.GetGameName(), 32) + " " + c3 + " ( " + c4 + " " +
-            version + " " + c3 + " )" + zone.GetText(483) + " " + c4 + " " + status,
-        c3 + " " + zone.GetText(478) + " " + Colour(5) + " " + (colon ? "UDP" : "IPX") + "  " + c3 + " " +
-            zone.GetText(482) + " " + c4 + " " + Field(s.GetAddress(), 32),
-        c3 + " " + zone.GetText(477) + " " + c4 + " " + Field(s.GetMissionName(), 32) + "  " + c3 + " " +
-            zone.GetText(481) + " " + c4 + " " + Field(s.GetLevelName(), 32),
-        c3 + " " + zone.GetText(476) + " " + c4 + " " + std::to_string(s.GetPlayers()) + " " + c3 + " / " + c4 + " " +
+    // The status label's text begins with its separating blank.
+    std::string statusLabel = zone.GetText(483);
+    if (!statusLabel.empty() && statusLabel[0] == ' ')
+        statusLabel.erase(0, 1);
+    // Seven lines of the window font fill the box: the network and the
+    // address share one, the protocol naming the kind of address (an IPX
+    // one is as wide as the box allows).
+    return {
+        c3 + zone.GetText(480),
+        c3 + zone.GetText(479) + " " + c4 + Field(s.GetGameName(), 32) + " " + c3 + "(" + c4 + version + c3 + ")",
+        c3 + statusLabel + " " + c4 + status,
+        Colour(5) + Protocol(s) + " " + c4 + Field(s.GetAddress(), 32),
+        c3 + zone.GetText(477) + " " + c4 + Field(s.GetMissionName(), 32),
+        c3 + zone.GetText(481) + " " + c4 + Field(s.GetLevelName(), 32),
+        c3 + zone.GetText(476) + " " + c4 + std::to_string(s.GetPlayers()) + c3 + " / " + c4 +
             std::to_string(s.GetMaxPlayers()),
     };
-    m_information->SetText("");
+}
+
+void MultiplayerJoinPage::Describe(const GadServerEntry& s)
+{
+    const std::vector<std::string> lines = Description(m_main->GetZone(), s);
+    // Emptied, not set to an empty text, which would stay as a blank line.
+    m_information->ClearList();
     // Each text goes above those before it: the last line first.
-    for (int i = 4; i >= 0; --i)
-        m_information->AppendText(lines[i].c_str());
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line)
+        m_information->AppendText(line->c_str());
+    // The list lays its lines out as each comes, the newest still without
+    // its text's height: once all have it, they are laid out again.
+    m_information->SetVertical();
 }
 
 bool MultiplayerJoinPage::Join()

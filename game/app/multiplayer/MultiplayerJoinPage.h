@@ -1,6 +1,9 @@
 #pragma once
 #include "voengine/gui/VoWindowEvent.h"
 
+#include <string>
+#include <vector>
+
 class GadFolder;
 class GadFolderButton;
 class GadFolderGroup;
@@ -8,6 +11,7 @@ class GadServerEntry;
 class GadServerList;
 class GadTextbox;
 class NfMain;
+class NfZone;
 class VoWindow;
 struct NetServerInfo;
 
@@ -27,10 +31,17 @@ public:
     // whole network; the answers come in as the network is polled.
     void Refresh();
     // Where the answers arrive; user is the handle of the list that asked,
-    // and an answer for a list that is gone is dropped.
+    // and an answer for a list that is gone is dropped, as is one from a
+    // server already listed.
     static void OnServer(NetServerInfo* info, void* user);
     // Joins the chosen server when it can be joined; false otherwise.
     bool Join();
+
+    // The information box's lines for a server, top to bottom, with the
+    // font's colour codes: one fact a line, none wider than the box.
+    static std::vector<std::string> Description(const NfZone& zone, const GadServerEntry& server);
+    // "IPX" or "UDP": how the server answered.
+    static const char* Protocol(const GadServerEntry& server);
 
     GadServerList* GetServerList() const { return m_servers; }
     GadTextbox* GetInformation() const { return m_information; }

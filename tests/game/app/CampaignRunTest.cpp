@@ -40,10 +40,13 @@ protected:
     }
     // Runs the game for the frames with the input after the log-in, which
     // opens the campaign and starts its first Allied mission.
-    toolrun::Result Play(const std::string& input, int frames)
+    toolrun::Result Play(const std::string& input, int frames, int stepMs = 20)
     {
         const std::string start = NewPilotAndLogIn() + "press M; wait 300; press Enter; wait 300; press Enter; ";
-        const toolrun::Result r = toolrun::Run(VO_GAME, Args(root, start + input, frames));
+        // Bounded, with room for a machine busy with other builds.
+        toolrun::Options options;
+        options.timeoutSeconds = 300;
+        const toolrun::Result r = toolrun::Run(VO_GAME, Args(root, start + input, frames, stepMs), options);
         log = toolrun::ReadAll(root.File("game.log"));
         return r;
     }
@@ -85,6 +88,42 @@ TEST_F(CampaignRun, ALostMissionShowsItsResultAndEachRestartPlacesTheAircraftAga
     ASSERT_TRUE(roster.Read(root.File("user/rosters/Ace.roster").c_str()));
     VoChunk* highest = roster.GetChunkByID(VoChunk::MakeID("ALMI"));
     EXPECT_TRUE(!highest || highest->ReadInt() == 0);
+}
+
+TEST_F(CampaignRun, TheFirstMissionFlownByKeysToTheKitchenIsWonAndTheRosterShowsTheTitle)
+{
+    // Full throttle held; the stick, in whole-key pulls, keeps the sinking
+    // aircraft off the floor, banks it left through the hall and lifts it
+    // through the window into the kitchen. The flight has slack: every pull
+    // a few frames early or late reaches the kitchen as well. 40 ms frames
+    // keep the run short; the aircraft's physics runs its own fixed steps.
+    const std::string flight = "wait 200; key D down; wait 2400; key Down down; wait 800; key Down up; wait 1600; "
+                               "key Down down; wait 800; key Down up; wait 4000; key Down down; wait 800; "
+                               "key Down up; key Left down; wait 800; key Left up; wait 1600; key Up down; "
+                               "wait 800; key Up up; key Right down; wait 800; key Right up; key Left down; "
+                               "wait 800; key Left up; ";
+    // The result window once its counters have settled; Escape leaves it
+    // for the main menu, whose pilot photo opens the roster.
+    const toolrun::Result r = Play(flight + "wait 9000; press PrintScreen; press Escape; wait 600; press Escape; "
+                                            "wait 300; " +
+                                       At(200, 190) + "wait 100; click 0; wait 300; press PrintScreen",
+                                   720, 40);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Count(log, "Spawning player 'Ace' (1) as a AcHurricane"), 1) << log;
+    VoChunkContainer roster;
+    ASSERT_TRUE(roster.Read(root.File("user/rosters/Ace.roster").c_str()));
+    auto value = [&roster](const char* id) {
+        VoChunk* c = roster.GetChunkByID(VoChunk::MakeID(id));
+        return c ? c->ReadInt() : -999999;
+    };
+    EXPECT_EQ(value("THRD"), 1);
+    EXPECT_EQ(value("ALMI"), 1);
+    // No kills, no pickups: the score is the armour and fuel left, five
+    // points a percent, neither empty.
+    EXPECT_GT(value("SCOR"), 500);
+    EXPECT_LE(value("SCOR"), 1000);
+    EXPECT_EQ(MatchesGoldenIn(Shot(root, 2), "campaign_won", kResultWindow), "") << log;
+    EXPECT_EQ(MatchesGolden(Shot(root, 3), "campaign_roster"), "") << log;
 }
 
 } // namespace

@@ -33,6 +33,10 @@ inline void MakeDataRoot(const TempFolder& root, const std::vector<Module>& modu
         ASSERT_EQ(symlink(from.c_str(), root.File(name).c_str()), 0);
     }
     ASSERT_TRUE(toolrun::MakeFolders(root.File("game/types")));
+    // The game's window layouts, beside the modules of the test's own.
+    const std::string layouts = std::string(VO_DATA_DIR) + "/game/layout";
+    ASSERT_EQ(access(layouts.c_str(), F_OK), 0) << "the generated data lacks " << layouts;
+    ASSERT_EQ(symlink(layouts.c_str(), root.File("game/layout").c_str()), 0);
     ASSERT_TRUE(toolrun::MakeFolders(root.File("game/modes")));
     for (const Module& m : modules) {
         const std::string bytes = toolrun::ReadAll(m.from);
@@ -68,10 +72,10 @@ inline std::string NewPilotAndLogIn()
            "wait 40; click 0; wait 200; press PrintScreen; " + At(318, 378) + "click 0; wait 200; ";
 }
 
-// The game's command line: headless, 20 ms a frame, a log of the console.
-inline std::vector<std::string> Args(const TempFolder& root, const std::string& input, int frames)
+// The game's command line: headless, stepMs a frame, a log of the console.
+inline std::vector<std::string> Args(const TempFolder& root, const std::string& input, int frames, int stepMs = 20)
 {
-    return {"--data",  root.Path(), "--headless", "--driver", "gthal", "--step", "20", "--frames",
+    return {"--data",  root.Path(), "--headless", "--driver", "gthal", "--step", std::to_string(stepMs), "--frames",
             std::to_string(frames), "--input", input, "log game.log", "set mouse_sensitivity 1000"};
 }
 

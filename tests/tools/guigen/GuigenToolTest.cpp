@@ -34,18 +34,22 @@ TEST(GuigenTool, WritesEveryWindowTextureTheToolkitNames)
         "scroll_left",       "scroll_right",       "scrollbar_horiz",      "scrollbarmarker_2",   "scroll_up",
         "scroll_down",       "scrollbar_vert",     "flap_left",            "flap_middle",         "flap_right",
         "flap_disabled_left", "flap_disabled_middle", "flap_disabled_right", "flap_end_left",     "flap_end_right",
-        "listbox_bar",       "digits"};
+        "listbox_bar",       "digits",             "scorebar_pos",         "scorebar_neg",        "scorebar_end",
+        "calcbar_pos",       "calcbar_neg"};
     for (const char* name : names)
         EXPECT_TRUE(files.count(std::string(name) + ".gti")) << name;
     EXPECT_EQ(files.size(), sizeof names / sizeof names[0]);
 
     // Every frame corner takes the top-left corner's size; the digits hold
-    // eleven glyphs at an 11-pixel pitch.
+    // eleven glyphs at an 11-pixel pitch; a score bar reaches from 9 left of
+    // a 7-wheel counter to its end piece, a sum bar over a whole score row.
     struct Size {
         const char* name;
         int w, h;
     } sizes[] = {{"frame_topleft", 12, 32}, {"frame_lowleft", 12, 32}, {"frame_lowright", 12, 32},
-                 {"window_lowright", 5, 5}, {"digits", 16, 121},        {"listbox_bar", 32, 12}};
+                 {"window_lowright", 5, 5}, {"digits", 16, 121},        {"listbox_bar", 32, 12},
+                 {"scorebar_pos", 64, 12},  {"scorebar_neg", 64, 12},   {"scorebar_end", 6, 12},
+                 {"calcbar_pos", 132, 17},  {"calcbar_neg", 132, 17}};
     for (const Size& s : sizes) {
         GtImage image;
         ASSERT_TRUE(image.LoadAs(dir.File(std::string("Window/") + s.name + ".gti").c_str(), GT_FMT_ARGB8888, false, true))

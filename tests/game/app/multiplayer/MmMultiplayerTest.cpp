@@ -13,6 +13,7 @@
 #include "voengine/gui/GadServerEntry.h"
 #include "voengine/gui/GadServerList.h"
 #include "voengine/gui/GadTextEdit.h"
+#include "voengine/gui/GadTextbox.h"
 #include "voengine/net/NetServerInfo.h"
 
 #include <gtest/gtest.h>
@@ -130,6 +131,124 @@ TEST_F(MmMultiplayerTest, AnAnswerForAListThatIsGoneIsDropped)
     EXPECT_EQ(join.GetServerList()->GetEntryCount(), 1);
     main.CloseAllWindows();
     MultiplayerJoinPage::OnServer(&info, reinterpret_cast<void*>(uintptr_t(handle)));
+}
+
+NetServerInfo Server(uint8_t id, const char* address)
+{
+    NetServerInfo info;
+    info.version = 101;
+    info.guid[0] = id;
+    std::strncpy(info.address, address, sizeof info.address - 1);
+    std::strcpy(info.gameName, "Den");
+    std::strcpy(info.missionName, "Dogfight");
+    std::strcpy(info.levelName, "dogfight");
+    info.players = 1;
+    info.maxPlayers = 4;
+    info.allowConnections = 1;
+    return info;
+}
+
+// A text without the font's colour codes (0xA4 and a digit).
+std::string Plain(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (static_cast<unsigned char>(text[i]) == 0xA4 && i + 1 < text.size())
+            ++i;
+        else
+            out += text[i];
+    return out;
+}
+
+TEST_F(MmMultiplayerTest, AServerAnsweringSeveralWaysIsListedOnce)
+{
+    // Answers in the order they come: the address book's, the network's
+    // over UDP and over IPX, each a server id and an address.
+    const struct {
+        const char* what;
+        std::vector<std::pair<uint8_t, const char*>> answers;
+        int rows;
+    } cases[] = {
+        {"address book and network", {{1, "127.0.0.1"}, {1, "192.168.1.5"}}, 1},
+        {"over UDP and IPX", {{1, "192.168.1.5"}, {1, "00000000:0a0b0c0d0e0f"}}, 1},
+        {"IPX first", {{1, "00000000:0a0b0c0d0e0f"}, {1, "127.0.0.1"}}, 1},
+        {"two servers, each twice", {{1, "127.0.0.1"}, {2, "127.0.0.1"}, {2, "10.0.0.7"}, {1, "10.0.0.7"}}, 2},
+    };
+    MultiplayerJoinPage& join = window->GetJoinPage();
+    void* list = reinterpret_cast<void*>(uintptr_t(join.GetServerList()->GetHandle()));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        join.GetServerList()->ClearList();
+        for (const auto& a : c.answers) {
+            NetServerInfo info = Server(a.first, a.second);
+            MultiplayerJoinPage::OnServer(&info, list);
+        }
+        EXPECT_EQ(join.GetServerList()->GetEntryCount(), c.rows);
+        // The row keeps the first answer's address.
+        auto* first = dynamic_cast<GadServerEntry*>(join.GetServerList()->GetFirstEntry());
+        ASSERT_NE(first, nullptr);
+        EXPECT_STREQ(first->GetAddress(), c.answers[0].second);
+    }
+}
+
+TEST_F(MmMultiplayerTest, TheProtocolFollowsTheAddress)
+{
+    const struct {
+        const char* address;
+        const char* protocol;
+    } cases[] = {
+        {"127.0.0.1", "UDP"},
+        {"192.168.100.200", "UDP"},
+        {"00000000:001122334455", "IPX"},
+        {"0a0b0c0d:ffffffffffff", "IPX"},
+    };
+    MultiplayerJoinPage& join = window->GetJoinPage();
+    uint8_t id = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        NetServerInfo info = Server(++id, c.address);
+        join.GetServerList()->AddServer(&info);
+        auto* row = dynamic_cast<GadServerEntry*>(join.GetServerList()->GetSelected());
+        ASSERT_NE(row, nullptr);
+        EXPECT_STREQ(MultiplayerJoinPage::Protocol(*row), c.protocol);
+        const std::vector<std::string> lines = MultiplayerJoinPage::Description(main.GetZone(), *row);
+        ASSERT_GE(lines.size(), 4u);
+        EXPECT_EQ(Plain(lines[3]), std::string(c.protocol) + " " + c.address);
+    }
+}
+
+TEST_F(MmMultiplayerTest, TheInformationBoxHoldsOneLineForEachFactAndEveryLineFitsTheBox)
+{
+    MultiplayerJoinPage& join = window->GetJoinPage();
+    // The widest address there is, a server of another version.
+    NetServerInfo info = Server(1, "00000000:001122334455");
+    info.version = 100;
+    join.GetServerList()->AddServer(&info);
+    auto* row = dynamic_cast<GadServerEntry*>(join.GetServerList()->GetSelected());
+    ASSERT_NE(row, nullptr);
+    VoWindowEvent chosen(join.GetServerList()->GetHandle(), 6, row);
+    join.WindowEvent(&chosen);
+
+    const std::vector<std::string> lines = MultiplayerJoinPage::Description(main.GetZone(), *row);
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(Plain(lines[0]), main.GetZone().GetText(480));
+    EXPECT_NE(Plain(lines[1]).find("Den (v1.00)"), std::string::npos) << Plain(lines[1]);
+    EXPECT_NE(Plain(lines[2]).find("Version mismatch"), std::string::npos) << Plain(lines[2]);
+    EXPECT_EQ(Plain(lines[3]), "IPX 00000000:001122334455");
+    EXPECT_NE(Plain(lines[4]).find("Dogfight"), std::string::npos);
+    EXPECT_NE(Plain(lines[5]).find("dogfight"), std::string::npos);
+    EXPECT_NE(Plain(lines[6]).find("1 / 4"), std::string::npos);
+    // The window font's glyphs are 12 wide and its lines 17 apart: the
+    // seven lines fit the box's 325 x 125 side by side, none wrapped.
+    GadTextbox* box = join.GetInformation();
+    for (const std::string& line : lines)
+        EXPECT_LE(int(Plain(line).size()) * 12, int(box->GetSize().x)) << Plain(line);
+    EXPECT_LE(int(lines.size()) * 17, int(box->GetSize().y));
+    // The box shows them top to bottom.
+    std::vector<std::string> shown;
+    for (GadListboxEntry* e = box->GetFirstEntry(); e; e = e->GetNextEntry())
+        shown.push_back(dynamic_cast<GadText*>(e)->GetText());
+    EXPECT_EQ(shown, lines);
 }
 
 TEST_F(MmMultiplayerTest, StartNeedsAModeALevelAndAName)
