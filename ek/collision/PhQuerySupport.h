@@ -4,6 +4,7 @@
 // that decides what a touched triangle means.
 #include "ek/collision/EkBspNodePoly.h"
 #include "ek/collision/PhCollidedRoom.h"
+#include "ek/scene/EkMesh.h"
 #include "ek/scene/EkObject.h"
 #include "ek/scene/EkRoom.h"
 #include "ek/scene/EkSRT.h"
@@ -30,13 +31,20 @@ template <class SearchRoom> void WalkRooms(PhCollidedRoom*& rooms, EkRoom* start
 // reaches (centre, radius): searchObject(object) after the object's world
 // transform is brought up to date. `current` names the object being
 // searched and is NULL afterwards.
+// The walk takes the room's list of objects with a dynamic BSP: the list
+// of all its objects also holds every shot's and particle's model, and a
+// query per shot over all of them costs the square of their number.
+// Portals and backdrops are left out as before.
 template <class SearchObject>
 void ForDynamicObjects(EkRoom* room, const EkCoord3d& centre, float radius, EkObject*& current,
                        SearchObject searchObject)
 {
-    for (EkObject* o = room->objects; o; o = o->nextInRoom) {
+    for (EkObject* o = room->dynamicObjects; o; o = o->nextDynamic) {
         current = o;
-        if (!o->GetDynamicBsp())
+        if (!o->GetDynamicBsp() || o->room != room || !o->mesh)
+            continue;
+        const EK_MESHTYPE type = o->mesh->GetType();
+        if (type == EK_MESH_PORTAL || type == EK_MESH_BACKDROP)
             continue;
         o->GetWorldRelation();
         float reach = o->GetCurrentRadius() + radius;

@@ -209,6 +209,18 @@ void LandforceVehicle::FaceProbes()
 void LandforceVehicle::RefreshVehicle(float dt)
 {
     EngineSound(dt);
+    // The push goes on through the ticks after its step; the torque of a
+    // tick acts in the framework's next integration.
+    if (m_rightingPushLeft > 0.0f) {
+        m_rightingPushLeft -= dt;
+        // Once upright enough it stops, or it would tip over the other way.
+        if (VoMatrixOf(m_body.orientation).row1.y >= kUprightEnough)
+            m_rightingPushLeft = 0.0f;
+        if (m_rightingPushLeft > 0.0f) {
+            m_body.ApplyTorqueOnly(m_rightingTorque);
+            m_restTime = 0;
+        }
+    }
     m_rightingTimer += dt;
     if (m_rightingTimer < kRightingInterval)
         return;
@@ -260,7 +272,9 @@ void LandforceVehicle::Righting()
             EkCoord3d axis = std::fabs(Z.y) > 0.9f ? X : Z;
             if (X.y > 0.0f)
                 axis = axis * -1.0f;
-            m_body.ApplyTorqueOnly(axis * (0.2f * m_rightingStrength * m_mass));
+            m_rightingTorque = axis * (0.2f * m_rightingStrength * m_mass);
+            m_rightingPushLeft = kRightingPushSeconds;
+            m_body.ApplyTorqueOnly(m_rightingTorque);
             m_restTime = 0;
         }
         if (m_rightingStrength < kRightingMost)

@@ -31,6 +31,10 @@ public:
     static constexpr float kRightingStart = 9.0f;
     static constexpr float kRightingMost = 50.0f;
     static constexpr float kUprightEnough = 0.8f;
+    // How long one righting push lasts. A single tick's torque is too short
+    // an impulse to lift a unit off its roof, and the contact's jitter
+    // spends what little it gives before the next push a second later.
+    static constexpr float kRightingPushSeconds = 0.25f;
     static constexpr float kEngineQuiet = 0.001f;
 
     LandforceVehicle(LandforceType* type, NfUIDHeap* heap, NfMain* main);
@@ -100,6 +104,9 @@ private:
     float m_rightingStrength = kRightingStart;
     float m_rightingTimer = 0.0f;
     float m_lastUprightness = 0.0f;
+    // The torque of the running righting push and how long it still acts.
+    EkCoord3d m_rightingTorque;
+    float m_rightingPushLeft = 0.0f;
     bool m_engineSoundOn = false;
     float m_actorExtent = 0.0f;
 };

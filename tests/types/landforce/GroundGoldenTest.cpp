@@ -5,12 +5,22 @@
 // with VO_UPDATE_GOLDEN=1).
 #include "LandforceTestKit.h"
 
+#include "types/pickups/PuPickup.h"
+#include "types/pickups/PuRow.h"
+#include "types/pickups/PuType.h"
+
 #include "drivers/DriverScenes.h"
+#include "ek/render/EkCamera.h"
 #include "ek/render/GtScreen.h"
+#include "ek/scene/EkAxisRot.h"
+#include "ek/scene/EkRoom.h"
+#include "voengine/core/root/NfEngine.h"
 #include "voengine/core/event/NfEventUID.h"
 #include "voengine/objects/vehicles/VoCannon.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -58,6 +68,94 @@ TEST(GroundGolden, TheFourGroundUnitsInTheLivingRoom)
         const uint32_t* frame = window.GetFrame(&w, &h);
         ASSERT_NE(frame, nullptr);
         EXPECT_EQ(drivertest::CompareGolden(VO_TEST_SOURCE_DIR, "ground_units", frame, w, 640, 480, 8, 400), "");
+        g.main->SetScreen(nullptr);
+        g.Close();
+        host.bank.Detach();
+    }
+    window.Destroy();
+    pl::Window::SetHeadless(false);
+}
+
+// Every ground unit and every pickup one can see together in the living
+// room, looked down on from above the door: the four units parked in a
+// line in front, the pickups in four rows of seven on the floor behind.
+TEST(GroundGolden, EveryUnitAndEveryPickupInTheLivingRoom)
+{
+    landforcetest::Ground g;
+    pl::Window::SetHeadless(true);
+    pl::Window window;
+    ASSERT_TRUE(window.Create("ground", 640, 480, false));
+    {
+        scenes::SceneHost host;
+        ASSERT_EQ(host.Open(window, "gthal", "Vorlane Software Rasterizer", 32), "");
+        g.mainHook = [&](coretest::TestMain& main) {
+            main.GetTextureBank()->AttachTo(host.device);
+            main.SetScreen(host.screen);
+        };
+        ASSERT_NO_FATAL_FAILURE(g.Open());
+        const struct {
+            const char* type;
+            float x, z;
+            EkCoord3d forward;
+        } units[] = {
+            {"GuGunEmplacement", -8.0f, 3.6f, EkCoord3d(0.4f, 0, -1)},
+            {"GuTiger", -6.2f, 3.4f, EkCoord3d(-0.5f, 0, -1)},
+            {"GuChurchill", -4.4f, 3.4f, EkCoord3d(0.5f, 0, -1)},
+            {"GuM20AA", -2.6f, 3.6f, EkCoord3d(-0.4f, 0, -1)},
+        };
+        std::vector<LandforceVehicle*> placed;
+        for (const auto& u : units) {
+            LandforceVehicle* unit = g.Place(u.type, u.x, u.z, u.forward);
+            ASSERT_NE(unit, nullptr) << u.type;
+            placed.push_back(unit);
+        }
+        placed[3]->GetFirstCannon()->SetRotX(-0.7f, true);
+        EkName living;
+        living.SetName("livingroom");
+        EkRoom* room = g.world->GetRoomByName(living);
+        ASSERT_NE(room, nullptr);
+        int shown = 0;
+        for (int i = 0; i < kPuRowCount; ++i) {
+            auto* type = new PuType(g.database, kPuRows[i]);
+            type->SetModulePath(NfType::kInternal);
+            type->ObtainID();
+            if (kPuRows[i].model == PuModel::kNone)
+                continue;
+            auto* p = static_cast<PuPickup*>(type->CreatePublicInstance(nullptr));
+            ASSERT_NE(p, nullptr) << kPuRows[i].name;
+            ASSERT_NE(p->GetModel(), nullptr) << kPuRows[i].name;
+            const int column = shown % 7, row = shown / 7;
+            NfEventCoord3d pos(p->GetUID(), EVENT_SETPOS);
+            pos.SetValue(EkCoord3d(-10.8f + 1.8f * float(column), -2.4f, 5.6f + 1.6f * float(row)));
+            pos.Process(g.main.get());
+            NfEventInteger in(p->GetUID(), EVENT_SETROOM);
+            in.SetValue(room->GetRoomId());
+            in.Process(g.main.get());
+            NfEvent rest(p->GetUID(), EVENT_DEACTIVATE);
+            rest.Process(g.main.get());
+            ++shown;
+        }
+        ASSERT_EQ(shown, 26);
+        for (int tick = 0; tick < 40; ++tick)
+            for (LandforceVehicle* u : placed)
+                u->Tick(landforcetest::kStepMs);
+        g.main->GetConsole()->Execute("fog_ambient 255 240 220");
+        EkCamera* camera = g.main->GetEngine()->GetCamera();
+        camera->SetRoom(room);
+        camera->SetParent(nullptr);
+        camera->localPos = EkCoord3d(-5.4f, 1.6f, 0.2f);
+        EkAxisRot look;
+        look.FromDirection(EkCoord3d(-5.4f, -2.6f, 7.0f) - camera->localPos);
+        camera->SetMatrixRotation();
+        camera->localRot = EkMatrixRot();
+        camera->localRot.RotateByAxisRot(look);
+        camera->NotifyChange();
+        Frame(g.main.get(), host.screen);
+        int w = 0, h = 0;
+        const uint32_t* frame = window.GetFrame(&w, &h);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(drivertest::CompareGolden(VO_TEST_SOURCE_DIR, "units_and_pickups", frame, w, 640, 480, 8, 400),
+                  "");
         g.main->SetScreen(nullptr);
         g.Close();
         host.bank.Detach();

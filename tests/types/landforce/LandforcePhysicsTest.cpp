@@ -207,33 +207,47 @@ TEST_F(GroundPhysics, TippedUnitsGetTheirTorqueAboutTheRightAxis)
 }
 
 // On its roof the unit rests on its top face (the top probe finds the
-// floor) and is rolled about its length once a second while it lies still.
-TEST_F(GroundPhysics, AUnitOnItsRoofRestsOnItsTopAndIsRolledOnceASecond)
+// floor) and the pushes about its length, once a second while it lies
+// still, roll it back onto its tracks within a minute; on its nose the
+// pushes about its side axis do the same.
+TEST_F(GroundPhysics, AUnitOnItsRoofOrNoseRightsItselfWithinAMinute)
 {
-    EkMatrixRot roof;
-    roof.row0 = EkCoord3d(-1, 0, 0);
-    roof.row1 = EkCoord3d(0, -1, 0);
-    roof.row2 = EkCoord3d(0, 0, 1);
-    Turn(roof);
-    NfEventCoord3d up(unit->GetUID(), EVENT_SETPOS);
-    up.SetValue(unit->GetPos() + EkCoord3d(0, 0.4f, 0));
-    up.Process(g.main.get());
-    pl::SRand(1);
-    bool rested = false;
-    float most = -1.0f;
-    int rolls = 0;
-    for (float seconds = 0.0f; seconds < 30.0f; seconds += 0.025f) {
-        const float before = std::fabs(unit->GetRigidBody().angularMomentum.z);
-        unit->Tick(kStepMs);
-        const float after = std::fabs(unit->GetRigidBody().angularMomentum.z);
-        rolls += before < 1.0f && after > 1.5f ? 1 : 0;
-        rested = rested || unit->IsOnGround();
-        most = std::fmax(most, Uprightness());
+    const struct {
+        const char* how;
+        EkCoord3d x, y, z;
+        float lift; // above its standing place, to clear the floor
+    } cases[] = {
+        {"on its roof", EkCoord3d(-1, 0, 0), EkCoord3d(0, -1, 0), EkCoord3d(0, 0, 1), 0.4f},
+        {"on its nose", EkCoord3d(1, 0, 0), EkCoord3d(0, 0, 1), EkCoord3d(0, -1, 0), 1.2f},
+    };
+    const EkCoord3d standing = unit->GetPos();
+    for (const auto& c : cases) {
+        EkMatrixRot m;
+        m.row0 = c.x;
+        m.row1 = c.y;
+        m.row2 = c.z;
+        Turn(m);
+        NfEventCoord3d up(unit->GetUID(), EVENT_SETPOS);
+        up.SetValue(standing + EkCoord3d(0, c.lift, 0));
+        up.Process(g.main.get());
+        EkRigidBody& b = unit->GetRigidBody();
+        b.momentum = EkCoord3d();
+        b.angularMomentum = EkCoord3d();
+        b.CalcAuxiliary();
+        unit->SetRestTime(0);
+        pl::SRand(1);
+        bool rested = false;
+        float seconds = 0.0f;
+        for (; seconds < 60.0f && Uprightness() < 0.8f; seconds += 0.025f) {
+            unit->Tick(kStepMs);
+            rested = rested || unit->IsOnGround();
+        }
+        EXPECT_TRUE(rested) << c.how << ": a face probe finds the floor";
+        EXPECT_GE(Uprightness(), 0.8f) << c.how << ": still tipped after " << seconds << " s";
+        Run(5.0f);
+        EXPECT_GT(Uprightness(), 0.95f) << c.how;
+        EXPECT_TRUE(unit->IsOnGround()) << c.how;
     }
-    EXPECT_TRUE(rested) << "the top probe finds the floor";
-    EXPECT_GT(rolls, 3) << "pushes about the forward axis";
-    EXPECT_GT(most, -0.99f) << "lifted off its roof";
-    EXPECT_GT(unit->GetRightingStrength(), 9.0f);
 }
 
 // On its side the first pushes tip it back onto its tracks.
