@@ -59,7 +59,8 @@ TEST(PlayerTypeScreenshot, TheHurricaneFliesTheHouseAtEachScreenSize)
             std::to_string(kFrames), "--step", std::to_string(kStepMs), "--no-console", "--splash", "none",
             "--shot", shot, "log run.log",
             // The mission switches to the in-game mode once its level is in.
-            "set ingame_screen_width " + std::to_string(c.width), "set ingame_screen_height " + std::to_string(c.height),
+            "set ingame_screen_width " + std::to_string(c.width),
+            "set ingame_screen_height " + std::to_string(c.height),
             "set playertype AcHurricane", "set mission AlliedMission1", "server", "mode Solo", "spawn", "ai on"};
         toolrun::Options options;
         options.timeoutSeconds = 120;
