@@ -5,6 +5,7 @@
 #include "ek/scene/EkBlueprint.h"
 #include "ek/scene/EkLight.h"
 #include "ek/scene/EkProjector.h"
+#include "ek/scene/EkRoom.h"
 #include "ek/scene/EkNamedSrtNode.h"
 #include "ek/scene/EkWorld.h"
 #include "voengine/core/types/NfDatabase.h"
@@ -49,6 +50,19 @@ NfType* LoadedType(NfMain* main, const char* name)
     if (type)
         database->LoadType(name);
     return type;
+}
+
+// Whether the world still holds the light (a world deleted first deleted
+// it).
+bool HoldsLight(EkWorld* world, const EkLight* light)
+{
+    if (!world || !light)
+        return false;
+    for (EkRoom* r = world; r; r = r == world ? world->rooms : r->nextRoom)
+        for (EkLight* l = r->GetNextLight(nullptr); l; l = r->GetNextLight(l))
+            if (l == light)
+                return true;
+    return false;
 }
 
 } // namespace
@@ -99,20 +113,21 @@ VoVehicle::VoVehicle(NfUIDHeap* heap, NfMain* main, NfType* type, unsigned uid)
         proto.innerRange = 3.0f;
         proto.range = 7.0f;
         proto.color = EkColorFlt(1.0f, 1.0f, 0.5f);
+        // Not hung below the scene node: a world deleted before the
+        // vehicle takes the light with it, and the node must not be left
+        // holding it. The pre-render pass carries it along.
         m_light = proto.AddToRoom(lightRoom);
-        if (m_light)
-            m_light->SetParent(&m_node);
     }
     m_shadowMap.reset(new VoVehicleShadowMap());
 }
 
 VoVehicle::~VoVehicle()
 {
-    if (m_light) {
+    // A mission that deleted its world first took the light and the
+    // projector with it.
+    if (m_light && HoldsLight(GetMissionWorld(), m_light))
         m_light->DeleteHierarchy();
-        m_light = nullptr;
-    }
-    // A mission that deleted its world first took the projector with it.
+    m_light = nullptr;
     if (m_shadow && InMissionWorld(m_shadow))
         delete m_shadow;
     m_shadow = nullptr;

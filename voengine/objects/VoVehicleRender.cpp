@@ -48,9 +48,14 @@ void VoVehicle::PreRender()
         c->Prerender();
     PreRenderVehicle();
     PlaceCamera();
-    // The muzzle-flash light shines in the room the vehicle is in.
-    if (m_light && m_node.GetRoom() && m_light->GetRoom() != m_node.GetRoom())
-        m_light->SetRoom(m_node.GetRoom(), false);
+    // The muzzle-flash light shines from the vehicle, in its room.
+    if (m_light && m_node.GetRoom()) {
+        if (m_light->GetRoom() != m_node.GetRoom())
+            m_light->SetRoom(m_node.GetRoom(), false);
+        m_node.GetWorldRelation();
+        m_light->localPos = m_node.world.pos;
+        m_light->NotifyChange();
+    }
     UpdateShadow();
     PreRenderWeapons();
 }
