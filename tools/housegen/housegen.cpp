@@ -3,6 +3,7 @@
 // world file, textures) and the aircraft models (scenes, skins and shadows),
 // in the layout of the game's data.
 #include "Aircraft.h"
+#include "TwinAircraft.h"
 #include "AircraftCatalog.h"
 #include "GroundBase.h"
 #include "House.h"
@@ -37,6 +38,7 @@ const char kUsage[] =
     "  Game/Worlds/Dogfights/Textures/    textures\n"
     "  Graphics/Models/<type>/<type>.ekf  four aircraft models with their skins\n"
     "  Graphics/Models/<type>/Textures/   and shadows, and two more skins each\n"
+    "  Graphics/Models/AcTwinTest/        a twin-engined test model (no type flies it)\n"
     "  Game/Objects/Aircrafts/<type>.object  the aircraft catalogue files\n"
     "  Game/Missions/Objects/             a stool to place (scene, object file)\n"
     "  Graphics/Effects/Objects/Shards/Shards.ekf  the pieces a window breaks into\n"
@@ -184,6 +186,22 @@ int main(int argc, char** argv)
             }))
             return 1;
         if (!WriteCatalogAndSkins(steps, stage, a))
+            return 1;
+    }
+    {
+        // The twin-engined test aircraft: textures and model only, no type
+        // of the game flies it.
+        const housegen::AircraftDef& a = housegen::kTwinAircraft;
+        const std::string skin = housegen::AircraftFolder(a) + "/Textures";
+        const std::string scene = housegen::AircraftFolder(a) + "/" + a.type + ".ekf";
+        if (!steps.Do(skin, [&] {
+                return pl::MakeDirs((stage + skin).c_str()) && housegen::WriteAircraftTextures(stage + skin, a);
+            }))
+            return 1;
+        if (!steps.Do(scene, [&] {
+                return SaveScene(stage + skin, stage + scene,
+                                 [&a](EkWorld* w, GtTextureGroup* g) { housegen::BuildTwinAircraft(w, g, a); });
+            }))
             return 1;
     }
     const std::string baseTextures = housegen::kGroundBaseTextures;

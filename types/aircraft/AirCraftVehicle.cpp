@@ -75,6 +75,9 @@ const AirCraftSound kEngineSounds[] = {kSoundEngineStart, kSoundEngineStop, kSou
 AirCraftVehicle::AirCraftVehicle(AirCraftType* type, NfUIDHeap* heap, NfMain* main)
     : VoVehicle(heap, main, type, 0), m_type(type)
 {
+    // Fast enough to cross a thin wall between two collision tests: the
+    // walls ahead are kept at hand.
+    SetSweptCache(true);
     if (GtTextureReference* digits = type->GetHud(VoVehicleType::kDigits)) {
         const float start[kCounterCount] = {0.0f, 100.0f, 0.0f, 0.0f, 100.0f, 0.0f};
         for (int i = 0; i < kCounterCount; ++i)

@@ -160,19 +160,6 @@ void NfActor::UpdateSounds(float dt)
 
 void NfActor::Kill(bool) { Remove(); }
 
-void NfActor::DetectCollisions()
-{
-    if (!IsActive() || !worldCollision)
-        return;
-    const bool was = DisableBsp();
-    PhOBB body = GetBody();
-    body.testDynamic = true;
-    if (body.room && body.GetBspCollision() && body.GetPolyList())
-        WorldCollision(body.GetPolyList());
-    if (was)
-        EnableBsp();
-}
-
 NFEVENT NfActor::GetRefreshCode() const
 {
     NfServer* server = m_main ? m_main->GetServer() : nullptr;

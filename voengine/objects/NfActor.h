@@ -80,8 +80,26 @@ public:
     NFEVENT GetRefreshCode() const;
     // Leaves the game-time scheduler (deleted after its next refresh).
     void Kill(bool unused);
-    // The body against the world: contacts reach WorldCollision.
+    // The body against the world: contacts reach WorldCollision. In swept
+    // mode the static polygons around the body and ahead of its motion are
+    // collected once into the cache box and handed to WorldCollision on
+    // every call while the body stays inside that box; only the moving
+    // objects are searched anew.
     void DetectCollisions();
+    // Aircraft and ground vehicles select the swept path; the next call
+    // builds a new cache.
+    void SetSweptCache(bool on)
+    {
+        m_sweptCache = on;
+        m_cacheInvalid = true;
+    }
+    bool IsSweptCache() const { return m_sweptCache; }
+    // The next DetectCollisions collects the cache anew (after a jump, or
+    // when the static world changed).
+    void InvalidateCollisionCache() { m_cacheInvalid = true; }
+    // The box the cache was collected in and its polygons (static room
+    // triangles only; water never stays in it).
+    const PhOBB& GetCollisionCache() const { return m_cache; }
 
     // Out of the engine's list; with all, every actor after it too. The
     // actors stay alive.
@@ -139,6 +157,15 @@ private:
     friend class NfEngine;
 
     void Forget(NfPlayer* player);
+    // The swept path of DetectCollisions; body is in world space.
+    void DetectCollisionsCached(PhOBB& body);
+    bool BodyFitsCache(const PhOBB& body) const;
+    void RebuildCache(const PhOBB& body);
+
+    bool m_cacheInvalid = true;
+    bool m_sweptCache = false;
+    // Axis-aligned; its half extents keep a margin round the body.
+    PhOBB m_cache;
 
     NfActor* m_nextActor = nullptr;
     NfActor* m_prevActor = nullptr;

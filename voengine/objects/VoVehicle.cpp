@@ -1,7 +1,11 @@
 #include "voengine/objects/VoVehicle.h"
 
 #include "ek/render/EkCamera.h"
+#include "ek/render/GtTextureGroup.h"
 #include "ek/scene/EkBlueprint.h"
+#include "ek/scene/EkLight.h"
+#include "ek/scene/EkProjector.h"
+#include "ek/scene/EkRoom.h"
 #include "ek/scene/EkNamedSrtNode.h"
 #include "ek/scene/EkWorld.h"
 #include "voengine/core/types/NfDatabase.h"
@@ -48,6 +52,19 @@ NfType* LoadedType(NfMain* main, const char* name)
     return type;
 }
 
+// Whether the world still holds the light (a world deleted first deleted
+// it).
+bool HoldsLight(EkWorld* world, const EkLight* light)
+{
+    if (!world || !light)
+        return false;
+    for (EkRoom* r = world; r; r = r == world ? world->rooms : r->nextRoom)
+        for (EkLight* l = r->GetNextLight(nullptr); l; l = r->GetNextLight(l))
+            if (l == light)
+                return true;
+    return false;
+}
+
 } // namespace
 
 VoVehicle::VoVehicle(NfUIDHeap* heap, NfMain* main, NfType* type, unsigned uid)
@@ -68,17 +85,52 @@ VoVehicle::VoVehicle(NfUIDHeap* heap, NfMain* main, NfType* type, unsigned uid)
     }
     m_health = m_maxHealth;
     m_fuel = m_fuelCapacity;
+    EkWorld* world = GetMissionWorld();
+    if (GtTexture* shadow = m_vtype ? GtTextureReference::GetTexture(m_vtype->GetShadowTexture()) : nullptr) {
+        if (world) {
+            EkProjector proto;
+            proto.useAngles = true;
+            proto.enabled = true;
+            proto.SetColor(1.0f, 1.0f, 1.0f);
+            proto.SetPartial();
+            proto.SetTexture(shadow);
+            m_shadow = proto.AddToRoom(world);
+        }
+    }
     fixedStep = true;
     step = m_kind == Kind::kLandforce ? 25 : (m_kind == Kind::kSeaforce ? 33 : 12);
     m_body.orientation = EkQuaternion(1.0f, 0.0f, 0.0f, 0.0f);
     m_body.CalcAuxiliary();
     VoBodyState s = GetBodyState();
     m_state.SetBodyState(s);
+    // Until the vehicle is placed the light waits in the mission's world;
+    // the pre-render pass takes it to the vehicle's room.
+    EkRoom* lightRoom = m_node.GetRoom() ? m_node.GetRoom() : world;
+    if (lightRoom) {
+        EkLight proto;
+        proto.on = false;
+        proto.intensity = 0.0f;
+        proto.innerRange = 3.0f;
+        proto.range = 7.0f;
+        proto.color = EkColorFlt(1.0f, 1.0f, 0.5f);
+        // Not hung below the scene node: a world deleted before the
+        // vehicle takes the light with it, and the node must not be left
+        // holding it. The pre-render pass carries it along.
+        m_light = proto.AddToRoom(lightRoom);
+    }
     m_shadowMap.reset(new VoVehicleShadowMap());
 }
 
 VoVehicle::~VoVehicle()
 {
+    // A mission that deleted its world first took the light and the
+    // projector with it.
+    if (m_light && HoldsLight(GetMissionWorld(), m_light))
+        m_light->DeleteHierarchy();
+    m_light = nullptr;
+    if (m_shadow && InMissionWorld(m_shadow))
+        delete m_shadow;
+    m_shadow = nullptr;
     for (EkNamedSrtNode*& m : m_models) {
         if (!m)
             continue;
@@ -120,7 +172,26 @@ bool VoVehicle::IsAimingPeer() const
     return (GetUID() >> 24) == 0xFE && IsServer();
 }
 
-void VoVehicle::FlashLight() { m_lightIntensity = 1.0f; }
+void VoVehicle::FlashLight()
+{
+    m_lightIntensity = 1.0f;
+    if (m_light) {
+        m_light->intensity = 1.0f;
+        m_light->on = true;
+    }
+}
+
+bool VoVehicle::InMissionWorld(const EkProjector* projector) const
+{
+    EkWorld* world = GetMissionWorld();
+    if (!world || !projector)
+        return false;
+    for (EkRoom* r = world; r; r = r == world ? world->rooms : r->nextRoom)
+        for (EkProjector* p = r->projectors; p; p = p->next)
+            if (p == projector)
+                return true;
+    return false;
+}
 
 VoBodyState VoVehicle::GetBodyState() const
 {

@@ -174,6 +174,8 @@ public:
     // The muzzle-flash light at full intensity.
     void FlashLight();
     float GetLightIntensity() const { return m_lightIntensity; }
+    EkLight* GetLight() const { return m_light; }
+    EkProjector* GetShadowProjector() const { return m_shadow; }
     // The body state and room id as a record carries them.
     VoBodyState GetBodyState() const;
     // One refresh tick of step milliseconds (what the refresh events do).
@@ -194,7 +196,12 @@ protected:
     void PreRender();
     void PostRender();
     void PlaceCamera();
+    // The ground shadow thrown away from the room's lights onto the static
+    // geometry below; disabled without a light, option or ground.
     void UpdateShadow();
+    // Player names over the other players' vehicles in sight ahead.
+    void DrawNameTags();
+    bool InMissionWorld(const EkProjector* projector) const;
     // Whether an event that changes health, fuel, keys, weapons, tech level
     // or life may be taken from its sender here.
     bool FromAuthority(const NfEvent* event) const;

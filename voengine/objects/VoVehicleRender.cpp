@@ -6,7 +6,14 @@
 #include "ek/collision/PhLine.h"
 #include "ek/collision/PhSphere.h"
 #include "ek/render/EkCamera.h"
+#include "ek/render/GtFont.h"
 #include "ek/scene/EkAxisRot.h"
+#include "ek/scene/EkLight.h"
+#include "ek/scene/EkObject.h"
+#include "ek/scene/EkObjPolygon.h"
+#include "ek/scene/EkProjector.h"
+#include "ek/scene/EkRoom.h"
+#include "voengine/mission/NfMission.h"
 #include "voengine/core/root/NfEngine.h"
 #include "voengine/core/root/NfMain.h"
 #include "voengine/core/session/NfPlayer.h"
@@ -17,6 +24,21 @@
 
 #include <cmath>
 
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+// How far the shadow is thrown from the body, and the depth beyond the
+// ground it still reaches.
+constexpr float kShadowReach = 4.0f;
+constexpr float kShadowMargin = 0.5f;
+// Names show for vehicles closer than 14 units and within about 25 degrees
+// of straight ahead, 12 pixels above them.
+constexpr float kNameRangeSq = 196.0f;
+constexpr float kNameCone = 0.9f;
+constexpr int kNameRaise = 12;
+
+} // namespace
+
 void VoVehicle::PreRender()
 {
     NfServer* server = m_main ? m_main->GetServer() : nullptr;
@@ -26,7 +48,91 @@ void VoVehicle::PreRender()
         c->Prerender();
     PreRenderVehicle();
     PlaceCamera();
+    // The muzzle-flash light shines from the vehicle, in its room.
+    if (m_light && m_node.GetRoom()) {
+        if (m_light->GetRoom() != m_node.GetRoom())
+            m_light->SetRoom(m_node.GetRoom(), false);
+        m_node.GetWorldRelation();
+        m_light->localPos = m_node.world.pos;
+        m_light->NotifyChange();
+    }
+    UpdateShadow();
     PreRenderWeapons();
+}
+
+void VoVehicle::UpdateShadow()
+{
+    if (!m_shadow)
+        return;
+    EkRoom* room = m_node.GetRoom();
+    if (!m_main || !m_main->GetDetail().actorShadows || m_inWater || !room) {
+        m_shadow->enabled = false;
+        return;
+    }
+    m_node.GetWorldRelation();
+    const EkSRT& w = m_node.world;
+    // Away from the lights in reach, each weighted by how deep inside its
+    // range the vehicle is.
+    EkCoord3d L;
+    bool lit = false;
+    for (EkLight* light = room->GetNextLight(nullptr); light; light = room->GetNextLight(light)) {
+        if (!light->on)
+            continue;
+        light->GetWorldRelation();
+        const EkCoord3d d = w.pos - light->world.pos;
+        const float sq = d.LengthSq();
+        if (sq > light->range * light->range || sq <= 0.0f)
+            continue;
+        const float len = std::sqrt(sq);
+        L += d * ((light->range - len) / len);
+        lit = true;
+    }
+    const float lenL = std::sqrt(L.LengthSq());
+    if (!lit || !(lenL > 0.0f)) {
+        m_shadow->enabled = false;
+        return;
+    }
+    L = L * (kShadowReach / lenL);
+    const bool was = DisableBsp();
+    PhLine ground;
+    ground.start = w.pos;
+    ground.end = w.pos + L;
+    ground.room = room;
+    ground.testDynamic = false;
+    const bool hit = ground.GetBspCollision();
+    if (was)
+        EnableBsp();
+    if (!hit) {
+        m_shadow->enabled = false;
+        return;
+    }
+    m_shadow->enabled = true;
+    m_shadow->SetRoom(room);
+    m_shadow->position = w.pos;
+    m_shadow->angles.FromDirection(L);
+    m_shadow->depth = ground.t * kShadowReach + kShadowMargin;
+
+    // The texture turns with the vehicle's heading about the light axis.
+    EkMatrixRot P;
+    P.RotateByAxisRot(m_shadow->angles);
+    const EkMatrixRot& body = w;
+    EkMatrixRot inP = body;
+    inP.ConvertToBase(P);
+    const float roll = std::atan2(inP.row2.x, inP.row2.y) + kPi;
+    P.RotateByVector(L * (1.0f / kShadowReach), roll);
+    m_shadow->angles.FromMatrixRot(P);
+    P.FromAxisRot(m_shadow->angles);
+
+    const EkCoord3d& h = m_boxExtents;
+    auto across = [&](const EkCoord3d& axis) {
+        return std::fabs(axis.Dot(body.row0)) * h.x + std::fabs(axis.Dot(body.row1)) * h.y +
+               std::fabs(axis.Dot(body.row2)) * h.z;
+    };
+    m_shadow->width = across(P.row0);
+    m_shadow->height = across(P.row1);
+    const float m = std::fmax(m_shadow->width, m_shadow->height);
+    m_shadow->position = m_shadow->position - P.row2 * m;
+    m_shadow->depth += m;
 }
 
 void VoVehicle::PlaceCamera()
@@ -122,4 +228,56 @@ void VoVehicle::PostRender()
         m_selected->RenderCrosshair();
     if (m_primary)
         m_primary->RenderCrosshair();
+    if (m_player)
+        DrawNameTags();
+}
+
+void VoVehicle::DrawNameTags()
+{
+    NfEngine* engine = m_main ? m_main->GetEngine() : nullptr;
+    NfMission* mission = m_main ? m_main->GetCurrentMission() : nullptr;
+    GtFont* font = mission ? mission->GetFont() : nullptr;
+    if (!engine || !font || !m_main->GetScreen())
+        return;
+    const bool was = DisableBsp();
+    font->SetScreen(m_main->GetScreen());
+    m_node.GetWorldRelation();
+    const EkCoord3d forward = m_node.world.row2;
+    const EkCoord3d here = GetPos();
+    for (NfActor* a = engine->GetActorByIndex(0); a; a = a->GetNextActor()) {
+        VoVehicle* other = a->IsVehicle();
+        if (!other || other == this || !other->GetPlayer())
+            continue;
+        const EkCoord3d there = other->GetPos();
+        const EkCoord3d d = there - here;
+        const float sq = d.LengthSq();
+        if (sq > kNameRangeSq || !(sq > 0.0f))
+            continue;
+        if (d.Dot(forward) / std::sqrt(sq) < kNameCone)
+            continue;
+        // In sight: nothing between, or the first thing hit is that very
+        // vehicle's model.
+        PhLine sight;
+        sight.start = here;
+        sight.end = there;
+        sight.room = GetRoom();
+        sight.testDynamic = true;
+        if (!sight.room)
+            continue;
+        if (sight.GetBspCollision()) {
+            EkObject* owner = sight.polygon ? sight.polygon->GetOwnerObject() : nullptr;
+            if (!owner || owner->objectId != other->GetUID())
+                continue;
+        }
+        EkCoord3d at = there;
+        if (!m_camera->ScalePoint(at))
+            continue;
+        const int x = int(at.x), y = int(at.y);
+        if (x == 0 || y == 0)
+            continue;
+        font->SetColor(EkColorInt(0xFFFFFFFFu));
+        font->Print(x, y - kNameRaise, other->GetPlayer()->GetName());
+    }
+    if (was)
+        EnableBsp();
 }

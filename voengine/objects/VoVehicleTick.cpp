@@ -12,6 +12,7 @@
 #include "voengine/core/session/NfServer.h"
 #include "voengine/core/types/NfType.h"
 #include "voengine/objects/VoRotation.h"
+#include "ek/scene/EkLight.h"
 #include "voengine/objects/VoSurface.h"
 #include "voengine/objects/ai/VoAI.h"
 #include "voengine/objects/vehicles/VoCannon.h"
@@ -27,6 +28,10 @@ void VoVehicle::Tick(int64_t stepMs)
         m_lightIntensity -= 5.0f * dt;
         if (m_lightIntensity <= 0.0f)
             m_lightIntensity = 0.0f;
+        if (m_light) {
+            m_light->intensity = m_lightIntensity;
+            m_light->on = m_lightIntensity > 0.0f;
+        }
     }
     if (IsActive() && m_positionKnown && m_roomKnown) {
         if (!m_static && m_restTime < kRestMs) {

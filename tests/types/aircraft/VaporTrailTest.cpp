@@ -13,6 +13,7 @@
 #include "ek/scene/EkVertex.h"
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -115,6 +116,37 @@ TEST_F(AirCraftDecorations, PropellerBladesGiveWayToTheBlurDiscAsTheEngineRuns)
     a->PreRenderVehicle();
     EXPECT_FALSE(Shown(blades)) << "from about 0.433 only the disc shows";
     EXPECT_TRUE(Shown(disc));
+}
+
+TEST_F(AirCraftDecorations, EachPropellerOfATwinEngineBlursWithTheEngine)
+{
+    // The generated twin-engined test model, flown as a type of its own.
+    const AirCraftModel twin = {"AcTwinTest", 1.0f, 90.0f, 90.0f, 150.0f, 75.0f, 100.0f, 100.0f, 1, 0.06f, 0.05f};
+    new AirCraftType(house.database, twin);
+    ASSERT_TRUE(house.database->Sync());
+    AirCraftVehicle* a = house.Spawn("AcTwinTest", "start2");
+    ASSERT_NE(a, nullptr);
+    ASSERT_EQ(a->GetPropellerCount(), 2) << "\"propeller0\" and \"propeller1\"";
+    for (int g = 0; g < 2; ++g) {
+        ASSERT_NE(a->GetPropellerNode(g, 1), nullptr) << g;
+        ASSERT_NE(a->GetPropellerNode(g, 2), nullptr) << g;
+        EXPECT_EQ(std::string(a->GetPropellerNode(g, 1)->name.GetName()), "prop" + std::to_string(2 * g + 1));
+        EXPECT_EQ(std::string(a->GetPropellerNode(g, 2)->name.GetName()), "prop" + std::to_string(2 * g + 2));
+    }
+    a->PreRenderVehicle();
+    for (int g = 0; g < 2; ++g) {
+        EXPECT_TRUE(Shown(a->GetPropellerNode(g, 1))) << g;
+        EXPECT_FALSE(Shown(a->GetPropellerNode(g, 2))) << g;
+    }
+    house.Control(a, EVENT_THRUST_SET, 255);
+    for (int tick = 0; tick < 600 && a->GetEnginePower() < 0.44f; ++tick)
+        a->Tick(12);
+    ASSERT_GE(a->GetEnginePower(), 0.44f);
+    a->PreRenderVehicle();
+    for (int g = 0; g < 2; ++g) {
+        EXPECT_FALSE(Shown(a->GetPropellerNode(g, 1))) << g;
+        EXPECT_TRUE(Shown(a->GetPropellerNode(g, 2))) << g;
+    }
 }
 
 TEST_F(AirCraftDecorations, TheCockpitLightShinesInDarkRoomsOnly)

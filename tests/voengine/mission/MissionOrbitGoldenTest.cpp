@@ -1,6 +1,6 @@
 // The first Allied mission paused headless: game time has come to a
-// standstill and the camera circles the player's aircraft in the living
-// room, aiming at it. A frame after a fixed stretch of real time is drawn
+// standstill and the camera circles the player's Hurricane (the game's own
+// aircraft plug-in) in the living room, aiming at it. A frame after a fixed stretch of real time is drawn
 // through the Direct3D driver against a golden image (regenerate with
 // VO_UPDATE_GOLDEN=1); the same real time always gives the same frame.
 #include "MissionScenarioKit.h"
@@ -41,11 +41,13 @@ std::vector<uint32_t> Half(const std::vector<uint32_t>& frame)
 
 class OrbitGolden : public missiontest::ScenarioGame {
 protected:
-    OrbitGolden() { playerType = "MsFlyer"; }
+    OrbitGolden() { playerType = "AcHurricane"; }
     void SetUp() override
     {
         ASSERT_TRUE(missiontest::Install(std::string(VO_TEST_MODULE_DIR) + "/missionstandins.type",
                                          "game/types/missionstandins.type"));
+        ASSERT_TRUE(missiontest::Install(std::string(VO_TEST_DATA_DIR) + "/game/types/AirCraft.type",
+                                         "game/types/AirCraft.type"));
         pl::Window::SetHeadless(true);
         ASSERT_TRUE(window.Create("orbit", 640, 480, false));
         ASSERT_EQ(host.Open(window, "gthal", "Vorlane Software Rasterizer", 32), "");
