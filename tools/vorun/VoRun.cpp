@@ -328,7 +328,7 @@ int main(int argc, char** argv)
     if (!pl::CatchQuitSignals())
         std::fprintf(stderr, "vorun: Ctrl-C and kill will end the program without its shutdown\n");
     // The null driver shows nothing, so no window is put on the display.
-    if (o.headless || pl::EqualNoCase(o.driver.c_str(), NfMain::kNullDevice))
+    if (o.headless || pl::EqualNoCase(o.driver.c_str(), GT_NULL_DRIVER))
         pl::Window::SetHeadless(true);
     pl::Window window;
     if (!window.Create("Vorlane Wingbrawl", o.width, o.height, o.fullscreen)) {

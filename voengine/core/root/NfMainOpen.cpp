@@ -102,7 +102,7 @@ bool NfMain::Open(pl::Window* window)
 bool NfMain::IsNullDevice() const
 {
     const char* device = m_console ? m_console->GetStringVariable("device") : nullptr;
-    return device && pl::EqualNoCase(device, kNullDevice);
+    return device && pl::EqualNoCase(device, GT_NULL_DRIVER);
 }
 
 void NfMain::Close()
