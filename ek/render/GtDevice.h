@@ -15,6 +15,9 @@ class GtTextureBank;
 
 // The interface version a driver module must export as dllVer.
 constexpr int32_t GT_DLL_VERSION = 59;
+// The module name of the driver that draws nothing (for a host nobody
+// watches): chosen only by name, never as a default.
+constexpr const char* GT_NULL_DRIVER = "gtnull";
 
 using GtCardCallback = bool (*)(const char* cardName, void* user);
 using GtResolutionCallback = bool (*)(GtResolution* mode, void* user);

@@ -266,20 +266,31 @@ void Runner::Advance()
 
 bool Runner::Pass()
 {
+    const int64_t began = pl::PerfCounter();
     ++m_depth;
     Input();
     // A CD track that played to its end is the framework's to loop.
     if (pl::CdAudio::TakeNotice())
         m_main->CdNotify();
     Advance();
-    NfEvent render(0xFF000000u, EVENT_RENDER);
-    render.Process(m_main);
+    // On the null device nobody would see a frame: the game goes on, and
+    // the time drawing would take is left to the rest of the machine.
+    const bool drawing = !m_main->IsNullDevice();
+    if (drawing) {
+        NfEvent render(0xFF000000u, EVENT_RENDER);
+        render.Process(m_main);
+    }
     if (m_offlineRate > 0)
         if (NfSoundDevice* sound = m_main->GetSoundDevice())
             if (pl::AudioMixer* mixer = sound->GetIDirectSound())
                 mixer->Render(int(m_lastStep * m_offlineRate / 1000));
     ++m_frames;
     --m_depth;
+    if (!drawing && m_depth == 0) {
+        const int64_t spent = (pl::PerfCounter() - began) * 1000 / pl::PerfFrequency();
+        if (spent < kUndrawnPassMs)
+            pl::SleepMs(int(kUndrawnPassMs - spent));
+    }
     if ((m_window && m_window->IsQuit()) || pl::QuitSignalled())
         m_quit = true;
     return !m_quit;

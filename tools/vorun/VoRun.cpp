@@ -30,6 +30,7 @@
 #include "platform/dialog/Dialog.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Module.h"
+#include "platform/sys/NoCase.h"
 #include "platform/sys/Path.h"
 #include "platform/sys/QuitSignal.h"
 #include "platform/video/Window.h"
@@ -86,7 +87,10 @@ const char kUsage[] =
     "Opens the framework on the game's data and runs it: each LINE is a console line,\n"
     "run in order once the framework is open (after \"screen W H 0\").\n"
     "  --data DIR       the data root (default: ../data beside vorun)\n"
-    "  --driver NAME    the render driver the setup chooses: gtglide or gthal\n"
+    "  --driver NAME    the render driver the setup chooses: gtglide, gthal, or\n"
+    "                   gtnull, which draws nothing and opens no window: the\n"
+    "                   console is printed on standard output and each frame\n"
+    "                   sleeps what it does not use of 10 ms (a dedicated host)\n"
     "  --size WxH       the screen mode (default: the setup's display mode, or\n"
     "                   640x480)\n"
     "  --fullscreen     the whole display instead of a window\n"
@@ -323,7 +327,8 @@ int main(int argc, char** argv)
     // us instead of taking them itself.
     if (!pl::CatchQuitSignals())
         std::fprintf(stderr, "vorun: Ctrl-C and kill will end the program without its shutdown\n");
-    if (o.headless)
+    // The null driver shows nothing, so no window is put on the display.
+    if (o.headless || pl::EqualNoCase(o.driver.c_str(), GT_NULL_DRIVER))
         pl::Window::SetHeadless(true);
     pl::Window window;
     if (!window.Create("Vorlane Wingbrawl", o.width, o.height, o.fullscreen)) {

@@ -1,18 +1,23 @@
 // A mission of the test mode hosted by one vorun process and joined by
 // others over UDP on loopback: a client without the host's level fetches it
 // into its cache, a client with a cached copy of the right checksum fetches
-// nothing, and a client handed a level of another checksum gives up with
-// the level window.
+// nothing, a client handed a level of another checksum gives up with the
+// level window, and a client whose host is killed and restarted in the
+// middle of a large level's download ends its load in time.
 #include "BackgroundProgram.h"
 #include "TempFolder.h"
 #include "tools/ToolRun.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -139,6 +144,80 @@ TEST(VorunMissionGame, ClientsFetchTheHostsLevelOnlyWhenTheirsDiffers)
 
     EXPECT_TRUE(host.Running()) << "the host ended before the test was done:\n" << host.Err();
     host.Stop(5000);
+}
+
+TEST(VorunHostRestart, AClientWhoseHostRestartsDuringALargeLevelDownloadEndsItsLoadInTime)
+{
+    TempFolder scratch, hostRoot, clientRoot;
+    ASSERT_TRUE(scratch.Ok() && hostRoot.Ok() && clientRoot.Ok());
+    MakePeerRoot(hostRoot);
+    MakePeerRoot(clientRoot);
+    // Four megabytes: a chunk the level reader passes over makes it large.
+    std::string level = Level(kChecksum);
+    const std::string pad(4 << 20, 'p');
+    level += Chunk("PADD", pad);
+    const uint32_t body = uint32_t(level.size() - 8);
+    level.replace(4, 4, Le32(body));
+    ASSERT_TRUE(toolrun::MakeFolders(hostRoot.File("Game/Missions/Levels")));
+    ASSERT_TRUE(toolrun::WriteFile(hostRoot.File(kLevelPath), level));
+    ASSERT_TRUE(toolrun::WriteFile(hostRoot.File("Game/Missions/ExtraMission.vos"),
+                                   "object ExtraMission { event SetupLevelData { LoadLevel(\"extra\");"
+                                   " AddStartPos(\"hall\", coord3d(18.0, 4.0, 12.0), coord3d(0.0, 0.0, 0.0)); } }\n"));
+    auto hostArgs = [&](const std::string& port, const std::string& log) {
+        std::vector<std::string> args = {"--data", hostRoot.Path(), "--port", port, "--seconds",
+                                         std::to_string(kHostSeconds), "log " + log};
+        args.insert(args.end(), kCommon.begin(), kCommon.end());
+        args.insert(args.end(),
+                    {"set playername Hoster", "set network true", "set mission ExtraMission", "server", "mode solo"});
+        return args;
+    };
+    std::unique_ptr<BackgroundProgram> host(
+        new BackgroundProgram(VO_VORUN, hostArgs("0", "host.log"), scratch.File("host.out"), scratch.File("host.err")));
+    ASSERT_TRUE(host->Started());
+    const std::string port = host->WaitForLine("hosting on UDP port ", kPatienceMs);
+    ASSERT_NE(port, "") << host->Out() << host->Err();
+    ASSERT_NE(BackgroundProgram::WaitForText(hostRoot.File("host.log"), "Loading extra...", kPatienceMs)
+                  .find("Loading extra...  Ok"),
+              std::string::npos);
+
+    std::vector<std::string> clientArgs = {"--data", clientRoot.Path(), "--port", port, "--seconds", "2",
+                                           "log client.log"};
+    clientArgs.insert(clientArgs.end(), kCommon.begin(), kCommon.end());
+    clientArgs.insert(clientArgs.end(), {"set playername Joiner", "join 127.0.0.1"});
+    BackgroundProgram client(VO_VORUN, clientArgs, scratch.File("client.out"), scratch.File("client.err"));
+    ASSERT_TRUE(client.Started());
+    const std::string started = BackgroundProgram::WaitForText(
+        clientRoot.File("client.log"), "File transfer: Downloading Game\\Missions\\Levels\\extra.level", kPatienceMs);
+    ASSERT_NE(started.find("File transfer: Downloading"), std::string::npos) << started;
+
+    // The host goes without a word and another takes its port.
+    const auto restarted = std::chrono::steady_clock::now();
+    host->Stop(5000, SIGKILL);
+    host.reset(new BackgroundProgram(VO_VORUN, hostArgs(port, "host2.log"), scratch.File("host2.out"),
+                                     scratch.File("host2.err")));
+    ASSERT_TRUE(host->Started());
+
+    // No wait of the client's is without a time-out: it gives the download
+    // up once its host has been silent for the transport's time-out (ten
+    // seconds), and ends.
+    while (client.Running() && std::chrono::steady_clock::now() - restarted < std::chrono::seconds(40))
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const auto took = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - restarted);
+    const std::string log = toolrun::ReadAll(clientRoot.File("client.log"));
+    EXPECT_FALSE(client.Running()) << "still running after " << took.count() << " s:\n" << log;
+    EXPECT_LT(took.count(), 30) << log;
+    client.Stop(1000, SIGKILL);
+    // A game that ended under it is no failure of the program.
+    EXPECT_EQ(client.Status(), 0) << client.Err();
+    EXPECT_EQ(client.Err(), "");
+    EXPECT_NE(log.find("Disconnected from server (Timeout)"), std::string::npos) << log;
+    EXPECT_NE(log.find("File transfer: Failed to download Game\\Missions\\Levels\\extra.level"), std::string::npos)
+        << log;
+    // The mission went with the game while its level was loading: the load
+    // ends quietly, with no window of a mission that is gone.
+    EXPECT_EQ(log.find("NfMission:"), std::string::npos) << log;
+    EXPECT_FALSE(toolrun::Exists(clientRoot.File("cache/" + std::string(kLevelPath)))) << "no half level is kept";
+    host->Stop(5000);
 }
 
 TEST(VorunMissionGame, ALevelOfChecksumZeroIsAlwaysFetchedAndPlayed)

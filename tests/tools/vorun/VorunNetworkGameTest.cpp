@@ -10,7 +10,10 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <chrono>
 #include <fstream>
+#include <sstream>
+#include <thread>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -66,7 +69,77 @@ std::string MapBytes()
     return bytes;
 }
 
+// Seconds of processor time a process has used, user and system; negative
+// when it cannot be read.
+double CpuSeconds(pid_t pid)
+{
+    const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+    // The fields after the program's name, which ends with the last ')'.
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos)
+        return -1.0;
+    std::istringstream fields(stat.substr(close + 2));
+    std::string field;
+    unsigned long long user = 0, system = 0;
+    // state is field 3; utime and stime are fields 14 and 15.
+    for (int n = 3; n <= 15 && fields >> field; ++n) {
+        if (n == 14)
+            user = std::stoull(field);
+        if (n == 15)
+            system = std::stoull(field);
+    }
+    return double(user + system) / double(sysconf(_SC_CLK_TCK));
+}
+
 } // namespace
+
+TEST(VorunNetworkGame, ADedicatedHostDrawsNothingSleepsPrintsItsConsoleAndIsJoined)
+{
+    TempFolder scratch, hostRoot, clientRoot;
+    ASSERT_TRUE(scratch.Ok() && hostRoot.Ok() && clientRoot.Ok());
+    MakePeerRoot(hostRoot);
+    MakePeerRoot(clientRoot);
+    // No --headless: the null driver puts no window on the display by itself.
+    const std::vector<std::string> hostArgs = {"--data", hostRoot.Path(), "--port", "0", "--seconds",
+                                               std::to_string(kHostSeconds), "--driver", "gtnull", "--splash", "none",
+                                               "set playertype TestCrate", "set playername Hoster",
+                                               "set network true", "server", "mode versus"};
+    BackgroundProgram host(VO_VORUN, hostArgs, scratch.File("host.out"), scratch.File("host.err"));
+    ASSERT_TRUE(host.Started());
+    const std::string port = host.WaitForLine("hosting on UDP port ", kPatienceMs);
+    ASSERT_NE(port, "") << "the host said no port:\n" << host.Out() << host.Err();
+    // Its console is on its terminal, a line at a time.
+    // The console's colour codes stay off the terminal.
+    EXPECT_NE(host.Out().find("\nTCP/IP Server started.\n"), std::string::npos) << host.Out();
+    EXPECT_NE(host.Out().find("INFO: Start mission\n"), std::string::npos) << host.Out();
+
+    // With nobody there, a few seconds cost the processor little: no
+    // frames are drawn and each pass sleeps.
+    constexpr int kIdleMs = 3000;
+    const double before = CpuSeconds(host.Pid());
+    ASSERT_GE(before, 0.0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(kIdleMs));
+    const double used = CpuSeconds(host.Pid()) - before;
+    EXPECT_LT(used, 0.1 * kIdleMs / 1000.0) << "a tenth of one core at most";
+
+    std::vector<std::string> clientArgs = {"--data", clientRoot.Path(), "--port", port, "--seconds", "1",
+                                           "--headless", "--driver", "gthal", "--no-console", "--splash", "none",
+                                           "log client.log", "set playertype TestCrate", "set playername Joiner",
+                                           "join 127.0.0.1"};
+    toolrun::Options options;
+    options.timeoutSeconds = kPatienceMs / 1000;
+    const toolrun::Result client = toolrun::Run(VO_VORUN, clientArgs, options);
+    EXPECT_EQ(client.status, 0) << client.err;
+    const std::string clientLog = ReadFile(clientRoot.File("client.log"));
+    EXPECT_NE(clientLog.find("got playerID 2"), std::string::npos) << clientLog;
+    EXPECT_NE(clientLog.find("Mission set: versus"), std::string::npos) << clientLog;
+    // The host's terminal tells of the join.
+    const std::string seen = BackgroundProgram::WaitForText(scratch.File("host.out"), "disconnected", kPatienceMs);
+    EXPECT_NE(seen.find("INFO: Player 2 activate (Success)\n"), std::string::npos) << seen;
+    EXPECT_TRUE(host.Running()) << host.Err();
+    EXPECT_EQ(host.Stop(5000), 0) << "ends as closing a window would";
+    EXPECT_EQ(host.Err(), "");
+}
 
 TEST(VorunNetworkGame, AClientJoinsTheHostExchangesEventsAndDownloadsAFileIntoItsCache)
 {

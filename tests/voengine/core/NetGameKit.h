@@ -115,17 +115,17 @@ protected:
 
     // A joined peer asks for admission and, once granted, activates itself,
     // as the framework root does for a joining player.
-    bool Admit(NfServer* client)
+    bool Admit(NfServer* client, int ms = kPatienceMs)
     {
         PeerMain* main = MainOf(client);
         const int granted = main->Count(EVENT_PLAYER_REQ_GRANTED);
         NfEvent request(0xFD000000u, EVENT_PLAYER_REQ);
         request.SendToServer(client, true);
-        if (!Until([&] { return main->Count(EVENT_PLAYER_REQ_GRANTED) > granted; }))
+        if (!Until([&] { return main->Count(EVENT_PLAYER_REQ_GRANTED) > granted; }, ms))
             return false;
         Activate(client);
         const unsigned id = client->GetLocalPlayer()->GetID();
-        return Until([&] { return host->GetPlayerByID(int(id)) && host->GetPlayerByID(int(id))->IsActive(); });
+        return Until([&] { return host->GetPlayerByID(int(id)) && host->GetPlayerByID(int(id))->IsActive(); }, ms);
     }
     void Activate(NfServer* client)
     {

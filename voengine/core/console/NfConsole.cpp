@@ -120,8 +120,20 @@ bool NfConsole::Open(GtTextureBank* bank, const char* fontFile, const char* back
     return true;
 }
 
+void NfConsole::OpenMirror(std::FILE* terminal)
+{
+    m_mirror = terminal;
+    m_mirrorLine.clear();
+}
+
 void NfConsole::Close()
 {
+    if (m_mirror && !m_mirrorLine.empty()) {
+        std::fputs((m_mirrorLine + "\n").c_str(), m_mirror);
+        std::fflush(m_mirror);
+    }
+    m_mirror = nullptr;
+    m_mirrorLine.clear();
     ClearSuggestion();
     delete m_backgroundGroup; // with its reference
     m_backgroundGroup = nullptr;
@@ -407,6 +419,34 @@ void NfConsole::Output(const char* format, ...)
     LogText(text);
     OutputText(text);
     m_redraw = true;
+    if (m_mirror) {
+        // Whole lines only: whatever else writes to the terminal never lands
+        // in the middle of one.
+        // The colour codes the font takes mean nothing on a terminal.
+        for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
+            if (*p >= 0x01 && *p <= 0x08)
+                continue;
+            if (*p == 0xA4) {
+                if (!p[1])
+                    break;
+                ++p;
+                continue;
+            }
+            m_mirrorLine += char(*p);
+        }
+        const size_t end = m_mirrorLine.rfind('\n');
+        if (end != std::string::npos) {
+            std::fwrite(m_mirrorLine.data(), 1, end + 1, m_mirror);
+            std::fflush(m_mirror);
+            m_mirrorLine.erase(0, end + 1);
+        }
+        // A line that never ends is cut where a history line would be.
+        if (m_mirrorLine.size() >= size_t(kLineSize)) {
+            std::fputs((m_mirrorLine + "\n").c_str(), m_mirror);
+            std::fflush(m_mirror);
+            m_mirrorLine.clear();
+        }
+    }
     if (m_listener)
         m_listener(text, m_listenerUser);
 }

@@ -3,6 +3,9 @@
 #include "voengine/core/console/NfConsoleVariable.h"
 #include "voengine/core/root/NfRenderObject.h"
 
+#include <cstdio>
+#include <string>
+
 class GtFont;
 class GtScreen;
 class GtTextureBank;
@@ -32,6 +35,11 @@ public:
     bool Open(GtTextureBank* bank, const char* fontFile, const char* backgroundTexture);
     void Close();
     bool ChangeFont(const char* path);
+    // The text mirror of the null render device, where nobody sees the
+    // band: every finished line of output goes to the terminal as well.
+    // Close forgets it.
+    void OpenMirror(std::FILE* terminal);
+    bool HasMirror() const { return m_mirror != nullptr; }
 
     bool AddCommand(const char* name, NfConsoleCallback* owner, unsigned id, bool hidden);
     void DelCommand(const char* name);
@@ -125,6 +133,8 @@ private:
     char* m_logPath = nullptr;
     OutputListener m_listener = nullptr;
     void* m_listenerUser = nullptr;
+    std::FILE* m_mirror = nullptr;
+    std::string m_mirrorLine; // the open line, written once it ends
     GtTextureGroup* m_backgroundGroup = nullptr;
     GtTextureReference* m_background = nullptr;
     GtFont* m_font = nullptr;

@@ -71,6 +71,9 @@ public:
     // The longest driver name: its module file name must fit 255
     // characters with the module suffix.
     static constexpr size_t kMaxDriverName = 251;
+    // The render driver in use is the one that draws nothing
+    // (GT_NULL_DRIVER, a host nobody watches).
+    bool IsNullDevice() const;
 
     // Reads the package list "Packlist.ini", makes the cheat-word matcher,
     // the console with the framework's commands and variables, the render

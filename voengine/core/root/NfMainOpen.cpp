@@ -60,6 +60,10 @@ bool NfMain::Open(pl::Window* window)
     m_debugFont->Load(fontPath);
     m_console->Open(m_textureBank, fontPath, nullptr);
     m_renderHeap->Link(m_console, RENDER_LAYER_2);
+    // Nothing is drawn on the null device: the console speaks on the
+    // terminal the program was started from.
+    if (IsNullDevice())
+        m_console->OpenMirror(stdout);
 
     OpenSound(window);
 
@@ -93,6 +97,12 @@ bool NfMain::Open(pl::Window* window)
 
     LoadSamples();
     return true;
+}
+
+bool NfMain::IsNullDevice() const
+{
+    const char* device = m_console ? m_console->GetStringVariable("device") : nullptr;
+    return device && pl::EqualNoCase(device, GT_NULL_DRIVER);
 }
 
 void NfMain::Close()

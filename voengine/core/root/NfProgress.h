@@ -39,7 +39,8 @@ void SplashExit();
 bool IsSplashShown();
 
 // The download display of file transfers: its frames show the loading
-// screen's bar and tiles as they stand.
+// screen's bar and tiles as they stand, and under them a panel with the
+// transfer's own bar and status line.
 class DownloadProgress : public NfRenderObject {
 public:
     static void ProgressInit(NfMain* main);
@@ -48,7 +49,7 @@ public:
     static void ProgressUpdatef(int percent, const char* format, ...) __attribute__((format(printf, 2, 3)));
     static void ProgressExit();
 
-    // Draws nothing of its own.
+    // The panel: the transfer's bar over its range and its status line.
     void Render(GtScreen* screen) override;
 
     static NfMain* pMain;

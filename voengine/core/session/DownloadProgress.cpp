@@ -2,10 +2,12 @@
 #include "voengine/core/root/NfProgress.h"
 
 #include "ek/render/GtFont.h"
+#include "ek/render/GtScreen.h"
 #include "voengine/core/console/NfConsole.h"
 #include "voengine/core/root/NfMain.h"
 #include "voengine/core/root/NfRenderHeap.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +20,13 @@ int DownloadProgress::lLastProgress = 0;
 char DownloadProgress::szLastStatus[256] = {};
 
 namespace {
+// The download's own panel, below the loading screen's bar and as wide.
+constexpr float kLeft = 52.0f;
+constexpr float kTop = 440.0f;
+constexpr float kWidth = 394.0f;
+constexpr float kHeight = 24.0f;
+constexpr float kBarHeight = 5.0f;
+
 // The loading screen's bar and tiles as they stand.
 class LoadingScreenFrame : public NfRenderObject {
 public:
@@ -25,7 +34,21 @@ public:
 };
 } // namespace
 
-void DownloadProgress::Render(GtScreen*) {}
+void DownloadProgress::Render(GtScreen* screen)
+{
+    if (!screen)
+        return;
+    // Under the loading screen's bar: the transfer's own bar over its range
+    // and the line that says what moves, so a long download is seen to go on.
+    screen->Fill(EkColorInt(0xC0000000u), kLeft, kTop, kWidth, kHeight, GT_ALPHA_BLEND);
+    screen->Fill(EkColorInt(0x0041B428u), kLeft, kTop + kHeight - kBarHeight,
+                 nfprogress::BarWidth(lStart, lEnd, std::min(std::max(lLastProgress, 0), 100)), kBarHeight, GT_ALPHA_NONE);
+    if (pFont && szLastStatus[0]) {
+        pFont->SetScreen(screen);
+        pFont->SetColor(EkColorInt(0xFFFFFFFFu));
+        pFont->Print(int(kLeft) + 2, int(kTop) + 2, szLastStatus);
+    }
+}
 
 void DownloadProgress::ProgressInit(NfMain* main)
 {
@@ -57,8 +80,9 @@ void DownloadProgress::ProgressUpdate(int percent, const char* text)
     NfMain* main = pMain;
     DownloadProgress own;
     LoadingScreenFrame screen;
-    main->GetRenderHeap()->Link(&own, RENDER_LAYER_2);
+    // The panel goes over the loading picture, so it is linked after it.
     main->GetRenderHeap()->Link(&screen, RENDER_LAYER_2);
+    main->GetRenderHeap()->Link(&own, RENDER_LAYER_2);
     std::snprintf(szLastStatus, sizeof szLastStatus, "%s", text);
     lLastProgress = percent;
     main->GetConsole()->Execute("render");

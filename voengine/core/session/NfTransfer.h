@@ -84,4 +84,6 @@ private:
     bool m_refused = false;
     // Milliseconds of the last message for it.
     int64_t m_lastHeard = 0;
+    // Milliseconds of the download display's last frame for it (-1: none).
+    int64_t m_shownAt = -1;
 };

@@ -6,6 +6,7 @@
 #include "platform/sys/Path.h"
 #include "voengine/core/files/NfBytes.h"
 #include "voengine/core/root/NfMain.h"
+#include "voengine/core/root/NfProgress.h"
 #include "voengine/core/session/NfServer.h"
 #include "voengine/core/session/NfTransfer.h"
 #include "voengine/core/session/NfTransferMessage.h"
@@ -27,6 +28,29 @@ bool FromPeerToHost(int transport)
 
 // The transfer message types that travel from a client to the host.
 bool IsClientType(uint32_t type) { return (type >> 28) == 2; }
+
+// The download display for the length of a call; a call made while another
+// shows it leaves the display to that one.
+class ProgressScope {
+public:
+    explicit ProgressScope(NfMain* main)
+    {
+        if (main && !DownloadProgress::pMain) {
+            DownloadProgress::ProgressInit(main);
+            m_own = true;
+        }
+    }
+    ~ProgressScope()
+    {
+        if (m_own)
+            DownloadProgress::ProgressExit();
+    }
+    ProgressScope(const ProgressScope&) = delete;
+    ProgressScope& operator=(const ProgressScope&) = delete;
+
+private:
+    bool m_own = false;
+};
 
 } // namespace
 
@@ -223,6 +247,7 @@ int NfTransferList::GetRemoteFile(const char* path, bool toCache)
     const int transport = server->GetJoinedTransport();
     if (transport == NfServer::kNone)
         return 0;
+    const ProgressScope display(server->GetMain());
     std::unique_ptr<NfTransfer> transfer(new NfTransfer(this));
     NfTransfer* t = transfer.get();
     t->m_ownedByCall = true;
@@ -288,6 +313,7 @@ bool NfTransferList::UploadFile(const char* path)
     const int transport = server->GetJoinedTransport();
     if (transport == NfServer::kNone)
         return false;
+    const ProgressScope display(server->GetMain());
     std::unique_ptr<NfTransfer> transfer(new NfTransfer(this));
     NfTransfer* t = transfer.get();
     t->m_ownedByCall = true;
@@ -525,6 +551,7 @@ void NfTransferList::OnAnswer(int transport, int32_t connection, uint32_t type, 
             return;
         }
         SendHandle(t, NFTRANSFER_NEXT, t->m_handle);
+        ShowProgress(t);
         return;
     }
     // A client's answer to our acceptance of its upload.
@@ -588,6 +615,7 @@ void NfTransferList::SendData(NfTransfer* t, uint32_t dataType, uint32_t endType
                 if (n > 0 && !m_server->PutMessage(link, dataType, chunk, nftransfer::kHandleSize + n, true))
                     break;
                 t->m_done += n;
+                ShowProgress(t);
                 if (n < nftransfer::kChunk)
                     break;
             }
@@ -635,6 +663,25 @@ void NfTransferList::OnChunk(int transport, int32_t connection, uint32_t type, c
     t->m_done += length;
     if (type == NFTRANSFER_HOST_DATA && !t->m_fast)
         SendHandle(t, NFTRANSFER_NEXT, handle);
+    ShowProgress(t);
+}
+
+void NfTransferList::ShowProgress(NfTransfer* t)
+{
+    // Only a client's own calls show how far they are.
+    if (!t->m_ownedByCall || m_server->IsLocal() || t->m_size == 0 || !DownloadProgress::pMain)
+        return;
+    const int64_t now = Now();
+    const bool ends = t->m_done >= t->m_size;
+    if (t->m_shownAt >= 0 && !ends && now - t->m_shownAt < kProgressMs)
+        return;
+    t->m_shownAt = now;
+    const std::string& name = t->m_name;
+    const size_t slash = name.find_last_of("\\/");
+    const std::string file = slash == std::string::npos ? name : name.substr(slash + 1);
+    const int percent = int(uint64_t(t->m_done) * 100u / t->m_size);
+    DownloadProgress::ProgressUpdatef(percent, "%s %s (%.1f/%.1fKb)...", t->m_receiving ? "Downloading" : "Uploading",
+                                      file.c_str(), double(t->m_done) / 1024.0, double(t->m_size) / 1024.0);
 }
 
 void NfTransferList::OnEnd(int transport, int32_t connection, uint32_t type, const NetMessage& message)

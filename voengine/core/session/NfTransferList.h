@@ -21,6 +21,7 @@ public:
     static constexpr uint32_t kMaxUpload = 4u << 20;
     // Transfers a host serves one connection at the same time.
     static constexpr int kMaxPerConnection = 8;
+    static constexpr int64_t kProgressMs = 100;
 
     explicit NfTransferList(NfServer* server);
     ~NfTransferList();
@@ -85,6 +86,10 @@ private:
     void SendData(NfTransfer* transfer, uint32_t dataType, uint32_t endType);
     void SendHandle(const NfTransfer* transfer, uint32_t type, uint32_t handle);
     void Fail(NfTransfer* transfer);
+    // A call's progress on the download display: a frame when it began or
+    // ended, else at most one every kProgressMs, so a fast transfer is not
+    // held up by drawing.
+    void ShowProgress(NfTransfer* transfer);
     // The size of a file a host can send: its own files, then what peers
     // uploaded.
     uint32_t SourceSize(const char* name, std::string* source) const;

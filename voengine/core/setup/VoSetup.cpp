@@ -80,6 +80,12 @@ int VoSetup::GetCurDeviceIndex() const
     for (VoDevice* d = m_devices.head; d; d = d->link.next, ++index)
         if (d->GetName() && m_deviceName.GetString() && std::strcmp(d->GetName(), m_deviceName.GetString()) == 0)
             return index;
+    // Without a choice, the first driver that shows something.
+    index = 0;
+    const std::string nullDriver = std::string(GT_NULL_DRIVER) + pl::ModuleSuffix();
+    for (VoDevice* d = m_devices.head; d; d = d->link.next, ++index)
+        if (!d->GetFileName() || !pl::EqualNoCase(d->GetFileName(), nullDriver.c_str()))
+            return index;
     return 0;
 }
 

@@ -238,8 +238,14 @@ TEST_F(VoProgressScreen, TheDownloadDisplayDrawsAFrameOfTheLoadingScreen)
     EXPECT_EQ(loop->passes, 1) << "the download display renders by itself";
     EXPECT_EQ(screen.Count(Drawn::kFlip), 1u);
     const std::vector<Drawn> shown = Shown();
-    ASSERT_EQ(shown.size(), 14u);
+    ASSERT_GE(shown.size(), 16u);
     EXPECT_NEAR(shown[1].w, nfprogress::BarWidth(0, 100, 25), 0.01f) << "the loading screen's bar as it stands";
+    // Over the picture, the download's own panel with its bar and line.
+    EXPECT_EQ(shown[14].kind, Drawn::kFill);
+    EXPECT_GT(shown[14].y, 436.0f) << "under the loading screen's bar";
+    EXPECT_EQ(shown[14].alpha, int(GT_ALPHA_BLEND));
+    EXPECT_EQ(shown[15].colour, 0x0041B428u);
+    EXPECT_NEAR(shown[15].w, nfprogress::BarWidth(0, 100, 5), 0.01f);
     DownloadProgress::ProgressUpdatef(5, "%s", "file.kp");
     EXPECT_EQ(screen.Count(Drawn::kFlip), 1u);
     DownloadProgress::ProgressExit();

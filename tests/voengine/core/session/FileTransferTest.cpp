@@ -6,16 +6,20 @@
 // Host and clients share one data root here, so files that only one side
 // may have lie in that side's own package.
 #include "voengine/core/NetGameKit.h"
+#include "voengine/core/FrameTestKit.h"
 #include "kivpack/KpWriter.h"
 #include "platform/sys/Path.h"
 #include "voengine/core/files/NfBytes.h"
+#include "voengine/core/root/NfProgress.h"
 #include "voengine/core/session/NfTransfer.h"
+#include "voengine/core/session/NfTransferList.h"
 #include "voengine/core/session/NfTransferMessage.h"
 #include "voengine/core/session/NfTransferName.h"
 #include "voengine/net/NetProtocol.h"
 #include "voengine/net/UdpClient.h"
 #include "voengine/net/UdpServer.h"
 
+#include <cmath>
 #include <cstring>
 #include <dirent.h>
 #include <functional>
@@ -238,6 +242,37 @@ TEST_F(VoFileTransfer, ASlowDownloadOf1600BytesArrivesWhole)
     EXPECT_EQ(client->GetTransfers().GetFirst(), nullptr) << "the call's record is gone with it";
     Settle(50);
     EXPECT_EQ(host->GetTransfers().GetFirst(), nullptr) << "the host drops a finished record";
+}
+
+TEST_F(VoFileTransfer, ADownloadDrawsFramesOfTheDownloadDisplayWhileItRuns)
+{
+    // 50 chunks, one round trip each.
+    const std::string data = Pattern(40000, 4);
+    ASSERT_TRUE(GivePackage(hostMain.get(), "host", {{"game\\data\\big.bin", data}}));
+    frametest::RecordingScreen clientScreen(640, 480), hostScreen(640, 480);
+    MainOf(client)->SetScreen(&clientScreen);
+    hostMain->SetScreen(&hostScreen);
+    const int64_t start = pl::PerfCounter() / 1000;
+    EXPECT_EQ(client->GetRemoteFile("game\\data\\big.bin", true), 40000);
+    const int64_t took = pl::PerfCounter() / 1000 - start;
+    MainOf(client)->SetScreen(nullptr);
+    hostMain->SetScreen(nullptr);
+    EXPECT_EQ(ScratchDir::Read("cache/game/data/big.bin"), data);
+
+    // The first and the last step at least; no more than the pace allows.
+    const size_t frames = clientScreen.Count(frametest::Drawn::kFlip);
+    EXPECT_GE(frames, 2u);
+    EXPECT_LE(frames, size_t(2 + took / NfTransferList::kProgressMs)) << "drawing must not slow the transfer";
+    EXPECT_EQ(hostScreen.Count(frametest::Drawn::kFlip), 0u) << "the host's own frames are its main loop's";
+    // The last frame: the panel under the loading bar with its bar full.
+    bool fullBar = false;
+    for (const frametest::Drawn& d : clientScreen.drawn)
+        fullBar = fullBar || (d.kind == frametest::Drawn::kFill && d.y > 440.0f && std::abs(d.w - 394.0f) < 0.01f &&
+                              d.colour == 0x0041B428u);
+    EXPECT_TRUE(fullBar);
+    EXPECT_STREQ(DownloadProgress::szLastStatus, "Downloading big.bin (39.1/39.1Kb)...");
+    EXPECT_EQ(DownloadProgress::lLastProgress, 100);
+    EXPECT_EQ(DownloadProgress::pMain, nullptr) << "the call released the display";
 }
 
 TEST_F(VoFileTransfer, TheHostSendsASlowFileOneChunkPerRequest)

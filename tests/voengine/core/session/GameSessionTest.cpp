@@ -13,6 +13,10 @@
 #include "voengine/mission/NfMissionInfo.h"
 #include "voengine/core/session/NfPlayer.h"
 #include "voengine/core/types/NfType.h"
+#include "voengine/core/types/NfDependency.h"
+#include "voengine/gui/GadText.h"
+#include "voengine/gui/GadTextbox.h"
+#include "voengine/gui/GuiMessage.h"
 #include "voengine/gui/VoWindow.h"
 
 #include <gtest/gtest.h>
@@ -459,6 +463,48 @@ TEST_F(VoGameSession, AClientsSyncShowsItsProgressInAMessageBox)
     EXPECT_EQ(captions.front(), "Sync");
     VoWindow* left = client->GetActiveWindow();
     EXPECT_TRUE(!left || !left->GetCaption() || std::string(left->GetCaption()) != "Sync");
+}
+
+TEST_F(VoGameSession, AClientsFailedSyncLeavesTheErrorBoxAndNoGame)
+{
+    const int port = Host();
+    ASSERT_NE(port, 0);
+    host->GetConsole()->Execute("mode versus");
+    TestMain* client = AddClient(port);
+    ASSERT_TRUE(ScratchDir::Write("sync.loc", "92 \"Oops\"\n270 \"Syncing\"\n271 \"Patience\"\n272 \"Sync\"\n"
+                                              "273 \"Type\"\n"));
+    ASSERT_TRUE(client->GetZone().Load("sync.loc"));
+    // A type of the client's that needs a file neither side has.
+    auto* stranger = new PilotType(client->GetDatabase(), "Stranger");
+    new NfDependency(stranger->GetDependencies(), "game\\data\\nowhere.bin", 0);
+    std::vector<std::string> captions;
+    idleHook = [&] {
+        VoWindow* shown = client->GetActiveWindow();
+        if (shown && shown->GetCaption() && (captions.empty() || captions.back() != shown->GetCaption()))
+            captions.push_back(shown->GetCaption());
+    };
+    client->JoinServer("127.0.0.1");
+    idleHook = nullptr;
+    ASSERT_FALSE(captions.empty());
+    EXPECT_EQ(captions.front(), "Sync") << "the progress box came first";
+    // The progress box went; the error box stays for the player, saying which
+    // type failed.
+    auto* box = dynamic_cast<GuiMessage*>(client->GetActiveWindow());
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->GetCaption(), nullptr);
+    EXPECT_STREQ(box->GetCaption(), "Oops");
+    ASSERT_NE(box->GetTextbox(), nullptr);
+    std::string text;
+    for (GadListboxEntry* e = box->GetTextbox()->GetFirstEntry(); e; e = e->GetNextEntry())
+        if (auto* line = dynamic_cast<GadText*>(e))
+            text += line->GetText() ? line->GetText() : "";
+    EXPECT_NE(text.find("Failed to verify 'Stranger'."), std::string::npos) << text;
+    EXPECT_TRUE(ConsoleShows(client->GetConsole(), "* game\\data\\nowhere.bin"));
+    EXPECT_TRUE(ConsoleShows(client->GetConsole(), "Error: Failed to verify 'Stranger'."));
+    // Nothing of the game is left running.
+    EXPECT_FALSE(client->IsPlayerGranted());
+    EXPECT_FALSE(client->GetServer()->IsConnected());
+    EXPECT_FALSE(client->GetConsole()->GetBooleanVariable("ingame"));
 }
 
 TEST_F(VoGameSession, ARemoteMissionSetWithABadNameStartsNothing)

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using frametest::BoxCapture;
 using frametest::DialogScript;
@@ -132,6 +133,23 @@ TEST_F(VoDriverSetup, ModulesThatAreNoDriversForPlayersAreNeverListed)
     ASSERT_TRUE(setup.Configure());
     ASSERT_EQ(script.seen.size(), 1u);
     EXPECT_EQ(script.seen[0].Items(1000), (std::vector<std::string>{"Test Driver", "Other Driver", "Broken Driver"}));
+}
+
+TEST_F(VoDriverSetup, TheNullDriverIsListedButNeverTheDefault)
+{
+    // Found last, so listed first; a new player still gets a driver that
+    // shows something.
+    DriverFolder drivers({"gtbroken"});
+    ASSERT_EQ(symlink(VO_NULL_DRIVER, (drivers.Path() + "/gtnull.so").c_str()), 0);
+    VoSetup setup;
+    ASSERT_TRUE(setup.Open("system.ini", nullptr));
+    ASSERT_NE(setup.GetDevices().head, nullptr);
+    EXPECT_STREQ(setup.GetDevices().head->GetFileName(), "gtnull.so");
+    ASSERT_NE(setup.GetCurDevice(), nullptr);
+    EXPECT_STREQ(setup.GetCurDevice()->GetFileName(), "gtbroken.so");
+    // Chosen by name, it is the one.
+    ASSERT_TRUE(setup.SetCurDevice("Null"));
+    EXPECT_STREQ(setup.GetCurDevice()->GetFileName(), "gtnull.so");
 }
 
 TEST_F(VoDriverSetup, WithoutADriverOpeningFailsWithTheErrorBox)
