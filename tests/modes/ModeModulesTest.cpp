@@ -4,7 +4,7 @@
 #include "ModesTestKit.h"
 #include "modes/dogfight/DogfightSetup.h"
 #include "modes/dogfight/DogfightStatus.h"
-#include "voengine/mission/NfMissionInfo.h"
+#include "voengine/core/types/NfMissionInfo.h"
 
 #include <dlfcn.h>
 

@@ -12,7 +12,8 @@
 #include "voengine/core/event/NfEventImpulse.h"
 #include "voengine/core/event/NfEventInteger.h"
 #include "voengine/core/root/NfMain.h"
-#include "voengine/mission/NfMission.h"
+#include "voengine/core/root/NfMissionHost.h"
+#include "voengine/core/session/NfUIDHeap.h"
 #include "voengine/core/session/NfServer.h"
 #include "voengine/core/console/NfText.h"
 #include "voengine/objects/VoRotation.h"
@@ -101,7 +102,7 @@ VoVehicle::~VoVehicle()
 
 EkWorld* VoVehicle::GetMissionWorld() const
 {
-    NfMission* mission = m_main ? m_main->GetCurrentMission() : nullptr;
+    NfMissionHost* mission = m_main ? m_main->GetMissionHost() : nullptr;
     return mission ? mission->GetWorld() : nullptr;
 }
 

@@ -2,7 +2,7 @@
 // or open its windows, and unloading it when an entry point is missing.
 #include "TypesTestKit.h"
 #include "voengine/mission/NfMission.h"
-#include "voengine/mission/NfMissionInfo.h"
+#include "voengine/core/types/NfMissionInfo.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "voengine/core/event/NfEvent.h"
 #include "voengine/core/event/NfEventInt64.h"
 #include "voengine/core/root/NfMain.h"
-#include "voengine/mission/NfMission.h"
+#include "voengine/core/root/NfMissionHost.h"
 #include "voengine/core/console/NfParse.h"
 #include "voengine/core/session/NfPlayer.h"
 #include "voengine/core/sound/NfSampleBank.h"
@@ -420,7 +420,7 @@ void NfEngine::ProcessEvent(NfEvent* event)
 
 void NfEngine::PreRender()
 {
-    NfMission* mission = m_main ? m_main->GetCurrentMission() : nullptr;
+    NfMissionHost* mission = m_main ? m_main->GetMissionHost() : nullptr;
     if (!mission)
         return;
     m_ids.clear();
@@ -454,7 +454,7 @@ void NfEngine::PreRender()
 
 void NfEngine::ScrollClouds()
 {
-    NfMission* mission = m_main->GetCurrentMission();
+    NfMissionHost* mission = m_main->GetMissionHost();
     EkNamedSrtNode* backdrop = mission ? mission->GetBackdrop() : nullptr;
     if (!backdrop)
         return;
@@ -496,7 +496,7 @@ void NfEngine::Render()
         Counted counted(m_main, "TraceRoomFromRoot");
         m_camera->SetRoom(m_camera->TraceRoomFromRoot());
     }
-    NfMission* mission = m_main ? m_main->GetCurrentMission() : nullptr;
+    NfMissionHost* mission = m_main ? m_main->GetMissionHost() : nullptr;
     EkNamedSrtNode* backdrop = mission ? mission->GetBackdrop() : nullptr;
     EkRoom* room = m_camera->GetRoom();
     if (backdrop && room && backdrop->GetRoom()) {

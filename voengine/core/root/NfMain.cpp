@@ -14,7 +14,7 @@
 #include "voengine/core/console/NfConsole.h"
 #include "voengine/core/types/NfDatabase.h"
 #include "voengine/core/root/NfEngine.h"
-#include "voengine/mission/NfMission.h"
+#include "voengine/core/root/NfMissionHost.h"
 #include "voengine/core/console/NfOutput.h"
 #include "voengine/core/root/NfProgress.h"
 #include "voengine/core/root/NfRenderHeap.h"

@@ -3,6 +3,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "voengine/core/console/NfConsoleCallback.h"
 #include "voengine/core/event/NfEventRecord.h"
+#include "voengine/core/root/NfMissionHost.h"
 #include "voengine/core/time/NfTimeHeap.h"
 #include "voengine/core/console/NfZone.h"
 #include "voengine/core/files/VoChunkContainer.h"
@@ -227,7 +228,11 @@ public:
     NfDatabase* GetDatabase() const { return m_database; }
     NfServer* GetServer() const { return m_server; }
     NfEngine* GetEngine() const { return m_engine; }
-    NfMission* GetCurrentMission() const { return m_mission; }
+    // The running mission as the core and the objects see it; null while
+    // none runs.
+    NfMissionHost* GetMissionHost() const { return m_mission; }
+    // The whole running mission, for the mission layer and above.
+    NfMission* GetCurrentMission() const { return m_mission ? m_mission->IsMission() : nullptr; }
     GtTextureBank* GetTextureBank() const { return m_textureBank; }
     // Null until a driver is opened.
     GtDevice* GetDevice() const { return m_device; }
@@ -295,7 +300,7 @@ protected:
     NfDatabase* m_database = nullptr;
     NfServer* m_server = nullptr;
     NfEngine* m_engine = nullptr;
-    NfMission* m_mission = nullptr;
+    NfMissionHost* m_mission = nullptr;
     NfSoundDevice* m_soundDevice = nullptr;
     GtScreen* m_screen = nullptr;
     GtFont* m_debugFont = nullptr;

@@ -15,11 +15,12 @@
 #include "voengine/core/types/NfDatabase.h"
 #include "voengine/core/root/NfEngine.h"
 #include "voengine/core/event/NfEvents.h"
-#include "voengine/mission/NfMission.h"
+#include "voengine/core/root/NfMissionHost.h"
 #include "voengine/core/session/NfPlayer.h"
 #include "voengine/core/sound/NfSample.h"
 #include "voengine/core/sound/NfSampleBank.h"
 #include "voengine/core/session/NfServer.h"
+#include "voengine/core/session/NfUIDHeap.h"
 #include "voengine/core/sound/NfSound.h"
 #include "voengine/core/sound/NfSoundDevice.h"
 #include "voengine/core/types/NfType.h"
@@ -590,7 +591,8 @@ void NfMain::ListInstances()
 {
     if (m_mission) {
         Write("Mission:\n");
-        for (NfUID* o = m_mission->GetNextUID(nullptr); o; o = m_mission->GetNextUID(o))
+        NfUIDHeap* heap = m_mission->GetHeap();
+        for (NfUID* o = heap->GetNextUID(nullptr); o; o = heap->GetNextUID(o))
             Write(" x%08x - %s (%s)\n", o->GetUID(), TypeNameOf(o), InstanceNameOf(o));
     }
     if (!m_server)
@@ -615,8 +617,8 @@ void NfMain::FindInstances(const char* name)
         const EkCoord3d pos = a->GetPos();
         Write(" [%.2f,%.2f,%.2f '%s']\n", double(pos.x), double(pos.y), double(pos.z), RoomName(a->GetRoom()));
     };
-    if (m_mission)
-        for (NfUID* o = m_mission->GetNextUID(nullptr); o; o = m_mission->GetNextUID(o)) {
+    if (NfUIDHeap* heap = m_mission ? m_mission->GetHeap() : nullptr)
+        for (NfUID* o = heap->GetNextUID(nullptr); o; o = heap->GetNextUID(o)) {
             if (!Matches(o, name))
                 continue;
             Write(" x%08x - %s (%s)\n", o->GetUID(), TypeNameOf(o), InstanceNameOf(o));

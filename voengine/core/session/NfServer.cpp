@@ -15,7 +15,7 @@
 #include "voengine/core/event/NfEventPlayerClient.h"
 #include "voengine/core/event/NfEventUID.h"
 #include "voengine/core/root/NfMain.h"
-#include "voengine/mission/NfMission.h"
+#include "voengine/core/root/NfMissionHost.h"
 #include "voengine/core/console/NfOutput.h"
 #include "voengine/core/session/NfPlayer.h"
 #include "voengine/core/session/NfUID.h"
@@ -312,7 +312,7 @@ bool NfServer::IsFull() const
 
 bool NfServer::IsClosedByMission() const
 {
-    NfMission* mission = m_main ? m_main->GetCurrentMission() : nullptr;
+    NfMissionHost* mission = m_main ? m_main->GetMissionHost() : nullptr;
     if (!mission || mission->AllowConnections())
         return false;
     Print("The running mission takes no players now: a joiner gets no player id\n");
@@ -370,8 +370,8 @@ NfPlayer* NfServer::GetNextPlayer(NfPlayer* previous) const { return previous ? 
 NfUIDHeap* NfServer::GetUIDHeapByID(int owner) const
 {
     if (owner == kMissionHeap) {
-        NfMission* mission = m_main ? m_main->GetCurrentMission() : nullptr;
-        return mission ? static_cast<NfUIDHeap*>(mission) : nullptr;
+        NfMissionHost* mission = m_main ? m_main->GetMissionHost() : nullptr;
+        return mission ? mission->GetHeap() : nullptr;
     }
     return GetPlayerByID(owner);
 }
@@ -732,7 +732,7 @@ void NfServer::UpdateInfo()
     std::memset(m_info.address, 0, sizeof m_info.address);
     const char* game = text("gamename");
     CopyText(m_info.gameName, game ? game : "");
-    NfMission* mission = m_main ? m_main->GetCurrentMission() : nullptr;
+    NfMissionHost* mission = m_main ? m_main->GetMissionHost() : nullptr;
     CopyText(m_info.missionName, mission ? mission->GetName() : "(Unknown)");
     const char* level = text("userlevel");
     if (!level)

@@ -16,7 +16,7 @@
 #include "voengine/core/event/NfEventString.h"
 #include "voengine/core/event/NfEventType.h"
 #include "voengine/core/root/NfMain.h"
-#include "voengine/mission/NfMissionInfo.h"
+#include "voengine/core/types/NfMissionInfo.h"
 #include "voengine/objects/scenery/placed/IaBuiltinTypes.h"
 #include "voengine/core/files/NfModuleFile.h"
 #include "voengine/core/console/NfOutput.h"
