@@ -429,3 +429,19 @@ VoWeapon* VoVehicle::GetWeaponByName(const char* typeName) const
             return w;
     return nullptr;
 }
+
+bool VoVehicle::GetChaseCamera(float* speed, EkCoord3d* offset)
+{
+    if (speed)
+        *speed = m_camSpeed;
+    if (offset)
+        *offset = m_camOffset;
+    return true;
+}
+
+bool VoVehicle::SetChaseCamera(float speed, const EkCoord3d& offset)
+{
+    m_camSpeed = speed;
+    m_camOffset = offset;
+    return true;
+}

@@ -16,7 +16,7 @@
 #include "voengine/core/session/NfPlayer.h"
 #include "voengine/core/session/NfServer.h"
 #include "voengine/core/console/NfTextFormat.h"
-#include "voengine/objects/VoEventCheck.h"
+#include "voengine/core/event/VoEventCheck.h"
 #include "voengine/objects/VoKillScore.h"
 #include "voengine/objects/ai/VoAI.h"
 #include "platform/sys/Random.h"

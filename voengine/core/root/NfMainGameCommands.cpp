@@ -26,7 +26,7 @@
 #include "voengine/core/types/NfType.h"
 #include "voengine/core/types/NfTypeInstance.h"
 #include "voengine/core/files/VoChunk.h"
-#include "voengine/objects/NfActor.h"
+#include "voengine/core/types/NfActor.h"
 
 #include <cerrno>
 #include <cstdio>

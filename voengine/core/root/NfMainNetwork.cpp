@@ -16,7 +16,7 @@
 #include "voengine/core/root/NfProgress.h"
 #include "voengine/core/session/NfServer.h"
 #include "voengine/core/types/NfType.h"
-#include "voengine/objects/NfActor.h"
+#include "voengine/core/types/NfActor.h"
 
 #include <cstdio>
 #include <cstring>

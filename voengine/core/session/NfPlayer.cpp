@@ -14,7 +14,7 @@
 #include "voengine/core/files/VoChunk.h"
 #include "voengine/core/files/VoChunkContainer.h"
 #include "voengine/net/NetServer.h"
-#include "voengine/objects/NfActor.h"
+#include "voengine/core/types/NfActor.h"
 
 #include <cfloat>
 #include <cmath>

@@ -10,7 +10,7 @@
 #include "voengine/core/event/NfEventGate.h"
 #include "voengine/core/event/NfEventTypeInstance.h"
 #include "voengine/core/types/NfType.h"
-#include "voengine/objects/NfActor.h"
+#include "voengine/core/types/NfActor.h"
 #include "voengine/core/event/NfEventInteger.h"
 #include "voengine/core/event/NfEventPlayerClient.h"
 #include "voengine/core/event/NfEventUID.h"

@@ -23,8 +23,8 @@
 #include "voengine/core/time/VoTimerThread.h"
 #include "voengine/core/root/NfMissionHost.h"
 #include "voengine/core/session/NfUIDHeap.h"
-#include "voengine/objects/NfActor.h"
-#include "voengine/objects/VoEventCheck.h"
+#include "voengine/core/types/NfActor.h"
+#include "voengine/core/event/VoEventCheck.h"
 #include "voengine/objects/pickups/VoPickupType.h"
 
 #include <cmath>

@@ -20,7 +20,7 @@
 #include "voengine/core/types/NfType.h"
 #include "voengine/core/root/NfMissionHost.h"
 #include "voengine/core/session/NfUIDHeap.h"
-#include "voengine/objects/VoEventCheck.h"
+#include "voengine/core/event/VoEventCheck.h"
 #include "voengine/objects/scenery/GuAxisBaseType.h"
 #include "voengine/objects/scenery/VoPlacementRecord.h"
 

@@ -18,7 +18,7 @@
 #include "voengine/core/session/NfUIDHeap.h"
 #include "voengine/core/session/NfPlayer.h"
 #include "voengine/core/session/NfServer.h"
-#include "voengine/objects/VoEventCheck.h"
+#include "voengine/core/event/VoEventCheck.h"
 #include "voengine/objects/VoRotation.h"
 #include "voengine/objects/scenery/VoInteractiveType.h"
 #include "voengine/objects/scenery/VoPlacementRecord.h"

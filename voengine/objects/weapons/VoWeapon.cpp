@@ -20,7 +20,7 @@
 #include "voengine/core/types/NfDatabase.h"
 #include "voengine/core/root/NfMissionHost.h"
 #include "voengine/core/session/NfUIDHeap.h"
-#include "voengine/objects/VoEventCheck.h"
+#include "voengine/core/event/VoEventCheck.h"
 #include "voengine/objects/VoRotation.h"
 #include "voengine/objects/VoVehicle.h"
 #include "voengine/objects/scenery/VoInteractive.h"

@@ -9,7 +9,7 @@
 #include "voengine/core/session/NfServer.h"
 #include "voengine/core/root/NfMissionHost.h"
 #include "voengine/core/session/NfUIDHeap.h"
-#include "voengine/objects/VoEventCheck.h"
+#include "voengine/core/event/VoEventCheck.h"
 #include "voengine/objects/VoVehicle.h"
 #include "voengine/objects/scenery/placed/IaBuiltin.h"
 #include "voengine/objects/scenery/placed/IaDoorStateEvent.h"

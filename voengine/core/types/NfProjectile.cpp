@@ -1,4 +1,4 @@
-#include "voengine/objects/weapons/NfProjectile.h"
+#include "voengine/core/types/NfProjectile.h"
 
 #include "ek/scene/EkMaterial.h"
 #include "ek/scene/EkObjPolygon.h"
@@ -13,8 +13,8 @@
 #include "voengine/core/session/NfServer.h"
 #include "voengine/core/session/NfUIDHeap.h"
 #include "voengine/core/root/NfMissionHost.h"
-#include "voengine/objects/NfActor.h"
-#include "voengine/objects/VoEventCheck.h"
+#include "voengine/core/types/NfActor.h"
+#include "voengine/core/event/VoEventCheck.h"
 
 #include <cmath>
 
