@@ -159,7 +159,7 @@ protected:
     EkCoord2d m_dragStartPointer;
 
 private:
-    friend class NfMain;
+    friend class VoDesk;
 
     // The state of one layout file being read: the reader that opened it
     // reports refused lines once, and the windows below read on in it.

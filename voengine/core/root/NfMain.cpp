@@ -24,7 +24,6 @@
 #include "voengine/core/console/VoCheat.h"
 #include "voengine/core/root/VoForceFeedback.h"
 #include "voengine/core/time/VoTimer.h"
-#include "voengine/gui/VoWindow.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -41,7 +40,7 @@ constexpr size_t kMaxPackageName = 255;
 constexpr int kTextLineHeight = 12;
 } // namespace
 
-NfMain::NfMain()
+NfMain::NfMain() : m_layers(NfMakeLayers()), m_desk(&m_layers->GetDesk())
 {
     m_textureBank = new GtTextureBank;
     s_pMain = this;
@@ -65,7 +64,7 @@ NfMain::~NfMain()
         m_cheat->RemoveCheat("bramble");
     }
     m_pilot.Write(nullptr);
-    VoWindow::FreeStaticData();
+    m_desk->FreeShared();
     for (char*& b : m_keyBindings)
         delete[] b, b = nullptr;
     for (char*& b : m_mouseBindings)
@@ -77,8 +76,7 @@ NfMain::~NfMain()
     nfprogress::Release(this);
 
     // What was put in without opening the framework goes the same way.
-    while (m_topWindows)
-        delete m_topWindows;
+    m_desk->CloseAll();
     m_record.Close();
     delete m_mission;
     m_mission = nullptr;

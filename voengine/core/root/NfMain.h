@@ -3,6 +3,8 @@
 #include "platform/audio/AudioMixer.h"
 #include "voengine/core/console/NfConsoleCallback.h"
 #include "voengine/core/event/NfEventRecord.h"
+#include "voengine/core/root/NfDesk.h"
+#include "voengine/core/root/NfLayers.h"
 #include "voengine/core/root/NfMissionHost.h"
 #include "voengine/core/time/NfTimeHeap.h"
 #include "voengine/core/console/NfZone.h"
@@ -10,6 +12,7 @@
 #include "voengine/core/console/VoCheatCallback.h"
 
 #include <cstdint>
+#include <memory>
 
 class GtDevice;
 class GtDeviceState;
@@ -177,16 +180,19 @@ public:
     bool IsLeftButtonDown() const { return m_leftButton; }
     bool IsRightButtonDown() const { return m_rightButton; }
 
-    // The windows.
-    unsigned ReqNewWinHandle();
-    VoWindow* GetWindow(unsigned handle) const;
-    VoWindow* GetActiveWindow() const { return m_activeWindow; }
-    VoWindow* GetFirstWindow() const { return m_allWindows; }
-    VoWindow* GetFirstTopWindow() const { return m_topWindows; }
-    bool CloseWindow(unsigned handle);
-    bool CloseAllWindows();
-    void ForceActiveWindow(VoWindow* window, bool centre);
-    void RenderWindows(GtScreen* screen);
+    // The windows, kept by the toolkit's desk.
+    unsigned ReqNewWinHandle() { return m_desk->NewHandle(); }
+    VoWindow* GetWindow(unsigned handle) const { return m_desk->Find(handle); }
+    VoWindow* GetActiveWindow() const { return m_desk->GetActive(); }
+    VoWindow* GetFirstWindow() const { return m_desk->GetFirst(); }
+    VoWindow* GetFirstTopWindow() const { return m_desk->GetFirstTop(); }
+    bool CloseWindow(unsigned handle) { return m_desk->Close(handle); }
+    bool CloseAllWindows() { return m_desk->CloseAll(); }
+    void ForceActiveWindow(VoWindow* window, bool centre) { m_desk->ForceActive(window, centre, m_screen); }
+    void RenderWindows(GtScreen* screen) { m_desk->Render(screen); }
+    NfDesk* GetDesk() const { return m_desk; }
+    // The layers built on the core, as the core reaches them.
+    NfLayers& GetLayers() const { return *m_layers; }
 
     // The mouse cursor "mousepek", drawn while visible.
     EkCoord2d GetMousePos() const { return EkCoord2d(m_cursorX, m_cursorY); }
@@ -290,7 +296,6 @@ public:
 
 protected:
     friend class NfEvent;
-    friend class VoWindow;
 
     // Events addressed to 0xFF000000: the real-time scheduler's clock,
     // input (passed to the mission and the local player) and the frame.
@@ -339,17 +344,14 @@ private:
     void Where();
     void SendMessage(const char* text);
     void Render();
-    // Deletes the closed top-level windows, passing the active role on.
-    void DeleteClosedWindows();
-    // Where a top-level window is drawn: its position from the drawing
-    // origin, in whole pixels.
-    EkCoord2d WindowScreenPos(const VoWindow* window) const;
-    // Activation by the cursor; false when the walk ended without a window.
-    bool HitTest(bool deactivate);
     void StopKeyRepeat();
     static bool SetBinding(char** table, int size, int index, const char* line);
     static const char* GetBinding(char* const* table, int size, int index);
 
+    // The layers built on the core and the toolkit's window lists (theirs);
+    // made first and gone last.
+    std::unique_ptr<NfLayers> m_layers;
+    NfDesk* m_desk = nullptr;
     NfTimeHeap m_realTime;
     NfEventRecord m_record;
     VoChunkContainer m_pilot;
@@ -399,15 +401,6 @@ private:
 
     VoForceFeedback* m_forceFeedback = nullptr;
 
-    // Windows: the last handle given out, the list of all windows (newest
-    // first), the drawing origin, the top-level windows (front first) and
-    // the one that receives input.
-    unsigned m_lastWinHandle = 0;
-    VoWindow* m_allWindows = nullptr;
-    float m_originX = 0.0f;
-    float m_originY = 0.0f;
-    VoWindow* m_topWindows = nullptr;
-    VoWindow* m_activeWindow = nullptr;
 
     // Key repeat.
     unsigned m_heldKey = 0;
