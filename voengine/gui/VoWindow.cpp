@@ -340,7 +340,7 @@ void VoWindow::RenderWindow(GtScreen* screen)
             break;
         GtTexture* left = GtTextureReference::GetTexture(GetWindowTexture(7, nullptr));
         if (m_caption)
-            if (GtFont* font = GetWindowFont(3, "Graphics\\Fonts\\aeroplane.fnt")) {
+            if (GtFont* font = GetWindowFont(VOWINDOWFONT_AEROPLANE, "Graphics\\Fonts\\aeroplane.fnt")) {
                 font->SetScreen(screen);
                 font->SetColor(EkColorInt(IsActive() ? 0xFFFFFFFFu : 0x7FFFFFFFu));
                 font->Print(left->GetOriginalWidth() + x, y + 10, m_caption);

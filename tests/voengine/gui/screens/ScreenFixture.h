@@ -85,7 +85,7 @@ protected:
     // A button released, as the toolkit reports it to its callback.
     static void Release(VoWindowCallback* screen, unsigned button)
     {
-        VoWindowEvent event(button, 2, nullptr);
+        VoWindowEvent event(button, VOWINDOWEVENT_OFF, nullptr);
         screen->WindowEvent(&event);
     }
     void SetVariable(const char* name, const char* value)
