@@ -109,21 +109,21 @@ bool InRange(NfMain& main, int number, int low, int high, const char* what)
 void NfMain::RegisterGameVariables()
 {
     NfConsole* c = m_console;
-    c->AddVariable("option_vaportrail", NFVAR_BOOLEAN, nullptr, 0, false, true);
+    c->AddVariable("option_vaportrail", NFVAR_BOOLEAN, nullptr, 0, NFVAR_SAVED);
     c->Execute("set option_vaportrail false");
-    c->AddVariable("option_joystick", NFVAR_BOOLEAN, nullptr, 0, false, true);
+    c->AddVariable("option_joystick", NFVAR_BOOLEAN, nullptr, 0, NFVAR_SAVED);
     c->Execute("set option_joystick false");
-    c->AddVariable("maxplayers", NFVAR_INTEGER, nullptr, 0, false, true);
+    c->AddVariable("maxplayers", NFVAR_INTEGER, nullptr, 0, NFVAR_SAVED);
     c->Execute("set maxplayers 4");
-    c->AddVariable("playerskin", NFVAR_STRING, nullptr, 0, false, true);
+    c->AddVariable("playerskin", NFVAR_STRING, nullptr, 0, NFVAR_SAVED);
     c->Execute("set playerskin \"default\"");
-    c->AddVariable("playertype", NFVAR_STRING, nullptr, 0, false, true);
+    c->AddVariable("playertype", NFVAR_STRING, nullptr, 0, NFVAR_SAVED);
     c->Execute("set playertype \"ZeDareziz\"");
-    c->AddVariable("gamename", NFVAR_STRING, nullptr, 0, false, true);
+    c->AddVariable("gamename", NFVAR_STRING, nullptr, 0, NFVAR_SAVED);
     c->Execute("set gamename \"Varuvodo_Direze\"");
-    c->AddVariable("fraglimit", NFVAR_STRING, nullptr, 0, false, true);
+    c->AddVariable("fraglimit", NFVAR_STRING, nullptr, 0, NFVAR_SAVED);
     c->Execute("set fraglimit 0");
-    c->AddVariable("timelimit", NFVAR_STRING, nullptr, 0, false, true);
+    c->AddVariable("timelimit", NFVAR_STRING, nullptr, 0, NFVAR_SAVED);
     c->Execute("set timelimit 0");
     c->Execute("sets playername \"(noname)\"");
     c->Execute("set playerairforce \"none\"");
@@ -135,16 +135,16 @@ void NfMain::RegisterGameVariables()
 void NfMain::RegisterDetailVariables()
 {
     NfConsole* c = m_console;
-    c->AddVariable("option_lightmaps", NFVAR_BOOLEAN, this, kVarLightMaps, false, true);
-    c->AddVariable("option_lightstars", NFVAR_BOOLEAN, this, kVarLightStars, false, true);
-    c->AddVariable("option_actorshadows", NFVAR_BOOLEAN, this, kVarActorShadows, false, true);
-    c->AddVariable("detail_volumetriclight", NFVAR_INTEGER, this, kVarVolumetricLight, false, true);
-    c->AddVariable("detail_effects", NFVAR_INTEGER, this, kVarEffects, false, true);
-    c->AddVariable("detail_objects", NFVAR_INTEGER, this, kVarObjects, false, true);
-    c->AddVariable("view_distance", NFVAR_INTEGER, this, kVarViewDistance, false, true);
-    c->AddVariable("view_portals", NFVAR_INTEGER, this, kVarViewPortals, false, true);
-    c->AddVariable("screen_gamma", NFVAR_INTEGER, this, kVarScreenGamma, false, true);
-    c->AddVariable("screen_sync", NFVAR_BOOLEAN, this, kVarScreenSync, false, true);
+    c->AddVariable("option_lightmaps", NFVAR_BOOLEAN, this, kVarLightMaps, NFVAR_SAVED);
+    c->AddVariable("option_lightstars", NFVAR_BOOLEAN, this, kVarLightStars, NFVAR_SAVED);
+    c->AddVariable("option_actorshadows", NFVAR_BOOLEAN, this, kVarActorShadows, NFVAR_SAVED);
+    c->AddVariable("detail_volumetriclight", NFVAR_INTEGER, this, kVarVolumetricLight, NFVAR_SAVED);
+    c->AddVariable("detail_effects", NFVAR_INTEGER, this, kVarEffects, NFVAR_SAVED);
+    c->AddVariable("detail_objects", NFVAR_INTEGER, this, kVarObjects, NFVAR_SAVED);
+    c->AddVariable("view_distance", NFVAR_INTEGER, this, kVarViewDistance, NFVAR_SAVED);
+    c->AddVariable("view_portals", NFVAR_INTEGER, this, kVarViewPortals, NFVAR_SAVED);
+    c->AddVariable("screen_gamma", NFVAR_INTEGER, this, kVarScreenGamma, NFVAR_SAVED);
+    c->AddVariable("screen_sync", NFVAR_BOOLEAN, this, kVarScreenSync, NFVAR_SAVED);
     c->Execute("sets option_lightmaps true");
     c->Execute("sets option_lightstars true");
     c->Execute("sets option_actorshadows true");
@@ -211,7 +211,7 @@ void NfMain::RegisterGameCommands()
     };
     for (const auto& command : commands)
         c->AddCommand(command.name, this, command.id, command.hidden);
-    c->AddVariable("mouse_sensitivity", NFVAR_INTEGER, nullptr, 0, false, false);
+    c->AddVariable("mouse_sensitivity", NFVAR_INTEGER, nullptr, 0);
     c->Execute("set mouse_sensitivity %d", 100);
 }
 

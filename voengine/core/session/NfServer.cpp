@@ -69,7 +69,7 @@ NfServer::NfServer(NfMain* main) : m_main(main), m_transfers(this), m_port(kNetP
     if (NfConsole* console = main ? main->GetConsole() : nullptr) {
         // Plain settings: nothing needs to see them change.
         for (const char* name : {"network", "transfer_fast", "transfer_enabled", "transfer_auto"})
-            console->AddVariable(name, NFVAR_BOOLEAN, nullptr, 0, false, false);
+            console->AddVariable(name, NFVAR_BOOLEAN, nullptr, 0);
         console->Execute("set network false");
         console->Execute("set transfer_fast false");
         console->Execute("set transfer_enabled true");

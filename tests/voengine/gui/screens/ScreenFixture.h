@@ -92,7 +92,7 @@ protected:
     {
         NfConsole* console = main->GetConsole();
         if (!console->GetVariable(name))
-            console->AddVariable(name, NFVAR_STRING, nullptr, 0, false, false);
+            console->AddVariable(name, NFVAR_STRING, nullptr, 0);
         console->SetVariable(name, value);
     }
     int CountTopLevel(const char* layoutName)
