@@ -137,7 +137,7 @@ public:
     void SetSoundOutput(const pl::AudioOutput& output);
     // The framework's samples ("Sound\Ingame"), with "hidden", which the
     // cheat words play; null while the framework is not open.
-    NfSampleBank* GetSampleBank() const { return m_sampleBank; }
+    NfSampleBank* GetSampleBank() const { return m_sampleBank.get(); }
     NfSample* GetHiddenSample() const { return m_hidden; }
     // The console listings of the samples of every bank and of the voices
     // playing.
@@ -223,10 +223,10 @@ public:
     // request, with the map's name.
     bool TakeMapRequest(char* name, unsigned size);
 
-    NfConsole* GetConsole() const { return m_console; }
-    VoCheat* GetCheat() const { return m_cheat; }
-    NfRenderHeap* GetRenderHeap() const { return m_renderHeap; }
-    VoTimer* GetTimer() const { return m_timer; }
+    NfConsole* GetConsole() const { return m_console.get(); }
+    VoCheat* GetCheat() const { return m_cheat.get(); }
+    NfRenderHeap* GetRenderHeap() const { return m_renderHeap.get(); }
+    VoTimer* GetTimer() const { return m_timer.get(); }
     NfTimeHeap* GetRealTimeHeap() { return &m_realTime; }
     NfZone& GetZone() { return m_zone; }
     VoChunkContainer* GetPilotChunks() { return &m_pilot; }
@@ -239,7 +239,7 @@ public:
     NfMissionHost* GetMissionHost() const { return m_mission; }
     // The whole running mission, for the mission layer and above.
     NfMission* GetCurrentMission() const { return m_mission ? m_mission->IsMission() : nullptr; }
-    GtTextureBank* GetTextureBank() const { return m_textureBank; }
+    GtTextureBank* GetTextureBank() const { return m_textureBank.get(); }
     // Null until a driver is opened.
     GtDevice* GetDevice() const { return m_device; }
     // Null while the framework is not open; closed (silent) while the
@@ -357,11 +357,14 @@ private:
     VoChunkContainer m_pilot;
     NfZone m_zone;
     KpPackage* m_packages = nullptr;
-    VoCheat* m_cheat = nullptr;
-    NfConsole* m_console = nullptr;
-    NfRenderHeap* m_renderHeap = nullptr;
-    VoTimer* m_timer = nullptr;
-    GtTextureBank* m_textureBank = nullptr;
+    // Owned from construction to destruction (deleted in the reverse order
+    // the destructor states).
+    std::unique_ptr<VoCheat> m_cheat;
+    std::unique_ptr<NfConsole> m_console;
+    std::unique_ptr<NfRenderHeap> m_renderHeap;
+    std::unique_ptr<VoTimer> m_timer;
+    std::unique_ptr<GtTextureBank> m_textureBank;
+    // The driver's device: opened and closed through the driver module.
     GtDevice* m_device = nullptr;
     // Textures carried from a released device until the next one opens.
     GtDeviceState* m_deviceState = nullptr;
@@ -408,7 +411,8 @@ private:
     int64_t m_previousRealTime = 0;
 
     // The mouse cursor.
-    GtTextureGroup* m_cursorGroup = nullptr;
+    std::unique_ptr<GtTextureGroup> m_cursorGroup;
+    // The group's.
     GtTextureReference* m_cursorTexture = nullptr;
     float m_cursorX = 0.0f;
     float m_cursorY = 0.0f;
@@ -416,15 +420,16 @@ private:
 
     // CD audio: the open player (null: none) and the track it plays, and
     // the output this object gave the player (null: none or another's).
-    pl::CdAudio* m_cd = nullptr;
+    std::unique_ptr<pl::CdAudio> m_cd;
     int m_cdTrack = 0;
-    pl::CdMixerOutput* m_cdOutput = nullptr;
+    std::unique_ptr<pl::CdMixerOutput> m_cdOutput;
 
     // Sound: the output asked for (when set), the framework's sample bank
     // and its sample "hidden".
     pl::AudioOutput m_soundOutput;
     bool m_soundOutputSet = false;
-    NfSampleBank* m_sampleBank = nullptr;
+    std::unique_ptr<NfSampleBank> m_sampleBank;
+    // The bank's.
     NfSample* m_hidden = nullptr;
 
     // Profiling counters of the frame's passes.

@@ -28,7 +28,7 @@ bool IsLanguageName(const char* name)
 
 void NfMain::RegisterCommands()
 {
-    NfConsole* c = m_console;
+    NfConsole* c = m_console.get();
     c->Execute("set version \"1.08\"");
     c->Execute("set device gtglide");
     c->AddVariable("screen_width", NFVAR_INTEGER, nullptr, 0);

@@ -108,7 +108,7 @@ bool InRange(NfMain& main, int number, int low, int high, const char* what)
 
 void NfMain::RegisterGameVariables()
 {
-    NfConsole* c = m_console;
+    NfConsole* c = m_console.get();
     c->AddVariable("option_vaportrail", NFVAR_BOOLEAN, nullptr, 0, NFVAR_SAVED);
     c->Execute("set option_vaportrail false");
     c->AddVariable("option_joystick", NFVAR_BOOLEAN, nullptr, 0, NFVAR_SAVED);
@@ -134,7 +134,7 @@ void NfMain::RegisterGameVariables()
 
 void NfMain::RegisterDetailVariables()
 {
-    NfConsole* c = m_console;
+    NfConsole* c = m_console.get();
     c->AddVariable("option_lightmaps", NFVAR_BOOLEAN, this, kVarLightMaps, NFVAR_SAVED);
     c->AddVariable("option_lightstars", NFVAR_BOOLEAN, this, kVarLightStars, NFVAR_SAVED);
     c->AddVariable("option_actorshadows", NFVAR_BOOLEAN, this, kVarActorShadows, NFVAR_SAVED);
@@ -157,7 +157,7 @@ void NfMain::RegisterDetailVariables()
 
 void NfMain::RegisterGameCommands()
 {
-    NfConsole* c = m_console;
+    NfConsole* c = m_console.get();
     static const struct {
         const char* name;
         unsigned id;

@@ -54,12 +54,12 @@ bool NfMain::Open(pl::Window* window)
         }
     }
 
-    m_debugFont = new GtFont(m_textureBank, kFontFolder);
+    m_debugFont = new GtFont(m_textureBank.get(), kFontFolder);
     char fontPath[256];
     std::snprintf(fontPath, sizeof fontPath, "%s\\System8.fnt", kFontFolder);
     m_debugFont->Load(fontPath);
-    m_console->Open(m_textureBank, fontPath, nullptr);
-    m_renderHeap->Link(m_console, RENDER_LAYER_2);
+    m_console->Open(m_textureBank.get(), fontPath, nullptr);
+    m_renderHeap->Link(m_console.get(), RENDER_LAYER_2);
 
     OpenSound(window);
 
@@ -86,8 +86,7 @@ bool NfMain::Open(pl::Window* window)
     m_opened = true;
 
     // A second Open replaces the cursor of the first.
-    delete m_cursorGroup;
-    m_cursorGroup = new GtTextureGroup(m_textureBank);
+    m_cursorGroup = std::make_unique<GtTextureGroup>(m_textureBank.get());
     m_cursorGroup->AddSearchPath("Graphics\\Frontend\\Cursors");
     m_cursorTexture = m_cursorGroup->AddTexture("mousepek", false, false);
 
@@ -112,7 +111,7 @@ void NfMain::Close()
     m_engine = nullptr;
     delete m_database;
     m_database = nullptr;
-    m_renderHeap->Unlink(m_console);
+    m_renderHeap->Unlink(m_console.get());
     m_console->Close();
     CloseSound();
     delete m_screen;
