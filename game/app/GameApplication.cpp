@@ -72,7 +72,7 @@ GameApplication::GameApplication(const Setup& setup) : m_setup(setup)
     }
     m_main->FfSetCallback(this);
 
-    console->AddVariable("ingame", NFVAR_BOOLEAN, this, GAMEVAR_INGAME, false, false);
+    console->AddVariable("ingame", NFVAR_BOOLEAN, this, GAMEVAR_INGAME);
     console->Execute("set ingame false");
     for (int i = 0; i < GameCommandTable::kCount; ++i) {
         const GameCommandEntry& c = GameCommandTable::At(i);

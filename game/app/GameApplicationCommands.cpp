@@ -13,7 +13,7 @@
 #include "voengine/core/event/NfEventInteger.h"
 #include "voengine/core/event/NfEventString.h"
 #include "voengine/mission/NfMission.h"
-#include "voengine/mission/NfMissionInfo.h"
+#include "voengine/core/types/NfMissionInfo.h"
 #include "voengine/core/root/NfProgress.h"
 #include "voengine/core/root/NfRenderHeap.h"
 #include "voengine/gui/VoWindow.h"

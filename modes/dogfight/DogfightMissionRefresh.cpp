@@ -19,7 +19,7 @@
 #include "voengine/core/types/NfType.h"
 #include "voengine/gui/GuiMessage.h"
 #include "voengine/gui/screens/GuiMultiplayer.h"
-#include "voengine/objects/NfActorType.h"
+#include "voengine/core/types/NfActorType.h"
 #include "voengine/objects/vehicles/VoVehicleType.h"
 
 #include <cstdlib>

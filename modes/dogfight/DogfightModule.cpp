@@ -3,7 +3,7 @@
 #include "modes/dogfight/DogfightMission.h"
 #include "modes/dogfight/DogfightSetup.h"
 #include "modes/dogfight/DogfightStatus.h"
-#include "voengine/mission/NfModeEntries.h"
+#include "voengine/core/types/NfModeEntries.h"
 
 #include <new>
 
@@ -14,7 +14,7 @@ VO_EXPORT int nfVersion = 101;
 VO_EXPORT char missionName[] = "Zovuravu";
 VO_EXPORT unsigned char bMultiplayer = 1;
 
-VO_EXPORT NfMission* missionCreate(NfMain* main, NfMissionInfo* info)
+VO_EXPORT NfMissionHost* missionCreate(NfMain* main, NfMissionInfo* info)
 {
     return new (std::nothrow) DogfightMission(main, info);
 }

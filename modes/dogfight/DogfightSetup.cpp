@@ -111,7 +111,7 @@ void DogfightSetup::Apply()
 
 bool DogfightSetup::WindowEvent(VoWindowEvent* event)
 {
-    if (!event || event->event != 2)
+    if (!event || event->event != VOWINDOWEVENT_OFF)
         return true;
     if (m_ok && event->handle == m_ok->GetHandle()) {
         Apply();

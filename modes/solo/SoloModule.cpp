@@ -1,6 +1,6 @@
 // The exports the framework binds when it lists and starts single play.
 #include "modes/solo/SoloMission.h"
-#include "voengine/mission/NfModeEntries.h"
+#include "voengine/core/types/NfModeEntries.h"
 
 #include <new>
 
@@ -11,7 +11,7 @@ VO_EXPORT int nfVersion = 101;
 VO_EXPORT char missionName[] = "Solo";
 VO_EXPORT unsigned char bMultiplayer = 0;
 
-VO_EXPORT NfMission* missionCreate(NfMain* main, NfMissionInfo* info)
+VO_EXPORT NfMissionHost* missionCreate(NfMain* main, NfMissionInfo* info)
 {
     return new (std::nothrow) SoloMission(main, info);
 }

@@ -26,7 +26,7 @@ protected:
         const char* v = console->GetStringVariable(name);
         return v ? v : "(none)";
     }
-    void Click(DogfightSetup* setup, GadTextButton* button, int code)
+    void Click(DogfightSetup* setup, GadTextButton* button, VOWINDOWEVENT code)
     {
         VoWindowEvent e(button->GetHandle(), code, nullptr);
         setup->WindowEvent(&e);
@@ -97,9 +97,9 @@ TEST_F(DogfightWindows, OkWritesTheSetLinesWithThePlayerLimitInItsOneRange)
         setup->GetTimeField()->SetText(c.time);
         setup->GetFragField()->SetText(c.frags);
         // A press is no click.
-        Click(setup, setup->GetOkButton(), 1);
+        Click(setup, setup->GetOkButton(), VOWINDOWEVENT_ON);
         EXPECT_TRUE(setup->IsAlive());
-        Click(setup, setup->GetOkButton(), 2);
+        Click(setup, setup->GetOkButton(), VOWINDOWEVENT_OFF);
         EXPECT_FALSE(setup->IsAlive()) << "OK closes the window";
         EXPECT_EQ(Variable("maxplayers"), c.maxplayers);
         EXPECT_EQ(Variable("dogfight_timelimit"), c.timelimit);
@@ -116,7 +116,7 @@ TEST_F(DogfightWindows, CancelClosesWithoutWritingAnything)
     auto* setup = new DogfightSetup;
     setup->GetPlayerField()->SetText("2");
     setup->GetTimeField()->SetText("3");
-    Click(setup, setup->GetCancelButton(), 2);
+    Click(setup, setup->GetCancelButton(), VOWINDOWEVENT_OFF);
     EXPECT_FALSE(setup->IsAlive());
     EXPECT_EQ(Variable("maxplayers"), "6");
     EXPECT_EQ(Variable("dogfight_timelimit"), "15");

@@ -4,7 +4,7 @@
 #include "ModesTestKit.h"
 #include "modes/dogfight/DogfightSetup.h"
 #include "modes/dogfight/DogfightStatus.h"
-#include "voengine/mission/NfMissionInfo.h"
+#include "voengine/core/types/NfMissionInfo.h"
 
 #include <dlfcn.h>
 
@@ -31,6 +31,9 @@ protected:
     NfMissionInfo* solo = nullptr;
 };
 
+// The whole mission a module made; null when it made none.
+NfMission* AsMission(NfMissionHost* made) { return made ? made->IsMission() : nullptr; }
+
 } // namespace
 
 TEST_F(ModeModules, NamesKindsAndVersions)
@@ -40,7 +43,7 @@ TEST_F(ModeModules, NamesKindsAndVersions)
     EXPECT_STREQ(solo->GetName(), "Solo");
     EXPECT_FALSE(solo->IsMultiplayer());
     for (NfMissionInfo* info : {dogfight, solo}) {
-        NfMission* mission = info->CreateMission(main.get());
+        NfMission* mission = AsMission(info->CreateMission(main.get()));
         ASSERT_NE(mission, nullptr) << info->GetName();
         const int* version = static_cast<const int*>(dlsym(info->GetModule(), "nfVersion"));
         ASSERT_NE(version, nullptr);
@@ -71,7 +74,7 @@ TEST_F(ModeModules, TheDogfightWindowEntriesReturnTheirWindows)
     EXPECT_EQ(main->GetWindow(firstHandle), nullptr) << "one score window at a time";
     EXPECT_EQ(main->GetActiveWindow(), second);
     // The mission of the module closes the window it kept when it goes.
-    NfMission* mission = dogfight->CreateMission(main.get());
+    NfMission* mission = AsMission(dogfight->CreateMission(main.get()));
     ASSERT_NE(mission, nullptr);
     main->SetMission(mission);
     const unsigned secondHandle = second->GetHandle();

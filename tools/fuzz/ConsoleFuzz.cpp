@@ -35,9 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string text(reinterpret_cast<const char*>(data), size);
     Owner owner;
     NfConsole console;
-    console.AddVariable("number", NFVAR_INTEGER, &owner, 1, false, true);
-    console.AddVariable("flag", NFVAR_BOOLEAN, &owner, 2, false, true);
-    console.AddVariable("text", NFVAR_STRING, &owner, 3, false, true);
+    console.AddVariable("number", NFVAR_INTEGER, &owner, 1, NFVAR_SAVED);
+    console.AddVariable("flag", NFVAR_BOOLEAN, &owner, 2, NFVAR_SAVED);
+    console.AddVariable("text", NFVAR_STRING, &owner, 3, NFVAR_SAVED);
     console.AddCommand("command", &owner, 4, false);
 
     size_t start = 0;

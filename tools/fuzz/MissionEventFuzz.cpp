@@ -17,7 +17,7 @@
 #include "voengine/core/types/NfType.h"
 #include "voengine/mission/NfMission.h"
 #include "voengine/mission/NfTrigger.h"
-#include "voengine/objects/NfActor.h"
+#include "voengine/core/types/NfActor.h"
 
 namespace {
 

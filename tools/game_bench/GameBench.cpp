@@ -29,8 +29,8 @@
 #include "voengine/core/root/NfMain.h"
 #include "voengine/core/root/NfProgress.h"
 #include "voengine/core/session/NfServer.h"
-#include "voengine/objects/NfActor.h"
-#include "voengine/objects/weapons/NfProjectile.h"
+#include "voengine/core/types/NfActor.h"
+#include "voengine/core/types/NfProjectile.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -11,7 +11,7 @@
 #include "voengine/core/types/NfDatabase.h"
 #include "voengine/core/types/NfType.h"
 #include "voengine/core/types/NfTypeInstance.h"
-#include "voengine/objects/NfActor.h"
+#include "voengine/core/types/NfActor.h"
 #include "voengine/objects/pickups/VoPickup.h"
 
 #include <cmath>

@@ -158,43 +158,43 @@ bool GuiDemoDialog::WindowEvent(VoWindowEvent* event)
     if (!event)
         return true;
     switch (event->event) {
-    case 1:
-    case 2:
-        if (event->event == 2 && (event->handle == m_okHandle || event->handle == m_cancelHandle)) {
+    case VOWINDOWEVENT_ON:
+    case VOWINDOWEVENT_OFF:
+        if (event->event == VOWINDOWEVENT_OFF && (event->handle == m_okHandle || event->handle == m_cancelHandle)) {
             Destroy();
             break;
         }
         if (event->data)
-            Status("%s %s", static_cast<const char*>(event->data), event->event == 1 ? "on" : "off");
+            Status("%s %s", static_cast<const char*>(event->data), event->event == VOWINDOWEVENT_ON ? "on" : "off");
         else
-            Status("Button %s", event->event == 1 ? "down" : "up");
+            Status("Button %s", event->event == VOWINDOWEVENT_ON ? "down" : "up");
         break;
-    case 3:
-        Status("Speed %.2f", double(*static_cast<const float*>(event->data)));
+    case VOWINDOWEVENT_DRAG:
+        Status("Speed %.2f", double(*event->GetDragValue()));
         break;
-    case 5:
+    case VOWINDOWEVENT_ENTRY:
         if (m_list && event->handle == m_list->GetHandle() && event->data)
             if (auto* entry = dynamic_cast<GadText*>(static_cast<GadListboxEntry*>(event->data)))
                 if (const char* text = entry->GetText())
                 Status("Aircraft %s", text);
         break;
-    case 6:
+    case VOWINDOWEVENT_SERVER:
         Status("Server chosen");
         break;
-    case 7:
+    case VOWINDOWEVENT_FILE:
         if (auto* file = dynamic_cast<GadFileEntry*>(static_cast<GadListboxEntry*>(event->data)))
             if (file->GetFilename())
                 Status("File %s", file->GetFilename());
         break;
-    case 8:
+    case VOWINDOWEVENT_IMAGE:
         if (auto* image = dynamic_cast<GadImage*>(static_cast<GadListboxEntry*>(event->data)))
             if (image->GetImage())
                 Status("Image %s", image->GetImage());
         break;
-    case 9:
+    case VOWINDOWEVENT_ESCAPE:
         Destroy();
         break;
-    case 10:
+    case VOWINDOWEVENT_ENTER:
         if (m_name)
             Status("Name %s", m_name->GetText());
         break;

@@ -39,7 +39,7 @@ Runner::Runner(NfMain* main, pl::Window* window, int stepMs)
     c->AddCommand("time_reset", this, kTimeReset, false);
     c->AddCommand("time_scale", this, kTimeScale, false);
     c->AddCommand("log_play", this, kLogPlay, false);
-    c->AddVariable("ingame", NFVAR_BOOLEAN, nullptr, 0, false, false);
+    c->AddVariable("ingame", NFVAR_BOOLEAN, nullptr, 0);
     c->Execute("set timescale 1.000");
     if (m_window) {
         m_window->SetEventHandler(&pl::SdlInput::EventHandler, &m_sdl);

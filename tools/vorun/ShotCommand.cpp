@@ -10,7 +10,7 @@
 #include "voengine/core/session/NfServer.h"
 #include "voengine/core/types/NfDatabase.h"
 #include "voengine/mission/NfMission.h"
-#include "voengine/objects/NfActor.h"
+#include "voengine/core/types/NfActor.h"
 #include "voengine/objects/weapons/VoAmmoType.h"
 
 #include <cmath>

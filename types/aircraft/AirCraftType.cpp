@@ -5,7 +5,7 @@
 #include "voengine/core/sound/NfSampleBank.h"
 #include "voengine/core/sound/NfSoundDevice.h"
 #include "voengine/core/types/NfDependency.h"
-#include "voengine/objects/VoActorSample.h"
+#include "voengine/core/types/VoActorSample.h"
 
 #include <new>
 

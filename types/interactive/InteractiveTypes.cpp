@@ -5,7 +5,7 @@
 #include "types/interactive/IaRigidBody.h"
 
 #include "voengine/core/types/NfDependency.h"
-#include "voengine/objects/VoActorSample.h"
+#include "voengine/core/types/VoActorSample.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "voengine/core/root/NfMain.h"
 #include "voengine/core/sound/NfSampleBank.h"
 #include "voengine/core/sound/NfSoundDevice.h"
-#include "voengine/objects/VoActorSample.h"
+#include "voengine/core/types/VoActorSample.h"
 
 #include <new>
 

@@ -2,7 +2,7 @@
 
 #include "types/pickups/PuType.h"
 #include "voengine/core/event/NfEventFloat.h"
-#include "voengine/objects/NfActor.h"
+#include "voengine/core/types/NfActor.h"
 #include "voengine/objects/VoVehicle.h"
 
 PuAward::List* PuAward::ListOf(PuAwardLimit limit)

@@ -4,7 +4,7 @@
 #include "voengine/core/event/NfEventFloat.h"
 #include "voengine/core/root/NfMain.h"
 #include "voengine/mission/NfMission.h"
-#include "voengine/objects/NfActor.h"
+#include "voengine/core/types/NfActor.h"
 #include "voengine/objects/VoVehicle.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "types/pickups/PuFuel.h"
 
 #include "voengine/core/event/NfEventFloat.h"
-#include "voengine/objects/NfActor.h"
+#include "voengine/core/types/NfActor.h"
 #include "voengine/objects/VoVehicle.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "types/pickups/PuType.h"
 #include "voengine/core/event/NfEventFloat.h"
 #include "voengine/core/root/NfMain.h"
-#include "voengine/objects/NfActor.h"
+#include "voengine/core/types/NfActor.h"
 #include "voengine/objects/VoVehicle.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "voengine/core/root/NfMain.h"
 #include "voengine/core/session/NfServer.h"
 #include "voengine/core/types/NfDatabase.h"
-#include "voengine/objects/VoEventCheck.h"
+#include "voengine/core/event/VoEventCheck.h"
 #include "voengine/objects/pickups/VoPickupType.h"
 
 #include <cmath>

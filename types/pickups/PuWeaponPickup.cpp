@@ -3,7 +3,7 @@
 #include "types/pickups/PuType.h"
 #include "voengine/core/event/NfEventInteger.h"
 #include "voengine/core/event/NfEventString.h"
-#include "voengine/objects/NfActor.h"
+#include "voengine/core/types/NfActor.h"
 #include "voengine/objects/VoVehicle.h"
 #include "voengine/objects/weapons/VoWeapon.h"
 

@@ -3,7 +3,7 @@
 #include "ek/collision/PhLine.h"
 #include "ek/scene/EkObjPolygon.h"
 #include "ek/scene/EkObject.h"
-#include "voengine/objects/NfActor.h"
+#include "voengine/core/types/NfActor.h"
 
 namespace {
 

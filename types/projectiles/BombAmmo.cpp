@@ -6,7 +6,7 @@
 #include "voengine/core/event/NfEventProjectile.h"
 #include "voengine/core/root/NfMain.h"
 #include "voengine/core/types/NfDatabase.h"
-#include "voengine/objects/NfActor.h"
+#include "voengine/core/types/NfActor.h"
 
 #include <cmath>
 #include <cstdio>

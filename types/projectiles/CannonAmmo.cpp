@@ -4,7 +4,7 @@
 #include "WpModule.h"
 
 #include "voengine/core/event/NfEvent.h"
-#include "voengine/objects/NfActor.h"
+#include "voengine/core/types/NfActor.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "voengine/core/event/NfEventInteger.h"
 #include "voengine/core/event/NfEventPosition.h"
 #include "voengine/core/root/NfMain.h"
-#include "voengine/objects/NfActor.h"
+#include "voengine/core/types/NfActor.h"
 
 namespace {
 

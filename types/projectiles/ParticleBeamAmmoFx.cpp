@@ -14,7 +14,7 @@
 #include "ek/render/GtTextureGroup.h"
 #include "voengine/core/types/NfDatabase.h"
 #include "voengine/mission/NfMission.h"
-#include "voengine/objects/NfActor.h"
+#include "voengine/core/types/NfActor.h"
 #include "voengine/objects/VoVehicle.h"
 #include "voengine/objects/effects/VoImpactMark.h"
 #include "voengine/objects/effects/particles/NfParticleCluster.h"

@@ -7,7 +7,7 @@
 #include "ek/scene/EkNamedSrtNode.h"
 #include "ek/scene/EkWorld.h"
 #include "voengine/core/event/NfEventInt64.h"
-#include "voengine/objects/NfActor.h"
+#include "voengine/core/types/NfActor.h"
 
 #include <cstdio>
 

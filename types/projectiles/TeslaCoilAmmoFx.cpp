@@ -15,7 +15,7 @@
 #include "voengine/core/root/NfEngine.h"
 #include "voengine/core/root/NfMain.h"
 #include "voengine/core/types/NfDatabase.h"
-#include "voengine/objects/NfActor.h"
+#include "voengine/core/types/NfActor.h"
 #include "voengine/objects/VoVehicle.h"
 
 #include <cstdio>

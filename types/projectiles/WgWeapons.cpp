@@ -12,8 +12,8 @@
 #include "voengine/core/session/NfServer.h"
 #include "voengine/core/session/NfUIDHeap.h"
 #include "voengine/core/types/NfDatabase.h"
-#include "voengine/objects/NfActor.h"
-#include "voengine/objects/VoEventCheck.h"
+#include "voengine/core/types/NfActor.h"
+#include "voengine/core/event/VoEventCheck.h"
 #include "voengine/objects/VoRotation.h"
 #include "voengine/objects/VoVehicle.h"
 

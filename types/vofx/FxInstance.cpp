@@ -13,7 +13,7 @@
 #include "voengine/core/event/NfEventPosition.h"
 #include "voengine/core/root/NfEngine.h"
 #include "voengine/core/root/NfMain.h"
-#include "voengine/objects/VoEventCheck.h"
+#include "voengine/core/event/VoEventCheck.h"
 
 #include <algorithm>
 #include <cmath>

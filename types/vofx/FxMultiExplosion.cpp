@@ -23,8 +23,8 @@
 #include "voengine/core/sound/NfSoundDevice.h"
 #include "voengine/core/types/NfDatabase.h"
 #include "voengine/core/types/NfDependency.h"
-#include "voengine/objects/NfActor.h"
-#include "voengine/objects/VoEventCheck.h"
+#include "voengine/core/types/NfActor.h"
+#include "voengine/core/event/VoEventCheck.h"
 #include "voengine/objects/effects/particles/NfParticle.h"
 
 #include <cmath>

@@ -15,7 +15,7 @@
 #include "voengine/core/types/NfTypeInstance.h"
 #include "voengine/core/sound/NfSample.h"
 #include "voengine/mission/NfMission.h"
-#include "voengine/objects/VoEventCheck.h"
+#include "voengine/core/event/VoEventCheck.h"
 
 #include "platform/sys/Random.h"
 

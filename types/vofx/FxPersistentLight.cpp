@@ -15,7 +15,7 @@
 #include "voengine/core/root/NfMain.h"
 #include "voengine/core/types/NfDatabase.h"
 #include "voengine/core/types/NfDependency.h"
-#include "voengine/objects/VoEventCheck.h"
+#include "voengine/core/event/VoEventCheck.h"
 
 #include <cmath>
 

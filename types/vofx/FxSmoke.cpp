@@ -5,7 +5,7 @@
 #include "ek/render/GtTextureGroup.h"
 #include "voengine/core/event/NfEventInteger.h"
 #include "voengine/core/root/NfMain.h"
-#include "voengine/objects/VoEventCheck.h"
+#include "voengine/core/event/VoEventCheck.h"
 
 namespace {
 // The cloud's particles live this long; the cloud thins out over the last

@@ -1,4 +1,5 @@
 #include "voengine/gui/GadButton.h"
+#include "voengine/gui/VoWindowEvent.h"
 
 #include "voengine/core/root/InputEvent.h"
 #include "voengine/core/root/NfMain.h"
@@ -46,7 +47,7 @@ bool GadButton::ChangeState(bool on, void* data)
     if (m_state == on)
         return false;
     m_state = on;
-    SendWindowEvent(on ? 1 : 2, data);
+    SendWindowEvent(on ? VOWINDOWEVENT_ON : VOWINDOWEVENT_OFF, data);
     return true;
 }
 

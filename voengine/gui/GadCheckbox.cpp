@@ -44,7 +44,7 @@ void GadCheckbox::Render(GtScreen* screen)
         width = float(box->GetOriginalWidth());
         boxHeight = box->GetOriginalHeight();
     }
-    GtFont* font = GetWindowFont(2, "Graphics\\Fonts\\typewriter.fnt");
+    GtFont* font = GetWindowFont(VOWINDOWFONT_TYPEWRITER, "Graphics\\Fonts\\typewriter.fnt");
     if (font && m_hasLabel) {
         font->SetScreen(screen);
         font->SetColor(EkColorInt(0xFFFFFFFFu));

@@ -1,4 +1,5 @@
 #include "voengine/gui/GadDragbar.h"
+#include "voengine/gui/VoWindowEvent.h"
 
 #include "ek/render/GtScreen.h"
 #include "ek/render/GtTexture.h"
@@ -69,7 +70,7 @@ void GadDragbar::SetValue(float value)
     if (value == m_value)
         return;
     m_value = value;
-    SendWindowEvent(3, &m_value);
+    SendWindowEvent(VOWINDOWEVENT_DRAG, &m_value);
 }
 
 void GadDragbar::SetSteps(float count)

@@ -1,4 +1,5 @@
 #include "voengine/gui/GadFileEntry.h"
+#include "voengine/gui/VoWindowEvent.h"
 
 GadFileEntry::GadFileEntry(const char* filename, const char* text, GadListbox* listbox)
     : GadText(text, listbox), m_filename(filename ? filename : ""), m_hasFilename(filename != nullptr)
@@ -7,4 +8,4 @@ GadFileEntry::GadFileEntry(const char* filename, const char* text, GadListbox* l
 
 const char* GadFileEntry::GetFilename() { return m_hasFilename ? m_filename.c_str() : nullptr; }
 
-void GadFileEntry::Select() { SendWindowEvent(7, this); }
+void GadFileEntry::Select() { SendWindowEvent(VOWINDOWEVENT_FILE, this); }

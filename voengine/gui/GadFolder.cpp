@@ -30,9 +30,9 @@ GadFolder::~GadFolder()
 bool GadFolder::WindowEvent(VoWindowEvent* event)
 {
     if (event && event->handle == m_buttonHandle) {
-        if (event->event == 1)
+        if (event->event == VOWINDOWEVENT_ON)
             Unhide();
-        else if (event->event == 2)
+        else if (event->event == VOWINDOWEVENT_OFF)
             Hide();
     }
     return true;

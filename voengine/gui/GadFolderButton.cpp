@@ -21,7 +21,7 @@ void GadFolderButton::Render(GtScreen* screen)
 {
     static const char* const kNames[6] = {"flap_left",          "flap_middle",          "flap_right",
                                           "flap_disabled_left", "flap_disabled_middle", "flap_disabled_right"};
-    GtFont* font = GetWindowFont(2, "Graphics\\Fonts\\typewriter.fnt");
+    GtFont* font = GetWindowFont(VOWINDOWFONT_TYPEWRITER, "Graphics\\Fonts\\typewriter.fnt");
     if (!m_hasCaption || !font)
         return;
     const int first = m_state ? 0 : 3;

@@ -1,4 +1,5 @@
 #include "voengine/gui/GadImage.h"
+#include "voengine/gui/VoWindowEvent.h"
 
 #include "ek/render/GtScreen.h"
 #include "ek/render/GtTexture.h"
@@ -107,4 +108,4 @@ bool GadImage::ReqActivate() { return GetListbox() != nullptr; }
 
 bool GadImage::ReqDeactivate() { return GetListbox() != nullptr; }
 
-void GadImage::Select() { SendWindowEvent(8, this); }
+void GadImage::Select() { SendWindowEvent(VOWINDOWEVENT_IMAGE, this); }

@@ -240,10 +240,10 @@ bool GadListbox::WindowEvent(VoWindowEvent* event)
 {
     if (!event)
         return true;
-    if (event->event == 3) {
-        if (m_count == 0 || !m_scrollSync || !event->data)
+    if (const float* value = event->GetDragValue()) {
+        if (m_count == 0 || !m_scrollSync)
             return true;
-        const float v = *static_cast<const float*>(event->data);
+        const float v = *value;
         // To the nearest entry; an exact half goes down.
         const double at = std::ceil(double(v) * double(m_count - 1) - 0.5);
         const int index = at < 0.0 ? 0 : at > double(m_count - 1) ? m_count - 1 : int(at);

@@ -1,4 +1,5 @@
 #include "voengine/gui/GadListboxEntry.h"
+#include "voengine/gui/VoWindowEvent.h"
 
 #include "ek/render/GtScreen.h"
 #include "ek/render/GtTexture.h"
@@ -29,7 +30,7 @@ GadListboxEntry::~GadListboxEntry()
 
 const char* GadListboxEntry::GetSortString() { return nullptr; }
 
-void GadListboxEntry::Select() { SendWindowEvent(5, this); }
+void GadListboxEntry::Select() { SendWindowEvent(VOWINDOWEVENT_ENTRY, this); }
 
 void GadListboxEntry::Deselect() {}
 

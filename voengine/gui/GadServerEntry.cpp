@@ -1,4 +1,5 @@
 #include "voengine/gui/GadServerEntry.h"
+#include "voengine/gui/VoWindowEvent.h"
 
 #include "ek/render/GtFont.h"
 #include "voengine/gui/GuiPixels.h"
@@ -44,7 +45,7 @@ GadServerEntry::GadServerEntry(const NetServerInfo* info, GadListbox* listbox) :
     m_layoutName = "GadServerEntry";
 }
 
-void GadServerEntry::Select() { SendWindowEvent(6, this); }
+void GadServerEntry::Select() { SendWindowEvent(VOWINDOWEVENT_SERVER, this); }
 
 EkColorInt GadServerEntry::RowColor() const
 {

@@ -44,7 +44,7 @@ void GadText::Construct(const char* text)
 GtFont* GadText::Font()
 {
     if (!m_font)
-        m_font = GetWindowFont(2, "graphics\\fonts\\typewriter.fnt");
+        m_font = GetWindowFont(VOWINDOWFONT_TYPEWRITER, "graphics\\fonts\\typewriter.fnt");
     return m_font;
 }
 

@@ -1,4 +1,5 @@
 #include "voengine/gui/GadTextEdit.h"
+#include "voengine/gui/VoWindowEvent.h"
 
 #include "ek/render/GtFont.h"
 #include "ek/render/GtScreen.h"
@@ -81,12 +82,12 @@ void GadTextEdit::Input(InputEvent* event)
             if (!m_text.empty())
                 m_text.pop_back();
         } else if (event->code == kEnter) {
-            SendWindowEvent(10, nullptr);
+            SendWindowEvent(VOWINDOWEVENT_ENTER, nullptr);
         }
         return;
     case INPUT_KEY_UP:
         if (event->code == kEscape)
-            SendWindowEvent(9, nullptr);
+            SendWindowEvent(VOWINDOWEVENT_ESCAPE, nullptr);
         return;
     case INPUT_CHAR: {
         if (m_text.size() >= m_maxLength)

@@ -59,7 +59,7 @@ void GadTextbox::AppendText(const char* text)
 
 void GadTextbox::AddLine(const std::string& line)
 {
-    GtFont* font = GetWindowFont(2, "Graphics\\Fonts\\typewriter.fnt");
+    GtFont* font = GetWindowFont(VOWINDOWFONT_TYPEWRITER, "Graphics\\Fonts\\typewriter.fnt");
     const int64_t boxWidth = GuiWhole(GetSize().x);
     if (m_dynamicScale || !font || GuiTextWidth(font, line.c_str()) <= boxWidth ||
         line.find(' ') == std::string::npos) {

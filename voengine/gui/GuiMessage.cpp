@@ -52,7 +52,7 @@ void GuiMessage::SetMessage(const char* text)
 
 bool GuiMessage::WindowEvent(VoWindowEvent* event)
 {
-    if (event && event->event == 2)
+    if (event && event->event == VOWINDOWEVENT_OFF)
         Destroy();
     return true;
 }

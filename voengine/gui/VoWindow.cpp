@@ -1,4 +1,5 @@
 #include "voengine/gui/VoWindow.h"
+#include "voengine/gui/VoDesk.h"
 
 #include "ek/render/GtFont.h"
 #include "ek/render/GtScreen.h"
@@ -97,30 +98,20 @@ void VoWindow::Construct(VOWINDOWSTYLE style, VoWindowCallback* callback, unsign
             m_clientScreenPos = parent->m_pos;
         }
     } else {
-        m_sibling = main->m_topWindows;
-        main->m_topWindows = this;
         m_pos = EkCoord2d(0.0f, 0.0f);
         m_clientSize = EkCoord2d(kDefaultWidth, kDefaultHeight);
     }
-    m_nextWin = main->m_allWindows;
-    if (m_nextWin)
-        m_nextWin->m_prevWin = this;
-    main->m_allWindows = this;
+    VoDesk::Of(main)->Link(this, parentHandle == 0);
 }
 
 VoWindow::~VoWindow()
 {
     delete[] m_caption;
     m_caption = nullptr;
-    NfMain* main = NfMain::Get();
+    VoDesk* desk = VoDesk::Of(NfMain::Get());
     // Out of the list of all windows.
-    if (m_prevWin)
-        m_prevWin->m_nextWin = m_nextWin;
-    else if (main && main->m_allWindows == this)
-        main->m_allWindows = m_nextWin;
-    if (m_nextWin)
-        m_nextWin->m_prevWin = m_prevWin;
-    m_prevWin = m_nextWin = nullptr;
+    if (desk)
+        desk->Unlink(this);
     // The children unlink themselves.
     while (m_firstChild)
         delete m_firstChild;
@@ -132,14 +123,8 @@ VoWindow::~VoWindow()
             }
         if (m_parent->m_activeChild == this)
             m_parent->m_activeChild = nullptr;
-    } else if (main) {
-        for (VoWindow** link = &main->m_topWindows; *link; link = &(*link)->m_sibling)
-            if (*link == this) {
-                *link = m_sibling;
-                break;
-            }
-        if (main->m_activeWindow == this)
-            main->m_activeWindow = nullptr;
+    } else if (desk) {
+        desk->UnlinkTop(this);
     }
     m_parent = nullptr;
     m_sibling = nullptr;
@@ -271,8 +256,8 @@ void VoWindow::Input(InputEvent* event)
             m_pos.y = m_dragStartPos.y - m_dragStartPointer.y + pointer.y;
         // The next press may come before the next frame: hit tests must
         // already find the window, and its gadgets, where it now is.
-        if (main)
-            PlaceOnScreen(main->WindowScreenPos(this));
+        if (VoDesk* desk = VoDesk::Of(main))
+            PlaceOnScreen(desk->ScreenPos(this));
         break;
     default:
         break;
@@ -355,7 +340,7 @@ void VoWindow::RenderWindow(GtScreen* screen)
             break;
         GtTexture* left = GtTextureReference::GetTexture(GetWindowTexture(7, nullptr));
         if (m_caption)
-            if (GtFont* font = GetWindowFont(3, "Graphics\\Fonts\\aeroplane.fnt")) {
+            if (GtFont* font = GetWindowFont(VOWINDOWFONT_AEROPLANE, "Graphics\\Fonts\\aeroplane.fnt")) {
                 font->SetScreen(screen);
                 font->SetColor(EkColorInt(IsActive() ? 0xFFFFFFFFu : 0x7FFFFFFFu));
                 font->Print(left->GetOriginalWidth() + x, y + 10, m_caption);
@@ -455,9 +440,8 @@ void VoWindow::Deactivate()
             m_parent->m_activeChild = nullptr;
         return;
     }
-    NfMain* main = NfMain::Get();
-    if (main && main->m_activeWindow == this)
-        main->m_activeWindow = nullptr;
+    if (VoDesk* desk = VoDesk::Of(NfMain::Get()))
+        desk->Deactivate(this);
 }
 
 void VoWindow::SendWindowEvent(VOWINDOWEVENT event, void* data)

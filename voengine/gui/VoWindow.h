@@ -14,7 +14,7 @@ class KpFile;
 class NfMain;
 class VoWindowCallback;
 class VoWindowEvent;
-using VOWINDOWEVENT = int;
+enum VOWINDOWEVENT : int;
 struct InputEvent;
 
 // How a window's frame is drawn: 0 none (the fill colour covers the client
@@ -22,8 +22,11 @@ struct InputEvent;
 using VOWINDOWSTYLE = int;
 // Ids of the textures all windows share (1-8 frame, 9-16 window, ...).
 using VOWINDOWTEXTURE = int;
-// Ids of the fonts all windows share: 2 typewriter, 3 aeroplane.
-using VOWINDOWFONT = int;
+// The fonts all windows share, by slot.
+enum VOWINDOWFONT : int {
+    VOWINDOWFONT_TYPEWRITER = 2, // text of gadgets
+    VOWINDOWFONT_AEROPLANE = 3,  // window captions
+};
 
 // The base of every GUI element: top-level windows (dialogs, menus,
 // screens) and the gadgets inside them, as a tree. NfMain keeps the list of
@@ -159,7 +162,7 @@ protected:
     EkCoord2d m_dragStartPointer;
 
 private:
-    friend class NfMain;
+    friend class VoDesk;
 
     // The state of one layout file being read: the reader that opened it
     // reports refused lines once, and the windows below read on in it.

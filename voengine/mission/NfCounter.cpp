@@ -7,7 +7,7 @@
 #include "voengine/core/session/NfPlayer.h"
 #include "voengine/core/session/NfServer.h"
 #include "voengine/core/types/NfTypeInstance.h"
-#include "voengine/objects/NfActor.h"
+#include "voengine/core/types/NfActor.h"
 
 NfCounter::NfCounter(NfMain* main, NfMissionList** list, const char* name, float value, NFCOUNTER kind)
     : NfMissionList(list), m_main(main), m_kind(kind), m_value(value), m_name(name ? name : "")

@@ -1,12 +1,9 @@
 #pragma once
+#include "voengine/core/root/NfMissionHost.h"
 #include "voengine/mission/NfMissionList.h"
 
 #include <cstdint>
 
-// The kinds of HUD message; the game shows every message as kind 2.
-enum NFMESSAGE : int {
-    NFMESSAGE_HUD = 2,
-};
 
 // One HUD text line with a lifetime. The mission keeps two lists of them:
 // the live list, whose lines it draws and lets expire, and the history,

@@ -15,7 +15,7 @@
 #include "voengine/core/session/NfPlayer.h"
 #include "voengine/core/session/NfServer.h"
 #include "voengine/mission/NfLocation.h"
-#include "voengine/mission/NfMissionInfo.h"
+#include "voengine/core/types/NfMissionInfo.h"
 #include "voengine/mission/NfNull.h"
 #include "voengine/mission/script/VoProcess.h"
 #include "voengine/mission/files/VoWorldFile.h"
@@ -182,6 +182,14 @@ NfCounter* NfMission::GetCounters() const { return static_cast<NfCounter*>(m_cou
 NfNull* NfMission::GetNulls() const { return static_cast<NfNull*>(m_nulls); }
 
 const NfLocation* NfMission::GetLocationByName(const char* name) { return NfLocation::Find(GetLocations(), name); }
+
+bool NfMission::FindLocation(const char* name, EkPosition* position)
+{
+    const NfLocation* place = GetLocationByName(name);
+    if (place && position)
+        *position = place->GetPos();
+    return place != nullptr;
+}
 
 int NfMission::UserDefinedToInt(eTypes type, void* value)
 {

@@ -1,6 +1,7 @@
 #pragma once
 #include "ek/scene/EkOrientation.h"
 #include "voengine/core/types/NfDependencyHeap.h"
+#include "voengine/core/root/NfMissionHost.h"
 #include "voengine/core/root/NfRenderObject.h"
 #include "voengine/core/time/NfTimeDependant.h"
 #include "voengine/core/session/NfUIDHeap.h"
@@ -45,7 +46,11 @@ class VoEffects;
 // messages, is refreshed every game tick and receives the events addressed
 // to 0xFE000000. Its id heap (owner 254) holds the objects the mission
 // makes. Mode modules derive from it and override what they need.
-class NfMission : public NfTimeDependant, public NfUIDHeap, public VoFunctionCall, public NfRenderObject {
+class NfMission : public NfMissionHost,
+                  public NfTimeDependant,
+                  public NfUIDHeap,
+                  public VoFunctionCall,
+                  public NfRenderObject {
 public:
     static constexpr int kMaxStartPositions = 16;
     // Checksum the host announces for a level that has none.
@@ -55,34 +60,37 @@ public:
 
     ~NfMission() override;
 
+    NfMission* IsMission() override { return this; }
+    NfUIDHeap* GetHeap() override { return this; }
+
     void Refresh(int64_t dt) override;
     // Host: compiles the script named by the variable "mission" and starts
     // it; client: loads the level the host named. False (with a message
     // window and an error line) when the mission cannot run.
-    virtual bool Load();
+    bool Load() override;
     virtual bool Free();
-    virtual void ProcessEvent(NfEvent* event);
+    void ProcessEvent(NfEvent* event) override;
     // Player events of a multiplayer game; nothing here.
-    virtual void ProcessPlayerEvent(NfEvent* event);
-    virtual NfMissionInfo* GetInfo() { return m_info; }
+    void ProcessPlayerEvent(NfEvent* event) override;
+    NfMissionInfo* GetInfo() override { return m_info; }
     // Start position n modulo their count; without any, the origin of the
     // world's own room, unturned.
-    virtual EkOrientation GetStartPosition(int n);
+    EkOrientation GetStartPosition(int n) override;
     // The level's backdrop node; null when it has none.
-    virtual EkNamedSrtNode* GetBackdrop() { return m_backdrop; }
-    virtual EkWorld* GetWorld() { return m_world; }
+    EkNamedSrtNode* GetBackdrop() override { return m_backdrop; }
+    EkWorld* GetWorld() override { return m_world; }
     // Peers may join once the level is loaded.
-    virtual bool AllowConnections();
+    bool AllowConnections() override;
     // Every object, process, message and start position of the mission
     // goes, and every player's objects and statistics.
-    virtual void Reset();
+    void Reset() override;
     // Restarts the script (host only); always 0.
-    virtual int Start();
+    int Start() override;
     virtual void Fail() { m_failed = true; }
     virtual bool HasFailed() { return m_failed; }
     virtual bool IsAccomplished() { return m_accomplished; }
     // The mode's display name, "" without a descriptor.
-    virtual const char* GetName();
+    const char* GetName() override;
     // Loads a scene file into the mission's world with console reporting;
     // the caller owns the index (null on failure).
     virtual EkLoadedScene* LoadScene(const char* path, bool unused);
@@ -102,7 +110,7 @@ public:
     bool LoadScript(const char* path);
 
     // HUD messages: a line equal to the newest live one is not added again.
-    void AddMessage(const char* text, NFMESSAGE kind, float seconds);
+    void AddMessage(const char* text, NFMESSAGE kind, float seconds) override;
     NfMessage* GetMessages() const { return static_cast<NfMessage*>(m_messages); }
     NfMessage* GetHistory() const { return static_cast<NfMessage*>(m_history); }
     // Draws the live messages (the post-render pass).
@@ -117,9 +125,9 @@ public:
 
     // True when this peer does not host the game or the mode is one for
     // several players.
-    bool IsMultiplayerGame();
+    bool IsMultiplayerGame() override;
     // Pauses or resumes; a multiplayer game never pauses.
-    void Pause(bool pause);
+    void Pause(bool pause) override;
     bool IsPaused() const { return m_paused; }
     // The pause effect's state: the game-time scale it set last, whether it
     // holds the camera, its orbit and the follow factors per axis.
@@ -128,13 +136,13 @@ public:
     int64_t GetCameraClock() const { return m_cameraClock; }
     const EkCoord3d& GetOrbitOffset() const { return m_orbitOffset; }
     float GetFollowFactor(int axis) const { return m_follow[axis]; }
-    bool ToggleGod();
+    bool ToggleGod() override;
     bool IsGod() const { return m_god; }
     bool GetGodMode() const { return m_god; }
     float GetDynamicDifficulty() const { return m_difficulty; }
     // The route graph of the level's house, for the computer pilots: made
     // anew each time a house is loaded.
-    VoAIrouter* GetRouter() const { return m_router.get(); }
+    VoAIrouter* GetRouter() const override { return m_router.get(); }
     // What the radar shows besides vehicles: every visible projectile of the
     // engine (where its last step began) and every pickup, with its type's
     // name and whether a script marked it. The lists are kept between
@@ -167,13 +175,14 @@ public:
     static void SetTriggerClock(float seconds) { s_triggerClock = seconds; }
     // The first location of that name, case and all; null when none.
     const NfLocation* GetLocationByName(const char* name);
+    bool FindLocation(const char* name, EkPosition* position) override;
 
     // The console's path commands: record the local player's flight into
     // the path file, play that file back.
-    virtual void PathRecord() { m_path.Record(); }
-    virtual void PathStopRecord() { m_path.StopRecord(); }
-    virtual void PathPlayback() { m_path.Playback(); }
-    virtual void PathStopPlayback() { m_path.StopPlayback(); }
+    void PathRecord() override { m_path.Record(); }
+    void PathStopRecord() override { m_path.StopRecord(); }
+    void PathPlayback() override { m_path.Playback(); }
+    void PathStopPlayback() override { m_path.StopPlayback(); }
     const NfPathRecorder& GetPathRecorder() const { return m_path; }
 
     bool IsLevelLoaded() const { return m_levelLoaded; }
@@ -181,12 +190,12 @@ public:
     GtFont* GetFont() const { return m_font.get(); }
     GtTextureGroup* GetTextures() const { return m_textures.get(); }
     // The impact marks of the mission (never null once constructed).
-    VoEffects* GetVoEffects() const { return m_effects.get(); }
+    VoEffects* GetVoEffects() const override { return m_effects.get(); }
     VoDatabase& GetScriptDatabase() { return m_database; }
     // The data files the mission's types need, checked before it loads.
-    NfDependencyHeap* GetDependencies() { return &m_dependencies; }
+    NfDependencyHeap* GetDependencies() override { return &m_dependencies; }
     // The checksum of the loaded level; clients compare theirs with it.
-    int32_t GetLevelChecksum() const { return m_levelChecksum; }
+    int32_t GetLevelChecksum() const override { return m_levelChecksum; }
     const float* GetFloorHeights() const { return m_floors; }
     // Radar lines of the world: the room's id (0: none) and four values a
     // line.

@@ -28,7 +28,7 @@
 #include "voengine/mission/script/VoCell.h"
 #include "voengine/mission/script/VoProcess.h"
 #include "voengine/mission/script/VoThread.h"
-#include "voengine/objects/NfActor.h"
+#include "voengine/core/types/NfActor.h"
 #include "voengine/objects/VoVehicle.h"
 #include "voengine/objects/ai/NfEventRoutePoint.h"
 #include "voengine/objects/ai/VoAIrouter.h"

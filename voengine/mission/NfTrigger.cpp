@@ -13,7 +13,7 @@
 #include "voengine/core/session/NfServer.h"
 #include "voengine/core/types/NfType.h"
 #include "voengine/mission/script/VoDatabase.h"
-#include "voengine/objects/NfActor.h"
+#include "voengine/core/types/NfActor.h"
 #include "voengine/objects/scenery/VoPlacementRecord.h"
 
 namespace {

@@ -16,7 +16,8 @@
 #include "voengine/core/event/NfEventImpulse.h"
 #include "voengine/core/event/NfEventInteger.h"
 #include "voengine/core/root/NfMain.h"
-#include "voengine/mission/NfMission.h"
+#include "voengine/core/root/NfMissionHost.h"
+#include "voengine/core/session/NfUIDHeap.h"
 #include "voengine/core/session/NfServer.h"
 #include "voengine/core/console/NfText.h"
 #include "voengine/objects/VoRotation.h"
@@ -153,7 +154,7 @@ VoVehicle::~VoVehicle()
 
 EkWorld* VoVehicle::GetMissionWorld() const
 {
-    NfMission* mission = m_main ? m_main->GetCurrentMission() : nullptr;
+    NfMissionHost* mission = m_main ? m_main->GetMissionHost() : nullptr;
     return mission ? mission->GetWorld() : nullptr;
 }
 
@@ -498,4 +499,20 @@ VoWeapon* VoVehicle::GetWeaponByName(const char* typeName) const
         if (nftext::CompareNoCase(w->GetName(), typeName) == 0)
             return w;
     return nullptr;
+}
+
+bool VoVehicle::GetChaseCamera(float* speed, EkCoord3d* offset)
+{
+    if (speed)
+        *speed = m_camSpeed;
+    if (offset)
+        *offset = m_camOffset;
+    return true;
+}
+
+bool VoVehicle::SetChaseCamera(float speed, const EkCoord3d& offset)
+{
+    m_camSpeed = speed;
+    m_camOffset = offset;
+    return true;
 }

@@ -2,7 +2,7 @@
 #include "ek/collision/EkRigidBody.h"
 #include "ek/scene/EkCoord3d.h"
 #include "ek/scene/EkPosition.h"
-#include "voengine/objects/NfActor.h"
+#include "voengine/core/types/NfActor.h"
 #include "voengine/objects/vehicles/VoVehicleStateEvent.h"
 
 #include <memory>
@@ -114,6 +114,8 @@ public:
     float GetCamSpeed() const { return m_camSpeed; }
     void SetCamOffset(const EkCoord3d& offset) { m_camOffset = offset; }
     EkCoord3d GetCamOffset() const { return m_camOffset; }
+    bool GetChaseCamera(float* speed, EkCoord3d* offset) override;
+    bool SetChaseCamera(float speed, const EkCoord3d& offset) override;
     EkCamera* GetCamera() const { return m_camera; }
     float GetFollowFactor(int axis) const { return m_follow[axis]; }
     void SetFollowFactor(int axis, float f) { m_follow[axis] = f; }

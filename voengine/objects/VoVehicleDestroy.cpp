@@ -11,11 +11,12 @@
 #include "voengine/core/event/NfEventInteger.h"
 #include "voengine/core/event/NfEventString.h"
 #include "voengine/core/root/NfMain.h"
-#include "voengine/mission/NfMission.h"
+#include "voengine/core/root/NfMissionHost.h"
+#include "voengine/core/session/NfUIDHeap.h"
 #include "voengine/core/session/NfPlayer.h"
 #include "voengine/core/session/NfServer.h"
 #include "voengine/core/console/NfTextFormat.h"
-#include "voengine/objects/VoEventCheck.h"
+#include "voengine/core/event/VoEventCheck.h"
 #include "voengine/objects/VoKillScore.h"
 #include "voengine/objects/ai/VoAI.h"
 #include "platform/sys/Random.h"
@@ -98,7 +99,7 @@ void VoVehicle::Destroy()
     if (!IsServer() || !m_main)
         return;
     NfServer* server = m_main->GetServer();
-    NfMission* mission = m_main->GetCurrentMission();
+    NfMissionHost* mission = m_main->GetMissionHost();
     NfEngine* engine = m_main->GetEngine();
     VoKillScore::Victim victim;
     victim.owner = GetUID() >> 24;

@@ -20,7 +20,7 @@
 #include "voengine/core/session/NfPlayer.h"
 #include "voengine/core/sound/NfSample.h"
 #include "voengine/core/session/NfServer.h"
-#include "voengine/objects/VoEventCheck.h"
+#include "voengine/core/event/VoEventCheck.h"
 #include "voengine/objects/VoRotation.h"
 #include "voengine/objects/ai/VoAI.h"
 #include "voengine/objects/vehicles/VoCannon.h"

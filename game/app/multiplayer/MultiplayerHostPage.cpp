@@ -13,7 +13,7 @@
 #include "voengine/gui/GadText.h"
 #include "voengine/gui/GadTextButton.h"
 #include "voengine/gui/GadTextEdit.h"
-#include "voengine/mission/NfMissionInfo.h"
+#include "voengine/core/types/NfMissionInfo.h"
 
 namespace {
 

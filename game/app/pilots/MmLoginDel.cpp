@@ -19,7 +19,7 @@ namespace {
 
 float TextWidth(const char* text)
 {
-    return float(GuiTextWidth(VoWindow::GetWindowFont(2, "graphics\\fonts\\typewriter.fnt"), text));
+    return float(GuiTextWidth(VoWindow::GetWindowFont(VOWINDOWFONT_TYPEWRITER, "graphics\\fonts\\typewriter.fnt"), text));
 }
 
 } // namespace

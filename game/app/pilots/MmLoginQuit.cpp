@@ -14,7 +14,7 @@ MmLoginQuit::MmLoginQuit(NfMain* main) : VoWindow(0, 0, 200, 65, 1, this, 0), m_
     SetCaption(zone.GetText(19));
     const char* question = zone.GetText(460);
     const float w =
-        float(GuiTextWidth(VoWindow::GetWindowFont(2, "graphics\\fonts\\typewriter.fnt"), question)) + 20.0f;
+        float(GuiTextWidth(VoWindow::GetWindowFont(VOWINDOWFONT_TYPEWRITER, "graphics\\fonts\\typewriter.fnt"), question)) + 20.0f;
     SetSize(EkCoord2d(w, 65));
     new GadText(question, 10, 10, nullptr, GetHandle());
     m_yes = (new GadTextButton(w / 2 - 44, 25, zone.GetText(11), nullptr, GetHandle(), this))->GetHandle();

@@ -26,7 +26,7 @@ protected:
     }
     void Press(unsigned handle)
     {
-        VoWindowEvent e(handle, 2, nullptr);
+        VoWindowEvent e(handle, VOWINDOWEVENT_OFF, nullptr);
         window->WindowEvent(&e);
     }
     ControlBindingEntry* Row(const char* command)

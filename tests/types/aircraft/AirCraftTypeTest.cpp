@@ -5,7 +5,7 @@
 #include "voengine/core/CoreTestKit.h"
 #include "voengine/core/types/NfDatabase.h"
 #include "voengine/core/types/NfDependency.h"
-#include "voengine/objects/VoActorSample.h"
+#include "voengine/core/types/VoActorSample.h"
 
 #include <gtest/gtest.h>
 

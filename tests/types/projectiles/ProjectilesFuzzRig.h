@@ -22,7 +22,7 @@
 #include "voengine/core/session/NfServer.h"
 #include "voengine/core/session/NfUIDHeap.h"
 #include "voengine/core/types/NfDatabase.h"
-#include "voengine/objects/VoEventCheck.h"
+#include "voengine/core/event/VoEventCheck.h"
 #include "voengine/objects/VoVehicle.h"
 #include "voengine/objects/vehicles/VoVehicleType.h"
 

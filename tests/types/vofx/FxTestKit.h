@@ -14,7 +14,7 @@
 #include "voengine/core/event/NfEventDamage.h"
 #include "voengine/core/event/NfEventForce.h"
 #include "voengine/core/event/NfEventImpulse.h"
-#include "voengine/objects/NfActor.h"
+#include "voengine/core/types/NfActor.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "voengine/core/event/NfEventUID.h"
 #include "voengine/core/session/NfPlayer.h"
 #include "voengine/core/types/NfType.h"
-#include "voengine/objects/NfActor.h"
+#include "voengine/core/types/NfActor.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "voengine/core/event/NfEventCoord3d.h"
 #include "voengine/core/event/NfEventInteger.h"
 #include "voengine/core/types/NfDatabase.h"
-#include "voengine/objects/weapons/NfProjectile.h"
+#include "voengine/core/types/NfProjectile.h"
 #include "voengine/objects/weapons/NfProjectileType.h"
 
 #include <cstring>

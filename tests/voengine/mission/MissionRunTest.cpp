@@ -14,7 +14,7 @@
 #include "voengine/core/event/NfEventUID.h"
 #include "voengine/core/root/NfEngine.h"
 #include "voengine/core/session/NfPlayer.h"
-#include "voengine/objects/NfActor.h"
+#include "voengine/core/types/NfActor.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "voengine/core/root/NfEngine.h"
 #include "voengine/core/session/NfPlayer.h"
 #include "voengine/core/session/NfServer.h"
-#include "voengine/objects/NfActor.h"
+#include "voengine/core/types/NfActor.h"
 
 #include <gtest/gtest.h>
 

@@ -56,6 +56,38 @@ struct HandCode {
     VoProcess* process = nullptr;
 };
 
+// Each opcode's listed stack effect is what the machine does: six cells
+// under it, the opcode with a harmless operand, then a wait whose float is
+// counted off again.
+TEST(VoMachine, EveryOpcodeMovesTheStackAsItsTableSays)
+{
+    const int kUnder = 6;
+    for (uint32_t op = 1; op <= VOP_KILL; ++op) {
+        const int effect = VoStackEffect(op);
+        if (effect == kVoStackEffectVaries || op == VOP_RETURN || op == VOP_END || op == VOP_KILL || op == VOP_WAIT)
+            continue;
+        std::vector<uint32_t> code;
+        for (int i = 0; i < kUnder; ++i)
+            code.insert(code.end(), {VOP_PUSH, 0});
+        code.push_back(op);
+        const int operands = VoOperandWords(op);
+        // A jump lands on the next instruction; a string is empty.
+        const uint32_t next = uint32_t(code.size() + 1);
+        for (int i = 0; i < operands; ++i)
+            code.push_back(op == VOP_JT || op == VOP_JNT || op == VOP_JMP ? next : 0);
+        code.insert(code.end(), {VOP_PUSH, Bits(1000.0f), VOP_WAIT, VOP_END});
+        HandCode h(code, 16);
+        VoThread* t = h.Start();
+        ASSERT_NE(t, nullptr) << VoOpcodeText(op);
+        EXPECT_EQ(t->GetStackPointer() - t->GetStack(), kUnder + effect) << VoOpcodeText(op);
+    }
+    // WAIT itself takes its seconds off.
+    HandCode wait({VOP_PUSH, 0, VOP_PUSH, Bits(1000.0f), VOP_WAIT, VOP_END});
+    VoThread* t = wait.Start();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->GetStackPointer() - t->GetStack(), 2 + VoStackEffect(VOP_WAIT));
+}
+
 TEST(VoMachine, OpcodesGiveTheirExactResults)
 {
     struct OpCase {

@@ -2,8 +2,8 @@
 // three roles, the answer to a joining peer, and the actor sounds.
 #include "ObjectsTestKit.h"
 #include "voengine/core/console/NfConfig.h"
-#include "voengine/objects/NfActorType.h"
-#include "voengine/objects/VoActorSound.h"
+#include "voengine/core/types/NfActorType.h"
+#include "voengine/core/types/VoActorSound.h"
 
 #include <gtest/gtest.h>
 

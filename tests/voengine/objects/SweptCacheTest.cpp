@@ -8,7 +8,7 @@
 #include "ek/TestWorld.h"
 #include "ek/collision/PhCollidedPoly.h"
 #include "ek/collision/PhCollidedPolyList.h"
-#include "voengine/objects/NfActorType.h"
+#include "voengine/core/types/NfActorType.h"
 #include "voengine/objects/VoSurface.h"
 
 #include <gtest/gtest.h>

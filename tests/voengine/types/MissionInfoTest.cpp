@@ -2,7 +2,7 @@
 // or open its windows, and unloading it when an entry point is missing.
 #include "TypesTestKit.h"
 #include "voengine/mission/NfMission.h"
-#include "voengine/mission/NfMissionInfo.h"
+#include "voengine/core/types/NfMissionInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -50,17 +50,20 @@ protected:
     NfMissionInfo* single = nullptr;
 };
 
+// The whole mission a module made; null when it made none.
+NfMission* AsMission(NfMissionHost* made) { return made ? made->IsMission() : nullptr; }
+
 } // namespace
 
 TEST_F(VoMissionInfo, MakingTwoMissionsLoadsTheModuleOnce)
 {
-    NfMission* first = versus->CreateMission(main.get());
+    NfMission* first = AsMission(versus->CreateMission(main.get()));
     ASSERT_NE(first, nullptr);
     void* module = versus->GetModule();
     ASSERT_NE(module, nullptr);
     EXPECT_EQ(first->GetInfo(), versus);
     EXPECT_NE(first->GetWorld(), nullptr) << "made on the database's scene root";
-    NfMission* second = versus->CreateMission(main.get());
+    NfMission* second = AsMission(versus->CreateMission(main.get()));
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(versus->GetModule(), module);
     EXPECT_EQ(Count(versus, "missionsMade"), 2);

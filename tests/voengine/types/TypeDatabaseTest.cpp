@@ -10,7 +10,7 @@
 #include "voengine/core/types/NfDependency.h"
 #include "voengine/core/event/NfEventString.h"
 #include "voengine/core/event/NfEventType.h"
-#include "voengine/mission/NfMissionInfo.h"
+#include "voengine/core/types/NfMissionInfo.h"
 #include "voengine/core/session/NfPlayer.h"
 
 #include <gtest/gtest.h>

@@ -8,8 +8,8 @@
 #include "voengine/core/types/NfDatabase.h"
 #include "voengine/core/types/NfType.h"
 #include "voengine/core/types/NfTypeInstance.h"
-#include "voengine/objects/NfActor.h"
-#include "voengine/objects/weapons/NfProjectile.h"
+#include "voengine/core/types/NfActor.h"
+#include "voengine/core/types/NfProjectile.h"
 #include "voengine/objects/VoVehicle.h"
 
 #include <cstdio>

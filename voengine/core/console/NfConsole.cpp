@@ -209,9 +209,11 @@ NfConsoleVariable* NfConsole::GetVariable(const char* name)
     return nullptr;
 }
 
-bool NfConsole::AddVariable(const char* name, NFVARTYPE type, NfConsoleCallback* owner, unsigned id, bool hidden,
-                            bool save)
+bool NfConsole::AddVariable(const char* name, NFVARTYPE type, NfConsoleCallback* owner, unsigned id,
+                            NFVARFLAGS flags)
 {
+    const bool hidden = (flags & NFVAR_HIDDEN) != 0;
+    const bool save = (flags & NFVAR_SAVED) != 0;
     if (!name)
         return false;
     if (NfConsoleVariable* existing = GetVariable(name)) {
@@ -677,7 +679,7 @@ bool NfConsole::ConsoleCommand(unsigned id, int argc, char** argv, bool restrict
         const char* usage = id == kSet ? "Usage: set [variable] [value]\n" : "Usage: sets [variable] [value]\n";
         if (argc == 2) {
             if (!GetVariable(argv[0]))
-                AddVariable(argv[0], NFVAR_STRING, nullptr, 0, false, id == kSets);
+                AddVariable(argv[0], NFVAR_STRING, nullptr, 0, id == kSets ? NFVAR_SAVED : NFVAR_PLAIN);
             SetVariable(argv[0], argv[1]);
         } else if (argc == 1) {
             if (!ShowVariable(argv[0]))

@@ -43,8 +43,10 @@ public:
 
     bool AddCommand(const char* name, NfConsoleCallback* owner, unsigned id, bool hidden);
     void DelCommand(const char* name);
-    bool AddVariable(const char* name, NFVARTYPE type, NfConsoleCallback* owner, unsigned id, bool hidden,
-                     bool save);
+    // A new variable; false when one of that name is registered (which
+    // becomes saved when flags ask for it).
+    bool AddVariable(const char* name, NFVARTYPE type, NfConsoleCallback* owner, unsigned id,
+                     NFVARFLAGS flags = NFVAR_PLAIN);
     void DelVariable(const char* name);
 
     int GetValueVariable(const char* name);

@@ -10,6 +10,15 @@ enum NFVARTYPE : int {
     NFVAR_BOOLEAN = 3, // stored as 0 or 1
 };
 
+// How a console variable is kept: hidden from completion and the
+// listings, saved to "user.ini" when the console saves.
+enum NFVARFLAGS : unsigned {
+    NFVAR_PLAIN = 0,
+    NFVAR_HIDDEN = 1u << 0,
+    NFVAR_SAVED = 1u << 1,
+};
+constexpr NFVARFLAGS operator|(NFVARFLAGS a, NFVARFLAGS b) { return NFVARFLAGS(unsigned(a) | unsigned(b)); }
+
 // One console variable; made and deleted by NfConsole only.
 class NfConsoleVariable {
 public:

@@ -6,7 +6,7 @@
 #include "voengine/core/event/NfEventLayout.h"
 #include "voengine/core/event/NfEventRecord.h"
 #include "voengine/core/root/NfMain.h"
-#include "voengine/mission/NfMission.h"
+#include "voengine/core/root/NfMissionHost.h"
 #include "voengine/core/console/NfOutput.h"
 #include "voengine/core/session/NfPlayer.h"
 #include "voengine/core/session/NfServer.h"
@@ -143,7 +143,7 @@ void NfEvent::Process(NfMain* main)
         if (!server)
             return;
         if (low == 0) {
-            if (NfMission* mission = main->GetCurrentMission())
+            if (NfMissionHost* mission = main->GetMissionHost())
                 mission->ProcessEvent(this);
         } else if (NfUID* object = server->GetUID(target)) {
             object->ProcessEvent(this);

@@ -13,7 +13,7 @@
 #include "voengine/core/event/NfEvent.h"
 #include "voengine/core/event/NfEventInt64.h"
 #include "voengine/core/root/NfMain.h"
-#include "voengine/mission/NfMission.h"
+#include "voengine/core/root/NfMissionHost.h"
 #include "voengine/core/console/NfParse.h"
 #include "voengine/core/session/NfPlayer.h"
 #include "voengine/core/sound/NfSampleBank.h"
@@ -24,9 +24,8 @@
 #include "voengine/core/session/NfUID.h"
 #include "voengine/core/time/VoTimer.h"
 #include "voengine/core/time/VoTimerThread.h"
-#include "voengine/objects/NfActor.h"
-#include "voengine/objects/weapons/NfProjectile.h"
-#include "voengine/objects/VoVehicle.h"
+#include "voengine/core/types/NfActor.h"
+#include "voengine/core/types/NfProjectile.h"
 
 #include <cmath>
 #include <cstdio>
@@ -420,7 +419,7 @@ void NfEngine::ProcessEvent(NfEvent* event)
 
 void NfEngine::PreRender()
 {
-    NfMission* mission = m_main ? m_main->GetCurrentMission() : nullptr;
+    NfMissionHost* mission = m_main ? m_main->GetMissionHost() : nullptr;
     if (!mission)
         return;
     m_ids.clear();
@@ -454,7 +453,7 @@ void NfEngine::PreRender()
 
 void NfEngine::ScrollClouds()
 {
-    NfMission* mission = m_main->GetCurrentMission();
+    NfMissionHost* mission = m_main->GetMissionHost();
     EkNamedSrtNode* backdrop = mission ? mission->GetBackdrop() : nullptr;
     if (!backdrop)
         return;
@@ -496,7 +495,7 @@ void NfEngine::Render()
         Counted counted(m_main, "TraceRoomFromRoot");
         m_camera->SetRoom(m_camera->TraceRoomFromRoot());
     }
-    NfMission* mission = m_main ? m_main->GetCurrentMission() : nullptr;
+    NfMissionHost* mission = m_main ? m_main->GetMissionHost() : nullptr;
     EkNamedSrtNode* backdrop = mission ? mission->GetBackdrop() : nullptr;
     EkRoom* room = m_camera->GetRoom();
     if (backdrop && room && backdrop->GetRoom()) {
@@ -580,13 +579,13 @@ bool NfEngine::CameraCommand(int argc, char** argv)
     NfServer* server = m_main ? m_main->GetServer() : nullptr;
     NfPlayer* player = server ? server->GetLocalPlayer() : nullptr;
     NfActor* actor = player ? player->GetPrimaryActor() : nullptr;
-    VoVehicle* vehicle = actor ? actor->IsVehicle() : nullptr;
-    if (!vehicle)
+    float speed = 0.0f;
+    EkCoord3d o;
+    if (!actor || !actor->GetChaseCamera(&speed, &o))
         return true;
     if (argc == 0) {
-        const EkCoord3d o = vehicle->GetCamOffset();
-        m_main->Write("Camera: speed(%f) offset( %f, %f, %f )\n", double(vehicle->GetCamSpeed()), double(o.x),
-                      double(o.y), double(o.z));
+        m_main->Write("Camera: speed(%f) offset( %f, %f, %f )\n", double(speed), double(o.x), double(o.y),
+                      double(o.z));
     } else if (argc == 1) {
         m_cameraMode = nfparse::Atoi(argv[0]);
         char name[32];
@@ -594,11 +593,10 @@ bool NfEngine::CameraCommand(int argc, char** argv)
         if (const char* preset = m_main->GetConsole()->GetStringVariable(name))
             m_main->GetConsole()->Execute("camera %s", preset);
     } else if (argc == 4) {
-        float speed, x, y, z;
+        float x, y, z;
         if (ReadFloat(argv[0], &speed) && ReadFloat(argv[1], &x) && ReadFloat(argv[2], &y) &&
             ReadFloat(argv[3], &z)) {
-            vehicle->SetCamSpeed(speed);
-            vehicle->SetCamOffset(EkCoord3d(x, y, z));
+            actor->SetChaseCamera(speed, EkCoord3d(x, y, z));
         }
     }
     return true;

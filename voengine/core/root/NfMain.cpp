@@ -9,22 +9,24 @@
 #include "kivpack/KpFile.h"
 #include "kivpack/KpFileInfo.h"
 #include "kivpack/KpPackage.h"
+#include "platform/cdaudio/CdAudio.h"
+#include "platform/cdaudio/CdMixerOutput.h"
 #include "platform/sys/NoCase.h"
 #include "platform/video/Window.h"
 #include "voengine/core/console/NfConsole.h"
 #include "voengine/core/types/NfDatabase.h"
 #include "voengine/core/root/NfEngine.h"
-#include "voengine/mission/NfMission.h"
+#include "voengine/core/root/NfMissionHost.h"
 #include "voengine/core/console/NfOutput.h"
 #include "voengine/core/root/NfProgress.h"
 #include "voengine/core/root/NfRenderHeap.h"
 #include "voengine/core/session/NfServer.h"
+#include "voengine/core/sound/NfSampleBank.h"
 #include "voengine/core/sound/NfSoundDevice.h"
 #include "voengine/core/console/NfText.h"
 #include "voengine/core/console/VoCheat.h"
 #include "voengine/core/root/VoForceFeedback.h"
 #include "voengine/core/time/VoTimer.h"
-#include "voengine/gui/VoWindow.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -41,19 +43,19 @@ constexpr size_t kMaxPackageName = 255;
 constexpr int kTextLineHeight = 12;
 } // namespace
 
-NfMain::NfMain()
+NfMain::NfMain() : m_layers(NfMakeLayers()), m_desk(&m_layers->GetDesk())
 {
-    m_textureBank = new GtTextureBank;
+    m_textureBank = std::make_unique<GtTextureBank>();
     s_pMain = this;
     // No console yet: "@" lines of the list are skipped this time.
     LoadPackages("Packlist.ini");
-    m_cheat = new VoCheat;
+    m_cheat = std::make_unique<VoCheat>();
     m_cheat->AddCheat("mosaic", this, kCheatConsole);
     m_cheat->AddCheat("bramble", this, kCheatQuit);
-    m_console = new NfConsole;
+    m_console = std::make_unique<NfConsole>();
     RegisterCommands();
-    m_renderHeap = new NfRenderHeap;
-    m_timer = new VoTimer;
+    m_renderHeap = std::make_unique<NfRenderHeap>();
+    m_timer = std::make_unique<VoTimer>();
 }
 
 NfMain::~NfMain()
@@ -65,7 +67,7 @@ NfMain::~NfMain()
         m_cheat->RemoveCheat("bramble");
     }
     m_pilot.Write(nullptr);
-    VoWindow::FreeStaticData();
+    m_desk->FreeShared();
     for (char*& b : m_keyBindings)
         delete[] b, b = nullptr;
     for (char*& b : m_mouseBindings)
@@ -77,8 +79,7 @@ NfMain::~NfMain()
     nfprogress::Release(this);
 
     // What was put in without opening the framework goes the same way.
-    while (m_topWindows)
-        delete m_topWindows;
+    m_desk->CloseAll();
     m_record.Close();
     delete m_mission;
     m_mission = nullptr;
@@ -89,20 +90,14 @@ NfMain::~NfMain()
     delete m_database;
     m_database = nullptr;
 
-    delete m_timer;
-    m_timer = nullptr;
-    delete m_renderHeap;
-    m_renderHeap = nullptr;
-    delete m_console;
-    m_console = nullptr;
-    delete m_cheat;
-    m_cheat = nullptr;
-    delete m_cursorGroup;
-    m_cursorGroup = nullptr;
+    m_timer.reset();
+    m_renderHeap.reset();
+    m_console.reset();
+    m_cheat.reset();
+    m_cursorGroup.reset();
     m_cursorTexture = nullptr;
     GtDevice::DiscardState(&m_deviceState);
-    delete m_textureBank;
-    m_textureBank = nullptr;
+    m_textureBank.reset();
     if (s_pMain == this)
         s_pMain = nullptr;
     // Files still open (whoever holds them) keep their packages: each goes

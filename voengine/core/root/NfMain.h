@@ -3,12 +3,16 @@
 #include "platform/audio/AudioMixer.h"
 #include "voengine/core/console/NfConsoleCallback.h"
 #include "voengine/core/event/NfEventRecord.h"
+#include "voengine/core/root/NfDesk.h"
+#include "voengine/core/root/NfLayers.h"
+#include "voengine/core/root/NfMissionHost.h"
 #include "voengine/core/time/NfTimeHeap.h"
 #include "voengine/core/console/NfZone.h"
 #include "voengine/core/files/VoChunkContainer.h"
 #include "voengine/core/console/VoCheatCallback.h"
 
 #include <cstdint>
+#include <memory>
 
 class GtDevice;
 class GtDeviceState;
@@ -136,7 +140,7 @@ public:
     void SetSoundOutput(const pl::AudioOutput& output);
     // The framework's samples ("Sound\Ingame"), with "hidden", which the
     // cheat words play; null while the framework is not open.
-    NfSampleBank* GetSampleBank() const { return m_sampleBank; }
+    NfSampleBank* GetSampleBank() const { return m_sampleBank.get(); }
     NfSample* GetHiddenSample() const { return m_hidden; }
     // The console listings of the samples of every bank and of the voices
     // playing.
@@ -179,16 +183,19 @@ public:
     bool IsLeftButtonDown() const { return m_leftButton; }
     bool IsRightButtonDown() const { return m_rightButton; }
 
-    // The windows.
-    unsigned ReqNewWinHandle();
-    VoWindow* GetWindow(unsigned handle) const;
-    VoWindow* GetActiveWindow() const { return m_activeWindow; }
-    VoWindow* GetFirstWindow() const { return m_allWindows; }
-    VoWindow* GetFirstTopWindow() const { return m_topWindows; }
-    bool CloseWindow(unsigned handle);
-    bool CloseAllWindows();
-    void ForceActiveWindow(VoWindow* window, bool centre);
-    void RenderWindows(GtScreen* screen);
+    // The windows, kept by the toolkit's desk.
+    unsigned ReqNewWinHandle() { return m_desk->NewHandle(); }
+    VoWindow* GetWindow(unsigned handle) const { return m_desk->Find(handle); }
+    VoWindow* GetActiveWindow() const { return m_desk->GetActive(); }
+    VoWindow* GetFirstWindow() const { return m_desk->GetFirst(); }
+    VoWindow* GetFirstTopWindow() const { return m_desk->GetFirstTop(); }
+    bool CloseWindow(unsigned handle) { return m_desk->Close(handle); }
+    bool CloseAllWindows() { return m_desk->CloseAll(); }
+    void ForceActiveWindow(VoWindow* window, bool centre) { m_desk->ForceActive(window, centre, m_screen); }
+    void RenderWindows(GtScreen* screen) { m_desk->Render(screen); }
+    NfDesk* GetDesk() const { return m_desk; }
+    // The layers built on the core, as the core reaches them.
+    NfLayers& GetLayers() const { return *m_layers; }
 
     // The mouse cursor "mousepek", drawn while visible.
     EkCoord2d GetMousePos() const { return EkCoord2d(m_cursorX, m_cursorY); }
@@ -219,10 +226,10 @@ public:
     // request, with the map's name.
     bool TakeMapRequest(char* name, unsigned size);
 
-    NfConsole* GetConsole() const { return m_console; }
-    VoCheat* GetCheat() const { return m_cheat; }
-    NfRenderHeap* GetRenderHeap() const { return m_renderHeap; }
-    VoTimer* GetTimer() const { return m_timer; }
+    NfConsole* GetConsole() const { return m_console.get(); }
+    VoCheat* GetCheat() const { return m_cheat.get(); }
+    NfRenderHeap* GetRenderHeap() const { return m_renderHeap.get(); }
+    VoTimer* GetTimer() const { return m_timer.get(); }
     NfTimeHeap* GetRealTimeHeap() { return &m_realTime; }
     NfZone& GetZone() { return m_zone; }
     VoChunkContainer* GetPilotChunks() { return &m_pilot; }
@@ -230,8 +237,12 @@ public:
     NfDatabase* GetDatabase() const { return m_database; }
     NfServer* GetServer() const { return m_server; }
     NfEngine* GetEngine() const { return m_engine; }
-    NfMission* GetCurrentMission() const { return m_mission; }
-    GtTextureBank* GetTextureBank() const { return m_textureBank; }
+    // The running mission as the core and the objects see it; null while
+    // none runs.
+    NfMissionHost* GetMissionHost() const { return m_mission; }
+    // The whole running mission, for the mission layer and above.
+    NfMission* GetCurrentMission() const { return m_mission ? m_mission->IsMission() : nullptr; }
+    GtTextureBank* GetTextureBank() const { return m_textureBank.get(); }
     // Null until a driver is opened.
     GtDevice* GetDevice() const { return m_device; }
     // Null while the framework is not open; closed (silent) while the
@@ -288,7 +299,6 @@ public:
 
 protected:
     friend class NfEvent;
-    friend class VoWindow;
 
     // Events addressed to 0xFF000000: the real-time scheduler's clock,
     // input (passed to the mission and the local player) and the frame.
@@ -298,7 +308,7 @@ protected:
     NfDatabase* m_database = nullptr;
     NfServer* m_server = nullptr;
     NfEngine* m_engine = nullptr;
-    NfMission* m_mission = nullptr;
+    NfMissionHost* m_mission = nullptr;
     NfSoundDevice* m_soundDevice = nullptr;
     GtScreen* m_screen = nullptr;
     GtFont* m_debugFont = nullptr;
@@ -337,27 +347,27 @@ private:
     void Where();
     void SendMessage(const char* text);
     void Render();
-    // Deletes the closed top-level windows, passing the active role on.
-    void DeleteClosedWindows();
-    // Where a top-level window is drawn: its position from the drawing
-    // origin, in whole pixels.
-    EkCoord2d WindowScreenPos(const VoWindow* window) const;
-    // Activation by the cursor; false when the walk ended without a window.
-    bool HitTest(bool deactivate);
     void StopKeyRepeat();
     static bool SetBinding(char** table, int size, int index, const char* line);
     static const char* GetBinding(char* const* table, int size, int index);
 
+    // The layers built on the core and the toolkit's window lists (theirs);
+    // made first and gone last.
+    std::unique_ptr<NfLayers> m_layers;
+    NfDesk* m_desk = nullptr;
     NfTimeHeap m_realTime;
     NfEventRecord m_record;
     VoChunkContainer m_pilot;
     NfZone m_zone;
     KpPackage* m_packages = nullptr;
-    VoCheat* m_cheat = nullptr;
-    NfConsole* m_console = nullptr;
-    NfRenderHeap* m_renderHeap = nullptr;
-    VoTimer* m_timer = nullptr;
-    GtTextureBank* m_textureBank = nullptr;
+    // Owned from construction to destruction (deleted in the reverse order
+    // the destructor states).
+    std::unique_ptr<VoCheat> m_cheat;
+    std::unique_ptr<NfConsole> m_console;
+    std::unique_ptr<NfRenderHeap> m_renderHeap;
+    std::unique_ptr<VoTimer> m_timer;
+    std::unique_ptr<GtTextureBank> m_textureBank;
+    // The driver's device: opened and closed through the driver module.
     GtDevice* m_device = nullptr;
     // Textures carried from a released device until the next one opens.
     GtDeviceState* m_deviceState = nullptr;
@@ -397,15 +407,6 @@ private:
 
     VoForceFeedback* m_forceFeedback = nullptr;
 
-    // Windows: the last handle given out, the list of all windows (newest
-    // first), the drawing origin, the top-level windows (front first) and
-    // the one that receives input.
-    unsigned m_lastWinHandle = 0;
-    VoWindow* m_allWindows = nullptr;
-    float m_originX = 0.0f;
-    float m_originY = 0.0f;
-    VoWindow* m_topWindows = nullptr;
-    VoWindow* m_activeWindow = nullptr;
 
     // Key repeat.
     unsigned m_heldKey = 0;
@@ -413,7 +414,8 @@ private:
     int64_t m_previousRealTime = 0;
 
     // The mouse cursor.
-    GtTextureGroup* m_cursorGroup = nullptr;
+    std::unique_ptr<GtTextureGroup> m_cursorGroup;
+    // The group's.
     GtTextureReference* m_cursorTexture = nullptr;
     float m_cursorX = 0.0f;
     float m_cursorY = 0.0f;
@@ -421,15 +423,16 @@ private:
 
     // CD audio: the open player (null: none) and the track it plays, and
     // the output this object gave the player (null: none or another's).
-    pl::CdAudio* m_cd = nullptr;
+    std::unique_ptr<pl::CdAudio> m_cd;
     int m_cdTrack = 0;
-    pl::CdMixerOutput* m_cdOutput = nullptr;
+    std::unique_ptr<pl::CdMixerOutput> m_cdOutput;
 
     // Sound: the output asked for (when set), the framework's sample bank
     // and its sample "hidden".
     pl::AudioOutput m_soundOutput;
     bool m_soundOutputSet = false;
-    NfSampleBank* m_sampleBank = nullptr;
+    std::unique_ptr<NfSampleBank> m_sampleBank;
+    // The bank's.
     NfSample* m_hidden = nullptr;
 
     // Profiling counters of the frame's passes.

@@ -17,12 +17,10 @@ bool CdAllowed(NfConsole* console)
 bool NfMain::CdInit()
 {
     CdExit();
-    auto* cd = new pl::CdAudio;
-    if (!cd->Open(kMusicFolder)) {
-        delete cd;
+    auto cd = std::make_unique<pl::CdAudio>();
+    if (!cd->Open(kMusicFolder))
         return false;
-    }
-    m_cd = cd;
+    m_cd = std::move(cd);
     m_cdTrack = 0;
     return true;
 }
@@ -32,14 +30,13 @@ void NfMain::CdExit()
     CdStop();
     if (m_cd) {
         m_cd->Close();
-        delete m_cd;
-        m_cd = nullptr;
+        m_cd.reset();
     }
 }
 
 void NfMain::CdPlay(int track)
 {
-    if (!CdAllowed(m_console))
+    if (!CdAllowed(m_console.get()))
         return;
     // Silence would leave the player guessing: say why there is no music.
     if (!m_cd) {
@@ -59,7 +56,7 @@ void NfMain::CdPlay(int track)
 
 void NfMain::CdStop()
 {
-    if (!CdAllowed(m_console) || !m_cd)
+    if (!CdAllowed(m_console.get()) || !m_cd)
         return;
     m_cd->Stop();
     m_cdTrack = 0;

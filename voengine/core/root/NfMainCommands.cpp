@@ -28,22 +28,22 @@ bool IsLanguageName(const char* name)
 
 void NfMain::RegisterCommands()
 {
-    NfConsole* c = m_console;
+    NfConsole* c = m_console.get();
     c->Execute("set version \"1.08\"");
     c->Execute("set device gtglide");
-    c->AddVariable("screen_width", NFVAR_INTEGER, nullptr, 0, false, false);
+    c->AddVariable("screen_width", NFVAR_INTEGER, nullptr, 0);
     c->Execute("set screen_width 640");
-    c->AddVariable("screen_height", NFVAR_INTEGER, nullptr, 0, false, false);
+    c->AddVariable("screen_height", NFVAR_INTEGER, nullptr, 0);
     c->Execute("set screen_height 480");
-    c->AddVariable("screen_depth", NFVAR_INTEGER, nullptr, 0, false, false);
+    c->AddVariable("screen_depth", NFVAR_INTEGER, nullptr, 0);
     c->Execute("set screen_depth 0");
-    c->AddVariable("sound", NFVAR_STRING, nullptr, 0, false, false);
+    c->AddVariable("sound", NFVAR_STRING, nullptr, 0);
     c->Execute("set sound 2d");
-    c->AddVariable("force_mission", NFVAR_BOOLEAN, nullptr, 0, false, false);
+    c->AddVariable("force_mission", NFVAR_BOOLEAN, nullptr, 0);
     c->Execute("set force_mission false");
-    c->AddVariable("ingame_screen_width", NFVAR_INTEGER, nullptr, 0, false, false);
-    c->AddVariable("ingame_screen_height", NFVAR_INTEGER, nullptr, 0, false, false);
-    c->AddVariable("ingame_screen_depth", NFVAR_INTEGER, nullptr, 0, false, false);
+    c->AddVariable("ingame_screen_width", NFVAR_INTEGER, nullptr, 0);
+    c->AddVariable("ingame_screen_height", NFVAR_INTEGER, nullptr, 0);
+    c->AddVariable("ingame_screen_depth", NFVAR_INTEGER, nullptr, 0);
     RegisterGameVariables();
     RegisterDetailVariables();
 

@@ -118,7 +118,7 @@ bool NfMain::ChangeDevice(const char* name)
         const char* optionName = variable.c_str() + opened.size() + 1;
         for (GtOption* o = m_device->GetOptions(); o; o = o->GetNext())
             if (o->name && pl::EqualNoCase(o->name, optionName)) {
-                SetOption(o, m_console, variable.c_str());
+                SetOption(o, m_console.get(), variable.c_str());
                 break;
             }
     }

@@ -11,14 +11,13 @@
 #include "voengine/core/console/NfConsole.h"
 #include "voengine/core/root/NfEngine.h"
 #include "voengine/core/event/NfEventInt64.h"
-#include "voengine/mission/NfMission.h"
+#include "voengine/core/root/NfMissionHost.h"
 #include "voengine/core/root/NfRenderHeap.h"
 #include "voengine/core/session/NfServer.h"
 #include "voengine/core/sound/NfSoundDevice.h"
 #include "voengine/core/time/NfTimeMath.h"
 #include "voengine/core/time/VoTimer.h"
 #include "voengine/core/time/VoTimerThread.h"
-#include "voengine/gui/VoWindow.h"
 
 #include <cstdlib>
 
@@ -55,14 +54,14 @@ void NfMain::SetRealTime(int64_t ms)
     own.Process(this);
 
     // A long pause delivers every repeat that fell into it.
-    if (m_activeWindow && m_heldKey && m_previousRealTime != 0) {
+    if (GetActiveWindow() && m_heldKey && m_previousRealTime != 0) {
         m_repeatCountdown = nftime::Sub(m_repeatCountdown, nftime::Sub(ms, m_previousRealTime));
-        while (m_repeatCountdown <= 0 && m_activeWindow && m_heldKey) {
+        while (m_repeatCountdown <= 0 && GetActiveWindow() && m_heldKey) {
             m_repeatCountdown += kRepeatPeriod;
             InputEvent repeat;
             repeat.kind = INPUT_KEY_REPEAT;
             repeat.code = int32_t(m_heldKey);
-            m_activeWindow->InputWindow(&repeat);
+            m_desk->Deliver(&repeat);
         }
     }
     m_previousRealTime = ms;

@@ -15,17 +15,18 @@
 #include "voengine/core/types/NfDatabase.h"
 #include "voengine/core/root/NfEngine.h"
 #include "voengine/core/event/NfEvents.h"
-#include "voengine/mission/NfMission.h"
+#include "voengine/core/root/NfMissionHost.h"
 #include "voengine/core/session/NfPlayer.h"
 #include "voengine/core/sound/NfSample.h"
 #include "voengine/core/sound/NfSampleBank.h"
 #include "voengine/core/session/NfServer.h"
+#include "voengine/core/session/NfUIDHeap.h"
 #include "voengine/core/sound/NfSound.h"
 #include "voengine/core/sound/NfSoundDevice.h"
 #include "voengine/core/types/NfType.h"
 #include "voengine/core/types/NfTypeInstance.h"
 #include "voengine/core/files/VoChunk.h"
-#include "voengine/objects/NfActor.h"
+#include "voengine/core/types/NfActor.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -107,22 +108,22 @@ bool InRange(NfMain& main, int number, int low, int high, const char* what)
 
 void NfMain::RegisterGameVariables()
 {
-    NfConsole* c = m_console;
-    c->AddVariable("option_vaportrail", NFVAR_BOOLEAN, nullptr, 0, false, true);
+    NfConsole* c = m_console.get();
+    c->AddVariable("option_vaportrail", NFVAR_BOOLEAN, nullptr, 0, NFVAR_SAVED);
     c->Execute("set option_vaportrail false");
-    c->AddVariable("option_joystick", NFVAR_BOOLEAN, nullptr, 0, false, true);
+    c->AddVariable("option_joystick", NFVAR_BOOLEAN, nullptr, 0, NFVAR_SAVED);
     c->Execute("set option_joystick false");
-    c->AddVariable("maxplayers", NFVAR_INTEGER, nullptr, 0, false, true);
+    c->AddVariable("maxplayers", NFVAR_INTEGER, nullptr, 0, NFVAR_SAVED);
     c->Execute("set maxplayers 4");
-    c->AddVariable("playerskin", NFVAR_STRING, nullptr, 0, false, true);
+    c->AddVariable("playerskin", NFVAR_STRING, nullptr, 0, NFVAR_SAVED);
     c->Execute("set playerskin \"default\"");
-    c->AddVariable("playertype", NFVAR_STRING, nullptr, 0, false, true);
+    c->AddVariable("playertype", NFVAR_STRING, nullptr, 0, NFVAR_SAVED);
     c->Execute("set playertype \"ZeDareziz\"");
-    c->AddVariable("gamename", NFVAR_STRING, nullptr, 0, false, true);
+    c->AddVariable("gamename", NFVAR_STRING, nullptr, 0, NFVAR_SAVED);
     c->Execute("set gamename \"Varuvodo_Direze\"");
-    c->AddVariable("fraglimit", NFVAR_STRING, nullptr, 0, false, true);
+    c->AddVariable("fraglimit", NFVAR_STRING, nullptr, 0, NFVAR_SAVED);
     c->Execute("set fraglimit 0");
-    c->AddVariable("timelimit", NFVAR_STRING, nullptr, 0, false, true);
+    c->AddVariable("timelimit", NFVAR_STRING, nullptr, 0, NFVAR_SAVED);
     c->Execute("set timelimit 0");
     c->Execute("sets playername \"(noname)\"");
     c->Execute("set playerairforce \"none\"");
@@ -133,17 +134,17 @@ void NfMain::RegisterGameVariables()
 
 void NfMain::RegisterDetailVariables()
 {
-    NfConsole* c = m_console;
-    c->AddVariable("option_lightmaps", NFVAR_BOOLEAN, this, kVarLightMaps, false, true);
-    c->AddVariable("option_lightstars", NFVAR_BOOLEAN, this, kVarLightStars, false, true);
-    c->AddVariable("option_actorshadows", NFVAR_BOOLEAN, this, kVarActorShadows, false, true);
-    c->AddVariable("detail_volumetriclight", NFVAR_INTEGER, this, kVarVolumetricLight, false, true);
-    c->AddVariable("detail_effects", NFVAR_INTEGER, this, kVarEffects, false, true);
-    c->AddVariable("detail_objects", NFVAR_INTEGER, this, kVarObjects, false, true);
-    c->AddVariable("view_distance", NFVAR_INTEGER, this, kVarViewDistance, false, true);
-    c->AddVariable("view_portals", NFVAR_INTEGER, this, kVarViewPortals, false, true);
-    c->AddVariable("screen_gamma", NFVAR_INTEGER, this, kVarScreenGamma, false, true);
-    c->AddVariable("screen_sync", NFVAR_BOOLEAN, this, kVarScreenSync, false, true);
+    NfConsole* c = m_console.get();
+    c->AddVariable("option_lightmaps", NFVAR_BOOLEAN, this, kVarLightMaps, NFVAR_SAVED);
+    c->AddVariable("option_lightstars", NFVAR_BOOLEAN, this, kVarLightStars, NFVAR_SAVED);
+    c->AddVariable("option_actorshadows", NFVAR_BOOLEAN, this, kVarActorShadows, NFVAR_SAVED);
+    c->AddVariable("detail_volumetriclight", NFVAR_INTEGER, this, kVarVolumetricLight, NFVAR_SAVED);
+    c->AddVariable("detail_effects", NFVAR_INTEGER, this, kVarEffects, NFVAR_SAVED);
+    c->AddVariable("detail_objects", NFVAR_INTEGER, this, kVarObjects, NFVAR_SAVED);
+    c->AddVariable("view_distance", NFVAR_INTEGER, this, kVarViewDistance, NFVAR_SAVED);
+    c->AddVariable("view_portals", NFVAR_INTEGER, this, kVarViewPortals, NFVAR_SAVED);
+    c->AddVariable("screen_gamma", NFVAR_INTEGER, this, kVarScreenGamma, NFVAR_SAVED);
+    c->AddVariable("screen_sync", NFVAR_BOOLEAN, this, kVarScreenSync, NFVAR_SAVED);
     c->Execute("sets option_lightmaps true");
     c->Execute("sets option_lightstars true");
     c->Execute("sets option_actorshadows true");
@@ -156,7 +157,7 @@ void NfMain::RegisterDetailVariables()
 
 void NfMain::RegisterGameCommands()
 {
-    NfConsole* c = m_console;
+    NfConsole* c = m_console.get();
     static const struct {
         const char* name;
         unsigned id;
@@ -210,7 +211,7 @@ void NfMain::RegisterGameCommands()
     };
     for (const auto& command : commands)
         c->AddCommand(command.name, this, command.id, command.hidden);
-    c->AddVariable("mouse_sensitivity", NFVAR_INTEGER, nullptr, 0, false, false);
+    c->AddVariable("mouse_sensitivity", NFVAR_INTEGER, nullptr, 0);
     c->Execute("set mouse_sensitivity %d", 100);
 }
 
@@ -590,7 +591,8 @@ void NfMain::ListInstances()
 {
     if (m_mission) {
         Write("Mission:\n");
-        for (NfUID* o = m_mission->GetNextUID(nullptr); o; o = m_mission->GetNextUID(o))
+        NfUIDHeap* heap = m_mission->GetHeap();
+        for (NfUID* o = heap->GetNextUID(nullptr); o; o = heap->GetNextUID(o))
             Write(" x%08x - %s (%s)\n", o->GetUID(), TypeNameOf(o), InstanceNameOf(o));
     }
     if (!m_server)
@@ -615,8 +617,8 @@ void NfMain::FindInstances(const char* name)
         const EkCoord3d pos = a->GetPos();
         Write(" [%.2f,%.2f,%.2f '%s']\n", double(pos.x), double(pos.y), double(pos.z), RoomName(a->GetRoom()));
     };
-    if (m_mission)
-        for (NfUID* o = m_mission->GetNextUID(nullptr); o; o = m_mission->GetNextUID(o)) {
+    if (NfUIDHeap* heap = m_mission ? m_mission->GetHeap() : nullptr)
+        for (NfUID* o = heap->GetNextUID(nullptr); o; o = heap->GetNextUID(o)) {
             if (!Matches(o, name))
                 continue;
             Write(" x%08x - %s (%s)\n", o->GetUID(), TypeNameOf(o), InstanceNameOf(o));

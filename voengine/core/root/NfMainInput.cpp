@@ -5,7 +5,6 @@
 #include "ek/render/GtScreen.h"
 #include "voengine/core/root/InputEvent.h"
 #include "voengine/core/console/NfConsole.h"
-#include "voengine/gui/VoWindow.h"
 
 #include <algorithm>
 
@@ -21,14 +20,6 @@ bool IsModifier(unsigned code)
            code == kRightAlt;
 }
 
-// The point lies on the window, every value cut to a whole number first.
-bool Covers(const VoWindow* w, float x, float y)
-{
-    const EkCoord2d pos = w->GetWinScreenPos(), size = w->GetOuterSize();
-    const int dx = int(x) - int(pos.x), dy = int(y) - int(pos.y);
-    return dx >= 0 && dx < int(size.x) && dy >= 0 && dy < int(size.y);
-}
-
 } // namespace
 
 void NfMain::StopKeyRepeat()
@@ -41,33 +32,6 @@ void NfMain::SetMousePos(float x, float y)
 {
     m_cursorX = x;
     m_cursorY = y;
-}
-
-bool NfMain::HitTest(bool deactivate)
-{
-    for (VoWindow* w = m_topWindows; w; w = w->GetSibblingWin()) {
-        if (!w->IsVisible() || !Covers(w, m_cursorX, m_cursorY))
-            continue;
-        if (w == m_activeWindow)
-            return true;
-        if (m_activeWindow && !m_activeWindow->ReqDeactivate())
-            continue;
-        if (!w->ReqActivate())
-            return true;
-        // To the front of the top-level list.
-        for (VoWindow** link = &m_topWindows; *link; link = &(*link)->m_sibling)
-            if (*link == w) {
-                *link = w->m_sibling;
-                break;
-            }
-        w->m_sibling = m_topWindows;
-        m_topWindows = w;
-        m_activeWindow = w;
-        return true;
-    }
-    if (deactivate && m_activeWindow && m_activeWindow->ReqDeactivate())
-        m_activeWindow = nullptr;
-    return false;
 }
 
 void NfMain::Input(InputEvent* event)
@@ -111,7 +75,7 @@ void NfMain::Input(InputEvent* event)
             m_rightButton = true;
         // The active window, if one is left, gets the press: one that
         // refused to give up the focus sees presses outside itself.
-        HitTest(true);
+        m_desk->HitTest(m_cursorX, m_cursorY, true);
         break;
     case INPUT_MOUSE_UP:
         if (event->code == 0)
@@ -137,13 +101,13 @@ void NfMain::Input(InputEvent* event)
                 m_cursorY = std::clamp(m_cursorY + step, 0.0f, float(m_screen->height - 1));
         }
         if (!m_leftButton && !m_rightButton)
-            HitTest(false);
+            m_desk->HitTest(m_cursorX, m_cursorY, false);
         break;
     }
     default:
         break;
     }
-    if (deliver && m_activeWindow)
-        m_activeWindow->InputWindow(event);
-    DeleteClosedWindows();
+    if (deliver)
+        m_desk->Deliver(event);
+    m_desk->DeleteClosed();
 }

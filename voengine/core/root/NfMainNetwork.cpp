@@ -10,13 +10,13 @@
 #include "voengine/core/types/NfDatabase.h"
 #include "voengine/core/root/NfEngine.h"
 #include "voengine/core/event/NfEvents.h"
-#include "voengine/mission/NfMission.h"
-#include "voengine/mission/NfMissionInfo.h"
+#include "voengine/core/root/NfMissionHost.h"
+#include "voengine/core/types/NfMissionInfo.h"
 #include "voengine/core/session/NfPlayer.h"
 #include "voengine/core/root/NfProgress.h"
 #include "voengine/core/session/NfServer.h"
 #include "voengine/core/types/NfType.h"
-#include "voengine/objects/NfActor.h"
+#include "voengine/core/types/NfActor.h"
 
 #include <cstdio>
 #include <cstring>

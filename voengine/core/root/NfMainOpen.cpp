@@ -12,7 +12,7 @@
 #include "voengine/core/console/NfConsole.h"
 #include "voengine/core/types/NfDatabase.h"
 #include "voengine/core/root/NfEngine.h"
-#include "voengine/mission/NfMission.h"
+#include "voengine/core/root/NfMissionHost.h"
 #include "voengine/core/root/NfProgress.h"
 #include "voengine/core/root/NfRenderHeap.h"
 #include "voengine/core/session/NfServer.h"
@@ -54,12 +54,12 @@ bool NfMain::Open(pl::Window* window)
         }
     }
 
-    m_debugFont = new GtFont(m_textureBank, kFontFolder);
+    m_debugFont = new GtFont(m_textureBank.get(), kFontFolder);
     char fontPath[256];
     std::snprintf(fontPath, sizeof fontPath, "%s\\System8.fnt", kFontFolder);
     m_debugFont->Load(fontPath);
-    m_console->Open(m_textureBank, fontPath, nullptr);
-    m_renderHeap->Link(m_console, RENDER_LAYER_2);
+    m_console->Open(m_textureBank.get(), fontPath, nullptr);
+    m_renderHeap->Link(m_console.get(), RENDER_LAYER_2);
     // Nothing is drawn on the null device: the console speaks on the
     // terminal the program was started from.
     if (IsNullDevice())
@@ -90,8 +90,7 @@ bool NfMain::Open(pl::Window* window)
     m_opened = true;
 
     // A second Open replaces the cursor of the first.
-    delete m_cursorGroup;
-    m_cursorGroup = new GtTextureGroup(m_textureBank);
+    m_cursorGroup = std::make_unique<GtTextureGroup>(m_textureBank.get());
     m_cursorGroup->AddSearchPath("Graphics\\Frontend\\Cursors");
     m_cursorTexture = m_cursorGroup->AddTexture("mousepek", false, false);
 
@@ -122,7 +121,7 @@ void NfMain::Close()
     m_engine = nullptr;
     delete m_database;
     m_database = nullptr;
-    m_renderHeap->Unlink(m_console);
+    m_renderHeap->Unlink(m_console.get());
     m_console->Close();
     CloseSound();
     delete m_screen;

@@ -51,8 +51,8 @@ void NfMain::OpenSound(pl::Window* window)
     // output of its own.
     pl::AudioMixer* mixer = m_soundDevice->GetIDirectSound();
     if (mixer && !pl::CdAudio::GetOutput()) {
-        m_cdOutput = new pl::CdMixerOutput(mixer);
-        pl::CdAudio::SetOutput(m_cdOutput);
+        m_cdOutput = std::make_unique<pl::CdMixerOutput>(mixer);
+        pl::CdAudio::SetOutput(m_cdOutput.get());
     }
 }
 
@@ -60,21 +60,19 @@ void NfMain::LoadSamples()
 {
     if (!m_soundDevice)
         return;
-    m_sampleBank = m_soundDevice->CreateSampleBank();
+    m_sampleBank.reset(m_soundDevice->CreateSampleBank());
     m_sampleBank->AddSearchPath("Sound\\Ingame");
     m_hidden = m_sampleBank->AddSample("hidden");
 }
 
 void NfMain::CloseSound()
 {
-    delete m_sampleBank;
-    m_sampleBank = nullptr;
+    m_sampleBank.reset();
     m_hidden = nullptr;
     if (m_cdOutput) {
-        if (pl::CdAudio::GetOutput() == m_cdOutput)
+        if (pl::CdAudio::GetOutput() == m_cdOutput.get())
             pl::CdAudio::SetOutput(nullptr);
-        delete m_cdOutput;
-        m_cdOutput = nullptr;
+        m_cdOutput.reset();
     }
     delete m_soundDevice;
     m_soundDevice = nullptr;

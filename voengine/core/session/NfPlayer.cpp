@@ -6,16 +6,15 @@
 #include "voengine/core/types/NfDatabase.h"
 #include "voengine/core/root/NfEngine.h"
 #include "voengine/core/event/NfEvents.h"
-#include "voengine/mission/NfLocation.h"
 #include "voengine/core/root/NfMain.h"
-#include "voengine/mission/NfMission.h"
+#include "voengine/core/root/NfMissionHost.h"
 #include "voengine/core/session/NfServer.h"
 #include "voengine/core/types/NfType.h"
 #include "voengine/core/types/NfTypeInstance.h"
 #include "voengine/core/files/VoChunk.h"
 #include "voengine/core/files/VoChunkContainer.h"
 #include "voengine/net/NetServer.h"
-#include "voengine/objects/NfActor.h"
+#include "voengine/core/types/NfActor.h"
 
 #include <cfloat>
 #include <cmath>
@@ -30,7 +29,7 @@ namespace {
 // The mission's world, where room ids are looked up.
 EkRoom* RoomById(NfMain* main, int id)
 {
-    NfMission* mission = main ? main->GetCurrentMission() : nullptr;
+    NfMissionHost* mission = main ? main->GetMissionHost() : nullptr;
     EkWorld* world = mission ? mission->GetWorld() : nullptr;
     return world ? world->GetRoomById(id) : nullptr;
 }
@@ -153,10 +152,10 @@ void NfPlayer::Spawn(const char* where)
     if (end != text) {
         request.SetStart(int32_t(number < INT32_MIN ? INT32_MIN : number > INT32_MAX ? INT32_MAX : number));
     } else {
-        NfMission* mission = m_main ? m_main->GetCurrentMission() : nullptr;
-        if (const NfLocation* place = mission ? mission->GetLocationByName(text) : nullptr) {
+        NfMissionHost* mission = m_main ? m_main->GetMissionHost() : nullptr;
+        EkPosition at;
+        if (mission && mission->FindLocation(text, &at)) {
             request.SetStart(-1);
-            const EkPosition at = place->GetPos();
             request.SetPosition(at);
             request.SetRoomID(RoomIdOf(at.room));
             request.SetHeading(0.0f);
@@ -300,7 +299,7 @@ void NfPlayer::SpawnRequest(NfEvent* event)
         turn.scale = 1.0f;
         turn.invScaleSq = 1.0f;
         frame = turn;
-    } else if (NfMission* mission = m_main ? m_main->GetCurrentMission() : nullptr) {
+    } else if (NfMissionHost* mission = m_main ? m_main->GetMissionHost() : nullptr) {
         frame = mission->GetStartPosition(request->GetStart());
     }
     NfEventOrientation spawn(unsigned(id) << 24, EVENT_PLAYER_SPAWN);
@@ -404,7 +403,7 @@ void NfPlayer::SetPrimaryActor(NfEvent* event, unsigned uid)
 
 void NfPlayer::SendAppearance()
 {
-    NfMission* mission = m_main ? m_main->GetCurrentMission() : nullptr;
+    NfMissionHost* mission = m_main ? m_main->GetMissionHost() : nullptr;
     NfConsole* console = m_main ? m_main->GetConsole() : nullptr;
     if (!mission || !console || !mission->IsMultiplayerGame() || !m_primaryActor)
         return;
@@ -725,7 +724,7 @@ void NfPlayer::ProcessEvent(NfEvent* event)
         // Control events (throttle, bank, fire ...) reach what the player
         // sits in; without an actor, a multiplayer mission hears them.
         if (!m_primaryActor && GetServer()->GetLocalPlayer() == this) {
-            NfMission* mission = m_main ? m_main->GetCurrentMission() : nullptr;
+            NfMissionHost* mission = m_main ? m_main->GetMissionHost() : nullptr;
             if (mission && mission->IsMultiplayerGame())
                 mission->ProcessPlayerEvent(event);
             return;

@@ -10,12 +10,12 @@
 #include "voengine/core/event/NfEventGate.h"
 #include "voengine/core/event/NfEventTypeInstance.h"
 #include "voengine/core/types/NfType.h"
-#include "voengine/objects/NfActor.h"
+#include "voengine/core/types/NfActor.h"
 #include "voengine/core/event/NfEventInteger.h"
 #include "voengine/core/event/NfEventPlayerClient.h"
 #include "voengine/core/event/NfEventUID.h"
 #include "voengine/core/root/NfMain.h"
-#include "voengine/mission/NfMission.h"
+#include "voengine/core/root/NfMissionHost.h"
 #include "voengine/core/console/NfOutput.h"
 #include "voengine/core/session/NfPlayer.h"
 #include "voengine/core/session/NfUID.h"
@@ -69,7 +69,7 @@ NfServer::NfServer(NfMain* main) : m_main(main), m_transfers(this), m_port(kNetP
     if (NfConsole* console = main ? main->GetConsole() : nullptr) {
         // Plain settings: nothing needs to see them change.
         for (const char* name : {"network", "transfer_fast", "transfer_enabled", "transfer_auto"})
-            console->AddVariable(name, NFVAR_BOOLEAN, nullptr, 0, false, false);
+            console->AddVariable(name, NFVAR_BOOLEAN, nullptr, 0);
         console->Execute("set network false");
         console->Execute("set transfer_fast false");
         console->Execute("set transfer_enabled true");
@@ -312,7 +312,7 @@ bool NfServer::IsFull() const
 
 bool NfServer::IsClosedByMission() const
 {
-    NfMission* mission = m_main ? m_main->GetCurrentMission() : nullptr;
+    NfMissionHost* mission = m_main ? m_main->GetMissionHost() : nullptr;
     if (!mission || mission->AllowConnections())
         return false;
     Print("The running mission takes no players now: a joiner gets no player id\n");
@@ -370,8 +370,8 @@ NfPlayer* NfServer::GetNextPlayer(NfPlayer* previous) const { return previous ? 
 NfUIDHeap* NfServer::GetUIDHeapByID(int owner) const
 {
     if (owner == kMissionHeap) {
-        NfMission* mission = m_main ? m_main->GetCurrentMission() : nullptr;
-        return mission ? static_cast<NfUIDHeap*>(mission) : nullptr;
+        NfMissionHost* mission = m_main ? m_main->GetMissionHost() : nullptr;
+        return mission ? mission->GetHeap() : nullptr;
     }
     return GetPlayerByID(owner);
 }
@@ -732,7 +732,7 @@ void NfServer::UpdateInfo()
     std::memset(m_info.address, 0, sizeof m_info.address);
     const char* game = text("gamename");
     CopyText(m_info.gameName, game ? game : "");
-    NfMission* mission = m_main ? m_main->GetCurrentMission() : nullptr;
+    NfMissionHost* mission = m_main ? m_main->GetMissionHost() : nullptr;
     CopyText(m_info.missionName, mission ? mission->GetName() : "(Unknown)");
     const char* level = text("userlevel");
     if (!level)

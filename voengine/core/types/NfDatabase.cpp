@@ -16,8 +16,7 @@
 #include "voengine/core/event/NfEventString.h"
 #include "voengine/core/event/NfEventType.h"
 #include "voengine/core/root/NfMain.h"
-#include "voengine/mission/NfMissionInfo.h"
-#include "voengine/objects/scenery/placed/IaBuiltinTypes.h"
+#include "voengine/core/types/NfMissionInfo.h"
 #include "voengine/core/files/NfModuleFile.h"
 #include "voengine/core/console/NfOutput.h"
 #include "voengine/core/session/NfPlayer.h"
@@ -26,7 +25,7 @@
 #include "voengine/core/console/NfText.h"
 #include "voengine/core/types/NfType.h"
 #include "voengine/core/console/NfZone.h"
-#include "voengine/gui/GuiMessage.h"
+#include "voengine/core/root/NfLayers.h"
 
 #include <climits>
 #include <cstdio>
@@ -126,7 +125,8 @@ NfDatabase::NfDatabase(NfMain* main) : m_main(main), m_root(new EkRoot)
 {
     // The framework's own types (the interactive house scenery and the
     // ground base) come with the game objects and are made here, in order.
-    IaBuiltinTypes::Create(this);
+    if (m_main)
+        m_main->GetLayers().CreateBuiltinTypes(this);
 }
 
 NfDatabase::~NfDatabase()
@@ -309,9 +309,9 @@ bool NfDatabase::Sync()
     const NfZone* zone = m_main ? &m_main->GetZone() : nullptr;
     NfServer* server = m_main ? m_main->GetServer() : nullptr;
     // A client asks the host for every type: the player sees how far it is.
-    std::unique_ptr<GuiMessage> box;
+    std::unique_ptr<NfMessageBox> box;
     if (server && !server->IsLocal())
-        box.reset(new GuiMessage(NfZone::GetText(zone, kTextSyncCaption), NfZone::GetText(zone, kTextSyncing)));
+        box = m_main->GetLayers().ShowMessage(NfZone::GetText(zone, kTextSyncCaption), NfZone::GetText(zone, kTextSyncing));
     int count = 0;
     for (NfType* type = m_types; type; type = type->GetNext())
         ++count;
@@ -333,7 +333,7 @@ bool NfDatabase::Sync()
             NfPrintError("Error: %s", text);
             // Left for the player to close; the framework deletes it then.
             if (m_main)
-                new GuiMessage(NfZone::GetText(zone, kTextError), text);
+                m_main->GetLayers().ShowMessage(NfZone::GetText(zone, kTextError), text).release();
             return false;
         }
     }

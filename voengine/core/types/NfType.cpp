@@ -6,7 +6,7 @@
 #include "voengine/core/event/NfEventString.h"
 #include "voengine/core/event/NfEventTypeInstance.h"
 #include "voengine/core/root/NfMain.h"
-#include "voengine/mission/NfMission.h"
+#include "voengine/core/root/NfMissionHost.h"
 #include "voengine/core/session/NfPlayer.h"
 #include "voengine/core/session/NfServer.h"
 #include "voengine/core/console/NfText.h"
@@ -114,9 +114,9 @@ NfTypeInstance* NfType::CreatePublicInstance(NfUIDHeap* heap)
     NfMain* main = GetMain();
     NfServer* server = main ? main->GetServer() : nullptr;
     if (!heap) {
-        NfMission* mission = main ? main->GetCurrentMission() : nullptr;
+        NfMissionHost* mission = main ? main->GetMissionHost() : nullptr;
         if (server && server->IsLocal() && mission) {
-            heap = mission;
+            heap = mission->GetHeap();
         } else {
             if (main)
                 main->Write("**Warning** CreatePublicInstance: %s (Heap forced to LocalPlayer)\n", GetName());

@@ -73,7 +73,7 @@ bool GuiChooseModel::WindowEvent(VoWindowEvent* event)
 {
     if (m_adding || !event)
         return false;
-    if (event->event == 2) {
+    if (event->event == VOWINDOWEVENT_OFF) {
         if (event->handle == m_weaponButton) {
             new GuiWeaponInfo;
         } else if (event->handle == m_acceptButton) {
@@ -84,8 +84,8 @@ bool GuiChooseModel::WindowEvent(VoWindowEvent* event)
         } else if (event->handle == m_cancelButton) {
             Destroy();
         }
-    } else if (event->event == 7 && event->handle == m_listHandle && event->data) {
-        const char* file = static_cast<GadFileEntry*>(event->data)->GetFilename();
+    } else if (event->GetFileEntry() && event->handle == m_listHandle) {
+        const char* file = event->GetFileEntry()->GetFilename();
         if (!file)
             return false;
         m_hasScene = m_hasTextures = false;

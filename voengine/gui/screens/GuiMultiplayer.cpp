@@ -159,7 +159,7 @@ bool GuiMultiplayer::WindowEvent(VoWindowEvent* event)
 {
     // Told apart by handle: their captions come from the language table and
     // may well be equal (both missing, for one).
-    if (!event || event->event != 2)
+    if (!event || event->event != VOWINDOWEVENT_OFF)
         return true;
     if (event->handle == m_closeButton) {
         Destroy();

@@ -132,16 +132,16 @@ bool GuiPlaneSetup::WindowEvent(VoWindowEvent* event)
 {
     if (m_adding || !event)
         return false;
-    if (event->event == 5 && event->handle == m_skinHandle && event->data) {
-        auto* entry = dynamic_cast<GadText*>(static_cast<GadListboxEntry*>(event->data));
+    if (event->GetEntry() && event->handle == m_skinHandle) {
+        auto* entry = dynamic_cast<GadText*>(event->GetEntry());
         const char* skin = entry ? entry->GetText() : nullptr;
         if (!skin)
             return true;
         GuiScreenText::RunSets("playerskin", skin);
         const std::string type = SelectedType();
         m_multiplayer->ShowAircraft(type.c_str(), skin);
-    } else if (event->event == 7 && event->handle == m_aircraftHandle && event->data) {
-        const char* file = static_cast<GadFileEntry*>(event->data)->GetFilename();
+    } else if (event->GetFileEntry() && event->handle == m_aircraftHandle) {
+        const char* file = event->GetFileEntry()->GetFilename();
         if (!file)
             return true;
         const std::string name = GuiScreenText::TypeName(file);

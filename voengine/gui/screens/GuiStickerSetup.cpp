@@ -1,7 +1,9 @@
 #include "voengine/gui/screens/GuiStickerSetup.h"
+#include "voengine/gui/VoWindowEvent.h"
 
 #include "voengine/core/console/NfConsole.h"
 #include "voengine/core/root/NfMain.h"
+#include "voengine/gui/GadFileEntry.h"
 #include "voengine/gui/GadFileListbox.h"
 #include "voengine/gui/GadFolderButton.h"
 #include "voengine/gui/GadFolderGroup.h"
@@ -76,12 +78,12 @@ bool GuiStickerSetup::WindowEvent(VoWindowEvent* event)
 {
     if (m_adding || !event)
         return false;
-    if (event->event != 7 || !event->data)
+    GadFileEntry* entry = event->GetFileEntry();
+    if (!entry)
         return GadFolder::WindowEvent(event);
     for (int slot = 0; slot < GuiMultiplayer::kSlots; ++slot) {
         if (event->handle != m_listHandles[slot])
             continue;
-        auto* entry = static_cast<GadText*>(static_cast<GadListboxEntry*>(event->data));
         const char* name = entry->GetText();
         // Only names every peer can take as a file name travel on.
         if (!GuiMultiplayer::AcceptStickerName(name))

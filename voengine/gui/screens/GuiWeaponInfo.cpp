@@ -49,10 +49,9 @@ bool GuiWeaponInfo::WindowEvent(VoWindowEvent* event)
 {
     if (m_adding || !event)
         return false;
-    if (event->event == 2 && event->handle == m_close) {
+    if (event->event == VOWINDOWEVENT_OFF && event->handle == m_close) {
         Destroy();
-    } else if (event->event == 7 && event->handle == m_listHandle && event->data) {
-        auto* entry = static_cast<GadFileEntry*>(event->data);
+    } else if (GadFileEntry* entry = event->handle == m_listHandle ? event->GetFileEntry() : nullptr) {
         if (const char* file = entry->GetFilename())
             ShowWeapon(file);
     }

@@ -109,3 +109,67 @@ int VoOperandWords(uint32_t op)
         return 0;
     }
 }
+
+int VoStackEffect(uint32_t op)
+{
+    switch (op) {
+    case VOP_C3DADD:
+    case VOP_C3DSUB:
+    case VOP_C3DMUL:
+    case VOP_C3DDIV:
+        return -3;
+    case VOP_POP_REMOTE:
+        return -2;
+    case VOP_AND:
+    case VOP_OR:
+    case VOP_XOR:
+    case VOP_CMPSTR_EQ:
+    case VOP_CMPSTR_NE:
+    case VOP_CMP_EQ:
+    case VOP_CMP_NE:
+    case VOP_CMP_GE:
+    case VOP_CMP_GT:
+    case VOP_CMP_LE:
+    case VOP_CMP_LT:
+    case VOP_CMPFLT_GE:
+    case VOP_CMPFLT_GT:
+    case VOP_CMPFLT_LE:
+    case VOP_CMPFLT_LT:
+    case VOP_JT:
+    case VOP_JNT:
+    case VOP_LOCK:
+    case VOP_UNLOCK:
+    case VOP_POP:
+    case VOP_POP_LOCAL:
+    case VOP_POP_MAIN:
+    case VOP_IADD:
+    case VOP_ISUB:
+    case VOP_IMUL:
+    case VOP_IDIV:
+    case VOP_IMOD:
+    case VOP_FADD:
+    case VOP_FSUB:
+    case VOP_FMUL:
+    case VOP_FDIV:
+    case VOP_FMOD:
+    case VOP_SADD:
+    case VOP_WAIT:
+        return -1;
+    case VOP_PUSH:
+    case VOP_PUSH_STRING:
+    case VOP_PUSH_LOCAL:
+    case VOP_PUSH_MAIN:
+    case VOP_PUSH_PROCESS:
+    case VOP_PUSH_THREAD:
+        return 1;
+    case VOP_FTOC3D:
+    case VOP_ITOC3D:
+        return 2;
+    case VOP_CALL_EVENT:
+    case VOP_CALL_STATIC:
+    case VOP_CALL_DYNAMIC:
+        return kVoStackEffectVaries;
+    default:
+        return 0;
+    }
+}

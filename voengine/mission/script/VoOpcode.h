@@ -84,3 +84,21 @@ const char* VoOpcodeText(uint32_t op);
 // immediates, declarations and UDTOI's type; 0 for the rest. PUSH of a
 // string has 1 here plus the words its operand counts.
 int VoOperandWords(uint32_t op);
+
+// What an opcode does to the depth of the stack, in cells: +1 for a push,
+// -1 for a value consumed, -3 for a coordinate combined with another, +2
+// for a number widened to a coordinate. The calls depend on their
+// declaration (kVoStackEffectVaries); the ends of an event leave nothing to
+// count (0). Every PUSH_* gives +1, every POP_* and conditional jump -1:
+//
+//   -3  C3DADD C3DSUB C3DMUL C3DDIV
+//   -2  POP_REMOTE
+//   -1  AND OR XOR CMPSTR_* CMP_* CMPFLT_* JT JNT LOCK UNLOCK POP POP_LOCAL
+//       POP_MAIN IADD ISUB IMUL IDIV IMOD FADD FSUB FMUL FDIV FMOD SADD WAIT
+//    0  NOT JMP LOCK_/UNLOCK_LOCAL LOCK_/UNLOCK_MAIN PUSH_REMOTE INEG FNEG
+//       C3DNEG FTOI ITOF ATOI ITOA ATOF FTOA UDTOI RETURN END KILL
+//   +1  PUSH PUSH_STRING PUSH_LOCAL PUSH_MAIN PUSH_PROCESS PUSH_THREAD
+//   +2  FTOC3D ITOC3D
+constexpr int kVoStackEffectVaries = -1000;
+// The effect of an opcode (0 for a word that is no opcode).
+int VoStackEffect(uint32_t op);

@@ -5,7 +5,8 @@
 #include "voengine/core/event/NfEvent2Integers.h"
 #include "voengine/core/event/NfEventInteger.h"
 #include "voengine/core/root/NfMain.h"
-#include "voengine/mission/NfMission.h"
+#include "voengine/core/root/NfMissionHost.h"
+#include "voengine/core/session/NfUIDHeap.h"
 #include "voengine/objects/ai/AIPatrolPoint.h"
 #include "voengine/objects/ai/VoAItaskScheduler.h"
 #include "voengine/objects/VoVehicle.h"
@@ -79,7 +80,7 @@ void VoAI::DoTask(VoAItask* task)
         const auto* p = static_cast<VoAItaskEventCoord3d*>(e);
         m_mode = kGotoPosition;
         m_targetPos = p->GetPosition();
-        NfMission* mission = m_main ? m_main->GetCurrentMission() : nullptr;
+        NfMissionHost* mission = m_main ? m_main->GetMissionHost() : nullptr;
         EkWorld* world = mission ? mission->GetWorld() : nullptr;
         m_targetRoom = world ? world->GetRoomById(p->GetRoomId()) : nullptr;
         break;

@@ -6,7 +6,8 @@
 #include "ek/scene/EkWorld.h"
 #include "voengine/core/root/NfMain.h"
 #include "voengine/core/types/NfDependency.h"
-#include "voengine/mission/NfMission.h"
+#include "voengine/core/root/NfMissionHost.h"
+#include "voengine/core/session/NfUIDHeap.h"
 #include "voengine/objects/VoSurface.h"
 #include "voengine/objects/effects/VoImpactMarkItem.h"
 
@@ -23,7 +24,7 @@ GtTexture* Texture(GtTextureGroup* group, const char* name)
 }
 } // namespace
 
-VoEffects::VoEffects(NfMain* main, NfMission* mission) : m_main(main), m_mission(mission)
+VoEffects::VoEffects(NfMain* main, NfMissionHost* mission) : m_main(main), m_mission(mission)
 {
     if (main && main->GetTextureBank()) {
         m_textures = new GtTextureGroup(main->GetTextureBank());

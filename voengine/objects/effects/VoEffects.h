@@ -5,7 +5,7 @@ class EkLoadedScene;
 class EkProjector;
 class GtTextureGroup;
 class NfMain;
-class NfMission;
+class NfMissionHost;
 class VoImpactMarkItem;
 
 // The mission's store of impact marks: decals painted into the room
@@ -20,7 +20,7 @@ public:
     // Per live mark: the ageing speed-up is 1 + (kCrowding n)^2.
     static constexpr float kCrowding = 0.09f;
 
-    VoEffects(NfMain* main, NfMission* mission);
+    VoEffects(NfMain* main, NfMissionHost* mission);
     ~VoEffects();
     VoEffects(const VoEffects&) = delete;
     VoEffects& operator=(const VoEffects&) = delete;
@@ -48,7 +48,7 @@ private:
     bool InMissionWorld(const EkProjector* projector) const;
 
     NfMain* m_main;
-    NfMission* m_mission;
+    NfMissionHost* m_mission;
     GtTextureGroup* m_textures = nullptr;
     int32_t m_markCount = 0;
     VoImpactMarkItem* m_firstMark = nullptr;

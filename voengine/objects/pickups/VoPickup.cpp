@@ -21,9 +21,10 @@
 #include "voengine/core/sound/NfSample.h"
 #include "voengine/core/time/VoTimer.h"
 #include "voengine/core/time/VoTimerThread.h"
-#include "voengine/mission/NfMission.h"
-#include "voengine/objects/NfActor.h"
-#include "voengine/objects/VoEventCheck.h"
+#include "voengine/core/root/NfMissionHost.h"
+#include "voengine/core/session/NfUIDHeap.h"
+#include "voengine/core/types/NfActor.h"
+#include "voengine/core/event/VoEventCheck.h"
 #include "voengine/objects/pickups/VoPickupType.h"
 
 #include <cmath>
@@ -48,7 +49,7 @@ constexpr unsigned kMissionTarget = 0xFE000000u;
 
 EkWorld* MissionWorld(NfMain* main)
 {
-    NfMission* mission = main ? main->GetCurrentMission() : nullptr;
+    NfMissionHost* mission = main ? main->GetMissionHost() : nullptr;
     return mission ? mission->GetWorld() : nullptr;
 }
 } // namespace

@@ -18,9 +18,9 @@
 #include "voengine/core/session/NfServer.h"
 #include "voengine/core/types/NfDatabase.h"
 #include "voengine/core/types/NfType.h"
-#include "voengine/mission/NfMessage.h"
-#include "voengine/mission/NfMission.h"
-#include "voengine/objects/VoEventCheck.h"
+#include "voengine/core/root/NfMissionHost.h"
+#include "voengine/core/session/NfUIDHeap.h"
+#include "voengine/core/event/VoEventCheck.h"
 #include "voengine/objects/scenery/GuAxisBaseType.h"
 #include "voengine/objects/scenery/VoPlacementRecord.h"
 
@@ -46,7 +46,7 @@ GuAxisBase::GuAxisBase(NfUIDHeap* heap, NfMain* main, GuAxisBaseType* type) : Vo
 {
     std::snprintf(m_intactName, sizeof m_intactName, "normal");
     std::snprintf(m_brokenName, sizeof m_brokenName, "broken");
-    NfMission* mission = main ? main->GetCurrentMission() : nullptr;
+    NfMissionHost* mission = main ? main->GetMissionHost() : nullptr;
     m_world = mission ? mission->GetWorld() : nullptr;
     m_static = true;
     m_body.momentum = EkCoord3d();
@@ -280,7 +280,7 @@ void GuAxisBase::Destroy()
         e.Process(m_main);
     }
 
-    NfMission* mission = m_main->GetCurrentMission();
+    NfMissionHost* mission = m_main->GetMissionHost();
     if (!mission || !mission->IsMultiplayerGame()) {
         const unsigned owner = m_killer >> 24;
         // Uid 0 is nobody: a kill without a known killer credits no player.

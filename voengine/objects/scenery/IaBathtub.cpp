@@ -7,7 +7,7 @@
 #include "voengine/core/root/NfMain.h"
 #include "voengine/core/session/NfPlayer.h"
 #include "voengine/core/session/NfServer.h"
-#include "voengine/objects/VoEventCheck.h"
+#include "voengine/core/event/VoEventCheck.h"
 #include "voengine/objects/scenery/IaBathtubStateEvent.h"
 #include "voengine/objects/scenery/IaBathtubType.h"
 #include "voengine/objects/scenery/VoPlacementRecord.h"

@@ -1,6 +1,6 @@
 #include "voengine/objects/scenery/IaBathtubType.h"
 
-#include "voengine/objects/VoActorSample.h"
+#include "voengine/core/types/VoActorSample.h"
 #include "voengine/objects/scenery/IaBathtub.h"
 
 IaBathtubType::IaBathtubType(NfDatabase* database) : VoInteractiveType(database, nullptr)

@@ -14,10 +14,11 @@
 #include "voengine/core/event/NfEventMatrixRotation.h"
 #include "voengine/core/event/NfEventQuaternionRotation.h"
 #include "voengine/core/root/NfMain.h"
-#include "voengine/mission/NfMission.h"
+#include "voengine/core/root/NfMissionHost.h"
+#include "voengine/core/session/NfUIDHeap.h"
 #include "voengine/core/session/NfPlayer.h"
 #include "voengine/core/session/NfServer.h"
-#include "voengine/objects/VoEventCheck.h"
+#include "voengine/core/event/VoEventCheck.h"
 #include "voengine/objects/VoRotation.h"
 #include "voengine/objects/scenery/VoInteractiveType.h"
 #include "voengine/objects/scenery/VoPlacementRecord.h"
@@ -32,7 +33,7 @@ constexpr float kPi = 3.14159265358979f;
 VoInteractive::VoInteractive(NfUIDHeap* heap, NfMain* main, VoInteractiveType* type)
     : NfActor(heap, main, type, 0), m_itype(type)
 {
-    NfMission* mission = main ? main->GetCurrentMission() : nullptr;
+    NfMissionHost* mission = main ? main->GetMissionHost() : nullptr;
     m_world = mission ? mission->GetWorld() : nullptr;
     m_body.orientation = EkQuaternion(1.0f, 0.0f, 0.0f, 0.0f);
     EkBlueprint* print = type ? type->GetBlueprint() : nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 #include "ek/collision/EkRigidBody.h"
-#include "voengine/objects/NfActor.h"
+#include "voengine/core/types/NfActor.h"
 #include "voengine/objects/scenery/VoInteractiveStateEvent.h"
 
 #include <string>

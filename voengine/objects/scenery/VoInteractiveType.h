@@ -1,5 +1,5 @@
 #pragma once
-#include "voengine/objects/NfActorType.h"
+#include "voengine/core/types/NfActorType.h"
 
 class EkBlueprint;
 class EkWorld;

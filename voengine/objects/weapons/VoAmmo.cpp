@@ -14,9 +14,10 @@
 #include "voengine/core/root/NfEngine.h"
 #include "voengine/core/root/NfMain.h"
 #include "voengine/core/session/NfServer.h"
-#include "voengine/mission/NfMission.h"
-#include "voengine/objects/NfActor.h"
-#include "voengine/objects/VoEventCheck.h"
+#include "voengine/core/root/NfMissionHost.h"
+#include "voengine/core/session/NfUIDHeap.h"
+#include "voengine/core/types/NfActor.h"
+#include "voengine/core/event/VoEventCheck.h"
 #include "voengine/objects/VoVehicle.h"
 #include "voengine/objects/weapons/VoAmmoType.h"
 #include "voengine/objects/weapons/VoOwnerCheck.h"
@@ -27,7 +28,7 @@ namespace {
 
 EkWorld* MissionWorld(NfMain* main)
 {
-    NfMission* mission = main ? main->GetCurrentMission() : nullptr;
+    NfMissionHost* mission = main ? main->GetMissionHost() : nullptr;
     return mission ? mission->GetWorld() : nullptr;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "voengine/objects/weapons/NfProjectile.h"
+#include "voengine/core/types/NfProjectile.h"
 
 class EkSpriteLine;
 class EkSrtNode;

@@ -18,8 +18,9 @@
 #include "voengine/core/session/NfPlayer.h"
 #include "voengine/core/session/NfServer.h"
 #include "voengine/core/types/NfDatabase.h"
-#include "voengine/mission/NfMission.h"
-#include "voengine/objects/VoEventCheck.h"
+#include "voengine/core/root/NfMissionHost.h"
+#include "voengine/core/session/NfUIDHeap.h"
+#include "voengine/core/event/VoEventCheck.h"
 #include "voengine/objects/VoRotation.h"
 #include "voengine/objects/VoVehicle.h"
 #include "voengine/objects/scenery/VoInteractive.h"
@@ -149,7 +150,7 @@ bool VoWeapon::CreateHangingAmmo(int slot)
         return false;
     if (m_hanging[slot])
         return true;
-    NfMission* mission = m_main ? m_main->GetCurrentMission() : nullptr;
+    NfMissionHost* mission = m_main ? m_main->GetMissionHost() : nullptr;
     EkWorld* world = mission ? mission->GetWorld() : nullptr;
     EkNamedSrtNode* parent = GetParentMesh();
     if (!world)

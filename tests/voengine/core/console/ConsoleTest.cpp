@@ -78,10 +78,10 @@ TEST_F(VoConsole, StartsWithItsOwnCommandsAndAGreeting)
 
 TEST_F(VoConsole, VariablesByKind)
 {
-    ASSERT_TRUE(console.AddVariable("count", NFVAR_INTEGER, nullptr, 0, false, false));
-    ASSERT_TRUE(console.AddVariable("Flag", NFVAR_BOOLEAN, nullptr, 0, false, false));
-    ASSERT_TRUE(console.AddVariable("name", NFVAR_STRING, nullptr, 0, false, false));
-    EXPECT_FALSE(console.AddVariable("NAME", NFVAR_STRING, nullptr, 0, false, false));
+    ASSERT_TRUE(console.AddVariable("count", NFVAR_INTEGER, nullptr, 0));
+    ASSERT_TRUE(console.AddVariable("Flag", NFVAR_BOOLEAN, nullptr, 0));
+    ASSERT_TRUE(console.AddVariable("name", NFVAR_STRING, nullptr, 0));
+    EXPECT_FALSE(console.AddVariable("NAME", NFVAR_STRING, nullptr, 0));
     console.Execute("set count 42");
     console.Execute("set flag YES");
     console.Execute("set name \"Douglas Bader\"");
@@ -108,7 +108,7 @@ TEST_F(VoConsole, VariablesByKind)
 
     console.ShowVariable("name");
     EXPECT_EQ(Last(), "name = yes");
-    console.AddVariable("empty", NFVAR_STRING, nullptr, 0, false, false);
+    console.AddVariable("empty", NFVAR_STRING, nullptr, 0);
     console.ShowVariable("empty");
     EXPECT_EQ(Last(), "empty = ");
 }
@@ -141,22 +141,22 @@ TEST_F(VoConsole, SetAndSetsCreateShowAndTeach)
 
 TEST_F(VoConsole, SetsGivesTheSaveFlagOnlyToVariablesItCreates)
 {
-    console.AddVariable("registered", NFVAR_INTEGER, nullptr, 0, false, false);
+    console.AddVariable("registered", NFVAR_INTEGER, nullptr, 0);
     console.Execute("sets registered 3");
     console.Execute("sets created 4");
     EXPECT_FALSE(console.GetVariable("registered")->IsSaved());
     EXPECT_TRUE(console.GetVariable("created")->IsSaved());
     EXPECT_EQ(console.GetValueVariable("registered"), 3);
     // Registering again may raise the flag but never lowers it.
-    EXPECT_FALSE(console.AddVariable("registered", NFVAR_INTEGER, nullptr, 0, false, true));
+    EXPECT_FALSE(console.AddVariable("registered", NFVAR_INTEGER, nullptr, 0, NFVAR_SAVED));
     EXPECT_TRUE(console.GetVariable("registered")->IsSaved());
-    EXPECT_FALSE(console.AddVariable("created", NFVAR_STRING, nullptr, 0, false, false));
+    EXPECT_FALSE(console.AddVariable("created", NFVAR_STRING, nullptr, 0));
     EXPECT_TRUE(console.GetVariable("created")->IsSaved());
 }
 
 TEST_F(VoConsole, OwnersAreAskedAndTheRestrictedFlagTellsWhereALineCameFrom)
 {
-    console.AddVariable("limit", NFVAR_INTEGER, &owner, 7, false, false);
+    console.AddVariable("limit", NFVAR_INTEGER, &owner, 7);
     console.AddCommand("fire", &owner, 9, false);
     EXPECT_FALSE(console.AddCommand("FIRE", &owner, 10, false));
     console.Execute("set limit 5");
@@ -376,10 +376,10 @@ TEST_F(VoConsole, TabOffersCommandsInOrderAndStopsAtTheLast)
 
 TEST_F(VoConsole, VariablesAreWalkedByPrefix)
 {
-    console.AddVariable("gtglide.Bilinear", NFVAR_BOOLEAN, nullptr, 0, false, false);
-    console.AddVariable("gtglide.Gamma", NFVAR_INTEGER, nullptr, 0, true, false);
-    console.AddVariable("gtglide.Mode", NFVAR_STRING, nullptr, 0, false, false);
-    console.AddVariable("gthal.Dither", NFVAR_BOOLEAN, nullptr, 0, false, false);
+    console.AddVariable("gtglide.Bilinear", NFVAR_BOOLEAN, nullptr, 0);
+    console.AddVariable("gtglide.Gamma", NFVAR_INTEGER, nullptr, 0, NFVAR_HIDDEN);
+    console.AddVariable("gtglide.Mode", NFVAR_STRING, nullptr, 0);
+    console.AddVariable("gthal.Dither", NFVAR_BOOLEAN, nullptr, 0);
     console.Execute("set gtglide.Gamma 12");
     console.Execute("set gtglide.mode fast");
     NfConsoleVariable* cursor = nullptr;
@@ -407,9 +407,9 @@ TEST_F(VoConsole, SavingTwiceGivesTheSameFileAndKeepsOtherLines)
 {
     const std::string user = folder.File("user.ini");
     WriteText(user, "bind 57 \"+jump\"\nsets old \"1\"\nbind 28 \"fire\"\n");
-    console.AddVariable("volume", NFVAR_INTEGER, nullptr, 0, false, true);
-    console.AddVariable("Music", NFVAR_BOOLEAN, nullptr, 0, false, true);
-    console.AddVariable("unsaved", NFVAR_STRING, nullptr, 0, false, false);
+    console.AddVariable("volume", NFVAR_INTEGER, nullptr, 0, NFVAR_SAVED);
+    console.AddVariable("Music", NFVAR_BOOLEAN, nullptr, 0, NFVAR_SAVED);
+    console.AddVariable("unsaved", NFVAR_STRING, nullptr, 0);
     console.Execute("set volume 80");
     console.Execute("sets playername \"Red Baron\"");
     ASSERT_TRUE(console.Save(user.c_str()));
@@ -426,7 +426,7 @@ TEST_F(VoConsole, ValuesWithQuotesSurviveSaveAndLoad)
     const char* values[] = {"O'Neil", "say \"hi\"", "C:\\games\\", "it's \"quoted\" \\'both\\'", "100% \\n"};
     for (size_t i = 0; i < sizeof values / sizeof values[0]; ++i) {
         const std::string name = "v" + std::to_string(i);
-        console.AddVariable(name.c_str(), NFVAR_STRING, nullptr, 0, false, true);
+        console.AddVariable(name.c_str(), NFVAR_STRING, nullptr, 0, NFVAR_SAVED);
         ASSERT_TRUE(console.SetVariable(name.c_str(), values[i]));
     }
     ASSERT_TRUE(console.Save(user.c_str()));

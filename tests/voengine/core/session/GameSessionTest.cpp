@@ -10,7 +10,7 @@
 #include "voengine/core/types/NfDatabase.h"
 #include "voengine/core/event/NfEventRecordReader.h"
 #include "voengine/core/event/NfEvents.h"
-#include "voengine/mission/NfMissionInfo.h"
+#include "voengine/core/types/NfMissionInfo.h"
 #include "voengine/core/session/NfPlayer.h"
 #include "voengine/core/types/NfType.h"
 #include "voengine/core/types/NfDependency.h"

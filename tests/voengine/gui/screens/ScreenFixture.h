@@ -85,14 +85,14 @@ protected:
     // A button released, as the toolkit reports it to its callback.
     static void Release(VoWindowCallback* screen, unsigned button)
     {
-        VoWindowEvent event(button, 2, nullptr);
+        VoWindowEvent event(button, VOWINDOWEVENT_OFF, nullptr);
         screen->WindowEvent(&event);
     }
     void SetVariable(const char* name, const char* value)
     {
         NfConsole* console = main->GetConsole();
         if (!console->GetVariable(name))
-            console->AddVariable(name, NFVAR_STRING, nullptr, 0, false, false);
+            console->AddVariable(name, NFVAR_STRING, nullptr, 0);
         console->SetVariable(name, value);
     }
     int CountTopLevel(const char* layoutName)

@@ -45,7 +45,7 @@ void DrawFrame(NfMain& main, GtScreen* screen)
 void Variable(NfConsole* console, const char* name, const char* value)
 {
     if (!console->GetVariable(name))
-        console->AddVariable(name, NFVAR_STRING, nullptr, 0, false, false);
+        console->AddVariable(name, NFVAR_STRING, nullptr, 0);
     console->SetVariable(name, value);
 }
 

@@ -67,7 +67,7 @@ public:
         arguments.push_back(argc);
         if (id == 0 && argc == 2) {
             if (!m_console->GetVariable(argv[0]))
-                m_console->AddVariable(argv[0], NFVAR_STRING, nullptr, 0, false, false);
+                m_console->AddVariable(argv[0], NFVAR_STRING, nullptr, 0);
             m_console->SetVariable(argv[0], argv[1]);
         }
         return true;

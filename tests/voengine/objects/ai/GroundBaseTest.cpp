@@ -5,7 +5,7 @@
 #include "voengine/core/event/NfEventDamage.h"
 #include "voengine/core/event/NfEventString.h"
 #include "voengine/mission/MissionTestKit.h"
-#include "voengine/mission/NfMissionInfo.h"
+#include "voengine/core/types/NfMissionInfo.h"
 #include "voengine/objects/ObjectsTestKit.h"
 #include "voengine/objects/scenery/GuAxisBase.h"
 #include "voengine/objects/scenery/GuAxisBaseType.h"

@@ -13,7 +13,7 @@
 #include "voengine/core/event/NfEventPlayerClient.h"
 #include "voengine/core/event/NfEventUID.h"
 #include "voengine/core/session/NfPlayer.h"
-#include "voengine/objects/NfActor.h"
+#include "voengine/core/types/NfActor.h"
 #include "voengine/objects/pickups/VoPickup.h"
 #include "voengine/objects/pickups/VoPickupType.h"
 

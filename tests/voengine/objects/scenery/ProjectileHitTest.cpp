@@ -11,7 +11,7 @@
 #include "voengine/objects/scenery/placed/IaElevator.h"
 #include "voengine/objects/scenery/placed/IaMailbox.h"
 #include "voengine/objects/scenery/placed/IaShot.h"
-#include "voengine/objects/weapons/NfProjectile.h"
+#include "voengine/core/types/NfProjectile.h"
 #include "voengine/objects/weapons/NfProjectileType.h"
 
 using scenerytest::Ins3;

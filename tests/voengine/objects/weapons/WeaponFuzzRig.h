@@ -17,7 +17,7 @@
 #include "voengine/core/session/NfUIDHeap.h"
 #include "voengine/core/types/NfDatabase.h"
 #include "voengine/mission/NfMission.h"
-#include "voengine/objects/VoEventCheck.h"
+#include "voengine/core/event/VoEventCheck.h"
 #include "voengine/objects/VoVehicle.h"
 #include "voengine/objects/vehicles/VoVehicleType.h"
 #include "voengine/objects/weapons/VoAmmo.h"

@@ -12,7 +12,7 @@
 #include "voengine/core/event/NfEventInteger.h"
 #include "voengine/core/event/NfEventProjectile.h"
 #include "voengine/objects/ObjectsTestKit.h"
-#include "voengine/objects/weapons/NfProjectile.h"
+#include "voengine/core/types/NfProjectile.h"
 #include "voengine/objects/weapons/NfProjectileType.h"
 #include "voengine/objects/weapons/VoAmmo.h"
 #include "voengine/objects/weapons/VoAmmoType.h"

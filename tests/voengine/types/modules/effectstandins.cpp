@@ -13,7 +13,7 @@
 #include "voengine/core/types/NfDatabase.h"
 #include "voengine/core/types/NfTypeInstance.h"
 #include "voengine/mission/NfMission.h"
-#include "voengine/objects/VoEventCheck.h"
+#include "voengine/core/event/VoEventCheck.h"
 #include "voengine/objects/effects/VoEffects.h"
 #include "voengine/objects/effects/VoImpactMark.h"
 #include "voengine/objects/effects/particles/NfParticle.h"

@@ -17,5 +17,5 @@ extern "C" {
 VO_EXPORT int nfVersion = 101;
 VO_EXPORT char missionName[] = "Won Test";
 
-VO_EXPORT NfMission* missionCreate(NfMain* main, NfMissionInfo* info) { return new WonMission(main, info); }
+VO_EXPORT NfMissionHost* missionCreate(NfMain* main, NfMissionInfo* info) { return new WonMission(main, info); }
 }

@@ -11,7 +11,7 @@
 #include "voengine/core/event/NfEvent.h"
 #include "voengine/core/root/NfMain.h"
 #include "voengine/objects/pickups/NfPickupHolder.h"
-#include "voengine/objects/NfActor.h"
+#include "voengine/core/types/NfActor.h"
 #include "voengine/objects/VoVehicle.h"
 
 #include <cmath>

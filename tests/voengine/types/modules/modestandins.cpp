@@ -12,7 +12,7 @@
 #include "voengine/core/session/NfPlayer.h"
 #include "voengine/core/session/NfServer.h"
 #include "voengine/core/types/NfDatabase.h"
-#include "voengine/objects/NfActor.h"
+#include "voengine/core/types/NfActor.h"
 #include "voengine/objects/VoVehicle.h"
 #include "voengine/objects/weapons/VoWeapon.h"
 #include "voengine/objects/weapons/VoWeaponType.h"

@@ -9,6 +9,6 @@ VO_EXPORT int nfVersion = 101;
 VO_EXPORT char missionName[] = "Single Test";
 VO_EXPORT int showCalls = 0;
 
-VO_EXPORT NfMission* missionCreate(NfMain*, NfMissionInfo*) { return nullptr; }
+VO_EXPORT NfMissionHost* missionCreate(NfMain*, NfMissionInfo*) { return nullptr; }
 VO_EXPORT void showInfo() { ++showCalls; }
 }

@@ -16,5 +16,5 @@ extern "C" {
 VO_EXPORT int nfVersion = 101;
 VO_EXPORT char missionName[] = "Solo Test";
 
-VO_EXPORT NfMission* missionCreate(NfMain* main, NfMissionInfo* info) { return new SoloMission(main, info); }
+VO_EXPORT NfMissionHost* missionCreate(NfMain* main, NfMissionInfo* info) { return new SoloMission(main, info); }
 }

@@ -6,7 +6,7 @@
 #include "voengine/core/event/NfEventString256.h"
 #include "voengine/core/root/NfMain.h"
 #include "voengine/mission/NfMission.h"
-#include "voengine/mission/NfModeEntries.h"
+#include "voengine/core/types/NfModeEntries.h"
 
 #define VO_EXPORT __attribute__((visibility("default")))
 
@@ -44,7 +44,7 @@ VO_EXPORT int missionsMade = 0;
 VO_EXPORT int setupCalls = 0;
 VO_EXPORT int infoCalls = 0;
 
-VO_EXPORT NfMission* missionCreate(NfMain* main, NfMissionInfo* info)
+VO_EXPORT NfMissionHost* missionCreate(NfMain* main, NfMissionInfo* info)
 {
     ++missionsMade;
     return new VersusMission(main, info);

@@ -15,7 +15,7 @@
 #include "voengine/core/session/NfPlayer.h"
 #include "voengine/core/session/NfServer.h"
 #include "voengine/core/types/NfDatabase.h"
-#include "voengine/objects/VoEventCheck.h"
+#include "voengine/core/event/VoEventCheck.h"
 #include "voengine/objects/effects/particles/NfParticle.h"
 #include "voengine/objects/effects/particles/NfParticleCluster.h"
 #include "voengine/objects/effects/particles/NfParticleSphereBurst.h"

@@ -2,8 +2,8 @@
 
 #include "voengine/core/event/NfEventInt64.h"
 #include "voengine/core/types/NfType.h"
-#include "voengine/objects/NfActorType.h"
-#include "voengine/objects/VoEventCheck.h"
+#include "voengine/core/types/NfActorType.h"
+#include "voengine/core/event/VoEventCheck.h"
 
 namespace iabuiltin {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "voengine/objects/VoActorSample.h"
+#include "voengine/core/types/VoActorSample.h"
 
 #include <cstdint>
 

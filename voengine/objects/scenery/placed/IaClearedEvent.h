@@ -1,6 +1,6 @@
 #pragma once
 #include "voengine/core/event/NfEventCoord3d.h"
-#include "voengine/objects/VoEventCheck.h"
+#include "voengine/core/event/VoEventCheck.h"
 
 // What a piece of scenery tells the mission when it is cleared (broken,
 // shattered): EVENT_IA_CLEARED addressed to the mission (0xFE000000) with

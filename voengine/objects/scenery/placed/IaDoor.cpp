@@ -7,8 +7,9 @@
 #include "voengine/core/root/NfMain.h"
 #include "voengine/core/session/NfPlayer.h"
 #include "voengine/core/session/NfServer.h"
-#include "voengine/mission/NfMission.h"
-#include "voengine/objects/VoEventCheck.h"
+#include "voengine/core/root/NfMissionHost.h"
+#include "voengine/core/session/NfUIDHeap.h"
+#include "voengine/core/event/VoEventCheck.h"
 #include "voengine/objects/VoVehicle.h"
 #include "voengine/objects/scenery/placed/IaBuiltin.h"
 #include "voengine/objects/scenery/placed/IaDoorStateEvent.h"
@@ -238,7 +239,7 @@ void IaDoor::TellMissingKey(NfPlayer* player, int colour)
 {
     const char* text = m_main ? m_main->GetZone().GetText(kKeyMessage[colour]) : "---------";
     if (player->IsLocalHeap()) {
-        if (NfMission* mission = m_main ? m_main->GetCurrentMission() : nullptr)
+        if (NfMissionHost* mission = m_main ? m_main->GetMissionHost() : nullptr)
             mission->AddMessage(text, NFMESSAGE_HUD, 5.0f);
         return;
     }

@@ -3,7 +3,7 @@
 #include "ek/scene/EkNull.h"
 #include "voengine/core/event/NfEventImpulse.h"
 #include "voengine/core/root/NfMain.h"
-#include "voengine/objects/VoEventCheck.h"
+#include "voengine/core/event/VoEventCheck.h"
 #include "voengine/objects/scenery/placed/IaBuiltin.h"
 #include "voengine/objects/scenery/placed/IaHatchStateEvent.h"
 #include "voengine/objects/scenery/placed/IaMissionNote.h"

@@ -2,7 +2,7 @@
 
 #include "ek/scene/EkObjPolygon.h"
 #include "ek/scene/EkObject.h"
-#include "voengine/objects/weapons/NfProjectile.h"
+#include "voengine/core/types/NfProjectile.h"
 
 IaShot IaShot::Of(NfProjectile* projectile)
 {

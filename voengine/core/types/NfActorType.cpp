@@ -1,11 +1,11 @@
-#include "voengine/objects/NfActorType.h"
+#include "voengine/core/types/NfActorType.h"
 
 #include "voengine/core/console/NfConfig.h"
 #include "voengine/core/console/NfConfigString.h"
 #include "voengine/core/root/NfMain.h"
 #include "voengine/core/sound/NfSampleBank.h"
-#include "voengine/objects/NfLegalPickup.h"
-#include "voengine/objects/VoActorSample.h"
+#include "voengine/core/types/NfLegalPickup.h"
+#include "voengine/core/types/VoActorSample.h"
 
 #include <cstdlib>
 

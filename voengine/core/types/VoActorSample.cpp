@@ -1,9 +1,9 @@
-#include "voengine/objects/VoActorSample.h"
+#include "voengine/core/types/VoActorSample.h"
 
 #include "voengine/core/root/NfMain.h"
 #include "voengine/core/sound/NfSampleBank.h"
-#include "voengine/objects/NfActorType.h"
-#include "voengine/objects/VoActorSound.h"
+#include "voengine/core/types/NfActorType.h"
+#include "voengine/core/types/VoActorSound.h"
 
 VoActorSample::VoActorSample(NfActorType* type, const char* file, int id, const Settings& settings)
     : m_id(id), m_settings(settings), m_type(type)

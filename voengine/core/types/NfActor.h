@@ -6,7 +6,7 @@
 #include "ek/scene/EkNamedSrtNode.h"
 #include "voengine/core/event/NfEventCode.h"
 #include "voengine/core/types/NfTypeInstance.h"
-#include "voengine/objects/VoActorSample.h"
+#include "voengine/core/types/VoActorSample.h"
 
 class EkRoom;
 class NfActorType;
@@ -64,6 +64,10 @@ public:
     virtual void WorldCollision(PhCollidedPolyList* polygons);
     virtual void ActorCollisionEx(PhCollidedPolyList* polygons);
     virtual VoVehicle* IsVehicle() { return nullptr; }
+    // The chase camera of actors that carry one: its follow speed and its
+    // offset from the actor. False (nothing read or changed) for the rest.
+    virtual bool GetChaseCamera(float* speed, EkCoord3d* offset);
+    virtual bool SetChaseCamera(float speed, const EkCoord3d& offset);
     virtual VoInteractive* IsInteractive() { return nullptr; }
 
     // Sounds of the type's samples with that id (Part of the actor's type):

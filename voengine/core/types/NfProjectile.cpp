@@ -1,4 +1,4 @@
-#include "voengine/objects/weapons/NfProjectile.h"
+#include "voengine/core/types/NfProjectile.h"
 
 #include "ek/scene/EkMaterial.h"
 #include "ek/scene/EkObjPolygon.h"
@@ -12,9 +12,9 @@
 #include "voengine/core/root/NfMain.h"
 #include "voengine/core/session/NfServer.h"
 #include "voengine/core/session/NfUIDHeap.h"
-#include "voengine/mission/NfMission.h"
-#include "voengine/objects/NfActor.h"
-#include "voengine/objects/VoEventCheck.h"
+#include "voengine/core/root/NfMissionHost.h"
+#include "voengine/core/types/NfActor.h"
+#include "voengine/core/event/VoEventCheck.h"
 
 #include <cmath>
 
@@ -100,7 +100,7 @@ void NfProjectile::Refresh(int64_t elapsed)
 
 EkRoom* NfProjectile::RoomById(int id) const
 {
-    NfMission* mission = m_main ? m_main->GetCurrentMission() : nullptr;
+    NfMissionHost* mission = m_main ? m_main->GetMissionHost() : nullptr;
     EkWorld* world = mission ? mission->GetWorld() : nullptr;
     return world ? world->GetRoomById(id) : nullptr;
 }

@@ -1,10 +1,9 @@
-#include "voengine/mission/NfMissionInfo.h"
+#include "voengine/core/types/NfMissionInfo.h"
 
 #include "platform/sys/Module.h"
 #include "voengine/core/types/NfDatabase.h"
 #include "voengine/core/root/NfMain.h"
-#include "voengine/mission/NfMission.h"
-#include "voengine/mission/NfModeEntries.h"
+#include "voengine/core/types/NfModeEntries.h"
 #include "voengine/core/files/NfModuleFile.h"
 #include "voengine/core/console/NfOutput.h"
 #include "voengine/core/console/NfText.h"
@@ -72,14 +71,14 @@ void NfMissionInfo::Unload()
 {
     // The mission's code lives in the module: it stays while one lives.
     NfMain* main = m_database->GetMain();
-    NfMission* running = main ? main->GetCurrentMission() : nullptr;
+    NfMissionHost* running = main ? main->GetMissionHost() : nullptr;
     if (!m_module || (running && running->GetInfo() == this))
         return;
     pl::ModuleClose(m_module);
     m_module = nullptr;
 }
 
-NfMission* NfMissionInfo::CreateMission(NfMain* main)
+NfMissionHost* NfMissionInfo::CreateMission(NfMain* main)
 {
     if (!Load())
         return nullptr;
@@ -88,7 +87,7 @@ NfMission* NfMissionInfo::CreateMission(NfMain* main)
         Unload();
         return nullptr;
     }
-    NfMission* mission = create(main, this);
+    NfMissionHost* mission = create(main, this);
     if (!mission)
         Unload();
     return mission;

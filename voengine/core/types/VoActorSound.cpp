@@ -1,10 +1,10 @@
-#include "voengine/objects/VoActorSound.h"
+#include "voengine/core/types/VoActorSound.h"
 
 #include "ek/scene/EkPosition.h"
 #include "voengine/core/sound/NfSample.h"
 #include "voengine/core/sound/NfSound.h"
-#include "voengine/objects/NfActor.h"
-#include "voengine/objects/VoActorSample.h"
+#include "voengine/core/types/NfActor.h"
+#include "voengine/core/types/VoActorSample.h"
 
 VoActorSound::VoActorSound(NfActor* actor, VoActorSample* sample) : m_sample(sample), m_actor(actor)
 {

@@ -2,7 +2,7 @@
 
 class NfDatabase;
 class NfMain;
-class NfMission;
+class NfMissionHost;
 class VoWindow;
 
 // The framework's record of one mode module (".mode"): its display name,
@@ -27,7 +27,7 @@ public:
 
     // Loads the module when needed and has it make the mode's mission;
     // null (and the module unloaded again) when that fails.
-    NfMission* CreateMission(NfMain* main);
+    NfMissionHost* CreateMission(NfMain* main);
     // Opens the mode's server setup window (loading the module when needed);
     // the window, null when none opened.
     VoWindow* SetupServer();

@@ -1,4 +1,4 @@
-#include "voengine/objects/NfActor.h"
+#include "voengine/core/types/NfActor.h"
 
 #include "ek/collision/PhCollidedPolyList.h"
 #include "voengine/core/root/NfEngine.h"
@@ -8,8 +8,8 @@
 #include "voengine/core/root/NfMain.h"
 #include "voengine/core/session/NfPlayer.h"
 #include "voengine/core/session/NfServer.h"
-#include "voengine/objects/NfActorType.h"
-#include "voengine/objects/VoActorSound.h"
+#include "voengine/core/types/NfActorType.h"
+#include "voengine/core/types/VoActorSound.h"
 
 NfActor::NfActor(NfUIDHeap* heap, NfMain* main, NfType* type, unsigned uid)
     : NfTypeInstance(heap, main, type, uid)
@@ -201,3 +201,7 @@ void NfActor::Unlink(bool all)
     m_nextActor = m_prevActor = nullptr;
     m_engine = nullptr;
 }
+
+bool NfActor::GetChaseCamera(float*, EkCoord3d*) { return false; }
+
+bool NfActor::SetChaseCamera(float, const EkCoord3d&) { return false; }

@@ -3,7 +3,7 @@
 // box: a fast actor is handed the wall it is about to pass through even on
 // the tick its body has already jumped past it, and the room's BSP is not
 // searched again on every tick.
-#include "voengine/objects/NfActor.h"
+#include "voengine/core/types/NfActor.h"
 
 #include "ek/collision/PhCollidedPoly.h"
 #include "ek/collision/PhCollidedPolyList.h"

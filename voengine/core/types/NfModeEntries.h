@@ -4,18 +4,19 @@
 // as the modules declare them: one declaration for both sides, so a module
 // and the framework never disagree on a signature.
 class NfMain;
-class NfMission;
+class NfMissionHost;
 class NfMissionInfo;
 class VoWindow;
 
-// missionCreate: the mode's mission, null when it cannot be made.
-using NfModeCreate = NfMission* (*)(NfMain* main, NfMissionInfo* info);
+// missionCreate: the mode's mission (the root owns it from then on), null
+// when it cannot be made.
+using NfModeCreate = NfMissionHost* (*)(NfMain* main, NfMissionInfo* info);
 // setupServer and showInfo (and endInfo): the window the entry opened,
 // null when it opened none.
 using NfModeWindowEntry = VoWindow* (*)();
 
 extern "C" {
-NfMission* missionCreate(NfMain* main, NfMissionInfo* info);
+NfMissionHost* missionCreate(NfMain* main, NfMissionInfo* info);
 VoWindow* setupServer();
 VoWindow* showInfo();
 }

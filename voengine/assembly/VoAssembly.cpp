@@ -1,0 +1,26 @@
+// The framework's assembly: the one place that knows every layer, and makes
+// what the core reaches them through.
+#include "voengine/core/root/NfLayers.h"
+
+#include "voengine/gui/GuiMessage.h"
+#include "voengine/gui/VoDesk.h"
+#include "voengine/objects/scenery/placed/IaBuiltinTypes.h"
+
+namespace {
+
+class VoLayers : public NfLayers {
+public:
+    NfDesk& GetDesk() override { return m_desk; }
+    void CreateBuiltinTypes(NfDatabase* database) override { IaBuiltinTypes::Create(database); }
+    std::unique_ptr<NfMessageBox> ShowMessage(const char* caption, const char* text) override
+    {
+        return std::make_unique<GuiMessage>(caption, text);
+    }
+
+private:
+    VoDesk m_desk;
+};
+
+} // namespace
+
+std::unique_ptr<NfLayers> NfMakeLayers() { return std::make_unique<VoLayers>(); }
