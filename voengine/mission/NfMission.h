@@ -187,7 +187,7 @@ public:
 
     bool IsLevelLoaded() const { return m_levelLoaded; }
     int64_t GetMissionTime() const { return m_missionTime; }
-    GtFont* GetFont() const { return m_font.get(); }
+    GtFont* GetFont() const override { return m_font.get(); }
     GtTextureGroup* GetTextures() const { return m_textures.get(); }
     // The impact marks of the mission (never null once constructed).
     VoEffects* GetVoEffects() const override { return m_effects.get(); }

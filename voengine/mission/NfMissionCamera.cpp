@@ -17,7 +17,7 @@
 #include "voengine/core/session/NfPlayer.h"
 #include "voengine/core/session/NfServer.h"
 #include "voengine/core/types/NfActor.h"
-#include "voengine/objects/VoSurface.h"
+#include "voengine/core/types/VoSurface.h"
 
 #include <algorithm>
 #include <cmath>

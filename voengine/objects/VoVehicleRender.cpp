@@ -13,12 +13,12 @@
 #include "ek/scene/EkObjPolygon.h"
 #include "ek/scene/EkProjector.h"
 #include "ek/scene/EkRoom.h"
-#include "voengine/mission/NfMission.h"
+#include "voengine/core/root/NfMissionHost.h"
 #include "voengine/core/root/NfEngine.h"
 #include "voengine/core/root/NfMain.h"
 #include "voengine/core/session/NfPlayer.h"
 #include "voengine/core/session/NfServer.h"
-#include "voengine/objects/VoSurface.h"
+#include "voengine/core/types/VoSurface.h"
 #include "voengine/objects/vehicles/VoCannon.h"
 #include "voengine/objects/weapons/VoWeapon.h"
 
@@ -235,7 +235,7 @@ void VoVehicle::PostRender()
 void VoVehicle::DrawNameTags()
 {
     NfEngine* engine = m_main ? m_main->GetEngine() : nullptr;
-    NfMission* mission = m_main ? m_main->GetCurrentMission() : nullptr;
+    NfMissionHost* mission = m_main ? m_main->GetMissionHost() : nullptr;
     GtFont* font = mission ? mission->GetFont() : nullptr;
     if (!engine || !font || !m_main->GetScreen())
         return;

@@ -13,7 +13,7 @@
 #include "voengine/core/types/NfType.h"
 #include "voengine/objects/VoRotation.h"
 #include "ek/scene/EkLight.h"
-#include "voengine/objects/VoSurface.h"
+#include "voengine/core/types/VoSurface.h"
 #include "voengine/objects/ai/VoAI.h"
 #include "voengine/objects/vehicles/VoCannon.h"
 

@@ -6,6 +6,7 @@
 
 class EkNamedSrtNode;
 class EkWorld;
+class GtFont;
 class NfDependencyHeap;
 class NfEvent;
 class NfMission;
@@ -64,6 +65,8 @@ public:
     virtual const char* GetName() = 0;
     // The checksum of the loaded level that clients compare theirs with.
     virtual int32_t GetLevelChecksum() const = 0;
+    // The font of the HUD's texts (messages, name tags); null before Load.
+    virtual GtFont* GetFont() const = 0;
     virtual void AddMessage(const char* text, NFMESSAGE kind, float seconds) = 0;
 
     // Events addressed to the mission (0xFE000000), and the player events of

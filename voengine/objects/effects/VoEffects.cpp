@@ -8,7 +8,7 @@
 #include "voengine/core/types/NfDependency.h"
 #include "voengine/core/root/NfMissionHost.h"
 #include "voengine/core/session/NfUIDHeap.h"
-#include "voengine/objects/VoSurface.h"
+#include "voengine/core/types/VoSurface.h"
 #include "voengine/objects/effects/VoImpactMarkItem.h"
 
 namespace {

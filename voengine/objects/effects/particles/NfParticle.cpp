@@ -2,7 +2,7 @@
 
 #include "ek/collision/PhLine.h"
 #include "ek/scene/EkSprite.h"
-#include "voengine/objects/VoSurface.h"
+#include "voengine/core/types/VoSurface.h"
 #include "voengine/objects/effects/particles/NfParticleCluster.h"
 
 #include <algorithm>
