@@ -2,8 +2,8 @@
 
 #include "drivers/gtglide/GtGlideScreen.h"
 #include "drivers/gtglide/GtGlideTexture.h"
-#include "ek/render/GtFormat.h"
-#include "ek/render/GtTexture.h"
+#include "ek/render/device/GtFormat.h"
+#include "ek/render/device/GtTexture.h"
 #include "platform/glide/Glide.h"
 
 #include <strings.h>

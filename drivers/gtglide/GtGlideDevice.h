@@ -1,5 +1,5 @@
 #pragma once
-#include "ek/render/GtDevice.h"
+#include "ek/render/device/GtDevice.h"
 
 class GtGlideScreen;
 class GtGlideTexture;

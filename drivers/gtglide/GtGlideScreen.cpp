@@ -5,10 +5,10 @@
 #include "drivers/gtglide/GtGlideDevice.h"
 #include "drivers/gtglide/GtGlideStateCache.h"
 #include "drivers/gtglide/GtGlideTexture.h"
-#include "ek/render/GtFormat.h"
-#include "ek/render/GtImage.h"
-#include "ek/render/GtStatistics.h"
-#include "ek/render/GtTexture.h"
+#include "ek/render/device/GtFormat.h"
+#include "ek/render/image/GtImage.h"
+#include "ek/render/device/GtStatistics.h"
+#include "ek/render/device/GtTexture.h"
 #include "platform/video/Window.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 #include "drivers/gtglide/GtGlideTexturePool.h"
-#include "ek/render/GtScreen.h"
+#include "ek/render/device/GtScreen.h"
 #include "platform/glide/Glide.h"
 
 class GtGlideDevice;

@@ -4,8 +4,8 @@
 #include "drivers/gtglide/GtGlideScreen.h"
 #include "drivers/gtglide/GtGlideStateCache.h"
 #include "drivers/gtglide/GtGlideTexture.h"
-#include "ek/render/GtStatistics.h"
-#include "ek/render/GtTexture.h"
+#include "ek/render/device/GtStatistics.h"
+#include "ek/render/device/GtTexture.h"
 
 using namespace pl::glide;
 namespace Cache = GtGlideStateCache;

@@ -3,8 +3,8 @@
 #include "drivers/gtglide/GtGlideDevice.h"
 #include "drivers/gtglide/GtGlideScreen.h"
 #include "drivers/gtglide/GtGlideStateCache.h"
-#include "ek/render/GtFormat.h"
-#include "ek/render/GtTexture.h"
+#include "ek/render/device/GtFormat.h"
+#include "ek/render/device/GtTexture.h"
 
 using namespace pl::glide;
 

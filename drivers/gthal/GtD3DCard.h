@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "ek/render/GtResolution.h"
-#include "ek/scene/EkString.h"
+#include "ek/render/device/GtResolution.h"
+#include "ek/scene/util/EkString.h"
 #include "platform/d3d/D3d.h"
 
 class GtD3DDevice;

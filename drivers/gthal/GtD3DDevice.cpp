@@ -7,7 +7,7 @@
 #include "drivers/gthal/GtD3DCard.h"
 #include "drivers/gthal/GtD3DScreen.h"
 #include "drivers/gthal/GtD3DTexture.h"
-#include "ek/render/GtTexture.h"
+#include "ek/render/device/GtTexture.h"
 
 using namespace pl::d3d;
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "ek/render/GtDevice.h"
+#include "ek/render/device/GtDevice.h"
 #include "platform/d3d/D3d.h"
 
 class GtD3DCard;

@@ -1,6 +1,6 @@
 // The engine's pixel formats as DirectDraw pixel formats and back.
 #include "drivers/gthal/GtD3DDevice.h"
-#include "ek/render/GtFormat.h"
+#include "ek/render/device/GtFormat.h"
 
 using namespace pl::d3d;
 

@@ -9,7 +9,7 @@
 #include "drivers/gthal/GtD3DCard.h"
 #include "drivers/gthal/GtD3DDevice.h"
 #include "drivers/gthal/GtD3DTexture.h"
-#include "ek/render/GtImage.h"
+#include "ek/render/image/GtImage.h"
 
 using namespace pl::d3d;
 

@@ -2,8 +2,8 @@
 #include <memory>
 #include <vector>
 
-#include "ek/render/GtResolution.h"
-#include "ek/render/GtScreen.h"
+#include "ek/render/device/GtResolution.h"
+#include "ek/render/device/GtScreen.h"
 #include "platform/d3d/D3d.h"
 
 class GtD3DDevice;

@@ -6,7 +6,7 @@
 
 #include "drivers/gthal/GtD3DDevice.h"
 #include "drivers/gthal/GtD3DScreen.h"
-#include "ek/render/GtTexture.h"
+#include "ek/render/device/GtTexture.h"
 
 using namespace pl::d3d;
 

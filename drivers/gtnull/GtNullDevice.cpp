@@ -1,7 +1,7 @@
 #include "drivers/gtnull/GtNullDevice.h"
 
-#include "ek/render/GtFormat.h"
-#include "ek/render/GtScreen.h"
+#include "ek/render/device/GtFormat.h"
+#include "ek/render/device/GtScreen.h"
 
 #include <cstring>
 

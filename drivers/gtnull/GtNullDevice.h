@@ -1,5 +1,5 @@
 #pragma once
-#include "ek/render/GtDevice.h"
+#include "ek/render/device/GtDevice.h"
 
 // A render device with one card whose screens draw nothing and whose
 // textures hold no pixels: the framework runs as usual, nothing is shown

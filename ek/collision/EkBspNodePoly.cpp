@@ -1,6 +1,6 @@
 #include "ek/collision/EkBspNodePoly.h"
 
-#include "ek/scene/EkList.h"
+#include "ek/scene/util/EkList.h"
 
 EkBspNodePoly::~EkBspNodePoly()
 {

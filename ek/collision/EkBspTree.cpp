@@ -1,7 +1,7 @@
 #include "ek/collision/EkBspTree.h"
 
 #include "ek/collision/EkBspNode.h"
-#include "ek/scene/EkList.h"
+#include "ek/scene/util/EkList.h"
 
 EkBspTree::~EkBspTree()
 {

@@ -1,6 +1,6 @@
 #pragma once
 #include "ek/collision/EkConstraintPlane.h"
-#include "ek/scene/EkCoord3d.h"
+#include "ek/scene/math/EkCoord3d.h"
 
 // Blocking planes that a movement is clipped against: along one plane it
 // slides in the plane, between two along their crease, in a corner it stops.

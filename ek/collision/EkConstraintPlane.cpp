@@ -1,7 +1,7 @@
 #include "ek/collision/EkConstraintPlane.h"
 
 #include "ek/collision/EkConstraint.h"
-#include "ek/scene/EkList.h"
+#include "ek/scene/util/EkList.h"
 
 EkConstraintPlane::EkConstraintPlane(EkConstraint* c) : constraint(c), next(nullptr), prev(nullptr), nextActive(nullptr)
 {

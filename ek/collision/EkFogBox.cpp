@@ -1,6 +1,6 @@
 // The fog volume's box query, kept in camera space by the camera's frame.
 #include "ek/collision/PhOBB.h"
-#include "ek/scene/EkFog.h"
+#include "ek/scene/lights/EkFog.h"
 
 void EkFog::SetBox(const EkCoord3d& centre, const EkCoord3d& x, const EkCoord3d& y, const EkCoord3d& z,
                    const EkCoord3d& halfSizes)

@@ -1,7 +1,7 @@
 // Whether anything stands between the eye and a flaring light.
 #include "ek/collision/PhLine.h"
-#include "ek/scene/EkLensFlare.h"
-#include "ek/scene/EkLight.h"
+#include "ek/scene/lights/EkLensFlare.h"
+#include "ek/scene/lights/EkLight.h"
 
 void EkLensEffect::TestOcclusion(EkRoom* eyeRoom, const EkCoord3d& eye)
 {

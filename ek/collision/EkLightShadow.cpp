@@ -1,8 +1,8 @@
 // The shadow test of light baking: a segment from the light to a corner,
 // through the portals between their rooms.
 #include "ek/collision/PhLine.h"
-#include "ek/scene/EkLight.h"
-#include "ek/scene/EkObject.h"
+#include "ek/scene/lights/EkLight.h"
+#include "ek/scene/nodes/EkObject.h"
 
 bool EkLight::CornerVisible(const EkCoord3d& corner, EkObject* object, bool noPortals)
 {

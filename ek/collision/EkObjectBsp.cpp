@@ -3,8 +3,8 @@
 #include "ek/collision/EkBspPoly.h"
 #include "ek/collision/EkBspPolyList.h"
 #include "ek/collision/EkBspTree.h"
-#include "ek/scene/EkMesh.h"
-#include "ek/scene/EkObject.h"
+#include "ek/scene/mesh/EkMesh.h"
+#include "ek/scene/nodes/EkObject.h"
 
 void EkObject::AddToBspList(EkBspPolyList* list)
 {

@@ -3,7 +3,7 @@
 #include "ek/collision/PhCollidedPoly.h"
 #include "ek/collision/PhCollidedPolyList.h"
 #include "ek/collision/PhOBB.h"
-#include "ek/scene/EkProjector.h"
+#include "ek/scene/lights/EkProjector.h"
 
 #include <cmath>
 

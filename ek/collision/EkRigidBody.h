@@ -1,8 +1,8 @@
 #pragma once
 #include "ek/collision/EkODE.h"
-#include "ek/scene/Ek3Matrix.h"
-#include "ek/scene/EkCoord3d.h"
-#include "ek/scene/EkQuaternion.h"
+#include "ek/scene/math/Ek3Matrix.h"
+#include "ek/scene/math/EkCoord3d.h"
+#include "ek/scene/math/EkQuaternion.h"
 
 // A rigid body: 13 floats of state (position of the centre of mass,
 // body-to-world orientation, linear and angular momentum) integrated by

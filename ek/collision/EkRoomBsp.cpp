@@ -4,9 +4,9 @@
 #include "ek/collision/EkBspPolyList.h"
 #include "ek/collision/EkBspTree.h"
 #include "ek/collision/PhLine.h"
-#include "ek/scene/EkNull.h"
-#include "ek/scene/EkObject.h"
-#include "ek/scene/EkRoom.h"
+#include "ek/scene/nodes/EkNull.h"
+#include "ek/scene/nodes/EkObject.h"
+#include "ek/scene/nodes/EkRoom.h"
 
 namespace {
 EkBspTree* BuildTree(EkBspPolyList& list)

@@ -1,16 +1,16 @@
 // BSP trees of scene files, read without recursion; the fix-ups that give
 // their polygons the loaded objects' polygons; and, for a damaged file, the
 // trees it put in front of a room's chains taken out again.
-#include "ek/scene/EkSceneReader.h"
+#include "ek/scene/file/EkSceneReader.h"
 
 #include "ek/collision/EkBspNode.h"
 #include "ek/collision/EkBspNodePoly.h"
 #include "ek/collision/EkBspTree.h"
-#include "ek/scene/EkLoadedScene.h"
-#include "ek/scene/EkMesh.h"
-#include "ek/scene/EkObject.h"
-#include "ek/scene/EkSceneFormat.h"
-#include "ek/scene/EkSceneLoad.h"
+#include "ek/scene/file/EkLoadedScene.h"
+#include "ek/scene/mesh/EkMesh.h"
+#include "ek/scene/nodes/EkObject.h"
+#include "ek/scene/file/EkSceneFormat.h"
+#include "ek/scene/file/EkSceneLoad.h"
 
 #include <memory>
 

@@ -3,11 +3,11 @@
 #include "ek/collision/EkBspNode.h"
 #include "ek/collision/EkBspNodePoly.h"
 #include "ek/collision/EkBspTree.h"
-#include "ek/scene/EkChunkWriteStream.h"
-#include "ek/scene/EkObjPolygon.h"
-#include "ek/scene/EkPolygon.h"
-#include "ek/scene/EkSceneFormat.h"
-#include "ek/scene/EkSceneWriter.h"
+#include "ek/scene/file/EkChunkWriteStream.h"
+#include "ek/scene/mesh/EkObjPolygon.h"
+#include "ek/scene/mesh/EkPolygon.h"
+#include "ek/scene/file/EkSceneFormat.h"
+#include "ek/scene/file/EkSceneWriter.h"
 
 #include <vector>
 

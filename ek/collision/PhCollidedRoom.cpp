@@ -1,6 +1,6 @@
 #include "ek/collision/PhCollidedRoom.h"
 
-#include "ek/scene/EkList.h"
+#include "ek/scene/util/EkList.h"
 
 PhCollidedRoom::~PhCollidedRoom()
 {

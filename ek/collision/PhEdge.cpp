@@ -1,6 +1,6 @@
 #include "ek/collision/PhEdge.h"
 
-#include "ek/scene/EkList.h"
+#include "ek/scene/util/EkList.h"
 #include "ek/collision/PhPoint.h"
 
 #include <cmath>

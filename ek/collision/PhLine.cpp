@@ -4,7 +4,7 @@
 #include "ek/collision/EkBspNodePoly.h"
 #include "ek/collision/EkBspTree.h"
 #include "ek/collision/PhQuerySupport.h"
-#include "ek/scene/EkObjPolygon.h"
+#include "ek/scene/mesh/EkObjPolygon.h"
 
 #include <cfloat>
 #include <cmath>

@@ -1,13 +1,13 @@
 #include "ek/collision/PhMesh.h"
 
-#include "ek/scene/EkList.h"
+#include "ek/scene/util/EkList.h"
 #include "ek/collision/PhCollidedPoly.h"
 #include "ek/collision/PhCollidedPolyList.h"
 #include "ek/collision/PhEdge.h"
 #include "ek/collision/PhPoint.h"
 #include "ek/collision/PhPoly.h"
 #include "ek/collision/PhWorld.h"
-#include "ek/scene/EkSrtNode.h"
+#include "ek/scene/nodes/EkSrtNode.h"
 
 #include <cfloat>
 #include <cmath>

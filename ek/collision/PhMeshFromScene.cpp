@@ -1,9 +1,9 @@
 // Physics meshes made from engine meshes and objects.
 #include "ek/collision/PhMesh.h"
-#include "ek/scene/EkMesh.h"
-#include "ek/scene/EkObject.h"
-#include "ek/scene/EkPolygon.h"
-#include "ek/scene/EkVertex.h"
+#include "ek/scene/mesh/EkMesh.h"
+#include "ek/scene/nodes/EkObject.h"
+#include "ek/scene/mesh/EkPolygon.h"
+#include "ek/scene/mesh/EkVertex.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "ek/collision/PhVolumeQuery.h"
-#include "ek/scene/EkMatrixRot.h"
+#include "ek/scene/math/EkMatrixRot.h"
 
 class EkBspNode;
 class PhLine;

@@ -1,6 +1,6 @@
 #include "ek/collision/PhPoint.h"
 
-#include "ek/scene/EkList.h"
+#include "ek/scene/util/EkList.h"
 
 PhPoint::PhPoint() : next(nullptr) {}
 

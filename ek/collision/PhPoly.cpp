@@ -1,6 +1,6 @@
 #include "ek/collision/PhPoly.h"
 
-#include "ek/scene/EkList.h"
+#include "ek/scene/util/EkList.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "ek/collision/PhCollidedPoly.h"
 #include "ek/collision/PhCollidedPolyList.h"
-#include "ek/scene/EkObjPolygon.h"
+#include "ek/scene/mesh/EkObjPolygon.h"
 
 namespace ph {
 

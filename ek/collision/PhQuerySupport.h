@@ -4,10 +4,10 @@
 // that decides what a touched triangle means.
 #include "ek/collision/EkBspNodePoly.h"
 #include "ek/collision/PhCollidedRoom.h"
-#include "ek/scene/EkMesh.h"
-#include "ek/scene/EkObject.h"
-#include "ek/scene/EkRoom.h"
-#include "ek/scene/EkSRT.h"
+#include "ek/scene/mesh/EkMesh.h"
+#include "ek/scene/nodes/EkObject.h"
+#include "ek/scene/nodes/EkRoom.h"
+#include "ek/scene/math/EkSRT.h"
 
 class PhCollidedPolyList;
 

@@ -2,8 +2,8 @@
 
 #include "ControlsPageModel.h"
 
-#include "ek/render/GtScreen.h"
-#include "ek/scene/EkColorInt.h"
+#include "ek/render/device/GtScreen.h"
+#include "ek/scene/math/EkColorInt.h"
 #include "voengine/core/root/InputEvent.h"
 #include "voengine/core/console/NfZone.h"
 #include "voengine/gui/GadListbox.h"

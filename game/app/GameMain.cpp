@@ -1,7 +1,7 @@
 #include "GameMain.h"
 
-#include "ek/render/GtDevice.h"
-#include "ek/render/GtScreen.h"
+#include "ek/render/device/GtDevice.h"
+#include "ek/render/device/GtScreen.h"
 
 bool GameMain::CreateScreen()
 {

@@ -1,7 +1,7 @@
 #include "modes/dogfight/DogfightMission.h"
 
-#include "ek/scene/EkNull.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/scene/nodes/EkNull.h"
+#include "ek/scene/nodes/EkWorld.h"
 #include "modes/dogfight/DogfightEvents.h"
 #include "modes/dogfight/DogfightRules.h"
 #include "modes/dogfight/DogfightStatus.h"

@@ -2,7 +2,7 @@
 // peer's aircraft choice and respawn hints.
 #include "modes/dogfight/DogfightMission.h"
 
-#include "ek/render/EkCamera.h"
+#include "ek/render/camera/EkCamera.h"
 #include "modes/dogfight/DogfightEvents.h"
 #include "modes/dogfight/DogfightRules.h"
 #include "modes/dogfight/DogfightStatus.h"

@@ -1,6 +1,6 @@
 #include "modes/dogfight/DogfightStatusEntry.h"
 
-#include "ek/render/GtFont.h"
+#include "ek/render/image/GtFont.h"
 #include "modes/dogfight/DogfightRules.h"
 #include "voengine/gui/GadListbox.h"
 #include "voengine/gui/GuiPixels.h"

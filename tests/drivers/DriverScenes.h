@@ -5,12 +5,12 @@
 // into the top-left 128 x 96 pixels. Header-only: the driver test programs
 // and the cross-driver test share it.
 #include "drivers/DriverTestUtil.h"
-#include "ek/render/GtDevice.h"
-#include "ek/render/GtFormat.h"
-#include "ek/render/GtScreen.h"
-#include "ek/render/GtTexture.h"
-#include "ek/render/GtTextureBank.h"
-#include "ek/render/GtVertex.h"
+#include "ek/render/device/GtDevice.h"
+#include "ek/render/device/GtFormat.h"
+#include "ek/render/device/GtScreen.h"
+#include "ek/render/device/GtTexture.h"
+#include "ek/render/device/GtTextureBank.h"
+#include "ek/render/device/GtVertex.h"
 #include "platform/sys/Module.h"
 #include "platform/video/Window.h"
 

@@ -3,11 +3,11 @@
 // Helpers every render-driver test uses: textures made in memory,
 // screen-space vertices, and golden images kept as 24-bit TGA files compared
 // channel by channel. Header-only, shared by the driver test programs.
-#include "ek/render/GtFormat.h"
-#include "ek/render/GtTexture.h"
-#include "ek/render/GtTextureBank.h"
-#include "ek/render/GtTga.h"
-#include "ek/render/GtVertex.h"
+#include "ek/render/device/GtFormat.h"
+#include "ek/render/device/GtTexture.h"
+#include "ek/render/device/GtTextureBank.h"
+#include "ek/render/image/GtTga.h"
+#include "ek/render/device/GtVertex.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -3,12 +3,12 @@
 // quad portals, with the orientation conventions of the collision code
 // (a triangle's normal normalize((V1 - V0) x (V2 - V1)) points the way a
 // segment must travel to hit it from the front).
-#include "ek/scene/EkMaterial.h"
-#include "ek/scene/EkMesh.h"
-#include "ek/scene/EkObject.h"
-#include "ek/scene/EkRoom.h"
-#include "ek/scene/EkRoot.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/scene/mesh/EkMaterial.h"
+#include "ek/scene/mesh/EkMesh.h"
+#include "ek/scene/nodes/EkObject.h"
+#include "ek/scene/nodes/EkRoom.h"
+#include "ek/scene/nodes/EkRoot.h"
+#include "ek/scene/nodes/EkWorld.h"
 
 #include <array>
 #include <cmath>

@@ -3,7 +3,7 @@
 // VO_UPDATE_GOLDEN=1).
 #include "ModesTestKit.h"
 #include "drivers/DriverScenes.h"
-#include "ek/render/GtTextureBank.h"
+#include "ek/render/device/GtTextureBank.h"
 #include "voengine/core/event/NfEventString.h"
 #include "modes/dogfight/DogfightSetup.h"
 #include "modes/dogfight/DogfightStatus.h"

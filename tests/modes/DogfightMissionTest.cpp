@@ -3,8 +3,8 @@
 // the aircraft choice, the announcements, the host's mode events and the
 // start positions.
 #include "ModesTestKit.h"
-#include "ek/scene/EkNull.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/scene/nodes/EkNull.h"
+#include "ek/scene/nodes/EkWorld.h"
 #include "modes/dogfight/DogfightEvents.h"
 #include "modes/dogfight/DogfightMission.h"
 #include "modes/dogfight/DogfightRules.h"

@@ -1,7 +1,7 @@
 // Who may join a hosted game: nobody while single play runs, nobody before
 // the dogfight host has made its first aircraft choice, anybody once a
 // mission takes players.
-#include "ek/scene/EkWorld.h"
+#include "ek/scene/nodes/EkWorld.h"
 #include "modes/dogfight/DogfightMission.h"
 #include "modes/solo/SoloMission.h"
 #include "voengine/core/NetGameKit.h"

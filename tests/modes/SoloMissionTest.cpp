@@ -2,7 +2,7 @@
 // local player's vehicle: their messages and console lines, the three-step
 // destroy-all, the refill, and nothing while paused or on foot.
 #include "ModesTestKit.h"
-#include "ek/scene/EkNamedSrtNode.h"
+#include "ek/scene/nodes/EkNamedSrtNode.h"
 #include "modes/solo/SoloCheats.h"
 #include "modes/solo/SoloMission.h"
 #include "voengine/core/console/NfConsoleCallback.h"

@@ -6,9 +6,9 @@
 #include "Tour.h"
 #include "ViewKit.h"
 
-#include "ek/render/GtScreen.h"
-#include "ek/scene/EkRoom.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/render/device/GtScreen.h"
+#include "ek/scene/nodes/EkRoom.h"
+#include "ek/scene/nodes/EkWorld.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Path.h"
 #include "platform/video/Window.h"

@@ -2,12 +2,12 @@
 
 #include "Tour.h"
 
-#include "ek/render/GtTextureGroup.h"
-#include "ek/scene/EkBlueprint.h"
-#include "ek/scene/EkLoadedScene.h"
-#include "ek/scene/EkNamedSrtNode.h"
-#include "ek/scene/EkRoom.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/render/device/GtTextureGroup.h"
+#include "ek/scene/nodes/EkBlueprint.h"
+#include "ek/scene/file/EkLoadedScene.h"
+#include "ek/scene/nodes/EkNamedSrtNode.h"
+#include "ek/scene/nodes/EkRoom.h"
+#include "ek/scene/nodes/EkWorld.h"
 #include "kivpack/KpFile.h"
 #include "kivpack/KpFileInfo.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The aircraft models of the data flying circles in the rooms of a world:
 // what the viewer's tour shows besides the rooms themselves.
-#include "ek/scene/EkCoord3d.h"
+#include "ek/scene/math/EkCoord3d.h"
 
 #include <string>
 #include <vector>

@@ -1,9 +1,9 @@
 #include "Tour.h"
 
-#include "ek/scene/EkObject.h"
-#include "ek/scene/EkPortalType.h"
-#include "ek/scene/EkRoom.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/scene/nodes/EkObject.h"
+#include "ek/scene/nodes/EkPortalType.h"
+#include "ek/scene/nodes/EkRoom.h"
+#include "ek/scene/nodes/EkWorld.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -3,7 +3,7 @@
 // on a ring inside its walls, and through the portals (doorways, windows)
 // into the rooms behind them and back, as one spline at eye height that
 // the camera can follow at an even speed.
-#include "ek/scene/EkCoord3d.h"
+#include "ek/scene/math/EkCoord3d.h"
 
 #include <cstddef>
 #include <set>

@@ -5,8 +5,8 @@
 // following a tour of the rooms with the aircraft flying in them.
 #include "Fleet.h"
 
-#include "ek/render/EkCamera.h"
-#include "ek/scene/EkCoord3d.h"
+#include "ek/render/camera/EkCamera.h"
+#include "ek/scene/math/EkCoord3d.h"
 
 #include <cstdio>
 #include <functional>

@@ -5,17 +5,17 @@
 
 #include "Tour.h"
 
-#include "ek/render/GtScreen.h"
-#include "ek/scene/EkBlueprint.h"
-#include "ek/scene/EkLight.h"
-#include "ek/scene/EkLoadedScene.h"
-#include "ek/scene/EkMesh.h"
-#include "ek/scene/EkNamedSrtNode.h"
-#include "ek/scene/EkNull.h"
-#include "ek/scene/EkObject.h"
-#include "ek/scene/EkRoom.h"
-#include "ek/scene/EkVertex.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/render/device/GtScreen.h"
+#include "ek/scene/nodes/EkBlueprint.h"
+#include "ek/scene/lights/EkLight.h"
+#include "ek/scene/file/EkLoadedScene.h"
+#include "ek/scene/mesh/EkMesh.h"
+#include "ek/scene/nodes/EkNamedSrtNode.h"
+#include "ek/scene/nodes/EkNull.h"
+#include "ek/scene/nodes/EkObject.h"
+#include "ek/scene/nodes/EkRoom.h"
+#include "ek/scene/mesh/EkVertex.h"
+#include "ek/scene/nodes/EkWorld.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -13,7 +13,7 @@
 #include "LogCollector.h"
 #include "StagedFile.h"
 #include "StagedFolder.h"
-#include "ek/render/GtImage.h"
+#include "ek/render/image/GtImage.h"
 #include "platform/text/PixelFont.h"
 #include "platform/sys/Path.h"
 

@@ -1,7 +1,7 @@
 #include "ArtKit.h"
 
-#include "ek/render/GtFormat.h"
-#include "ek/render/GtTga.h"
+#include "ek/render/device/GtFormat.h"
+#include "ek/render/image/GtTga.h"
 #include "platform/sys/Path.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "Picture.h"
 
-#include "ek/render/GtImage.h"
+#include "ek/render/image/GtImage.h"
 #include "platform/text/PixelFont.h"
 
 #include <algorithm>

@@ -2,12 +2,12 @@
 // blueprints of the names a file is likely to use: a file loads or fails
 // with nothing loaded, and what loads can be sampled.
 #include "FuzzInput.h"
-#include "ek/scene/EkAnim.h"
-#include "ek/scene/EkBlueprint.h"
-#include "ek/scene/EkLoadedBlueprint.h"
-#include "ek/scene/EkLoadedScene.h"
-#include "ek/scene/EkNull.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/scene/anim/EkAnim.h"
+#include "ek/scene/nodes/EkBlueprint.h"
+#include "ek/scene/file/EkLoadedBlueprint.h"
+#include "ek/scene/file/EkLoadedScene.h"
+#include "ek/scene/nodes/EkNull.h"
+#include "ek/scene/nodes/EkWorld.h"
 
 #include <cstdlib>
 

@@ -2,7 +2,7 @@
 // numbers and blocks and closed; the walk never reads outside the file,
 // never outside a chunk's parent, and ends.
 #include "FuzzInput.h"
-#include "ek/scene/EkChunkReadStream.h"
+#include "ek/scene/file/EkChunkReadStream.h"
 
 #include <cstdlib>
 

@@ -9,7 +9,7 @@
 #include "FrameworkFuzzKit.h"
 #include "types/vofx/FxTypes.h"
 
-#include "ek/scene/EkWorld.h"
+#include "ek/scene/nodes/EkWorld.h"
 #include "platform/sys/Path.h"
 #include "voengine/core/event/NfEvents.h"
 #include "voengine/core/root/NfEngine.h"

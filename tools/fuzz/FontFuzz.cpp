@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the bitmap font reader; whatever loads measures
 // text.
 #include "FuzzInput.h"
-#include "ek/render/GtFont.h"
-#include "ek/render/GtTextureBank.h"
+#include "ek/render/image/GtFont.h"
+#include "ek/render/device/GtTextureBank.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -2,8 +2,8 @@
 // load in every format (converting when the format is missing); a picture
 // that loads can be saved into the same file again.
 #include "FuzzInput.h"
-#include "ek/render/GtFormat.h"
-#include "ek/render/GtImage.h"
+#include "ek/render/device/GtFormat.h"
+#include "ek/render/image/GtImage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -6,8 +6,8 @@
 // or a change of state (a crash, a sanitizer report) is a finding.
 #include "FrameworkFuzzKit.h"
 #include "ek/collision/PhOBB.h"
-#include "ek/scene/EkRoom.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/scene/nodes/EkRoom.h"
+#include "ek/scene/nodes/EkWorld.h"
 #include "voengine/core/event/NfEvents.h"
 #include "voengine/core/root/NfEngine.h"
 #include "voengine/core/root/NfMain.h"

@@ -6,7 +6,7 @@
 // crash, a sanitizer report, a position that is no longer finite) is a
 // finding.
 #include "FrameworkFuzzKit.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/scene/nodes/EkWorld.h"
 #include "voengine/core/types/NfDatabase.h"
 #include "voengine/core/root/NfEngine.h"
 #include "voengine/core/event/NfEvents.h"

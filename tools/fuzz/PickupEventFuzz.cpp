@@ -5,8 +5,8 @@
 // or a sane change (a crash, a sanitizer report, a point or speed that is
 // no longer finite, a room the world does not have) is a finding.
 #include "FrameworkFuzzKit.h"
-#include "ek/scene/EkRoom.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/scene/nodes/EkRoom.h"
+#include "ek/scene/nodes/EkWorld.h"
 #include "voengine/core/event/NfEvents.h"
 #include "voengine/core/root/NfEngine.h"
 #include "voengine/core/root/NfMain.h"

@@ -7,8 +7,8 @@
 // longer finite, a spawn point that took a delay below a second or a type
 // that makes no pickups) is a finding.
 #include "FrameworkFuzzKit.h"
-#include "ek/scene/EkRoom.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/scene/nodes/EkRoom.h"
+#include "ek/scene/nodes/EkWorld.h"
 #include "types/pickups/PuSpawn.h"
 #include "types/pickups/PuType.h"
 #include "voengine/core/event/NfEvents.h"

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the Softimage PIC reader: a picture loads or
 // fails with nothing kept; a loaded one is of a sane size and converts.
 #include "FuzzInput.h"
-#include "ek/render/GtPict.h"
+#include "ek/render/image/GtPict.h"
 
 #include <cstdlib>
 

@@ -5,7 +5,7 @@
 // a pose that is no longer finite is a finding.
 #include "FrameworkFuzzKit.h"
 #include "SceneryFuzzFeed.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/scene/nodes/EkWorld.h"
 #include "voengine/core/root/NfEngine.h"
 #include "voengine/core/session/NfServer.h"
 #include "voengine/mission/NfMission.h"

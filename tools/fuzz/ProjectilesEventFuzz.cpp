@@ -7,7 +7,7 @@
 #include "FrameworkFuzzKit.h"
 #include "ProjectilesFuzzRig.h"
 
-#include "ek/scene/EkWorld.h"
+#include "ek/scene/nodes/EkWorld.h"
 #include "platform/sys/Path.h"
 #include "voengine/core/root/NfEngine.h"
 #include "voengine/mission/NfMission.h"

@@ -1,13 +1,13 @@
 // Feeds arbitrary bytes to the ".ekf" and "l3d" scene readers. A file
 // either loads or fails and leaves the world exactly as it was; anything
 // else (a crash, a sanitizer report, a half-loaded world) is a finding.
-#include "ek/scene/EkLight.h"
-#include "ek/scene/EkLoadedScene.h"
-#include "ek/scene/EkMaterial.h"
-#include "ek/scene/EkNull.h"
-#include "ek/scene/EkObject.h"
-#include "ek/scene/EkRoot.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/scene/lights/EkLight.h"
+#include "ek/scene/file/EkLoadedScene.h"
+#include "ek/scene/mesh/EkMaterial.h"
+#include "ek/scene/nodes/EkNull.h"
+#include "ek/scene/nodes/EkObject.h"
+#include "ek/scene/nodes/EkRoot.h"
+#include "ek/scene/nodes/EkWorld.h"
 #include "platform/sys/Log.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the TGA reader: a picture loads or fails with
 // nothing kept, and a loaded one converts and saves again.
 #include "FuzzInput.h"
-#include "ek/render/GtTga.h"
+#include "ek/render/image/GtTga.h"
 
 #include <cstdlib>
 

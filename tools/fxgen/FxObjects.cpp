@@ -2,9 +2,9 @@
 
 #include "SceneKit.h"
 
-#include "ek/scene/EkMesh.h"
-#include "ek/scene/EkNull.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/scene/mesh/EkMesh.h"
+#include "ek/scene/nodes/EkNull.h"
+#include "ek/scene/nodes/EkWorld.h"
 
 #include <cmath>
 

@@ -11,8 +11,8 @@
 // to its first frame, and from starting the mission to its first frame.
 #include "CommandLine.h"
 
-#include "ek/render/GtDevice.h"
-#include "ek/render/GtScreen.h"
+#include "ek/render/device/GtDevice.h"
+#include "ek/render/device/GtScreen.h"
 #include "platform/d3d/D3d.h"
 #include "platform/dialog/Dialog.h"
 #include "platform/glide/Glide.h"

@@ -5,8 +5,8 @@
 #include "LogCollector.h"
 #include "StagedFile.h"
 
-#include "ek/render/GtImage.h"
-#include "ek/render/GtTga.h"
+#include "ek/render/image/GtImage.h"
+#include "ek/render/image/GtTga.h"
 #include "platform/sys/ByteOrder.h"
 #include "platform/sys/Path.h"
 

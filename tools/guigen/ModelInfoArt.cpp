@@ -3,7 +3,7 @@
 #include "Aircraft.h"
 #include "Picture.h"
 
-#include "ek/render/GtTga.h"
+#include "ek/render/image/GtTga.h"
 #include "platform/sys/Path.h"
 
 #include <cmath>

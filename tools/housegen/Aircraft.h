@@ -1,5 +1,5 @@
 #pragma once
-#include "ek/scene/EkColorFlt.h"
+#include "ek/scene/math/EkColorFlt.h"
 
 #include <string>
 

@@ -3,11 +3,11 @@
 #include "SceneKit.h"
 #include "Textures.h"
 
-#include "ek/render/GtTextureGroup.h"
-#include "ek/scene/EkMaterial.h"
-#include "ek/scene/EkMesh.h"
-#include "ek/scene/EkWorld.h"
-#include "voengine/objects/VoSurface.h"
+#include "ek/render/device/GtTextureGroup.h"
+#include "ek/scene/mesh/EkMaterial.h"
+#include "ek/scene/mesh/EkMesh.h"
+#include "ek/scene/nodes/EkWorld.h"
+#include "voengine/core/types/VoSurface.h"
 
 #include <cmath>
 #include <cstdio>

@@ -5,14 +5,14 @@
 #include "SceneKit.h"
 #include "Textures.h"
 
-#include "ek/render/GtTextureGroup.h"
-#include "ek/scene/EkLight.h"
-#include "ek/scene/EkMaterial.h"
-#include "ek/scene/EkNull.h"
-#include "ek/scene/EkObject.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/render/device/GtTextureGroup.h"
+#include "ek/scene/lights/EkLight.h"
+#include "ek/scene/mesh/EkMaterial.h"
+#include "ek/scene/nodes/EkNull.h"
+#include "ek/scene/nodes/EkObject.h"
+#include "ek/scene/nodes/EkWorld.h"
 #include "platform/sys/Path.h"
-#include "voengine/objects/VoSurface.h"
+#include "voengine/core/types/VoSurface.h"
 
 #include <algorithm>
 #include <cmath>

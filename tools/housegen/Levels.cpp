@@ -3,9 +3,9 @@
 #include "ChunkFile.h"
 #include "House.h"
 #include "SceneKit.h"
-#include "ek/scene/EkMesh.h"
-#include "ek/scene/EkNull.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/scene/mesh/EkMesh.h"
+#include "ek/scene/nodes/EkNull.h"
+#include "ek/scene/nodes/EkWorld.h"
 #include "platform/sys/Path.h"
 
 #include <algorithm>

@@ -3,9 +3,9 @@
 #include "SceneKit.h"
 #include "Textures.h"
 
-#include "ek/scene/EkMesh.h"
-#include "ek/scene/EkNull.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/scene/mesh/EkMesh.h"
+#include "ek/scene/nodes/EkNull.h"
+#include "ek/scene/nodes/EkWorld.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
 #include "SceneKit.h"
 
-#include "ek/scene/EkLight.h"
-#include "ek/scene/EkMaterial.h"
-#include "ek/scene/EkNull.h"
-#include "ek/scene/EkObject.h"
-#include "ek/scene/EkRoom.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/scene/lights/EkLight.h"
+#include "ek/scene/mesh/EkMaterial.h"
+#include "ek/scene/nodes/EkNull.h"
+#include "ek/scene/nodes/EkObject.h"
+#include "ek/scene/nodes/EkRoom.h"
+#include "ek/scene/nodes/EkWorld.h"
 
 #include <cmath>
 #include <cstring>

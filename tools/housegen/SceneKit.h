@@ -3,10 +3,10 @@
 // oriented triangles, quads and boxes with texture mapping, materials,
 // placed objects, nulls and lights, and the placement record of
 // interactive scenery. Used by the content generator and the scene tests.
-#include "ek/scene/EkColorFlt.h"
-#include "ek/scene/EkCoord3d.h"
-#include "ek/scene/EkMatrixRot.h"
-#include "ek/scene/EkMesh.h"
+#include "ek/scene/math/EkColorFlt.h"
+#include "ek/scene/math/EkCoord3d.h"
+#include "ek/scene/math/EkMatrixRot.h"
+#include "ek/scene/mesh/EkMesh.h"
 
 #include <string>
 #include <vector>

@@ -1,9 +1,9 @@
 #include "Shards.h"
 
 #include "SceneKit.h"
-#include "ek/scene/EkMesh.h"
-#include "ek/scene/EkNull.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/scene/mesh/EkMesh.h"
+#include "ek/scene/nodes/EkNull.h"
+#include "ek/scene/nodes/EkWorld.h"
 
 #include <string>
 

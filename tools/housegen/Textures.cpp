@@ -1,6 +1,6 @@
 #include "Textures.h"
 
-#include "ek/render/GtImage.h"
+#include "ek/render/image/GtImage.h"
 
 #include <cmath>
 #include <cstdio>

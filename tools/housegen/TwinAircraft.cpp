@@ -2,11 +2,11 @@
 
 #include "SceneKit.h"
 
-#include "ek/render/GtTextureGroup.h"
-#include "ek/scene/EkMaterial.h"
-#include "ek/scene/EkMesh.h"
-#include "ek/scene/EkNull.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/render/device/GtTextureGroup.h"
+#include "ek/scene/mesh/EkMaterial.h"
+#include "ek/scene/mesh/EkMesh.h"
+#include "ek/scene/nodes/EkNull.h"
+#include "ek/scene/nodes/EkWorld.h"
 
 #include <cmath>
 #include <cstdio>

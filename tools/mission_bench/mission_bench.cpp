@@ -8,9 +8,9 @@
 #include "CommandLine.h"
 #include "StagedFile.h"
 
-#include "ek/render/EkCamera.h"
-#include "ek/scene/EkRoom.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/render/camera/EkCamera.h"
+#include "ek/scene/nodes/EkRoom.h"
+#include "ek/scene/nodes/EkWorld.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Path.h"
 #include "voengine/core/event/NfEventCoord3d.h"

@@ -9,8 +9,8 @@
 #include "ViewKit.h"
 
 #include "ek/collision/EkBspTree.h"
-#include "ek/scene/EkRoom.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/scene/nodes/EkRoom.h"
+#include "ek/scene/nodes/EkWorld.h"
 #include "platform/glide/Glide.h"
 #include "platform/raster/Raster.h"
 #include "platform/sys/Clock.h"

@@ -10,7 +10,7 @@
 #include "CommandLine.h"
 #include "ViewKit.h"
 
-#include "ek/render/EkCameraData.h"
+#include "ek/render/camera/EkCameraData.h"
 #include "platform/d3d/D3d.h"
 #include "platform/glide/Glide.h"
 #include "platform/raster/Raster.h"

@@ -3,7 +3,7 @@
 // the gun emplacement, each a scene "Graphics/Models/<type>/<type>.ekf"
 // with the blueprints "thirdperson", "damaged" and "destroyed" and its
 // default skin "Textures" (with the type's shadow).
-#include "ek/scene/EkColorFlt.h"
+#include "ek/scene/math/EkColorFlt.h"
 
 #include <string>
 

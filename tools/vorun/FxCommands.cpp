@@ -1,7 +1,7 @@
 #include "FxCommands.h"
 
-#include "ek/scene/EkPosition.h"
-#include "ek/scene/EkRoom.h"
+#include "ek/scene/math/EkPosition.h"
+#include "ek/scene/nodes/EkRoom.h"
 #include "voengine/core/console/NfConsole.h"
 #include "voengine/core/event/NfEventCoord3d.h"
 #include "voengine/core/event/NfEventInteger.h"

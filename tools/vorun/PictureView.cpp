@@ -1,8 +1,8 @@
 #include "PictureView.h"
 
-#include "ek/render/GtScreen.h"
-#include "ek/render/GtTexture.h"
-#include "ek/render/GtTextureGroup.h"
+#include "ek/render/device/GtScreen.h"
+#include "ek/render/device/GtTexture.h"
+#include "ek/render/device/GtTextureGroup.h"
 #include "voengine/core/root/NfProgress.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "Runner.h"
 
-#include "ek/render/GtScreen.h"
+#include "ek/render/device/GtScreen.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/cdaudio/CdAudio.h"
 #include "platform/input/Haptic.h"

@@ -5,8 +5,8 @@
 // world through its game camera, which follows the viewpoint by the camera
 // presets ("camera", "togglecamera", "fov", "glowbox", "fog_*" ... work as
 // in a game).
-#include "ek/render/GtTextureGroup.h"
-#include "ek/scene/EkMatrixRot.h"
+#include "ek/render/device/GtTextureGroup.h"
+#include "ek/scene/math/EkMatrixRot.h"
 #include "voengine/mission/NfMission.h"
 #include "voengine/core/types/NfType.h"
 #include "voengine/objects/VoVehicle.h"

@@ -2,8 +2,8 @@
 #include "SceneMission.h"
 
 #include "Tour.h"
-#include "ek/scene/EkNull.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/scene/nodes/EkNull.h"
+#include "ek/scene/nodes/EkWorld.h"
 #include "platform/sys/NoCase.h"
 #include "voengine/core/console/NfConsole.h"
 #include "voengine/core/event/NfEventDamage.h"

@@ -1,7 +1,7 @@
 #include "ShotCommand.h"
 
-#include "ek/render/EkCamera.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/render/camera/EkCamera.h"
+#include "ek/scene/nodes/EkWorld.h"
 #include "voengine/core/console/NfConsole.h"
 #include "voengine/core/event/NfEventProjectile.h"
 #include "voengine/core/root/NfEngine.h"

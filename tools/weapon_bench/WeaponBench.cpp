@@ -11,9 +11,9 @@
 #include "WpRegistry.h"
 #include "Ammunition.h"
 
-#include "ek/scene/EkMesh.h"
-#include "ek/scene/EkRoom.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/scene/mesh/EkMesh.h"
+#include "ek/scene/nodes/EkRoom.h"
+#include "ek/scene/nodes/EkWorld.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Log.h"
 #include "platform/sys/Path.h"

@@ -3,12 +3,12 @@
 #include "SceneKit.h"
 #include "Textures.h"
 
-#include "ek/render/GtTextureBank.h"
-#include "ek/render/GtTextureGroup.h"
-#include "ek/scene/EkMesh.h"
-#include "ek/scene/EkNull.h"
-#include "ek/scene/EkRoot.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/render/device/GtTextureBank.h"
+#include "ek/render/device/GtTextureGroup.h"
+#include "ek/scene/mesh/EkMesh.h"
+#include "ek/scene/nodes/EkNull.h"
+#include "ek/scene/nodes/EkRoot.h"
+#include "ek/scene/nodes/EkWorld.h"
 #include "platform/sys/Path.h"
 
 #include <algorithm>

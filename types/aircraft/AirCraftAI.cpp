@@ -1,9 +1,9 @@
 #include "types/aircraft/AirCraftAI.h"
 
 #include "ek/collision/PhLine.h"
-#include "ek/scene/EkObjPolygon.h"
-#include "ek/scene/EkObject.h"
-#include "ek/scene/EkRoom.h"
+#include "ek/scene/mesh/EkObjPolygon.h"
+#include "ek/scene/nodes/EkObject.h"
+#include "ek/scene/nodes/EkRoom.h"
 #include "voengine/core/console/NfOutput.h"
 #include "voengine/core/event/NfEventInteger.h"
 #include "voengine/core/event/NfEventString.h"

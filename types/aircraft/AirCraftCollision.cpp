@@ -7,13 +7,13 @@
 #include "ek/collision/EkConstraint.h"
 #include "ek/collision/PhCollidedPoly.h"
 #include "ek/collision/PhCollidedPolyList.h"
-#include "ek/scene/EkRoom.h"
+#include "ek/scene/nodes/EkRoom.h"
 #include "platform/sys/Random.h"
 #include "voengine/core/event/NfEventDamage.h"
 #include "voengine/core/root/NfMain.h"
 #include "voengine/core/sound/NfSample.h"
 #include "voengine/objects/VoRotation.h"
-#include "voengine/objects/VoSurface.h"
+#include "voengine/core/types/VoSurface.h"
 
 #include <cmath>
 

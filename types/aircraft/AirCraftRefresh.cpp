@@ -4,7 +4,7 @@
 #include "types/aircraft/AirCraftType.h"
 #include "types/aircraft/AirCraftVehicle.h"
 
-#include "ek/scene/EkRoom.h"
+#include "ek/scene/nodes/EkRoom.h"
 #include "platform/sys/Random.h"
 #include "voengine/core/event/NfEventBoolean.h"
 #include "voengine/core/root/NfMain.h"

@@ -1,9 +1,9 @@
 #include "types/aircraft/AirCraftSticker.h"
 
-#include "ek/render/GtTextureGroup.h"
-#include "ek/scene/EkNamedSrtNode.h"
-#include "ek/scene/EkTexLayer.h"
-#include "ek/scene/EkTexLayerReference.h"
+#include "ek/render/device/GtTextureGroup.h"
+#include "ek/scene/nodes/EkNamedSrtNode.h"
+#include "ek/scene/mesh/EkTexLayer.h"
+#include "ek/scene/mesh/EkTexLayerReference.h"
 #include "voengine/core/root/NfMain.h"
 
 AirCraftSticker::AirCraftSticker(const char* name, EkRoom* room) : m_name(name ? name : "")

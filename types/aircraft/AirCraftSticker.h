@@ -1,5 +1,5 @@
 #pragma once
-#include "ek/scene/EkProjector.h"
+#include "ek/scene/lights/EkProjector.h"
 
 #include <string>
 

@@ -1,12 +1,12 @@
 #include "types/aircraft/AirCraftVaporTrail.h"
 
-#include "ek/scene/EkMaterial.h"
-#include "ek/scene/EkMesh.h"
-#include "ek/scene/EkPolyPaintTriF.h"
-#include "ek/scene/EkPolygon.h"
-#include "ek/scene/EkRoom.h"
-#include "ek/scene/EkVertex.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/scene/mesh/EkMaterial.h"
+#include "ek/scene/mesh/EkMesh.h"
+#include "ek/scene/mesh/EkPolyPaintTriF.h"
+#include "ek/scene/mesh/EkPolygon.h"
+#include "ek/scene/nodes/EkRoom.h"
+#include "ek/scene/mesh/EkVertex.h"
+#include "ek/scene/nodes/EkWorld.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 #pragma once
-#include "ek/scene/EkColorFltA.h"
-#include "ek/scene/EkCoord3d.h"
-#include "ek/scene/EkMatrixRot.h"
-#include "ek/scene/EkObject.h"
+#include "ek/scene/math/EkColorFltA.h"
+#include "ek/scene/math/EkCoord3d.h"
+#include "ek/scene/math/EkMatrixRot.h"
+#include "ek/scene/nodes/EkObject.h"
 
 class EkMesh;
 class EkRoom;

@@ -6,9 +6,9 @@
 #include "types/aircraft/AirCraftType.h"
 #include "types/aircraft/AirCraftVaporTrail.h"
 
-#include "ek/scene/EkLight.h"
-#include "ek/scene/EkRoom.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/scene/lights/EkLight.h"
+#include "ek/scene/nodes/EkRoom.h"
+#include "ek/scene/nodes/EkWorld.h"
 #include "voengine/core/event/NfEventFloat.h"
 #include "voengine/core/event/NfEventImpulse.h"
 #include "voengine/core/event/NfEventIntStr.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "ek/scene/EkCoord3d.h"
+#include "ek/scene/math/EkCoord3d.h"
 #include "voengine/objects/VoVehicle.h"
 
 #include <memory>

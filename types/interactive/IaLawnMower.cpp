@@ -2,8 +2,8 @@
 
 #include "types/interactive/InteractiveTypes.h"
 
-#include "ek/scene/EkAxisRot.h"
-#include "ek/scene/EkNamedSrtNode.h"
+#include "ek/scene/math/EkAxisRot.h"
+#include "ek/scene/nodes/EkNamedSrtNode.h"
 #include "voengine/mission/files/VoPathRecord.h"
 
 #include <cmath>

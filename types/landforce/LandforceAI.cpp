@@ -2,7 +2,7 @@
 
 #include "types/landforce/LandforceAIKit.h"
 
-#include "ek/scene/EkRoom.h"
+#include "ek/scene/nodes/EkRoom.h"
 #include "voengine/core/root/NfEngine.h"
 #include "voengine/core/root/NfMain.h"
 #include "voengine/mission/NfMission.h"

@@ -1,6 +1,6 @@
 #pragma once
-#include "ek/scene/EkCoord3d.h"
-#include "ek/scene/EkMatrixRot.h"
+#include "ek/scene/math/EkCoord3d.h"
+#include "ek/scene/math/EkMatrixRot.h"
 #include "voengine/objects/ai/VoAI.h"
 
 class EkRoom;

@@ -2,7 +2,7 @@
 // What the ground units' pilots share: turning their control channels into
 // the unit's control events, the line of sight between two actors, and
 // which actors count as enemies.
-#include "ek/scene/EkCoord3d.h"
+#include "ek/scene/math/EkCoord3d.h"
 
 class AIControls;
 class NfActor;

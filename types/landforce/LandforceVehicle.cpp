@@ -4,8 +4,8 @@
 #include "types/landforce/LandforceType.h"
 
 #include "ek/collision/PhLine.h"
-#include "ek/render/GtFont.h"
-#include "ek/render/GtScreen.h"
+#include "ek/render/image/GtFont.h"
+#include "ek/render/device/GtScreen.h"
 #include "platform/sys/Random.h"
 #include "voengine/core/root/NfMain.h"
 #include "voengine/objects/VoRotation.h"

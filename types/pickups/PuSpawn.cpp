@@ -1,6 +1,6 @@
 #include "types/pickups/PuSpawn.h"
 
-#include "ek/scene/EkRoom.h"
+#include "ek/scene/nodes/EkRoom.h"
 #include "voengine/core/console/NfOutput.h"
 #include "voengine/core/event/NfEventCoord3d.h"
 #include "voengine/core/event/NfEventInteger.h"

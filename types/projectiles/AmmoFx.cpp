@@ -1,6 +1,6 @@
 #include "AmmoFx.h"
 
-#include "ek/render/GtTextureGroup.h"
+#include "ek/render/device/GtTextureGroup.h"
 #include "voengine/core/root/NfMain.h"
 #include "voengine/core/sound/NfSample.h"
 #include "voengine/core/sound/NfSampleBank.h"

@@ -3,8 +3,8 @@
 // instances: the part type loads the samples (and, in the derived parts,
 // textures and blueprints); the part instance plays the sounds and runs the
 // particle clusters at the place and orientation its owner sets each frame.
-#include "ek/scene/EkMatrixRot.h"
-#include "ek/scene/EkPosition.h"
+#include "ek/scene/math/EkMatrixRot.h"
+#include "ek/scene/math/EkPosition.h"
 
 #include <memory>
 

@@ -2,9 +2,9 @@
 
 #include "Ammunition.h"
 
-#include "ek/render/GtTextureGroup.h"
-#include "ek/scene/EkLoadedScene.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/render/device/GtTextureGroup.h"
+#include "ek/scene/file/EkLoadedScene.h"
+#include "ek/scene/nodes/EkWorld.h"
 #include "voengine/core/root/NfMain.h"
 #include "voengine/core/types/NfDatabase.h"
 

@@ -1,10 +1,10 @@
 #include "BeamSegments.h"
 
-#include "ek/scene/EkAxisRot.h"
-#include "ek/scene/EkBlueprint.h"
-#include "ek/scene/EkMatrixRot.h"
-#include "ek/scene/EkMesh.h"
-#include "ek/scene/EkNamedSrtNode.h"
+#include "ek/scene/math/EkAxisRot.h"
+#include "ek/scene/nodes/EkBlueprint.h"
+#include "ek/scene/math/EkMatrixRot.h"
+#include "ek/scene/mesh/EkMesh.h"
+#include "ek/scene/nodes/EkNamedSrtNode.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // The pooled segments a beam or an arc is drawn with: eight lengths from
 // 0.2 to 25.6 (each twice the one before), placed end to end from the
 // largest that fits, reused every frame.
-#include "ek/scene/EkCoord3d.h"
+#include "ek/scene/math/EkCoord3d.h"
 
 class EkBlueprint;
 class EkNamedSrtNode;

@@ -1,8 +1,8 @@
 #include "BeamWalk.h"
 
 #include "ek/collision/PhLine.h"
-#include "ek/scene/EkObjPolygon.h"
-#include "ek/scene/EkObject.h"
+#include "ek/scene/mesh/EkObjPolygon.h"
+#include "ek/scene/nodes/EkObject.h"
 #include "voengine/core/types/NfActor.h"
 
 namespace {

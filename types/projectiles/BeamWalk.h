@@ -1,7 +1,7 @@
 #pragma once
 // A segment walked through the portals it crosses, room by room, for beams
 // and arcs: each piece is handed to a callback with its room.
-#include "ek/scene/EkCoord3d.h"
+#include "ek/scene/math/EkCoord3d.h"
 
 #include <functional>
 

@@ -2,11 +2,11 @@
 
 #include "WpModule.h"
 
-#include "ek/scene/EkBlueprint.h"
-#include "ek/scene/EkLoadedScene.h"
-#include "ek/scene/EkNamedSrtNode.h"
-#include "ek/scene/EkSrtNode.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/scene/nodes/EkBlueprint.h"
+#include "ek/scene/file/EkLoadedScene.h"
+#include "ek/scene/nodes/EkNamedSrtNode.h"
+#include "ek/scene/nodes/EkSrtNode.h"
+#include "ek/scene/nodes/EkWorld.h"
 #include "voengine/core/root/NfMain.h"
 #include "voengine/core/types/NfDatabase.h"
 #include "voengine/objects/effects/VoScaledObjectParticle.h"

@@ -3,7 +3,7 @@
 #include "AmmoTypes.h"
 #include "WpModule.h"
 
-#include "ek/scene/EkNamedSrtNode.h"
+#include "ek/scene/nodes/EkNamedSrtNode.h"
 #include "voengine/core/root/NfEngine.h"
 #include "voengine/core/root/NfMain.h"
 #include "voengine/core/event/NfEvent.h"

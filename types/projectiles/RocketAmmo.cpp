@@ -3,9 +3,9 @@
 #include "AmmoTypes.h"
 #include "WpModule.h"
 
-#include "ek/scene/EkLight.h"
-#include "ek/scene/EkNamedSrtNode.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/scene/lights/EkLight.h"
+#include "ek/scene/nodes/EkNamedSrtNode.h"
+#include "ek/scene/nodes/EkWorld.h"
 #include "voengine/core/event/NfEventInt64.h"
 #include "voengine/core/types/NfActor.h"
 

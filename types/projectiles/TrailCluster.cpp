@@ -1,6 +1,6 @@
 #include "TrailCluster.h"
 
-#include "ek/scene/EkPosition.h"
+#include "ek/scene/math/EkPosition.h"
 #include "voengine/objects/effects/particles/NfParticleCluster.h"
 #include "voengine/objects/effects/particles/NfParticleSphereBurst.h"
 

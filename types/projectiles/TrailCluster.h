@@ -2,8 +2,8 @@
 // One particle trail of a flying shot: a cluster fed by a sphere burst that
 // is moved along the path flown since the last frame in short sub-steps, so
 // that a fast shot leaves a continuous trail.
-#include "ek/render/GtTypes.h"
-#include "ek/scene/EkCoord3d.h"
+#include "ek/render/device/GtTypes.h"
+#include "ek/scene/math/EkCoord3d.h"
 
 #include <cstdint>
 #include <memory>

@@ -6,8 +6,8 @@
 // accumulator that decides when a hit lands.
 #include "WgWeaponType.h"
 
-#include "ek/scene/EkMatrixRot.h"
-#include "ek/scene/EkPosition.h"
+#include "ek/scene/math/EkMatrixRot.h"
+#include "ek/scene/math/EkPosition.h"
 #include "voengine/objects/weapons/VoWeapon.h"
 
 class EkBlueprint;

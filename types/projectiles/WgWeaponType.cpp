@@ -2,7 +2,7 @@
 
 #include "WgWeapons.h"
 
-#include "ek/render/GtTextureGroup.h"
+#include "ek/render/device/GtTextureGroup.h"
 #include "voengine/core/root/NfMain.h"
 
 #include <new>

@@ -3,9 +3,9 @@
 #include "WpModule.h"
 
 #include "ek/collision/PhLine.h"
-#include "ek/render/GtTextureGroup.h"
-#include "ek/scene/EkNamedSrtNode.h"
-#include "ek/scene/EkRoom.h"
+#include "ek/render/device/GtTextureGroup.h"
+#include "ek/scene/nodes/EkNamedSrtNode.h"
+#include "ek/scene/nodes/EkRoom.h"
 #include "voengine/core/event/NfEventProjectile.h"
 #include "voengine/core/root/NfEngine.h"
 #include "voengine/core/root/NfMain.h"

@@ -1,6 +1,6 @@
 #include "WpModule.h"
 
-#include "ek/scene/EkRoom.h"
+#include "ek/scene/nodes/EkRoom.h"
 #include "platform/sys/Random.h"
 #include "voengine/core/console/NfConsole.h"
 #include "voengine/core/event/NfEventFloat.h"

@@ -3,7 +3,7 @@
 // count (the framework unloads the module with its last type), the game's
 // 15-bit random numbers, the effects detail factor and the small steps of
 // talking to the effect plug-in.
-#include "ek/scene/EkCoord3d.h"
+#include "ek/scene/math/EkCoord3d.h"
 
 class EkRoom;
 class EkWorld;

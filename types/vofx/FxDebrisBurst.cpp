@@ -3,10 +3,10 @@
 #include "types/vofx/FxLimits.h"
 #include "types/vofx/FxParts.h"
 
-#include "ek/render/GtTextureGroup.h"
-#include "ek/scene/EkLoadedScene.h"
-#include "ek/scene/EkRoom.h"
-#include "ek/scene/EkSprite.h"
+#include "ek/render/device/GtTextureGroup.h"
+#include "ek/scene/file/EkLoadedScene.h"
+#include "ek/scene/nodes/EkRoom.h"
+#include "ek/scene/lights/EkSprite.h"
 #include "voengine/core/root/NfMain.h"
 
 FxDebrisBurstType::FxDebrisBurstType(NfDatabase* database, void* module, const char* path)

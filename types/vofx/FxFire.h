@@ -1,8 +1,8 @@
 #pragma once
 #include "types/vofx/FxModule.h"
 
-#include "ek/scene/EkCoord3d.h"
-#include "ek/scene/EkPosition.h"
+#include "ek/scene/math/EkCoord3d.h"
+#include "ek/scene/math/EkPosition.h"
 #include "voengine/core/types/NfType.h"
 #include "voengine/core/types/NfTypeInstance.h"
 

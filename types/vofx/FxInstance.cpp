@@ -5,7 +5,7 @@
 #include "types/vofx/FxPeer.h"
 #include "types/vofx/FxType.h"
 
-#include "ek/render/EkCamera.h"
+#include "ek/render/camera/EkCamera.h"
 #include "voengine/core/event/NfEventCoord3d.h"
 #include "voengine/core/event/NfEventExplosion.h"
 #include "voengine/core/event/NfEventFloat.h"

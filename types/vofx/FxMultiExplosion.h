@@ -1,7 +1,7 @@
 #pragma once
 #include "types/vofx/FxModule.h"
 
-#include "ek/scene/EkPosition.h"
+#include "ek/scene/math/EkPosition.h"
 #include "voengine/core/types/NfType.h"
 #include "voengine/core/types/NfTypeInstance.h"
 #include "voengine/objects/effects/particles/NfParticleCluster.h"

@@ -1,9 +1,9 @@
 #include "types/vofx/FxParts.h"
 
-#include "ek/scene/EkLight.h"
-#include "ek/scene/EkRoom.h"
-#include "ek/scene/EkSprite.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/scene/lights/EkLight.h"
+#include "ek/scene/nodes/EkRoom.h"
+#include "ek/scene/lights/EkSprite.h"
+#include "ek/scene/nodes/EkWorld.h"
 #include "voengine/core/event/NfEventCoord3d.h"
 #include "voengine/core/event/NfEventFloat.h"
 #include "voengine/core/event/NfEventForce.h"

@@ -1,10 +1,10 @@
 #pragma once
 // The scene parts effects are built of: lights, sprites and sounds placed
 // in a room of the running mission's world, and the room lookup by id.
-#include "ek/scene/EkColorFlt.h"
-#include "ek/scene/EkColorFltA.h"
-#include "ek/scene/EkCoord3d.h"
-#include "ek/scene/EkPosition.h"
+#include "ek/scene/math/EkColorFlt.h"
+#include "ek/scene/math/EkColorFltA.h"
+#include "ek/scene/math/EkCoord3d.h"
+#include "ek/scene/math/EkPosition.h"
 
 #include "voengine/core/event/NfEventCode.h"
 

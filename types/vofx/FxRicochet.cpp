@@ -2,14 +2,14 @@
 
 #include "types/vofx/FxParts.h"
 
-#include "ek/render/GtTextureGroup.h"
-#include "ek/scene/EkAxisRot.h"
-#include "ek/scene/EkBlueprint.h"
-#include "ek/scene/EkColorFltA.h"
-#include "ek/scene/EkLight.h"
-#include "ek/scene/EkLoadedScene.h"
-#include "ek/scene/EkNamedSrtNode.h"
-#include "ek/scene/EkObject.h"
+#include "ek/render/device/GtTextureGroup.h"
+#include "ek/scene/math/EkAxisRot.h"
+#include "ek/scene/nodes/EkBlueprint.h"
+#include "ek/scene/math/EkColorFltA.h"
+#include "ek/scene/lights/EkLight.h"
+#include "ek/scene/file/EkLoadedScene.h"
+#include "ek/scene/nodes/EkNamedSrtNode.h"
+#include "ek/scene/nodes/EkObject.h"
 #include "voengine/core/root/NfMain.h"
 
 #include <cstdio>

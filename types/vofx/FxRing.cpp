@@ -1,8 +1,8 @@
 #include "types/vofx/FxRing.h"
 
-#include "ek/scene/EkBlueprint.h"
-#include "ek/scene/EkColorFltA.h"
-#include "ek/scene/EkNamedSrtNode.h"
+#include "ek/scene/nodes/EkBlueprint.h"
+#include "ek/scene/math/EkColorFltA.h"
+#include "ek/scene/nodes/EkNamedSrtNode.h"
 
 void FxRing::Make(EkBlueprint* blueprint, EkRoom* room, const EkCoord3d& point)
 {

@@ -2,7 +2,7 @@
 
 #include "types/vofx/FxLimits.h"
 
-#include "ek/render/GtTextureGroup.h"
+#include "ek/render/device/GtTextureGroup.h"
 #include "voengine/core/event/NfEventInteger.h"
 #include "voengine/core/root/NfMain.h"
 #include "voengine/core/event/VoEventCheck.h"

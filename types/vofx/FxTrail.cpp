@@ -4,8 +4,8 @@
 #include "types/vofx/FxParts.h"
 #include "types/vofx/FxType.h"
 
-#include "ek/render/GtTextureGroup.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/render/device/GtTextureGroup.h"
+#include "ek/scene/nodes/EkWorld.h"
 #include "voengine/core/event/NfEventCoord3d.h"
 #include "voengine/core/event/NfEventFloat.h"
 #include "voengine/core/event/NfEventInteger.h"

@@ -1,9 +1,9 @@
 #include "types/vofx/FxType.h"
 
-#include "ek/render/GtTextureGroup.h"
-#include "ek/scene/EkLoadedScene.h"
-#include "ek/scene/EkSpriteTemplate.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/render/device/GtTextureGroup.h"
+#include "ek/scene/file/EkLoadedScene.h"
+#include "ek/scene/lights/EkSpriteTemplate.h"
+#include "ek/scene/nodes/EkWorld.h"
 #include "voengine/core/root/NfMain.h"
 #include "voengine/core/sound/NfSampleBank.h"
 #include "voengine/core/sound/NfSoundDevice.h"

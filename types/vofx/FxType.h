@@ -1,7 +1,7 @@
 #pragma once
 #include "types/vofx/FxModule.h"
 
-#include "ek/render/GtTypes.h"
+#include "ek/render/device/GtTypes.h"
 #include "voengine/core/types/NfType.h"
 
 #include <initializer_list>

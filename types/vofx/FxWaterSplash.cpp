@@ -2,11 +2,11 @@
 
 #include "types/vofx/FxLimits.h"
 
-#include "ek/render/GtTextureGroup.h"
-#include "ek/scene/EkProjector.h"
-#include "ek/scene/EkRoom.h"
-#include "ek/scene/EkTexLayer.h"
-#include "ek/scene/EkTexLayerReference.h"
+#include "ek/render/device/GtTextureGroup.h"
+#include "ek/scene/lights/EkProjector.h"
+#include "ek/scene/nodes/EkRoom.h"
+#include "ek/scene/mesh/EkTexLayer.h"
+#include "ek/scene/mesh/EkTexLayerReference.h"
 #include "voengine/core/root/NfMain.h"
 
 #include <algorithm>

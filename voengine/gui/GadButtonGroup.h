@@ -1,5 +1,5 @@
 #pragma once
-#include "ek/scene/EkCoord2d.h"
+#include "ek/scene/math/EkCoord2d.h"
 
 class GadButton;
 

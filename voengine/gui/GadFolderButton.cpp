@@ -1,9 +1,9 @@
 #include "voengine/gui/GadFolderButton.h"
 
-#include "ek/render/GtFont.h"
-#include "ek/render/GtScreen.h"
-#include "ek/render/GtTexture.h"
-#include "ek/render/GtTextureGroup.h"
+#include "ek/render/image/GtFont.h"
+#include "ek/render/device/GtScreen.h"
+#include "ek/render/device/GtTexture.h"
+#include "ek/render/device/GtTextureGroup.h"
 #include "voengine/gui/GadFolder.h"
 #include "voengine/gui/GadFolderGroup.h"
 #include "voengine/gui/GuiPixels.h"

@@ -1,8 +1,8 @@
 #include "voengine/gui/GadGfxButton.h"
 
-#include "ek/render/GtScreen.h"
-#include "ek/render/GtTexture.h"
-#include "ek/render/GtTextureGroup.h"
+#include "ek/render/device/GtScreen.h"
+#include "ek/render/device/GtTexture.h"
+#include "ek/render/device/GtTextureGroup.h"
 #include "voengine/gui/GuiPixels.h"
 
 GadGfxButton::GadGfxButton(float x, float y, GadButtonGroup* group, unsigned parentHandle, VoWindowCallback* callback)

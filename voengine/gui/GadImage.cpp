@@ -1,9 +1,9 @@
 #include "voengine/gui/GadImage.h"
 #include "voengine/gui/VoWindowEvent.h"
 
-#include "ek/render/GtScreen.h"
-#include "ek/render/GtTexture.h"
-#include "ek/render/GtTextureGroup.h"
+#include "ek/render/device/GtScreen.h"
+#include "ek/render/device/GtTexture.h"
+#include "ek/render/device/GtTextureGroup.h"
 #include "voengine/core/root/NfMain.h"
 #include "voengine/gui/GadListbox.h"
 

@@ -1,7 +1,7 @@
 #include "voengine/gui/GadServerEntry.h"
 #include "voengine/gui/VoWindowEvent.h"
 
-#include "ek/render/GtFont.h"
+#include "ek/render/image/GtFont.h"
 #include "voengine/gui/GuiPixels.h"
 #include "voengine/net/NetServerInfo.h"
 

@@ -1,6 +1,6 @@
 #include "voengine/gui/GadText.h"
 
-#include "ek/render/GtFont.h"
+#include "ek/render/image/GtFont.h"
 #include "voengine/core/root/NfMain.h"
 #include "voengine/gui/GadListbox.h"
 #include "voengine/gui/GuiPixels.h"

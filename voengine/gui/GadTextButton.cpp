@@ -1,7 +1,7 @@
 #include "voengine/gui/GadTextButton.h"
 
-#include "ek/render/GtTexture.h"
-#include "ek/render/GtTextureGroup.h"
+#include "ek/render/device/GtTexture.h"
+#include "ek/render/device/GtTextureGroup.h"
 #include "voengine/gui/GadText.h"
 #include "voengine/gui/GuiPixels.h"
 

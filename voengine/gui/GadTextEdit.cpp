@@ -1,8 +1,8 @@
 #include "voengine/gui/GadTextEdit.h"
 #include "voengine/gui/VoWindowEvent.h"
 
-#include "ek/render/GtFont.h"
-#include "ek/render/GtScreen.h"
+#include "ek/render/image/GtFont.h"
+#include "ek/render/device/GtScreen.h"
 #include "voengine/core/root/InputEvent.h"
 #include "voengine/gui/GadListbox.h"
 #include "voengine/gui/GuiPixels.h"

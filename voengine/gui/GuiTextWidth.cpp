@@ -1,6 +1,6 @@
 #include "voengine/gui/GuiTextWidth.h"
 
-#include "ek/render/GtFont.h"
+#include "ek/render/image/GtFont.h"
 
 #include <cstring>
 

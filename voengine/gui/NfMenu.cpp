@@ -1,9 +1,9 @@
 #include "voengine/gui/NfMenu.h"
 
-#include "ek/render/GtFont.h"
-#include "ek/render/GtScreen.h"
-#include "ek/render/GtTexture.h"
-#include "ek/render/GtTextureGroup.h"
+#include "ek/render/image/GtFont.h"
+#include "ek/render/device/GtScreen.h"
+#include "ek/render/device/GtTexture.h"
+#include "ek/render/device/GtTextureGroup.h"
 #include "voengine/core/root/InputEvent.h"
 #include "voengine/core/root/NfMain.h"
 #include "voengine/core/session/NfServer.h"

@@ -1,6 +1,6 @@
 #include "voengine/gui/VoDesk.h"
 
-#include "ek/render/GtScreen.h"
+#include "ek/render/device/GtScreen.h"
 #include "voengine/core/root/GtNullScreen.h"
 #include "voengine/core/root/NfMain.h"
 #include "voengine/gui/VoWindow.h"

@@ -1,6 +1,6 @@
 #pragma once
-#include "ek/scene/EkColorInt.h"
-#include "ek/scene/EkCoord2d.h"
+#include "ek/scene/math/EkColorInt.h"
+#include "ek/scene/math/EkCoord2d.h"
 
 #include <cstdio>
 

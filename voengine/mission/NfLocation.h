@@ -1,6 +1,6 @@
 #pragma once
-#include "ek/scene/EkPosition.h"
-#include "ek/scene/EkString.h"
+#include "ek/scene/math/EkPosition.h"
+#include "ek/scene/util/EkString.h"
 #include "voengine/mission/NfMissionList.h"
 
 // A named place of a mission (a point and its room) where a player can be

@@ -2,10 +2,10 @@
 // and the start positions.
 #include "voengine/mission/NfMission.h"
 
-#include "ek/render/GtFont.h"
-#include "ek/render/GtTextureGroup.h"
-#include "ek/scene/EkRoot.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/render/image/GtFont.h"
+#include "ek/render/device/GtTextureGroup.h"
+#include "ek/scene/nodes/EkRoot.h"
+#include "ek/scene/nodes/EkWorld.h"
 #include "voengine/core/console/NfConsole.h"
 #include "voengine/core/types/NfDatabase.h"
 #include "voengine/core/root/NfEngine.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "ek/scene/EkOrientation.h"
+#include "ek/scene/math/EkOrientation.h"
 #include "voengine/core/types/NfDependencyHeap.h"
 #include "voengine/core/root/NfMissionHost.h"
 #include "voengine/core/root/NfRenderObject.h"

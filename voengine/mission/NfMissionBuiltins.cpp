@@ -3,11 +3,11 @@
 // change reaches the clients as events.
 #include "voengine/mission/NfMission.h"
 
-#include "ek/scene/EkAxisRot.h"
-#include "ek/scene/EkNull.h"
-#include "ek/scene/EkObject.h"
-#include "ek/scene/EkRoom.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/scene/math/EkAxisRot.h"
+#include "ek/scene/nodes/EkNull.h"
+#include "ek/scene/nodes/EkObject.h"
+#include "ek/scene/nodes/EkRoom.h"
+#include "ek/scene/nodes/EkWorld.h"
 #include "platform/sys/NoCase.h"
 #include "platform/sys/Random.h"
 #include "voengine/core/console/NfConsole.h"

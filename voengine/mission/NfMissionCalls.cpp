@@ -2,8 +2,8 @@
 // predefined names, and reading a script file.
 #include "voengine/mission/NfMission.h"
 
-#include "ek/render/GtFont.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/render/image/GtFont.h"
+#include "ek/scene/nodes/EkWorld.h"
 #include "kivpack/KpFile.h"
 #include "platform/sys/NoCase.h"
 #include "platform/sys/Path.h"

@@ -2,12 +2,12 @@
 // the placed objects, the frozen rooms and the baked lighting.
 #include "voengine/mission/NfMission.h"
 
-#include "ek/render/GtTextureGroup.h"
-#include "ek/scene/EkBlueprint.h"
-#include "ek/scene/EkLoadedScene.h"
-#include "ek/scene/EkNamedSrtNode.h"
-#include "ek/scene/EkNull.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/render/device/GtTextureGroup.h"
+#include "ek/scene/nodes/EkBlueprint.h"
+#include "ek/scene/file/EkLoadedScene.h"
+#include "ek/scene/nodes/EkNamedSrtNode.h"
+#include "ek/scene/nodes/EkNull.h"
+#include "ek/scene/nodes/EkWorld.h"
 #include "platform/sys/Path.h"
 #include "voengine/core/console/NfConsole.h"
 #include "voengine/core/types/NfDatabase.h"

@@ -2,8 +2,8 @@
 // level on a client.
 #include "voengine/mission/NfMission.h"
 
-#include "ek/scene/EkWorld.h"
-#include "ek/render/GtScreen.h"
+#include "ek/scene/nodes/EkWorld.h"
+#include "ek/render/device/GtScreen.h"
 #include "platform/sys/Random.h"
 #include "voengine/core/console/NfConsole.h"
 #include "voengine/core/root/NfMain.h"

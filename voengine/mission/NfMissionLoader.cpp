@@ -1,9 +1,9 @@
 // The loading picture: six tiles on a 640 x 480 grid, scaled to the screen.
 #include "voengine/mission/NfMission.h"
 
-#include "ek/render/GtScreen.h"
-#include "ek/render/GtTexture.h"
-#include "ek/render/GtTextureGroup.h"
+#include "ek/render/device/GtScreen.h"
+#include "ek/render/device/GtTexture.h"
+#include "ek/render/device/GtTextureGroup.h"
 #include "voengine/core/root/NfMain.h"
 #include "voengine/core/root/NfRenderHeap.h"
 

@@ -2,11 +2,11 @@
 // the screen.
 #include "voengine/mission/NfMission.h"
 
-#include "ek/render/GtFont.h"
-#include "ek/render/GtScreen.h"
-#include "ek/render/GtTexture.h"
-#include "ek/render/GtTextureGroup.h"
-#include "ek/scene/EkColorInt.h"
+#include "ek/render/image/GtFont.h"
+#include "ek/render/device/GtScreen.h"
+#include "ek/render/device/GtTexture.h"
+#include "ek/render/device/GtTextureGroup.h"
+#include "ek/scene/math/EkColorInt.h"
 
 #include <cstring>
 

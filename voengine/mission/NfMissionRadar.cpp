@@ -3,9 +3,9 @@
 // vehicles and projectiles and the pickups, drawn on the main screen.
 #include "voengine/mission/NfMission.h"
 
-#include "ek/render/EkCamera.h"
-#include "ek/render/GtTextureGroup.h"
-#include "ek/scene/EkRoom.h"
+#include "ek/render/camera/EkCamera.h"
+#include "ek/render/device/GtTextureGroup.h"
+#include "ek/scene/nodes/EkRoom.h"
 #include "voengine/core/root/NfEngine.h"
 #include "voengine/core/root/NfMain.h"
 #include "voengine/core/session/NfPlayer.h"

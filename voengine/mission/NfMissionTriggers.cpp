@@ -2,8 +2,8 @@
 // them, and the script's built-ins that make and reset them.
 #include "voengine/mission/NfMission.h"
 
-#include "ek/scene/EkRoom.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/scene/nodes/EkRoom.h"
+#include "ek/scene/nodes/EkWorld.h"
 #include "voengine/core/event/NfEvent2Integers.h"
 #include "voengine/core/event/NfEventUID.h"
 #include "voengine/core/root/NfMain.h"

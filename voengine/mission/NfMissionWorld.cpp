@@ -2,9 +2,9 @@
 // names for the nulls of placed objects, and scenes loaded on request.
 #include "voengine/mission/NfMission.h"
 
-#include "ek/scene/EkLoadedScene.h"
-#include "ek/scene/EkNull.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/scene/file/EkLoadedScene.h"
+#include "ek/scene/nodes/EkNull.h"
+#include "ek/scene/nodes/EkWorld.h"
 #include "voengine/core/types/NfDatabase.h"
 #include "voengine/core/event/NfEventCode.h"
 #include "voengine/core/event/NfEventString.h"

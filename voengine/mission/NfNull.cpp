@@ -1,8 +1,8 @@
 #include "voengine/mission/NfNull.h"
 
-#include "ek/scene/EkMatrixRot.h"
-#include "ek/scene/EkNull.h"
-#include "ek/scene/EkPosition.h"
+#include "ek/scene/math/EkMatrixRot.h"
+#include "ek/scene/nodes/EkNull.h"
+#include "ek/scene/math/EkPosition.h"
 
 #include <cmath>
 

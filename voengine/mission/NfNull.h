@@ -1,7 +1,7 @@
 #pragma once
-#include "ek/scene/EkCoord3d.h"
-#include "ek/scene/EkOrientation.h"
-#include "ek/scene/EkString.h"
+#include "ek/scene/math/EkCoord3d.h"
+#include "ek/scene/math/EkOrientation.h"
+#include "ek/scene/util/EkString.h"
 #include "voengine/mission/NfMissionList.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
-#include "ek/scene/EkAxisRot.h"
-#include "ek/scene/EkCoord3d.h"
+#include "ek/scene/math/EkAxisRot.h"
+#include "ek/scene/math/EkCoord3d.h"
 #include "voengine/mission/files/VoPathRecord.h"
 
 #include <memory>

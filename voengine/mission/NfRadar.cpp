@@ -1,8 +1,8 @@
 #include "voengine/mission/NfRadar.h"
 
-#include "ek/render/GtMaterial.h"
-#include "ek/render/GtScreen.h"
-#include "ek/render/GtTexture.h"
+#include "ek/render/device/GtMaterial.h"
+#include "ek/render/device/GtScreen.h"
+#include "ek/render/device/GtTexture.h"
 #include "voengine/mission/NfRadarMotion.h"
 
 #include <cmath>

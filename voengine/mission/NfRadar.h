@@ -1,7 +1,7 @@
 #pragma once
-#include "ek/render/GtVertex.h"
-#include "ek/scene/EkCoord2d.h"
-#include "ek/scene/EkCoord3d.h"
+#include "ek/render/device/GtVertex.h"
+#include "ek/scene/math/EkCoord2d.h"
+#include "ek/scene/math/EkCoord3d.h"
 #include "voengine/mission/NfRadarScene.h"
 
 class GtScreen;

@@ -1,8 +1,8 @@
 #include "voengine/mission/NfTrigger.h"
 
-#include "ek/scene/EkNull.h"
-#include "ek/scene/EkRoom.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/scene/nodes/EkNull.h"
+#include "ek/scene/nodes/EkRoom.h"
+#include "ek/scene/nodes/EkWorld.h"
 #include "platform/sys/NoCase.h"
 #include "voengine/core/event/NfEvent2Integers.h"
 #include "voengine/core/event/NfEventCoord3d.h"

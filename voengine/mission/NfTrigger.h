@@ -1,5 +1,5 @@
 #pragma once
-#include "ek/scene/EkPosition.h"
+#include "ek/scene/math/EkPosition.h"
 #include "voengine/mission/NfMissionList.h"
 
 #include <cstdint>

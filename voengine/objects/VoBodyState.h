@@ -1,6 +1,6 @@
 #pragma once
-#include "ek/scene/EkCoord3d.h"
-#include "ek/scene/EkQuaternion.h"
+#include "ek/scene/math/EkCoord3d.h"
+#include "ek/scene/math/EkQuaternion.h"
 
 #include <cmath>
 #include <cstdint>

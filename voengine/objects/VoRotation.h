@@ -1,8 +1,8 @@
 #pragma once
-#include "ek/scene/Ek3Matrix.h"
-#include "ek/scene/EkMatrixRot.h"
-#include "ek/scene/EkQuaternion.h"
-#include "ek/scene/EkSRT.h"
+#include "ek/scene/math/Ek3Matrix.h"
+#include "ek/scene/math/EkMatrixRot.h"
+#include "ek/scene/math/EkQuaternion.h"
+#include "ek/scene/math/EkSRT.h"
 
 // The rotation matrix (unit scale) of a body quaternion.
 inline EkMatrixRot VoMatrixOf(const EkQuaternion& q)

@@ -1,7 +1,7 @@
 #pragma once
 #include "ek/collision/EkRigidBody.h"
-#include "ek/scene/EkCoord3d.h"
-#include "ek/scene/EkPosition.h"
+#include "ek/scene/math/EkCoord3d.h"
+#include "ek/scene/math/EkPosition.h"
 #include "voengine/core/types/NfActor.h"
 #include "voengine/objects/vehicles/VoVehicleStateEvent.h"
 

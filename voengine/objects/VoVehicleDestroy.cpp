@@ -1,6 +1,6 @@
 #include "voengine/objects/VoVehicle.h"
 
-#include "ek/scene/EkRoom.h"
+#include "ek/scene/nodes/EkRoom.h"
 #include "voengine/core/types/NfDatabase.h"
 #include "voengine/core/types/NfType.h"
 #include "voengine/core/root/NfEngine.h"

@@ -1,6 +1,6 @@
 #include "voengine/objects/VoVehicle.h"
 
-#include "ek/scene/EkWorld.h"
+#include "ek/scene/nodes/EkWorld.h"
 #include "voengine/core/files/VoStickerName.h"
 #include "voengine/core/types/NfDatabase.h"
 #include "voengine/core/root/NfEngine.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include "BriefingLayout.h"
 
-#include "ek/scene/EkCoord2d.h"
+#include "ek/scene/math/EkCoord2d.h"
 
 class GtTextureReference;
 

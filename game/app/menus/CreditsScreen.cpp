@@ -1,7 +1,7 @@
 #include "CreditsScreen.h"
 
-#include "ek/render/GtScreen.h"
-#include "ek/render/GtTextureGroup.h"
+#include "ek/render/device/GtScreen.h"
+#include "ek/render/device/GtTextureGroup.h"
 #include "platform/sys/Random.h"
 #include "voengine/core/console/NfConsole.h"
 #include "voengine/core/root/NfMain.h"

@@ -3,8 +3,8 @@
 #include "ImageMapPanel.h"
 #include "ImageMapScreen.h"
 
-#include "ek/render/GtScreen.h"
-#include "ek/render/GtTextureGroup.h"
+#include "ek/render/device/GtScreen.h"
+#include "ek/render/device/GtTextureGroup.h"
 #include "voengine/core/sound/NfSample.h"
 #include "voengine/core/sound/NfSampleBank.h"
 #include "voengine/core/sound/NfSound.h"

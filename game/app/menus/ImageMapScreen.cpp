@@ -2,7 +2,7 @@
 
 #include "ImageMapPanel.h"
 
-#include "ek/render/GtTextureGroup.h"
+#include "ek/render/device/GtTextureGroup.h"
 #include "voengine/core/root/InputEvent.h"
 #include "voengine/core/root/NfMain.h"
 #include "voengine/core/sound/NfSampleBank.h"

@@ -5,8 +5,8 @@
 #include "MmLogin.h"
 #include "MmPilotRoster.h"
 
-#include "ek/render/GtFont.h"
-#include "ek/render/GtScreen.h"
+#include "ek/render/image/GtFont.h"
+#include "ek/render/device/GtScreen.h"
 #include "kivpack/KpFile.h"
 #include "platform/input/KeyCodes.h"
 #include "voengine/core/console/NfConsole.h"

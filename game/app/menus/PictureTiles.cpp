@@ -1,7 +1,7 @@
 #include "PictureTiles.h"
 
-#include "ek/render/GtScreen.h"
-#include "ek/render/GtTextureGroup.h"
+#include "ek/render/device/GtScreen.h"
+#include "ek/render/device/GtTextureGroup.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 
 #include "drivers/gtglide/GtGlideScreen.h"
 #include "drivers/gtglide/GtGlideTexture.h"
-#include "ek/render/GtFormat.h"
+#include "ek/render/device/GtFormat.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/sys/Module.h"
 

@@ -2,9 +2,9 @@
 
 #include "drivers/gtglide/GtGlideScreen.h"
 #include "drivers/gtglide/GtGlideTexture.h"
-#include "ek/render/GtFormat.h"
-#include "ek/render/GtImage.h"
-#include "ek/render/GtStatistics.h"
+#include "ek/render/device/GtFormat.h"
+#include "ek/render/image/GtImage.h"
+#include "ek/render/device/GtStatistics.h"
 
 #include <gtest/gtest.h>
 

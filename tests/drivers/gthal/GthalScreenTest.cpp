@@ -2,7 +2,7 @@
 // gamma, capture.
 #include "GthalTestUtil.h"
 
-#include "ek/render/GtImage.h"
+#include "ek/render/image/GtImage.h"
 
 using namespace pl::d3d;
 

@@ -4,7 +4,7 @@
 #include "ek/collision/EkBspPoly.h"
 #include "ek/collision/EkBspPolyList.h"
 #include "ek/collision/EkBspTree.h"
-#include "ek/scene/EkNull.h"
+#include "ek/scene/nodes/EkNull.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "ek/collision/PhCollidedPolyList.h"
 #include "ek/collision/PhLine.h"
 #include "ek/collision/PhOBB.h"
-#include "ek/scene/EkObjPolygon.h"
+#include "ek/scene/mesh/EkObjPolygon.h"
 
 #include <gtest/gtest.h>
 

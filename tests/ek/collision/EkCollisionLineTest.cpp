@@ -1,6 +1,6 @@
 #include "ek/TestWorld.h"
 #include "ek/collision/PhLine.h"
-#include "ek/scene/EkObjPolygon.h"
+#include "ek/scene/mesh/EkObjPolygon.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "ek/TestWorld.h"
-#include "ek/scene/EkNull.h"
-#include "ek/scene/EkPosition.h"
+#include "ek/scene/nodes/EkNull.h"
+#include "ek/scene/math/EkPosition.h"
 
 #include <gtest/gtest.h>
 

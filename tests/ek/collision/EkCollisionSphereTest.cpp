@@ -6,7 +6,7 @@
 #include "ek/collision/PhLine.h"
 #include "ek/collision/PhOBB.h"
 #include "ek/collision/PhSphere.h"
-#include "ek/scene/EkObjPolygon.h"
+#include "ek/scene/mesh/EkObjPolygon.h"
 
 #include <gtest/gtest.h>
 

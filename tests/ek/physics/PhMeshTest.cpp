@@ -5,7 +5,7 @@
 #include "ek/collision/PhPoint.h"
 #include "ek/collision/PhPoly.h"
 #include "ek/collision/PhWorld.h"
-#include "ek/scene/EkSrtNode.h"
+#include "ek/scene/nodes/EkSrtNode.h"
 
 #include "PhysicsTestUtil.h"
 

@@ -5,7 +5,7 @@
 
 #include "RenderTestUtil.h"
 #include "TestDevice.h"
-#include "ek/render/GtDevice.h"
+#include "ek/render/device/GtDevice.h"
 #include "platform/sys/Module.h"
 
 namespace {

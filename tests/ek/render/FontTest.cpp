@@ -6,11 +6,11 @@
 #include "RecordingScreen.h"
 #include "RenderTestUtil.h"
 #include "TestDevice.h"
-#include "ek/render/GtFont.h"
-#include "ek/render/GtTexture.h"
-#include "ek/render/GtTextureBank.h"
-#include "ek/render/GtTextureGroup.h"
-#include "ek/render/GtTiltedFont.h"
+#include "ek/render/image/GtFont.h"
+#include "ek/render/device/GtTexture.h"
+#include "ek/render/device/GtTextureBank.h"
+#include "ek/render/device/GtTextureGroup.h"
+#include "ek/render/image/GtTiltedFont.h"
 #include "platform/ScratchDir.h"
 
 namespace {

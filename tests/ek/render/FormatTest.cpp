@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "RenderTestUtil.h"
-#include "ek/render/GtFormat.h"
-#include "ek/render/GtImage.h"
+#include "ek/render/device/GtFormat.h"
+#include "ek/render/image/GtImage.h"
 
 TEST(EkFormat, TableRowsAreConsistent)
 {

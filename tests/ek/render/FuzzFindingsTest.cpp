@@ -4,12 +4,12 @@
 #include "FuzzFixtures.h"
 #include "LogCapture.h"
 
-#include "ek/render/GtFont.h"
-#include "ek/render/GtFormat.h"
-#include "ek/render/GtImage.h"
-#include "ek/render/GtPict.h"
-#include "ek/render/GtTextureBank.h"
-#include "ek/render/GtTga.h"
+#include "ek/render/image/GtFont.h"
+#include "ek/render/device/GtFormat.h"
+#include "ek/render/image/GtImage.h"
+#include "ek/render/image/GtPict.h"
+#include "ek/render/device/GtTextureBank.h"
+#include "ek/render/image/GtTga.h"
 
 #include <gtest/gtest.h>
 

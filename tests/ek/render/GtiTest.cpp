@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include "RenderTestUtil.h"
-#include "ek/render/GtImage.h"
+#include "ek/render/image/GtImage.h"
 #include "platform/ScratchDir.h"
 
 namespace {

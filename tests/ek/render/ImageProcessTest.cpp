@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "RenderTestUtil.h"
-#include "ek/render/GtImage.h"
-#include "ek/render/GtQuantizer.h"
+#include "ek/render/image/GtImage.h"
+#include "ek/render/image/GtQuantizer.h"
 
 namespace {
 // The checksum of a new image holding the same pixels (nothing cached).

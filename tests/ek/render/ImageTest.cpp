@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "RenderTestUtil.h"
-#include "ek/render/GtImage.h"
+#include "ek/render/image/GtImage.h"
 
 // Reaches the protected pixel access.
 class PixelImage : public GtImage {

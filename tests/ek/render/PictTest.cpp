@@ -3,7 +3,7 @@
 #include <array>
 
 #include "RenderTestUtil.h"
-#include "ek/render/GtPict.h"
+#include "ek/render/image/GtPict.h"
 #include "platform/ScratchDir.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "ek/render/GtScreen.h"
+#include "ek/render/device/GtScreen.h"
 
 // A screen that draws nothing and records what reaches the driver level:
 // materials, render states and clipped triangles, in call order.

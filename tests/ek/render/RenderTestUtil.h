@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ek/render/GtImage.h"
+#include "ek/render/image/GtImage.h"
 #include "platform/sys/Log.h"
 #include "platform/sys/MessageBox.h"
 

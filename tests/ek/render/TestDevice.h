@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "ek/render/GtDevice.h"
-#include "ek/render/GtTexture.h"
+#include "ek/render/device/GtDevice.h"
+#include "ek/render/device/GtTexture.h"
 
 // An in-process device with configurable texture formats and limits that
 // counts uploads; released with GtDevice::Release.

@@ -5,10 +5,10 @@
 
 #include "RenderTestUtil.h"
 #include "TestDevice.h"
-#include "ek/render/GtTexture.h"
-#include "ek/render/GtTextureBank.h"
-#include "ek/render/GtTextureGroup.h"
-#include "ek/render/GtTga.h"
+#include "ek/render/device/GtTexture.h"
+#include "ek/render/device/GtTextureBank.h"
+#include "ek/render/device/GtTextureGroup.h"
+#include "ek/render/image/GtTga.h"
 #include "platform/ScratchDir.h"
 
 namespace {

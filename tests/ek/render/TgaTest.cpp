@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "RenderTestUtil.h"
-#include "ek/render/GtTga.h"
+#include "ek/render/image/GtTga.h"
 #include "platform/ScratchDir.h"
 
 namespace {

@@ -2,10 +2,10 @@
 // outlines built by a shape builder, the polygon counter and the x-ray link.
 #include "RendererTestUtil.h"
 
-#include "ek/render/EkClippingShape.h"
-#include "ek/render/EkPolyCounter.h"
-#include "ek/render/EkShapeBuilder.h"
-#include "ek/render/EkXRay.h"
+#include "ek/render/clip/EkClippingShape.h"
+#include "ek/render/camera/EkPolyCounter.h"
+#include "ek/render/clip/EkShapeBuilder.h"
+#include "ek/render/camera/EkXRay.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // environment coordinates.
 #include "RenderScene.h"
 
-#include "ek/scene/EkLight.h"
+#include "ek/scene/lights/EkLight.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 // highlight outlines, gathering into buckets and the layer pass.
 #include "RenderScene.h"
 
-#include "ek/scene/EkObjPolygon.h"
-#include "ek/scene/EkObjVertex.h"
-#include "ek/scene/EkPolyPaintFlat.h"
-#include "ek/scene/EkSprite.h"
-#include "ek/scene/EkSpriteTemplate.h"
-#include "ek/scene/EkTexLayer.h"
+#include "ek/scene/mesh/EkObjPolygon.h"
+#include "ek/scene/mesh/EkObjVertex.h"
+#include "ek/scene/mesh/EkPolyPaintFlat.h"
+#include "ek/scene/lights/EkSprite.h"
+#include "ek/scene/lights/EkSpriteTemplate.h"
+#include "ek/scene/mesh/EkTexLayer.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "RenderScene.h"
 
 #include "ek/collision/PhOBB.h"
-#include "ek/scene/EkBlueprint.h"
-#include "ek/scene/EkFog.h"
+#include "ek/scene/nodes/EkBlueprint.h"
+#include "ek/scene/lights/EkFog.h"
 
 #include <gtest/gtest.h>
 

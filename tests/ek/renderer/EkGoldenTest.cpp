@@ -5,9 +5,9 @@
 #include "RenderScene.h"
 #include "ViewKit.h"
 
-#include "ek/render/GtFormat.h"
-#include "ek/render/GtImage.h"
-#include "ek/render/GtTga.h"
+#include "ek/render/device/GtFormat.h"
+#include "ek/render/image/GtImage.h"
+#include "ek/render/image/GtTga.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 #include "RenderScene.h"
 #include "TempFolder.h"
 
-#include "ek/scene/EkLensFlare.h"
-#include "ek/scene/EkLight.h"
+#include "ek/scene/lights/EkLensFlare.h"
+#include "ek/scene/lights/EkLight.h"
 
-#include "ek/scene/EkLoadedScene.h"
+#include "ek/scene/file/EkLoadedScene.h"
 
 #include <gtest/gtest.h>
 

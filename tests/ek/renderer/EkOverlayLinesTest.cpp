@@ -4,9 +4,9 @@
 #include "RenderScene.h"
 #include "ViewKit.h"
 
-#include "ek/render/GtFormat.h"
-#include "ek/render/GtImage.h"
-#include "ek/scene/EkObjPolygon.h"
+#include "ek/render/device/GtFormat.h"
+#include "ek/render/image/GtImage.h"
+#include "ek/scene/mesh/EkObjPolygon.h"
 
 #include <gtest/gtest.h>
 

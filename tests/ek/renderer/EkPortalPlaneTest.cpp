@@ -3,8 +3,8 @@
 #include "RenderScene.h"
 #include "ViewKit.h"
 
-#include "ek/render/GtFormat.h"
-#include "ek/render/GtImage.h"
+#include "ek/render/device/GtFormat.h"
+#include "ek/render/image/GtImage.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // facing mirrors, the view-volume edge and sprite lines.
 #include "RenderScene.h"
 
-#include "ek/scene/EkSprite.h"
-#include "ek/scene/EkSpriteTemplate.h"
+#include "ek/scene/lights/EkSprite.h"
+#include "ek/scene/lights/EkSpriteTemplate.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // layer pass.
 #include "RenderScene.h"
 
-#include "ek/scene/EkObjPolygon.h"
-#include "ek/scene/EkProjector.h"
-#include "ek/scene/EkTexLayer.h"
-#include "ek/scene/EkTexLayerReference.h"
+#include "ek/scene/mesh/EkObjPolygon.h"
+#include "ek/scene/lights/EkProjector.h"
+#include "ek/scene/mesh/EkTexLayer.h"
+#include "ek/scene/mesh/EkTexLayerReference.h"
 
 #include <gtest/gtest.h>
 

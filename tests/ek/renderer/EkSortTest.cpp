@@ -1,9 +1,9 @@
 // Depth sorting, sort keys and the render node pools.
-#include "ek/render/EkLayerPolygon.h"
-#include "ek/render/EkLinkSort.h"
-#include "ek/render/EkRenderList.h"
-#include "ek/render/EkSortKey.h"
-#include "ek/scene/EkFreeList.h"
+#include "ek/render/draw/EkLayerPolygon.h"
+#include "ek/render/camera/EkLinkSort.h"
+#include "ek/render/camera/EkRenderList.h"
+#include "ek/render/camera/EkSortKey.h"
+#include "ek/scene/util/EkFreeList.h"
 
 #include <gtest/gtest.h>
 

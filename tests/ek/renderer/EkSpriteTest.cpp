@@ -2,9 +2,9 @@
 // rotation and temporary sprite lists.
 #include "RenderScene.h"
 
-#include "ek/scene/EkSplineData.h"
-#include "ek/scene/EkSprite.h"
-#include "ek/scene/EkSpriteTemplate.h"
+#include "ek/scene/anim/EkSplineData.h"
+#include "ek/scene/lights/EkSprite.h"
+#include "ek/scene/lights/EkSpriteTemplate.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 #include "RendererTestUtil.h"
 
 #include "ek/TestWorld.h"
-#include "ek/render/GtTexture.h"
-#include "ek/render/GtTextureBank.h"
-#include "ek/scene/EkCustomObject.h"
-#include "ek/scene/EkMaterial.h"
+#include "ek/render/device/GtTexture.h"
+#include "ek/render/device/GtTextureBank.h"
+#include "ek/scene/nodes/EkCustomObject.h"
+#include "ek/scene/mesh/EkMaterial.h"
 
 #include <functional>
 #include <string>

@@ -1,11 +1,11 @@
 #pragma once
 // Shared pieces of the renderer tests: a screen that records what reaches
 // the driver level, a camera set up on it, and pipeline vertices.
-#include "ek/render/EkCamera.h"
-#include "ek/render/EkClippingRect.h"
-#include "ek/render/EkDistClip.h"
-#include "ek/render/EkPolyProcess.h"
-#include "ek/render/EkPolyVertex.h"
+#include "ek/render/camera/EkCamera.h"
+#include "ek/render/clip/EkClippingRect.h"
+#include "ek/render/clip/EkDistClip.h"
+#include "ek/render/clip/EkPolyProcess.h"
+#include "ek/render/clip/EkPolyVertex.h"
 #include "ek/render/RecordingScreen.h"
 
 #include <array>

@@ -1,10 +1,10 @@
 #include "ek/TestWorld.h"
-#include "ek/scene/EkAnim2.h"
-#include "ek/scene/EkAnim2Key.h"
-#include "ek/scene/EkAnim2Object.h"
-#include "ek/scene/EkAnim2Thread.h"
-#include "ek/scene/EkObject.h"
-#include "ek/scene/EkTransformVertex.h"
+#include "ek/scene/anim/EkAnim2.h"
+#include "ek/scene/anim/EkAnim2Key.h"
+#include "ek/scene/anim/EkAnim2Object.h"
+#include "ek/scene/anim/EkAnim2Thread.h"
+#include "ek/scene/nodes/EkObject.h"
+#include "ek/scene/mesh/EkTransformVertex.h"
 
 #include <gtest/gtest.h>
 

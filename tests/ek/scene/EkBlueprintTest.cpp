@@ -1,15 +1,15 @@
 #include "EkSceneTestUtil.h"
 
-#include "ek/scene/EkBlueprint.h"
-#include "ek/scene/EkFog.h"
-#include "ek/scene/EkLoadedBlueprint.h"
-#include "ek/scene/EkLoadedFog.h"
-#include "ek/scene/EkLoadedNull.h"
-#include "ek/scene/EkLoadedRoom.h"
-#include "ek/scene/EkLoadedScene.h"
-#include "ek/scene/EkNull.h"
-#include "ek/scene/EkRoom.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/scene/nodes/EkBlueprint.h"
+#include "ek/scene/lights/EkFog.h"
+#include "ek/scene/file/EkLoadedBlueprint.h"
+#include "ek/scene/file/EkLoadedFog.h"
+#include "ek/scene/file/EkLoadedNull.h"
+#include "ek/scene/file/EkLoadedRoom.h"
+#include "ek/scene/file/EkLoadedScene.h"
+#include "ek/scene/nodes/EkNull.h"
+#include "ek/scene/nodes/EkRoom.h"
+#include "ek/scene/nodes/EkWorld.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 #include "EkSceneTestUtil.h"
 
-#include "ek/scene/EkChunkReadStream.h"
-#include "ek/scene/EkChunkWriteStream.h"
-#include "ek/scene/EkPackageList.h"
+#include "ek/scene/file/EkChunkReadStream.h"
+#include "ek/scene/file/EkChunkWriteStream.h"
+#include "ek/scene/file/EkPackageList.h"
 #include "kivpack/KpPackage.h"
 #include "kivpack/KpWriter.h"
 

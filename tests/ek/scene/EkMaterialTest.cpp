@@ -1,11 +1,11 @@
 #include "ek/TestWorld.h"
-#include "ek/render/EkPolyVertex.h"
-#include "ek/scene/EkObjPolygon.h"
-#include "ek/scene/EkPolyPaintFlat.h"
-#include "ek/scene/EkPolyPaintTri.h"
-#include "ek/scene/EkPolyPaintTriF.h"
-#include "ek/scene/EkTexLayer.h"
-#include "ek/scene/EkTexLayerReference.h"
+#include "ek/render/clip/EkPolyVertex.h"
+#include "ek/scene/mesh/EkObjPolygon.h"
+#include "ek/scene/mesh/EkPolyPaintFlat.h"
+#include "ek/scene/mesh/EkPolyPaintTri.h"
+#include "ek/scene/mesh/EkPolyPaintTriF.h"
+#include "ek/scene/mesh/EkTexLayer.h"
+#include "ek/scene/mesh/EkTexLayerReference.h"
 
 #include <gtest/gtest.h>
 

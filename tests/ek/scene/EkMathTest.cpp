@@ -1,14 +1,14 @@
 #include "EkSceneTestUtil.h"
 
-#include "ek/scene/Ek3Matrix.h"
-#include "ek/scene/EkAxisRot.h"
-#include "ek/scene/EkColorFlt.h"
-#include "ek/scene/EkColorInt.h"
-#include "ek/scene/EkMatrixRot.h"
-#include "ek/scene/EkOrientation.h"
-#include "ek/scene/EkQuaternion.h"
-#include "ek/scene/EkSRT.h"
-#include "ek/scene/EkSplineData.h"
+#include "ek/scene/math/Ek3Matrix.h"
+#include "ek/scene/math/EkAxisRot.h"
+#include "ek/scene/math/EkColorFlt.h"
+#include "ek/scene/math/EkColorInt.h"
+#include "ek/scene/math/EkMatrixRot.h"
+#include "ek/scene/math/EkOrientation.h"
+#include "ek/scene/math/EkQuaternion.h"
+#include "ek/scene/math/EkSRT.h"
+#include "ek/scene/anim/EkSplineData.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,8 +1,8 @@
 #include "ek/TestWorld.h"
 #include "ek/collision/EkBspTree.h"
-#include "ek/scene/EkBlueprint.h"
-#include "ek/scene/EkNull.h"
-#include "ek/scene/EkPolyPaintTri.h"
+#include "ek/scene/nodes/EkBlueprint.h"
+#include "ek/scene/nodes/EkNull.h"
+#include "ek/scene/mesh/EkPolyPaintTri.h"
 
 #include <gtest/gtest.h>
 

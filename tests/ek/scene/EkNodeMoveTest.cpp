@@ -2,15 +2,15 @@
 // node: the new node takes the old one's hierarchy place and index record.
 #include "EkSceneTestUtil.h"
 
-#include "ek/scene/EkFog.h"
-#include "ek/scene/EkLight.h"
-#include "ek/scene/EkLoadedMesh.h"
-#include "ek/scene/EkLoadedScene.h"
-#include "ek/scene/EkMesh.h"
-#include "ek/scene/EkNull.h"
-#include "ek/scene/EkObject.h"
-#include "ek/scene/EkRoom.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/scene/lights/EkFog.h"
+#include "ek/scene/lights/EkLight.h"
+#include "ek/scene/file/EkLoadedMesh.h"
+#include "ek/scene/file/EkLoadedScene.h"
+#include "ek/scene/mesh/EkMesh.h"
+#include "ek/scene/nodes/EkNull.h"
+#include "ek/scene/nodes/EkObject.h"
+#include "ek/scene/nodes/EkRoom.h"
+#include "ek/scene/nodes/EkWorld.h"
 
 using ektest::Near;
 

@@ -1,9 +1,9 @@
 #include "EkSceneTestUtil.h"
 
-#include "ek/scene/EkAnimFrame.h"
-#include "ek/scene/EkNamedSrtNode.h"
-#include "ek/scene/EkPosNode.h"
-#include "ek/scene/EkSrtNode.h"
+#include "ek/scene/anim/EkAnimFrame.h"
+#include "ek/scene/nodes/EkNamedSrtNode.h"
+#include "ek/scene/nodes/EkPosNode.h"
+#include "ek/scene/nodes/EkSrtNode.h"
 
 #include <algorithm>
 #include <cfloat>

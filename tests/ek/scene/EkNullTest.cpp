@@ -1,11 +1,11 @@
 #include "EkSceneTestUtil.h"
 
-#include "ek/scene/EkAnim.h"
-#include "ek/scene/EkBlueprint.h"
-#include "ek/scene/EkLoadedScene.h"
-#include "ek/scene/EkNull.h"
-#include "ek/scene/EkRoom.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/scene/anim/EkAnim.h"
+#include "ek/scene/nodes/EkBlueprint.h"
+#include "ek/scene/file/EkLoadedScene.h"
+#include "ek/scene/nodes/EkNull.h"
+#include "ek/scene/nodes/EkRoom.h"
+#include "ek/scene/nodes/EkWorld.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,13 +1,13 @@
 #include "ek/TestWorld.h"
 #include "ek/collision/EkBspTree.h"
-#include "ek/scene/EkBlueprint.h"
-#include "ek/scene/EkColorFlt.h"
-#include "ek/scene/EkCustomObject.h"
-#include "ek/scene/EkLoadedObject.h"
-#include "ek/scene/EkLoadedScene.h"
-#include "ek/scene/EkNull.h"
-#include "ek/scene/EkObjPolygon.h"
-#include "ek/scene/EkObjVertex.h"
+#include "ek/scene/nodes/EkBlueprint.h"
+#include "ek/scene/math/EkColorFlt.h"
+#include "ek/scene/nodes/EkCustomObject.h"
+#include "ek/scene/file/EkLoadedObject.h"
+#include "ek/scene/file/EkLoadedScene.h"
+#include "ek/scene/nodes/EkNull.h"
+#include "ek/scene/mesh/EkObjPolygon.h"
+#include "ek/scene/mesh/EkObjVertex.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "EkSceneTestUtil.h"
 
-#include "ek/scene/EkNull.h"
-#include "ek/scene/EkRoom.h"
-#include "ek/scene/EkRoot.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/scene/nodes/EkNull.h"
+#include "ek/scene/nodes/EkRoom.h"
+#include "ek/scene/nodes/EkRoot.h"
+#include "ek/scene/nodes/EkWorld.h"
 
 #include <vector>
 

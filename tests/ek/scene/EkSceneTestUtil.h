@@ -1,7 +1,7 @@
 #pragma once
 #include "LogCapture.h"
-#include "ek/scene/EkCoord3d.h"
-#include "ek/scene/EkMatrixRot.h"
+#include "ek/scene/math/EkCoord3d.h"
+#include "ek/scene/math/EkMatrixRot.h"
 #include "platform/sys/Log.h"
 #include "TempFolder.h"
 

@@ -1,7 +1,7 @@
 #include "EkSceneTestUtil.h"
 
-#include "ek/scene/EkName.h"
-#include "ek/scene/EkString.h"
+#include "ek/scene/nodes/EkName.h"
+#include "ek/scene/util/EkString.h"
 
 #include <string>
 

@@ -4,13 +4,13 @@
 #include "EkSceneTestUtil.h"
 #include "FuzzFixtures.h"
 
-#include "ek/scene/EkAnim.h"
-#include "ek/scene/EkBlueprint.h"
-#include "ek/scene/EkChunkReadStream.h"
-#include "ek/scene/EkLoadedBlueprint.h"
-#include "ek/scene/EkLoadedScene.h"
-#include "ek/scene/EkNull.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/scene/anim/EkAnim.h"
+#include "ek/scene/nodes/EkBlueprint.h"
+#include "ek/scene/file/EkChunkReadStream.h"
+#include "ek/scene/file/EkLoadedBlueprint.h"
+#include "ek/scene/file/EkLoadedScene.h"
+#include "ek/scene/nodes/EkNull.h"
+#include "ek/scene/nodes/EkWorld.h"
 
 #include <gtest/gtest.h>
 

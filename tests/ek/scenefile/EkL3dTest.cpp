@@ -1,12 +1,12 @@
 #include "SceneDump.h"
 #include "SceneFileTestUtil.h"
 
-#include "ek/render/GtTexture.h"
-#include "ek/scene/EkLoadedScene.h"
-#include "ek/scene/EkMaterial.h"
-#include "ek/scene/EkMesh.h"
-#include "ek/scene/EkObject.h"
-#include "ek/scene/EkSceneFormat.h"
+#include "ek/render/device/GtTexture.h"
+#include "ek/scene/file/EkLoadedScene.h"
+#include "ek/scene/mesh/EkMaterial.h"
+#include "ek/scene/mesh/EkMesh.h"
+#include "ek/scene/nodes/EkObject.h"
+#include "ek/scene/file/EkSceneFormat.h"
 
 #include <gtest/gtest.h>
 

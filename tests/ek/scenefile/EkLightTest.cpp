@@ -1,15 +1,15 @@
 #include "SceneFileTestUtil.h"
 #include "SceneKit.h"
 
-#include "ek/scene/EkAffectingLight.h"
-#include "ek/scene/EkBlueprint.h"
-#include "ek/scene/EkLight.h"
-#include "ek/scene/EkMaterial.h"
-#include "ek/scene/EkMesh.h"
-#include "ek/scene/EkObject.h"
-#include "ek/scene/EkPolyPaintFlat.h"
-#include "ek/scene/EkPolyPaintTri.h"
-#include "ek/scene/EkPolyPaintTriF.h"
+#include "ek/scene/lights/EkAffectingLight.h"
+#include "ek/scene/nodes/EkBlueprint.h"
+#include "ek/scene/lights/EkLight.h"
+#include "ek/scene/mesh/EkMaterial.h"
+#include "ek/scene/mesh/EkMesh.h"
+#include "ek/scene/nodes/EkObject.h"
+#include "ek/scene/mesh/EkPolyPaintFlat.h"
+#include "ek/scene/mesh/EkPolyPaintTri.h"
+#include "ek/scene/mesh/EkPolyPaintTriF.h"
 
 #include <gtest/gtest.h>
 

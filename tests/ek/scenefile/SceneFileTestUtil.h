@@ -1,10 +1,10 @@
 #pragma once
-#include "ek/render/GtImage.h"
-#include "ek/render/GtTextureBank.h"
-#include "ek/render/GtTextureGroup.h"
-#include "ek/scene/EkRoot.h"
+#include "ek/render/image/GtImage.h"
+#include "ek/render/device/GtTextureBank.h"
+#include "ek/render/device/GtTextureGroup.h"
+#include "ek/scene/nodes/EkRoot.h"
 #include "ek/scene/EkSceneTestUtil.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/scene/nodes/EkWorld.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -5,7 +5,7 @@
 // and the mission is won at nearly the same game time.
 #include "types/aircraft/AirCraftVehicle.h"
 
-#include "ek/scene/EkRoom.h"
+#include "ek/scene/nodes/EkRoom.h"
 #include "voengine/core/event/NfEventInt64.h"
 #include "voengine/core/event/NfEventInteger.h"
 #include "voengine/core/session/NfPlayer.h"

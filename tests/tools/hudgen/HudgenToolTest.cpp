@@ -2,7 +2,7 @@
 // names at the sizes its drawing relies on, and that a failed run leaves
 // nothing.
 #include "TempFolder.h"
-#include "ek/render/GtImage.h"
+#include "ek/render/image/GtImage.h"
 #include "tools/ToolRun.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // aircraft screens look up by name, stickers as the paint room writes them,
 // and that a failed run leaves nothing.
 #include "TempFolder.h"
-#include "ek/render/GtTga.h"
+#include "ek/render/image/GtTga.h"
 #include "tools/ToolRun.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // from a fixed seed.
 #include "AiTestKit.h"
 
-#include "ek/scene/EkRoom.h"
+#include "ek/scene/nodes/EkRoom.h"
 #include "platform/sys/Random.h"
 #include "voengine/core/event/NfEventDamage.h"
 

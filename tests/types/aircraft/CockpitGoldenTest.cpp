@@ -6,7 +6,7 @@
 #include "AircraftTestKit.h"
 
 #include "drivers/DriverScenes.h"
-#include "ek/render/GtScreen.h"
+#include "ek/render/device/GtScreen.h"
 #include "voengine/core/event/NfEventUID.h"
 #include "voengine/objects/VoVehicle.h"
 

@@ -5,7 +5,7 @@
 // through the window into the kitchen, where the mission is won.
 #include "types/aircraft/AirCraftVehicle.h"
 
-#include "ek/scene/EkRoom.h"
+#include "ek/scene/nodes/EkRoom.h"
 #include "voengine/core/event/NfEventInt64.h"
 #include "voengine/core/event/NfEventInteger.h"
 #include "voengine/core/root/NfEngine.h"

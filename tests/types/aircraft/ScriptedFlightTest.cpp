@@ -4,7 +4,7 @@
 // explosion that follows it.
 #include "AircraftTestKit.h"
 
-#include "ek/scene/EkRoom.h"
+#include "ek/scene/nodes/EkRoom.h"
 
 #include <cmath>
 #include <cstdio>

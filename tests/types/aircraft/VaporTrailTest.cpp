@@ -4,13 +4,13 @@
 
 #include "types/aircraft/AirCraftVaporTrail.h"
 
-#include "ek/scene/EkLight.h"
-#include "ek/scene/EkMesh.h"
-#include "ek/scene/EkObject.h"
-#include "ek/scene/EkPolyPaintTriF.h"
-#include "ek/scene/EkPolygon.h"
-#include "ek/scene/EkRoom.h"
-#include "ek/scene/EkVertex.h"
+#include "ek/scene/lights/EkLight.h"
+#include "ek/scene/mesh/EkMesh.h"
+#include "ek/scene/nodes/EkObject.h"
+#include "ek/scene/mesh/EkPolyPaintTriF.h"
+#include "ek/scene/mesh/EkPolygon.h"
+#include "ek/scene/nodes/EkRoom.h"
+#include "ek/scene/mesh/EkVertex.h"
 
 #include <cmath>
 #include <string>

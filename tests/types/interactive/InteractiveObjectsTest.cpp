@@ -7,8 +7,8 @@
 #include "types/interactive/InteractiveTypes.h"
 
 #include "ek/TestWorld.h"
-#include "ek/scene/EkNamedSrtNode.h"
-#include "ek/scene/EkNull.h"
+#include "ek/scene/nodes/EkNamedSrtNode.h"
+#include "ek/scene/nodes/EkNull.h"
 #include "platform/ScratchDir.h"
 #include "voengine/core/CoreTestKit.h"
 #include "voengine/core/event/NfEventCoord3d.h"

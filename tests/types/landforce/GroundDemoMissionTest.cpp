@@ -7,7 +7,7 @@
 // far as it goes at the one overhead, and the emplacement proposes attack
 // tasks and stays where the script put it.
 #include "Tour.h"
-#include "ek/scene/EkRoom.h"
+#include "ek/scene/nodes/EkRoom.h"
 #include "platform/sys/Random.h"
 #include "voengine/core/event/NfEventCoord3d.h"
 #include "voengine/core/event/NfEventInteger.h"

@@ -5,11 +5,11 @@
 
 #include "ek/collision/PhCollidedPoly.h"
 #include "ek/collision/PhCollidedPolyList.h"
-#include "ek/scene/EkMaterial.h"
-#include "ek/scene/EkObjPolygon.h"
-#include "ek/scene/EkPolygon.h"
+#include "ek/scene/mesh/EkMaterial.h"
+#include "ek/scene/mesh/EkObjPolygon.h"
+#include "ek/scene/mesh/EkPolygon.h"
 #include "platform/sys/Random.h"
-#include "voengine/objects/VoSurface.h"
+#include "voengine/core/types/VoSurface.h"
 #include "voengine/objects/VoRotation.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // from the demo package.
 #include "PickupTypesKit.h"
 
-#include "ek/scene/EkBlueprint.h"
-#include "ek/scene/EkNamedSrtNode.h"
-#include "ek/scene/EkPackageList.h"
+#include "ek/scene/nodes/EkBlueprint.h"
+#include "ek/scene/nodes/EkNamedSrtNode.h"
+#include "ek/scene/file/EkPackageList.h"
 #include "kivpack/KpPackage.h"
 #include "voengine/core/types/NfDatabase.h"
 

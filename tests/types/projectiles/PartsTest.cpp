@@ -5,10 +5,10 @@
 
 #include "SceneKit.h"
 
-#include "ek/render/GtTextureBank.h"
-#include "ek/render/GtTextureGroup.h"
-#include "ek/scene/EkNull.h"
-#include "ek/scene/EkRoot.h"
+#include "ek/render/device/GtTextureBank.h"
+#include "ek/render/device/GtTextureGroup.h"
+#include "ek/scene/nodes/EkNull.h"
+#include "ek/scene/nodes/EkRoot.h"
 #include "voengine/core/session/NfPlayer.h"
 #include "voengine/core/session/NfUIDHeap.h"
 #include "voengine/objects/effects/particles/NfParticleCluster.h"

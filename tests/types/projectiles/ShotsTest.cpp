@@ -3,7 +3,7 @@
 // layout of the launch, damage and explosion records.
 #include "ProjectilesTestKit.h"
 
-#include "ek/scene/EkNamedSrtNode.h"
+#include "ek/scene/nodes/EkNamedSrtNode.h"
 #include "voengine/core/files/NfBytes.h"
 
 #include <cmath>

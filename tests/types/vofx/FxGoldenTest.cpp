@@ -6,9 +6,9 @@
 #include "FxTestKit.h"
 
 #include "drivers/DriverScenes.h"
-#include "ek/render/EkCamera.h"
-#include "ek/render/GtScreen.h"
-#include "ek/scene/EkAxisRot.h"
+#include "ek/render/camera/EkCamera.h"
+#include "ek/render/device/GtScreen.h"
+#include "ek/scene/math/EkAxisRot.h"
 #include "platform/sys/Random.h"
 #include "voengine/core/event/NfEventExplosion.h"
 

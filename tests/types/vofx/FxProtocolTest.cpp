@@ -7,7 +7,7 @@
 #include "types/vofx/FxModule.h"
 #include "types/vofx/FxSmoke.h"
 
-#include "ek/render/EkCamera.h"
+#include "ek/render/camera/EkCamera.h"
 #include "voengine/core/event/NfEventCoord3d.h"
 #include "voengine/core/event/NfEventExplosion.h"
 

@@ -9,7 +9,7 @@
 #include "types/vofx/FxTypes.h"
 
 #include "ek/collision/PhOBB.h"
-#include "ek/scene/EkRoom.h"
+#include "ek/scene/nodes/EkRoom.h"
 #include "voengine/core/console/NfConsole.h"
 #include "voengine/core/event/NfEventDamage.h"
 #include "voengine/core/event/NfEventForce.h"

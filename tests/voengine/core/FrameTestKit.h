@@ -5,9 +5,9 @@
 // modules, captured message boxes and dialogs, and a screen that records
 // what reaches it.
 #include "TempFolder.h"
-#include "ek/render/GtDevice.h"
-#include "ek/render/GtScreen.h"
-#include "ek/render/GtTexture.h"
+#include "ek/render/device/GtDevice.h"
+#include "ek/render/device/GtScreen.h"
+#include "ek/render/device/GtTexture.h"
 #include "platform/ScratchDir.h"
 #include "platform/dialog/Dialog.h"
 #include "platform/sys/MessageBox.h"

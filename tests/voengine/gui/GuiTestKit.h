@@ -4,10 +4,10 @@
 // bank on an in-process device, small window textures and fonts of known
 // sizes in a scratch data root, a callback that records the events it gets,
 // a screen that records what reaches it, and synthetic input.
-#include "ek/render/GtImage.h"
-#include "ek/render/GtScreen.h"
-#include "ek/render/GtTexture.h"
-#include "ek/render/GtTextureBank.h"
+#include "ek/render/image/GtImage.h"
+#include "ek/render/device/GtScreen.h"
+#include "ek/render/device/GtTexture.h"
+#include "ek/render/device/GtTextureBank.h"
 #include "ek/render/TestDevice.h"
 #include "platform/ScratchDir.h"
 #include "voengine/core/CoreTestKit.h"

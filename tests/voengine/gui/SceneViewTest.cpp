@@ -2,11 +2,11 @@
 // camera placed for it, failures that leave the view as it was, and a
 // view that never takes the focus.
 #include "GuiTestKit.h"
-#include "ek/render/EkCamera.h"
-#include "ek/scene/EkNamedSrtNode.h"
-#include "ek/scene/EkRoom.h"
-#include "ek/scene/EkRoot.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/render/camera/EkCamera.h"
+#include "ek/scene/nodes/EkNamedSrtNode.h"
+#include "ek/scene/nodes/EkRoom.h"
+#include "ek/scene/nodes/EkRoot.h"
+#include "ek/scene/nodes/EkWorld.h"
 #include "voengine/gui/GadScene.h"
 
 #include <cstring>

@@ -7,7 +7,7 @@
 #include "platform/video/Window.h"
 #include "voengine/core/root/NfRenderHeap.h"
 #include "voengine/core/root/GtNullScreen.h"
-#include "ek/render/GtTexture.h"
+#include "ek/render/device/GtTexture.h"
 
 #include <gtest/gtest.h>
 

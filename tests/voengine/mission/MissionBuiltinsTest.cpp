@@ -3,8 +3,8 @@
 // payloads; the objects they make; HidePickup's lines; triggers held by
 // handles; the end of a mission.
 #include "TriggerKit.h"
-#include "ek/scene/EkNull.h"
-#include "ek/scene/EkObject.h"
+#include "ek/scene/nodes/EkNull.h"
+#include "ek/scene/nodes/EkObject.h"
 #include "platform/sys/Random.h"
 #include "voengine/core/console/NfConsole.h"
 #include "voengine/core/console/NfConsoleCallback.h"

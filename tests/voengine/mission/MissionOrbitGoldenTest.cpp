@@ -6,7 +6,7 @@
 #include "MissionScenarioKit.h"
 #include "drivers/DriverScenes.h"
 #include "drivers/DriverTestUtil.h"
-#include "ek/render/EkCamera.h"
+#include "ek/render/camera/EkCamera.h"
 #include "platform/video/Window.h"
 #include "voengine/core/event/NfEventInt64.h"
 #include "voengine/core/root/NfEngine.h"

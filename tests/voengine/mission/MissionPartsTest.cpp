@@ -2,8 +2,8 @@
 // mission of the demo house, the local player flying a vehicle.
 #include "MissionScenarioKit.h"
 #include "drivers/DriverScenes.h"
-#include "ek/render/EkCamera.h"
-#include "ek/render/GtTextureBank.h"
+#include "ek/render/camera/EkCamera.h"
+#include "ek/render/device/GtTextureBank.h"
 #include "platform/sys/Path.h"
 #include "platform/video/Window.h"
 #include "voengine/core/event/NfEventCode.h"

@@ -3,9 +3,9 @@
 // and the pickups of a pickup type from the data root's modules, with the
 // type's name and the script's mark.
 #include "MissionScenarioKit.h"
-#include "ek/scene/EkName.h"
-#include "ek/scene/EkRoom.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/scene/nodes/EkName.h"
+#include "ek/scene/nodes/EkRoom.h"
+#include "ek/scene/nodes/EkWorld.h"
 #include "voengine/core/event/NfEventCoord3d.h"
 #include "voengine/core/event/NfEventInteger.h"
 #include "voengine/core/types/NfDatabase.h"

@@ -4,10 +4,10 @@
 // triggers end it with MissionSuccess; being shot down ends it with
 // MissionFail.
 #include "MissionScenarioKit.h"
-#include "ek/render/EkCamera.h"
-#include "ek/scene/EkMaterial.h"
-#include "ek/scene/EkRoom.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/render/camera/EkCamera.h"
+#include "ek/scene/mesh/EkMaterial.h"
+#include "ek/scene/nodes/EkRoom.h"
+#include "ek/scene/nodes/EkWorld.h"
 #include "voengine/core/console/NfConsoleCallback.h"
 #include "voengine/core/event/NfEventInt64.h"
 #include "voengine/core/event/NfEventInteger.h"

@@ -11,8 +11,8 @@
 #include "voengine/core/files/VoChunkContainer.h"
 #include "voengine/gui/VoWindow.h"
 #include "voengine/mission/files/VoWorldFile.h"
-#include "ek/scene/EkNull.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/scene/nodes/EkNull.h"
+#include "ek/scene/nodes/EkWorld.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "ek/scene/EkRoom.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/scene/nodes/EkRoom.h"
+#include "ek/scene/nodes/EkWorld.h"
 #include "voengine/mission/NfLocation.h"
 
 #include <gtest/gtest.h>

@@ -13,7 +13,7 @@
 #include "voengine/mission/script/VoCell.h"
 #include "voengine/mission/script/VoProcess.h"
 #include "voengine/mission/script/VoSharedString.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/scene/nodes/EkWorld.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "ek/TestWorld.h"
-#include "ek/scene/EkNull.h"
+#include "ek/scene/nodes/EkNull.h"
 #include "voengine/mission/NfNull.h"
 
 #include <gtest/gtest.h>

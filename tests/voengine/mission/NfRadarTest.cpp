@@ -1,6 +1,6 @@
 #include "ek/render/RecordingScreen.h"
-#include "ek/scene/EkRoom.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/scene/nodes/EkRoom.h"
+#include "ek/scene/nodes/EkWorld.h"
 #include "voengine/mission/NfRadar.h"
 #include "voengine/mission/NfRadarMotion.h"
 

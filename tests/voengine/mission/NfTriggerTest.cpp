@@ -4,7 +4,7 @@
 // send.
 #include "FuzzFixtures.h"
 #include "TriggerKit.h"
-#include "ek/scene/EkNull.h"
+#include "ek/scene/nodes/EkNull.h"
 #include "voengine/core/event/NfEventCoord3d.h"
 #include "voengine/core/event/NfEventFloat.h"
 #include "voengine/mission/NfTrigger.h"

@@ -4,8 +4,8 @@
 // and a squad that the tests move about.
 #include "MissionTestKit.h"
 #include "ek/collision/PhOBB.h"
-#include "ek/scene/EkRoom.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/scene/nodes/EkRoom.h"
+#include "ek/scene/nodes/EkWorld.h"
 #include "platform/ScratchDir.h"
 #include "voengine/core/event/NfEvent2Integers.h"
 #include "voengine/core/event/NfEventString.h"

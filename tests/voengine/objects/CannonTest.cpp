@@ -1,6 +1,6 @@
 // Cannons: limits, rates, the fire interval and the nodes they drive.
 #include "ObjectsTestKit.h"
-#include "ek/scene/EkNamedSrtNode.h"
+#include "ek/scene/nodes/EkNamedSrtNode.h"
 #include "voengine/objects/vehicles/VoCannon.h"
 #include "voengine/objects/vehicles/VoCannonStateEvent.h"
 

@@ -1,7 +1,7 @@
 // Interactive scenery: static objects, the placement record of level
 // nulls, the state record with its serial, and what the events refuse.
 #include "ObjectsTestKit.h"
-#include "ek/scene/EkNull.h"
+#include "ek/scene/nodes/EkNull.h"
 #include "voengine/core/event/NfEventImpulse.h"
 #include "voengine/core/event/NfEventString.h"
 #include "voengine/objects/scenery/VoInteractive.h"

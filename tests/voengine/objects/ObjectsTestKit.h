@@ -13,7 +13,7 @@
 #include "voengine/core/root/NfMain.h"
 #include "voengine/core/session/NfPlayer.h"
 #include "voengine/core/session/NfServer.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/scene/nodes/EkWorld.h"
 #include "voengine/objects/VoVehicle.h"
 #include "voengine/objects/vehicles/VoVehicleType.h"
 #include "voengine/objects/weapons/VoWeapon.h"

@@ -2,7 +2,7 @@
 // peer that only hears their records. Both fly and fire alike; only the
 // owner launches the gun's shots; a record that arrives late is dropped.
 #include "ObjectsTestKit.h"
-#include "ek/scene/EkNamedSrtNode.h"
+#include "ek/scene/nodes/EkNamedSrtNode.h"
 #include "voengine/objects/vehicles/VoCannon.h"
 #include "voengine/objects/vehicles/VoCannonStateEvent.h"
 

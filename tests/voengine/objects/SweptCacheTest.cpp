@@ -9,7 +9,7 @@
 #include "ek/collision/PhCollidedPoly.h"
 #include "ek/collision/PhCollidedPolyList.h"
 #include "voengine/core/types/NfActorType.h"
-#include "voengine/objects/VoSurface.h"
+#include "voengine/core/types/VoSurface.h"
 
 #include <gtest/gtest.h>
 

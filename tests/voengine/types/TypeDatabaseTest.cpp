@@ -3,9 +3,9 @@
 // module code runs), type lookups, the host's type ids and its answers to
 // clients, dependency checks, paths and the scene dump.
 #include "TypesTestKit.h"
-#include "ek/scene/EkLoadedScene.h"
-#include "ek/scene/EkRoot.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/scene/file/EkLoadedScene.h"
+#include "ek/scene/nodes/EkRoot.h"
+#include "ek/scene/nodes/EkWorld.h"
 #include "kivpack/KpWriter.h"
 #include "voengine/core/types/NfDependency.h"
 #include "voengine/core/event/NfEventString.h"

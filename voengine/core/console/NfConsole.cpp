@@ -1,8 +1,8 @@
 #include "voengine/core/console/NfConsole.h"
 
-#include "ek/render/GtFont.h"
-#include "ek/render/GtScreen.h"
-#include "ek/render/GtTextureGroup.h"
+#include "ek/render/image/GtFont.h"
+#include "ek/render/device/GtScreen.h"
+#include "ek/render/device/GtTextureGroup.h"
 #include "kivpack/KpFile.h"
 #include "platform/sys/Path.h"
 #include "platform/sys/PlainPath.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include "voengine/core/event/NfEvent.h"
-#include "ek/scene/EkAxisRot.h"
+#include "ek/scene/math/EkAxisRot.h"
 
 // Euler angles in radians and their order.
 class NfEventAxisRotation : public NfEvent {

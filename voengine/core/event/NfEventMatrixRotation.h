@@ -1,6 +1,6 @@
 #pragma once
 #include "voengine/core/event/NfEvent.h"
-#include "ek/scene/EkMatrixRot.h"
+#include "ek/scene/math/EkMatrixRot.h"
 
 // A scaled rotation: nine floats (the three rows), the scale and the inverse
 // squared scale; the identity with scale 1 from the constructor.

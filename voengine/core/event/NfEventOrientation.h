@@ -1,6 +1,6 @@
 #pragma once
 #include "voengine/core/event/NfEvent.h"
-#include "ek/scene/EkMatrixRot.h"
+#include "ek/scene/math/EkMatrixRot.h"
 
 // A frame: position, scaled rotation and room id; the identity rotation
 // with scale 1 from the constructor.

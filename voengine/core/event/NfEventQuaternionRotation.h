@@ -1,6 +1,6 @@
 #pragma once
 #include "voengine/core/event/NfEvent.h"
-#include "ek/scene/EkQuaternion.h"
+#include "ek/scene/math/EkQuaternion.h"
 
 // A rotation quaternion (w, x, y, z); the identity from the constructor.
 class NfEventQuaternionRotation : public NfEvent {

@@ -1,5 +1,5 @@
 #pragma once
-#include "ek/render/GtScreen.h"
+#include "ek/render/device/GtScreen.h"
 
 // A screen that draws nothing: every operation is the base's, so nothing
 // reaches a device. A window draws itself into one to learn its size.

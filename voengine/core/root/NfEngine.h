@@ -1,5 +1,5 @@
 #pragma once
-#include "ek/scene/EkMaterial.h"
+#include "ek/scene/mesh/EkMaterial.h"
 #include "voengine/core/console/NfConsoleCallback.h"
 #include "voengine/core/event/NfEventCode.h"
 #include "voengine/core/time/NfTimeHeap.h"

@@ -3,7 +3,7 @@
 #include "voengine/core/root/NfMain.h"
 #include "voengine/core/root/NfMainCommandIds.h"
 
-#include "ek/render/GtScreen.h"
+#include "ek/render/device/GtScreen.h"
 #include "platform/sys/NoCase.h"
 #include "voengine/core/console/NfConsole.h"
 #include "voengine/core/event/NfEvent.h"

@@ -1,10 +1,10 @@
 // Switching the render driver and the screen mode.
 #include "voengine/core/root/NfMain.h"
 
-#include "ek/render/GtDevice.h"
-#include "ek/render/GtScreen.h"
-#include "ek/render/GtStatistics.h"
-#include "ek/render/GtTextureBank.h"
+#include "ek/render/device/GtDevice.h"
+#include "ek/render/device/GtScreen.h"
+#include "ek/render/device/GtStatistics.h"
+#include "ek/render/device/GtTextureBank.h"
 #include "platform/sys/Module.h"
 #include "platform/sys/NoCase.h"
 #include "voengine/core/console/NfConsole.h"

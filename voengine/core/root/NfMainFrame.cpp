@@ -2,10 +2,10 @@
 // the framework root and the drawing of a frame.
 #include "voengine/core/root/NfMain.h"
 
-#include "ek/render/EkCamera.h"
-#include "ek/render/GtScreen.h"
-#include "ek/render/GtTexture.h"
-#include "ek/render/GtTextureGroup.h"
+#include "ek/render/camera/EkCamera.h"
+#include "ek/render/device/GtScreen.h"
+#include "ek/render/device/GtTexture.h"
+#include "ek/render/device/GtTextureGroup.h"
 #include "platform/video/Window.h"
 #include "voengine/core/root/InputEvent.h"
 #include "voengine/core/console/NfConsole.h"

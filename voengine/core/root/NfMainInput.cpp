@@ -2,7 +2,7 @@
 // activation of the window under it.
 #include "voengine/core/root/NfMain.h"
 
-#include "ek/render/GtScreen.h"
+#include "ek/render/device/GtScreen.h"
 #include "voengine/core/root/InputEvent.h"
 #include "voengine/core/console/NfConsole.h"
 

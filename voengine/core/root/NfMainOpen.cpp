@@ -2,10 +2,10 @@
 // user's settings.
 #include "voengine/core/root/NfMain.h"
 
-#include "ek/render/GtDevice.h"
-#include "ek/render/GtFont.h"
-#include "ek/render/GtScreen.h"
-#include "ek/render/GtTextureGroup.h"
+#include "ek/render/device/GtDevice.h"
+#include "ek/render/image/GtFont.h"
+#include "ek/render/device/GtScreen.h"
+#include "ek/render/device/GtTextureGroup.h"
 #include "platform/dialog/Dialog.h"
 #include "platform/sys/Module.h"
 #include "platform/sys/NoCase.h"

@@ -1,6 +1,6 @@
 #pragma once
-#include "ek/scene/EkOrientation.h"
-#include "ek/scene/EkPosition.h"
+#include "ek/scene/math/EkOrientation.h"
+#include "ek/scene/math/EkPosition.h"
 
 #include <cstdint>
 

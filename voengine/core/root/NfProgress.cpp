@@ -1,9 +1,9 @@
 #include "voengine/core/root/NfProgress.h"
 
-#include "ek/render/GtFont.h"
-#include "ek/render/GtScreen.h"
-#include "ek/render/GtTexture.h"
-#include "ek/render/GtTextureGroup.h"
+#include "ek/render/image/GtFont.h"
+#include "ek/render/device/GtScreen.h"
+#include "ek/render/device/GtTexture.h"
+#include "ek/render/device/GtTextureGroup.h"
 #include "platform/sys/Random.h"
 #include "voengine/core/console/NfConsole.h"
 #include "voengine/core/root/NfMain.h"

@@ -1,9 +1,9 @@
 // The splash: a full-screen picture shown until it is taken away.
 #include "voengine/core/root/NfProgress.h"
 
-#include "ek/render/GtScreen.h"
-#include "ek/render/GtTexture.h"
-#include "ek/render/GtTextureGroup.h"
+#include "ek/render/device/GtScreen.h"
+#include "ek/render/device/GtTexture.h"
+#include "ek/render/device/GtTextureGroup.h"
 #include "voengine/core/root/NfMain.h"
 #include "voengine/core/root/NfRenderHeap.h"
 

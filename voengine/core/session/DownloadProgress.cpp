@@ -1,8 +1,8 @@
 // The download display of file transfers.
 #include "voengine/core/root/NfProgress.h"
 
-#include "ek/render/GtFont.h"
-#include "ek/render/GtScreen.h"
+#include "ek/render/image/GtFont.h"
+#include "ek/render/device/GtScreen.h"
 #include "voengine/core/console/NfConsole.h"
 #include "voengine/core/root/NfMain.h"
 #include "voengine/core/root/NfRenderHeap.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include "voengine/core/session/NfChatLine.h"
-#include "ek/scene/EkOrientation.h"
+#include "ek/scene/math/EkOrientation.h"
 #include "voengine/core/session/NfUIDHeap.h"
 
 class EkCamera;

@@ -1,7 +1,7 @@
 #include "voengine/core/setup/VoCard.h"
 
-#include "ek/render/GtDevice.h"
-#include "ek/render/GtResolution.h"
+#include "ek/render/device/GtDevice.h"
+#include "ek/render/device/GtResolution.h"
 #include "voengine/core/setup/VoDevice.h"
 #include "voengine/core/setup/VoSetup.h"
 

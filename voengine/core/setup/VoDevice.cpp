@@ -1,6 +1,6 @@
 #include "voengine/core/setup/VoDevice.h"
 
-#include "ek/render/GtDevice.h"
+#include "ek/render/device/GtDevice.h"
 #include "platform/sys/Module.h"
 #include "voengine/core/setup/VoSetup.h"
 

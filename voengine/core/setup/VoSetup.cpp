@@ -1,6 +1,6 @@
 #include "voengine/core/setup/VoSetup.h"
 
-#include "ek/render/GtDevice.h"
+#include "ek/render/device/GtDevice.h"
 #include "platform/sys/FindFile.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/sys/Module.h"

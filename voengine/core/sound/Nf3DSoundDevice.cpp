@@ -1,6 +1,6 @@
 #include "voengine/core/sound/Nf3DSoundDevice.h"
 
-#include "ek/render/GtFont.h"
+#include "ek/render/image/GtFont.h"
 #include "platform/audio/AudioBuffer.h"
 #include "platform/audio/AudioListener.h"
 #include "voengine/core/root/NfMain.h"

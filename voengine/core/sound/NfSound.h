@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "ek/scene/EkCoord3d.h"
-#include "ek/scene/EkPosition.h"
+#include "ek/scene/math/EkCoord3d.h"
+#include "ek/scene/math/EkPosition.h"
 
 class NfSample;
 class NfSoundDevice;

@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "ek/scene/EkCoord3d.h"
-#include "ek/scene/EkMatrixRot.h"
-#include "ek/scene/EkPosition.h"
+#include "ek/scene/math/EkCoord3d.h"
+#include "ek/scene/math/EkMatrixRot.h"
+#include "ek/scene/math/EkPosition.h"
 #include "platform/audio/AudioMixer.h"
 #include "voengine/core/console/NfConsoleCallback.h"
 

@@ -1,6 +1,6 @@
 #include "voengine/core/time/VoTimer.h"
 
-#include "ek/render/GtFont.h"
+#include "ek/render/image/GtFont.h"
 #include "platform/sys/Clock.h"
 #include "voengine/core/console/NfConsole.h"
 #include "voengine/core/root/NfMain.h"

@@ -1,9 +1,9 @@
 #pragma once
 #include "ek/collision/PhOBB.h"
-#include "ek/scene/EkColorFltA.h"
-#include "ek/scene/EkCoord3d.h"
-#include "ek/scene/EkMatrixRot.h"
-#include "ek/scene/EkNamedSrtNode.h"
+#include "ek/scene/math/EkColorFltA.h"
+#include "ek/scene/math/EkCoord3d.h"
+#include "ek/scene/math/EkMatrixRot.h"
+#include "ek/scene/nodes/EkNamedSrtNode.h"
 #include "voengine/core/event/NfEventCode.h"
 #include "voengine/core/types/NfTypeInstance.h"
 #include "voengine/core/types/VoActorSample.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include "ek/collision/PhLine.h"
-#include "ek/scene/EkCoord3d.h"
+#include "ek/scene/math/EkCoord3d.h"
 #include "voengine/core/event/NfEventCode.h"
 #include "voengine/core/types/NfTypeInstance.h"
 

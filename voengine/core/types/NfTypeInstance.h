@@ -1,5 +1,5 @@
 #pragma once
-#include "ek/scene/EkString.h"
+#include "ek/scene/util/EkString.h"
 #include "voengine/core/time/NfTimeDependant.h"
 #include "voengine/core/session/NfUID.h"
 

@@ -1,6 +1,6 @@
 #include "voengine/core/types/VoActorSound.h"
 
-#include "ek/scene/EkPosition.h"
+#include "ek/scene/math/EkPosition.h"
 #include "voengine/core/sound/NfSample.h"
 #include "voengine/core/sound/NfSound.h"
 #include "voengine/core/types/NfActor.h"

@@ -1,7 +1,7 @@
 #pragma once
-#include "ek/scene/EkMaterial.h"
-#include "ek/scene/EkObjPolygon.h"
-#include "ek/scene/EkPolygon.h"
+#include "ek/scene/mesh/EkMaterial.h"
+#include "ek/scene/mesh/EkObjPolygon.h"
+#include "ek/scene/mesh/EkPolygon.h"
 
 // The surface kinds of the house's materials. Plain surfaces (and the
 // height limits) are passed by the camera and take no impact marks; the

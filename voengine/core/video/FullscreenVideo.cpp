@@ -1,6 +1,6 @@
 #include "voengine/core/video/FullscreenVideo.h"
 
-#include "ek/render/GtScreen.h"
+#include "ek/render/device/GtScreen.h"
 #include "platform/sys/Log.h"
 #include "voengine/core/video/VideoTexture.h"
 

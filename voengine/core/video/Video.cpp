@@ -1,6 +1,6 @@
 #include "voengine/core/video/Video.h"
 
-#include "ek/render/GtTexture.h"
+#include "ek/render/device/GtTexture.h"
 
 Video::Video() = default;
 

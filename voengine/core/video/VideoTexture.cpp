@@ -1,7 +1,7 @@
 #include "voengine/core/video/VideoTexture.h"
 
-#include "ek/render/GtDevice.h"
-#include "ek/render/GtTextureBank.h"
+#include "ek/render/device/GtDevice.h"
+#include "ek/render/device/GtTextureBank.h"
 #include "voengine/core/console/NfText.h"
 
 #include <cstring>

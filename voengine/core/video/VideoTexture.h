@@ -1,5 +1,5 @@
 #pragma once
-#include "ek/render/GtTexture.h"
+#include "ek/render/device/GtTexture.h"
 
 class GtTextureBank;
 

@@ -1,8 +1,8 @@
 #include "voengine/gui/screens/GuiModelPreview.h"
 
-#include "ek/render/EkCamera.h"
-#include "ek/scene/EkLight.h"
-#include "ek/scene/EkNamedSrtNode.h"
+#include "ek/render/camera/EkCamera.h"
+#include "ek/scene/lights/EkLight.h"
+#include "ek/scene/nodes/EkNamedSrtNode.h"
 #include "voengine/gui/GadScene.h"
 
 #include <cmath>

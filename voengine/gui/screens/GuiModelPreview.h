@@ -1,5 +1,5 @@
 #pragma once
-#include "ek/scene/EkAxisRot.h"
+#include "ek/scene/math/EkAxisRot.h"
 
 class EkNamedSrtNode;
 class GadScene;

@@ -1,8 +1,8 @@
 #include "voengine/gui/screens/GuiMultiplayer.h"
 
-#include "ek/scene/EkNamedSrtNode.h"
-#include "ek/scene/EkRoom.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/scene/nodes/EkNamedSrtNode.h"
+#include "ek/scene/nodes/EkRoom.h"
+#include "ek/scene/nodes/EkWorld.h"
 #include "voengine/core/console/NfConsole.h"
 #include "voengine/core/root/NfMain.h"
 #include "voengine/core/files/VoStickerName.h"

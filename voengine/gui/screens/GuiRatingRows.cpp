@@ -1,6 +1,6 @@
 #include "voengine/gui/screens/GuiRatingRows.h"
 
-#include "ek/render/GtTextureGroup.h"
+#include "ek/render/device/GtTextureGroup.h"
 #include "voengine/core/root/NfMain.h"
 #include "voengine/gui/GadImage.h"
 #include "voengine/gui/GadText.h"

@@ -1,6 +1,6 @@
 #include "voengine/mission/script/VoDatabase.h"
 
-#include "ek/scene/EkList.h"
+#include "ek/scene/util/EkList.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Log.h"
 #include "voengine/mission/script/VoEventType.h"

@@ -1,6 +1,6 @@
 #include "voengine/mission/script/VoEventType.h"
 
-#include "ek/scene/EkList.h"
+#include "ek/scene/util/EkList.h"
 #include "voengine/mission/script/VoCell.h"
 #include "voengine/mission/script/VoDatabase.h"
 #include "voengine/mission/script/VoStringTable.h"

@@ -1,6 +1,6 @@
 #include "voengine/mission/script/VoProcess.h"
 
-#include "ek/scene/EkList.h"
+#include "ek/scene/util/EkList.h"
 #include "voengine/mission/script/VoMachine.h"
 
 VoProcess::VoProcess(const char* name, VoObject* object, VoFunctionCall* handler, VoDatabase* database)

@@ -1,5 +1,5 @@
 #pragma once
-#include "ek/scene/EkCoord3d.h"
+#include "ek/scene/math/EkCoord3d.h"
 
 // One point of an AI route. The points of a route form a list sorted by
 // index; a point with an index already present goes after the others.

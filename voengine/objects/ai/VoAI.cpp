@@ -1,6 +1,6 @@
 #include "voengine/objects/ai/VoAI.h"
 
-#include "ek/scene/EkWorld.h"
+#include "ek/scene/nodes/EkWorld.h"
 #include "voengine/core/console/NfOutput.h"
 #include "voengine/core/event/NfEvent2Integers.h"
 #include "voengine/core/event/NfEventInteger.h"

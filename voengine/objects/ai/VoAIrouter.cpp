@@ -1,8 +1,8 @@
 #include "voengine/objects/ai/VoAIrouter.h"
 
-#include "ek/scene/EkObjPolygon.h"
-#include "ek/scene/EkObject.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/scene/mesh/EkObjPolygon.h"
+#include "ek/scene/nodes/EkObject.h"
+#include "ek/scene/nodes/EkWorld.h"
 #include "voengine/core/console/NfOutput.h"
 
 #include <strings.h>

@@ -1,9 +1,9 @@
 #include "voengine/objects/effects/VoEffects.h"
 
-#include "ek/render/GtTextureGroup.h"
-#include "ek/scene/EkProjector.h"
-#include "ek/scene/EkRoom.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/render/device/GtTextureGroup.h"
+#include "ek/scene/lights/EkProjector.h"
+#include "ek/scene/nodes/EkRoom.h"
+#include "ek/scene/nodes/EkWorld.h"
 #include "voengine/core/root/NfMain.h"
 #include "voengine/core/types/NfDependency.h"
 #include "voengine/core/root/NfMissionHost.h"

@@ -1,9 +1,9 @@
 #include "voengine/objects/effects/VoImpactMarkItem.h"
 
-#include "ek/scene/EkAxisRot.h"
-#include "ek/scene/EkProjector.h"
-#include "ek/scene/EkTexLayer.h"
-#include "ek/scene/EkTexLayerReference.h"
+#include "ek/scene/math/EkAxisRot.h"
+#include "ek/scene/lights/EkProjector.h"
+#include "ek/scene/mesh/EkTexLayer.h"
+#include "ek/scene/mesh/EkTexLayerReference.h"
 #include "voengine/objects/effects/VoEffects.h"
 #include "voengine/objects/effects/VoImpactMark.h"
 

@@ -1,7 +1,7 @@
 #include "voengine/objects/effects/VoScaledObjectParticle.h"
 
-#include "ek/scene/EkBlueprint.h"
-#include "ek/scene/EkNamedSrtNode.h"
+#include "ek/scene/nodes/EkBlueprint.h"
+#include "ek/scene/nodes/EkNamedSrtNode.h"
 #include "voengine/objects/effects/particles/NfParticleCluster.h"
 
 VoScaledObjectParticle::VoScaledObjectParticle(NfParticleCluster* cluster, EkBlueprint* blueprint, float scale)

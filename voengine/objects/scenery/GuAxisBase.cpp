@@ -1,7 +1,7 @@
 #include "voengine/objects/scenery/GuAxisBase.h"
 
-#include "ek/scene/EkNull.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/scene/nodes/EkNull.h"
+#include "ek/scene/nodes/EkWorld.h"
 #include "platform/sys/Random.h"
 #include "voengine/core/console/NfZone.h"
 #include "voengine/core/event/NfEventCoord3d.h"

@@ -1,7 +1,7 @@
 #include "voengine/objects/scenery/IaBathtub.h"
 
-#include "ek/scene/EkNull.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/scene/nodes/EkNull.h"
+#include "ek/scene/nodes/EkWorld.h"
 #include "voengine/core/event/NfEventInt64.h"
 #include "voengine/core/event/NfEventUID.h"
 #include "voengine/core/root/NfMain.h"

@@ -1,9 +1,9 @@
 #include "voengine/objects/scenery/VoInteractive.h"
 
-#include "ek/scene/EkBlueprint.h"
-#include "ek/scene/EkNamedSrtNode.h"
-#include "ek/scene/EkNull.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/scene/nodes/EkBlueprint.h"
+#include "ek/scene/nodes/EkNamedSrtNode.h"
+#include "ek/scene/nodes/EkNull.h"
+#include "ek/scene/nodes/EkWorld.h"
 #include "voengine/core/event/NfEventAxisRotation.h"
 #include "voengine/core/event/NfEventCoord3d.h"
 #include "voengine/core/event/NfEventFloat.h"

@@ -1,8 +1,8 @@
 #include "voengine/objects/scenery/VoInteractiveType.h"
 
-#include "ek/render/GtTextureGroup.h"
-#include "ek/scene/EkLoadedScene.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/render/device/GtTextureGroup.h"
+#include "ek/scene/file/EkLoadedScene.h"
+#include "ek/scene/nodes/EkWorld.h"
 #include "voengine/core/types/NfDatabase.h"
 #include "voengine/core/types/NfDependency.h"
 #include "voengine/core/root/NfMain.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "ek/render/GtScreen.h"
+#include "ek/render/device/GtScreen.h"
 
 #include <array>
 #include <cstddef>

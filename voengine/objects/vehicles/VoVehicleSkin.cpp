@@ -1,8 +1,8 @@
 #include "voengine/objects/vehicles/VoVehicleSkin.h"
 
-#include "ek/render/GtTextureGroup.h"
-#include "ek/scene/EkLoadedScene.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/render/device/GtTextureGroup.h"
+#include "ek/scene/file/EkLoadedScene.h"
+#include "ek/scene/nodes/EkWorld.h"
 
 #include <cstdio>
 #include <cstring>

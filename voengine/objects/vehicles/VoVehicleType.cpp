@@ -1,9 +1,9 @@
 #include "voengine/objects/vehicles/VoVehicleType.h"
 
-#include "ek/render/GtTextureGroup.h"
-#include "ek/scene/EkBlueprint.h"
-#include "ek/scene/EkNamedSrtNode.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/render/device/GtTextureGroup.h"
+#include "ek/scene/nodes/EkBlueprint.h"
+#include "ek/scene/nodes/EkNamedSrtNode.h"
+#include "ek/scene/nodes/EkWorld.h"
 #include "kivpack/KpFileInfo.h"
 #include "voengine/core/types/NfDatabase.h"
 #include "voengine/core/types/NfDependency.h"

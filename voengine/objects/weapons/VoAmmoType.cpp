@@ -1,7 +1,7 @@
 #include "voengine/objects/weapons/VoAmmoType.h"
 
-#include "ek/render/GtTextureGroup.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/render/device/GtTextureGroup.h"
+#include "ek/scene/nodes/EkWorld.h"
 
 VoAmmoType::VoAmmoType(NfDatabase* database, int techLevel) : NfProjectileType(database), m_techLevel(techLevel) {}
 

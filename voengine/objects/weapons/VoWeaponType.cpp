@@ -1,6 +1,6 @@
 #include "voengine/objects/weapons/VoWeaponType.h"
 
-#include "ek/render/GtTextureGroup.h"
+#include "ek/render/device/GtTextureGroup.h"
 #include "voengine/core/types/NfDatabase.h"
 #include "voengine/core/root/NfMain.h"
 

@@ -2,8 +2,8 @@
 // TEST_DRIVER_GOOD is a working driver, the others each break one rule.
 #include <cstring>
 
-#include "ek/render/GtDevice.h"
-#include "ek/render/GtFormat.h"
+#include "ek/render/device/GtDevice.h"
+#include "ek/render/device/GtFormat.h"
 
 namespace {
 class TestDriverDevice : public GtDevice {

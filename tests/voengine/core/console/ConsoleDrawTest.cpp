@@ -3,9 +3,9 @@
 // a golden image.
 #include "voengine/core/CoreTestKit.h"
 #include "drivers/DriverScenes.h"
-#include "ek/render/GtFont.h"
-#include "ek/render/GtImage.h"
-#include "ek/render/GtTextureBank.h"
+#include "ek/render/image/GtFont.h"
+#include "ek/render/image/GtImage.h"
+#include "ek/render/device/GtTextureBank.h"
 #include "ek/render/TestDevice.h"
 #include "platform/ScratchDir.h"
 #include "platform/video/Window.h"

@@ -5,11 +5,11 @@
 //   TEST_DRIVER_VERSION  the exported interface version
 //   TEST_DRIVER_BROKEN   cards are listed but none can be opened
 //   TEST_DRIVER_SINGLE   one card with one mode
-#include "ek/render/GtDevice.h"
-#include "ek/render/GtFormat.h"
-#include "ek/render/GtResolution.h"
-#include "ek/render/GtScreen.h"
-#include "ek/render/GtTexture.h"
+#include "ek/render/device/GtDevice.h"
+#include "ek/render/device/GtFormat.h"
+#include "ek/render/device/GtResolution.h"
+#include "ek/render/device/GtScreen.h"
+#include "ek/render/device/GtTexture.h"
 
 #include <cstring>
 #include <vector>

@@ -3,7 +3,7 @@
 // frame that the update asks for.
 #include "voengine/core/CoreTestKit.h"
 #include "voengine/core/FrameTestKit.h"
-#include "ek/render/GtTextureBank.h"
+#include "ek/render/device/GtTextureBank.h"
 #include "ek/render/TestDevice.h"
 #include "platform/sys/Random.h"
 #include "voengine/core/root/NfProgress.h"

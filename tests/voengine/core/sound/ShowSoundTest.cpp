@@ -1,6 +1,6 @@
 #include "SoundFixture.h"
-#include "ek/render/GtFont.h"
-#include "ek/render/GtTextureBank.h"
+#include "ek/render/image/GtFont.h"
+#include "ek/render/device/GtTextureBank.h"
 #include "ek/render/RecordingScreen.h"
 #include "ek/render/TestDevice.h"
 

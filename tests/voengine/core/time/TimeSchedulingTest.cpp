@@ -3,7 +3,7 @@
 // list.
 #include "voengine/core/CoreTestKit.h"
 #include "LogCapture.h"
-#include "ek/render/GtScreen.h"
+#include "ek/render/device/GtScreen.h"
 #include "platform/ScratchDir.h"
 #include "voengine/core/event/NfEventInt64.h"
 #include "voengine/core/root/NfRenderHeap.h"

@@ -3,7 +3,7 @@
 #include "TempFolder.h"
 #include "ek/render/RecordingScreen.h"
 #include "ek/render/TestDevice.h"
-#include "ek/render/GtTextureBank.h"
+#include "ek/render/device/GtTextureBank.h"
 #include "platform/audio/Audio.h"
 #include "platform/movie/AviBytes.h"
 #include "platform/video/Window.h"

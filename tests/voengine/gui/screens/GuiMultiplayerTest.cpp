@@ -2,7 +2,7 @@
 // stickers chosen, the console lines run exactly when they should, the
 // stickers painted and sized, and the two buttons told apart.
 #include "ScreenFixture.h"
-#include "ek/scene/EkNamedSrtNode.h"
+#include "ek/scene/nodes/EkNamedSrtNode.h"
 #include "voengine/gui/GadFileListbox.h"
 #include "voengine/gui/screens/GuiMultiplayer.h"
 #include "voengine/gui/screens/GuiPlaneSetup.h"

@@ -2,7 +2,7 @@
 // when they change, propellers found by the naming rules, and the model
 // turning on the game clock, rocking and keeping its angle.
 #include "ScreenFixture.h"
-#include "ek/scene/EkNamedSrtNode.h"
+#include "ek/scene/nodes/EkNamedSrtNode.h"
 #include "voengine/gui/GadFileListbox.h"
 #include "voengine/gui/screens/GuiChooseModel.h"
 #include "voengine/gui/screens/GuiModelPreview.h"

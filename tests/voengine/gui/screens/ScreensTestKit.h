@@ -4,7 +4,7 @@
 // data root (packages, language table, information pictures, stickers),
 // stand-in vehicle types for the four demo aircraft with chosen stats, and
 // a console that records the lines the screens run.
-#include "ek/render/GtTextureBank.h"
+#include "ek/render/device/GtTextureBank.h"
 #include "platform/ScratchDir.h"
 #include "voengine/core/CoreTestKit.h"
 #include "voengine/core/console/NfConsole.h"

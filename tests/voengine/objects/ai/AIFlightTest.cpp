@@ -1,6 +1,6 @@
 // Computer pilots at work in the demo house: the stand-in gun emplacement
 // turns to the aircraft it is told to attack and fires in pulses.
-#include "ek/scene/EkWorld.h"
+#include "ek/scene/nodes/EkWorld.h"
 #include "voengine/core/event/NfEventCoord3d.h"
 #include "voengine/core/event/NfEventInteger.h"
 #include "voengine/core/root/NfEngine.h"

@@ -6,8 +6,8 @@
 // first byte of an input picks the receiver, the rest is an event record
 // readdressed to it and processed as the host would, followed by a
 // refresh.
-#include "ek/scene/EkNull.h"
-#include "ek/scene/EkObject.h"
+#include "ek/scene/nodes/EkNull.h"
+#include "ek/scene/nodes/EkObject.h"
 #include "voengine/core/event/NfEventInt64.h"
 #include "voengine/core/event/NfEventString.h"
 #include "voengine/objects/ObjectsTestKit.h"

@@ -1,7 +1,7 @@
 // The bathtub: binding its nodes, draining and filling, the jet, the
 // shots that start them, and its state record.
-#include "ek/scene/EkNull.h"
-#include "ek/scene/EkObject.h"
+#include "ek/scene/nodes/EkNull.h"
+#include "ek/scene/nodes/EkObject.h"
 #include "voengine/core/event/NfEventInt64.h"
 #include "voengine/core/event/NfEventString.h"
 #include "voengine/objects/ObjectsTestKit.h"

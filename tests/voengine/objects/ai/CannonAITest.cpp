@@ -1,6 +1,6 @@
 // The cannon AI: aiming through the pitch and turn channels, the trigger
 // pulse, the fire interval and the range.
-#include "ek/scene/EkNamedSrtNode.h"
+#include "ek/scene/nodes/EkNamedSrtNode.h"
 #include "platform/sys/Random.h"
 #include "voengine/objects/ObjectsTestKit.h"
 #include "voengine/objects/ai/VoCannonAI.h"

@@ -1,7 +1,7 @@
 // The ground base: binding to its level null, lights, the rotator, damage,
 // breaking and restoring, and what its destruction credits.
-#include "ek/scene/EkNull.h"
-#include "ek/scene/EkObject.h"
+#include "ek/scene/nodes/EkNull.h"
+#include "ek/scene/nodes/EkObject.h"
 #include "voengine/core/event/NfEventDamage.h"
 #include "voengine/core/event/NfEventString.h"
 #include "voengine/mission/MissionTestKit.h"

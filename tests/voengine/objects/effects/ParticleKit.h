@@ -2,8 +2,8 @@
 // Pieces of the particle tests: a scripted random source that counts its
 // draws, and the two-room test world with a pool of water in room C.
 #include "ek/TestWorld.h"
-#include "ek/scene/EkSprite.h"
-#include "ek/scene/EkSpriteTemplate.h"
+#include "ek/scene/lights/EkSprite.h"
+#include "ek/scene/lights/EkSpriteTemplate.h"
 #include "voengine/objects/effects/particles/NfParticle.h"
 #include "voengine/objects/effects/particles/NfParticleCluster.h"
 

@@ -1,9 +1,9 @@
 // The generated pickup models, loaded the way the game loads them.
 #include "PickupKit.h"
 
-#include "ek/scene/EkBlueprint.h"
-#include "ek/scene/EkNamedSrtNode.h"
-#include "ek/scene/EkPackageList.h"
+#include "ek/scene/nodes/EkBlueprint.h"
+#include "ek/scene/nodes/EkNamedSrtNode.h"
+#include "ek/scene/file/EkPackageList.h"
 #include "kivpack/KpPackage.h"
 
 #include <string>

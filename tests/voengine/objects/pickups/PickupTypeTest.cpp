@@ -1,9 +1,9 @@
 #include "PickupKit.h"
 
-#include "ek/scene/EkBlueprint.h"
-#include "ek/scene/EkLight.h"
-#include "ek/scene/EkNull.h"
-#include "ek/scene/EkRoot.h"
+#include "ek/scene/nodes/EkBlueprint.h"
+#include "ek/scene/lights/EkLight.h"
+#include "ek/scene/nodes/EkNull.h"
+#include "ek/scene/nodes/EkRoot.h"
 #include "platform/audio/Audio.h"
 #include "voengine/core/sound/Nf2DSoundDevice.h"
 #include "voengine/core/sound/NfSample.h"

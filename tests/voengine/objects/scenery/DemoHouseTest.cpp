@@ -2,8 +2,8 @@
 // tagged null, every one binds to its geometry, and shots, timers and the
 // script's events work each of them as a player would see it.
 #include "voengine/mission/MissionScenarioKit.h"
-#include "ek/scene/EkObject.h"
-#include "ek/scene/EkRoom.h"
+#include "ek/scene/nodes/EkObject.h"
+#include "ek/scene/nodes/EkRoom.h"
 #include "voengine/core/event/NfEventDamage.h"
 #include "voengine/core/event/NfEventInt64.h"
 #include "voengine/objects/effects/particles/NfParticle.h"

@@ -15,8 +15,8 @@
 // it; every record that decodes is readdressed to the instance and
 // processed as the host would, each followed by a refresh. Anything but a
 // clean refusal or a sane change is a finding.
-#include "ek/scene/EkNull.h"
-#include "ek/scene/EkRoom.h"
+#include "ek/scene/nodes/EkNull.h"
+#include "ek/scene/nodes/EkRoom.h"
 #include "voengine/core/event/NfEventInt64.h"
 #include "voengine/core/event/NfEventString.h"
 #include "voengine/core/root/NfMain.h"

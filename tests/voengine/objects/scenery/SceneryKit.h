@@ -4,14 +4,14 @@
 // two rooms and keeps every event addressed to it, level nulls with
 // placement records and named children, and the events that drive the
 // objects (names, refreshes, shots).
-#include "ek/scene/EkMaterial.h"
-#include "ek/scene/EkMesh.h"
-#include "ek/scene/EkNull.h"
-#include "ek/scene/EkObject.h"
-#include "ek/scene/EkPolygon.h"
-#include "ek/scene/EkVertex.h"
-#include "ek/scene/EkRoom.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/scene/mesh/EkMaterial.h"
+#include "ek/scene/mesh/EkMesh.h"
+#include "ek/scene/nodes/EkNull.h"
+#include "ek/scene/nodes/EkObject.h"
+#include "ek/scene/mesh/EkPolygon.h"
+#include "ek/scene/mesh/EkVertex.h"
+#include "ek/scene/nodes/EkRoom.h"
+#include "ek/scene/nodes/EkWorld.h"
 #include "platform/ScratchDir.h"
 #include "voengine/core/CoreTestKit.h"
 #include "voengine/core/event/NfEventInt64.h"

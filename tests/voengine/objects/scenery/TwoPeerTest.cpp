@@ -4,8 +4,8 @@
 // reported on the host, and a player who joins late is told every state.
 #include "voengine/core/NetGameKit.h"
 #include "voengine/mission/MissionScenarioKit.h"
-#include "ek/scene/EkNull.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/scene/nodes/EkNull.h"
+#include "ek/scene/nodes/EkWorld.h"
 #include "voengine/core/event/NfEventDamage.h"
 #include "voengine/core/event/NfEventInt64.h"
 #include "voengine/core/root/NfEngine.h"

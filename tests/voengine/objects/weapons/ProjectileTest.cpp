@@ -2,8 +2,8 @@
 // trace through the rooms and what it reports, on the host and on a client.
 #include "WeaponsTestKit.h"
 #include "ek/collision/SplitRoom.h"
-#include "ek/scene/EkObjPolygon.h"
-#include "ek/scene/EkPolygon.h"
+#include "ek/scene/mesh/EkObjPolygon.h"
+#include "ek/scene/mesh/EkPolygon.h"
 #include "voengine/core/event/NfEventFloat.h"
 
 #include <gtest/gtest.h>

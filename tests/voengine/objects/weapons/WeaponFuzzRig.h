@@ -8,7 +8,7 @@
 // ammunition at most the capacity, at most two mount slots, and finite
 // positions, speeds and accelerations of the shots.
 // (A tech level may carry a fraction: 4.6 of five levels is kept.)
-#include "ek/scene/EkWorld.h"
+#include "ek/scene/nodes/EkWorld.h"
 #include "voengine/core/event/NfEvent.h"
 #include "voengine/core/event/NfEventInt64.h"
 #include "voengine/core/event/NfEventProjectile.h"

@@ -2,9 +2,9 @@
 // send them, targeting at a fixed rate (cone, range, line of sight, scenery
 // lock), the crosshair colour and the hanging ammunition.
 #include "WeaponsTestKit.h"
-#include "ek/render/EkCamera.h"
-#include "ek/render/GtScreen.h"
-#include "ek/render/GtTexture.h"
+#include "ek/render/camera/EkCamera.h"
+#include "ek/render/device/GtScreen.h"
+#include "ek/render/device/GtTexture.h"
 #include "voengine/core/event/NfEventFloat.h"
 #include "voengine/objects/scenery/VoInteractive.h"
 #include "voengine/objects/scenery/VoInteractiveType.h"

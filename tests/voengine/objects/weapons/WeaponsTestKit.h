@@ -5,8 +5,8 @@
 // a house of rooms built in the mission world (walls, portals, a water
 // surface, a pass-through crate).
 #include "ek/TestWorld.h"
-#include "ek/scene/EkNamedSrtNode.h"
-#include "ek/scene/EkSprite.h"
+#include "ek/scene/nodes/EkNamedSrtNode.h"
+#include "ek/scene/lights/EkSprite.h"
 #include "voengine/core/event/NfEventCoord3d.h"
 #include "voengine/core/event/NfEventInt64.h"
 #include "voengine/core/event/NfEventInteger.h"

@@ -5,9 +5,9 @@
 // channels, a gun emplacement whose pilot aims and fires its turret
 // through a cannon AI, and the light, smoke
 // and explosion of the ground base, which only record what they are told.
-#include "ek/scene/EkAxisRot.h"
-#include "ek/scene/EkNamedSrtNode.h"
-#include "ek/scene/EkRoom.h"
+#include "ek/scene/math/EkAxisRot.h"
+#include "ek/scene/nodes/EkNamedSrtNode.h"
+#include "ek/scene/nodes/EkRoom.h"
 #include "voengine/core/event/NfEventInteger.h"
 #include "voengine/core/root/NfEngine.h"
 #include "voengine/core/root/NfMain.h"

@@ -4,9 +4,9 @@
 // scorch mark there. The effect is placed like every effect: EVENT_SETPOS
 // (the point), EVENT_SETSPEED (the wall's normal, the way the sparks fly)
 // and, last, EVENT_SETROOM, which sets it off.
-#include "ek/render/GtTextureGroup.h"
-#include "ek/scene/EkRoom.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/render/device/GtTextureGroup.h"
+#include "ek/scene/nodes/EkRoom.h"
+#include "ek/scene/nodes/EkWorld.h"
 #include "voengine/core/event/NfEventCoord3d.h"
 #include "voengine/core/event/NfEventInteger.h"
 #include "voengine/core/root/NfMain.h"

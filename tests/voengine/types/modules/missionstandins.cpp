@@ -7,7 +7,7 @@
 // a script sent, in order.
 #include "TestPlugin.h"
 
-#include "ek/scene/EkQuaternion.h"
+#include "ek/scene/math/EkQuaternion.h"
 #include "voengine/core/event/NfEvent.h"
 #include "voengine/core/root/NfMain.h"
 #include "voengine/objects/pickups/NfPickupHolder.h"

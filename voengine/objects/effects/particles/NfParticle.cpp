@@ -1,7 +1,7 @@
 #include "voengine/objects/effects/particles/NfParticle.h"
 
 #include "ek/collision/PhLine.h"
-#include "ek/scene/EkSprite.h"
+#include "ek/scene/lights/EkSprite.h"
 #include "voengine/core/types/VoSurface.h"
 #include "voengine/objects/effects/particles/NfParticleCluster.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "ek/scene/EkCoord3d.h"
-#include "ek/scene/EkPosition.h"
+#include "ek/scene/math/EkCoord3d.h"
+#include "ek/scene/math/EkPosition.h"
 
 #include <cstdint>
 

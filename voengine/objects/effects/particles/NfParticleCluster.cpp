@@ -1,8 +1,8 @@
 #include "voengine/objects/effects/particles/NfParticleCluster.h"
 
-#include "ek/scene/EkColorFltA.h"
-#include "ek/scene/EkSprite.h"
-#include "ek/scene/EkSpriteTemplate.h"
+#include "ek/scene/math/EkColorFltA.h"
+#include "ek/scene/lights/EkSprite.h"
+#include "ek/scene/lights/EkSpriteTemplate.h"
 #include "platform/sys/Random.h"
 #include "voengine/objects/effects/particles/NfParticle.h"
 #include "voengine/objects/effects/particles/NfParticleGenerator.h"

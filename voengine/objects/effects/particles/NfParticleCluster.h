@@ -1,6 +1,6 @@
 #pragma once
-#include "ek/render/GtTypes.h"
-#include "ek/scene/EkPosition.h"
+#include "ek/render/device/GtTypes.h"
+#include "ek/scene/math/EkPosition.h"
 
 #include <atomic>
 #include <cstdint>

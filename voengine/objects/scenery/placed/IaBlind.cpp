@@ -1,6 +1,6 @@
 #include "voengine/objects/scenery/placed/IaBlind.h"
 
-#include "ek/scene/EkNull.h"
+#include "ek/scene/nodes/EkNull.h"
 #include "voengine/core/root/NfMain.h"
 #include "voengine/core/session/NfServer.h"
 #include "voengine/objects/scenery/placed/IaBlindStateEvent.h"

@@ -1,9 +1,9 @@
 #include "voengine/objects/scenery/placed/IaBreakable.h"
 
-#include "ek/render/GtTextureGroup.h"
-#include "ek/scene/EkNull.h"
-#include "ek/scene/EkRoom.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/render/device/GtTextureGroup.h"
+#include "ek/scene/nodes/EkNull.h"
+#include "ek/scene/nodes/EkRoom.h"
+#include "ek/scene/nodes/EkWorld.h"
 #include "platform/sys/Random.h"
 #include "platform/sys/NoCase.h"
 #include "voengine/core/sound/NfSampleBank.h"

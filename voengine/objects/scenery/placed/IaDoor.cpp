@@ -1,6 +1,6 @@
 #include "voengine/objects/scenery/placed/IaDoor.h"
 
-#include "ek/scene/EkNull.h"
+#include "ek/scene/nodes/EkNull.h"
 #include "voengine/core/event/NfEventInteger.h"
 #include "voengine/core/event/NfEventString.h"
 #include "voengine/core/root/NfEngine.h"

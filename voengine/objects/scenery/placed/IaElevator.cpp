@@ -1,9 +1,9 @@
 #include "voengine/objects/scenery/placed/IaElevator.h"
 
 #include "ek/collision/PhLine.h"
-#include "ek/scene/EkNull.h"
-#include "ek/scene/EkObjPolygon.h"
-#include "ek/scene/EkObject.h"
+#include "ek/scene/nodes/EkNull.h"
+#include "ek/scene/mesh/EkObjPolygon.h"
+#include "ek/scene/nodes/EkObject.h"
 #include "voengine/core/event/NfEventDamage.h"
 #include "voengine/core/root/NfEngine.h"
 #include "voengine/core/root/NfMain.h"

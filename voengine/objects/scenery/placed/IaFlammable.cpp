@@ -1,7 +1,7 @@
 #include "voengine/objects/scenery/placed/IaFlammable.h"
 
-#include "ek/scene/EkNull.h"
-#include "ek/scene/EkRoom.h"
+#include "ek/scene/nodes/EkNull.h"
+#include "ek/scene/nodes/EkRoom.h"
 #include "voengine/core/event/NfEventCoord3d.h"
 #include "voengine/core/event/NfEventFloat.h"
 #include "voengine/core/event/NfEventInteger.h"

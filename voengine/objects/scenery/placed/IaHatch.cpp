@@ -1,6 +1,6 @@
 #include "voengine/objects/scenery/placed/IaHatch.h"
 
-#include "ek/scene/EkNull.h"
+#include "ek/scene/nodes/EkNull.h"
 #include "voengine/core/event/NfEventImpulse.h"
 #include "voengine/core/root/NfMain.h"
 #include "voengine/core/event/VoEventCheck.h"

@@ -1,7 +1,7 @@
 #include "voengine/objects/scenery/placed/IaLightSwitch.h"
 
-#include "ek/scene/EkNull.h"
-#include "ek/scene/EkRoom.h"
+#include "ek/scene/nodes/EkNull.h"
+#include "ek/scene/nodes/EkRoom.h"
 #include "voengine/core/root/NfMain.h"
 #include "voengine/core/session/NfServer.h"
 #include "voengine/objects/scenery/placed/IaBuiltin.h"

@@ -1,6 +1,6 @@
 #include "voengine/objects/scenery/placed/IaMailbox.h"
 
-#include "ek/scene/EkNull.h"
+#include "ek/scene/nodes/EkNull.h"
 #include "voengine/core/root/NfMain.h"
 #include "voengine/objects/scenery/placed/IaBuiltin.h"
 #include "voengine/objects/scenery/placed/IaMailboxStateEvent.h"

@@ -1,8 +1,8 @@
 #include "voengine/objects/scenery/placed/IaPlacement.h"
 
-#include "ek/scene/EkNull.h"
-#include "ek/scene/EkObject.h"
-#include "ek/scene/EkWorld.h"
+#include "ek/scene/nodes/EkNull.h"
+#include "ek/scene/nodes/EkObject.h"
+#include "ek/scene/nodes/EkWorld.h"
 #include "voengine/objects/scenery/VoPlacementRecord.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "voengine/objects/scenery/placed/IaSceneryObject.h"
 
-#include "ek/scene/EkNull.h"
+#include "ek/scene/nodes/EkNull.h"
 #include "voengine/core/event/NfEvent.h"
 #include "voengine/core/root/NfMain.h"
 #include "voengine/core/session/NfServer.h"

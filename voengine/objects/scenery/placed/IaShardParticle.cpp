@@ -1,7 +1,7 @@
 #include "voengine/objects/scenery/placed/IaShardParticle.h"
 
-#include "ek/scene/EkColorFltA.h"
-#include "ek/scene/EkSrtNode.h"
+#include "ek/scene/math/EkColorFltA.h"
+#include "ek/scene/nodes/EkSrtNode.h"
 
 IaShardParticle::IaShardParticle(NfParticleCluster* cluster, EkSrtNode* piece, const EkCoord3d& offset)
     : NfParticle(cluster, nullptr), m_piece(piece), m_offset(offset)

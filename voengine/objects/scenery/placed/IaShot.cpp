@@ -1,7 +1,7 @@
 #include "voengine/objects/scenery/placed/IaShot.h"
 
-#include "ek/scene/EkObjPolygon.h"
-#include "ek/scene/EkObject.h"
+#include "ek/scene/mesh/EkObjPolygon.h"
+#include "ek/scene/nodes/EkObject.h"
 #include "voengine/core/types/NfProjectile.h"
 
 IaShot IaShot::Of(NfProjectile* projectile)

@@ -1,6 +1,6 @@
 #include "voengine/objects/scenery/placed/IaSwing.h"
 
-#include "ek/scene/EkSrtNode.h"
+#include "ek/scene/nodes/EkSrtNode.h"
 
 float IaSwing::ToEuler(EkSrtNode* node, bool fromWorld)
 {

@@ -5,7 +5,7 @@
 // the hall and the window into the kitchen, unhurt, within a bounded time.
 #include "types/aircraft/AircraftTestKit.h"
 
-#include "ek/scene/EkRoom.h"
+#include "ek/scene/nodes/EkRoom.h"
 #include "voengine/objects/ai/VoAIrouter.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 // door shot open and the pane broken let it through.
 #include "types/aircraft/AircraftTestKit.h"
 
-#include "ek/scene/EkRoom.h"
+#include "ek/scene/nodes/EkRoom.h"
 #include "voengine/core/event/NfEventDamage.h"
 #include "voengine/core/event/NfEventInt64.h"
 #include "voengine/objects/scenery/placed/IaBlind.h"

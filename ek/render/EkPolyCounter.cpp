@@ -1,8 +1,0 @@
-#include "ek/render/EkPolyCounter.h"
-
-void EkPolyCounter::ProcessPoly(EkPolyVertex& a, EkPolyVertex& b, EkPolyVertex& c, int)
-{
-    ++count;
-    if (next)
-        next->ProcessPoly(a, b, c, 0);
-}

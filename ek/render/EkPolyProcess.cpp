@@ -1,6 +1,0 @@
-#include "ek/render/EkPolyProcess.h"
-
-bool EkPolyProcess::DiscardPoly(EkPolyVertex&, EkPolyVertex&, EkPolyVertex&)
-{
-    return false;
-}

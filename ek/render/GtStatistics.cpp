@@ -1,6 +1,0 @@
-#include "ek/render/GtStatistics.h"
-
-void GtStatistics::Clear()
-{
-    *this = GtStatistics();
-}

@@ -1,0 +1,212 @@
+// The object's part of the camera's room pass: the lights and projectors
+// that reach it, and the gathering of its visible polygons.
+#include "ek/render/camera/EkCamera.h"
+#include "ek/render/draw/EkDynamicLight.h"
+#include "ek/render/draw/EkFaceNormal.h"
+#include "ek/render/draw/EkLayerPolygon.h"
+#include "ek/render/camera/EkRenderList.h"
+#include "ek/render/camera/EkSortKey.h"
+#include "ek/render/device/GtTexture.h"
+#include "ek/scene/lights/EkAffectingLight.h"
+#include "ek/scene/lights/EkLight.h"
+#include "ek/scene/mesh/EkMaterial.h"
+#include "ek/scene/mesh/EkMesh.h"
+#include "ek/scene/nodes/EkNull.h"
+#include "ek/scene/mesh/EkObjPolygon.h"
+#include "ek/scene/mesh/EkObjVertex.h"
+#include "ek/scene/nodes/EkObject.h"
+#include "ek/scene/lights/EkProjector.h"
+
+#include <cfloat>
+#include <cmath>
+
+namespace {
+constexpr float kPolygonKeyScale = 89478488.0f; // 2^28 / 3
+
+EkCoord3d Pos(const EkObjVertex* v) { return EkCoord3d(v->x, v->y, v->z); }
+
+// Files an opaque polygon under its material, and the material under its
+// texture, in the buckets of this pass.
+void FileInBucket(EkObjPolygon* poly, EkMaterial* m, EkRenderList& list, int pass)
+{
+    if (m->passStamp != pass) {
+        if (GtTexture* t = m->texture) {
+            if (t->frameStamp != pass) {
+                t->materialList = nullptr;
+                t->nextUsed = list.textures;
+                list.textures = t;
+                t->frameStamp = pass;
+            }
+            m->nextInPass = static_cast<EkMaterial*>(t->materialList);
+            t->materialList = m;
+        } else {
+            m->nextInPass = list.materials;
+            list.materials = m;
+        }
+        m->passPolygons = nullptr;
+        m->passStamp = pass;
+    }
+    poly->next = m->passPolygons;
+    m->passPolygons = poly;
+}
+
+// The per-polygon light of a flat-shaded lit polygon: 1 - the product of
+// (1 - what each affecting light gives) at the centroid.
+void FlatLight(EkObject* o, EkObjPolygon* poly, const EkCoord3d& n, const EkCoord3d& p1, const EkCoord3d& p2,
+               const EkCoord3d& p3, EkCamera* camera)
+{
+    EkColorFlt c(1.0f, 1.0f, 1.0f);
+    if (o->affectingLights) {
+        if (!poly->light)
+            poly->light = new EkColorFlt;
+        const EkCoord3d unit = EkUnitLength(n);
+        const EkCoord3d centre = (p1 + p2 + p3) * 0.33333334f;
+        for (EkAffectingLight* a = o->affectingLights; a; a = a->next) {
+            EkLight* l = a->light;
+            l->GetCameraRelation(camera);
+            const EkCoord3d d = l->relation.pos - centre;
+            float f;
+            if (!EkDynamicLightFactor(*l, d, d.Dot(unit), f))
+                continue;
+            EkApplyLight(*l, f, c);
+        }
+    }
+    if (poly->light)
+        *poly->light = EkColorFlt(1.0f - c.r, 1.0f - c.g, 1.0f - c.b);
+}
+
+// Light-map patches of the polygon for the object's light-map lights.
+void LightMaps(EkObject* o, EkMaterial* m, const EkCoord3d& n, const EkCoord3d* p, EkCamera* camera,
+               EkRenderList& list)
+{
+    const EkCoord3d unit = EkUnitLength(n);
+    for (EkAffectingLight* a = o->affectingLightMaps; a; a = a->next) {
+        EkLight* l = a->light;
+        if (!l->on || !l->lightMapMaterial)
+            continue;
+        l->GetCameraRelation(camera);
+        const EkCoord3d lp = l->relation.pos;
+        const float t = std::fabs((p[0] - lp).Dot(unit));
+        if (!(t < l->range))
+            continue;
+        const float R = std::sqrt(l->range * l->range - t * t);
+        const EkCoord3d U = EkUnitLength(p[1] - p[0]) * (1.0f / R);
+        const EkCoord3d V = U.Cross(unit);
+        float u[3], v[3];
+        for (int i = 0; i < 3; ++i) {
+            const EkCoord3d d = p[i] - lp;
+            u[i] = (U.Dot(d) + 1.0f) * 0.5f;
+            v[i] = (V.Dot(d) + 1.0f) * 0.5f;
+        }
+        if ((u[0] < 0.0f && u[1] < 0.0f && u[2] < 0.0f) || (u[0] > 1.0f && u[1] > 1.0f && u[2] > 1.0f) ||
+            (v[0] < 0.0f && v[1] < 0.0f && v[2] < 0.0f) || (v[0] > 1.0f && v[1] > 1.0f && v[2] > 1.0f))
+            continue;
+        EkLayerPolygon* lp2 = new EkLayerPolygon;
+        lp2->material = l->lightMapMaterial;
+        const float fade = std::sin(t / l->range);
+        for (int i = 0; i < 3; ++i) {
+            lp2->pos[i] = p[i];
+            lp2->uvt[i] = EkLayerUVT{u[i], v[i], fade};
+        }
+        lp2->intensity = 0.0f;
+        lp2->color = EkColorFltA(l->color.r * m->diffuseColor.r * l->intensity,
+                                 l->color.g * m->diffuseColor.g * l->intensity,
+                                 l->color.b * m->diffuseColor.b * l->intensity, 1.0f);
+        lp2->AddToList(&list);
+    }
+}
+} // namespace
+
+void EkObject::FreeAffectingRecords()
+{
+    delete affectingLights;
+    affectingLights = nullptr;
+    delete affectingLightMaps;
+    affectingLightMaps = nullptr;
+    delete affectingProjectors;
+    affectingProjectors = nullptr;
+}
+
+void EkObject::AddAffectingLights(EkLight* first, EkCamera* camera)
+{
+    for (EkLight* l = first; l; l = l->next) {
+        if ((l->paintsVertices && isStatic) || !l->on || !(l->intensity > 0.0f))
+            continue;
+        if (l->range != FLT_MAX) {
+            l->GetCameraRelation(camera);
+            const float reach = currentRadius + l->range;
+            if (!(reach * reach > (l->relation.pos - relation.pos).LengthSq()))
+                continue;
+        }
+        if (l->lightMapMaterial)
+            affectingLightMaps = new EkAffectingLight(l, affectingLightMaps);
+        else
+            affectingLights = new EkAffectingLight(l, affectingLights);
+    }
+}
+
+void EkObject::AddAffectingProjectors(EkProjector* first, EkCamera* camera)
+{
+    for (EkProjector* p = first; p; p = p->next) {
+        if (!p->enabled)
+            continue;
+        if (!p->relationDone)
+            p->GetCameraRelation(camera);
+        const EkCoord3d d = relation.pos - p->camPos;
+        const float across = d.Dot(p->camAxes[0]), up = d.Dot(p->camAxes[1]);
+        const float reach = currentRadius + p->radius;
+        if (reach * reach > across * across + up * up)
+            affectingProjectors = new EkAffectingProjector(p, affectingProjectors);
+    }
+}
+
+void EkObject::AddVisiblePolygonsToRenderList(EkCamera* camera, EkRenderList& list, bool outline)
+{
+    if (!mesh || !vertices || !polygons)
+        return;
+    const int nv = mesh->vertexCount;
+    for (int i = 0; i < nv; ++i) {
+        const EkVertex* mv = mesh->vertexArray[i];
+        const EkSRT* M = &relation;
+        if (mv->limb != 0 && mv->limb <= limbCount && limbs[mv->limb - 1])
+            M = &limbs[mv->limb - 1]->relation;
+        EkObjVertex* v = vertices[i];
+        v->x = mv->x * M->row0.x + mv->y * M->row1.x + mv->z * M->row2.x + M->pos.x;
+        v->y = mv->x * M->row0.y + mv->y * M->row1.y + mv->z * M->row2.y + M->pos.y;
+        v->z = mv->x * M->row0.z + mv->y * M->row1.z + mv->z * M->row2.z + M->pos.z;
+        v->wDone = v->litDone = v->passFlag = 0;
+    }
+    const int pass = int(camera->passCount);
+    const bool lightMaps = camera->lightMapsOn && affectingLightMaps && (!mesh->portal || GetPortalType() != 0);
+    for (int i = 0; i < mesh->polygonCount; ++i) {
+        EkPolygon* mp = mesh->polygonArray[i];
+        EkMaterial* m = mp->material;
+        const int i1 = mp->vertices[0];
+        int i2 = mp->vertices[1], i3 = mp->vertices[2];
+        if (!m || i1 < 0 || i1 >= nv || i2 < 0 || i2 >= nv || i3 < 0 || i3 >= nv)
+            continue;
+        if (camera->mirrorParity) {
+            const int swap = i2;
+            i2 = i3;
+            i3 = swap;
+        }
+        EkCoord3d p[3] = {Pos(vertices[i1]), Pos(vertices[i2]), Pos(vertices[i3])};
+        // The face normal on the side meshes, lights and collision call
+        // outward: a polygon is seen when it faces the eye at the origin.
+        const EkCoord3d n = EkFaceNormal(p[0], p[1], p[2]);
+        if (n.Dot(p[0]) > 0.0f)
+            continue;
+        EkObjPolygon* poly = polygons[i];
+        if (m->lightingMode != 0 && !m->gouraud)
+            FlatLight(this, poly, n, p[0], p[1], p[2], camera);
+        if (lightMaps && m->lightingMode != 0)
+            LightMaps(this, m, n, p, camera, list);
+        if (m->alpha == GT_ALPHA_NONE && !outline) {
+            FileInBucket(poly, m, list, pass);
+        } else {
+            poly->key = EkDepthKey((p[0].z + p[1].z + p[2].z) * camera->invFar * kPolygonKeyScale);
+            poly->next = list.sorted;
+            list.sorted = poly;
+        }
+    }
+}

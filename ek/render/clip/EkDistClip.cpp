@@ -1,0 +1,61 @@
+#include "ek/render/clip/EkDistClip.h"
+
+#include "ek/render/camera/EkCamera.h"
+#include "ek/render/clip/EkPolySplit.h"
+#include "ek/render/clip/EkPolyVertex.h"
+
+bool EkDistClip::DiscardPoly(EkPolyVertex& a, EkPolyVertex& b, EkPolyVertex& c)
+{
+    const float f = camera->farDist, n = camera->nearDist;
+    return (a.z > f && b.z > f && c.z > f) || (a.z < n && b.z < n && c.z < n);
+}
+
+void EkDistClip::ClipLine(EkPolyVertex& outside, EkPolyVertex& inside, EkPolyVertex& out, int step)
+{
+    const float p = step == 0 ? camera->farDist : camera->nearDist;
+    const float t = (outside.z - p) / (outside.z - inside.z);
+    out.x = outside.x + (inside.x - outside.x) * t;
+    out.y = outside.y + (inside.y - outside.y) * t;
+    out.z = p;
+    out.gt.ClipFrom(outside.gt, inside.gt, t);
+    // A crossing point is projected afresh from its own position.
+    out.gt.flag5 = 0;
+    out.gt.depthDone = 0;
+    out.gt.projected = 0;
+    out.gt.tex2 = outside.gt.tex2;
+}
+
+void EkDistClip::ProcessPoly(EkPolyVertex& a, EkPolyVertex& b, EkPolyVertex& c, int step)
+{
+    if (PreTestDiscards(a, b, c))
+        return;
+    if (step >= 2) {
+        if (!a.gt.projected)
+            a.Project(camera);
+        if (!b.gt.projected)
+            b.Project(camera);
+        if (!c.gt.projected)
+            c.Project(camera);
+        if (next)
+            next->ProcessPoly(a, b, c, 0);
+        return;
+    }
+    bool outA, outB, outC;
+    if (step == 0) {
+        if (!next)
+            return;
+        const float f = camera->farDist;
+        outA = a.z > f;
+        outB = b.z > f;
+        outC = c.z > f;
+    } else {
+        const float n = camera->nearDist;
+        outA = a.z < n;
+        outB = b.z < n;
+        outC = c.z < n;
+    }
+    EkSplitTriangle(
+        a, b, c, outA, outB, outC,
+        [this, step](EkPolyVertex& o, EkPolyVertex& i, EkPolyVertex& out) { ClipLine(o, i, out, step); },
+        [this, step](EkPolyVertex& p, EkPolyVertex& q, EkPolyVertex& r) { ProcessPoly(p, q, r, step + 1); });
+}

@@ -1,0 +1,6 @@
+#include "ek/render/clip/EkPolyProcess.h"
+
+bool EkPolyProcess::DiscardPoly(EkPolyVertex&, EkPolyVertex&, EkPolyVertex&)
+{
+    return false;
+}

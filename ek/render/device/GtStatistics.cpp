@@ -1,0 +1,6 @@
+#include "ek/render/device/GtStatistics.h"
+
+void GtStatistics::Clear()
+{
+    *this = GtStatistics();
+}

@@ -1,8 +1,0 @@
-#include "ek/scene/EkAnimFrame.h"
-
-void EkAnimFrame::Mix(const EkAnimFrame& other, float b)
-{
-    pos = pos * (1.0f - b) + other.pos * b;
-    quat = quat.Mix(other.quat, b);
-    quat.Normalize();
-}

@@ -1,0 +1,73 @@
+#include "ek/scene/nodes/EkPosNode.h"
+
+#include "ek/scene/nodes/EkSrtNode.h"
+
+EkPosNode::EkPosNode()
+    : parent(nullptr), relationStamp(0), parentStamp(0), relationGeneration(0), parentGeneration(0)
+{
+}
+
+void EkPosNode::NotifyChange()
+{
+    relationStamp = 0;
+    parentStamp = 0;
+    relationGeneration = 0;
+    parentGeneration = 0;
+}
+
+void EkPosNode::GetWorldRelation()
+{
+    if (parent) {
+        parent->GetWorldRelation();
+        cached = localPos.Transform(parent->world);
+        parentStamp = parent->stamp;
+        parentGeneration = parent->generation;
+    } else {
+        cached = localPos;
+    }
+    relationStamp = 0;
+    relationGeneration = 0;
+}
+
+void EkPosNode::GetNodeRelation(EkSrtNode* n)
+{
+    n->GetWorldRelation();
+    // The parent first, so that a change further up is seen as well.
+    if (parent)
+        parent->GetWorldRelation();
+    bool parentSame = !parent || (parentStamp == parent->stamp && parentGeneration == parent->generation);
+    if (relationGeneration != 0 && relationStamp == n->stamp && relationGeneration == n->generation && parentSame)
+        return;
+    EkCoord3d w = parent ? localPos.Transform(parent->world) : localPos;
+    cached = w.InverseTransform(n->world);
+    if (parent) {
+        parentStamp = parent->stamp;
+        parentGeneration = parent->generation;
+    }
+    relationStamp = n->stamp;
+    relationGeneration = n->generation;
+}
+
+EkCoord3d EkPosNode::RetNodeRelation(EkSrtNode* n, const EkCoord3d& p)
+{
+    n->GetWorldRelation();
+    EkCoord3d w = p;
+    if (parent) {
+        parent->GetWorldRelation();
+        w = p.Transform(parent->world);
+    }
+    return w.InverseTransform(n->world);
+}
+
+void EkPosNode::SetParent(EkSrtNode* p)
+{
+    GetWorldRelation();
+    localPos = cached;
+    parent = p;
+    parentStamp = 0;
+    parentGeneration = 0;
+    if (p) {
+        p->GetWorldRelation();
+        localPos = localPos.InverseTransform(p->world);
+    }
+}

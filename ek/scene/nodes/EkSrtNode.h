@@ -1,0 +1,136 @@
+#pragma once
+#include "ek/scene/math/EkAxisRot.h"
+#include "ek/scene/math/EkColorFltA.h"
+#include "ek/scene/math/EkQuaternion.h"
+#include "ek/scene/math/EkSRT.h"
+#include "ek/scene/mesh/EkVampireMode.h"
+
+#include <cstdint>
+
+class EkAnim;
+class EkLoadedScene;
+class EkNull;
+class EkRoom;
+struct EkAnimFrame;
+
+// Base of every placed scene thing: hierarchy links, a local transform (as a
+// matrix, Euler angles or a quaternion) and a lazily recomputed world
+// transform.
+//
+// Change tracking: `stamp` is the hash of `world` (0 = changed, recompute).
+// Hashes can collide, so every node also carries a `generation`, a value no
+// other world transform ever had: it is renewed whenever a recomputation
+// (or CalcHashValue) yields a world with different bits. A cache is trusted
+// only when both the stamp and the generation it saw are unchanged.
+//
+// Writers change localPos, localRot, axisRot, quat, nodeScale or
+// rotationMode and then call NotifyChange; readers call GetWorldRelation
+// before they read `world`.
+class EkSrtNode {
+public:
+    enum { ROT_MATRIX = 0, ROT_AXIS = 1, ROT_QUAT = 2 };
+
+    EkSrtNode* parent;
+    EkSrtNode* firstChild;
+    EkSrtNode* nextSibling;
+    EkSrtNode* prevSibling;
+    int relationStamp;
+    int parentStamp;
+    int stamp;
+    EkSRT relation;
+    EkSRT world;
+    int rotationMode;
+    EkCoord3d localPos;
+    EkMatrixRot localRot;
+    float nodeScale;
+    EkAxisRot axisRot;
+    EkQuaternion quat;
+    bool noDescend;
+    EkRoom* room;
+
+    // Exactness of the change tracking (see above); 0 = none.
+    uint64_t generation;
+    uint64_t parentGeneration;
+    uint64_t relationGeneration;     // the other node's, when `relation` was made
+    uint64_t relationSelfGeneration; // this node's, when `relation` was made
+
+    EkSrtNode();
+    virtual ~EkSrtNode();
+    EkSrtNode(const EkSrtNode&) = delete;
+    EkSrtNode& operator=(const EkSrtNode&) = delete;
+
+    virtual void SetRoom(EkRoom* r, bool recurse);
+    virtual bool ApplyAnim(int thread1, int thread2, float blend, float t1, float t2, bool recurse);
+    virtual bool ApplyAnim(int thread1, int thread2, float blend, float t, bool recurse);
+    virtual bool ApplyAnim(int thread, float t, bool recurse);
+    virtual EkAnim* GetAnim();
+    virtual EkNull* GetLimb(int n);
+    virtual void Hide(bool recurse);
+    virtual void Unhide(bool recurse);
+    virtual void CreateDynamicBsp(bool recurse);
+    virtual void EnableDynamicBsp(bool recurse);
+    virtual void DisableDynamicBsp(bool recurse);
+    virtual void CreateLoadedEntity(EkLoadedScene* scene, int reference);
+    virtual EkSrtNode* Duplicate(EkSrtNode* newParent, bool recurse, const char* suffix);
+    virtual void CalcBox(EkCoord3d& halfSize, EkCoord3d& centre, bool recurse);
+    virtual void CalcBox(EkCoord3d& max, EkCoord3d& min, bool recurse, bool first);
+    virtual bool IsObject();
+    virtual bool IsNull();
+    virtual bool IsLight();
+    virtual void SetVampireMode(EK_VAMPIREMODE mode, bool recurse);
+    virtual void SetObjectID(unsigned int id, bool recurse);
+    virtual void SetXRay(EkColorFltA& colour, bool recurse);
+    virtual void SetColor(EkColorFltA& colour, bool recurse);
+
+    // Deletes the subtree, leaves first.
+    void DeleteHierarchy();
+    void NotifyChange();
+    // Brings `world` up to date; true when it was recomputed.
+    bool GetWorldRelation();
+    // Brings `relation` up to date as this node's transform in the frame of
+    // other; true when it was recomputed.
+    bool GetNodeRelation(EkSrtNode* other);
+    // stamp := the hash of `world`, with a new generation. Call it after
+    // writing `world` directly.
+    void CalcHashValue();
+    // Marks `relation`, written directly, as this node's relation to other.
+    void ValidateRelation(EkSrtNode* other);
+
+    void SetMatrixRotation();
+    void SetAxisRotation();
+    void SetQuatRotation();
+    void GetRotation(EkMatrixRot& out) const;
+    void FromFrame(const EkAnimFrame& frame);
+    // Re-parents keeping the world transform.
+    void SetParent(EkSrtNode* p);
+    EkRoom* GetRoom() const { return room; }
+    // The room the world position lies in, traced from the top of the
+    // hierarchy through the portals between each parent and its child.
+    EkRoom* TraceRoomFromRoot();
+
+    static int HashOf(const EkSRT& srt);
+
+protected:
+    virtual void NewParent(EkSrtNode* p);
+
+    void LinkAsChildOf(EkSrtNode* p);
+    void UnlinkFromParent();
+    void UnlinkFromChildren();
+    void UnlinkFromHierarchy();
+
+    // Copies and the move idiom: the local transform (rotation mode,
+    // position, matrix, scale, axis rotation, quaternion), noDescend and the
+    // last relation and world.
+    void CopyTransformTo(EkSrtNode& to) const;
+    // The move idiom: `to`, new and unlinked, takes this node's place in the
+    // hierarchy, under its parent and with its children; this one is left
+    // out of it.
+    void HandOverPlace(EkSrtNode& to);
+    // Duplicate's end: the copy goes below newParent (if any) at this node's
+    // local placement, and with recurse this node's children are duplicated
+    // below the copy.
+    void PlaceDuplicate(EkSrtNode* copy, EkSrtNode* newParent, bool recurse, const char* suffix);
+
+private:
+    static uint64_t lastGeneration;
+};
