@@ -226,7 +226,7 @@ TEST_F(MmMultiplayerTest, TheInformationBoxHoldsOneLineForEachFactAndEveryLineFi
     join.GetServerList()->AddServer(&info);
     auto* row = dynamic_cast<GadServerEntry*>(join.GetServerList()->GetSelected());
     ASSERT_NE(row, nullptr);
-    VoWindowEvent chosen(join.GetServerList()->GetHandle(), 6, row);
+    VoWindowEvent chosen(join.GetServerList()->GetHandle(), VOWINDOWEVENT_SERVER, row);
     join.WindowEvent(&chosen);
 
     const std::vector<std::string> lines = MultiplayerJoinPage::Description(main.GetZone(), *row);
