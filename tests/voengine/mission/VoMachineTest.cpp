@@ -80,6 +80,10 @@ TEST(VoMachine, EveryOpcodeMovesTheStackAsItsTableSays)
         VoThread* t = h.Start();
         ASSERT_NE(t, nullptr) << VoOpcodeText(op);
         EXPECT_EQ(t->GetStackPointer() - t->GetStack(), kUnder + effect) << VoOpcodeText(op);
+        // A string left on a waiting thread's stack is no local: its
+        // reference goes by hand (compiled code never waits with one).
+        if (op == VOP_SADD || op == VOP_ITOA || op == VOP_FTOA || op == VOP_PUSH_STRING)
+            h.rig.db.GetStrings().Release(t->GetStackPointer()[-1].Handle());
     }
     // WAIT itself takes its seconds off.
     HandCode wait({VOP_PUSH, 0, VOP_PUSH, Bits(1000.0f), VOP_WAIT, VOP_END});
