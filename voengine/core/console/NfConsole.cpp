@@ -35,11 +35,11 @@ enum BuiltIn : unsigned {
 // Batch files that run batch files: deeper than this is a loop.
 constexpr int kMaxExecDepth = 16;
 
-// Width of a text as the font draws it, at any length (GtFont's own measure
-// stops at 255 characters).
-int TextWidth(const GtFont* font, const char* text)
+// Calls shown(c) for each character of text the font draws: the colour
+// codes (0x01-0x08, and 0xA4 with the byte after it) show nothing.
+template <typename Shown>
+void ForEachShown(const char* text, Shown shown)
 {
-    int width = 0;
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
         if (*p >= 0x01 && *p <= 0x08)
             continue;
@@ -49,9 +49,19 @@ int TextWidth(const GtFont* font, const char* text)
             ++p;
             continue;
         }
-        const GtFontChar* g = font->GetChar(*p);
-        width += g ? g->width + font->GetHSpace() : font->GetHSpace() + 4;
+        shown(*p);
     }
+}
+
+// Width of a text as the font draws it, at any length (GtFont's own measure
+// stops at 255 characters).
+int TextWidth(const GtFont* font, const char* text)
+{
+    int width = 0;
+    ForEachShown(text, [&](unsigned char c) {
+        const GtFontChar* g = font->GetChar(c);
+        width += g ? g->width + font->GetHSpace() : font->GetHSpace() + 4;
+    });
     return width;
 }
 
@@ -421,36 +431,29 @@ void NfConsole::Output(const char* format, ...)
     LogText(text);
     OutputText(text);
     m_redraw = true;
-    if (m_mirror) {
-        // Whole lines only: whatever else writes to the terminal never lands
-        // in the middle of one.
-        // The colour codes the font takes mean nothing on a terminal.
-        for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
-            if (*p >= 0x01 && *p <= 0x08)
-                continue;
-            if (*p == 0xA4) {
-                if (!p[1])
-                    break;
-                ++p;
-                continue;
-            }
-            m_mirrorLine += char(*p);
-        }
-        const size_t end = m_mirrorLine.rfind('\n');
-        if (end != std::string::npos) {
-            std::fwrite(m_mirrorLine.data(), 1, end + 1, m_mirror);
-            std::fflush(m_mirror);
-            m_mirrorLine.erase(0, end + 1);
-        }
-        // A line that never ends is cut where a history line would be.
-        if (m_mirrorLine.size() >= size_t(kLineSize)) {
-            std::fputs((m_mirrorLine + "\n").c_str(), m_mirror);
-            std::fflush(m_mirror);
-            m_mirrorLine.clear();
-        }
-    }
+    if (m_mirror)
+        MirrorText(text);
     if (m_listener)
         m_listener(text, m_listenerUser);
+}
+
+void NfConsole::MirrorText(const char* text)
+{
+    // Whole lines only: whatever else writes to the terminal never lands in
+    // the middle of one. The colour codes mean nothing on a terminal.
+    ForEachShown(text, [this](unsigned char c) { m_mirrorLine += char(c); });
+    const size_t end = m_mirrorLine.rfind('\n');
+    if (end != std::string::npos) {
+        std::fwrite(m_mirrorLine.data(), 1, end + 1, m_mirror);
+        std::fflush(m_mirror);
+        m_mirrorLine.erase(0, end + 1);
+    }
+    // A line that never ends is cut where a history line would be.
+    if (m_mirrorLine.size() >= size_t(kLineSize)) {
+        std::fputs((m_mirrorLine + "\n").c_str(), m_mirror);
+        std::fflush(m_mirror);
+        m_mirrorLine.clear();
+    }
 }
 
 void NfConsole::LogText(const char* text)

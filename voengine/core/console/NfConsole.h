@@ -122,6 +122,8 @@ private:
     void CompleteTab();
     void TakeSuggestion();
     void ClearSuggestion();
+    // Writes the ended lines of text to the mirror terminal.
+    void MirrorText(const char* text);
     void LogText(const char* text);
     NfConsoleCommand* FindCommand(const char* name) const;
     const char* ValueText(NfConsoleVariable* v, char* buffer);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -465,4 +466,33 @@ TEST_F(VoConsole, AnOutputListenerHearsEveryPrintedTextUntilItLeaves)
     console.SetOutputListener(nullptr, nullptr);
     console.Output("unheard\n");
     EXPECT_EQ(heard, "first 1\nsecond\n");
+}
+
+// The terminal mirror of a host without a display: whole lines without
+// colour codes; a line that never ends goes out once it is a history line
+// long (1023 characters wait, the 1024th sends them), the rest at Close.
+TEST_F(VoConsole, TheTerminalMirrorGetsWholePlainLinesAndCutsEndlessOnes)
+{
+    std::FILE* terminal = std::tmpfile();
+    ASSERT_NE(terminal, nullptr);
+    auto written = [&] {
+        std::fflush(terminal);
+        std::string text;
+        std::rewind(terminal);
+        for (int c; (c = std::fgetc(terminal)) != EOF;)
+            text += char(c);
+        return text;
+    };
+    console.OpenMirror(terminal);
+    console.Output("\xA4" "3red\x01 text\nopen");
+    EXPECT_EQ(written(), "red text\n");
+    const std::string rest(size_t(NfConsole::kLineSize) - 1 - 4, 'x');
+    console.Output("%s", rest.c_str());
+    EXPECT_EQ(written(), "red text\n") << "1023 characters still wait for their end";
+    console.Output("y");
+    EXPECT_EQ(written(), "red text\nopen" + rest + "y\n");
+    console.Output("tail");
+    console.Close();
+    EXPECT_EQ(written(), "red text\nopen" + rest + "y\ntail\n");
+    std::fclose(terminal);
 }
