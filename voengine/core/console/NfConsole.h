@@ -1,29 +1,29 @@
 #pragma once
 #include "voengine/core/console/NfConsoleCallback.h"
+#include "voengine/core/console/NfConsoleCommand.h"
 #include "voengine/core/console/NfConsoleVariable.h"
+#include "voengine/core/console/NfConsoleView.h"
 #include "voengine/core/root/NfRenderObject.h"
 
 #include <cstdio>
-#include <string>
+#include <memory>
 
-class GtFont;
 class GtScreen;
 class GtTextureBank;
-class GtTextureGroup;
-class GtTextureReference;
-class NfConsoleCommand;
+template <class Owner> class NfCommandTable;
 
-// The command interpreter of the whole system and the drop-down text console
-// drawn over the game. Subsystems register commands and typed variables
-// bound to an owner and an id; text lines (typed, read from "user.ini" or a
-// batch file, bound to keys, or built by code) are split into a command word
-// and arguments and handed to the owner. Everything printed goes into a
-// 255-line history, optionally mirrored to a log file, which the console
-// draws as a translucent band sliding down from the top of the screen.
+// The command interpreter of the whole system. Subsystems register commands
+// and typed variables bound to an owner and an id; text lines (typed, read
+// from "user.ini" or a batch file, bound to keys, or built by code) are
+// split into a command word and arguments and handed to the owner.
+// Everything printed goes to an optional log file and to the console's
+// view (NfConsoleView: the 255-line history, the line being typed and the
+// band drawn over the game), which the console owns and answers for, so
+// the rest of the system knows one console.
 class NfConsole : public NfRenderObject, public NfConsoleCallback {
 public:
-    static constexpr int kHistoryLines = 255;
-    static constexpr int kLineSize = 1024; // at most 1023 characters
+    static constexpr int kHistoryLines = NfConsoleView::kHistoryLines;
+    static constexpr int kLineSize = NfConsoleView::kLineSize; // at most 1023 characters
 
     NfConsole();
     ~NfConsole() override;
@@ -32,16 +32,23 @@ public:
 
     // Loads the console font (fontFile, a full path, with its pages in
     // "Graphics\Fonts") and an optional background picture.
-    bool Open(GtTextureBank* bank, const char* fontFile, const char* backgroundTexture);
-    void Close();
-    bool ChangeFont(const char* path);
+    bool Open(GtTextureBank* bank, const char* fontFile, const char* backgroundTexture)
+    {
+        return m_view->Open(bank, fontFile, backgroundTexture);
+    }
+    void Close() { m_view->Close(); }
+    bool ChangeFont(const char* path) { return m_view->ChangeFont(path); }
     // The text mirror of the null render device, where nobody sees the
     // band: every finished line of output goes to the terminal as well.
     // Close forgets it.
-    void OpenMirror(std::FILE* terminal);
-    bool HasMirror() const { return m_mirror != nullptr; }
+    void OpenMirror(std::FILE* terminal) { m_view->OpenMirror(terminal); }
+    bool HasMirror() const { return m_view->HasMirror(); }
 
-    bool AddCommand(const char* name, NfConsoleCallback* owner, unsigned id, bool hidden);
+    bool AddCommand(const char* name, NfConsoleCallback* owner, unsigned id, NFCMDFLAGS flags);
+    bool AddCommand(const char* name, NfConsoleCallback* owner, unsigned id, bool hidden)
+    {
+        return AddCommand(name, owner, id, hidden ? NFCMD_HIDDEN : NFCMD_PLAIN);
+    }
     void DelCommand(const char* name);
     // A new variable; false when one of that name is registered (which
     // becomes saved when flags ask for it).
@@ -76,6 +83,8 @@ public:
     void Execute(const char* format, ...) __attribute__((format(printf, 2, 3)));
     // Runs the file's lines, restricted; false when it cannot be opened.
     bool Read(const char* path);
+    // Runs a line the user typed: echoed after "> ", then run restricted.
+    void RunTyped(const char* line);
     void SetRestriction(bool restricted) { m_restricted = restricted; }
     bool IsRestricted() const { return m_restricted; }
 
@@ -91,9 +100,10 @@ public:
     // Starts logging into path (emptied first); null stops logging.
     bool Log(const char* path);
 
-    bool IsActive() const { return m_shown; }
-    void Activate(float heightFraction);
-    void Deactivate() { m_shown = false; }
+    bool IsActive() const { return m_view->IsShown(); }
+    void Activate(float heightFraction) { m_view->Show(heightFraction); }
+    void Deactivate() { m_view->SlideUp(); }
+    // Gone at once when the framework has a screen.
     void Hide();
     // Typed characters (only while shown): editing, Tab completion, Enter.
     void Input(const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -102,28 +112,30 @@ public:
     // Writes the saved variables into path as "sets" lines, keeping the
     // file's other lines.
     bool Save(const char* path);
-    void Render(GtScreen* screen) override;
+    void Render(GtScreen* screen) override { m_view->Render(screen); }
 
-    // The history: line 0 is the oldest, kHistoryLines - 1 the open line.
-    const char* GetHistoryLine(int n) const;
-    const char* GetInputLine() const { return m_input; }
-    const char* GetSuggestion() const { return m_suggestionPending ? m_suggestion : nullptr; }
-    float GetSlideOffset() const { return m_offset; }
-    int GetLineHeight() const { return m_lineHeight; }
-    // Set by output and input, cleared by the next drawn frame.
-    bool NeedsRedraw() const { return m_redraw; }
+    NfConsoleView& GetView() { return *m_view; }
+    const char* GetHistoryLine(int n) const { return m_view->GetHistoryLine(n); }
+    const char* GetInputLine() const { return m_view->GetInputLine(); }
+    const char* GetSuggestion() const { return m_view->GetSuggestion(); }
+    float GetSlideOffset() const { return m_view->GetSlideOffset(); }
+    int GetLineHeight() const { return m_view->GetLineHeight(); }
+    bool NeedsRedraw() const { return m_view->NeedsRedraw(); }
 
     bool ConsoleCommand(unsigned id, int argc, char** argv, bool restricted) override;
 
 private:
-    void OutputText(const char* text);
-    void InputText(const char* text);
+    static const NfCommandTable<NfConsole>& Commands();
+    void RunSet(int argc, char** argv, bool restricted);
+    void RunSets(int argc, char** argv, bool restricted);
+    void SetOrShow(int argc, char** argv, NFVARFLAGS created, const char* usage);
+    void RunExec(int argc, char** argv, bool restricted);
+    void RunLog(int argc, char** argv, bool restricted);
+    void RunConsole(int argc, char** argv, bool restricted);
+    void RunChangeFont(int argc, char** argv, bool restricted);
+
     void RunLine(const char* line);
-    void CompleteTab();
-    void TakeSuggestion();
-    void ClearSuggestion();
-    // Writes the ended lines of text to the mirror terminal.
-    void MirrorText(const char* text);
+    void RunRestricted(const char* line);
     void LogText(const char* text);
     NfConsoleCommand* FindCommand(const char* name) const;
     const char* ValueText(NfConsoleVariable* v, char* buffer);
@@ -134,28 +146,13 @@ private:
 
     NfConsoleVariable* m_variables = nullptr;
     NfConsoleCommand* m_commands = nullptr;
-    char* m_logPath = nullptr;
+    std::unique_ptr<char[]> m_logPath;
     OutputListener m_listener = nullptr;
     void* m_listenerUser = nullptr;
-    std::FILE* m_mirror = nullptr;
-    std::string m_mirrorLine; // the open line, written once it ends
-    GtTextureGroup* m_backgroundGroup = nullptr;
-    GtTextureReference* m_background = nullptr;
-    GtFont* m_font = nullptr;
-    float m_height = 0.75f;
     bool m_restricted = false;
-    bool m_redraw = false;
-    bool m_suggestionPending = false;
-    char* m_suggestion = nullptr;
-    bool m_shown = false;
-    float m_offset = 0.0f;
-    float m_blink = 0.0f;
-    int m_lineHeight = 0;
-    // History lines, moved by pointer as lines scroll.
-    char* m_history[kHistoryLines] = {};
-    char* m_input = nullptr;
     char m_intText[16] = {};
     char m_prefixText[16] = {};
     // Batch files being read inside one another.
     int m_execDepth = 0;
+    std::unique_ptr<NfConsoleView> m_view;
 };

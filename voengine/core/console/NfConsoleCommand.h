@@ -3,6 +3,13 @@
 class NfConsole;
 class NfConsoleCallback;
 
+// How a console command is offered: hidden commands run when named but are
+// never offered by Tab completion (the commands of bound keys, test hooks).
+enum NFCMDFLAGS : unsigned {
+    NFCMD_PLAIN = 0,
+    NFCMD_HIDDEN = 1u << 0,
+};
+
 // One console command; made and deleted by NfConsole only.
 class NfConsoleCommand {
 public:

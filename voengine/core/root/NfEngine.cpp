@@ -9,6 +9,7 @@
 #include "ek/scene/nodes/EkObject.h"
 #include "ek/scene/mesh/EkPolygon.h"
 #include "ek/scene/nodes/EkRoom.h"
+#include "voengine/core/console/NfCommandTable.h"
 #include "voengine/core/console/NfConsole.h"
 #include "voengine/core/event/NfEvent.h"
 #include "voengine/core/event/NfEventInt64.h"
@@ -60,18 +61,6 @@ enum NfEngine::Command : unsigned {
 };
 
 namespace {
-
-struct CommandName {
-    const char* name;
-    unsigned id;
-};
-// In the order they are registered.
-const CommandName kCommands[] = {
-    {"togglecamera", 1}, {"camera", 2},       {"camera_rear", 3}, {"firstperson", 6}, {"thirdperson", 7},
-    {"zclip_near", 8},   {"zclip_far", 9},    {"zclip_apply", 10}, {"glowbox", 4},    {"fov", 5},
-    {"fog_density", 11}, {"fog_color", 12},   {"fog_ambient", 13}, {"sky_speed", 14}, {"calc_fog", 15},
-    {"show_normals", 16}, {"shadows", 17},    {"show_lods", 18},   {"countdown", 19},
-};
 
 constexpr float kNearLimit = 0.15f;
 constexpr float kFarLimit = 16384.0f;
@@ -164,8 +153,7 @@ NfEngine::NfEngine(NfMain* main) : m_camera(new EkCamera), m_main(main)
     console->Execute("set camera1 \"0.07 0 0.2 -0.85\"");
     console->Execute("set camera2 \"0.7 0 1.8 -0.75\"");
     console->Execute("set camera_rear \"0.7 0 0.1 1.0\"");
-    for (const CommandName& c : kCommands)
-        console->AddCommand(c.name, this, c.id, c.id == kZClipApply);
+    Commands().Register(*console, *this);
     console->Execute("fog_color 96 80 64");
     console->Execute("fog_density 0.00001");
     console->Execute("sets view_distance 180");
@@ -174,8 +162,7 @@ NfEngine::NfEngine(NfMain* main) : m_camera(new EkCamera), m_main(main)
 NfEngine::~NfEngine()
 {
     if (NfConsole* console = m_main ? m_main->GetConsole() : nullptr)
-        for (const CommandName& c : kCommands)
-            console->DelCommand(c.name);
+        Commands().Unregister(*console);
     if (m_projectiles)
         m_projectiles->Unlink(true);
     if (m_actors)
@@ -574,7 +561,7 @@ void NfEngine::ApplyClipping()
         screen->SetZRange(m_near, m_far);
 }
 
-bool NfEngine::CameraCommand(int argc, char** argv)
+void NfEngine::RunCamera(int argc, char** argv, bool)
 {
     NfServer* server = m_main ? m_main->GetServer() : nullptr;
     NfPlayer* player = server ? server->GetLocalPlayer() : nullptr;
@@ -582,7 +569,7 @@ bool NfEngine::CameraCommand(int argc, char** argv)
     float speed = 0.0f;
     EkCoord3d o;
     if (!actor || !actor->GetChaseCamera(&speed, &o))
-        return true;
+        return;
     if (argc == 0) {
         m_main->Write("Camera: speed(%f) offset( %f, %f, %f )\n", double(speed), double(o.x), double(o.y),
                       double(o.z));
@@ -599,10 +586,9 @@ bool NfEngine::CameraCommand(int argc, char** argv)
             actor->SetChaseCamera(speed, EkCoord3d(x, y, z));
         }
     }
-    return true;
 }
 
-void NfEngine::ToggleCamera()
+void NfEngine::RunToggleCamera(int, char**, bool)
 {
     NfConsole* console = m_main->GetConsole();
     // Two passes at most: past the last preset the mode wraps to 0.
@@ -630,7 +616,7 @@ void NfEngine::ShowFlag(int argc, char** argv, bool* flag, const char* name)
         *flag = Str2Bool(argv[0]);
 }
 
-void NfEngine::ShadowsCommand(int argc, char** argv)
+void NfEngine::RunShadows(int argc, char** argv, bool)
 {
     bool* modes = m_camera->shadowModes;
     if (argc >= 2) {
@@ -661,7 +647,7 @@ void NfEngine::ShadowsCommand(int argc, char** argv)
     }
 }
 
-void NfEngine::CalcFog(int argc, char** argv)
+void NfEngine::RunCalcFog(int argc, char** argv, bool)
 {
     float alpha = kDefaultFogAlpha;
     if (argc >= 1 && !ScanFloat(argv[0], &alpha))
@@ -676,115 +662,151 @@ void NfEngine::CalcFog(int argc, char** argv)
     m_main->Write("calcfog %1.2f : sqrt(-log(1-alpha))*Znear/Zfar = %f\n", double(alpha), double(m_fogDensity));
 }
 
-bool NfEngine::ConsoleCommand(unsigned id, int argc, char** argv, bool)
+const NfCommandTable<NfEngine>& NfEngine::Commands()
+{
+    static const NfCommandTable<NfEngine>::Row rows[] = {
+        {"togglecamera", kToggleCamera, NFCMD_PLAIN, &NfEngine::RunToggleCamera},
+        {"camera", kCamera, NFCMD_PLAIN, &NfEngine::RunCamera},
+        {"camera_rear", kCameraRear, NFCMD_PLAIN, &NfEngine::RunCameraRear},
+        {"firstperson", kFirstPerson, NFCMD_PLAIN, &NfEngine::RunFirstPerson},
+        {"thirdperson", kThirdPerson, NFCMD_PLAIN, &NfEngine::RunThirdPerson},
+        {"zclip_near", kZClipNear, NFCMD_PLAIN, &NfEngine::RunZClipNear},
+        {"zclip_far", kZClipFar, NFCMD_PLAIN, &NfEngine::RunZClipFar},
+        {"zclip_apply", kZClipApply, NFCMD_HIDDEN, &NfEngine::RunZClipApply},
+        {"glowbox", kGlowBox, NFCMD_PLAIN, &NfEngine::RunGlowBox},
+        {"fov", kFov, NFCMD_PLAIN, &NfEngine::RunFov},
+        {"fog_density", kFogDensity, NFCMD_PLAIN, &NfEngine::RunFogDensity},
+        {"fog_color", kFogColor, NFCMD_PLAIN, &NfEngine::RunFogColor},
+        {"fog_ambient", kFogAmbient, NFCMD_PLAIN, &NfEngine::RunFogAmbient},
+        {"sky_speed", kSkySpeed, NFCMD_PLAIN, &NfEngine::RunSkySpeed},
+        {"calc_fog", kCalcFog, NFCMD_PLAIN, &NfEngine::RunCalcFog},
+        {"show_normals", kShowNormals, NFCMD_PLAIN, &NfEngine::RunShowNormals},
+        {"shadows", kShadows, NFCMD_PLAIN, &NfEngine::RunShadows},
+        {"show_lods", kShowLods, NFCMD_PLAIN, &NfEngine::RunShowLods},
+        {"countdown", kCountdown, NFCMD_PLAIN, &NfEngine::RunCountdown},
+    };
+    static const NfCommandTable<NfEngine> table(rows);
+    return table;
+}
+
+bool NfEngine::ConsoleCommand(unsigned id, int argc, char** argv, bool restricted)
 {
     if (!m_main || !m_main->GetConsole())
         return false;
+    return Commands().Run(*this, id, argc, argv, restricted);
+}
+
+void NfEngine::RunCameraRear(int argc, char** argv, bool)
+{
+    if (argc != 1)
+        return;
+    if (!Str2Bool(argv[0]))
+        m_main->GetConsole()->Execute("camera %d", m_cameraMode);
+    else if (const char* rear = m_main->GetConsole()->GetStringVariable("camera_rear"))
+        m_main->GetConsole()->Execute("camera %s", rear);
+}
+
+void NfEngine::RunGlowBox(int argc, char** argv, bool)
+{
+    const char* option = argc >= 1 ? argv[0] : "";
+    m_glowBox = std::strcmp(option, "all") == 0 || std::strcmp(option, "active") == 0;
+    m_glowBoxActive = std::strcmp(option, "active") == 0;
+    m_main->Write("GlowBox on %s (all/active/none)\n", !m_glowBox ? "none" : m_glowBoxActive ? "active" : "all");
+}
+
+void NfEngine::RunFov(int argc, char** argv, bool)
+{
     float value = 0.0f;
-    switch (id) {
-    case kToggleCamera:
-        ToggleCamera();
-        return true;
-    case kCamera:
-        return CameraCommand(argc, argv);
-    case kCameraRear:
-        if (argc == 1) {
-            if (Str2Bool(argv[0])) {
-                if (const char* rear = m_main->GetConsole()->GetStringVariable("camera_rear"))
-                    m_main->GetConsole()->Execute("camera %s", rear);
-            } else {
-                m_main->GetConsole()->Execute("camera %d", m_cameraMode);
-            }
-        }
-        return true;
-    case kGlowBox: {
-        const char* option = argc >= 1 ? argv[0] : "";
-        m_glowBox = std::strcmp(option, "all") == 0 || std::strcmp(option, "active") == 0;
-        m_glowBoxActive = std::strcmp(option, "active") == 0;
-        m_main->Write("GlowBox on %s (all/active/none)\n", !m_glowBox ? "none" : m_glowBoxActive ? "active" : "all");
-        return true;
-    }
-    case kFov:
-        if (argc == 1 && ReadFloat(argv[0], &value) && value != 0.0f)
-            m_camera->SetFov(value);
-        return true;
-    case kFirstPerson:
-    case kThirdPerson: {
-        NfEvent view(0xFC000000u, id == kFirstPerson ? EVENT_FIRSTPERSONVIEW : EVENT_THIRDPERSONVIEW);
-        view.Save(m_main);
-        view.Process(m_main);
-        return true;
-    }
-    case kZClipNear:
-        if (argc == 0)
-            m_main->Write("Near clipping: %3.3f\n", double(m_near));
-        else if (argc == 1 && ScanFloat(argv[0], &value) && value >= kNearLimit && value < m_far) {
-            m_near = value;
-            ApplyClipping();
-        }
-        return true;
-    case kZClipFar:
-        if (argc == 0)
-            m_main->Write("Far clipping: %3.3f\n", double(m_far));
-        else if (argc == 1 && ScanFloat(argv[0], &value) && value <= kFarLimit && value > m_near) {
-            m_far = value;
-            ApplyClipping();
-        }
-        return true;
-    case kZClipApply:
+    if (argc == 1 && ReadFloat(argv[0], &value) && value != 0.0f)
+        m_camera->SetFov(value);
+}
+
+void NfEngine::SendViewEvent(NFEVENT code)
+{
+    NfEvent view(0xFC000000u, code);
+    view.Save(m_main);
+    view.Process(m_main);
+}
+
+void NfEngine::RunFirstPerson(int, char**, bool) { SendViewEvent(EVENT_FIRSTPERSONVIEW); }
+
+void NfEngine::RunThirdPerson(int, char**, bool) { SendViewEvent(EVENT_THIRDPERSONVIEW); }
+
+void NfEngine::RunZClipNear(int argc, char** argv, bool)
+{
+    float value = 0.0f;
+    if (argc == 0)
+        m_main->Write("Near clipping: %3.3f\n", double(m_near));
+    else if (argc == 1 && ScanFloat(argv[0], &value) && value >= kNearLimit && value < m_far) {
+        m_near = value;
         ApplyClipping();
-        return true;
-    case kFogDensity:
-        if (argc == 0)
-            m_main->Write("Fog density: %f\n", double(m_fogDensity));
-        else if (argc == 1 && ScanFloat(argv[0], &value))
-            m_fogDensity = Clamp01(value);
-        return true;
-    case kFogColor: {
-        float rgb[3];
-        if (argc == 3 && ReadFloat(argv[0], &rgb[0]) && ReadFloat(argv[1], &rgb[1]) && ReadFloat(argv[2], &rgb[2])) {
-            for (int i = 0; i < 3; ++i)
-                m_fogColor[i] = Clamp01(rgb[i] / 255.0f);
-        } else {
-            m_main->Write("Fog color: %3.0f %3.0f %3.0f\n", double(m_fogColor[0] * 255.0f),
-                          double(m_fogColor[1] * 255.0f), double(m_fogColor[2] * 255.0f));
-        }
-        return true;
     }
-    case kFogAmbient: {
-        float rgb[3];
-        if (argc == 3 && ReadFloat(argv[0], &rgb[0]) && ReadFloat(argv[1], &rgb[1]) && ReadFloat(argv[2], &rgb[2]))
-            m_camera->SetAmbient(EkColorFlt(Clamp01(rgb[0] / 255.0f), Clamp01(rgb[1] / 255.0f),
-                                            Clamp01(rgb[2] / 255.0f)));
-        return true;
+}
+
+void NfEngine::RunZClipFar(int argc, char** argv, bool)
+{
+    float value = 0.0f;
+    if (argc == 0)
+        m_main->Write("Far clipping: %3.3f\n", double(m_far));
+    else if (argc == 1 && ScanFloat(argv[0], &value) && value <= kFarLimit && value > m_near) {
+        m_far = value;
+        ApplyClipping();
     }
-    case kSkySpeed:
-        if (argc == 1) {
-            if (ReadFloat(argv[0], &value))
-                m_skySpeed = value;
-        } else {
-            m_main->Write("Sky speed: %3.3f\n", double(m_skySpeed));
-        }
-        return true;
-    case kCalcFog:
-        CalcFog(argc, argv);
-        return true;
-    case kShowNormals:
-        ShowFlag(argc, argv, &m_camera->showNormals, "show_normals");
-        return true;
-    case kShadows:
-        ShadowsCommand(argc, argv);
-        return true;
-    case kShowLods:
-        ShowFlag(argc, argv, &m_camera->distanceRangesOn, "show_lods");
-        return true;
-    case kCountdown: {
-        NfEvent countdown(0xFC000000u, EVENT_COUNTDOWN);
-        countdown.Process(m_main);
-        countdown.Save(m_main);
-        return true;
+}
+
+void NfEngine::RunZClipApply(int, char**, bool) { ApplyClipping(); }
+
+void NfEngine::RunFogDensity(int argc, char** argv, bool)
+{
+    float value = 0.0f;
+    if (argc == 0)
+        m_main->Write("Fog density: %f\n", double(m_fogDensity));
+    else if (argc == 1 && ScanFloat(argv[0], &value))
+        m_fogDensity = Clamp01(value);
+}
+
+void NfEngine::RunFogColor(int argc, char** argv, bool)
+{
+    float rgb[3];
+    if (argc == 3 && ReadFloat(argv[0], &rgb[0]) && ReadFloat(argv[1], &rgb[1]) && ReadFloat(argv[2], &rgb[2])) {
+        for (int i = 0; i < 3; ++i)
+            m_fogColor[i] = Clamp01(rgb[i] / 255.0f);
+    } else {
+        m_main->Write("Fog color: %3.0f %3.0f %3.0f\n", double(m_fogColor[0] * 255.0f), double(m_fogColor[1] * 255.0f),
+                      double(m_fogColor[2] * 255.0f));
     }
-    default:
-        return false;
-    }
+}
+
+void NfEngine::RunFogAmbient(int argc, char** argv, bool)
+{
+    float rgb[3];
+    if (argc == 3 && ReadFloat(argv[0], &rgb[0]) && ReadFloat(argv[1], &rgb[1]) && ReadFloat(argv[2], &rgb[2]))
+        m_camera->SetAmbient(
+            EkColorFlt(Clamp01(rgb[0] / 255.0f), Clamp01(rgb[1] / 255.0f), Clamp01(rgb[2] / 255.0f)));
+}
+
+void NfEngine::RunSkySpeed(int argc, char** argv, bool)
+{
+    float value = 0.0f;
+    if (argc != 1)
+        m_main->Write("Sky speed: %3.3f\n", double(m_skySpeed));
+    else if (ReadFloat(argv[0], &value))
+        m_skySpeed = value;
+}
+
+void NfEngine::RunShowNormals(int argc, char** argv, bool)
+{
+    ShowFlag(argc, argv, &m_camera->showNormals, "show_normals");
+}
+
+void NfEngine::RunShowLods(int argc, char** argv, bool)
+{
+    ShowFlag(argc, argv, &m_camera->distanceRangesOn, "show_lods");
+}
+
+void NfEngine::RunCountdown(int, char**, bool)
+{
+    NfEvent countdown(0xFC000000u, EVENT_COUNTDOWN);
+    countdown.Process(m_main);
+    countdown.Save(m_main);
 }

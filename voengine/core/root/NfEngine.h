@@ -15,6 +15,7 @@ class NfProjectile;
 class NfSample;
 class NfSampleBank;
 class NfTypeInstance;
+template <class Owner> class NfCommandTable;
 
 // The world container of a running framework: the game camera and the
 // game-time scheduler, the lists of actors, projectiles and public
@@ -133,11 +134,29 @@ private:
     void SendToEach(NFEVENT code);
     void ApplyClipping();
     void ChangeCamera(int mode);
-    bool CameraCommand(int argc, char** argv);
-    void ToggleCamera();
     void ShowFlag(int argc, char** argv, bool* flag, const char* name);
-    void ShadowsCommand(int argc, char** argv);
-    void CalcFog(int argc, char** argv);
+    void SendViewEvent(NFEVENT code);
+    // The console commands, one handler each, in registration order.
+    static const NfCommandTable<NfEngine>& Commands();
+    void RunToggleCamera(int argc, char** argv, bool restricted);
+    void RunCamera(int argc, char** argv, bool restricted);
+    void RunCameraRear(int argc, char** argv, bool restricted);
+    void RunFirstPerson(int argc, char** argv, bool restricted);
+    void RunThirdPerson(int argc, char** argv, bool restricted);
+    void RunZClipNear(int argc, char** argv, bool restricted);
+    void RunZClipFar(int argc, char** argv, bool restricted);
+    void RunZClipApply(int argc, char** argv, bool restricted);
+    void RunGlowBox(int argc, char** argv, bool restricted);
+    void RunFov(int argc, char** argv, bool restricted);
+    void RunFogDensity(int argc, char** argv, bool restricted);
+    void RunFogColor(int argc, char** argv, bool restricted);
+    void RunFogAmbient(int argc, char** argv, bool restricted);
+    void RunSkySpeed(int argc, char** argv, bool restricted);
+    void RunCalcFog(int argc, char** argv, bool restricted);
+    void RunShowNormals(int argc, char** argv, bool restricted);
+    void RunShadows(int argc, char** argv, bool restricted);
+    void RunShowLods(int argc, char** argv, bool restricted);
+    void RunCountdown(int argc, char** argv, bool restricted);
 
     NfTimeHeap m_time;
     NfProjectile* m_projectiles = nullptr;

@@ -22,6 +22,7 @@ class GtTextureBank;
 class GtTextureGroup;
 class GtTextureReference;
 class KpPackage;
+class NfActor;
 class NfConsole;
 class NfDatabase;
 class NfEngine;
@@ -38,6 +39,8 @@ class VoForceFeedback;
 class VoTimer;
 class VoTimerThread;
 class VoWindow;
+template <class Owner> class NfCommandTable;
+enum NFEVENT : uint32_t;
 struct InputEvent;
 
 namespace pl {
@@ -326,9 +329,75 @@ private:
     void PlayHidden();
     // The game's variables and commands, and what they do.
     void RegisterGameVariables();
-    void RegisterGameCommands();
     void RegisterDetailVariables();
-    bool GameCommand(unsigned id, int argc, char** argv, bool restricted);
+    // The detail settings: one row each with its range and what applies it.
+    struct DetailSetting;
+    static const DetailSetting* FindDetailSetting(unsigned id);
+    void ApplyLightMaps(int value);
+    void ApplyLightStars(int value);
+    void ApplyActorShadows(int value);
+    void ApplyVolumetricLight(int value);
+    void ApplyEffects(int value);
+    void ApplyObjects(int value);
+    void ApplyViewDistance(int value);
+    void ApplyViewPortals(int value);
+    void ApplyScreenGamma(int value);
+    void ApplyScreenSync(int value);
+    // The console commands, one handler each, in registration order.
+    static const NfCommandTable<NfMain>& Commands();
+    void RunLoadLanguage(int argc, char** argv, bool restricted);
+    void RunServer(int argc, char** argv, bool restricted);
+    void RunMode(int argc, char** argv, bool restricted);
+    void RunJoin(int argc, char** argv, bool restricted);
+    void RunShutdown(int argc, char** argv, bool restricted);
+    void RunUpload(int argc, char** argv, bool restricted);
+    void RunDownload(int argc, char** argv, bool restricted);
+    void RunCdInit(int argc, char** argv, bool restricted);
+    void RunCdPlay(int argc, char** argv, bool restricted);
+    void RunCdStop(int argc, char** argv, bool restricted);
+    void RunListServers(int argc, char** argv, bool restricted);
+    void RunListTypes(int argc, char** argv, bool restricted);
+    void RunListInstances(int argc, char** argv, bool restricted);
+    void RunListEk(int argc, char** argv, bool restricted);
+    void RunListTextures(int argc, char** argv, bool restricted);
+    void RunListSamples(int argc, char** argv, bool restricted);
+    void RunListSounds(int argc, char** argv, bool restricted);
+    void RunInfo(int argc, char** argv, bool restricted);
+    void RunDevice(int argc, char** argv, bool restricted);
+    void RunScreen(int argc, char** argv, bool restricted);
+    void RunMissionRestart(int argc, char** argv, bool restricted);
+    void RunMessage(int argc, char** argv, bool restricted);
+    void RunSpawn(int argc, char** argv, bool restricted);
+    void RunGod(int argc, char** argv, bool restricted);
+    void RunKill(int argc, char** argv, bool restricted);
+    void RunWhere(int argc, char** argv, bool restricted);
+    void RunType(int argc, char** argv, bool restricted);
+    void RunGive(int argc, char** argv, bool restricted);
+    void RunGiveTechLevel(int argc, char** argv, bool restricted);
+    void RunGiveMedal(int argc, char** argv, bool restricted);
+    void RunDrop(int argc, char** argv, bool restricted);
+    void RunSkin(int argc, char** argv, bool restricted);
+    void RunSticker(int argc, char** argv, bool restricted);
+    void RunRender(int argc, char** argv, bool restricted);
+    void RunTimeSet(int argc, char** argv, bool restricted);
+    void RunTimeSetReal(int argc, char** argv, bool restricted);
+    void RunTimeForce(int argc, char** argv, bool restricted);
+    void RunTimeAdvance(int argc, char** argv, bool restricted);
+    void RunPauseToggle(int argc, char** argv, bool restricted);
+    void RunPause(int argc, char** argv, bool restricted);
+    void RunUnpause(int argc, char** argv, bool restricted);
+    void RunPathRecord(int argc, char** argv, bool restricted);
+    void RunPathStopRecord(int argc, char** argv, bool restricted);
+    void RunPathPlayback(int argc, char** argv, bool restricted);
+    void RunPathStopPlayback(int argc, char** argv, bool restricted);
+    void RunAi(int argc, char** argv, bool restricted);
+    // What the commands share: whether a line of this restriction may
+    // cheat, the clock events, the pause switch.
+    bool MayCheat(bool restricted) const;
+    // The local player's primary actor; null without one.
+    NfActor* LocalActor() const;
+    void SendTimeEvent(NFEVENT code, int argc, char** argv);
+    void SetPaused(bool paused, bool restricted);
     // Events addressed to 0xFF000000 that start, join and end games and
     // missions; false when the event is none of them.
     bool ProcessGameEvent(NfEvent* event);

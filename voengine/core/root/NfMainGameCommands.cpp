@@ -28,6 +28,7 @@
 #include "voengine/core/files/VoChunk.h"
 #include "voengine/core/types/NfActor.h"
 
+#include <cassert>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -55,6 +56,7 @@ enum : unsigned {
     kVarViewPortals = 7,
     kVarScreenGamma = 8,
     kVarScreenSync = 9,
+    kDetailSettings = 10,
 };
 
 // A whole number of the argument, or false.
@@ -95,15 +97,6 @@ bool Matches(NfUID* object, const char* name)
     return pl::EqualNoCase(TypeNameOf(object), name) || pl::EqualNoCase(InstanceNameOf(object), name);
 }
 
-// The detail settings refuse a number out of their range, saying which.
-bool InRange(NfMain& main, int number, int low, int high, const char* what)
-{
-    if (number >= low && number <= high)
-        return true;
-    main.Write("\001%s valid range: %d - %d\007\n", what, low, high);
-    return false;
-}
-
 } // namespace
 
 void NfMain::RegisterGameVariables()
@@ -132,422 +125,436 @@ void NfMain::RegisterGameVariables()
     c->Execute("set mapname \"Unknown\"");
 }
 
+// One detail setting: its variable (saved), the range a refusal names
+// (null: any value), the value "user.ini" starts from (null: none here) and
+// what takes the accepted value.
+struct NfMain::DetailSetting {
+    const char* name;
+    NFVARTYPE type;
+    unsigned id;
+    const char* range;
+    int low, high;
+    const char* initial;
+    void (NfMain::*apply)(int value);
+};
+
+const NfMain::DetailSetting* NfMain::FindDetailSetting(unsigned id)
+{
+    static const DetailSetting rows[] = {
+        {"option_lightmaps", NFVAR_BOOLEAN, kVarLightMaps, nullptr, 0, 0, "true", &NfMain::ApplyLightMaps},
+        {"option_lightstars", NFVAR_BOOLEAN, kVarLightStars, nullptr, 0, 0, "true", &NfMain::ApplyLightStars},
+        {"option_actorshadows", NFVAR_BOOLEAN, kVarActorShadows, nullptr, 0, 0, "true", &NfMain::ApplyActorShadows},
+        {"detail_volumetriclight", NFVAR_INTEGER, kVarVolumetricLight, "Volumetric light detail", 0, 2, nullptr,
+         &NfMain::ApplyVolumetricLight},
+        {"detail_effects", NFVAR_INTEGER, kVarEffects, "Effects detail", 1, 100, "80", &NfMain::ApplyEffects},
+        {"detail_objects", NFVAR_INTEGER, kVarObjects, "Object detail", 0, 100, "80", &NfMain::ApplyObjects},
+        {"view_distance", NFVAR_INTEGER, kVarViewDistance, "Viewing distance", 0, 450, nullptr,
+         &NfMain::ApplyViewDistance},
+        {"view_portals", NFVAR_INTEGER, kVarViewPortals, "Portal view", 2, 5, "4", &NfMain::ApplyViewPortals},
+        {"screen_gamma", NFVAR_INTEGER, kVarScreenGamma, "Screen gamma", 0, 100, "50", &NfMain::ApplyScreenGamma},
+        {"screen_sync", NFVAR_BOOLEAN, kVarScreenSync, nullptr, 0, 0, "true", &NfMain::ApplyScreenSync},
+    };
+    // Ids run from 0 in table order; kDetailSettings past the last.
+    static_assert(sizeof rows / sizeof rows[0] == kDetailSettings, "one row per detail setting");
+    return id < kDetailSettings ? &rows[id] : nullptr;
+}
+
 void NfMain::RegisterDetailVariables()
 {
     NfConsole* c = m_console.get();
-    c->AddVariable("option_lightmaps", NFVAR_BOOLEAN, this, kVarLightMaps, NFVAR_SAVED);
-    c->AddVariable("option_lightstars", NFVAR_BOOLEAN, this, kVarLightStars, NFVAR_SAVED);
-    c->AddVariable("option_actorshadows", NFVAR_BOOLEAN, this, kVarActorShadows, NFVAR_SAVED);
-    c->AddVariable("detail_volumetriclight", NFVAR_INTEGER, this, kVarVolumetricLight, NFVAR_SAVED);
-    c->AddVariable("detail_effects", NFVAR_INTEGER, this, kVarEffects, NFVAR_SAVED);
-    c->AddVariable("detail_objects", NFVAR_INTEGER, this, kVarObjects, NFVAR_SAVED);
-    c->AddVariable("view_distance", NFVAR_INTEGER, this, kVarViewDistance, NFVAR_SAVED);
-    c->AddVariable("view_portals", NFVAR_INTEGER, this, kVarViewPortals, NFVAR_SAVED);
-    c->AddVariable("screen_gamma", NFVAR_INTEGER, this, kVarScreenGamma, NFVAR_SAVED);
-    c->AddVariable("screen_sync", NFVAR_BOOLEAN, this, kVarScreenSync, NFVAR_SAVED);
-    c->Execute("sets option_lightmaps true");
-    c->Execute("sets option_lightstars true");
-    c->Execute("sets option_actorshadows true");
-    c->Execute("sets detail_effects 80");
-    c->Execute("sets detail_objects 80");
-    c->Execute("sets view_portals 4");
-    c->Execute("sets screen_gamma 50");
-    c->Execute("sets screen_sync true");
-}
-
-void NfMain::RegisterGameCommands()
-{
-    NfConsole* c = m_console.get();
-    static const struct {
-        const char* name;
-        unsigned id;
-        bool hidden;
-    } commands[] = {
-        {"server", kCmdServer, false},
-        {"mode", kCmdMode, false},
-        {"join", kCmdJoin, false},
-        {"shutdown", kCmdShutdown, false},
-        {"upload", kCmdUpload, false},
-        {"download", kCmdDownload, false},
-        {"cd_init", kCmdCdInit, false},
-        {"cd_play", kCmdCdPlay, false},
-        {"cd_stop", kCmdCdStop, false},
-        {"list_servers", kCmdListServers, false},
-        {"list_types", kCmdListTypes, false},
-        {"list_instances", kCmdListInstances, false},
-        {"list_ek", kCmdListEk, false},
-        {"list_textures", kCmdListTextures, false},
-        {"list_samples", kCmdListSamples, false},
-        {"list_sounds", kCmdListSounds, false},
-        {"info", kCmdInfo, false},
-        {"device", kCmdDevice, false},
-        {"screen", kCmdScreen, false},
-        {"missionrestart", kCmdMissionRestart, false},
-        {"message", kCmdMessage, false},
-        {"spawn", kCmdSpawn, false},
-        {"god", kCmdGod, false},
-        {"kill", kCmdKill, false},
-        {"where", kCmdWhere, false},
-        {"type", kCmdType, false},
-        {"give", kCmdGive, false},
-        {"give_techlevel", kCmdGiveTechLevel, false},
-        {"give_medal", kCmdGiveMedal, false},
-        {"drop", kCmdDrop, false},
-        {"skin", kCmdSkin, false},
-        {"sticker", kCmdSticker, false},
-        {"render", kCmdRender, true},
-        {"time_set", kCmdTimeSet, true},
-        {"time_set_real", kCmdTimeSetReal, true},
-        {"time_force", kCmdTimeForce, true},
-        {"time_advance", kCmdTimeAdvance, true},
-        {"pause_toggle", kCmdPauseToggle, true},
-        {"pause", kCmdPause, true},
-        {"unpause", kCmdUnpause, true},
-        {"path_record", kCmdPathRecord, true},
-        {"path_stop_record", kCmdPathStopRecord, true},
-        {"path_playback", kCmdPathPlayback, true},
-        {"path_stop_playback", kCmdPathStopPlayback, true},
-        {"ai", kCmdAi, true},
-    };
-    for (const auto& command : commands)
-        c->AddCommand(command.name, this, command.id, command.hidden);
-    c->AddVariable("mouse_sensitivity", NFVAR_INTEGER, nullptr, 0);
-    c->Execute("set mouse_sensitivity %d", 100);
+    for (unsigned id = 0; id < kDetailSettings; ++id) {
+        const DetailSetting* row = FindDetailSetting(id);
+        assert(row->id == id);
+        c->AddVariable(row->name, row->type, this, row->id, NFVAR_SAVED);
+    }
+    // The starting values once all are known: a setting may read another.
+    for (unsigned id = 0; id < kDetailSettings; ++id)
+        if (const char* initial = FindDetailSetting(id)->initial)
+            c->Execute("sets %s %s", FindDetailSetting(id)->name, initial);
 }
 
 bool NfMain::ConsoleVariable(unsigned id, void* value, bool)
 {
+    const DetailSetting* row = FindDetailSetting(id);
+    if (!row)
+        return true;
     const int number = value ? *static_cast<const int*>(value) : 0;
-    EkCamera* camera = m_engine ? m_engine->GetCamera() : nullptr;
-    const bool inGame = m_console && m_console->GetBooleanVariable("ingame");
-    switch (id) {
-    case kVarLightMaps:
-        m_detail.lightMaps = number != 0;
-        if (camera)
-            camera->lightMapsOn = m_detail.lightMaps;
-        return true;
-    case kVarLightStars:
-        m_detail.lightStars = number != 0;
-        return true;
-    case kVarActorShadows:
-        m_detail.actorShadows = number != 0;
-        return true;
-    case kVarVolumetricLight:
-        if (!InRange(*this, number, 0, 2, "Volumetric light detail"))
-            return false;
-        m_detail.volumetricLight = number;
-        return true;
-    case kVarEffects:
-        if (!InRange(*this, number, 1, 100, "Effects detail"))
-            return false;
-        m_detail.effects = number;
-        m_detail.effectsFactor = float(number) * 0.01f;
-        return true;
-    case kVarObjects:
-        if (!InRange(*this, number, 0, 100, "Object detail"))
-            return false;
-        m_detail.objects = number;
-        return true;
-    case kVarViewDistance:
-        if (!InRange(*this, number, 0, 450, "Viewing distance"))
-            return false;
-        m_detail.viewDistance = number;
-        if (m_engine)
-            m_console->Execute("zclip_far %d.0", number);
-        return true;
-    case kVarViewPortals:
-        if (!InRange(*this, number, 2, 5, "Portal view"))
-            return false;
-        m_detail.viewPortals = number;
-        if (camera)
-            camera->maxPortalDepth = number;
-        return true;
-    case kVarScreenGamma:
-        if (!InRange(*this, number, 0, 100, "Screen gamma"))
-            return false;
-        if (inGame && m_screen)
-            m_screen->SetGamma(float(number) * 0.015f + 0.5f);
-        return true;
-    case kVarScreenSync:
-        if (inGame && m_screen)
-            m_screen->SetSynch(number != 0);
-        return true;
-    default:
-        return true;
+    // The ranged settings refuse a number out of range, saying which.
+    if (row->range && (number < row->low || number > row->high)) {
+        Write("\001%s valid range: %d - %d\007\n", row->range, row->low, row->high);
+        return false;
+    }
+    (this->*(row->apply))(number);
+    return true;
+}
+
+void NfMain::ApplyLightMaps(int value)
+{
+    m_detail.lightMaps = value != 0;
+    if (EkCamera* camera = m_engine ? m_engine->GetCamera() : nullptr)
+        camera->lightMapsOn = m_detail.lightMaps;
+}
+
+void NfMain::ApplyLightStars(int value) { m_detail.lightStars = value != 0; }
+
+void NfMain::ApplyActorShadows(int value) { m_detail.actorShadows = value != 0; }
+
+void NfMain::ApplyVolumetricLight(int value) { m_detail.volumetricLight = value; }
+
+void NfMain::ApplyEffects(int value)
+{
+    m_detail.effects = value;
+    m_detail.effectsFactor = float(value) * 0.01f;
+}
+
+void NfMain::ApplyObjects(int value) { m_detail.objects = value; }
+
+void NfMain::ApplyViewDistance(int value)
+{
+    m_detail.viewDistance = value;
+    if (m_engine)
+        m_console->Execute("zclip_far %d.0", value);
+}
+
+void NfMain::ApplyViewPortals(int value)
+{
+    m_detail.viewPortals = value;
+    if (EkCamera* camera = m_engine ? m_engine->GetCamera() : nullptr)
+        camera->maxPortalDepth = value;
+}
+
+void NfMain::ApplyScreenGamma(int value)
+{
+    if (m_screen && m_console->GetBooleanVariable("ingame"))
+        m_screen->SetGamma(float(value) * 0.015f + 0.5f);
+}
+
+void NfMain::ApplyScreenSync(int value)
+{
+    if (m_screen && m_console->GetBooleanVariable("ingame"))
+        m_screen->SetSynch(value != 0);
+}
+
+bool NfMain::MayCheat(bool restricted) const
+{
+    // Typed lines and batch files cheat only in a mission played alone;
+    // the system's own lines (key bindings) always may.
+    return !restricted || (m_mission && !m_mission->IsMultiplayerGame());
+}
+
+NfActor* NfMain::LocalActor() const
+{
+    NfPlayer* me = m_server ? m_server->GetLocalPlayer() : nullptr;
+    return me ? me->GetPrimaryActor() : nullptr;
+}
+
+void NfMain::RunServer(int, char**, bool)
+{
+    NfEvent server(kMain, EVENT_SERVER);
+    server.Save(this);
+    server.Process(this);
+}
+
+void NfMain::RunMode(int argc, char** argv, bool)
+{
+    if (argc != 1) {
+        Write("Usage: \004mode\007 <mode name>\n");
+        return;
+    }
+    NfEventString map(kMain, EVENT_MAP);
+    map.SetString(argv[0]);
+    map.Save(this);
+    map.Process(this);
+}
+
+void NfMain::RunJoin(int argc, char** argv, bool)
+{
+    if (argc != 1) {
+        Write("Usage: \004join\007 <server address>\n");
+        return;
+    }
+    NfEventString join(kMain, EVENT_JOIN);
+    join.SetString(argv[0]);
+    join.Save(this);
+    join.Process(this);
+    if (m_server && m_server->IsConnected()) {
+        NfEvent ask(kMain, EVENT_MISSION_REQ);
+        ask.SendToServerOnly(m_server, true);
     }
 }
 
-bool NfMain::GameCommand(unsigned id, int argc, char** argv, bool restricted)
+void NfMain::RunShutdown(int, char**, bool) { StopServer(); }
+
+void NfMain::RunUpload(int argc, char** argv, bool)
+{
+    if (argc != 1)
+        Write("Usage: upload [filename]\n");
+    else if (m_server)
+        m_server->UploadFile(argv[0]);
+}
+
+void NfMain::RunDownload(int argc, char** argv, bool)
+{
+    if (argc != 1)
+        Write("Usage: download [filename]\n");
+    else if (m_server)
+        m_server->GetRemoteFile(argv[0], false);
+}
+
+void NfMain::RunListServers(int, char**, bool)
+{
+    if (m_server)
+        m_server->ListServers(nullptr, nullptr, nullptr);
+}
+
+void NfMain::RunListTypes(int, char**, bool) { ListTypes(); }
+
+void NfMain::RunListInstances(int, char**, bool) { ListInstances(); }
+
+void NfMain::RunListEk(int, char**, bool)
+{
+    if (m_database)
+        m_database->DumpEkInfo();
+}
+
+void NfMain::RunListTextures(int, char**, bool) { ListTextures(); }
+
+void NfMain::RunInfo(int argc, char** argv, bool)
+{
+    if (argc < 1)
+        ListInstances();
+    else
+        FindInstances(argv[0]);
+}
+
+void NfMain::RunMissionRestart(int, char**, bool)
+{
+    if (!m_mission || m_mission->IsMultiplayerGame())
+        return;
+    m_mission->Reset();
+    if (m_mission)
+        m_mission->Start();
+}
+
+void NfMain::RunMessage(int argc, char** argv, bool)
+{
+    if (argc == 1 && m_server && m_mission)
+        SendMessage(argv[0]);
+}
+
+void NfMain::RunSpawn(int argc, char** argv, bool restricted)
 {
     NfPlayer* me = m_server ? m_server->GetLocalPlayer() : nullptr;
-    NfActor* actor = me ? me->GetPrimaryActor() : nullptr;
-    // Typed lines and batch files cheat only in a mission played alone;
-    // the system's own lines (key bindings) always may.
-    const bool single = !restricted || (m_mission && !m_mission->IsMultiplayerGame());
-    switch (id) {
-    case kCmdServer: {
-        NfEvent server(kMain, EVENT_SERVER);
-        server.Save(this);
-        server.Process(this);
-        break;
+    if (MayCheat(restricted) && m_server && m_server->IsConnected() && me)
+        me->Spawn(argc >= 1 ? argv[0] : "0");
+}
+
+void NfMain::RunGod(int, char**, bool restricted)
+{
+    if (MayCheat(restricted) && m_mission)
+        Write("God mode is %s\n", m_mission->ToggleGod() ? "on" : "off");
+}
+
+void NfMain::RunKill(int, char**, bool restricted)
+{
+    NfActor* actor = LocalActor();
+    if (!MayCheat(restricted) || !actor || !m_server)
+        return;
+    NfEventFloat damage(actor->GetUID(), EVENT_APPLYDAMAGE);
+    damage.SetValue(actor->GetHealth());
+    damage.SendToServer(m_server, true);
+    damage.Save(this);
+}
+
+void NfMain::RunWhere(int, char**, bool) { Where(); }
+
+void NfMain::RunType(int argc, char** argv, bool restricted)
+{
+    NfPlayer* me = m_server ? m_server->GetLocalPlayer() : nullptr;
+    if (!MayCheat(restricted) || argc != 1 || !me || !m_database || !m_server)
+        return;
+    NfType* type = m_database->GetType(argv[0], true);
+    if (!type || type->GetTypeID() < 1)
+        return;
+    NfEventType change(kLocalPlayer, EVENT_PLAYER_TYPE_CHANGE);
+    change.SetName(type->GetName());
+    change.SetTypeID(type->GetTypeID());
+    change.SendToServer(m_server, true);
+    change.Save(this);
+}
+
+void NfMain::RunGive(int argc, char** argv, bool restricted)
+{
+    if (!MayCheat(restricted))
+        return;
+    if (argc != 1 || std::strlen(argv[0]) >= 64) {
+        Write("Usage: give [weapon]\n");
+        return;
     }
-    case kCmdMode: {
-        if (argc != 1) {
-            Write("Usage: \004mode\007 <mode name>\n");
-            break;
-        }
-        NfEventString map(kMain, EVENT_MAP);
-        map.SetString(argv[0]);
-        map.Save(this);
-        map.Process(this);
-        break;
+    Write("Give %s\n", argv[0]);
+    if (NfActor* actor = LocalActor()) {
+        NfEventString give(actor->GetUID(), EVENT_WEAPON_GIVE);
+        give.SetString(argv[0]);
+        give.Process(this);
     }
-    case kCmdJoin: {
-        if (argc != 1) {
-            Write("Usage: \004join\007 <server address>\n");
-            break;
-        }
-        NfEventString join(kMain, EVENT_JOIN);
-        join.SetString(argv[0]);
-        join.Save(this);
-        join.Process(this);
-        if (m_server && m_server->IsConnected()) {
-            NfEvent ask(kMain, EVENT_MISSION_REQ);
-            ask.SendToServerOnly(m_server, true);
-        }
-        break;
+}
+
+void NfMain::RunGiveTechLevel(int argc, char** argv, bool restricted)
+{
+    if (!MayCheat(restricted))
+        return;
+    long long level = -1;
+    if (argc != 1 || !ParseInt(argv[0], &level) || level < 0 || level > 4) {
+        Write("Usage: give_techlevel [0-4]\n");
+        return;
     }
-    case kCmdShutdown:
-        StopServer();
-        break;
-    case kCmdUpload:
-        if (argc != 1)
-            Write("Usage: upload [filename]\n");
-        else if (m_server)
-            m_server->UploadFile(argv[0]);
-        break;
-    case kCmdDownload:
-        if (argc != 1)
-            Write("Usage: download [filename]\n");
-        else if (m_server)
-            m_server->GetRemoteFile(argv[0], false);
-        break;
-    case kCmdListServers:
-        if (m_server)
-            m_server->ListServers(nullptr, nullptr, nullptr);
-        break;
-    case kCmdListTypes:
-        ListTypes();
-        break;
-    case kCmdListInstances:
-        ListInstances();
-        break;
-    case kCmdListEk:
-        if (m_database)
-            m_database->DumpEkInfo();
-        break;
-    case kCmdListTextures:
-        ListTextures();
-        break;
-    case kCmdInfo:
-        if (argc < 1)
-            ListInstances();
-        else
-            FindInstances(argv[0]);
-        break;
-    case kCmdMissionRestart:
-        if (m_mission && !m_mission->IsMultiplayerGame()) {
-            m_mission->Reset();
-            if (m_mission)
-                m_mission->Start();
-        }
-        break;
-    case kCmdMessage:
-        if (argc == 1 && m_server && m_mission)
-            SendMessage(argv[0]);
-        break;
-    case kCmdSpawn:
-        if (single && m_server && m_server->IsConnected() && me)
-            me->Spawn(argc >= 1 ? argv[0] : "0");
-        break;
-    case kCmdGod:
-        if (single && m_mission)
-            Write("God mode is %s\n", m_mission->ToggleGod() ? "on" : "off");
-        break;
-    case kCmdKill:
-        if (single && actor && m_server) {
-            NfEventFloat damage(actor->GetUID(), EVENT_APPLYDAMAGE);
-            damage.SetValue(actor->GetHealth());
-            damage.SendToServer(m_server, true);
-            damage.Save(this);
-        }
-        break;
-    case kCmdWhere:
-        Where();
-        break;
-    case kCmdType:
-        if (single && argc == 1 && me && m_database && m_server) {
-            NfType* type = m_database->GetType(argv[0], true);
-            if (type && type->GetTypeID() >= 1) {
-                NfEventType change(kLocalPlayer, EVENT_PLAYER_TYPE_CHANGE);
-                change.SetName(type->GetName());
-                change.SetTypeID(type->GetTypeID());
-                change.SendToServer(m_server, true);
-                change.Save(this);
-            }
-        }
-        break;
-    case kCmdGive:
-        if (!single)
-            break;
-        if (argc != 1 || std::strlen(argv[0]) >= 64) {
-            Write("Usage: give [weapon]\n");
-            break;
-        }
-        Write("Give %s\n", argv[0]);
-        if (actor) {
-            NfEventString give(actor->GetUID(), EVENT_WEAPON_GIVE);
-            give.SetString(argv[0]);
-            give.Process(this);
-        }
-        break;
-    case kCmdGiveTechLevel: {
-        if (!single)
-            break;
-        long long level = -1;
-        if (argc != 1 || !ParseInt(argv[0], &level) || level < 0 || level > 4) {
-            Write("Usage: give_techlevel [0-4]\n");
-            break;
-        }
-        if (actor && m_server) {
-            NfEventFloat tech(actor->GetUID(), EVENT_WEAPON_SETTECHLEVEL);
-            tech.SetValue(float(level));
-            tech.SendToServer(m_server, true);
-        }
-        break;
+    NfActor* actor = LocalActor();
+    if (actor && m_server) {
+        NfEventFloat tech(actor->GetUID(), EVENT_WEAPON_SETTECHLEVEL);
+        tech.SetValue(float(level));
+        tech.SendToServer(m_server, true);
     }
-    case kCmdGiveMedal: {
-        if (!single)
-            break;
-        if (argc != 1 || std::strlen(argv[0]) >= 64) {
-            Write("Usage: give_medal [medal]\n");
-            break;
-        }
-        const int medal = VoChunk::MakeID("MEDA");
-        for (VoChunk* c = m_pilot.GetChunkByID(medal); c; c = m_pilot.GetChunkByID(medal, c)) {
-            c->InitReadPtr();
-            if (pl::EqualNoCase(c->ReadString(), argv[0]))
-                return true;
-        }
-        VoChunk* chunk = new VoChunk;
-        chunk->SetID(medal);
-        chunk->AddString(argv[0]);
-        chunk->AddInt(1);
-        m_pilot.AddChunk(chunk);
-        m_console->Execute("set newmedal true");
-        break;
+}
+
+void NfMain::RunGiveMedal(int argc, char** argv, bool restricted)
+{
+    if (!MayCheat(restricted))
+        return;
+    if (argc != 1 || std::strlen(argv[0]) >= 64) {
+        Write("Usage: give_medal [medal]\n");
+        return;
     }
-    case kCmdDrop:
-        break;
-    case kCmdSkin: {
-        if (argc != 1 || std::strlen(argv[0]) > kMaxEventName) {
-            Write("Usage: skin [name]\n");
-            break;
-        }
-        NfEventString skin(kMain, EVENT_ACTOR_SETSKIN);
-        skin.SetString(std::strcmp(argv[0], "default") == 0 ? "textures" : argv[0]);
-        skin.Save(this);
-        if (m_server)
-            skin.SendToServer(m_server, true);
-        break;
+    const int medal = VoChunk::MakeID("MEDA");
+    for (VoChunk* c = m_pilot.GetChunkByID(medal); c; c = m_pilot.GetChunkByID(medal, c)) {
+        c->InitReadPtr();
+        if (pl::EqualNoCase(c->ReadString(), argv[0]))
+            return;
     }
-    case kCmdSticker: {
-        long long slot = 0;
-        if (argc != 2 || !ParseInt(argv[0], &slot) || slot < INT32_MIN || slot > INT32_MAX ||
-            std::strlen(argv[1]) > kMaxEventName) {
-            Write("Usage: sticker [slot] [image]\n");
-            break;
-        }
-        NfEventIntStr sticker(kMain, EVENT_ACTOR_SETSTICKER);
-        sticker.SetValue(int32_t(slot));
-        sticker.SetString(argv[1]);
-        sticker.Save(this);
-        if (m_server)
-            sticker.SendToServer(m_server, true);
-        break;
+    VoChunk* chunk = new VoChunk;
+    chunk->SetID(medal);
+    chunk->AddString(argv[0]);
+    chunk->AddInt(1);
+    m_pilot.AddChunk(chunk);
+    m_console->Execute("set newmedal true");
+}
+
+void NfMain::RunDrop(int, char**, bool) {}
+
+void NfMain::RunSkin(int argc, char** argv, bool)
+{
+    if (argc != 1 || std::strlen(argv[0]) > kMaxEventName) {
+        Write("Usage: skin [name]\n");
+        return;
     }
-    case kCmdTimeForce:
-    case kCmdTimeAdvance: {
-        if (m_server)
-            m_server->PollRemote();
-        long long value = 0;
-        if (argc == 1 && ParseInt(argv[0], &value)) {
-            NfEventInt64 time(kEngineTarget, id == kCmdTimeForce ? NFEVENT(EVENT_TIME_FORCE) : NFEVENT(EVENT_TIME_ADVANCE));
-            time.SetValue(int64_t(value));
-            time.Save(this);
-            time.Process(this);
-        }
-        if (m_server)
-            m_server->Flush();
-        break;
+    NfEventString skin(kMain, EVENT_ACTOR_SETSKIN);
+    skin.SetString(std::strcmp(argv[0], "default") == 0 ? "textures" : argv[0]);
+    skin.Save(this);
+    if (m_server)
+        skin.SendToServer(m_server, true);
+}
+
+void NfMain::RunSticker(int argc, char** argv, bool)
+{
+    long long slot = 0;
+    if (argc != 2 || !ParseInt(argv[0], &slot) || slot < INT32_MIN || slot > INT32_MAX ||
+        std::strlen(argv[1]) > kMaxEventName) {
+        Write("Usage: sticker [slot] [image]\n");
+        return;
     }
-    case kCmdPauseToggle:
-    case kCmdPause:
-    case kCmdUnpause:
-        if (single && m_mission) {
-            m_paused = id == kCmdPauseToggle ? !m_paused : id == kCmdPause;
-            m_mission->Pause(m_paused);
-            Write("Game %s.\n", m_paused ? "paused" : "resumed");
-        }
-        break;
-    case kCmdPathRecord:
-        if (m_mission)
-            m_mission->PathRecord();
-        break;
-    case kCmdPathStopRecord:
-        if (m_mission)
-            m_mission->PathStopRecord();
-        break;
-    case kCmdPathPlayback:
-        if (m_mission)
-            m_mission->PathPlayback();
-        break;
-    case kCmdPathStopPlayback:
-        if (m_mission)
-            m_mission->PathStopPlayback();
-        break;
-    case kCmdAi: {
-        if (!m_mission || m_mission->IsMultiplayerGame())
-            break;
-        if (argc != 1) {
-            Write("Usage: ai [on|off]\n");
-            break;
-        }
-        if (!actor || !m_server)
-            break;
-        const unsigned uid = actor->GetUID();
-        const bool on = pl::EqualNoCase(argv[0], "on");
-        const struct {
-            NFEVENT code;
-            int value;
-        } steps[] = {{EVENT_AI_ACTIVATE, 0}, {EVENT_AI_SET_ATTACK_PRIO, 100}, {EVENT_AI_SET_AGGRESSION, 100}};
-        for (const auto& step : steps) {
-            if (!on && step.code != EVENT_AI_ACTIVATE)
-                break;
-            NfEventInteger e(uid, on ? step.code : NFEVENT(EVENT_AI_DEACTIVATE));
-            e.SetValue(on ? step.value : 0);
-            e.Process(this);
-            // What the actor did may have ended the game.
-            if (!m_server->IsConnected())
-                break;
-            e.SendToServerOnly(m_server, true);
-        }
-        break;
+    NfEventIntStr sticker(kMain, EVENT_ACTOR_SETSTICKER);
+    sticker.SetValue(int32_t(slot));
+    sticker.SetString(argv[1]);
+    sticker.Save(this);
+    if (m_server)
+        sticker.SendToServer(m_server, true);
+}
+
+void NfMain::SendTimeEvent(NFEVENT code, int argc, char** argv)
+{
+    if (m_server)
+        m_server->PollRemote();
+    long long value = 0;
+    if (argc == 1 && ParseInt(argv[0], &value)) {
+        NfEventInt64 time(kEngineTarget, code);
+        time.SetValue(int64_t(value));
+        time.Save(this);
+        time.Process(this);
     }
-    default:
-        break;
+    if (m_server)
+        m_server->Flush();
+}
+
+void NfMain::RunTimeForce(int argc, char** argv, bool) { SendTimeEvent(EVENT_TIME_FORCE, argc, argv); }
+
+void NfMain::RunTimeAdvance(int argc, char** argv, bool) { SendTimeEvent(EVENT_TIME_ADVANCE, argc, argv); }
+
+void NfMain::SetPaused(bool paused, bool restricted)
+{
+    if (!MayCheat(restricted) || !m_mission)
+        return;
+    m_paused = paused;
+    m_mission->Pause(m_paused);
+    Write("Game %s.\n", m_paused ? "paused" : "resumed");
+}
+
+void NfMain::RunPauseToggle(int, char**, bool restricted) { SetPaused(!m_paused, restricted); }
+
+void NfMain::RunPause(int, char**, bool restricted) { SetPaused(true, restricted); }
+
+void NfMain::RunUnpause(int, char**, bool restricted) { SetPaused(false, restricted); }
+
+void NfMain::RunPathRecord(int, char**, bool)
+{
+    if (m_mission)
+        m_mission->PathRecord();
+}
+
+void NfMain::RunPathStopRecord(int, char**, bool)
+{
+    if (m_mission)
+        m_mission->PathStopRecord();
+}
+
+void NfMain::RunPathPlayback(int, char**, bool)
+{
+    if (m_mission)
+        m_mission->PathPlayback();
+}
+
+void NfMain::RunPathStopPlayback(int, char**, bool)
+{
+    if (m_mission)
+        m_mission->PathStopPlayback();
+}
+
+void NfMain::RunAi(int argc, char** argv, bool)
+{
+    if (!m_mission || m_mission->IsMultiplayerGame())
+        return;
+    if (argc != 1) {
+        Write("Usage: ai [on|off]\n");
+        return;
     }
-    return true;
+    NfActor* actor = LocalActor();
+    if (!actor || !m_server)
+        return;
+    const unsigned uid = actor->GetUID();
+    const bool on = pl::EqualNoCase(argv[0], "on");
+    const struct {
+        NFEVENT code;
+        int value;
+    } steps[] = {{EVENT_AI_ACTIVATE, 0}, {EVENT_AI_SET_ATTACK_PRIO, 100}, {EVENT_AI_SET_AGGRESSION, 100}};
+    for (const auto& step : steps) {
+        if (!on && step.code != EVENT_AI_ACTIVATE)
+            break;
+        NfEventInteger e(uid, on ? step.code : NFEVENT(EVENT_AI_DEACTIVATE));
+        e.SetValue(on ? step.value : 0);
+        e.Process(this);
+        // What the actor did may have ended the game.
+        if (!m_server->IsConnected())
+            break;
+        e.SendToServerOnly(m_server, true);
+    }
 }
 
 void NfMain::SendMessage(const char* text)

@@ -4,6 +4,7 @@
 #include "platform/sys/Clock.h"
 #include "platform/sys/Guid.h"
 #include "voengine/core/session/NfChatLine.h"
+#include "voengine/core/console/NfCommandTable.h"
 #include "voengine/core/console/NfConsole.h"
 #include "voengine/core/types/NfDatabase.h"
 #include "voengine/core/event/NfEventBoolean.h"
@@ -74,7 +75,7 @@ NfServer::NfServer(NfMain* main) : m_main(main), m_transfers(this), m_port(kNetP
         console->Execute("set transfer_fast false");
         console->Execute("set transfer_enabled true");
         console->Execute("set transfer_auto true");
-        console->AddCommand("show_events", this, kShowEvents, false);
+        Commands().Register(*console, *this);
     }
 }
 
@@ -82,7 +83,7 @@ NfServer::~NfServer()
 {
     Disconnect();
     if (NfConsole* console = m_main ? m_main->GetConsole() : nullptr)
-        console->DelCommand("show_events");
+        Commands().Unregister(*console);
     m_ipxClient.reset();
     m_udpClient.reset();
 }
@@ -926,9 +927,23 @@ void NfServer::ProcessEvent(NfEvent* event)
     }
 }
 
-bool NfServer::ConsoleCommand(unsigned id, int argc, char** argv, bool)
+const NfCommandTable<NfServer>& NfServer::Commands()
 {
-    if (id == kShowEvents && argc == 1 && IsBoolean(argv[0]))
-        m_showEvents = Str2Bool(argv[0]);
+    static const NfCommandTable<NfServer>::Row rows[] = {
+        {"show_events", kShowEvents, NFCMD_PLAIN, &NfServer::RunShowEvents},
+    };
+    static const NfCommandTable<NfServer> table(rows);
+    return table;
+}
+
+bool NfServer::ConsoleCommand(unsigned id, int argc, char** argv, bool restricted)
+{
+    Commands().Run(*this, id, argc, argv, restricted);
     return true;
+}
+
+void NfServer::RunShowEvents(int argc, char** argv, bool)
+{
+    if (argc == 1 && IsBoolean(argv[0]))
+        m_showEvents = Str2Bool(argv[0]);
 }

@@ -17,6 +17,7 @@ class NfMain;
 class NfPlayer;
 class NfUID;
 class NfUIDHeap;
+template <class Owner> class NfCommandTable;
 class UdpClient;
 class UdpServer;
 
@@ -190,6 +191,8 @@ protected:
     NfTransfer* GetTransferByHandle(unsigned handle) const { return m_transfers.GetByHandle(handle); }
 
 private:
+    static const NfCommandTable<NfServer>& Commands();
+    void RunShowEvents(int argc, char** argv, bool restricted);
     // What every event sent goes through: shown when show_events is on, and
     // a target of the local player's heap (owner 0xF0) given its real id.
     void PrepareOutgoing(NfEvent* event, bool reliable, const char* how) const;

@@ -3,6 +3,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioPrimary.h"
 #include "platform/sys/Log.h"
+#include "voengine/core/console/NfCommandTable.h"
 #include "voengine/core/console/NfConsole.h"
 #include "voengine/core/root/NfMain.h"
 #include "voengine/core/sound/NfSample.h"
@@ -16,7 +17,7 @@
 NfSoundDevice::NfSoundDevice(NfMain* main) : m_main(main)
 {
     if (NfConsole* console = main ? main->GetConsole() : nullptr)
-        m_registered = console->AddCommand(kShowSoundName, this, kShowSound, false);
+        m_registered = Commands().Register(*console, *this);
 }
 
 NfSoundDevice::~NfSoundDevice()
@@ -24,14 +25,28 @@ NfSoundDevice::~NfSoundDevice()
     // The derived Close cannot run from here: release what it would.
     CloseDevice();
     if (NfConsole* console = m_registered && m_main ? m_main->GetConsole() : nullptr)
-        console->DelCommand(kShowSoundName);
+        Commands().Unregister(*console);
 }
 
-bool NfSoundDevice::ConsoleCommand(unsigned id, int argc, char** argv, bool)
+const NfCommandTable<NfSoundDevice>& NfSoundDevice::Commands()
 {
-    if (id == kShowSound && argc == 1 && argv && IsBoolean(argv[0]))
-        m_showSound = Str2Bool(argv[0]);
+    static const NfCommandTable<NfSoundDevice>::Row rows[] = {
+        {kShowSoundName, kShowSound, NFCMD_PLAIN, &NfSoundDevice::RunShowSound},
+    };
+    static const NfCommandTable<NfSoundDevice> table(rows);
+    return table;
+}
+
+bool NfSoundDevice::ConsoleCommand(unsigned id, int argc, char** argv, bool restricted)
+{
+    Commands().Run(*this, id, argc, argv, restricted);
     return true;
+}
+
+void NfSoundDevice::RunShowSound(int argc, char** argv, bool)
+{
+    if (argc == 1 && argv && IsBoolean(argv[0]))
+        m_showSound = Str2Bool(argv[0]);
 }
 
 NfSound* NfSoundDevice::CreateSound(NfSample*, bool)

@@ -15,6 +15,7 @@ class NfMain;
 class NfSample;
 class NfSampleBank;
 class NfSound;
+template <class Owner> class NfCommandTable;
 
 namespace pl {
 class AudioListener;
@@ -144,6 +145,8 @@ protected:
     NfSound* MakeVoice(NfSample* sample, bool positional);
 
 private:
+    static const NfCommandTable<NfSoundDevice>& Commands();
+    void RunShowSound(int argc, char** argv, bool restricted);
     // The mixer's part of OpenDevice; lines are tagged "Sound2D" or
     // "Sound3D".
     bool OpenMixer(const char* tag);

@@ -4,6 +4,7 @@
 #include "voengine/core/CoreTestKit.h"
 #include "platform/ScratchDir.h"
 #include "voengine/core/console/NfConsole.h"
+#include "voengine/core/console/NfConsoleCommand.h"
 #include "voengine/core/event/NfEventRecordReader.h"
 #include "voengine/core/event/NfEvents.h"
 #include "voengine/core/session/NfPlayer.h"
@@ -112,6 +113,59 @@ TEST_F(VoCommandSet, DefaultsAreSetAtConstruction)
     }
     EXPECT_TRUE(main.GetDetail().lightMaps);
     EXPECT_EQ(main.GetDetail().objects, 80);
+}
+
+TEST_F(VoCommandSet, EveryCommandWordIsRegisteredWithItsOffer)
+{
+    // Hidden words run when named but Tab never offers them.
+    const struct {
+        const char* word;
+        bool hidden;
+    } cases[] = {
+        {"load_language", false}, {"server", false},         {"mode", false},
+        {"join", false},          {"shutdown", false},       {"upload", false},
+        {"download", false},      {"cd_init", false},        {"cd_play", false},
+        {"cd_stop", false},       {"list_servers", false},   {"list_types", false},
+        {"list_instances", false}, {"list_ek", false},       {"list_textures", false},
+        {"list_samples", false},  {"list_sounds", false},    {"info", false},
+        {"device", false},        {"screen", false},         {"missionrestart", false},
+        {"message", false},       {"spawn", false},          {"god", false},
+        {"kill", false},          {"where", false},          {"type", false},
+        {"give", false},          {"give_techlevel", false}, {"give_medal", false},
+        {"drop", false},          {"skin", false},           {"sticker", false},
+        {"render", true},         {"time_set", true},        {"time_set_real", true},
+        {"time_force", true},     {"time_advance", true},    {"pause_toggle", true},
+        {"pause", true},          {"unpause", true},         {"path_record", true},
+        {"path_stop_record", true}, {"path_playback", true}, {"path_stop_playback", true},
+        {"ai", true},
+    };
+    for (const auto& c : cases) {
+        const NfConsoleCommand* found = nullptr;
+        for (const NfConsoleCommand* command = Console()->GetFirstCommand(); command; command = command->GetNext())
+            if (std::string(command->GetName()) == c.word)
+                found = command;
+        ASSERT_NE(found, nullptr) << c.word;
+        EXPECT_EQ(found->IsHidden(), c.hidden) << c.word;
+    }
+}
+
+TEST_F(VoCommandSet, EachDetailSettingTakesItsOwnValue)
+{
+    // One setting changed at a time: no other moves with it.
+    Console()->Execute("set detail_effects 37");
+    Console()->Execute("set detail_objects 12");
+    Console()->Execute("set view_portals 3");
+    Console()->Execute("set detail_volumetriclight 2");
+    Console()->Execute("set option_lightstars false");
+    const NfMain::Detail& d = main.GetDetail();
+    EXPECT_EQ(d.effects, 37);
+    EXPECT_FLOAT_EQ(d.effectsFactor, 0.37f);
+    EXPECT_EQ(d.objects, 12);
+    EXPECT_EQ(d.viewPortals, 3);
+    EXPECT_EQ(d.volumetricLight, 2);
+    EXPECT_FALSE(d.lightStars);
+    EXPECT_TRUE(d.lightMaps);
+    EXPECT_TRUE(d.actorShadows);
 }
 
 TEST_F(VoCommandSet, WrongArgumentsPrintUsageLines)
