@@ -1,7 +1,7 @@
 #pragma once
 
-// The ids of the framework root's console commands: one numbering for the
-// files that register the commands and those that carry them out.
+// The ids of the framework root's console commands, as its command table
+// registers them with the console and the console hands them back.
 namespace nfmaincmd {
 
 enum : unsigned {
