@@ -21,7 +21,7 @@ int Clamp(long long v) { return int(v < -kLimit ? -kLimit : v > kLimit ? kLimit 
 } // namespace
 
 GadCounter::GadCounter(int value, int digits, float x, float y, VoWindowCallback*, unsigned parentHandle)
-    : VoWindow(0, nullptr, parentHandle),
+    : VoWindow(VOWINDOWSTYLE_PLAIN, nullptr, parentHandle),
       NfTimeDependant(NfMain::Get() ? NfMain::Get()->GetRealTimeHeap() : nullptr)
 {
     fixedStep = true;
@@ -139,7 +139,7 @@ void GadCounter::Render(GtScreen* screen)
         if (GtTexture* t = GtTextureReference::GetTexture(GetWindowTexture(m_texture[which], nullptr)))
             screen->Blit(t, at.x + m_offset[which].x, at.y + m_offset[which].y);
     }
-    GtTexture* digits = GtTextureReference::GetTexture(GetWindowTexture(43, "digits"));
+    GtTexture* digits = GtTextureReference::GetTexture(GetWindowTexture(VOWINDOWTEXTURE_DIGITS, "digits"));
     if (!digits)
         return;
     for (size_t i = 0; i < m_positions.size(); ++i) {

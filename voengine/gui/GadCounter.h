@@ -50,5 +50,5 @@ private:
     int m_displayed = 0;
     int m_target = 0;
     EkCoord2d m_offset[3];
-    VOWINDOWTEXTURE m_texture[3] = {0, 0, 0};
+    VOWINDOWTEXTURE m_texture[3] = {VOWINDOWTEXTURE_NONE, VOWINDOWTEXTURE_NONE, VOWINDOWTEXTURE_NONE};
 };

@@ -41,7 +41,7 @@ struct Turn {
 
 GadDragbar::GadDragbar(float x, float y, float length, unsigned parentHandle, VoWindowCallback* callback,
                        const Axis& axis)
-    : VoWindow(0, callback, parentHandle), m_axis(axis)
+    : VoWindow(VOWINDOWSTYLE_PLAIN, callback, parentHandle), m_axis(axis)
 {
     SetPos(EkCoord2d(x, y));
     SetFillColor(EkColorInt(0u));
@@ -57,7 +57,7 @@ GadDragbar::Parts GadDragbar::Textures() const
 {
     GtTexture* t[4];
     for (int i = 0; i < 4; ++i)
-        t[i] = GtTextureReference::GetTexture(GetWindowTexture(m_axis.firstTexture + i, m_axis.textures[i]));
+        t[i] = GtTextureReference::GetTexture(GetWindowTexture(VoWindowTextureAt(m_axis.firstTexture, i), m_axis.textures[i]));
     return {t[0], t[1], t[2], t[3]};
 }
 

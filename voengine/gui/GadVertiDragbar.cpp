@@ -4,7 +4,7 @@ namespace {
 
 // Cursor up steps it down, cursor down up.
 const GadDragbar::Axis kVertical = {
-    true, 30, {"scrollbarmarker_2", "scroll_up", "scroll_down", "scrollbar_vert"}, 200, 208, "GadVertiDragbar"};
+    true, VOWINDOWTEXTURE_VERTI_MARKER, {"scrollbarmarker_2", "scroll_up", "scroll_down", "scrollbar_vert"}, 200, 208, "GadVertiDragbar"};
 
 } // namespace
 

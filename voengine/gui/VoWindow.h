@@ -17,11 +17,80 @@ class VoWindowEvent;
 enum VOWINDOWEVENT : int;
 struct InputEvent;
 
-// How a window's frame is drawn: 0 none (the fill colour covers the client
-// area), 1 the frame textures with a caption, 2 the inner window textures.
-using VOWINDOWSTYLE = int;
-// Ids of the textures all windows share (1-8 frame, 9-16 window, ...).
-using VOWINDOWTEXTURE = int;
+// How a window's frame is drawn. The numbers are what layouts and callers
+// outside the toolkit rely on.
+enum VOWINDOWSTYLE : int {
+    // No frame: the fill colour covers the client area.
+    VOWINDOWSTYLE_PLAIN = 0,
+    // The frame textures with the caption in the aeroplane font.
+    VOWINDOWSTYLE_CAPTION = 1,
+    // The inner window textures, with room for attached scroll bars.
+    VOWINDOWSTYLE_PANEL = 2,
+};
+
+// Slots of the textures all windows share (files in
+// "Graphics\Frontend\Window"). Runs of slots that a gadget walks by
+// offset stay in this order. Users registering textures of their own pick
+// slots from VOWINDOWTEXTURE_FIRST_FREE on.
+enum VOWINDOWTEXTURE : int {
+    VOWINDOWTEXTURE_NONE = 0,
+    // The caption frame, in drawing-piece order.
+    VOWINDOWTEXTURE_FRAME_TOP = 1,
+    VOWINDOWTEXTURE_FRAME_TOPLEFT,
+    VOWINDOWTEXTURE_FRAME_TOPRIGHT,
+    VOWINDOWTEXTURE_FRAME_LOW,
+    VOWINDOWTEXTURE_FRAME_LOWLEFT,
+    VOWINDOWTEXTURE_FRAME_LOWRIGHT,
+    VOWINDOWTEXTURE_FRAME_LEFT,
+    VOWINDOWTEXTURE_FRAME_RIGHT,
+    // The panel frame, in the same order.
+    VOWINDOWTEXTURE_WINDOW_TOP = 9,
+    VOWINDOWTEXTURE_WINDOW_TOPLEFT,
+    VOWINDOWTEXTURE_WINDOW_TOPRIGHT,
+    VOWINDOWTEXTURE_WINDOW_LOW,
+    VOWINDOWTEXTURE_WINDOW_LOWLEFT,
+    VOWINDOWTEXTURE_WINDOW_LOWRIGHT,
+    VOWINDOWTEXTURE_WINDOW_LEFT,
+    VOWINDOWTEXTURE_WINDOW_RIGHT,
+    // Buttons: left, middle, right; raised, then pushed.
+    VOWINDOWTEXTURE_BUTTON_LEFT = 17,
+    VOWINDOWTEXTURE_BUTTON_MIDDLE,
+    VOWINDOWTEXTURE_BUTTON_RIGHT,
+    VOWINDOWTEXTURE_BUTTON_PUSHED_LEFT,
+    VOWINDOWTEXTURE_BUTTON_PUSHED_MIDDLE,
+    VOWINDOWTEXTURE_BUTTON_PUSHED_RIGHT,
+    VOWINDOWTEXTURE_CHECKBOX_UNCHECK = 24,
+    VOWINDOWTEXTURE_CHECKBOX_CHECK,
+    // Drag bars: the marker, the two arrows, the track.
+    VOWINDOWTEXTURE_HORIZ_MARKER = 26,
+    VOWINDOWTEXTURE_SCROLL_LEFT,
+    VOWINDOWTEXTURE_SCROLL_RIGHT,
+    VOWINDOWTEXTURE_HORIZ_TRACK,
+    VOWINDOWTEXTURE_VERTI_MARKER = 30,
+    VOWINDOWTEXTURE_SCROLL_UP,
+    VOWINDOWTEXTURE_SCROLL_DOWN,
+    VOWINDOWTEXTURE_VERTI_TRACK,
+    // Folder tabs: left, middle, right; enabled, then disabled.
+    VOWINDOWTEXTURE_FLAP_LEFT = 34,
+    VOWINDOWTEXTURE_FLAP_MIDDLE,
+    VOWINDOWTEXTURE_FLAP_RIGHT,
+    VOWINDOWTEXTURE_FLAP_DISABLED_LEFT,
+    VOWINDOWTEXTURE_FLAP_DISABLED_MIDDLE,
+    VOWINDOWTEXTURE_FLAP_DISABLED_RIGHT,
+    VOWINDOWTEXTURE_FLAP_END_LEFT = 40,
+    VOWINDOWTEXTURE_FLAP_END_RIGHT,
+    VOWINDOWTEXTURE_LISTBOX_BAR = 42,
+    VOWINDOWTEXTURE_DIGITS = 43,
+    // The first slot the toolkit leaves to its users.
+    VOWINDOWTEXTURE_FIRST_FREE = 45,
+};
+
+// The slot offset steps from the first of a run of shared textures.
+inline VOWINDOWTEXTURE VoWindowTextureAt(VOWINDOWTEXTURE first, int offset)
+{
+    return static_cast<VOWINDOWTEXTURE>(int(first) + offset);
+}
+
 // The fonts all windows share, by slot.
 enum VOWINDOWFONT : int {
     VOWINDOWFONT_TYPEWRITER = 2, // text of gadgets
@@ -185,7 +254,7 @@ private:
     bool TabFocus(bool alongList);
 
     unsigned m_handle = 0;
-    VOWINDOWSTYLE m_style = 0;
+    VOWINDOWSTYLE m_style = VOWINDOWSTYLE_PLAIN;
     VoWindowCallback* m_callback = nullptr;
     VoWindow* m_prevWin = nullptr;   // newer neighbour in the list of all windows
     VoWindow* m_nextWin = nullptr;   // older neighbour

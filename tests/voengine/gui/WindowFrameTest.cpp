@@ -11,7 +11,7 @@ namespace {
 class Writer : public VoWindow {
 public:
     Writer(float x, float y, float w, float h, unsigned parent, const char* name)
-        : VoWindow(x, y, w, h, 0, nullptr, parent)
+        : VoWindow(x, y, w, h, VOWINDOWSTYLE_PLAIN, nullptr, parent)
     {
         m_layoutName = name;
     }
@@ -24,7 +24,7 @@ class VoWindowFrame : public guitest::GuiTest {};
 
 TEST_F(VoWindowFrame, StyleTwoMakesRoomForAttachedScrollBars)
 {
-    auto* window = new VoWindow(20.7f, 30, 100.9f, 60, 2, nullptr, 0);
+    auto* window = new VoWindow(20.7f, 30, 100.9f, 60, VOWINDOWSTYLE_PANEL, nullptr, 0);
     Draw();
     EXPECT_EQ(window->GetOuterSize().x, 110.0f) << "the client width is cut first";
     EXPECT_EQ(window->GetOuterSize().y, 70.0f);
@@ -47,7 +47,7 @@ TEST_F(VoWindowFrame, StyleTwoMakesRoomForAttachedScrollBars)
 
 TEST_F(VoWindowFrame, OtherStylesLeaveScrollBarsWhereTheOwnerPutThem)
 {
-    auto* window = new VoWindow(0, 0, 100, 60, 0, nullptr, 0);
+    auto* window = new VoWindow(0, 0, 100, 60, VOWINDOWSTYLE_PLAIN, nullptr, 0);
     auto* v = new GadVertiDragbar(7, 8, 10, window->GetHandle(), nullptr);
     window->SetVertiScrollbar(v);
     Draw();
@@ -90,7 +90,7 @@ TEST_F(VoWindowFrame, SaveWithoutALayoutNameWritesNothing)
 // right and at the bottom; the pixel after each is outside.
 TEST_F(VoWindowFrame, HitTestsEndAtTheLastPixel)
 {
-    auto* window = new VoWindow(20, 30, 100, 60, 0, nullptr, 0);
+    auto* window = new VoWindow(20, 30, 100, 60, VOWINDOWSTYLE_PLAIN, nullptr, 0);
     Draw();
     const EkCoord2d corner = window->GetWinScreenPos();
     const EkCoord2d size = window->GetOuterSize();
