@@ -41,7 +41,8 @@ const char kAbout[] = "Every gadget of the toolkit. Tab moves the focus, Enter p
 
 } // namespace
 
-GuiDemoDialog::GuiDemoDialog(float x, float y) : VoWindow(x, y, 456, 330, VOWINDOWSTYLE_CAPTION, nullptr, 0), m_level(300, 2, 0, 22)
+GuiDemoDialog::GuiDemoDialog(float x, float y)
+    : VoWindow(x, y, 456, 330, VOWINDOWSTYLE_CAPTION, nullptr, 0), m_level(300, 2, 0, 22)
 {
     SetCaption("Gadgets");
     m_layoutName = "GuiDemoDialog";

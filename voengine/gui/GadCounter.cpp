@@ -5,6 +5,7 @@
 #include "ek/render/device/GtTextureGroup.h"
 #include "voengine/core/root/NfMain.h"
 
+#include <cassert>
 #include <cmath>
 #include <cstdlib>
 
@@ -47,6 +48,7 @@ bool GadCounter::ReqActivate() { return false; }
 
 void GadCounter::SetDecoration(int which, const char* name, VOWINDOWTEXTURE id, float dx, float dy)
 {
+    assert(which >= kPositive && which <= kBack);
     if (!GetWindowTexture(id, name))
         return;
     m_texture[which] = id;

@@ -36,7 +36,12 @@ public:
     int GetDisplayed() const { return m_displayed; }
     bool IsDone() const { return m_displayed == m_target; }
     int GetDigits() const { return int(m_positions.size()); }
-    double GetWheel(int i) const { return m_positions[size_t(i)]; }
+    // Wheel i of GetDigits(), from the right.
+    double GetWheel(int i) const
+    {
+        assert(i >= 0 && i < GetDigits());
+        return m_positions[size_t(i)];
+    }
 
 private:
     void SetDecoration(int which, const char* name, VOWINDOWTEXTURE id, float dx, float dy);

@@ -25,7 +25,8 @@ GadFolderGroup::~GadFolderGroup()
 void GadFolderGroup::Render(GtScreen* screen)
 {
     GtTexture* left = GtTextureReference::GetTexture(GetWindowTexture(VOWINDOWTEXTURE_FLAP_END_LEFT, "flap_end_left"));
-    GtTexture* right = GtTextureReference::GetTexture(GetWindowTexture(VOWINDOWTEXTURE_FLAP_END_RIGHT, "flap_end_right"));
+    GtTexture* right =
+        GtTextureReference::GetTexture(GetWindowTexture(VOWINDOWTEXTURE_FLAP_END_RIGHT, "flap_end_right"));
     if (!left || !right || !screen)
         return;
     const EkCoord2d at = GetClientScreenPos();

@@ -3,6 +3,7 @@
 #include "voengine/core/console/NfText.h"
 #include "voengine/gui/NfMenu.h"
 
+#include <cassert>
 #include <cstdio>
 #include <cstring>
 
@@ -73,6 +74,7 @@ NfMenuItem::~NfMenuItem()
 
 void NfMenuItem::Unlink()
 {
+    assert(m_linked);
     if (m_prev)
         m_prev->m_next = m_next;
     else if (m_holder && m_holder->m_firstChild == this)

@@ -13,6 +13,7 @@
 #include "voengine/gui/GuiPixels.h"
 #include "voengine/gui/VoWindowEvent.h"
 
+#include <cassert>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -102,6 +103,7 @@ void VoWindow::Construct(VOWINDOWSTYLE style, VoWindowCallback* callback, unsign
     }
     if (parentHandle != 0) {
         if (VoWindow* parent = main->GetWindow(parentHandle)) {
+            assert(parent != this && parent->m_handle == parentHandle);
             m_parent = parent;
             m_sibling = parent->m_firstChild;
             parent->m_firstChild = this;
@@ -125,15 +127,23 @@ VoWindow::~VoWindow()
     // Out of the list of all windows.
     if (desk)
         desk->Unlink(this);
-    // The children unlink themselves.
-    while (m_firstChild)
-        delete m_firstChild;
+    // A window owns its children: each unlinks itself, so the loop ends.
+    while (m_firstChild) {
+        VoWindow* child = m_firstChild;
+        assert(child->m_parent == this);
+        delete child;
+        assert(m_firstChild != child);
+    }
     if (m_parent) {
+        bool listed = false;
         for (VoWindow** link = &m_parent->m_firstChild; *link; link = &(*link)->m_sibling)
             if (*link == this) {
                 *link = m_sibling;
+                listed = true;
                 break;
             }
+        assert(listed && "a child is in its parent's list until it goes");
+        (void)listed;
         if (m_parent->m_activeChild == this)
             m_parent->m_activeChild = nullptr;
     } else if (desk) {
@@ -305,9 +315,11 @@ bool VoWindow::DrawFrame(GtScreen* screen, VOWINDOWTEXTURE first, int x, int y, 
          "frame_left", "frame_right"},
         {"window_top", "window_topleft", "window_topright", "window_low", "window_lowleft", "window_lowright",
          "window_left", "window_right"}};
+    assert(first == VOWINDOWTEXTURE_FRAME_TOP || first == VOWINDOWTEXTURE_WINDOW_TOP);
     GtTexture* t[8];
     for (int i = 0; i < 8; ++i) {
-        t[i] = GtTextureReference::GetTexture(GetWindowTexture(VoWindowTextureAt(first, i), kNames[first == VOWINDOWTEXTURE_FRAME_TOP ? 0 : 1][i]));
+        t[i] = GtTextureReference::GetTexture(
+            GetWindowTexture(VoWindowTextureAt(first, i), kNames[first == VOWINDOWTEXTURE_FRAME_TOP ? 0 : 1][i]));
         if (!t[i])
             return false;
     }

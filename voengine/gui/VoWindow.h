@@ -2,6 +2,7 @@
 #include "ek/scene/math/EkColorInt.h"
 #include "ek/scene/math/EkCoord2d.h"
 
+#include <cassert>
 #include <cstdio>
 
 class GadHorizDragbar;
@@ -101,6 +102,15 @@ enum VOWINDOWFONT : int {
 // screens) and the gadgets inside them, as a tree. NfMain keeps the list of
 // all windows, the list of top-level windows (front first) and the active
 // window; a window links itself into them when made and out when deleted.
+//
+// Ownership follows the tree. A child belongs to its parent from its
+// construction on (so `new Gad...(..., parent->GetHandle())` hands the
+// gadget over) and goes with the parent's destructor; a top-level window
+// belongs to the desk, which deletes it when closed (Destroy, or the
+// root's CloseWindow) and at shut-down. The code that made a window may
+// delete it earlier itself: the window then unlinks itself, and its parent
+// or the desk forgets it. A window made without a root, or under a handle
+// that names no window, belongs to nobody but the code that made it.
 class VoWindow {
 public:
     // A top-level window when parentHandle is 0, else a child of the window
@@ -148,7 +158,13 @@ public:
     VoWindow* GetPrevWin() const { return m_prevWin; }
     VoWindow* GetNextWin() const { return m_nextWin; }
     VoWindow* GetActiveChild() const { return m_activeChild; }
-    void SetActiveChild(VoWindow* child) { m_activeChild = child; }
+    // One of this window's children, or null (or, without a root to link
+    // them, a gadget made for it).
+    void SetActiveChild(VoWindow* child)
+    {
+        assert(!child || child->m_parent == this || !child->m_parent);
+        m_activeChild = child;
+    }
     void SetCallback(VoWindowCallback* callback) { m_callback = callback; }
     void SetWindowStyle(VOWINDOWSTYLE style) { m_style = style; }
     VOWINDOWSTYLE GetWindowStyle() const { return m_style; }
@@ -258,10 +274,12 @@ private:
     VoWindowCallback* m_callback = nullptr;
     VoWindow* m_prevWin = nullptr;   // newer neighbour in the list of all windows
     VoWindow* m_nextWin = nullptr;   // older neighbour
-    VoWindow* m_parent = nullptr;
-    VoWindow* m_firstChild = nullptr;
+    VoWindow* m_parent = nullptr;     // the owner of a child
+    VoWindow* m_firstChild = nullptr; // owned, as are the ones along its siblings
+    // The next older child of the same parent; for a top-level window the
+    // next in the desk's list. Not owned.
     VoWindow* m_sibling = nullptr;
-    VoWindow* m_activeChild = nullptr;
+    VoWindow* m_activeChild = nullptr; // one of the children, or null
     bool m_alive = true;
     bool m_visible = true;
     bool m_dim = false;

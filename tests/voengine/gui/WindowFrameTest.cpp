@@ -18,6 +18,19 @@ public:
     using VoWindow::SaveLayout;
 };
 
+// Counts its deletions, to show who deletes it and how often.
+class Counted : public VoWindow {
+public:
+    Counted(unsigned parent, int* deaths)
+        : VoWindow(0, 0, 10, 10, VOWINDOWSTYLE_PLAIN, nullptr, parent), m_deaths(deaths)
+    {
+    }
+    ~Counted() override { ++*m_deaths; }
+
+private:
+    int* m_deaths;
+};
+
 class VoWindowFrame : public guitest::GuiTest {};
 
 } // namespace
@@ -43,6 +56,39 @@ TEST_F(VoWindowFrame, StyleTwoMakesRoomForAttachedScrollBars)
     EXPECT_EQ(window->GetVertiScrollbar(), nullptr);
     Draw();
     EXPECT_EQ(window->GetOuterSize().x, 110.0f);
+}
+
+TEST_F(VoWindowFrame, EachWindowIsDeletedOnceByItsOwnerOfTheMoment)
+{
+    int deaths = 0;
+    auto* top = new Counted(0, &deaths);
+    auto* early = new Counted(top->GetHandle(), &deaths);
+    auto* kept = new Counted(top->GetHandle(), &deaths);
+    const unsigned grandchild = (new Counted(kept->GetHandle(), &deaths))->GetHandle();
+    top->SetActiveChild(early);
+
+    // The code that made a child deletes it first: the parent forgets it,
+    // focus included, and does not delete it again.
+    delete early;
+    EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(top->GetFirstChildWin(), kept);
+    EXPECT_EQ(kept->GetSibblingWin(), nullptr);
+    EXPECT_EQ(top->GetActiveChild(), nullptr);
+
+    // A window under a handle that names nothing belongs to its maker.
+    auto* orphan = new Counted(0xFFFFFFu, &deaths);
+    EXPECT_EQ(orphan->GetParentWin(), nullptr);
+
+    // The desk deletes a closed top-level window with the rest of its tree.
+    EXPECT_TRUE(main->CloseWindow(top->GetHandle()));
+    EXPECT_EQ(deaths, 4);
+    EXPECT_EQ(main->GetWindow(grandchild), nullptr);
+    main->CloseAllWindows();
+    EXPECT_EQ(deaths, 4) << "the desk leaves the orphan alone";
+    EXPECT_EQ(main->GetWindow(orphan->GetHandle()), orphan);
+    delete orphan;
+    EXPECT_EQ(deaths, 5);
+    EXPECT_EQ(main->GetFirstWindow(), nullptr);
 }
 
 TEST_F(VoWindowFrame, OtherStylesLeaveScrollBarsWhereTheOwnerPutThem)

@@ -75,7 +75,7 @@ bool GuiChooseModel::WindowEvent(VoWindowEvent* event)
         return false;
     if (event->event == VOWINDOWEVENT_OFF) {
         if (event->handle == m_weaponButton) {
-            new GuiWeaponInfo;
+            new GuiWeaponInfo; // a top-level window: the desk owns it
         } else if (event->handle == m_acceptButton) {
             auto* entry = dynamic_cast<GadFileEntry*>(m_list->GetSelected());
             if (const char* file = entry ? entry->GetFilename() : nullptr)
