@@ -84,8 +84,7 @@ void VoWindow::ResetMembers()
     m_fill = EkColorInt(kDefaultFill);
     m_hScroll = nullptr;
     m_vScroll = nullptr;
-    delete[] m_caption;
-    m_caption = nullptr;
+    m_caption.reset();
 }
 
 void VoWindow::Construct(VOWINDOWSTYLE style, VoWindowCallback* callback, unsigned parentHandle)
@@ -121,8 +120,7 @@ void VoWindow::Construct(VOWINDOWSTYLE style, VoWindowCallback* callback, unsign
 
 VoWindow::~VoWindow()
 {
-    delete[] m_caption;
-    m_caption = nullptr;
+    m_caption.reset();
     VoDesk* desk = VoDesk::Of(NfMain::Get());
     // Out of the list of all windows.
     if (desk)
@@ -368,7 +366,7 @@ void VoWindow::RenderWindow(GtScreen* screen)
             if (GtFont* font = GetWindowFont(VOWINDOWFONT_AEROPLANE, "Graphics\\Fonts\\aeroplane.fnt")) {
                 font->SetScreen(screen);
                 font->SetColor(EkColorInt(IsActive() ? 0xFFFFFFFFu : 0x7FFFFFFFu));
-                font->Print(left->GetOriginalWidth() + x, y + 10, m_caption);
+                font->Print(left->GetOriginalWidth() + x, y + 10, m_caption.get());
             }
         m_clientScreenPos = EkCoord2d(float(x + 12), float(y + 32));
         break;
@@ -443,9 +441,7 @@ bool VoWindow::IsInsideClient(const EkCoord2d& point) const
 
 void VoWindow::SetCaption(const char* caption)
 {
-    char* copy = nftext::CopyText(caption);
-    delete[] m_caption;
-    m_caption = copy;
+    m_caption.reset(nftext::CopyText(caption));
 }
 
 bool VoWindow::IsActive() const

@@ -4,6 +4,7 @@
 
 #include <cassert>
 #include <cstdio>
+#include <memory>
 
 class GadHorizDragbar;
 class GadVertiDragbar;
@@ -18,8 +19,8 @@ class VoWindowEvent;
 enum VOWINDOWEVENT : int;
 struct InputEvent;
 
-// How a window's frame is drawn. The numbers are what layouts and callers
-// outside the toolkit rely on.
+// How a window's frame is drawn. The numbers are part of the toolkit's
+// contract with its users: they stay as they are.
 enum VOWINDOWSTYLE : int {
     // No frame: the fill colour covers the client area.
     VOWINDOWSTYLE_PLAIN = 0,
@@ -194,7 +195,7 @@ public:
     bool IsInside(const EkCoord2d& point) const;
     bool IsInsideClient(const EkCoord2d& point) const;
 
-    const char* GetCaption() const { return m_caption; }
+    const char* GetCaption() const { return m_caption.get(); }
     void SetCaption(const char* caption);
     const char* GetLayoutName() const { return m_layoutName; }
     EkColorInt GetFillColor() const { return m_fill; }
@@ -288,7 +289,7 @@ private:
     EkCoord2d m_outerSize;
     EkCoord2d m_clientScreenPos;
     EkCoord2d m_clientSize;
-    char* m_caption = nullptr;
+    std::unique_ptr<char[]> m_caption;
     EkColorInt m_fill;
     GadHorizDragbar* m_hScroll = nullptr;
     GadVertiDragbar* m_vScroll = nullptr;

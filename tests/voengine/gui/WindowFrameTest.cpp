@@ -1,5 +1,6 @@
 // The window base beyond the framework's use: style-2 frames with attached
-// scroll bars, and layout files written back and read again.
+// scroll bars, who deletes a window, and layout files written back and
+// read again.
 #include "GuiTestKit.h"
 #include "voengine/gui/GadHorizDragbar.h"
 #include "voengine/gui/GadVertiDragbar.h"
