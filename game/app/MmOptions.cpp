@@ -9,7 +9,7 @@
 #include "voengine/gui/GadTextButton.h"
 
 MmOptions::MmOptions(NfMain* main, unsigned parentHandle)
-    : VoWindow(0, 0, kWidth, kHeight, 1, nullptr, parentHandle), m_main(main)
+    : VoWindow(0, 0, kWidth, kHeight, VOWINDOWSTYLE_CAPTION, nullptr, parentHandle), m_main(main)
 {
     m_layoutName = "MmOptions";
     NfZone* zone = &main->GetZone();

@@ -48,7 +48,7 @@ int ClampToInt(long v) { return int(std::clamp<long>(v, 0, 999999)); }
 
 } // namespace
 
-DogfightSetup::DogfightSetup() : VoWindow(1, nullptr, 0)
+DogfightSetup::DogfightSetup() : VoWindow(VOWINDOWSTYLE_CAPTION, nullptr, 0)
 {
     SetCallback(this);
     m_layoutName = "DogfightSetup";

@@ -12,7 +12,7 @@
 
 DogfightStatus* DogfightStatus::s_kept = nullptr;
 
-DogfightStatus::DogfightStatus() : VoWindow(1, nullptr, 0)
+DogfightStatus::DogfightStatus() : VoWindow(VOWINDOWSTYLE_CAPTION, nullptr, 0)
 {
     m_layoutName = "DogfightStatus";
     SetSize(EkCoord2d(kWidth, kHeight));
@@ -22,7 +22,7 @@ DogfightStatus::DogfightStatus() : VoWindow(1, nullptr, 0)
     new GadText(DogfightGetText(main, kTextScoreName), 12.0f, 10.0f, nullptr, me);
     new GadText(DogfightGetText(main, kTextScoreFragsDeaths), 132.0f, 10.0f, nullptr, me);
     const float listWidth = kWidth - 45.0f;
-    m_list = new GadListbox(10.0f, 20.0f, listWidth, kHeight - 40.0f, nullptr, me, 2);
+    m_list = new GadListbox(10.0f, 20.0f, listWidth, kHeight - 40.0f, nullptr, me, VOWINDOWSTYLE_PANEL);
     m_list->SetSortedAttach();
     auto* bar = new GadVertiDragbar(0.0f, 0.0f, kHeight - 40.0f, m_list->GetHandle(), m_list);
     m_list->SetVertiScrollbar(bar);

@@ -41,7 +41,8 @@ const char kAbout[] = "Every gadget of the toolkit. Tab moves the focus, Enter p
 
 } // namespace
 
-GuiDemoDialog::GuiDemoDialog(float x, float y) : VoWindow(x, y, 456, 330, 1, nullptr, 0), m_level(300, 2, 0, 22)
+GuiDemoDialog::GuiDemoDialog(float x, float y)
+    : VoWindow(x, y, 456, 330, VOWINDOWSTYLE_CAPTION, nullptr, 0), m_level(300, 2, 0, 22)
 {
     SetCaption("Gadgets");
     m_layoutName = "GuiDemoDialog";
@@ -61,7 +62,7 @@ GuiDemoDialog::GuiDemoDialog(float x, float y) : VoWindow(x, y, 456, 330, 1, nul
     m_score = new GadCounter(0, 5, 390, 8, nullptr, me);
     m_score->Count(1940);
 
-    m_list = new GadListbox(4, 52, 120, 96, this, me, 2);
+    m_list = new GadListbox(4, 52, 120, 96, this, me, VOWINDOWSTYLE_PANEL);
     m_list->SetDynamicScale(false);
     m_list->SetPostalAttach();
     auto* bar = new GadVertiDragbar(0, 0, 96, m_list->GetHandle(), m_list);
@@ -99,7 +100,7 @@ GuiDemoDialog::GuiDemoDialog(float x, float y) : VoWindow(x, y, 456, 330, 1, nul
     preview.Rock();
 
     // Tabbed pages below: the files of the font folder and found servers.
-    auto* tabsArea = new VoWindow(4, 222, 448, 72, 0, nullptr, me);
+    auto* tabsArea = new VoWindow(4, 222, 448, 72, VOWINDOWSTYLE_PLAIN, nullptr, me);
     tabsArea->SetFillColor(EkColorInt(0u));
     auto* tabs = new GadFolderGroup(0, 0, tabsArea->GetHandle(), this);
     auto* serversTab = new GadFolderButton("Servers", tabs);

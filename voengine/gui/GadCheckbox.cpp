@@ -37,8 +37,10 @@ void GadCheckbox::Render(GtScreen* screen)
     float width = 0.0f;
     int boxHeight = 0;
     const EkCoord2d at = GetClientScreenPos();
-    GtTexture* box = m_state ? GtTextureReference::GetTexture(GetWindowTexture(25, "checkbox_check"))
-                             : GtTextureReference::GetTexture(GetWindowTexture(24, "checkbox_uncheck"));
+    GtTexture* box =
+        m_state
+            ? GtTextureReference::GetTexture(GetWindowTexture(VOWINDOWTEXTURE_CHECKBOX_CHECK, "checkbox_check"))
+            : GtTextureReference::GetTexture(GetWindowTexture(VOWINDOWTEXTURE_CHECKBOX_UNCHECK, "checkbox_uncheck"));
     if (box) {
         screen->Blit(box, at.x, at.y);
         width = float(box->GetOriginalWidth());

@@ -5,6 +5,7 @@
 #include "ek/render/device/GtTextureGroup.h"
 #include "voengine/core/root/NfMain.h"
 
+#include <cassert>
 #include <cmath>
 #include <cstdlib>
 
@@ -21,7 +22,7 @@ int Clamp(long long v) { return int(v < -kLimit ? -kLimit : v > kLimit ? kLimit 
 } // namespace
 
 GadCounter::GadCounter(int value, int digits, float x, float y, VoWindowCallback*, unsigned parentHandle)
-    : VoWindow(0, nullptr, parentHandle),
+    : VoWindow(VOWINDOWSTYLE_PLAIN, nullptr, parentHandle),
       NfTimeDependant(NfMain::Get() ? NfMain::Get()->GetRealTimeHeap() : nullptr)
 {
     fixedStep = true;
@@ -47,6 +48,7 @@ bool GadCounter::ReqActivate() { return false; }
 
 void GadCounter::SetDecoration(int which, const char* name, VOWINDOWTEXTURE id, float dx, float dy)
 {
+    assert(which >= kPositive && which <= kBack);
     if (!GetWindowTexture(id, name))
         return;
     m_texture[which] = id;
@@ -139,7 +141,7 @@ void GadCounter::Render(GtScreen* screen)
         if (GtTexture* t = GtTextureReference::GetTexture(GetWindowTexture(m_texture[which], nullptr)))
             screen->Blit(t, at.x + m_offset[which].x, at.y + m_offset[which].y);
     }
-    GtTexture* digits = GtTextureReference::GetTexture(GetWindowTexture(43, "digits"));
+    GtTexture* digits = GtTextureReference::GetTexture(GetWindowTexture(VOWINDOWTEXTURE_DIGITS, "digits"));
     if (!digits)
         return;
     for (size_t i = 0; i < m_positions.size(); ++i) {

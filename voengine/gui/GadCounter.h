@@ -36,7 +36,12 @@ public:
     int GetDisplayed() const { return m_displayed; }
     bool IsDone() const { return m_displayed == m_target; }
     int GetDigits() const { return int(m_positions.size()); }
-    double GetWheel(int i) const { return m_positions[size_t(i)]; }
+    // Wheel i of GetDigits(), from the right.
+    double GetWheel(int i) const
+    {
+        assert(i >= 0 && i < GetDigits());
+        return m_positions[size_t(i)];
+    }
 
 private:
     void SetDecoration(int which, const char* name, VOWINDOWTEXTURE id, float dx, float dy);
@@ -50,5 +55,5 @@ private:
     int m_displayed = 0;
     int m_target = 0;
     EkCoord2d m_offset[3];
-    VOWINDOWTEXTURE m_texture[3] = {0, 0, 0};
+    VOWINDOWTEXTURE m_texture[3] = {VOWINDOWTEXTURE_NONE, VOWINDOWTEXTURE_NONE, VOWINDOWTEXTURE_NONE};
 };

@@ -8,6 +8,8 @@
 #include "voengine/core/root/NfMain.h"
 #include "voengine/gui/GuiPixels.h"
 
+#include <cassert>
+
 // The bar's textures; drawing needs all four.
 struct GadDragbar::Parts {
     GtTexture* marker;
@@ -41,7 +43,7 @@ struct Turn {
 
 GadDragbar::GadDragbar(float x, float y, float length, unsigned parentHandle, VoWindowCallback* callback,
                        const Axis& axis)
-    : VoWindow(0, callback, parentHandle), m_axis(axis)
+    : VoWindow(VOWINDOWSTYLE_PLAIN, callback, parentHandle), m_axis(axis)
 {
     SetPos(EkCoord2d(x, y));
     SetFillColor(EkColorInt(0u));
@@ -57,7 +59,8 @@ GadDragbar::Parts GadDragbar::Textures() const
 {
     GtTexture* t[4];
     for (int i = 0; i < 4; ++i)
-        t[i] = GtTextureReference::GetTexture(GetWindowTexture(m_axis.firstTexture + i, m_axis.textures[i]));
+        t[i] = GtTextureReference::GetTexture(
+            GetWindowTexture(VoWindowTextureAt(m_axis.firstTexture, i), m_axis.textures[i]));
     return {t[0], t[1], t[2], t[3]};
 }
 
@@ -70,6 +73,7 @@ void GadDragbar::SetValue(float value)
     if (value == m_value)
         return;
     m_value = value;
+    assert(m_value >= 0.0f && m_value <= 1.0f);
     SendWindowEvent(VOWINDOWEVENT_DRAG, &m_value);
 }
 

@@ -26,7 +26,7 @@ bool SameNoCase(const char* a, const char* b)
 
 GadFileListbox::GadFileListbox(float x, float y, float w, float h, VoWindowCallback* callback,
                                unsigned parentHandle)
-    : GadListbox(x, y, w, h, callback, parentHandle, 2)
+    : GadListbox(x, y, w, h, callback, parentHandle, VOWINDOWSTYLE_PANEL)
 {
     m_layoutName = "GadFileListbox";
 }

@@ -5,7 +5,7 @@
 #include "voengine/core/root/NfMain.h"
 
 GadFolder::GadFolder(GadFolderGroup* group, GadFolderButton* button)
-    : VoWindow(0, nullptr, group ? group->GetHandle() : 0)
+    : VoWindow(VOWINDOWSTYLE_PLAIN, nullptr, group ? group->GetHandle() : 0)
 {
     if (button) {
         m_buttonHandle = button->GetHandle();

@@ -27,7 +27,8 @@ void GadFolderButton::Render(GtScreen* screen)
     const int first = m_state ? 0 : 3;
     GtTexture* t[3];
     for (int i = 0; i < 3; ++i)
-        if (!(t[i] = GtTextureReference::GetTexture(GetWindowTexture(34 + first + i, kNames[first + i]))))
+        if (!(t[i] = GtTextureReference::GetTexture(
+                  GetWindowTexture(VoWindowTextureAt(VOWINDOWTEXTURE_FLAP_LEFT, first + i), kNames[first + i]))))
             return;
     const float lw = float(t[0]->GetOriginalWidth()), rw = float(t[2]->GetOriginalWidth());
     const float mh = float(t[1]->GetOriginalHeight());

@@ -6,7 +6,7 @@
 #include "voengine/gui/GadButton.h"
 
 GadFolderGroup::GadFolderGroup(float, float, unsigned parentHandle, VoWindowCallback* callback)
-    : VoWindow(0, callback, parentHandle), GadButtonGroup(0, 0, 1, 1)
+    : VoWindow(VOWINDOWSTYLE_PLAIN, callback, parentHandle), GadButtonGroup(0, 0, 1, 1)
 {
     if (VoWindow* parent = GetParentWin())
         SetSize(parent->GetSize());
@@ -24,8 +24,9 @@ GadFolderGroup::~GadFolderGroup()
 
 void GadFolderGroup::Render(GtScreen* screen)
 {
-    GtTexture* left = GtTextureReference::GetTexture(GetWindowTexture(40, "flap_end_left"));
-    GtTexture* right = GtTextureReference::GetTexture(GetWindowTexture(41, "flap_end_right"));
+    GtTexture* left = GtTextureReference::GetTexture(GetWindowTexture(VOWINDOWTEXTURE_FLAP_END_LEFT, "flap_end_left"));
+    GtTexture* right =
+        GtTextureReference::GetTexture(GetWindowTexture(VOWINDOWTEXTURE_FLAP_END_RIGHT, "flap_end_right"));
     if (!left || !right || !screen)
         return;
     const EkCoord2d at = GetClientScreenPos();

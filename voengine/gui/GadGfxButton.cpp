@@ -20,7 +20,8 @@ void GadGfxButton::Render(GtScreen* screen)
     const int first = m_state ? 3 : 0;
     GtTexture* t[3];
     for (int i = 0; i < 3; ++i)
-        if (!(t[i] = GtTextureReference::GetTexture(GetWindowTexture(17 + first + i, kNames[first + i]))))
+        if (!(t[i] = GtTextureReference::GetTexture(
+                  GetWindowTexture(VoWindowTextureAt(VOWINDOWTEXTURE_BUTTON_LEFT, first + i), kNames[first + i]))))
             return;
     const EkColorInt colour(m_state || IsActive() ? 0xFFFFFFFFu : 0xFF9F9F9Fu);
     const EkCoord2d at = GetClientScreenPos();

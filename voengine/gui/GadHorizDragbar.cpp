@@ -3,8 +3,9 @@
 namespace {
 
 // Cursor left steps it down, cursor right up.
-const GadDragbar::Axis kHorizontal = {
-    false, 26, {"scrollbarmarker", "scroll_left", "scroll_right", "scrollbar_horiz"}, 203, 205, "GadHorizDragbar"};
+const GadDragbar::Axis kHorizontal = {false, VOWINDOWTEXTURE_HORIZ_MARKER,
+                                      {"scrollbarmarker", "scroll_left", "scroll_right", "scrollbar_horiz"},
+                                      203, 205, "GadHorizDragbar"};
 
 } // namespace
 

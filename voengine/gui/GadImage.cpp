@@ -39,7 +39,7 @@ void GadImage::Construct(bool framed)
     SetFillColor(EkColorInt(0u));
     m_showsBar = false;
     if (framed)
-        SetWindowStyle(2);
+        SetWindowStyle(VOWINDOWSTYLE_PANEL);
     m_layoutName = "GadImage";
 }
 
@@ -47,8 +47,7 @@ void GadImage::Drop()
 {
     // The own group takes its reference with it; a caller's group keeps
     // the reference it gave out.
-    delete m_ownGroup;
-    m_ownGroup = nullptr;
+    m_ownGroup.reset();
     m_texture = nullptr;
     m_name.clear();
     m_hasName = false;
@@ -74,10 +73,10 @@ bool GadImage::SetImage(const char* path, const char* name, bool tga)
         return false;
     NfMain* main = NfMain::Get();
     if (main && main->GetTextureBank()) {
-        m_ownGroup = new GtTextureGroup(main->GetTextureBank());
+        m_ownGroup = std::make_unique<GtTextureGroup>(main->GetTextureBank());
         m_ownGroup->AddSearchPath("%s", path);
     }
-    return Take(m_ownGroup, name, tga);
+    return Take(m_ownGroup.get(), name, tga);
 }
 
 bool GadImage::SetImage(GtTextureGroup* group, const char* name, bool tga)

@@ -1,6 +1,7 @@
 #pragma once
 #include "voengine/gui/GadListboxEntry.h"
 
+#include <memory>
 #include <string>
 
 class GtTextureGroup;
@@ -39,8 +40,10 @@ private:
     void Drop();
     bool Take(GtTextureGroup* group, const char* name, bool tga);
 
-    GtTextureGroup* m_ownGroup = nullptr;
-    GtTextureReference* m_texture = nullptr;
+    // The group of a picture loaded by path; null for one from a caller's
+    // group.
+    std::unique_ptr<GtTextureGroup> m_ownGroup;
+    GtTextureReference* m_texture = nullptr; // from m_ownGroup or the caller's group
     std::string m_name;
     bool m_hasName = false;
     bool m_dynamicScale = true;

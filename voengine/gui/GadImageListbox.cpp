@@ -22,7 +22,7 @@ bool SameNoCase(const std::string& a, const char* b)
 
 GadImageListbox::GadImageListbox(float x, float y, float w, float h, VoWindowCallback* callback,
                                  unsigned parentHandle)
-    : GadListbox(x, y, w, h, callback, parentHandle, 2)
+    : GadListbox(x, y, w, h, callback, parentHandle, VOWINDOWSTYLE_PANEL)
 {
     m_layoutName = "GadImageListbox";
 }

@@ -95,7 +95,7 @@ void GadListbox::Detach(GadListboxEntry* entry)
 
 void GadListbox::ClearList()
 {
-    // Each entry detaches itself.
+    // The entries are the list's children; each detaches itself.
     while (m_first)
         delete m_first;
 }

@@ -59,7 +59,7 @@ protected:
 
     GadListboxEntry* m_top = nullptr;
     GadListboxEntry* m_selected = nullptr;
-    GadListboxEntry* m_first = nullptr;
+    GadListboxEntry* m_first = nullptr; // the entries are this list's children
     bool m_dynamicScale = true;
     bool m_vertical = true;
     bool m_layoutDirty = true;

@@ -10,7 +10,7 @@
 #include <algorithm>
 
 GadListboxEntry::GadListboxEntry(GadListbox* listbox, VoWindowCallback* callback, unsigned parentHandle)
-    : VoWindow(0, callback, parentHandle)
+    : VoWindow(VOWINDOWSTYLE_PLAIN, callback, parentHandle)
 {
     SetSize(EkCoord2d(100.0f, 10.0f));
     m_layoutCoversChildren = false;
@@ -42,7 +42,7 @@ void GadListboxEntry::RenderSelectionBar(GtScreen* screen)
 {
     if (!screen || !m_showsBar || !IsSelected())
         return;
-    GtTexture* bar = GtTextureReference::GetTexture(GetWindowTexture(42, "listbox_bar"));
+    GtTexture* bar = GtTextureReference::GetTexture(GetWindowTexture(VOWINDOWTEXTURE_LISTBOX_BAR, "listbox_bar"));
     if (!bar)
         return;
     const EkColorInt colour(m_listbox->IsActive() ? 0xFFFFFFFFu : 0xFF9F9F9Fu);

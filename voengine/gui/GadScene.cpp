@@ -20,7 +20,7 @@ constexpr int kTemplatesOnly = 8192;
 } // namespace
 
 GadScene::GadScene(float x, float y, float w, float h, unsigned parentHandle, VoWindowCallback* callback)
-    : VoWindow(2, callback, parentHandle)
+    : VoWindow(VOWINDOWSTYLE_PANEL, callback, parentHandle)
 {
     SetPos(EkCoord2d(x, y));
     SetSize(EkCoord2d(w, h));
@@ -28,27 +28,24 @@ GadScene::GadScene(float x, float y, float w, float h, unsigned parentHandle, Vo
     NfMain* main = NfMain::Get();
     NfDatabase* database = main ? main->GetDatabase() : nullptr;
     if (database && database->GetEkRoot()) {
-        m_world = new EkWorld(database->GetEkRoot());
+        m_world = std::make_unique<EkWorld>(database->GetEkRoot());
         m_room = m_world->CreateRoom();
         if (m_room)
             m_room->name.SetName("GadSceneRoom");
     }
-    m_camera = new EkCamera;
+    m_camera = std::make_unique<EkCamera>();
     m_camera->localPos = EkCoord3d(0.0f, 0.0f, 0.0f);
     m_camera->NotifyChange();
     if (main && main->GetTextureBank())
-        m_textures = new GtTextureGroup(main->GetTextureBank());
+        m_textures = std::make_unique<GtTextureGroup>(main->GetTextureBank());
 }
 
 GadScene::~GadScene()
 {
     AddObject(static_cast<EkNamedSrtNode*>(nullptr));
-    delete m_camera;
-    m_camera = nullptr;
-    delete m_world;
-    m_world = nullptr;
-    delete m_textures;
-    m_textures = nullptr;
+    m_camera.reset();
+    m_world.reset();
+    m_textures.reset();
 }
 
 bool GadScene::ReqActivate() { return false; }
@@ -67,20 +64,18 @@ EkNamedSrtNode* GadScene::AddObject(const char* file, const char* dir, const cha
     if (!m_world || !m_room || !m_textures || !file || !dir)
         return nullptr;
     m_textures->AddSearchPath("%s", dir);
-    EkLoadedScene* scene = m_world->LoadScene(file, m_textures, kTemplatesOnly, nullptr);
+    std::unique_ptr<EkLoadedScene> scene(m_world->LoadScene(file, m_textures.get(), kTemplatesOnly, nullptr));
     if (!scene)
         return nullptr;
     EkBlueprint* blueprint = name ? scene->GetBlueprintByName(name) : scene->GetNextBlueprint(nullptr);
-    EkNamedSrtNode* node = AddObject(blueprint);
-    delete scene;
-    return node;
+    return AddObject(blueprint);
 }
 
 EkNamedSrtNode* GadScene::AddObject(EkBlueprint* blueprint)
 {
     if (!blueprint || !m_world || !m_room)
         return nullptr;
-    EkNamedSrtNode* node = blueprint->MakeInstance(m_world, true);
+    EkNamedSrtNode* node = blueprint->MakeInstance(m_world.get(), true);
     if (!node)
         return nullptr;
     EkCoord3d half, centre;

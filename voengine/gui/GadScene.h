@@ -1,6 +1,8 @@
 #pragma once
 #include "voengine/gui/VoWindow.h"
 
+#include <memory>
+
 class EkBlueprint;
 class EkCamera;
 class EkNamedSrtNode;
@@ -30,16 +32,17 @@ public:
     bool ReqActivate() override;
 
     EkRoom* GetRoom() const { return m_room; }
-    EkCamera* GetCamera() const { return m_camera; }
+    EkCamera* GetCamera() const { return m_camera.get(); }
     EkNamedSrtNode* GetLentNode() const { return m_lent; }
 
 private:
     void Aim(float x, float y, float z);
 
-    EkWorld* m_world = nullptr;
-    EkRoom* m_room = nullptr;
-    EkCamera* m_camera = nullptr;
-    GtTextureGroup* m_textures = nullptr;
+    // The destructor lets them go camera, world, textures.
+    std::unique_ptr<EkWorld> m_world;
+    EkRoom* m_room = nullptr; // the world's
+    std::unique_ptr<EkCamera> m_camera;
+    std::unique_ptr<GtTextureGroup> m_textures;
     EkNamedSrtNode* m_lent = nullptr;
     EkRoom* m_lentRoom = nullptr;
 };

@@ -6,7 +6,7 @@
 #include <cstring>
 
 GadServerList::GadServerList(float x, float y, float w, float h, VoWindowCallback* callback, unsigned parentHandle)
-    : GadListbox(x, y, w, h, callback, parentHandle, 2)
+    : GadListbox(x, y, w, h, callback, parentHandle, VOWINDOWSTYLE_PANEL)
 {
     m_layoutName = "GadServerList";
 }

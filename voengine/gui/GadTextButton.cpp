@@ -15,13 +15,16 @@ GadTextButton::GadTextButton(float x, float y, const char* text, GadButtonGroup*
 {
     m_label = new GadText(m_text.c_str(), 0.0f, 0.0f, this, nullptr, GetHandle());
     EkCoord2d size = m_label->GetSize();
-    if (GtTexture* left = GtTextureReference::GetTexture(GetWindowTexture(20, "button_pushed_left"))) {
+    if (GtTexture* left = GtTextureReference::GetTexture(
+            GetWindowTexture(VOWINDOWTEXTURE_BUTTON_PUSHED_LEFT, "button_pushed_left"))) {
         m_labelX = float(left->GetOriginalWidth());
         size.x += float(left->GetOriginalWidth());
     }
-    if (GtTexture* right = GtTextureReference::GetTexture(GetWindowTexture(22, "button_pushed_right")))
+    if (GtTexture* right = GtTextureReference::GetTexture(
+            GetWindowTexture(VOWINDOWTEXTURE_BUTTON_PUSHED_RIGHT, "button_pushed_right")))
         size.x += float(right->GetOriginalWidth());
-    if (GtTexture* middle = GtTextureReference::GetTexture(GetWindowTexture(21, "button_pushed_middle")))
+    if (GtTexture* middle = GtTextureReference::GetTexture(
+            GetWindowTexture(VOWINDOWTEXTURE_BUTTON_PUSHED_MIDDLE, "button_pushed_middle")))
         size.y = float(middle->GetOriginalHeight());
     SetSize(size);
     m_label->SetPos(EkCoord2d(m_labelX, m_labelY));

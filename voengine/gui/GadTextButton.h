@@ -29,6 +29,8 @@ public:
 
 private:
     std::string m_text;
+    // A child of the button (goes with it); the button's own when no
+    // root could link it.
     GadText* m_label = nullptr;
     float m_labelX = 0.0f;
     float m_labelY = 11.0f;

@@ -41,7 +41,7 @@ void GadTextEdit::Initialize(int maxLength, float width, bool framed)
     SetInputValidator("[A-Za-z0-9_.,/\\\\ \\+\\-]");
     m_minimum = m_maximum = 0;
     if (framed)
-        SetWindowStyle(2);
+        SetWindowStyle(VOWINDOWSTYLE_PANEL);
     m_layoutName = "GadTextEdit";
 }
 

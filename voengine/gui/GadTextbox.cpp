@@ -10,7 +10,7 @@
 
 GadTextbox::GadTextbox(const char* text, float x, float y, float w, float h, unsigned parentHandle,
                        VoWindowCallback* callback)
-    : GadListbox(x, y, w, h, callback, parentHandle, 2)
+    : GadListbox(x, y, w, h, callback, parentHandle, VOWINDOWSTYLE_PANEL)
 {
     m_dynamicScale = false;
     m_layoutName = "GadTextbox";

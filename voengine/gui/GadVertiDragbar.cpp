@@ -3,8 +3,9 @@
 namespace {
 
 // Cursor up steps it down, cursor down up.
-const GadDragbar::Axis kVertical = {
-    true, 30, {"scrollbarmarker_2", "scroll_up", "scroll_down", "scrollbar_vert"}, 200, 208, "GadVertiDragbar"};
+const GadDragbar::Axis kVertical = {true, VOWINDOWTEXTURE_VERTI_MARKER,
+                                    {"scrollbarmarker_2", "scroll_up", "scroll_down", "scrollbar_vert"},
+                                    200, 208, "GadVertiDragbar"};
 
 } // namespace
 

@@ -17,14 +17,14 @@ void ShowNow()
 
 } // namespace
 
-GuiMessage::GuiMessage(const char* caption, const char* text) : VoWindow(1, nullptr, 0)
+GuiMessage::GuiMessage(const char* caption, const char* text) : VoWindow(VOWINDOWSTYLE_CAPTION, nullptr, 0)
 {
     SetSize(EkCoord2d(300.0f, 140.0f));
     m_layoutName = "GuiMessage";
     SetCaption(caption);
     const EkCoord2d size = GetSize();
     m_textbox = new GadTextbox(text, 10.0f, 10.0f, size.x - 20.0f, size.y - 45.0f, GetHandle(), nullptr);
-    m_textbox->SetWindowStyle(0);
+    m_textbox->SetWindowStyle(VOWINDOWSTYLE_PLAIN);
     m_textbox->SetFillColor(EkColorInt(0u));
     auto* ok = new GadTextButton(size.x * 0.5f - 50.0f, size.y - 30.0f, "Ok", nullptr, GetHandle(), this);
     ok->RestrictWidth(100.0f);

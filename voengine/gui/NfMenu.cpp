@@ -33,17 +33,16 @@ bool NfMenu::Open(NfMain* main)
     Close();
     if (!main || !main->GetTextureBank())
         return false;
-    m_font = new GtFont(main->GetTextureBank(), "Graphics\\Fonts");
+    m_font = std::make_unique<GtFont>(main->GetTextureBank(), "Graphics\\Fonts");
     if (!m_font->Load("Graphics\\Fonts\\glow.fnt")) {
-        delete m_font;
-        m_font = nullptr;
+        m_font.reset();
     } else {
         std::string all;
         for (int c = 1; c < 256; ++c)
             all += char(c);
         m_lineHeight = m_font->GetStringHeight("%s", all.c_str());
     }
-    m_pointerGroup = new GtTextureGroup(main->GetTextureBank());
+    m_pointerGroup = std::make_unique<GtTextureGroup>(main->GetTextureBank());
     m_pointerGroup->AddSearchPath("Graphics\\Frontend\\Cursors");
     m_pointer = m_pointerGroup->AddTexture("mousepek", false, false);
     m_pointerX = m_pointerY = 0.0f;
@@ -58,10 +57,8 @@ bool NfMenu::Open(NfMain* main)
 
 void NfMenu::Close()
 {
-    delete m_font;
-    m_font = nullptr;
-    delete m_pointerGroup;
-    m_pointerGroup = nullptr;
+    m_font.reset();
+    m_pointerGroup.reset();
     m_pointer = nullptr;
 }
 
@@ -350,7 +347,7 @@ int NfMenu::GetTotalWidth(NfMenuItem* item)
     int64_t width = 0;
     for (NfMenuItem* i = item->GetFirstItem(); i; i = i->m_next)
         if (i->m_type != 7 && i->m_text)
-            width = std::max(width, GuiTextWidth(m_font, i->m_text));
+            width = std::max(width, GuiTextWidth(m_font.get(), i->GetText()));
     return int(std::min<int64_t>(width, 1 << 20));
 }
 
@@ -415,8 +412,8 @@ void NfMenu::Render(GtScreen* screen)
         }
         if (i->m_text) {
             m_font->SetColor(EkColorInt(i->GetColor()));
-            const int tw = int(std::min<int64_t>(GuiTextWidth(m_font, i->m_text), 1 << 20));
-            m_font->Print(x + (W - tw) / 2, y, i->m_text);
+            const int tw = int(std::min<int64_t>(GuiTextWidth(m_font.get(), i->GetText()), 1 << 20));
+            m_font->Print(x + (W - tw) / 2, y, i->GetText());
         }
         y += h + 2;
     }

@@ -2,6 +2,7 @@
 #include "ek/scene/math/EkCoord2d.h"
 #include "voengine/gui/NfMenuItem.h"
 
+#include <memory>
 #include <vector>
 
 class GtFont;
@@ -88,7 +89,7 @@ private:
     NfMenuItem* m_keys[256] = {};
     NfMain* m_main = nullptr;
     GtTextureReference* m_pointer = nullptr;
-    GtTextureGroup* m_pointerGroup = nullptr;
+    std::unique_ptr<GtTextureGroup> m_pointerGroup;
     bool m_pointerMoved = false;
     bool m_buttonHeld = false;
     int m_splash = 0;
@@ -98,9 +99,12 @@ private:
     NfMenuItem* m_hover = nullptr;
     NfMenuItem* m_pressed = nullptr;
     NfMenuItem* m_pending = nullptr;
-    GtFont* m_font = nullptr;
+    std::unique_ptr<GtFont> m_font;
+    // The first top-level item; the menu deletes the top level, each item
+    // its children.
     NfMenuItem* m_first = nullptr;
     NfMenuItem* m_current = nullptr;
-    // Items taken out by DeleteItem and not deleted yet.
+    // Items taken out by DeleteItem and not deleted yet; the menu deletes
+    // them when it goes, unless their owner does first.
     std::vector<NfMenuItem*> m_removed;
 };

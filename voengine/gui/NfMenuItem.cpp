@@ -3,6 +3,7 @@
 #include "voengine/core/console/NfText.h"
 #include "voengine/gui/NfMenu.h"
 
+#include <cassert>
 #include <cstdio>
 #include <cstring>
 
@@ -10,7 +11,7 @@ NfMenuItem::NfMenuItem(const char* text, NfMenu* menu, NfMenuItem* parent, NfMen
                        bool enabled)
     : m_type(type), m_enabled(enabled), m_menu(menu)
 {
-    m_text = nftext::CopyText(text);
+    m_text.reset(nftext::CopyText(text));
     m_parent = parent;
     m_holder = parent;
     if (after && after->m_linked) {
@@ -25,7 +26,7 @@ NfMenuItem::NfMenuItem(const char* text, NfMenu* menu, NfMenuItem* parent, NfMen
         NfMenuItem* last = parent->m_firstChild;
         if (parent->m_sorted && type != 0 && text) {
             for (NfMenuItem* c = parent->m_firstChild; c; c = c->m_next) {
-                if (c->m_type == 0 || (c->m_text && nftext::CompareNoCase(c->m_text, text) < 0))
+                if (c->m_type == 0 || (c->m_text && nftext::CompareNoCase(c->m_text.get(), text) < 0))
                     continue;
                 before = c;
                 break;
@@ -63,10 +64,8 @@ NfMenuItem::NfMenuItem(const char* text, NfMenu* menu, NfMenuItem* parent, NfMen
 NfMenuItem::~NfMenuItem()
 {
     FreeChildren();
-    delete m_colour;
-    m_colour = nullptr;
-    delete[] m_text;
-    m_text = nullptr;
+    m_colour.reset();
+    m_text.reset();
     if (m_linked)
         Unlink();
     else if (m_menu)
@@ -75,6 +74,7 @@ NfMenuItem::~NfMenuItem()
 
 void NfMenuItem::Unlink()
 {
+    assert(m_linked);
     if (m_prev)
         m_prev->m_next = m_next;
     else if (m_holder && m_holder->m_firstChild == this)
@@ -91,15 +91,15 @@ bool NfMenuItem::OnEvent(NFMENUEVENT) { return true; }
 
 void NfMenuItem::SetText(const char* text)
 {
-    char* copy = nftext::CopyText(text);
-    delete[] m_text;
-    m_text = copy;
+    m_text.reset(nftext::CopyText(text));
 }
 
 void NfMenuItem::SetColor(const uint32_t* argb)
 {
-    delete m_colour;
-    m_colour = argb ? new uint32_t(*argb) : nullptr;
+    if (argb)
+        m_colour = *argb;
+    else
+        m_colour.reset();
 }
 
 uint32_t NfMenuItem::GetColor() const

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <optional>
 
 class NfMenu;
 struct NfMenuOption;
@@ -43,7 +45,7 @@ public:
     unsigned long GetTotalItemCount() const;
 
     NFMENUITEMTYPE GetType() const { return m_type; }
-    const char* GetText() const { return m_text; }
+    const char* GetText() const { return m_text.get(); }
     void SetText(const char* text);
     bool IsEnabled() const { return m_enabled; }
     void Enable(bool on) { m_enabled = on; }
@@ -70,11 +72,14 @@ private:
     void Unlink();
 
     NFMENUITEMTYPE m_type;
-    char* m_text = nullptr;
+    std::unique_ptr<char[]> m_text;
     bool m_enabled;
-    uint32_t* m_colour = nullptr;
+    std::optional<uint32_t> m_colour;
     bool m_sorted = false;
     NfMenuOption* m_option = nullptr;
+    // The tree's links do not own: its menu deletes a top-level item, its
+    // holder a child (FreeChildren), and whoever deletes an item first
+    // unlinks it.
     NfMenuItem* m_next = nullptr;
     NfMenuItem* m_prev = nullptr;
     NfMenuItem* m_parent = nullptr;

@@ -124,12 +124,16 @@ bool VoDesk::HitTest(float x, float y, bool deactivate)
             continue;
         if (!w->ReqActivate())
             return true;
-        // To the front of the top-level list.
+        // To the front of the top-level list (the walk found it there).
+        bool listed = false;
         for (VoWindow** link = &m_top; *link; link = &(*link)->m_sibling)
             if (*link == w) {
                 *link = w->m_sibling;
+                listed = true;
                 break;
             }
+        assert(listed);
+        (void)listed;
         w->m_sibling = m_top;
         m_top = w;
         m_active = w;

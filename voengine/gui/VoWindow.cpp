@@ -13,8 +13,10 @@
 #include "voengine/gui/GuiPixels.h"
 #include "voengine/gui/VoWindowEvent.h"
 
+#include <cassert>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,20 +27,32 @@ constexpr float kDefaultHeight = 200.0f;
 constexpr uint32_t kDefaultFill = 0xEF000010u;
 
 // The shared textures and fonts, cached by id; new entries at the head.
+// Each list owns its first entry, each entry the next.
 struct WindowTexture {
+    WindowTexture(VOWINDOWTEXTURE id, GtTextureReference* reference, std::unique_ptr<WindowTexture> next)
+        : id(id), reference(reference), next(std::move(next)) {}
     VOWINDOWTEXTURE id;
-    GtTextureReference* reference;
-    WindowTexture* next;
+    GtTextureReference* reference; // s_pTextureGroup's
+    std::unique_ptr<WindowTexture> next;
 };
 struct WindowFont {
+    WindowFont(VOWINDOWFONT id, std::unique_ptr<GtFont> font, std::unique_ptr<WindowFont> next)
+        : id(id), font(std::move(font)), next(std::move(next)) {}
     VOWINDOWFONT id;
-    GtFont* font;
-    WindowFont* next;
+    std::unique_ptr<GtFont> font;
+    std::unique_ptr<WindowFont> next;
 };
 
-GtTextureGroup* s_pTextureGroup = nullptr;
-WindowTexture* s_pTextures = nullptr;
-WindowFont* s_pFonts = nullptr;
+std::unique_ptr<GtTextureGroup> s_pTextureGroup;
+std::unique_ptr<WindowTexture> s_pTextures;
+std::unique_ptr<WindowFont> s_pFonts;
+
+// Lets a list go from its head on, without a call per entry on the stack.
+template <class Entry> void FreeList(std::unique_ptr<Entry>& head)
+{
+    while (head)
+        head = std::move(head->next);
+}
 
 int Whole(float v) { return GuiWhole(v); }
 
@@ -70,8 +84,7 @@ void VoWindow::ResetMembers()
     m_fill = EkColorInt(kDefaultFill);
     m_hScroll = nullptr;
     m_vScroll = nullptr;
-    delete[] m_caption;
-    m_caption = nullptr;
+    m_caption.reset();
 }
 
 void VoWindow::Construct(VOWINDOWSTYLE style, VoWindowCallback* callback, unsigned parentHandle)
@@ -84,11 +97,12 @@ void VoWindow::Construct(VOWINDOWSTYLE style, VoWindowCallback* callback, unsign
         return;
     m_handle = main->ReqNewWinHandle();
     if (!s_pTextureGroup && main->GetTextureBank()) {
-        s_pTextureGroup = new GtTextureGroup(main->GetTextureBank());
+        s_pTextureGroup = std::make_unique<GtTextureGroup>(main->GetTextureBank());
         s_pTextureGroup->AddSearchPath("Graphics\\Frontend\\Window");
     }
     if (parentHandle != 0) {
         if (VoWindow* parent = main->GetWindow(parentHandle)) {
+            assert(parent != this && parent->m_handle == parentHandle);
             m_parent = parent;
             m_sibling = parent->m_firstChild;
             parent->m_firstChild = this;
@@ -106,21 +120,28 @@ void VoWindow::Construct(VOWINDOWSTYLE style, VoWindowCallback* callback, unsign
 
 VoWindow::~VoWindow()
 {
-    delete[] m_caption;
-    m_caption = nullptr;
+    m_caption.reset();
     VoDesk* desk = VoDesk::Of(NfMain::Get());
     // Out of the list of all windows.
     if (desk)
         desk->Unlink(this);
-    // The children unlink themselves.
-    while (m_firstChild)
-        delete m_firstChild;
+    // A window owns its children: each unlinks itself, so the loop ends.
+    while (m_firstChild) {
+        VoWindow* child = m_firstChild;
+        assert(child->m_parent == this);
+        delete child;
+        assert(m_firstChild != child);
+    }
     if (m_parent) {
+        bool listed = false;
         for (VoWindow** link = &m_parent->m_firstChild; *link; link = &(*link)->m_sibling)
             if (*link == this) {
                 *link = m_sibling;
+                listed = true;
                 break;
             }
+        assert(listed && "a child is in its parent's list until it goes");
+        (void)listed;
         if (m_parent->m_activeChild == this)
             m_parent->m_activeChild = nullptr;
     } else if (desk) {
@@ -292,15 +313,17 @@ bool VoWindow::DrawFrame(GtScreen* screen, VOWINDOWTEXTURE first, int x, int y, 
          "frame_left", "frame_right"},
         {"window_top", "window_topleft", "window_topright", "window_low", "window_lowleft", "window_lowright",
          "window_left", "window_right"}};
+    assert(first == VOWINDOWTEXTURE_FRAME_TOP || first == VOWINDOWTEXTURE_WINDOW_TOP);
     GtTexture* t[8];
     for (int i = 0; i < 8; ++i) {
-        t[i] = GtTextureReference::GetTexture(GetWindowTexture(first + i, kNames[first == 1 ? 0 : 1][i]));
+        t[i] = GtTextureReference::GetTexture(
+            GetWindowTexture(VoWindowTextureAt(first, i), kNames[first == VOWINDOWTEXTURE_FRAME_TOP ? 0 : 1][i]));
         if (!t[i])
             return false;
     }
     // The background inside the frame comes first.
     const float fx = float(x), fy = float(y), fw = float(w), fh = float(h);
-    if (first == 1)
+    if (first == VOWINDOWTEXTURE_FRAME_TOP)
         screen->Fill(m_fill, fx + 10, fy + 28, fw - 20, fh - 41, GT_ALPHA(3));
     else
         screen->Fill(m_fill, fx + float(inset), fy + float(inset), fw - 2 * float(inset), fh - 2 * float(inset),
@@ -327,28 +350,28 @@ void VoWindow::RenderWindow(GtScreen* screen)
     const int x = Whole(m_screenPos.x), y = Whole(m_screenPos.y);
     const int w = Whole(m_clientSize.x), h = Whole(m_clientSize.y);
     switch (m_style) {
-    case 0:
+    case VOWINDOWSTYLE_PLAIN:
         m_outerSize = EkCoord2d(float(w), float(h));
         if (m_fill.GetValue() != 0)
             screen->Fill(m_fill, float(x), float(y), float(w), float(h), GT_ALPHA(3));
         m_clientScreenPos = EkCoord2d(float(x), float(y));
         break;
-    case 1: {
+    case VOWINDOWSTYLE_CAPTION: {
         const int W = w + 24, H = h + 47;
         m_outerSize = EkCoord2d(float(W), float(H));
-        if (!DrawFrame(screen, 1, x, y, W, H, 0))
+        if (!DrawFrame(screen, VOWINDOWTEXTURE_FRAME_TOP, x, y, W, H, 0))
             break;
-        GtTexture* left = GtTextureReference::GetTexture(GetWindowTexture(7, nullptr));
+        GtTexture* left = GtTextureReference::GetTexture(GetWindowTexture(VOWINDOWTEXTURE_FRAME_LEFT, nullptr));
         if (m_caption)
             if (GtFont* font = GetWindowFont(VOWINDOWFONT_AEROPLANE, "Graphics\\Fonts\\aeroplane.fnt")) {
                 font->SetScreen(screen);
                 font->SetColor(EkColorInt(IsActive() ? 0xFFFFFFFFu : 0x7FFFFFFFu));
-                font->Print(left->GetOriginalWidth() + x, y + 10, m_caption);
+                font->Print(left->GetOriginalWidth() + x, y + 10, m_caption.get());
             }
         m_clientScreenPos = EkCoord2d(float(x + 12), float(y + 32));
         break;
     }
-    case 2: {
+    case VOWINDOWSTYLE_PANEL: {
         int W = w + 10, H = h + 10;
         if (m_vScroll) {
             m_vScroll->SetPos(EkCoord2d(float(w + 2), -5.0f));
@@ -361,7 +384,7 @@ void VoWindow::RenderWindow(GtScreen* screen)
             H += Whole(m_hScroll->GetSize().y) + 2;
         }
         m_outerSize = EkCoord2d(float(W), float(H));
-        if (DrawFrame(screen, 9, x, y, W, H, 3))
+        if (DrawFrame(screen, VOWINDOWTEXTURE_WINDOW_TOP, x, y, W, H, 3))
             m_clientScreenPos = EkCoord2d(float(x + 5), float(y + 5));
         break;
     }
@@ -418,9 +441,7 @@ bool VoWindow::IsInsideClient(const EkCoord2d& point) const
 
 void VoWindow::SetCaption(const char* caption)
 {
-    char* copy = nftext::CopyText(caption);
-    delete[] m_caption;
-    m_caption = copy;
+    m_caption.reset(nftext::CopyText(caption));
 }
 
 bool VoWindow::IsActive() const
@@ -460,7 +481,7 @@ void VoWindow::ForwardWindowEvent(VoWindowEvent* event)
 
 GtTextureReference* VoWindow::GetWindowTexture(VOWINDOWTEXTURE id, const char* name)
 {
-    for (WindowTexture* t = s_pTextures; t; t = t->next)
+    for (const WindowTexture* t = s_pTextures.get(); t; t = t->next.get())
         if (t->id == id)
             return t->reference;
     if (!name || !s_pTextureGroup)
@@ -468,40 +489,30 @@ GtTextureReference* VoWindow::GetWindowTexture(VOWINDOWTEXTURE id, const char* n
     GtTextureReference* reference = s_pTextureGroup->AddTexture(name, false, false);
     if (!reference)
         return nullptr;
-    s_pTextures = new WindowTexture{id, reference, s_pTextures};
+    s_pTextures = std::make_unique<WindowTexture>(id, reference, std::move(s_pTextures));
     return reference;
 }
 
 GtFont* VoWindow::GetWindowFont(VOWINDOWFONT id, const char* file)
 {
-    for (WindowFont* f = s_pFonts; f; f = f->next)
+    for (const WindowFont* f = s_pFonts.get(); f; f = f->next.get())
         if (f->id == id)
-            return f->font;
+            return f->font.get();
     NfMain* main = NfMain::Get();
     if (!file || !main)
         return nullptr;
-    auto* font = new GtFont(main->GetTextureBank(), "Graphics\\Fonts");
-    if (!font->Load(file)) {
-        delete font;
+    auto font = std::make_unique<GtFont>(main->GetTextureBank(), "Graphics\\Fonts");
+    if (!font->Load(file))
         return nullptr;
-    }
-    s_pFonts = new WindowFont{id, font, s_pFonts};
-    return font;
+    GtFont* loaded = font.get();
+    s_pFonts = std::make_unique<WindowFont>(id, std::move(font), std::move(s_pFonts));
+    return loaded;
 }
 
 void VoWindow::FreeStaticData()
 {
-    while (s_pTextures) {
-        WindowTexture* next = s_pTextures->next;
-        delete s_pTextures;
-        s_pTextures = next;
-    }
-    while (s_pFonts) {
-        WindowFont* next = s_pFonts->next;
-        delete s_pFonts->font;
-        delete s_pFonts;
-        s_pFonts = next;
-    }
-    delete s_pTextureGroup;
-    s_pTextureGroup = nullptr;
+    // The references go before the group that made them.
+    FreeList(s_pTextures);
+    FreeList(s_pFonts);
+    s_pTextureGroup.reset();
 }

@@ -2,7 +2,9 @@
 #include "ek/scene/math/EkColorInt.h"
 #include "ek/scene/math/EkCoord2d.h"
 
+#include <cassert>
 #include <cstdio>
+#include <memory>
 
 class GadHorizDragbar;
 class GadVertiDragbar;
@@ -17,11 +19,80 @@ class VoWindowEvent;
 enum VOWINDOWEVENT : int;
 struct InputEvent;
 
-// How a window's frame is drawn: 0 none (the fill colour covers the client
-// area), 1 the frame textures with a caption, 2 the inner window textures.
-using VOWINDOWSTYLE = int;
-// Ids of the textures all windows share (1-8 frame, 9-16 window, ...).
-using VOWINDOWTEXTURE = int;
+// How a window's frame is drawn. The numbers are part of the toolkit's
+// contract with its users: they stay as they are.
+enum VOWINDOWSTYLE : int {
+    // No frame: the fill colour covers the client area.
+    VOWINDOWSTYLE_PLAIN = 0,
+    // The frame textures with the caption in the aeroplane font.
+    VOWINDOWSTYLE_CAPTION = 1,
+    // The inner window textures, with room for attached scroll bars.
+    VOWINDOWSTYLE_PANEL = 2,
+};
+
+// Slots of the textures all windows share (files in
+// "Graphics\Frontend\Window"). Runs of slots that a gadget walks by
+// offset stay in this order. Users registering textures of their own pick
+// slots from VOWINDOWTEXTURE_FIRST_FREE on.
+enum VOWINDOWTEXTURE : int {
+    VOWINDOWTEXTURE_NONE = 0,
+    // The caption frame, in drawing-piece order.
+    VOWINDOWTEXTURE_FRAME_TOP = 1,
+    VOWINDOWTEXTURE_FRAME_TOPLEFT,
+    VOWINDOWTEXTURE_FRAME_TOPRIGHT,
+    VOWINDOWTEXTURE_FRAME_LOW,
+    VOWINDOWTEXTURE_FRAME_LOWLEFT,
+    VOWINDOWTEXTURE_FRAME_LOWRIGHT,
+    VOWINDOWTEXTURE_FRAME_LEFT,
+    VOWINDOWTEXTURE_FRAME_RIGHT,
+    // The panel frame, in the same order.
+    VOWINDOWTEXTURE_WINDOW_TOP = 9,
+    VOWINDOWTEXTURE_WINDOW_TOPLEFT,
+    VOWINDOWTEXTURE_WINDOW_TOPRIGHT,
+    VOWINDOWTEXTURE_WINDOW_LOW,
+    VOWINDOWTEXTURE_WINDOW_LOWLEFT,
+    VOWINDOWTEXTURE_WINDOW_LOWRIGHT,
+    VOWINDOWTEXTURE_WINDOW_LEFT,
+    VOWINDOWTEXTURE_WINDOW_RIGHT,
+    // Buttons: left, middle, right; raised, then pushed.
+    VOWINDOWTEXTURE_BUTTON_LEFT = 17,
+    VOWINDOWTEXTURE_BUTTON_MIDDLE,
+    VOWINDOWTEXTURE_BUTTON_RIGHT,
+    VOWINDOWTEXTURE_BUTTON_PUSHED_LEFT,
+    VOWINDOWTEXTURE_BUTTON_PUSHED_MIDDLE,
+    VOWINDOWTEXTURE_BUTTON_PUSHED_RIGHT,
+    VOWINDOWTEXTURE_CHECKBOX_UNCHECK = 24,
+    VOWINDOWTEXTURE_CHECKBOX_CHECK,
+    // Drag bars: the marker, the two arrows, the track.
+    VOWINDOWTEXTURE_HORIZ_MARKER = 26,
+    VOWINDOWTEXTURE_SCROLL_LEFT,
+    VOWINDOWTEXTURE_SCROLL_RIGHT,
+    VOWINDOWTEXTURE_HORIZ_TRACK,
+    VOWINDOWTEXTURE_VERTI_MARKER = 30,
+    VOWINDOWTEXTURE_SCROLL_UP,
+    VOWINDOWTEXTURE_SCROLL_DOWN,
+    VOWINDOWTEXTURE_VERTI_TRACK,
+    // Folder tabs: left, middle, right; enabled, then disabled.
+    VOWINDOWTEXTURE_FLAP_LEFT = 34,
+    VOWINDOWTEXTURE_FLAP_MIDDLE,
+    VOWINDOWTEXTURE_FLAP_RIGHT,
+    VOWINDOWTEXTURE_FLAP_DISABLED_LEFT,
+    VOWINDOWTEXTURE_FLAP_DISABLED_MIDDLE,
+    VOWINDOWTEXTURE_FLAP_DISABLED_RIGHT,
+    VOWINDOWTEXTURE_FLAP_END_LEFT = 40,
+    VOWINDOWTEXTURE_FLAP_END_RIGHT,
+    VOWINDOWTEXTURE_LISTBOX_BAR = 42,
+    VOWINDOWTEXTURE_DIGITS = 43,
+    // The first slot the toolkit leaves to its users.
+    VOWINDOWTEXTURE_FIRST_FREE = 45,
+};
+
+// The slot offset steps from the first of a run of shared textures.
+inline VOWINDOWTEXTURE VoWindowTextureAt(VOWINDOWTEXTURE first, int offset)
+{
+    return static_cast<VOWINDOWTEXTURE>(int(first) + offset);
+}
+
 // The fonts all windows share, by slot.
 enum VOWINDOWFONT : int {
     VOWINDOWFONT_TYPEWRITER = 2, // text of gadgets
@@ -32,6 +103,15 @@ enum VOWINDOWFONT : int {
 // screens) and the gadgets inside them, as a tree. NfMain keeps the list of
 // all windows, the list of top-level windows (front first) and the active
 // window; a window links itself into them when made and out when deleted.
+//
+// Ownership follows the tree. A child belongs to its parent from its
+// construction on (so `new Gad...(..., parent->GetHandle())` hands the
+// gadget over) and goes with the parent's destructor; a top-level window
+// belongs to the desk, which deletes it when closed (Destroy, or the
+// root's CloseWindow) and at shut-down. The code that made a window may
+// delete it earlier itself: the window then unlinks itself, and its parent
+// or the desk forgets it. A window made without a root, or under a handle
+// that names no window, belongs to nobody but the code that made it.
 class VoWindow {
 public:
     // A top-level window when parentHandle is 0, else a child of the window
@@ -79,7 +159,13 @@ public:
     VoWindow* GetPrevWin() const { return m_prevWin; }
     VoWindow* GetNextWin() const { return m_nextWin; }
     VoWindow* GetActiveChild() const { return m_activeChild; }
-    void SetActiveChild(VoWindow* child) { m_activeChild = child; }
+    // One of this window's children, or null (or, without a root to link
+    // them, a gadget made for it).
+    void SetActiveChild(VoWindow* child)
+    {
+        assert(!child || child->m_parent == this || !child->m_parent);
+        m_activeChild = child;
+    }
     void SetCallback(VoWindowCallback* callback) { m_callback = callback; }
     void SetWindowStyle(VOWINDOWSTYLE style) { m_style = style; }
     VOWINDOWSTYLE GetWindowStyle() const { return m_style; }
@@ -109,7 +195,7 @@ public:
     bool IsInside(const EkCoord2d& point) const;
     bool IsInsideClient(const EkCoord2d& point) const;
 
-    const char* GetCaption() const { return m_caption; }
+    const char* GetCaption() const { return m_caption.get(); }
     void SetCaption(const char* caption);
     const char* GetLayoutName() const { return m_layoutName; }
     EkColorInt GetFillColor() const { return m_fill; }
@@ -185,14 +271,16 @@ private:
     bool TabFocus(bool alongList);
 
     unsigned m_handle = 0;
-    VOWINDOWSTYLE m_style = 0;
+    VOWINDOWSTYLE m_style = VOWINDOWSTYLE_PLAIN;
     VoWindowCallback* m_callback = nullptr;
     VoWindow* m_prevWin = nullptr;   // newer neighbour in the list of all windows
     VoWindow* m_nextWin = nullptr;   // older neighbour
-    VoWindow* m_parent = nullptr;
-    VoWindow* m_firstChild = nullptr;
+    VoWindow* m_parent = nullptr;     // the owner of a child
+    VoWindow* m_firstChild = nullptr; // owned, as are the ones along its siblings
+    // The next older child of the same parent; for a top-level window the
+    // next in the desk's list. Not owned.
     VoWindow* m_sibling = nullptr;
-    VoWindow* m_activeChild = nullptr;
+    VoWindow* m_activeChild = nullptr; // one of the children, or null
     bool m_alive = true;
     bool m_visible = true;
     bool m_dim = false;
@@ -201,7 +289,7 @@ private:
     EkCoord2d m_outerSize;
     EkCoord2d m_clientScreenPos;
     EkCoord2d m_clientSize;
-    char* m_caption = nullptr;
+    std::unique_ptr<char[]> m_caption;
     EkColorInt m_fill;
     GadHorizDragbar* m_hScroll = nullptr;
     GadVertiDragbar* m_vScroll = nullptr;

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -83,7 +84,8 @@ void VoWindow::LoadLayout(const char* path, KpFile* file)
     NfMain* main = NfMain::Get();
     LayoutRead own;
     LayoutRead* read = nullptr;
-    KpFile* opened = nullptr;
+    // The window's own file, when the caller gives none.
+    std::unique_ptr<KpFile> opened;
     char name[512];
     if (!file) {
         if (!path) {
@@ -94,20 +96,16 @@ void VoWindow::LoadLayout(const char* path, KpFile* file)
                 return;
             path = name;
         }
-        opened = new KpFile(path, main ? main->GetPackageList() : nullptr);
-        if (!opened->IsValid()) {
-            // No file: the window keeps the geometry its code gave it.
-            delete opened;
-            return;
-        }
+        opened = std::make_unique<KpFile>(path, main ? main->GetPackageList() : nullptr);
+        if (!opened->IsValid())
+            return; // no file: the window keeps the geometry its code gave it
         if (opened->GetSize() > kMaxLayoutBytes) {
             if (main)
                 main->Write("\001VoWindow: %s is too large for a layout file (%u bytes), not read.\007\n", path,
                             opened->GetSize());
-            delete opened;
             return;
         }
-        file = opened;
+        file = opened.get();
     } else {
         read = FindLayoutRead(file);
     }
@@ -141,7 +139,6 @@ void VoWindow::LoadLayout(const char* path, KpFile* file)
     if (read == &own && own.refused > 0 && main)
         main->Write("\001VoWindow: %s: %d layout line%s refused (bad values), the first on line %d.\007\n", own.path,
                     own.refused, own.refused == 1 ? "" : "s", own.firstRefused);
-    delete opened;
 }
 
 void VoWindow::SaveLayout(FILE* file, int depth)

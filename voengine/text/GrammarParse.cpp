@@ -4,6 +4,7 @@
 #include "voengine/text/Token.h"
 
 #include <algorithm>
+#include <cassert>
 #include <climits>
 #include <cstdint>
 #include <functional>
@@ -97,6 +98,7 @@ bool GrammarParse::Scan(int position, int code, bool argument) const
         return false;
     if (code == kOpen || code == kClose || code == kSemicolon || (argument && code == kComma))
         return false;
+    assert(m_depthBefore.size() == m_tokens.size());
     const int depth = m_depthBefore[static_cast<size_t>(position)];
     int stop = std::min(NextIn(&m_semicolons, position), NextIn(PositionsAt(kClose, depth), position));
     if (argument)

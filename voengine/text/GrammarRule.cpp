@@ -2,6 +2,8 @@
 
 #include "voengine/text/RuleSymbol.h"
 
+#include <cassert>
+
 // One call of the rule, by the arguments it was parsed with.
 struct GrammarRule::Level {
     int start;
@@ -125,7 +127,9 @@ ParseTree GrammarRule::Parse(GrammarCursor& cursor, const GrammarSymbol* skip, i
             if (pending.empty())
                 break;
             Pending& top = pending.back();
+            // Only a production with a tail waits for its tail's parse.
             RuleSymbol* tail = top.production->m_tail;
+            assert(tail);
             ParseTree node = tail->Finish(top.rest, kind == Kind::Node ? out.node : nullptr, kind == Kind::Error);
             if (tail->IsError()) {
                 top.production->m_error = true;

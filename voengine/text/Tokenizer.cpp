@@ -7,7 +7,6 @@
 #include <string>
 
 Tokenizer::Tokenizer(const unsigned char* text, TextLog* log, const LexRuleSet* initialSet)
-    : m_first(nullptr), m_last(nullptr), m_count(0)
 {
     if (!text || *text == '\0' || !initialSet)
         return;
@@ -64,23 +63,12 @@ Tokenizer::Tokenizer(const unsigned char* text, TextLog* log, const LexRuleSet* 
     }
 }
 
-Tokenizer::~Tokenizer()
-{
-    while (m_first) {
-        Token* next = m_first->m_next;
-        delete m_first;
-        m_first = next;
-    }
-}
-
 void Tokenizer::Append(int code, int line, const char* text)
 {
-    Token* token = new Token(code, line, text);
-    token->m_prev = m_last;
-    if (m_last)
-        m_last->m_next = token;
-    else
-        m_first = token;
-    m_last = token;
-    ++m_count;
+    auto token = std::make_unique<Token>(code, line, text);
+    if (!m_tokens.empty()) {
+        token->m_prev = m_tokens.back().get();
+        m_tokens.back()->m_next = token.get();
+    }
+    m_tokens.push_back(std::move(token));
 }

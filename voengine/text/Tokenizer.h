@@ -1,6 +1,9 @@
 #pragma once
 #include "voengine/text/Token.h"
 
+#include <memory>
+#include <vector>
+
 class LexRuleSet;
 class TextLog;
 
@@ -19,20 +22,19 @@ public:
         : Tokenizer(reinterpret_cast<const unsigned char*>(text), log, initialSet)
     {
     }
-    ~Tokenizer();
+    ~Tokenizer() = default;
     Tokenizer(const Tokenizer&) = delete;
     Tokenizer& operator=(const Tokenizer&) = delete;
 
     // The token list: read from the first along GetNext, or from the last
     // along GetPrev. Null when there are none.
-    Token* GetFirst() const { return m_first; }
-    Token* GetLast() const { return m_last; }
-    int GetCount() const { return m_count; }
+    Token* GetFirst() const { return m_tokens.empty() ? nullptr : m_tokens.front().get(); }
+    Token* GetLast() const { return m_tokens.empty() ? nullptr : m_tokens.back().get(); }
+    int GetCount() const { return int(m_tokens.size()); }
 
 private:
     void Append(int code, int line, const char* text);
 
-    Token* m_first;
-    Token* m_last;
-    int m_count;
+    // In list order; the tokens' links borrow.
+    std::vector<std::unique_ptr<Token>> m_tokens;
 };

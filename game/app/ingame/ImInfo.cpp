@@ -54,7 +54,8 @@ std::string ImInfo::BriefingSummary(const NfZone& zone, const char* file)
     return text;
 }
 
-ImInfo::ImInfo(NfMain* main, unsigned parentHandle) : VoWindow(0, 0, 330, 330, 1, this, parentHandle), m_main(main)
+ImInfo::ImInfo(NfMain* main, unsigned parentHandle)
+    : VoWindow(0, 0, 330, 330, VOWINDOWSTYLE_CAPTION, this, parentHandle), m_main(main)
 {
     m_layoutName = "ImInfo";
     const NfZone& zone = main->GetZone();

@@ -25,13 +25,23 @@ namespace {
 
 constexpr const char* kPictures = "Graphics\\frontend\\missionsuccess";
 
+// The shared window texture slots of the score bars.
+enum : int {
+    kCalcBarPos = VOWINDOWTEXTURE_FIRST_FREE,
+    kCalcBarNeg,
+    kScoreBarEnd,
+    kScoreBarPos,
+    kScoreBarNeg,
+};
+constexpr VOWINDOWTEXTURE Slot(int slot) { return static_cast<VOWINDOWTEXTURE>(slot); }
+
 int Clamp(long long v) { return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : int(v); }
 
 void ScoreBars(GadCounter* counter)
 {
-    counter->SetPosTexture("scorebar_pos", 48, -9, -1);
-    counter->SetNegTexture("scorebar_neg", 49, -9, -1);
-    counter->SetBackTexture("scorebar_end", 47, 55, -1);
+    counter->SetPosTexture("scorebar_pos", Slot(kScoreBarPos), -9, -1);
+    counter->SetNegTexture("scorebar_neg", Slot(kScoreBarNeg), -9, -1);
+    counter->SetBackTexture("scorebar_end", Slot(kScoreBarEnd), 55, -1);
 }
 
 } // namespace
@@ -44,7 +54,7 @@ void ImMissionEnd::WriteProgress(VoChunkContainer* roster, const char* thread, i
 }
 
 ImMissionEnd::ImMissionEnd(NfMain* main, unsigned parentHandle)
-    : VoWindow(0, 0, 450, 295, 0, this, parentHandle), m_main(main)
+    : VoWindow(0, 0, 450, 295, VOWINDOWSTYLE_PLAIN, this, parentHandle), m_main(main)
 {
     m_layoutName = "ImMissionEnd";
     NfConsole* console = main->GetConsole();
@@ -63,11 +73,11 @@ ImMissionEnd::ImMissionEnd(NfMain* main, unsigned parentHandle)
     }
     const int oldTotal = PilotRoster::ReadInt(roster, "SCOR");
 
-    m_list = new GadListbox(10, 10, 180, 230, nullptr, GetHandle(), 0);
+    m_list = new GadListbox(10, 10, 180, 230, nullptr, GetHandle(), VOWINDOWSTYLE_PLAIN);
     m_list->SetPostalAttach();
-    auto* awards = new VoWindow(230, 10, 200, 150, 2, nullptr, GetHandle());
+    auto* awards = new VoWindow(230, 10, 200, 150, VOWINDOWSTYLE_PANEL, nullptr, GetHandle());
     new GadText(zone.GetText(533), 10, 10, nullptr, awards->GetHandle());
-    auto* scores = new VoWindow(230, 180, 200, 60, 2, nullptr, GetHandle());
+    auto* scores = new VoWindow(230, 180, 200, 60, VOWINDOWSTYLE_PANEL, nullptr, GetHandle());
     new GadText(zone.GetText(532), 10, 3, nullptr, scores->GetHandle());
     m_missionCounter = new GadCounter(0, 7, 18, 15, nullptr, scores->GetHandle());
     new GadText(zone.GetText(531), 10, 31, nullptr, scores->GetHandle());
@@ -119,7 +129,7 @@ ImMissionEnd::ImMissionEnd(NfMain* main, unsigned parentHandle)
             main->Write("\1Pilot roster: the mission's result could not be written (%s)\a\n",
                         roster->GetPath() ? roster->GetPath() : "no pilot logged in");
     }
-    SetWindowStyle(1);
+    SetWindowStyle(VOWINDOWSTYLE_CAPTION);
     main->ShowMouseCursor();
     SetActiveChild(first);
 }
@@ -141,8 +151,8 @@ void ImMissionEnd::AddRow()
         new GadCounter(row.value, 3, 45, 11, nullptr, entry->GetHandle());
         new GadCounter(row.weight, 4, 88, 11, nullptr, entry->GetHandle());
         auto* result = new GadCounter(0, 4, 140, 11, nullptr, entry->GetHandle());
-        result->SetPosTexture("calcbar_pos", 45, -96, -1);
-        result->SetNegTexture("calcbar_neg", 46, -96, -1);
+        result->SetPosTexture("calcbar_pos", Slot(kCalcBarPos), -96, -1);
+        result->SetNegTexture("calcbar_neg", Slot(kCalcBarNeg), -96, -1);
         result->Affect(m_missionCounter, false);
         result->Count(Clamp(static_cast<long long>(row.value) * row.weight));
         m_lastResult = result;

@@ -7,7 +7,7 @@
 #include "voengine/gui/GadTextEdit.h"
 
 ImMpMessage::ImMpMessage(NfMain* main, unsigned parentHandle)
-    : VoWindow(0, 0, 408, 30, 1, this, parentHandle), m_main(main)
+    : VoWindow(0, 0, 408, 30, VOWINDOWSTYLE_CAPTION, this, parentHandle), m_main(main)
 {
     m_layoutName = "ImMpMessage";
     SetCaption(main->GetZone().GetText(543));

@@ -11,7 +11,7 @@
 #include "voengine/mission/NfMission.h"
 
 ImStandard::ImStandard(NfMain* main, unsigned parentHandle)
-    : GadListbox(0, 0, 300, 100, nullptr, parentHandle, 1), m_main(main)
+    : GadListbox(0, 0, 300, 100, nullptr, parentHandle, VOWINDOWSTYLE_CAPTION), m_main(main)
 {
     m_layoutName = "ImStandard";
     const NfZone& zone = main->GetZone();

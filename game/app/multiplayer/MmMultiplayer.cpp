@@ -10,7 +10,8 @@
 #include "voengine/gui/GadFolderGroup.h"
 #include "voengine/gui/GadTextButton.h"
 
-MmMultiplayer::MmMultiplayer(NfMain* main, unsigned parentHandle) : VoWindow(1, nullptr, parentHandle)
+MmMultiplayer::MmMultiplayer(NfMain* main, unsigned parentHandle)
+    : VoWindow(VOWINDOWSTYLE_CAPTION, nullptr, parentHandle)
 {
     SetSize(EkCoord2d(465.0f, 300.0f));
     m_layoutName = "MmMultiplayer";

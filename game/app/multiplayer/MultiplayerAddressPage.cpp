@@ -32,7 +32,7 @@ MultiplayerAddressPage::MultiplayerAddressPage(NfMain* main, VoWindow* window, G
     m_page = MmMultiplayer::MakePage(group, zone.GetText(467), &tab);
     const unsigned page = m_page->GetHandle();
     new GadText(zone.GetText(484), 10.0f, 10.0f, nullptr, page);
-    m_list = new GadListbox(10.0f, 20.0f, 190.0f, 240.0f, this, page, 2);
+    m_list = new GadListbox(10.0f, 20.0f, 190.0f, 240.0f, this, page, VOWINDOWSTYLE_PANEL);
     m_list->SetSortedAttach();
     new GadText(zone.GetText(485), 242.0f, 10.0f, nullptr, page);
     m_field = new GadTextEdit(kAddressLength, 240.0f, 20.0f, 150.0f, true, this, page);

@@ -31,7 +31,8 @@ VoWindow* MmLogin::Open(NfMain* main, const char* file, bool newWhenEmpty)
     return login;
 }
 
-MmLogin::MmLogin(NfMain* main, const char* file) : VoWindow(0, 0, 170, 355, 1, this, 0), m_main(main)
+MmLogin::MmLogin(NfMain* main, const char* file)
+    : VoWindow(0, 0, 170, 355, VOWINDOWSTYLE_CAPTION, this, 0), m_main(main)
 {
     m_layoutName = "MmLogin";
     SetDim(true);

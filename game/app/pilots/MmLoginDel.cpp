@@ -25,7 +25,8 @@ float TextWidth(const char* text)
 } // namespace
 
 MmLoginDel::MmLoginDel(NfMain* main, MmLogin* login, GadFileEntry* entry)
-    : VoWindow(0, 0, 200, 75, 1, this, 0), m_main(main), m_login(login->GetHandle()), m_file(entry->GetFilename())
+    : VoWindow(0, 0, 200, 75, VOWINDOWSTYLE_CAPTION, this, 0), m_main(main), m_login(login->GetHandle()),
+      m_file(entry->GetFilename())
 {
     m_layoutName = "MmLoginDel";
     SetDim(true);

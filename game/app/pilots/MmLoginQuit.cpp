@@ -6,7 +6,7 @@
 #include "voengine/gui/GadTextButton.h"
 #include "voengine/gui/GuiTextWidth.h"
 
-MmLoginQuit::MmLoginQuit(NfMain* main) : VoWindow(0, 0, 200, 65, 1, this, 0), m_main(main)
+MmLoginQuit::MmLoginQuit(NfMain* main) : VoWindow(0, 0, 200, 65, VOWINDOWSTYLE_CAPTION, this, 0), m_main(main)
 {
     m_layoutName = "MmLoginQuit";
     SetDim(true);

@@ -14,7 +14,7 @@
 
 #include <string>
 
-MmNewPilot::MmNewPilot(NfMain* main) : VoWindow(0, 0, 172, 285, 1, this, 0), m_main(main)
+MmNewPilot::MmNewPilot(NfMain* main) : VoWindow(0, 0, 172, 285, VOWINDOWSTYLE_CAPTION, this, 0), m_main(main)
 {
     m_layoutName = "MmNewPilot";
     SetDim(true);

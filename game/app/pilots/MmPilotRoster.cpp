@@ -43,7 +43,7 @@ std::string MmPilotRoster::Statistics(const NfZone& zone, VoChunkContainer* rost
 }
 
 MmPilotRoster::MmPilotRoster(NfMain* main, unsigned parentHandle)
-    : VoWindow(0, 0, 450, 400, 1, this, parentHandle), m_main(main)
+    : VoWindow(0, 0, 450, 400, VOWINDOWSTYLE_CAPTION, this, parentHandle), m_main(main)
 {
     m_layoutName = "MmPilotRoster";
     SetDim(true);

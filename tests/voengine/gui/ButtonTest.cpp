@@ -208,9 +208,9 @@ TEST_F(GadButtonTest, ButtonOfADialogCentredThisFrameTakesAClickWhereItIsNowShow
         float buttonX, buttonY;
     };
     const Case cases[] = {
-        {0, 130, 100}, // no frame: 400 x 300 at 120, 90
-        {1, 130, 108}, // frame and caption: 424 x 347 at 108, 66
-        {2, 130, 100}, // inner frame: 410 x 310 at 115, 85
+        {VOWINDOWSTYLE_PLAIN, 130, 100},   // no frame: 400 x 300 at 120, 90
+        {VOWINDOWSTYLE_CAPTION, 130, 108}, // frame and caption: 424 x 347 at 108, 66
+        {VOWINDOWSTYLE_PANEL, 130, 100},   // inner frame: 410 x 310 at 115, 85
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.style);

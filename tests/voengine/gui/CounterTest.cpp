@@ -13,7 +13,7 @@ protected:
     void SetUp() override
     {
         GuiTest::SetUp();
-        dialog = new VoWindow(0, 0, 400, 300, 0, nullptr, 0);
+        dialog = new VoWindow(0, 0, 400, 300, VOWINDOWSTYLE_PLAIN, nullptr, 0);
     }
     static void Run(GadCounter* c, int steps)
     {
@@ -50,8 +50,8 @@ TEST_F(GadCounterTest, CountsTowardsTheTargetNeverBeyond)
 TEST_F(GadCounterTest, NegativeValuesShowTheirDigitsAndTheNegativeDecoration)
 {
     auto* c = new GadCounter(0, 3, 10, 20, nullptr, dialog->GetHandle());
-    c->SetNegTexture("checkbox_check", 60, 1, 2);
-    c->SetPosTexture("no such texture", 61, 0, 0);
+    c->SetNegTexture("checkbox_check", VoWindowTextureAt(VOWINDOWTEXTURE_FIRST_FREE, 15), 1, 2);
+    c->SetPosTexture("no such texture", VoWindowTextureAt(VOWINDOWTEXTURE_FIRST_FREE, 16), 0, 0);
     c->Count(-42);
     Run(c, 500);
     EXPECT_EQ(c->GetDisplayed(), -42);

@@ -16,7 +16,7 @@ protected:
     void SetUp() override
     {
         GuiTest::SetUp();
-        dialog = new VoWindow(100, 100, 300, 200, 0, nullptr, 0);
+        dialog = new VoWindow(100, 100, 300, 200, VOWINDOWSTYLE_PLAIN, nullptr, 0);
         horiz = new GadHorizDragbar(10, 20, 100, dialog->GetHandle(), &heard);
         verti = new GadVertiDragbar(200, 20, 100, dialog->GetHandle(), &heard);
         main->ForceActiveWindow(dialog, false);

@@ -111,7 +111,7 @@ TEST_F(GadFileListTest, SelectionByFileNameIgnoresCaseAndSendsTheEntry)
 
 TEST_F(GadFileListTest, TabsShowTheirPagesNewestTabOnTheLeft)
 {
-    auto* area = new VoWindow(10, 10, 300, 200, 0, nullptr, dialog->GetHandle());
+    auto* area = new VoWindow(10, 10, 300, 200, VOWINDOWSTYLE_PLAIN, nullptr, dialog->GetHandle());
     auto* group = new GadFolderGroup(0, 0, area->GetHandle(), nullptr);
     EXPECT_EQ(group->GetSize().x, 300.0f);
     GadFolderButton* tabs[3];

@@ -237,7 +237,7 @@ protected:
     void SetUp() override
     {
         GuiTest::SetUp();
-        dialog = new VoWindow(0, 0, 400, 300, 0, nullptr, 0);
+        dialog = new VoWindow(0, 0, 400, 300, VOWINDOWSTYLE_PLAIN, nullptr, 0);
         main->ForceActiveWindow(dialog, false);
     }
 

@@ -15,8 +15,8 @@ protected:
     void SetUp() override
     {
         GuiTest::SetUp();
-        dialog = new VoWindow(0, 0, 400, 300, 0, nullptr, 0);
-        list = new GadListbox(10, 10, 100, 55, &heard, dialog->GetHandle(), 0);
+        dialog = new VoWindow(0, 0, 400, 300, VOWINDOWSTYLE_PLAIN, nullptr, 0);
+        list = new GadListbox(10, 10, 100, 55, &heard, dialog->GetHandle(), VOWINDOWSTYLE_PLAIN);
         main->ForceActiveWindow(dialog, false);
     }
     std::vector<std::string> Order() const

@@ -26,7 +26,7 @@ protected:
 
 TEST_F(GadSceneTest, HasItsOwnNamedRoomAndNeverTakesTheFocus)
 {
-    auto* other = new VoWindow(300, 0, 50, 50, 0, nullptr, dialog->GetHandle());
+    auto* other = new VoWindow(300, 0, 50, 50, VOWINDOWSTYLE_PLAIN, nullptr, dialog->GetHandle());
     auto* view = new GadScene(10, 10, 200, 150, dialog->GetHandle(), nullptr);
     ASSERT_NE(view->GetRoom(), nullptr);
     ASSERT_NE(view->GetCamera(), nullptr);

@@ -47,7 +47,7 @@ TEST_F(GadServerDiscovery, RepliesToAQueryAreListedOnce)
     client.SetHostNames(&names);
     ASSERT_TRUE(client.Open());
 
-    auto* dialog = new VoWindow(0, 0, 500, 300, 0, nullptr, 0);
+    auto* dialog = new VoWindow(0, 0, 500, 300, VOWINDOWSTYLE_PLAIN, nullptr, 0);
     auto* list = new GadServerList(0, 0, 450, 200, nullptr, dialog->GetHandle());
     int replies = 0;
     for (int query = 0; query < 2; ++query) {

@@ -16,7 +16,7 @@ protected:
     void SetUp() override
     {
         GuiTest::SetUp();
-        dialog = new VoWindow(0, 0, 500, 300, 0, nullptr, 0);
+        dialog = new VoWindow(0, 0, 500, 300, VOWINDOWSTYLE_PLAIN, nullptr, 0);
         list = new GadServerList(0, 0, 450, 200, &heard, dialog->GetHandle());
     }
     static NetServerInfo Server(uint8_t id, const char* address, bool ready = true)

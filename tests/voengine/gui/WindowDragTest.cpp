@@ -17,8 +17,8 @@ protected:
     void SetUp() override
     {
         GuiTest::SetUp();
-        behind = new VoWindow(0, 0, 150, 150, 0, nullptr, 0);
-        dialog = new VoWindow(0, 0, 100, 60, 1, nullptr, 0);
+        behind = new VoWindow(0, 0, 150, 150, VOWINDOWSTYLE_PLAIN, nullptr, 0);
+        dialog = new VoWindow(0, 0, 100, 60, VOWINDOWSTYLE_CAPTION, nullptr, 0);
         button = new GadGfxButton(10, 10, nullptr, dialog->GetHandle(), &pressed);
         main->ForceActiveWindow(dialog, false);
         Draw();

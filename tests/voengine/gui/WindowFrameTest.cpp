@@ -1,5 +1,6 @@
 // The window base beyond the framework's use: style-2 frames with attached
-// scroll bars, and layout files written back and read again.
+// scroll bars, who deletes a window, and layout files written back and
+// read again.
 #include "GuiTestKit.h"
 #include "voengine/gui/GadHorizDragbar.h"
 #include "voengine/gui/GadVertiDragbar.h"
@@ -11,11 +12,24 @@ namespace {
 class Writer : public VoWindow {
 public:
     Writer(float x, float y, float w, float h, unsigned parent, const char* name)
-        : VoWindow(x, y, w, h, 0, nullptr, parent)
+        : VoWindow(x, y, w, h, VOWINDOWSTYLE_PLAIN, nullptr, parent)
     {
         m_layoutName = name;
     }
     using VoWindow::SaveLayout;
+};
+
+// Counts its deletions, to show who deletes it and how often.
+class Counted : public VoWindow {
+public:
+    Counted(unsigned parent, int* deaths)
+        : VoWindow(0, 0, 10, 10, VOWINDOWSTYLE_PLAIN, nullptr, parent), m_deaths(deaths)
+    {
+    }
+    ~Counted() override { ++*m_deaths; }
+
+private:
+    int* m_deaths;
 };
 
 class VoWindowFrame : public guitest::GuiTest {};
@@ -24,7 +38,7 @@ class VoWindowFrame : public guitest::GuiTest {};
 
 TEST_F(VoWindowFrame, StyleTwoMakesRoomForAttachedScrollBars)
 {
-    auto* window = new VoWindow(20.7f, 30, 100.9f, 60, 2, nullptr, 0);
+    auto* window = new VoWindow(20.7f, 30, 100.9f, 60, VOWINDOWSTYLE_PANEL, nullptr, 0);
     Draw();
     EXPECT_EQ(window->GetOuterSize().x, 110.0f) << "the client width is cut first";
     EXPECT_EQ(window->GetOuterSize().y, 70.0f);
@@ -45,9 +59,42 @@ TEST_F(VoWindowFrame, StyleTwoMakesRoomForAttachedScrollBars)
     EXPECT_EQ(window->GetOuterSize().x, 110.0f);
 }
 
+TEST_F(VoWindowFrame, EachWindowIsDeletedOnceByItsOwnerOfTheMoment)
+{
+    int deaths = 0;
+    auto* top = new Counted(0, &deaths);
+    auto* early = new Counted(top->GetHandle(), &deaths);
+    auto* kept = new Counted(top->GetHandle(), &deaths);
+    const unsigned grandchild = (new Counted(kept->GetHandle(), &deaths))->GetHandle();
+    top->SetActiveChild(early);
+
+    // The code that made a child deletes it first: the parent forgets it,
+    // focus included, and does not delete it again.
+    delete early;
+    EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(top->GetFirstChildWin(), kept);
+    EXPECT_EQ(kept->GetSibblingWin(), nullptr);
+    EXPECT_EQ(top->GetActiveChild(), nullptr);
+
+    // A window under a handle that names nothing belongs to its maker.
+    auto* orphan = new Counted(0xFFFFFFu, &deaths);
+    EXPECT_EQ(orphan->GetParentWin(), nullptr);
+
+    // The desk deletes a closed top-level window with the rest of its tree.
+    EXPECT_TRUE(main->CloseWindow(top->GetHandle()));
+    EXPECT_EQ(deaths, 4);
+    EXPECT_EQ(main->GetWindow(grandchild), nullptr);
+    main->CloseAllWindows();
+    EXPECT_EQ(deaths, 4) << "the desk leaves the orphan alone";
+    EXPECT_EQ(main->GetWindow(orphan->GetHandle()), orphan);
+    delete orphan;
+    EXPECT_EQ(deaths, 5);
+    EXPECT_EQ(main->GetFirstWindow(), nullptr);
+}
+
 TEST_F(VoWindowFrame, OtherStylesLeaveScrollBarsWhereTheOwnerPutThem)
 {
-    auto* window = new VoWindow(0, 0, 100, 60, 0, nullptr, 0);
+    auto* window = new VoWindow(0, 0, 100, 60, VOWINDOWSTYLE_PLAIN, nullptr, 0);
     auto* v = new GadVertiDragbar(7, 8, 10, window->GetHandle(), nullptr);
     window->SetVertiScrollbar(v);
     Draw();
@@ -90,7 +137,7 @@ TEST_F(VoWindowFrame, SaveWithoutALayoutNameWritesNothing)
 // right and at the bottom; the pixel after each is outside.
 TEST_F(VoWindowFrame, HitTestsEndAtTheLastPixel)
 {
-    auto* window = new VoWindow(20, 30, 100, 60, 0, nullptr, 0);
+    auto* window = new VoWindow(20, 30, 100, 60, VOWINDOWSTYLE_PLAIN, nullptr, 0);
     Draw();
     const EkCoord2d corner = window->GetWinScreenPos();
     const EkCoord2d size = window->GetOuterSize();

@@ -19,7 +19,7 @@ namespace {
 class Gadget : public VoWindow {
 public:
     Gadget(float x, float y, float w, float h, unsigned parent, bool covers = true)
-        : VoWindow(x, y, w, h, 0, nullptr, parent)
+        : VoWindow(x, y, w, h, VOWINDOWSTYLE_PLAIN, nullptr, parent)
     {
         m_layoutCoversChildren = covers;
         m_layoutName = "Gadget";
@@ -109,7 +109,7 @@ TEST_F(VoWindowLayout, OddLinesChangeNothing)
     auto* own = new Gadget(0, 0, 1, 1, 0);
     own->LoadLayout(nullptr, nullptr);
     EXPECT_EQ(own->GetSize().x, 2.0f);
-    auto* plain = new VoWindow(0, nullptr, 0);
+    auto* plain = new VoWindow(VOWINDOWSTYLE_PLAIN, nullptr, 0);
     plain->LoadLayout(nullptr, nullptr);
     EXPECT_EQ(plain->GetSize().x, 400.0f);
 }

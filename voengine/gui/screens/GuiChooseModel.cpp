@@ -17,12 +17,12 @@
 #include "voengine/gui/screens/GuiScrollList.h"
 #include "voengine/gui/screens/GuiWeaponInfo.h"
 
-GuiChooseModel::GuiChooseModel() : VoWindow(1, nullptr, 0)
+GuiChooseModel::GuiChooseModel() : VoWindow(VOWINDOWSTYLE_CAPTION, nullptr, 0)
 {
     SetSize(EkCoord2d(562.0f, 320.0f));
     m_layoutName = "GuiChooseModel";
     SetCaption(GuiScreenText::Get(50));
-    auto* area = new VoWindow(0.0f, 0.0f, 562.0f, 250.0f, 0, nullptr, GetHandle());
+    auto* area = new VoWindow(0.0f, 0.0f, 562.0f, 250.0f, VOWINDOWSTYLE_PLAIN, nullptr, GetHandle());
     area->SetFillColor(EkColorInt(0u));
     auto* group = new GadFolderGroup(0.0f, 0.0f, area->GetHandle(), nullptr);
     m_history = new GuiPlaneHistory(group, new GadFolderButton(GuiScreenText::Get(51), group));
@@ -75,7 +75,7 @@ bool GuiChooseModel::WindowEvent(VoWindowEvent* event)
         return false;
     if (event->event == VOWINDOWEVENT_OFF) {
         if (event->handle == m_weaponButton) {
-            new GuiWeaponInfo;
+            new GuiWeaponInfo; // a top-level window: the desk owns it
         } else if (event->handle == m_acceptButton) {
             auto* entry = dynamic_cast<GadFileEntry*>(m_list->GetSelected());
             if (const char* file = entry ? entry->GetFilename() : nullptr)

@@ -51,6 +51,7 @@ private:
     bool m_hasTextures = false;
     unsigned m_listHandle = 0;
     GadFileListbox* m_list = nullptr;
+    // Pages of the folder group inside this window, which owns them.
     GuiPlaneInfo* m_info = nullptr;
     GuiPlaneHistory* m_history = nullptr;
 };

@@ -41,7 +41,8 @@ NfConsole* Console()
 
 } // namespace
 
-GuiMultiplayer::GuiMultiplayer(unsigned parentHandle) : VoWindow(1, nullptr, parentHandle), NfTimeDependant(RealTime())
+GuiMultiplayer::GuiMultiplayer(unsigned parentHandle)
+    : VoWindow(VOWINDOWSTYLE_CAPTION, nullptr, parentHandle), NfTimeDependant(RealTime())
 {
     SetSize(EkCoord2d(360.0f, 295.0f));
     m_layoutName = "GuiMultiplayer";

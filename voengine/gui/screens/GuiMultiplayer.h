@@ -69,10 +69,11 @@ public:
 
 private:
     std::unique_ptr<GuiSticker> m_stickers[kSlots];
+    // A child of this window; a new aircraft replaces it.
     GadScene* m_view = nullptr;
     GuiModelPreview m_preview;
     std::unique_ptr<GuiPlaneSetup> m_planeSetup;
-    GuiStickerSetup* m_stickerPage = nullptr;
+    GuiStickerSetup* m_stickerPage = nullptr; // a page among this window's children
     unsigned m_closeButton = 0;
     unsigned m_leaveButton = 0;
 };

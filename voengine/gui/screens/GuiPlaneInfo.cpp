@@ -23,7 +23,7 @@ const GuiRatingRows::Layout kRows = {GuiRatingRows::kLargeIcons, 303.0f, 32.0f, 
 GuiPlaneInfo::GuiPlaneInfo(GadFolderGroup* group, GadFolderButton* tab)
     : GadFolder(group, tab), NfTimeDependant(GameTime())
 {
-    auto* frame = new VoWindow(286.0f, 10.0f, 256.0f, 220.0f, 2, nullptr, GetHandle());
+    auto* frame = new VoWindow(286.0f, 10.0f, 256.0f, 220.0f, VOWINDOWSTYLE_PANEL, nullptr, GetHandle());
     frame->SetFillColor(EkColorInt(0u));
     SetFillColor(EkColorInt(0u));
     m_ratings = std::make_unique<GuiRatingRows>(kRows, GetHandle());

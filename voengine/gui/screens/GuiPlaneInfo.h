@@ -33,6 +33,7 @@ public:
     const GuiRatingRows& GetRatings() const { return *m_ratings; }
 
 private:
+    // A child of this window; a new aircraft replaces it.
     GadScene* m_view = nullptr;
     GuiModelPreview m_preview;
     std::unique_ptr<GuiRatingRows> m_ratings;

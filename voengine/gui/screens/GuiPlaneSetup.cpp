@@ -53,7 +53,7 @@ GuiPlaneSetup::GuiPlaneSetup(GuiMultiplayer* multiplayer, GadFolderGroup* group)
     m_aircraftHandle = m_aircraftList->GetHandle();
     GuiScrollList::Fit(m_aircraftList, 105.0f, 150.0f, 115.0f);
     new GadText(GuiScreenText::Get(71), 195.0f, 0.0f, nullptr, page);
-    m_statsWindow = new VoWindow(190.0f, 10.0f, 150.0f, 115.0f, 2, nullptr, page);
+    m_statsWindow = new VoWindow(190.0f, 10.0f, 150.0f, 115.0f, VOWINDOWSTYLE_PANEL, nullptr, page);
     m_ratings = std::make_unique<GuiRatingRows>(kRows, m_statsWindow->GetHandle());
 }
 

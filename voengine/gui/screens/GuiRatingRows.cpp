@@ -21,12 +21,12 @@ GuiRatingRows::GuiRatingRows(const Layout& layout, unsigned parentHandle) : m_la
 {
     NfMain* main = NfMain::Get();
     if (main && main->GetTextureBank()) {
-        m_textures = new GtTextureGroup(main->GetTextureBank());
+        m_textures = std::make_unique<GtTextureGroup>(main->GetTextureBank());
         m_textures->AddSearchPath("%s", kModelInfo);
     }
 }
 
-GuiRatingRows::~GuiRatingRows() { delete m_textures; }
+GuiRatingRows::~GuiRatingRows() = default;
 
 int GuiRatingRows::Rating(float stat)
 {
@@ -64,7 +64,7 @@ void GuiRatingRows::Show(VoVehicleType* type)
         for (int j = 0; j < rating; ++j) {
             char name[32];
             std::snprintf(name, sizeof name, "statsblock%d", j + 1);
-            m_blocks[r][j] = new GadImage(m_textures, name, m_layout.blockX + m_layout.blockStep * float(j),
+            m_blocks[r][j] = new GadImage(m_textures.get(), name, m_layout.blockX + m_layout.blockStep * float(j),
                                           m_layout.blockY + rowY, nullptr, m_parent, false, false);
         }
         ++m_builds[r];

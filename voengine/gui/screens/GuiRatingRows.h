@@ -1,6 +1,8 @@
 #pragma once
 #include "voengine/objects/vehicles/VoVehicleType.h"
 
+#include <memory>
+
 class GadImage;
 class GtTextureGroup;
 
@@ -49,8 +51,11 @@ public:
 private:
     Layout m_layout;
     unsigned m_parent;
-    GtTextureGroup* m_textures = nullptr;
+    // The group the blocks take their pictures from.
+    std::unique_ptr<GtTextureGroup> m_textures;
     int m_ratings[kRows] = {};
     int m_builds[kRows] = {};
+    // Children of the parent window (it deletes them with itself); a new
+    // rating deletes the old blocks first.
     GadImage* m_blocks[kRows][kMaxRating] = {};
 };

@@ -13,7 +13,7 @@ GuiSticker::GuiSticker(const char* name, EkRoom* room, float size) : m_size(size
 {
     NfMain* main = NfMain::Get();
     if (main && main->GetTextureBank()) {
-        m_textures = new GtTextureGroup(main->GetTextureBank());
+        m_textures = std::make_unique<GtTextureGroup>(main->GetTextureBank());
         m_textures->AddSearchPath("%s", "User\\Save\\Stickers");
         if (VoStickerName::IsValid(name))
             m_texture = m_textures->AddTexture(name, false, true);
@@ -25,7 +25,8 @@ GuiSticker::GuiSticker(const char* name, EkRoom* room, float size) : m_size(size
 GuiSticker::~GuiSticker()
 {
     ReleaseLayers();
-    delete m_textures;
+    // The texture goes before the projector that shows it.
+    m_textures.reset();
 }
 
 int GuiSticker::CountLayers() const

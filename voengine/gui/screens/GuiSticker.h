@@ -1,6 +1,7 @@
 #pragma once
 #include "ek/scene/lights/EkProjector.h"
 
+#include <memory>
 #include <string>
 
 class EkNamedSrtNode;
@@ -43,9 +44,11 @@ public:
     const EkProjector& GetProjector() const { return m_projector; }
 
 private:
-    GtTextureGroup* m_textures = nullptr;
-    GtTextureReference* m_texture = nullptr;
+    std::unique_ptr<GtTextureGroup> m_textures;
+    GtTextureReference* m_texture = nullptr; // m_textures'
     EkProjector m_projector;
+    // The layers the projector painted, in the list the scene's painter
+    // hands out; ReleaseLayers gives them back.
     EkTexLayerReference* m_layers = nullptr;
     float m_size;
     std::string m_name;

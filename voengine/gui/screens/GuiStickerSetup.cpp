@@ -21,7 +21,7 @@ GuiStickerSetup::GuiStickerSetup(GuiMultiplayer* multiplayer, GadFolderGroup* gr
     : GadFolder(group, tab), m_multiplayer(multiplayer)
 {
     new GadText(GuiScreenText::Get(74), 15.0f, 10.0f, nullptr, GetHandle());
-    auto* area = new VoWindow(10.0f, 20.0f, 330.0f, 105.0f, 2, this, GetHandle());
+    auto* area = new VoWindow(10.0f, 20.0f, 330.0f, 105.0f, VOWINDOWSTYLE_PANEL, this, GetHandle());
     area->SetFillColor(EkColorInt(0u));
     auto* slotGroup = new GadFolderGroup(0.0f, 5.0f, area->GetHandle(), nullptr);
     // Made tail, bottom, top, so that the tabs read top, bottom, tail.

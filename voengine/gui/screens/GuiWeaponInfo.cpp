@@ -17,7 +17,7 @@ namespace {
 const char kWeapons[] = "graphics\\frontend\\modelinfo\\weapons";
 } // namespace
 
-GuiWeaponInfo::GuiWeaponInfo() : VoWindow(1, nullptr, 0)
+GuiWeaponInfo::GuiWeaponInfo() : VoWindow(VOWINDOWSTYLE_CAPTION, nullptr, 0)
 {
     SetSize(EkCoord2d(482.0f, 310.0f));
     m_layoutName = "GuiWeaponInfo";

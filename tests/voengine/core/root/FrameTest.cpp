@@ -26,7 +26,7 @@ namespace {
 class TestWindow : public VoWindow {
 public:
     TestWindow(float x, float y, float w, float h, unsigned parent = 0, int* deaths = nullptr)
-        : VoWindow(x, y, w, h, 0, nullptr, parent), m_deaths(deaths)
+        : VoWindow(x, y, w, h, VOWINDOWSTYLE_PLAIN, nullptr, parent), m_deaths(deaths)
     {
     }
     ~TestWindow() override
@@ -337,7 +337,7 @@ TEST_F(VoFrame, WindowListsAndHandles)
     EXPECT_EQ(child->GetParentWin(), a);
     EXPECT_EQ(child->GetPos().x, a->GetPos().x) << "a child starts where its parent is";
     EXPECT_EQ(a->GetSize().x, 10.0f);
-    auto* plain = new VoWindow(0, nullptr, 0);
+    auto* plain = new VoWindow(VOWINDOWSTYLE_PLAIN, nullptr, 0);
     EXPECT_EQ(plain->GetSize().x, 400.0f);
     EXPECT_EQ(plain->GetSize().y, 200.0f);
     EXPECT_FALSE(main->CloseWindow(0x7FFFFFFF));
