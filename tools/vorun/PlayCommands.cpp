@@ -1,5 +1,6 @@
 #include "PlayCommands.h"
 
+#include "FrameShot.h"
 #include "Runner.h"
 
 #include "platform/sys/Clock.h"
@@ -21,7 +22,7 @@
 namespace vorun {
 namespace {
 
-enum : unsigned { kWhen = 1, kAfter, kInput, kPrimary, kSecondary, kWindows, kMessages };
+enum : unsigned { kWhen = 1, kAfter, kInput, kPrimary, kSecondary, kWindows, kMessages, kShot };
 
 struct Command {
     const char* name;
@@ -37,6 +38,7 @@ const Command kCommands[] = {
     {"secattack", kSecondary, "usage: secattack 0|1\n"},
     {"windows", kWindows, "usage: windows\n"},
     {"messages", kMessages, "usage: messages\n"},
+    {"shot", kShot, "usage: shot <file.tga>\n"},
 };
 
 constexpr unsigned kLocalPlayer = 0xF0000000u;
@@ -135,7 +137,7 @@ void PlayCommands::Poll()
         console->Execute("%s", line.c_str());
 }
 
-bool PlayCommands::ConsoleCommand(unsigned id, int argc, char** argv, bool)
+bool PlayCommands::ConsoleCommand(unsigned id, int argc, char** argv, bool restricted)
 {
     const Command* command = nullptr;
     for (const Command& c : kCommands)
@@ -199,6 +201,23 @@ bool PlayCommands::ConsoleCommand(unsigned id, int argc, char** argv, bool)
         for (NfMessage* m = mission ? mission->GetHistory() : nullptr; m; m = m->GetNext())
             m_main->Write("message \"%s\"\n", m->GetMessageA());
         m_main->Write("messages: end\n");
+        break;
+    }
+    case kShot: {
+        // Only the one running the program names files to write.
+        if (restricted) {
+            m_main->Write("shot: not allowed here\n");
+            break;
+        }
+        if (argc != 1) {
+            m_main->Write("%s", command->usage);
+            break;
+        }
+        std::string error;
+        if (m_runner->GetWindow() && WriteFrameShot(*m_runner->GetWindow(), m_main->GetScreen(), argv[0], &error))
+            m_main->Write("shot: %s written\n", argv[0]);
+        else
+            m_main->Write("shot: cannot write %s: %s\n", argv[0], error.empty() ? "no window" : error.c_str());
         break;
     }
     default:

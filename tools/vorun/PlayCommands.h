@@ -13,6 +13,7 @@
 //                        entry's text and sort key
 //   messages             lists the HUD messages the mission has shown,
 //                        newest first
+//   shot <file.tga>      writes the frame last drawn to the file
 // The lines due run between passes of the main loop (Poll), never inside
 // the output that made them due.
 #include "voengine/core/console/NfConsoleCallback.h"
