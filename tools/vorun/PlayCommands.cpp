@@ -4,6 +4,7 @@
 #include "Runner.h"
 
 #include "platform/sys/Clock.h"
+#include "platform/sys/Random.h"
 #include "voengine/core/console/NfConsole.h"
 #include "voengine/core/console/NfConsoleLine.h"
 #include "voengine/core/event/NfEventInteger.h"
@@ -22,7 +23,7 @@
 namespace vorun {
 namespace {
 
-enum : unsigned { kWhen = 1, kAfter, kInput, kPrimary, kSecondary, kWindows, kMessages, kShot };
+enum : unsigned { kWhen = 1, kAfter, kInput, kPrimary, kSecondary, kWindows, kMessages, kShot, kThrottle, kSeed };
 
 struct Command {
     const char* name;
@@ -39,6 +40,8 @@ const Command kCommands[] = {
     {"windows", kWindows, "usage: windows\n"},
     {"messages", kMessages, "usage: messages\n"},
     {"shot", kShot, "usage: shot <file.tga>\n"},
+    {"throttle", kThrottle, "usage: throttle 0..255\n"},
+    {"srand", kSeed, "usage: srand <seed 0..4294967295>\n"},
 };
 
 constexpr unsigned kLocalPlayer = 0xF0000000u;
@@ -218,6 +221,30 @@ bool PlayCommands::ConsoleCommand(unsigned id, int argc, char** argv, bool restr
             m_main->Write("shot: %s written\n", argv[0]);
         else
             m_main->Write("shot: cannot write %s: %s\n", argv[0], error.empty() ? "no window" : error.c_str());
+        break;
+    }
+    case kThrottle: {
+        char* end = nullptr;
+        errno = 0;
+        const long value = argc == 1 ? std::strtol(argv[0], &end, 10) : -1;
+        if (argc != 1 || !end || *end || errno || value < 0 || value > 255) {
+            m_main->Write("%s", command->usage);
+            break;
+        }
+        NfEventInteger throttle(kLocalPlayer, EVENT_THRUST_SET);
+        throttle.SetValue(int(value));
+        throttle.Process(m_main);
+        break;
+    }
+    case kSeed: {
+        char* end = nullptr;
+        errno = 0;
+        const unsigned long long seed = argc == 1 ? std::strtoull(argv[0], &end, 10) : 0;
+        if (argc != 1 || !end || *end || errno || argv[0][0] == '-' || seed > 0xFFFFFFFFull) {
+            m_main->Write("%s", command->usage);
+            break;
+        }
+        pl::SRand(uint32_t(seed));
         break;
     }
     default:
