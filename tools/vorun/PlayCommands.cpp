@@ -1,8 +1,10 @@
 #include "PlayCommands.h"
 
+#include "FrameShot.h"
 #include "Runner.h"
 
 #include "platform/sys/Clock.h"
+#include "platform/sys/Random.h"
 #include "voengine/core/console/NfConsole.h"
 #include "voengine/core/console/NfConsoleLine.h"
 #include "voengine/core/event/NfEventInteger.h"
@@ -21,7 +23,7 @@
 namespace vorun {
 namespace {
 
-enum : unsigned { kWhen = 1, kAfter, kInput, kPrimary, kSecondary, kWindows, kMessages };
+enum : unsigned { kWhen = 1, kAfter, kInput, kPrimary, kSecondary, kWindows, kMessages, kShot, kThrottle, kSeed };
 
 struct Command {
     const char* name;
@@ -37,6 +39,9 @@ const Command kCommands[] = {
     {"secattack", kSecondary, "usage: secattack 0|1\n"},
     {"windows", kWindows, "usage: windows\n"},
     {"messages", kMessages, "usage: messages\n"},
+    {"shot", kShot, "usage: shot <file.tga>\n"},
+    {"throttle", kThrottle, "usage: throttle 0..255\n"},
+    {"srand", kSeed, "usage: srand <seed 0..4294967295>\n"},
 };
 
 constexpr unsigned kLocalPlayer = 0xF0000000u;
@@ -135,7 +140,7 @@ void PlayCommands::Poll()
         console->Execute("%s", line.c_str());
 }
 
-bool PlayCommands::ConsoleCommand(unsigned id, int argc, char** argv, bool)
+bool PlayCommands::ConsoleCommand(unsigned id, int argc, char** argv, bool restricted)
 {
     const Command* command = nullptr;
     for (const Command& c : kCommands)
@@ -199,6 +204,47 @@ bool PlayCommands::ConsoleCommand(unsigned id, int argc, char** argv, bool)
         for (NfMessage* m = mission ? mission->GetHistory() : nullptr; m; m = m->GetNext())
             m_main->Write("message \"%s\"\n", m->GetMessageA());
         m_main->Write("messages: end\n");
+        break;
+    }
+    case kShot: {
+        // Only the one running the program names files to write.
+        if (restricted) {
+            m_main->Write("shot: not allowed here\n");
+            break;
+        }
+        if (argc != 1) {
+            m_main->Write("%s", command->usage);
+            break;
+        }
+        std::string error;
+        if (m_runner->GetWindow() && WriteFrameShot(*m_runner->GetWindow(), m_main->GetScreen(), argv[0], &error))
+            m_main->Write("shot: %s written\n", argv[0]);
+        else
+            m_main->Write("shot: cannot write %s: %s\n", argv[0], error.empty() ? "no window" : error.c_str());
+        break;
+    }
+    case kThrottle: {
+        char* end = nullptr;
+        errno = 0;
+        const long value = argc == 1 ? std::strtol(argv[0], &end, 10) : -1;
+        if (argc != 1 || !end || *end || errno || value < 0 || value > 255) {
+            m_main->Write("%s", command->usage);
+            break;
+        }
+        NfEventInteger throttle(kLocalPlayer, EVENT_THRUST_SET);
+        throttle.SetValue(int(value));
+        throttle.Process(m_main);
+        break;
+    }
+    case kSeed: {
+        char* end = nullptr;
+        errno = 0;
+        const unsigned long long seed = argc == 1 ? std::strtoull(argv[0], &end, 10) : 0;
+        if (argc != 1 || !end || *end || errno || argv[0][0] == '-' || seed > 0xFFFFFFFFull) {
+            m_main->Write("%s", command->usage);
+            break;
+        }
+        pl::SRand(uint32_t(seed));
         break;
     }
     default:

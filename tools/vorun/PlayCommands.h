@@ -13,6 +13,11 @@
 //                        entry's text and sort key
 //   messages             lists the HUD messages the mission has shown,
 //                        newest first
+//   shot <file.tga>      writes the frame last drawn to the file
+//   throttle 0..255      the local player's throttle, as its controls set it
+//   srand <seed>         seeds the game's random numbers (what is chosen
+//                        by lot, such as a start position, is then the
+//                        same on every run)
 // The lines due run between passes of the main loop (Poll), never inside
 // the output that made them due.
 #include "voengine/core/console/NfConsoleCallback.h"

@@ -49,6 +49,7 @@ public:
     // recording): every pass then mixes as much sound as its step lasts.
     void SetOfflineSound(int rate) { m_offlineRate = rate; }
     uint64_t GetFrames() const { return m_frames; }
+    pl::Window* GetWindow() const { return m_window; }
 
     bool ConsoleCommand(unsigned id, int argc, char** argv, bool restricted) override;
 

@@ -6,6 +6,7 @@
 // number of frames or seconds with a screenshot of the last one and a
 // recording of the sound. Network games are hosted and joined at a port of
 // the command line's choice; a hosted game's port is printed.
+#include "FrameShot.h"
 #include "FxCommands.h"
 #include "GameStart.h"
 #include "IntroMovie.h"
@@ -123,7 +124,8 @@ const char kUsage[] =
     "                   \"text quit\", \"move 10 0\", \"click 0\", ...; see InputScript.h)\n"
     "                   Console lines play later: \"when TEXT LINE\" once TEXT is printed,\n"
     "                   \"after MS LINE\"; and \"input STEP\", \"primattack 0|1\", \"secattack\n"
-    "                   0|1\", \"windows\" (see PlayCommands.h)\n"
+    "                   0|1\", \"windows\", \"shot FILE.tga\",\n"
+    "                   \"throttle 0..255\", \"srand SEED\" (see PlayCommands.h)\n"
     "  --setup STEPS    scripted answers of the setup dialog (\"ok\", \"cancel\",\n"
     "                   \"choose 1000 <driver>\", \"select <list> <n>\", \"click <id>\")\n"
     "  -h, --help       this text\n";
@@ -253,26 +255,6 @@ std::string DriverName(const std::string& file)
     } find{file, ""};
     GtEnumDevices(&Find::Visit, &find);
     return find.name;
-}
-
-// The shown frame as a TGA, written whole or not at all.
-bool WriteShot(pl::Window& window, GtScreen* screen, const std::string& path, std::string* error)
-{
-    GtTga shot;
-    int w = 0, h = 0;
-    if (const uint32_t* frame = window.GetFrame(&w, &h)) {
-        if (!shot.Create(w, h, GT_FMT_ARGB8888))
-            return *error = "no memory for the picture", false;
-        std::memcpy(shot.GetImagePtr(0), frame, size_t(w) * size_t(h) * 4);
-    } else if (!screen || !screen->Capture(&shot)) {
-        return *error = "the screen gives no picture", false;
-    }
-    cli::StagedFile file;
-    if (!file.Begin(path, error))
-        return false;
-    if (!shot.Convert(GT_FMT_RGB888, true) || !shot.Save(file.Path().c_str()))
-        return *error = "cannot write the picture", false;
-    return file.Commit(error);
 }
 
 } // namespace
@@ -465,7 +447,7 @@ int main(int argc, char** argv)
         }
         if (!o.shot.empty()) {
             std::string error;
-            if (WriteShot(window, main.GetScreen(), o.shot, &error)) {
+            if (vorun::WriteFrameShot(window, main.GetScreen(), o.shot, &error)) {
                 std::printf("%s\n", o.shot.c_str());
             } else {
                 std::fprintf(stderr, "vorun: cannot write %s: %s\n", o.shot.c_str(), error.c_str());

@@ -25,6 +25,10 @@ GuTank::GuTank(GuTankType* type, NfUIDHeap* heap, NfMain* main) : GuTank(type, h
 GuTank::GuTank(GuTankType* type, NfUIDHeap* heap, NfMain* main, const GuTurretSettings& turret)
     : LandforceVehicle(type, heap, main), m_tankType(type), m_turret(turret)
 {
+    // A driving unit meets the same walls tick after tick: they are
+    // collected once around and ahead of it and kept while it stays among
+    // them.
+    SetSweptCache(true);
 }
 
 void GuTank::Initialize()

@@ -255,6 +255,13 @@ void LandforceVehicle::Righting()
     const EkCoord3d& X = R.row0;
     const EkCoord3d& Z = R.row2;
     const float u = R.row1.y;
+    const float still = 0.01f * m_mass;
+    const EkCoord3d& L = m_body.angularMomentum;
+    const bool turning = !(std::fabs(L.x) < still && std::fabs(L.y) < still && std::fabs(L.z) < still);
+    // Rolling back onto its tracks its centre hardly moves, yet it is not
+    // at rest: resting now would freeze it tipped.
+    if (m_onGround && turning && u < kSettled)
+        m_restTime = 0;
     if (std::fabs(m_lastUprightness - u) > 0.5f)
         m_rightingStrength = kRightingStart;
     if (u >= kUprightEnough) {
@@ -264,9 +271,7 @@ void LandforceVehicle::Righting()
                 m_rightingStrength = kRightingStart;
         }
     } else {
-        const float still = 0.01f * m_mass;
-        const EkCoord3d& L = m_body.angularMomentum;
-        if (m_onGround && std::fabs(L.x) < still && std::fabs(L.y) < still && std::fabs(L.z) < still) {
+        if (m_onGround && !turning) {
             // On its nose or tail it rolls over its side axis, otherwise
             // over its length, toward the side that lies lower.
             EkCoord3d axis = std::fabs(Z.y) > 0.9f ? X : Z;

@@ -31,6 +31,8 @@ public:
     static constexpr float kRightingStart = 9.0f;
     static constexpr float kRightingMost = 50.0f;
     static constexpr float kUprightEnough = 0.8f;
+    // Uprightness of a unit lying flat on its tracks.
+    static constexpr float kSettled = 0.999f;
     // How long one righting push lasts. A single tick's torque is too short
     // an impulse to lift a unit off its roof, and the contact's jitter
     // spends what little it gives before the next push a second later.

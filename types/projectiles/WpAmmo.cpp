@@ -142,6 +142,15 @@ void WpAmmo::SendDamage(NfActor* actor)
     NfEventDamage hit(actor->GetUID(), EVENT_APPLYDAMAGE);
     hit.SetDamage(GetStrength());
     hit.SetSourceUID(m_creator);
+    // The host's console tells whom each shot hurt: the match's account.
+    if (m_main && wp::IsHost(m_main)) {
+        const NfType* shot = GetType();
+        const NfType* target = actor->GetType();
+        const char* name = actor->GetPlayer() ? actor->GetPlayer()->GetName()
+                                              : target && target->GetName() ? target->GetName() : "?";
+        m_main->Write("%s hits %s for %.1f damage\n", shot && shot->GetName() ? shot->GetName() : "?", name,
+                      double(GetStrength()));
+    }
     hit.Process(m_main);
 }
 

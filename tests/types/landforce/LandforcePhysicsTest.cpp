@@ -342,4 +342,73 @@ TEST(LandforceStatus, TheStatusLineRoundsUp)
     }
 }
 
+// The units that drive keep the walls around and ahead of them in their
+// swept cache; one driven into a wall stops there on its tracks, inside the
+// room. The units that never move test nothing.
+TEST_F(GroundPhysics, DrivingUnitsMeetTheWallsThroughTheirSweptCache)
+{
+    const struct {
+        const char* type;
+        bool swept;
+    } units[] = {{"GuTiger", true}, {"GuChurchill", true}, {"GuM20AA", true}, {"GuGunEmplacement", false}};
+    for (const auto& u : units) {
+        LandforceVehicle* v = g.Place(u.type, 4.0f, 12.0f);
+        ASSERT_NE(v, nullptr) << u.type;
+        EXPECT_EQ(v->IsSweptCache(), u.swept) << u.type;
+    }
+
+    // Toward the living room's wall at z = 0.
+    unit = g.Place("GuTiger", -12.0f, 6.0f, EkCoord3d(0, 0, -1));
+    ASSERT_NE(unit, nullptr);
+    EkRoom* room = unit->GetRoom();
+    ASSERT_NE(room, nullptr);
+    g.Drive(unit, EVENT_THRUST_SET, 255);
+    float nearest = 1.0e9f;
+    for (int i = 0; i < 10000 / kStepMs; ++i) {
+        unit->Tick(kStepMs);
+        nearest = std::fmin(nearest, unit->GetPos().z);
+        const PhOBB& cache = unit->GetCollisionCache();
+        const EkCoord3d d = unit->GetPos() - cache.centre;
+        ASSERT_TRUE(std::fabs(d.x) < cache.extents.x && std::fabs(d.y) < cache.extents.y &&
+                    std::fabs(d.z) < cache.extents.z)
+            << "the unit left its cache box at tick " << i;
+    }
+    const float halfLength = unit->GetBody().extents.z;
+    EXPECT_LT(nearest, 0.5f + halfLength) << "it reached the wall";
+    EXPECT_GT(nearest, halfLength - 0.05f) << "and went no further";
+    EXPECT_EQ(unit->GetRoom(), room);
+    EXPECT_GT(Uprightness(), 0.9f);
+    EXPECT_NEAR(unit->GetPos().x, -12.0f, 0.5f);
+}
+
+// Rolled back off its nose it comes to rest only once it lies on its
+// tracks, whether it meets the floor through its cache or not: its centre
+// hardly moves while it rolls, yet it is not at rest.
+TEST_F(GroundPhysics, AUnitRollingBackOntoItsTracksComesToRestFlat)
+{
+    const EkCoord3d start(-5.0f, landforcetest::kFloor + 1.72f, 6.0f);
+    for (bool swept : {false, true}) {
+        unit->SetSweptCache(swept);
+        EkMatrixRot nose;
+        nose.row0 = EkCoord3d(1, 0, 0);
+        nose.row1 = EkCoord3d(0, 0, 1);
+        nose.row2 = EkCoord3d(0, -1, 0);
+        Turn(nose);
+        NfEventCoord3d up(unit->GetUID(), EVENT_SETPOS);
+        up.SetValue(start);
+        up.Process(g.main.get());
+        EkRigidBody& b = unit->GetRigidBody();
+        b.momentum = EkCoord3d();
+        b.angularMomentum = EkCoord3d();
+        b.CalcAuxiliary();
+        unit->SetRestTime(0);
+        pl::SRand(1);
+        // The pushes may roll it over its roof first: within a minute.
+        for (int i = 0; i < 60000 / kStepMs && unit->GetRestTime() < VoVehicle::kRestMs; ++i)
+            unit->Tick(kStepMs);
+        EXPECT_GE(unit->GetRestTime(), VoVehicle::kRestMs) << "swept " << swept;
+        EXPECT_GT(Uprightness(), 0.99f) << "swept " << swept;
+    }
+}
+
 } // namespace

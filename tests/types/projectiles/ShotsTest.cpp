@@ -4,10 +4,13 @@
 #include "ProjectilesTestKit.h"
 
 #include "ek/scene/nodes/EkNamedSrtNode.h"
+#include "voengine/core/console/NfConsole.h"
 #include "voengine/core/files/NfBytes.h"
+#include "voengine/core/session/NfPlayer.h"
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 using wptest2::EffectLog;
 using wptest2::F32;
@@ -107,6 +110,18 @@ TEST(WpRecords, LaunchDamageAndExplosionBytes)
     EXPECT_EQ(e, boom.b);
 }
 
+namespace {
+
+// How the host's console names a target: its player, else its type.
+std::string WhoIs(NfActor* target)
+{
+    if (target->GetPlayer())
+        return target->GetPlayer()->GetName();
+    return target->GetType()->GetName();
+}
+
+} // namespace
+
 TEST(WpMGunAmmo, ABulletHitsItsTargetOnceWithItsStrength)
 {
     Rig rig;
@@ -115,9 +130,17 @@ TEST(WpMGunAmmo, ABulletHitsItsTargetOnceWithItsStrength)
     rig.house.MarkActor(target->GetUID());
     WpAmmo* bullet = rig.Launch("WpMGunAmmoTech0", EkCoord3d(0, 2, -3), EkCoord3d(0, 0, 40), shooter->GetUID());
     ASSERT_NE(bullet, nullptr);
+    std::string said;
+    rig.main->GetConsole()->SetOutputListener([](const char* text, void* to) { *static_cast<std::string*>(to) += text; },
+                                              &said);
     rig.Fly(500);
+    rig.main->GetConsole()->SetOutputListener(nullptr, nullptr);
     EXPECT_EQ(target->Hits(), 1);
     EXPECT_FLOAT_EQ(target->Damage(), 3.0f);
+    // The host's console tells of it, once.
+    const std::string line = "WpMGunAmmoTech0 hits " + WhoIs(target) + " for 3.0 damage\n";
+    EXPECT_NE(said.find(line), std::string::npos) << said;
+    EXPECT_EQ(said.find(line), said.rfind(line)) << said;
     EXPECT_TRUE(rig.Shots().empty()) << "the bullet ended at its hit";
     EXPECT_TRUE(Rig::Told(EVENT_PYRO_SETEXPLOSION).empty()) << "bullets do not explode";
 }
