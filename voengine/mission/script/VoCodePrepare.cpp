@@ -57,6 +57,8 @@ uint8_t Fuse(const uint32_t* code, size_t count, size_t at)
         }
         if (holds({VOP_PUSH_LOCAL, VOP_POP_LOCAL}))
             return VMOP_MOVE_LL;
+        if (holds({VOP_PUSH_LOCAL, VOP_PUSH_PROCESS, VOP_CALL_EVENT}))
+            return VMOP_CALL_OWN_L;
         break;
     case VOP_PUSH_MAIN:
         if (holds({VOP_PUSH_MAIN, VOP_PUSH})) {

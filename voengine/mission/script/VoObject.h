@@ -62,12 +62,18 @@ private:
     std::vector<Resolved> m_resolved;
     uint32_t m_resolvedGeneration;
     // The machine's last calls through this object, a few at once (events
-    // that call each other take turns), each valid in its generation.
+    // that call each other take turns), each valid in its generation and
+    // found by the declaration's handle, which is what the code names.
+    // direct is the event when it is the declaration's own (so its argument
+    // cells are the caller's), else null: only such an event may run in
+    // place.
     struct LastCall {
-        const VoEventType* declaration = nullptr;
-        VoObjectEvent* event = nullptr;
-        int offset = 0;
+        uint32_t handle = 0;
         uint32_t generation = 0;
+        VoObjectEvent* event = nullptr;
+        VoObjectEvent* direct = nullptr;
+        int offset = 0;
+        int argumentCells = 0;
     };
     static constexpr unsigned kLastCalls = 4;
     LastCall m_lastCalls[kLastCalls];

@@ -17,8 +17,11 @@ VoObjectEvent::~VoObjectEvent()
 {
     for (void* memory : m_keptThreads)
         ::operator delete(memory);
-    if (m_object)
+    if (m_object) {
         EkListRemove(m_object->m_events, this, &VoObjectEvent::m_next, &VoObjectEvent::m_prev);
+        // Calls may remember this event.
+        m_object->LayoutChanged();
+    }
 }
 
 int VoObjectEvent::GetCellIndex(const char* name) const
