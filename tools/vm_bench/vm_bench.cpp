@@ -8,7 +8,8 @@
 // instruction and wall-clock checks in place (only their limits lifted), as
 // in the game. Each program is timed in several rounds, machine and Lua
 // taking turns, and the median round counts, so that other work on a loaded
-// machine moves the figures little and both sides alike.
+// machine moves the figures little and both sides alike. Both sides count
+// processor time, not wall time.
 //   vm_bench [loop iterations] [calls]
 
 #include "CommandLine.h"
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -51,9 +53,12 @@ const char* const kLua = "local function f(a) return end\n"
                          "t = os.clock(); nested(m); local c = os.clock() - t\n"
                          "out:write(string.format('%.17g %.17g %.17g\\n', n / a, m / b, m / c)); out:close()\n";
 
-double Seconds(int64_t from)
+// Processor time of the process: what Lua's os.clock() gives (C's clock()),
+// so that on a loaded machine neither side counts the time it waited for a
+// processor.
+double CpuSeconds()
 {
-    return static_cast<double>(pl::PerfCounter() - from) / static_cast<double>(pl::PerfFrequency());
+    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 }
 
 // Runs one event of Bench with the count as its argument; per second.
@@ -62,9 +67,9 @@ double Machine(VoDatabase& database, const char* event, int count)
     VoProcess* process = database.NewProcess("bench", database.GetObjectByName("Bench"), nullptr);
     VoCell argument;
     argument.SetInt(count);
-    const int64_t start = pl::PerfCounter();
+    const double start = CpuSeconds();
     process->StartEvent(event, &argument, true);
-    const double seconds = Seconds(start);
+    const double seconds = CpuSeconds() - start;
     process->Destroy();
     return count / seconds;
 }

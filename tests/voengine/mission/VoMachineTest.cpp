@@ -646,6 +646,13 @@ TEST(VoMachine, CallsNestedInPlaceGiveWhatThreadsWould)
          "object T { event D { wait(1); Print(\"d\"); } event C { D(); Print(\"c\"); wait(1); }"
          " event B { C(); Print(\"b\"); } event Main { B(); wait(1); } }",
          "'c' 'b'", "Main C D"},
+        {"a local passed as the argument is the callee's copy",
+         "object T { event D(int a;) { a = a + 1; PrintI(a); } event C(int b;) { D(b); D(b); PrintI(b); }"
+         " event Main { int x = 7; C(x); D(x); PrintI(x); } }",
+         "I:8 I:8 I:7 I:8 I:7", ""},
+        {"a callee given a local waits: the caller goes on after the call",
+         "object T { event D(int a;) { wait(1); PrintI(a); } event Main { int x = 5; D(x); PrintI(x + 1); wait(1); } }",
+         "I:6", "Main D"},
         {"a kill deep in the chain",
          "object T { string s; event K { s = \"k\" << 1; kill; Print(\"after kill\"); }"
          " event J { string t = \"j\" << 2; K(); Print(t); } event Main { J(); Print(\"never\"); } }",
@@ -666,6 +673,37 @@ TEST(VoMachine, CallsNestedInPlaceGiveWhatThreadsWould)
         }
         EXPECT_EQ(rig.db.GetStrings().GetCount(), 0u) << c.what;
     }
+}
+
+// The machine remembers which event a call reaches; whatever changes that
+// answer (the event becoming an action, or going) is seen by the next call.
+TEST(VoMachine, RememberedCallsFollowTheEventsAsTheyChange)
+{
+    Rig rig;
+    ASSERT_TRUE(rig.Compile("object T { event F(int a;) { PrintI(a); } event Main { F(1); F(2); } }"));
+    VoObject* object = rig.db.GetObjectByName("T");
+    VoProcess* p = rig.db.NewProcess("p", object, &rig.recorder);
+    p->StartEvent("Main", nullptr, true);
+    EXPECT_EQ(rig.recorder.Joined(), "I:1 I:2");
+    int offset = 0;
+    VoObjectEvent* f = object->FindEvent("F", &offset);
+    ASSERT_NE(f, nullptr);
+
+    f->SetAutoexec(true); // an action is never started by a call
+    rig.recorder.calls.clear();
+    p->StartEvent("Main", nullptr, true);
+    EXPECT_EQ(rig.recorder.Joined(), "");
+
+    f->SetAutoexec(false);
+    p->StartEvent("Main", nullptr, true);
+    EXPECT_EQ(rig.recorder.Joined(), "I:1 I:2");
+
+    delete f; // calls reach nothing now
+    rig.recorder.calls.clear();
+    p->StartEvent("Main", nullptr, true);
+    EXPECT_EQ(rig.recorder.Joined(), "");
+    EXPECT_EQ(Threads(p), "");
+    p->Destroy();
 }
 
 TEST(VoMachine, ACalledEventCallingABuiltinIsAThreadOfItsOwnProcess)

@@ -268,7 +268,9 @@ struct VoMachine {
         last.handle = declaration->GetHandle();
         last.generation = object->m_database->m_layoutGeneration;
         last.event = event;
-        last.direct = event && event->GetDeclaration() == declaration ? event : nullptr;
+        last.inPlace = event && event->GetDeclaration() == declaration && !event->IsAutoexec() && RunsInPlace(event)
+                           ? event
+                           : nullptr;
         last.offset = offset;
         last.argumentCells = declaration->GetArgumentCells();
         return last;

@@ -64,14 +64,14 @@ private:
     // The machine's last calls through this object, a few at once (events
     // that call each other take turns), each valid in its generation and
     // found by the declaration's handle, which is what the code names.
-    // direct is the event when it is the declaration's own (so its argument
-    // cells are the caller's), else null: only such an event may run in
-    // place.
+    // inPlace is the event when a call may run it in place (see
+    // VoMachine::RunsInPlace; it is the declaration's own, so its argument
+    // cells are the caller's, and no action or timer), else null.
     struct LastCall {
         uint32_t handle = 0;
         uint32_t generation = 0;
         VoObjectEvent* event = nullptr;
-        VoObjectEvent* direct = nullptr;
+        VoObjectEvent* inPlace = nullptr;
         int offset = 0;
         int argumentCells = 0;
     };

@@ -472,10 +472,9 @@ VoThread::Exit VoThread::Execute(VoDatabase& database)
                 if (const VoEventType* declaration = database.GetDeclaration(handle))
                     last = &VoMachine::Remember(process->m_object, declaration);
             }
-            VoObjectEvent* const event = last ? last->direct : nullptr;
+            VoObjectEvent* const event = last ? last->inPlace : nullptr;
             VoCell* const cells = depth == 0 ? calleeCells : self->m_stackEnd;
-            if (event && !m_inPlace && depth < kInPlaceNest && !event->IsAutoexec() && event->GetCode() &&
-                event->GetStackSize() > 0 && event->GetCellCount() + event->GetStackSize() <= VoMachine::kInPlaceCells &&
+            if (event && !m_inPlace && depth < kInPlaceNest &&
                 event->GetCellCount() + event->GetStackSize() <= calleeCellsEnd - cells &&
                 database.m_runDepth < VoDatabase::kMaxRunDepth) {
                 const int argumentCells = last->argumentCells;
