@@ -335,12 +335,15 @@ inline VoThread::VoThread(VoObjectEvent* event, VoCell* cells, const VoCell* arg
 {
     const int count = event->GetCellCount();
     if (count > 0) {
-        // One pass, arguments then zeros: events have few cells, and a
-        // library call costs more than the loop.
         m_locals = cells;
+        // Arguments, then zeros: events have few cells, so plain loops,
+        // one of them most often empty.
         const int from = args ? std::min(argumentCells, count) : 0;
-        for (int i = 0; i < count; ++i)
-            cells[i].bits = i < from ? args[i].bits : 0;
+        int i = 0;
+        for (; i < from; ++i)
+            cells[i].bits = args[i].bits;
+        for (; i < count; ++i)
+            cells[i].bits = 0;
     }
     m_stack = cells + count;
     m_stackEnd = m_stack + event->GetStackSize();
