@@ -268,6 +268,7 @@ VoThread::Exit VoThread::Execute(VoDatabase& database)
         {VMOP_JNT_LE, &&l_VMOP_JNT_LE},
         {VMOP_JNT_LT, &&l_VMOP_JNT_LT},
         {VMOP_ADD_LIL, &&l_VMOP_ADD_LIL},
+        {VMOP_ADD_LIL_JMP, &&l_VMOP_ADD_LIL_JMP},
         {VMOP_SUB_LIL, &&l_VMOP_SUB_LIL},
         {VMOP_ADD_LLL, &&l_VMOP_ADD_LLL},
         {VMOP_SUB_LLL, &&l_VMOP_SUB_LLL},
@@ -819,6 +820,12 @@ VoThread::Exit VoThread::Execute(VoDatabase& database)
         VO_JNT_ALL(VMOP_JNT_, sp[-2].Int(), sp[-1].Int(), 3, 2, 2)
 #undef VO_JNT_ALL
 #undef VO_JNT_FUSED
+        l_VMOP_ADD_LIL_JMP:
+            // The jump is charged from its own word, as when unfused.
+            VO_LOCAL(VO_OPERAND(6)).bits = VO_LOCAL(VO_OPERAND(1)).bits + VO_OPERAND(3);
+            pc += 7;
+            VO_JUMP(VO_OPERAND(1));
+            VO_NEXT();
         l_VMOP_ADD_LIL:
             VO_LOCAL(VO_OPERAND(6)).bits = VO_LOCAL(VO_OPERAND(1)).bits + VO_OPERAND(3);
             pc += 7;
