@@ -338,6 +338,27 @@ TEST(VoMachine, AnEndlessRunIsStoppedByTheClockAndNamed)
                               " (object H)\n");
 }
 
+// A local's step followed by a jump runs as one step: backward (a loop's
+// end), forward (an "if" arm skipping its "else"), and with the step's
+// words reached by a jump of their own.
+TEST(VoMachine, StepsAndTheirJumpsGiveExactCounts)
+{
+    const struct {
+        const char* body;
+        const char* printed;
+    } cases[] = {
+        {"int i; int s; while (i < 10) { s = s + i; i = i + 1; } PrintI(s); PrintI(i);", "I:45 I:10"},
+        {"int i; int j; while (i < 6) { if (i < 3) i = i + 1; else i = i + 2; j = j + 1; } PrintI(i); PrintI(j);",
+         "I:7 I:5"},
+        {"int i = 5; while (i < 5) i = i + 1; PrintI(i);", "I:5"},
+        {"int i = 4; while (i < 5) i = i + 1; PrintI(i);", "I:5"},
+    };
+    for (const auto& c : cases) {
+        Rig rig;
+        EXPECT_EQ(rig.Run(std::string("object T { event Main { ") + c.body + " } }"), c.printed) << c.body;
+    }
+}
+
 // Every fused compare-and-jump form (two locals, a local and a number, a
 // main variable and a number, two values on the stack) with each
 // comparison, its left operand below, equal to and above the right, in
