@@ -2,8 +2,14 @@
 // event calls and a loop of calls that call again, and the same programs in
 // Lua 5.4 when "lua5.4" is on the PATH, printing iterations per second and
 // the machine's ratio to Lua next to the goal (at least Lua's speed).
-// Each is timed in three rounds, machine and Lua taking turns, and the best
-// round counts, so that other work on the machine disturbs little.
+// Both sides do the same work: a callee takes one integer and returns
+// nothing, a caller passes its counter, and Lua's functions are locals of
+// the chunk as the events are of their object. The machine runs with its
+// instruction and wall-clock checks in place (only their limits lifted), as
+// in the game. Each program is timed in several rounds, machine and Lua
+// taking turns, and the median round counts, so that other work on a loaded
+// machine moves the figures little and both sides alike. Both sides count
+// processor time, not wall time.
 //   vm_bench [loop iterations] [calls]
 
 #include "CommandLine.h"
@@ -16,10 +22,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -32,7 +40,7 @@ const char* const kScript = "object Bench\n"
                             "  event Nested(int n;) { int i = 0; while (i < n) { G(i); i = i + 1; } }\n"
                             "}\n";
 
-const int kRounds = 3;
+const int kRounds = 5;
 
 const char* const kLua = "local function f(a) return end\n"
                          "local function loop(n) local i = 0; while i < n do i = i + 1 end end\n"
@@ -45,9 +53,12 @@ const char* const kLua = "local function f(a) return end\n"
                          "t = os.clock(); nested(m); local c = os.clock() - t\n"
                          "out:write(string.format('%.17g %.17g %.17g\\n', n / a, m / b, m / c)); out:close()\n";
 
-double Seconds(int64_t from)
+// Processor time of the process: what Lua's os.clock() gives (C's clock()),
+// so that on a loaded machine neither side counts the time it waited for a
+// processor.
+double CpuSeconds()
 {
-    return static_cast<double>(pl::PerfCounter() - from) / static_cast<double>(pl::PerfFrequency());
+    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 }
 
 // Runs one event of Bench with the count as its argument; per second.
@@ -56,9 +67,9 @@ double Machine(VoDatabase& database, const char* event, int count)
     VoProcess* process = database.NewProcess("bench", database.GetObjectByName("Bench"), nullptr);
     VoCell argument;
     argument.SetInt(count);
-    const int64_t start = pl::PerfCounter();
+    const double start = CpuSeconds();
     process->StartEvent(event, &argument, true);
-    const double seconds = Seconds(start);
+    const double seconds = CpuSeconds() - start;
     process->Destroy();
     return count / seconds;
 }
@@ -66,13 +77,25 @@ double Machine(VoDatabase& database, const char* event, int count)
 // The three rates of one program.
 struct Rates {
     double loop = 0, calls = 0, nested = 0;
-    void KeepBest(const Rates& r)
-    {
-        loop = std::max(loop, r.loop);
-        calls = std::max(calls, r.calls);
-        nested = std::max(nested, r.nested);
-    }
 };
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The median of each rate over the rounds.
+Rates MedianRates(const std::vector<Rates>& rounds)
+{
+    std::vector<double> loop, calls, nested;
+    for (const Rates& r : rounds) {
+        loop.push_back(r.loop);
+        calls.push_back(r.calls);
+        nested.push_back(r.nested);
+    }
+    return {Median(loop), Median(calls), Median(nested)};
+}
 
 // Lua's rates, or false when lua5.4 is not there or fails.
 bool Lua(int loops, int calls, Rates* rates)
@@ -131,15 +154,18 @@ int main(int argc, char** argv)
     }
     database.SetInstructionBudget(0);
     database.SetTimeBudget(0);
-    Rates machine, lua;
+    std::vector<Rates> machineRounds, luaRounds;
     bool haveLua = true;
     for (int round = 0; round < kRounds; ++round) {
-        machine.KeepBest({Machine(database, "Loop", loops), Machine(database, "Calls", calls),
-                          Machine(database, "Nested", calls)});
+        machineRounds.push_back({Machine(database, "Loop", loops), Machine(database, "Calls", calls),
+                                 Machine(database, "Nested", calls)});
         Rates l;
         haveLua = haveLua && Lua(loops, calls, &l);
-        lua.KeepBest(l);
+        luaRounds.push_back(l);
     }
+    const Rates machine = MedianRates(machineRounds);
+    const Rates lua = MedianRates(luaRounds);
+    printf("median of %d rounds, machine and lua5.4 taking turns\n", kRounds);
     printf("machine  loop   %8.1f M iterations/s\n", machine.loop / 1e6);
     printf("machine  calls  %8.1f M event calls/s\n", machine.calls / 1e6);
     printf("machine  nested %8.1f M event calls/s (each calling one more)\n", machine.nested / 1e6);

@@ -338,6 +338,27 @@ TEST(VoMachine, AnEndlessRunIsStoppedByTheClockAndNamed)
                               " (object H)\n");
 }
 
+// A local's step followed by a jump runs as one step: backward (a loop's
+// end), forward (an "if" arm skipping its "else"), and with the step's
+// words reached by a jump of their own.
+TEST(VoMachine, StepsAndTheirJumpsGiveExactCounts)
+{
+    const struct {
+        const char* body;
+        const char* printed;
+    } cases[] = {
+        {"int i; int s; while (i < 10) { s = s + i; i = i + 1; } PrintI(s); PrintI(i);", "I:45 I:10"},
+        {"int i; int j; while (i < 6) { if (i < 3) i = i + 1; else i = i + 2; j = j + 1; } PrintI(i); PrintI(j);",
+         "I:7 I:5"},
+        {"int i = 5; while (i < 5) i = i + 1; PrintI(i);", "I:5"},
+        {"int i = 4; while (i < 5) i = i + 1; PrintI(i);", "I:5"},
+    };
+    for (const auto& c : cases) {
+        Rig rig;
+        EXPECT_EQ(rig.Run(std::string("object T { event Main { ") + c.body + " } }"), c.printed) << c.body;
+    }
+}
+
 // Every fused compare-and-jump form (two locals, a local and a number, a
 // main variable and a number, two values on the stack) with each
 // comparison, its left operand below, equal to and above the right, in
@@ -646,6 +667,13 @@ TEST(VoMachine, CallsNestedInPlaceGiveWhatThreadsWould)
          "object T { event D { wait(1); Print(\"d\"); } event C { D(); Print(\"c\"); wait(1); }"
          " event B { C(); Print(\"b\"); } event Main { B(); wait(1); } }",
          "'c' 'b'", "Main C D"},
+        {"a local passed as the argument is the callee's copy",
+         "object T { event D(int a;) { a = a + 1; PrintI(a); } event C(int b;) { D(b); D(b); PrintI(b); }"
+         " event Main { int x = 7; C(x); D(x); PrintI(x); } }",
+         "I:8 I:8 I:7 I:8 I:7", ""},
+        {"a callee given a local waits: the caller goes on after the call",
+         "object T { event D(int a;) { wait(1); PrintI(a); } event Main { int x = 5; D(x); PrintI(x + 1); wait(1); } }",
+         "I:6", "Main D"},
         {"a kill deep in the chain",
          "object T { string s; event K { s = \"k\" << 1; kill; Print(\"after kill\"); }"
          " event J { string t = \"j\" << 2; K(); Print(t); } event Main { J(); Print(\"never\"); } }",
@@ -666,6 +694,37 @@ TEST(VoMachine, CallsNestedInPlaceGiveWhatThreadsWould)
         }
         EXPECT_EQ(rig.db.GetStrings().GetCount(), 0u) << c.what;
     }
+}
+
+// The machine remembers which event a call reaches; whatever changes that
+// answer (the event becoming an action, or going) is seen by the next call.
+TEST(VoMachine, RememberedCallsFollowTheEventsAsTheyChange)
+{
+    Rig rig;
+    ASSERT_TRUE(rig.Compile("object T { event F(int a;) { PrintI(a); } event Main { F(1); F(2); } }"));
+    VoObject* object = rig.db.GetObjectByName("T");
+    VoProcess* p = rig.db.NewProcess("p", object, &rig.recorder);
+    p->StartEvent("Main", nullptr, true);
+    EXPECT_EQ(rig.recorder.Joined(), "I:1 I:2");
+    int offset = 0;
+    VoObjectEvent* f = object->FindEvent("F", &offset);
+    ASSERT_NE(f, nullptr);
+
+    f->SetAutoexec(true); // an action is never started by a call
+    rig.recorder.calls.clear();
+    p->StartEvent("Main", nullptr, true);
+    EXPECT_EQ(rig.recorder.Joined(), "");
+
+    f->SetAutoexec(false);
+    p->StartEvent("Main", nullptr, true);
+    EXPECT_EQ(rig.recorder.Joined(), "I:1 I:2");
+
+    delete f; // calls reach nothing now
+    rig.recorder.calls.clear();
+    p->StartEvent("Main", nullptr, true);
+    EXPECT_EQ(rig.recorder.Joined(), "");
+    EXPECT_EQ(Threads(p), "");
+    p->Destroy();
 }
 
 TEST(VoMachine, ACalledEventCallingABuiltinIsAThreadOfItsOwnProcess)

@@ -49,6 +49,8 @@ uint8_t Fuse(const uint32_t* code, size_t count, size_t at)
         if (holds({VOP_PUSH_LOCAL, VOP_PUSH})) {
             if (uint8_t fused = compareJump(4, VMOP_JNT_LI_EQ))
                 return fused;
+            if (holds({VOP_PUSH_LOCAL, VOP_PUSH, VOP_IADD, VOP_POP_LOCAL, VOP_JMP}))
+                return VMOP_ADD_LIL_JMP;
             if (holds({VOP_PUSH_LOCAL, VOP_PUSH, VOP_IADD, VOP_POP_LOCAL}))
                 return VMOP_ADD_LIL;
             if (holds({VOP_PUSH_LOCAL, VOP_PUSH, VOP_ISUB, VOP_POP_LOCAL}))
@@ -57,6 +59,8 @@ uint8_t Fuse(const uint32_t* code, size_t count, size_t at)
         }
         if (holds({VOP_PUSH_LOCAL, VOP_POP_LOCAL}))
             return VMOP_MOVE_LL;
+        if (holds({VOP_PUSH_LOCAL, VOP_PUSH_PROCESS, VOP_CALL_EVENT}))
+            return VMOP_CALL_OWN_L;
         break;
     case VOP_PUSH_MAIN:
         if (holds({VOP_PUSH_MAIN, VOP_PUSH})) {

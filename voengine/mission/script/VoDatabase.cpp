@@ -150,8 +150,11 @@ VoEventType* VoDatabase::NewFunctionType(const char* name, int id, VoFunctionCal
 
 void VoDatabase::ForgetDeclaration(uint32_t handle)
 {
-    if (handle >= 1 && handle <= m_declarations.size())
+    if (handle >= 1 && handle <= m_declarations.size()) {
         m_declarations[handle - 1] = nullptr;
+        // Calls remember their events by the declaration's handle.
+        ++m_layoutGeneration;
+    }
 }
 
 

@@ -42,6 +42,9 @@ bool VoEventType::AddArgument(const char* name, eTypes type)
     m_lastArgument = argument;
     ++m_argc;
     m_argCells += cells;
+    // Calls remember a declaration's argument cells.
+    if (m_database)
+        ++m_database->m_layoutGeneration;
     return true;
 }
 

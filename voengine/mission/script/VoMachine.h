@@ -103,7 +103,8 @@ struct VoMachine {
         alignas(VoThread) unsigned char storage[sizeof(VoThread)];
         VoCell cells[kInPlaceCells];
         VoThread* thread = new (storage)
-            VoThread(event, cells, args, process, process->m_main ? process->m_main + offset : nullptr);
+            VoThread(event, cells, args, args ? event->GetDeclaration()->GetArgumentCells() : 0, process,
+                     process->m_main ? process->m_main + offset : nullptr);
         if (database.m_runDepth == 0)
             database.StartBudget();
         ++database.m_runDepth;
@@ -249,19 +250,42 @@ struct VoMachine {
         return result;
     }
 
+    // The object's remembered answer for calls of the declaration named by
+    // handle; null when there is none for this generation.
+    static const VoObject::LastCall* LastCallOf(const VoObject* object, uint32_t handle, uint32_t generation)
+    {
+        const VoObject::LastCall& last = object->m_lastCalls[handle % VoObject::kLastCalls];
+        return last.handle == handle && last.generation == generation ? &last : nullptr;
+    }
+
+    // Finds what a call of the declaration reaches in the object and
+    // remembers it there (see VoObject::LastCall).
+    static const VoObject::LastCall& Remember(VoObject* object, const VoEventType* declaration)
+    {
+        int offset = 0;
+        VoObjectEvent* event = object->ResolveEvent(declaration, &offset);
+        VoObject::LastCall& last = object->m_lastCalls[declaration->GetHandle() % VoObject::kLastCalls];
+        last.handle = declaration->GetHandle();
+        last.generation = object->m_database->m_layoutGeneration;
+        last.event = event;
+        last.inPlace = event && event->GetDeclaration() == declaration && !event->IsAutoexec() && RunsInPlace(event)
+                           ? event
+                           : nullptr;
+        last.offset = offset;
+        last.argumentCells = declaration->GetArgumentCells();
+        return last;
+    }
+
     // The event a call of the declaration reaches in the object, with the
     // block offset; the last answer is kept on the object.
     static VoObjectEvent* Resolve(VoObject* object, const VoEventType* declaration, int* offset)
     {
-        const uint32_t generation = object->m_database->m_layoutGeneration;
-        VoObject::LastCall& last = object->m_lastCalls[declaration->GetHandle() % VoObject::kLastCalls];
-        if (last.declaration == declaration && last.generation == generation) {
-            *offset = last.offset;
-            return last.event;
-        }
-        VoObjectEvent* event = object->ResolveEvent(declaration, offset);
-        last = VoObject::LastCall{declaration, event, *offset, generation};
-        return event;
+        const VoObject::LastCall* last =
+            LastCallOf(object, declaration->GetHandle(), object->m_database->m_layoutGeneration);
+        if (!last)
+            last = &Remember(object, declaration);
+        *offset = last->offset;
+        return last->event;
     }
 };
 
@@ -300,21 +324,26 @@ inline VoThread::VoThread(VoObjectEvent* event, VoCell* block, size_t bytes, con
     m_runnable = (m_handle || m_inPlace) && (m_stack || !m_ip);
 }
 
-// A thread run in place: no handle, not listed, its cells given; the
-// event has code and a stack (VoMachine::Start checks).
-inline VoThread::VoThread(VoObjectEvent* event, VoCell* cells, const VoCell* args, VoProcess* process, VoCell* main)
+// A thread run in place: no handle, not listed, its cells given, the first
+// argumentCells of them from args; the event has code and a stack
+// (VoMachine::Start checks).
+inline VoThread::VoThread(VoObjectEvent* event, VoCell* cells, const VoCell* args, int argumentCells,
+                          VoProcess* process, VoCell* main)
     : m_wait(0.0f), m_main(main), m_locals(nullptr), m_stack(nullptr), m_stackEnd(nullptr),
       m_ip(event->GetCode()), m_sp(nullptr), m_handler(process->m_handler), m_event(event), m_process(process),
       m_next(nullptr), m_prev(nullptr), m_handle(0), m_runnable(true), m_running(false), m_bytes(0), m_inPlace(true)
 {
     const int count = event->GetCellCount();
     if (count > 0) {
-        // One pass, arguments then zeros: events have few cells, and a
-        // library call costs more than the loop.
         m_locals = cells;
-        const int from = args ? std::min(event->GetDeclaration()->GetArgumentCells(), count) : 0;
-        for (int i = 0; i < count; ++i)
-            cells[i].bits = i < from ? args[i].bits : 0;
+        // Arguments, then zeros: events have few cells, so plain loops,
+        // one of them most often empty.
+        const int from = args ? std::min(argumentCells, count) : 0;
+        int i = 0;
+        for (; i < from; ++i)
+            cells[i].bits = args[i].bits;
+        for (; i < count; ++i)
+            cells[i].bits = 0;
     }
     m_stack = cells + count;
     m_stackEnd = m_stack + event->GetStackSize();

@@ -60,5 +60,11 @@ enum VOMACHINEOP : uint8_t {
     VMOP_PUSH_LI,
     // PUSH process; CALL event d: an event of the thread's own process.
     VMOP_CALL_OWN,
+    // PUSH local[a]; PUSH process; CALL event d: an event of the own process
+    // called with one local as its argument.
+    VMOP_CALL_OWN_L,
+    // PUSH local[a]; PUSH v; IADD; POP local[c]; JMP L: a loop's step and
+    // its jump back.
+    VMOP_ADD_LIL_JMP,
     VMOP_COUNT,
 };

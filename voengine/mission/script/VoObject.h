@@ -62,12 +62,18 @@ private:
     std::vector<Resolved> m_resolved;
     uint32_t m_resolvedGeneration;
     // The machine's last calls through this object, a few at once (events
-    // that call each other take turns), each valid in its generation.
+    // that call each other take turns), each valid in its generation and
+    // found by the declaration's handle, which is what the code names.
+    // inPlace is the event when a call may run it in place (see
+    // VoMachine::RunsInPlace; it is the declaration's own, so its argument
+    // cells are the caller's, and no action or timer), else null.
     struct LastCall {
-        const VoEventType* declaration = nullptr;
-        VoObjectEvent* event = nullptr;
-        int offset = 0;
+        uint32_t handle = 0;
         uint32_t generation = 0;
+        VoObjectEvent* event = nullptr;
+        VoObjectEvent* inPlace = nullptr;
+        int offset = 0;
+        int argumentCells = 0;
     };
     static constexpr unsigned kLastCalls = 4;
     LastCall m_lastCalls[kLastCalls];

@@ -17,8 +17,11 @@ VoObjectEvent::~VoObjectEvent()
 {
     for (void* memory : m_keptThreads)
         ::operator delete(memory);
-    if (m_object)
+    if (m_object) {
         EkListRemove(m_object->m_events, this, &VoObjectEvent::m_next, &VoObjectEvent::m_prev);
+        // Calls may remember this event.
+        m_object->LayoutChanged();
+    }
 }
 
 int VoObjectEvent::GetCellIndex(const char* name) const
@@ -35,6 +38,26 @@ void VoObjectEvent::SetCode(std::vector<uint32_t> code)
     m_codeWords = m_code.empty() ? nullptr : m_code.data();
     m_opsBytes = m_ops.empty() ? nullptr : m_ops.data();
     m_codeSize = static_cast<int>(m_code.size());
+    Changed();
+}
+
+void VoObjectEvent::SetStackSize(int cells)
+{
+    m_stackSize = cells;
+    Changed();
+}
+
+void VoObjectEvent::SetAutoexec(bool autoexec)
+{
+    m_autoexec = autoexec;
+    Changed();
+}
+
+void VoObjectEvent::Changed()
+{
+    // Calls remember whether an event of an object may run in place.
+    if (m_object)
+        m_object->LayoutChanged();
 }
 
 const std::vector<int>& VoObjectEvent::GatherReleasedCells() const

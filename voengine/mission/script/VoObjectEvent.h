@@ -24,7 +24,7 @@ public:
 
     VoEventType* GetDeclaration() const { return m_declaration; }
     int GetStackSize() const { return m_stackSize; }
-    void SetStackSize(int cells) { m_stackSize = cells; }
+    void SetStackSize(int cells);
     // The bytecode words; null when there is none.
     const uint32_t* GetCode() const { return m_codeWords; }
     int GetCodeSize() const { return m_codeSize; }
@@ -61,7 +61,7 @@ public:
 
     // Actions and timers start by themselves with every process.
     bool IsAutoexec() const { return m_autoexec; }
-    void SetAutoexec(bool autoexec) { m_autoexec = autoexec; }
+    void SetAutoexec(bool autoexec);
 
     VoObject* GetObject() const { return m_object; }
     // The next event of the object's list (older).
@@ -72,6 +72,7 @@ private:
     friend class VoObject;
     static constexpr size_t kKeptThreads = 8;
     const std::vector<int>& GatherReleasedCells() const;
+    void Changed();
     bool KeepOtherSize(void* memory, size_t bytes);
     int m_stackSize;
     std::vector<uint32_t> m_code;

@@ -70,7 +70,8 @@ private:
     friend struct VoMachine;
     VoThread(VoObjectEvent* event, VoCell* block, size_t bytes, const VoCell* args, VoProcess* process,
              VoCell* main, VoFunctionCall* handler);
-    VoThread(VoObjectEvent* event, VoCell* cells, const VoCell* args, VoProcess* process, VoCell* main);
+    VoThread(VoObjectEvent* event, VoCell* cells, const VoCell* args, int argumentCells, VoProcess* process,
+             VoCell* main);
     ~VoThread();
     // How a run ended. Promote: a thread run in place (see VoMachine) met an
     // instruction that lets other code see it; it stopped before that

@@ -96,6 +96,16 @@ VoThread::Exit VoThread::Execute(VoDatabase& database)
     size_t pc;
     VoCell* sp;
     int64_t budget = database.m_budgetLeft;
+    // The registers of each caller in the chain run in place.
+    struct Registers {
+        const uint32_t* code;
+        const uint8_t* ops;
+        VoCell* locals;
+        VoCell* main;
+        size_t pc;
+        VoCell* sp;
+    };
+    Registers callers[kInPlaceNest];
 #ifndef NDEBUG
 #define VO_LOCAL(n) (assert(int(n) < self->m_event->GetCellCount()), locals[n])
 #define VO_MAIN(n) (assert(int(n) < self->m_event->GetObject()->GetCellCount()), main[n])
@@ -199,6 +209,7 @@ VoThread::Exit VoThread::Execute(VoDatabase& database)
         {VOP_PUSH_THREAD, &&l_VOP_PUSH_THREAD},
         {VOP_CALL_EVENT, &&l_VOP_CALL_EVENT},
         {VMOP_CALL_OWN, &&l_VMOP_CALL_OWN},
+        {VMOP_CALL_OWN_L, &&l_VMOP_CALL_OWN_L},
         {VOP_CALL_STATIC, &&l_VOP_CALL_STATIC},
         {VOP_CALL_DYNAMIC, &&l_VOP_CALL_DYNAMIC},
         {VOP_IADD, &&l_VOP_IADD},
@@ -257,6 +268,7 @@ VoThread::Exit VoThread::Execute(VoDatabase& database)
         {VMOP_JNT_LE, &&l_VMOP_JNT_LE},
         {VMOP_JNT_LT, &&l_VMOP_JNT_LT},
         {VMOP_ADD_LIL, &&l_VMOP_ADD_LIL},
+        {VMOP_ADD_LIL_JMP, &&l_VMOP_ADD_LIL_JMP},
         {VMOP_SUB_LIL, &&l_VMOP_SUB_LIL},
         {VMOP_ADD_LLL, &&l_VMOP_ADD_LLL},
         {VMOP_SUB_LLL, &&l_VMOP_SUB_LLL},
@@ -441,47 +453,72 @@ VoThread::Exit VoThread::Execute(VoDatabase& database)
             VO_PUSH(self->m_handle);
             pc += 1;
             VO_NEXT();
-        l_VOP_CALL_EVENT:
+        l_VMOP_CALL_OWN_L:
+            // The argument first, then on as PUSH process; CALL event.
+            VO_PUSH(VO_LOCAL(VO_OPERAND(1)).bits);
+            pc += 2;
+            op = VMOP_CALL_OWN;
+            goto l_VMOP_CALL_OWN;
         l_VMOP_CALL_OWN: {
+            // Most called events run to their end at once: run one in place
+            // inside this loop, without a thread of its own. A thread run in
+            // place here may do so again: nothing sees the chain until one
+            // of them shows itself, and then all of it becomes threads
+            // (l_callee_promote). The object remembers the event a call
+            // reaches by the handle the code names, so a repeated call
+            // looks nothing up.
+            const uint32_t handle = VO_OPERAND(2);
+            const auto* last = VoMachine::LastCallOf(process->m_object, handle, database.m_layoutGeneration);
+            if (!last) {
+                if (const VoEventType* declaration = database.GetDeclaration(handle))
+                    last = &VoMachine::Remember(process->m_object, declaration);
+            }
+            VoObjectEvent* const event = last ? last->inPlace : nullptr;
+            VoCell* const cells = depth == 0 ? calleeCells : self->m_stackEnd;
+            if (event && !m_inPlace && depth < kInPlaceNest &&
+                event->GetCellCount() + event->GetStackSize() <= calleeCellsEnd - cells &&
+                database.m_runDepth < VoDatabase::kMaxRunDepth) {
+                const int argumentCells = last->argumentCells;
+                sp -= argumentCells;
+                pc += 3;
+                budget -= event->GetCodeSize() + 1;
+                if (budget < 0) {
+                    VO_SAVE();
+                    if (!database.RenewBudget()) {
+                        event->GetDeclaration()->ReleaseArguments(sp, strings);
+                        if (self != this)
+                            goto l_callee_over_budget;
+                        return Exit::OverBudget;
+                    }
+                    budget = database.m_budgetLeft;
+                }
+                // The caller's registers, for its return and for
+                // promotion; the budget stays in its register, as no other
+                // code runs.
+                callers[depth] = Registers{code, ops, locals, main, pc, sp};
+                self->m_ip = code + pc;
+                self->m_sp = sp;
+                VoCell* const calleeMain = process->m_main ? process->m_main + last->offset : nullptr;
+                self = new (calleeStorage[depth]) VoThread(event, cells, sp, argumentCells, process, calleeMain);
+                ++depth;
+                ++database.m_runDepth;
+                code = event->GetCode();
+                ops = event->GetOps();
+                locals = cells;
+                main = calleeMain;
+                pc = 0;
+                sp = self->m_sp;
+                VO_NEXT();
+            }
+            goto l_call_event;
+        }
+        l_VOP_CALL_EVENT:
+        l_call_event: {
             // The fused form calls on the thread's own process, whose handle
             // PUSH process would have pushed.
             const bool own = op == VMOP_CALL_OWN;
             const VoEventType* declaration = database.GetDeclaration(VO_OPERAND(own ? 2 : 1));
             assert(declaration);
-            if (own && declaration && !m_inPlace && depth < kInPlaceNest) {
-                // Most called events run to their end at once: run one in
-                // place inside this loop, without a thread of its own. A
-                // thread run in place here may do so again: nothing sees
-                // the chain until one of them shows itself, and then all
-                // of it becomes threads (l_callee_promote).
-                int offset = 0;
-                VoObjectEvent* event = VoMachine::Resolve(process->m_object, declaration, &offset);
-                VoCell* const cells = depth == 0 ? calleeCells : self->m_stackEnd;
-                if (event && !event->IsAutoexec() && event->GetDeclaration() == declaration &&
-                    VoMachine::RunsInPlace(event) && database.m_runDepth < VoDatabase::kMaxRunDepth &&
-                    event->GetCellCount() + event->GetStackSize() <= calleeCellsEnd - cells) {
-                    sp -= declaration->GetArgumentCells();
-                    pc += 3;
-                    budget -= event->GetCodeSize() + 1;
-                    if (budget < 0) {
-                        VO_SAVE();
-                        if (!database.RenewBudget()) {
-                            declaration->ReleaseArguments(sp, strings);
-                            if (self != this)
-                                goto l_callee_over_budget;
-                            return Exit::OverBudget;
-                        }
-                        budget = database.m_budgetLeft;
-                    }
-                    VO_SAVE();
-                    self = new (calleeStorage[depth])
-                        VoThread(event, cells, sp, process, process->m_main ? process->m_main + offset : nullptr);
-                    ++depth;
-                    ++database.m_runDepth;
-                    VO_LOAD();
-                    VO_NEXT();
-                }
-            }
             VO_SHOWS_ITSELF();
             if (!declaration) {
                 VO_SAVE();
@@ -735,10 +772,10 @@ VoThread::Exit VoThread::Execute(VoDatabase& database)
             return Exit::Wait;
         l_VOP_RETURN:
         l_VOP_END:
+            if (depth > 0)
+                goto l_callee_return;
             pc += 1;
             VO_SAVE();
-            if (self != this)
-                goto l_callee_end;
             return Exit::End;
         l_VOP_KILL:
             VO_SHOWS_ITSELF();
@@ -783,6 +820,12 @@ VoThread::Exit VoThread::Execute(VoDatabase& database)
         VO_JNT_ALL(VMOP_JNT_, sp[-2].Int(), sp[-1].Int(), 3, 2, 2)
 #undef VO_JNT_ALL
 #undef VO_JNT_FUSED
+        l_VMOP_ADD_LIL_JMP:
+            // The jump is charged from its own word, as when unfused.
+            VO_LOCAL(VO_OPERAND(6)).bits = VO_LOCAL(VO_OPERAND(1)).bits + VO_OPERAND(3);
+            pc += 7;
+            VO_JUMP(VO_OPERAND(1));
+            VO_NEXT();
         l_VMOP_ADD_LIL:
             VO_LOCAL(VO_OPERAND(6)).bits = VO_LOCAL(VO_OPERAND(1)).bits + VO_OPERAND(3);
             pc += 7;
@@ -874,9 +917,29 @@ VoThread::Exit VoThread::Execute(VoDatabase& database)
             return Exit::Doomed;
         VO_NEXT();
     }
+    l_callee_return: {
+        // An event run in place ends: unlisted and without a handle, it
+        // has only its strings to release; the caller's registers come
+        // back as its call left them, and the budget stays in its register.
+        for (int cell : self->m_event->GetReleasedCells())
+            strings.Release(locals[cell].Handle());
+        --database.m_runDepth;
+        --depth;
+        self = depth > 0 ? callee(depth - 1) : this;
+        const Registers& back = callers[depth];
+        code = back.code;
+        ops = back.ops;
+        locals = back.locals;
+        main = back.main;
+        pc = back.pc;
+        sp = back.sp;
+        if (process->m_alive && !process->m_doomed)
+            VO_NEXT();
+        VO_SAVE();
+        goto l_callee_check;
+    }
     l_callee_over_budget:
         VoMachine::ReportOverBudget(self, database);
-    l_callee_end:
         // Unlisted and without a handle: only its strings to release.
         for (int cell : self->m_event->GetReleasedCells())
             strings.Release(self->m_locals[cell].Handle());
@@ -885,6 +948,7 @@ VoThread::Exit VoThread::Execute(VoDatabase& database)
         self = depth > 0 ? callee(depth - 1) : this;
         VO_LOAD();
         budget = database.m_budgetLeft;
+    l_callee_check:
         // As after any event run at once: a process it killed goes (once
         // nothing runs in it any more).
         if (!process->m_alive)
