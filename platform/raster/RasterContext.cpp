@@ -15,6 +15,42 @@ void CombineLane(int op, int& cFill, int& tFill, int& keep)
     keep = op == 0 ? 0 : 0xffff;
 }
 
+// The results for which a blend factor on the source is zero, and for which
+// one on the target is 256 (the factors scale by f / 256).
+Unchanged SourceGone(Blend b)
+{
+    switch (b) {
+    case Blend::Zero: return Unchanged::Always;
+    case Blend::One:
+    case Blend::SrcColour: return Unchanged::Black;
+    case Blend::SrcAlpha: return Unchanged::ClearAlpha;
+    default: return Unchanged::Never;
+    }
+}
+
+Unchanged TargetKept(Blend b)
+{
+    switch (b) {
+    case Blend::One: return Unchanged::Always;
+    case Blend::OneMinusSrcColour: return Unchanged::Black;
+    case Blend::OneMinusSrcAlpha: return Unchanged::ClearAlpha;
+    default: return Unchanged::Never;
+    }
+}
+
+// Both must hold: the stricter condition (a black result has a clear
+// alpha too).
+Unchanged BothHold(Unchanged a, Unchanged b)
+{
+    if (a == Unchanged::Never || b == Unchanged::Never)
+        return Unchanged::Never;
+    if (a == Unchanged::Always)
+        return b;
+    if (b == Unchanged::Always)
+        return a;
+    return a == Unchanged::Black || b == Unchanged::Black ? Unchanged::Black : Unchanged::ClearAlpha;
+}
+
 SpanFn Pick(SimdPath path, const SpanKey& key)
 {
     SpanFn fn = nullptr;
@@ -63,6 +99,7 @@ unsigned PrepareSpanContext(SpanContext& cx, const RasterState& st, bool hasDept
     cx.two = tex && st.texOp == TexOp::Lighten && Usable(st.sampler[1]);
     cx.fog = st.fogMode == FogMode::Table;
     cx.blend = !(st.srcBlend == Blend::One && st.dstBlend == Blend::Zero);
+    cx.unchanged = cx.blend ? BothHold(SourceGone(st.srcBlend), TargetKept(st.dstBlend)) : Unchanged::Never;
 
     if (tex)
         cx.s0.Init(st.sampler[0]);

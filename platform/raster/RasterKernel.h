@@ -205,6 +205,7 @@ void SpanT(const SpanInput& in)
     const bool wDepth = cx.wDepth;
     const bool two = kTex && cx.two;
     const bool fog = cx.fog, blend = cx.blend;
+    const Unchanged unchanged = cx.unchanged;
     const bool needW = kTex || fog || (kDepth && wDepth);
     const bool needCode = fog || (kDepth && wDepth);
     const bool iterated = cx.iterated;
@@ -344,7 +345,18 @@ void SpanT(const SpanInput& in)
                 o = Lanes::Lerp256(o, Lanes::Unpack(Lanes::SetI(int(cx.fogColour))), Lanes::Grey(f));
             }
             const I keepLanes = Lanes::FromBits(g.live);
-            if (writeColour) {
+            bool colourHere = writeColour;
+            if (colourHere && unchanged != Unchanged::Never) {
+                // Blending would give every live pixel back its own colour.
+                const I packed = Lanes::Pack(o);
+                I same = Lanes::SetI(-1);
+                if (unchanged == Unchanged::ClearAlpha)
+                    same = Lanes::CmpEq(Lanes::And(packed, Lanes::SetI(int(0xff000000u))), Lanes::SetI(0));
+                else if (unchanged == Unchanged::Black)
+                    same = Lanes::CmpEq(packed, Lanes::SetI(0));
+                colourHere = (Lanes::Mask(same) & g.live) != g.live;
+            }
+            if (colourHere) {
                 uint32_t* crow = tg.colour + static_cast<ptrdiff_t>(row.y) * tg.colourPitch;
                 if (blend) {
                     const P d = Lanes::Unpack(whole ? Lanes::LoadColour(crow + x) : LoadPart(crow, x, xMin, xMax));

@@ -67,6 +67,17 @@ struct SamplerView {
     void Init(const Sampler& s);
 };
 
+// Which blended results leave the target's colour exactly as it was: the
+// source's factor is zero and the target's one (256) for them. Sprites are
+// mostly such texels (clear ones under alpha blending, black ones under
+// additive blending), and skipping them spares the colour buffer's traffic.
+enum class Unchanged : uint8_t {
+    Never,
+    ClearAlpha,   // a result whose alpha is 0
+    Black,        // a result that is 0 in every channel
+    Always,
+};
+
 // What the span routines take from the state, worked out once per state or
 // target change, in plain numbers that every instruction set loads its own
 // way.
@@ -96,6 +107,9 @@ struct SpanContext {
     bool two = false;     // a second texture, lightened over the first
     bool fog = false;
     bool blend = false;
+    // When blending leaves the target's colour as it is, so that a group
+    // need neither read nor write it (see Unchanged).
+    Unchanged unchanged = Unchanged::Never;
     uint32_t constant = 0;   // ARGB, for a constant colour source
     uint32_t fogColour = 0;
     int fogTable[64] = {};

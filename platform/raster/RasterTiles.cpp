@@ -25,8 +25,11 @@ constexpr int kSeveralTiles = -1, kNoTile = -2;
 // How long a thread out of work watches for more before it sleeps. Waking
 // a sleeping thread can take from tens of microseconds to milliseconds
 // (much more where the processor is virtual, its idle cores halted), and
-// work comes in phases that follow each other closely: the set-up and
-// binning of a frame, its drawing, the next frame.
+// the drawing of a flush follows its binning at once. After the drawing a
+// thread sleeps straight away: the next flush comes only when the caller
+// has recorded more (the rest of a frame, the next frame), milliseconds
+// away, and a thread that watched for it would only take a core from the
+// caller's own work or anyone else's.
 constexpr std::chrono::microseconds kSpin(1000);
 
 static_assert(RasterTiles::kTileSize % (2 * RasterBounds::kSize) == 0, "tiles hold whole blocks and pixel groups");
@@ -213,14 +216,17 @@ void RasterTiles::Run(int phase)
 void RasterTiles::ThreadMain(int index)
 {
     uint64_t seen = 0;
+    int phase = 0;   // of the work done last
     for (;;) {
-        Spin([&] { return announced_.load(std::memory_order_acquire) != seen; });
+        if (phase == kBinPhase)
+            Spin([&] { return announced_.load(std::memory_order_acquire) != seen; });
         {
             std::unique_lock<std::mutex> lock(mutex_);
             start_.wait(lock, [&] { return stop_ || generation_ != seen; });
             if (stop_)
                 return;
             seen = generation_;
+            phase = phase_;
         }
         Work(index);
         {

@@ -168,6 +168,7 @@ void Window::Destroy()
     open_ = false;
     headless_ = false;
     frame_.clear();
+    rampDue_ = false;
     frameWidth_ = frameHeight_ = 0;
 }
 
@@ -235,6 +236,8 @@ void Window::SetTitle(const char* title)
 
 void Window::SetGammaRamp(const uint16_t* red, const uint16_t* green, const uint16_t* blue)
 {
+    // The frame kept was presented under the ramp in force until now.
+    RampKeptFrame();
     const uint16_t* ch[3] = {red, green, blue};
     identityRamp_ = true;
     for (int c = 0; c < 3; ++c)
@@ -277,15 +280,21 @@ void Window::Present(const uint32_t* pixels, int width, int height, int pitch)
     if (!open_ || !pixels || width <= 0 || height <= 0 || pitch < width)
         return;
     ++presents_;
-    const bool staging = !sdl_ || !identityRamp_;
+    if (!sdl_) {
+        frame_.resize(size_t(width) * size_t(height));
+        for (int y = 0; y < height; ++y)
+            std::memcpy(frame_.data() + static_cast<ptrdiff_t>(y) * width, pixels + static_cast<ptrdiff_t>(y) * pitch,
+                        sizeof(uint32_t) * size_t(width));
+        rampDue_ = !identityRamp_;
+        frameWidth_ = width;
+        frameHeight_ = height;
+        return;
+    }
+    const bool staging = !identityRamp_;
     if (staging) {
         frame_.resize(size_t(width) * size_t(height));
         ApplyRamp(pixels, width, height, pitch, frame_.data());
-        frameWidth_ = width;
-        frameHeight_ = height;
     }
-    if (!sdl_)
-        return;
     const uint32_t* src = staging ? frame_.data() : pixels;
     const int srcPitch = staging ? width : pitch;
     SDL_Surface* target = SDL_GetWindowSurface(sdl_->window);
@@ -318,7 +327,16 @@ const uint32_t* Window::GetFrame(int* width, int* height) const
         *width = frameWidth_;
     if (height)
         *height = frameHeight_;
+    RampKeptFrame();
     return frame_.data();
+}
+
+void Window::RampKeptFrame() const
+{
+    if (!rampDue_)
+        return;
+    rampDue_ = false;
+    ApplyRamp(frame_.data(), frameWidth_, frameHeight_, frameWidth_, frame_.data());
 }
 
 void Window::SetEventHandler(EventHandler handler, void* user)

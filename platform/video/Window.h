@@ -93,6 +93,9 @@ public:
 private:
     struct Sdl;
     void ApplyRamp(const uint32_t* src, int width, int height, int pitch, uint32_t* dst) const;
+    // A headless frame is kept as drawn and put through the ramp only when
+    // someone looks at it (most frames never are) or the ramp changes.
+    void RampKeptFrame() const;
 
     Sdl* sdl_ = nullptr;
     bool open_ = false;
@@ -105,7 +108,9 @@ private:
     int width_ = 0;
     int height_ = 0;
     uint8_t ramp_[3][256];
-    std::vector<uint32_t> frame_;   // headless: the last frame; SDL: staging for the ramp
+    // Headless: the last frame; SDL: staging for the ramp.
+    mutable std::vector<uint32_t> frame_;
+    mutable bool rampDue_ = false;   // frame_ has yet to go through ramp_
     int frameWidth_ = 0;
     int frameHeight_ = 0;
     uint64_t presents_ = 0;

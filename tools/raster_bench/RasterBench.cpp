@@ -5,6 +5,11 @@
 // other work on the machine does not count) and on all threads (wall time,
 // the frame drawn in tiles), the best of the frames each, with the
 // processor time that frame took on all threads together.
+//
+// Then the effects' case: soft round smoke and fire sprites (bilinear,
+// alpha-blended, depth-tested without depth writes, their corners clear)
+// piled six deep over a 640 x 480 room whose near wall hides a third of
+// them, next to the effects' goal for a whole frame.
 #include "CommandLine.h"
 
 #include "platform/raster/Raster.h"
@@ -31,7 +36,8 @@ const char kUsage[] =
     "\n"
     "Times the software rasterizer: N textured, depth-tested triangles a frame\n"
     "at 640 x 480 and 1024 x 768, on one thread and on several; the best frame\n"
-    "counts.\n"
+    "counts. Then blended sprites six deep at 640 x 480, as the effects draw\n"
+    "them, next to the effects' goal for a whole frame.\n"
     "  --triangles N   triangles a frame, 1 to 10000000 (default 20000)\n"
     "  --frames N      frames at each size, 1 to 100000 (default 10)\n"
     "  --threads N     threads of the second measurement, 1 to 1024 (default: the machine's)\n"
@@ -57,6 +63,32 @@ struct MipTexture {
             ptr[l] = data[l].data();
         }
         tex.Set(ptr, 9, 256, 256);
+    }
+};
+
+// A puff of smoke: a soft disc whose alpha falls to nothing at its rim,
+// clear beyond it (a quarter of the square), with a little grain.
+struct PuffTexture {
+    std::vector<uint32_t> data[7];
+    const uint32_t* ptr[7];
+    Texture tex;
+
+    PuffTexture()
+    {
+        for (int l = 0; l < 7; ++l) {
+            const int side = 64 >> l;
+            data[l].resize(size_t(side) * side);
+            for (int y = 0; y < side; ++y)
+                for (int x = 0; x < side; ++x) {
+                    const float dx = (float(x) + 0.5f) / float(side) - 0.5f, dy = (float(y) + 0.5f) / float(side) - 0.5f;
+                    const float r = 2.0f * std::sqrt(dx * dx + dy * dy);
+                    const int a = r >= 1.0f ? 0 : int(200.0f * (1.0f - r) * (1.0f - r)) + ((x * 7 + y * 13) & 15);
+                    const uint32_t grey = uint32_t(150 + ((x * 5 + y * 3) & 31));
+                    data[l][size_t(y) * side + x] = uint32_t(a) << 24 | grey << 16 | grey << 8 | grey;
+                }
+            ptr[l] = data[l].data();
+        }
+        tex.Set(ptr, 7, 64, 64);
     }
 };
 
@@ -138,16 +170,48 @@ std::vector<Vertex> MakeScene(int width, int height, int count)
     return v;
 }
 
+// Sprites, two triangles each, of 16 to 160 pixels across, scattered over
+// the screen until they cover it six times, behind a near wall.
+std::vector<Vertex> MakeSprites(int width, int height)
+{
+    std::vector<Vertex> v;
+    double area = 0;
+    while (area < 6.0 * width * height) {
+        const float size = 16.0f + 144.0f * Frand();
+        const float x0 = Frand() * (float(width) - size), y0 = Frand() * (float(height) - size);
+        const float oow = 1.0f / (20.0f + 60.0f * Frand());
+        auto corner = [&](float i, float j) {
+            Vertex p;
+            p.x = x0 + size * i;
+            p.y = y0 + size * j;
+            p.oow = oow;
+            p.s[0] = i * oow;
+            p.t[0] = j * oow;
+            p.r = p.g = p.b = 255;
+            p.a = 160 + 95 * Frand();
+            return p;
+        };
+        const Vertex a = corner(0, 0), b = corner(1, 0), c = corner(1, 1), d = corner(0, 1);
+        for (const Vertex& p : {a, b, c, a, c, d})
+            v.push_back(p);
+        area += double(size) * size;
+    }
+    return v;
+}
+
 struct Result {
     double seconds = 1e30;   // the best frame
     double cpu = 0;          // its processor time, all threads together
     uint64_t pixels = 0, written = 0;
 };
 
+// What a frame draws: an opaque scene, or a near wall and sprites over it.
+enum class Case { Scene, Sprites };
+
 // Draws the scene frames times on this many threads; one thread is timed by
 // its own CPU time, several by the wall clock.
-Result Measure(const std::vector<Vertex>& scene, const Texture& tex, int w, int h, int threads, SimdPath path,
-               int frames)
+Result Measure(Case what, const std::vector<Vertex>& scene, const Texture& tex, int w, int h, int threads,
+               SimdPath path, int frames)
 {
     std::vector<uint32_t> colour(size_t(w) * h);
     std::vector<uint16_t> depth(size_t(w) * h);
@@ -172,13 +236,37 @@ Result Measure(const std::vector<Vertex>& scene, const Texture& tex, int w, int 
     s.depthMode = DepthMode::WBuffer;
     s.depthCompare = Compare::Less;
     s.depthWrite = true;
-    r.SetState(s);
+    RasterState wall;
+    wall.depthMode = DepthMode::WBuffer;
+    wall.depthWrite = true;
+    if (what == Case::Sprites) {
+        s.sampler[0].clampS = s.sampler[0].clampT = true;
+        s.alphaOp = AlphaOp::Modulate;
+        s.srcBlend = Blend::SrcAlpha;
+        s.dstBlend = Blend::OneMinusSrcAlpha;
+        s.depthWrite = false;
+    }
+    // The near wall: the left third of the screen.
+    Vertex wv[4];
+    for (int i = 0; i < 4; ++i) {
+        wv[i].x = (i == 1 || i == 2) ? float(w) / 3 : 0.0f;
+        wv[i].y = i >= 2 ? float(h) : 0.0f;
+        wv[i].oow = 0.5f;
+        wv[i].r = wv[i].g = wv[i].b = 90;
+        wv[i].a = 255;
+    }
     Result best;
     for (int f = 0; f < frames; ++f) {
         r.ResetStats();
         const double t0 = threads == 1 ? ThreadSeconds() : WallSeconds(), c0 = ProcessSeconds();
         r.ClearColour(0, 0, 0, w, h);
         r.ClearDepth(0xffff, 0, 0, w, h);
+        if (what == Case::Sprites) {
+            r.SetState(wall);
+            r.DrawTriangle(wv[0], wv[1], wv[2]);
+            r.DrawTriangle(wv[0], wv[2], wv[3]);
+        }
+        r.SetState(s);
         for (size_t i = 0; i + 2 < scene.size(); i += 3)
             r.DrawTriangle(scene[i], scene[i + 1], scene[i + 2]);
         r.Flush();
@@ -247,25 +335,31 @@ int main(int argc, char** argv)
                 triangles, frames, SimdPathName(path), MachineThreads(), LoadAverage().c_str());
     std::printf("%-9s %7s %8s %10s %9s %9s %8s %8s\n", "size", "threads", "overdraw", "Mpixel/s", "ms/frame", "cpu ms",
                 "written", "speed-up");
-    const int sizes[2][2] = {{640, 480}, {1024, 768}};
-    for (const auto& size : sizes) {
-        const int w = size[0], h = size[1];
-        const std::vector<Vertex> scene = MakeScene(w, h, triangles);
+    // One table row: a case at a size on one thread and on several.
+    const auto rows = [&](Case what, const std::vector<Vertex>& scene, const Texture& tex, int w, int h,
+                          const char* goal) {
         double one = 0;
         for (int n : {1, threads}) {
             if (n == 1 && one > 0)
                 continue;
-            const Result r = Measure(scene, tex.tex, w, h, n, path, frames);
+            const Result r = Measure(what, scene, tex, w, h, n, path, frames);
             const double mps = double(r.pixels) / r.seconds / 1e6;
             if (n == 1)
                 one = mps;
             char speedUp[32] = "";
             if (n > 1 && one > 0)
                 std::snprintf(speedUp, sizeof speedUp, "%.2fx", mps / one);
-            std::printf("%4dx%-4d %7d %8.2f %10.1f %9.2f %9.2f %7.0f%% %8s\n", w, h, n,
+            std::printf("%4dx%-4d %7d %8.2f %10.1f %9.2f %9.2f %7.0f%% %8s  %s\n", w, h, n,
                         double(r.pixels) / (double(w) * h), mps, r.seconds * 1e3, r.cpu * 1e3,
-                        100.0 * double(r.written) / double(std::max<uint64_t>(r.pixels, 1)), speedUp);
+                        100.0 * double(r.written) / double(std::max<uint64_t>(r.pixels, 1)), speedUp,
+                        n == 1 ? goal : "");
         }
-    }
+    };
+    const int sizes[2][2] = {{640, 480}, {1024, 768}};
+    for (const auto& size : sizes)
+        rows(Case::Scene, MakeScene(size[0], size[1], triangles), tex.tex, size[0], size[1], "");
+    PuffTexture puff;
+    std::printf("blended sprites (bilinear, alpha-blended, depth-tested, no depth writes), one frame's fill:\n");
+    rows(Case::Sprites, MakeSprites(640, 480), puff.tex, 640, 480, "(goal: the effects' whole frame < 4 ms)");
     return 0;
 }

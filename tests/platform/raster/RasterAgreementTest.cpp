@@ -33,8 +33,15 @@ struct MipTexture {
         std::vector<const uint32_t*> ptr;
         for (int lw = w, lh = h;; lw = lw > 1 ? lw / 2 : 1, lh = lh > 1 ? lh / 2 : 1) {
             std::vector<uint32_t> l(size_t(lw) * size_t(lh));
-            for (uint32_t& t : l)
-                t = rng.Next() * 2654435761u;
+            // Runs of clear and of black texels among the random ones: whole
+            // groups of pixels that blending leaves alone.
+            for (size_t i = 0; i < l.size(); ++i) {
+                l[i] = rng.Next() * 2654435761u;
+                if ((i >> 4) % 3 == 0)
+                    l[i] &= 0x00ffffffu;
+                if ((i >> 4) % 5 == 0)
+                    l[i] = 0;
+            }
             levels.push_back(std::move(l));
             if (lw == 1 && lh == 1)
                 break;
@@ -69,6 +76,7 @@ RasterState RandomState(Lcg& rng, const Texture* a, const Texture* b, int w, int
         {Blend::One, Blend::Zero},           {Blend::SrcAlpha, Blend::OneMinusSrcAlpha},
         {Blend::DstColour, Blend::Zero},     {Blend::One, Blend::One},
         {Blend::OneMinusDstColour, Blend::One}, {Blend::DstAlpha, Blend::OneMinusSrcColour},
+        {Blend::SrcAlpha, Blend::One},       {Blend::One, Blend::OneMinusSrcAlpha},
     };
     RasterState s;
     s.texOp = TexOp(rng.Below(3));
@@ -85,7 +93,7 @@ RasterState RandomState(Lcg& rng, const Texture* a, const Texture* b, int w, int
     s.constantColour = rng.Next() * 2246822519u;
     s.colourOp = ColourOp(rng.Below(4));
     s.alphaOp = AlphaOp(rng.Below(5));
-    const int blend = rng.Below(6);
+    const int blend = rng.Below(int(sizeof kBlends / sizeof kBlends[0]));
     s.srcBlend = kBlends[blend][0];
     s.dstBlend = kBlends[blend][1];
     s.depthMode = DepthMode(rng.Below(3));

@@ -142,6 +142,80 @@ TEST_P(PlatformRasterBlend, Equations)
     }
 }
 
+// Results that leave the target as it was, alpha included, and their
+// nearest neighbours that do not: a group of such pixels is spared the
+// target's colour, and the picture must not tell.
+TEST_P(PlatformRasterBlend, ResultsThatKeepTheTarget)
+{
+    const uint32_t dest = 0x80102030;
+    struct Case {
+        Blend src, dst;
+        uint32_t colour, want;
+    } cases[] = {
+        {Blend::SrcAlpha, Blend::OneMinusSrcAlpha, 0x00ff8040, dest},
+        {Blend::SrcAlpha, Blend::One, 0x00ffffff, dest},
+        {Blend::One, Blend::One, 0x00000000, dest},
+        {Blend::One, Blend::OneMinusSrcAlpha, 0x00000000, dest},
+        {Blend::SrcColour, Blend::OneMinusSrcColour, 0x00000000, dest},
+        {Blend::Zero, Blend::One, 0xffffffff, dest},
+        // Not quite: each of these changes the target.
+        {Blend::One, Blend::One, 0x01000000, 0x81102030},
+        {Blend::One, Blend::One, 0x00000001, 0x80102031},
+        {Blend::SrcAlpha, Blend::One, 0xffffffff, 0xffffffff},
+        {Blend::One, Blend::OneMinusSrcAlpha, 0x00010000, 0x80112030},
+    };
+    for (const Case& c : cases) {
+        TestTarget t = Target(24, 4, dest);
+        RasterState s;
+        s.colourSource = ColourSource::Constant;
+        s.constantColour = c.colour;
+        s.srcBlend = c.src;
+        s.dstBlend = c.dst;
+        t.rast.SetState(s);
+        Quad(t.rast, 0, 0, 24, 4);
+        for (int x : {0, 9, 23})
+            EXPECT_EQ(t.At(x, 2), c.want) << std::hex << "colour " << c.colour << " at " << std::dec << x;
+    }
+}
+
+// A sprite whose texels alternate between clear and solid in runs of one
+// to nine columns: groups of pixels wholly clear, wholly solid and mixed,
+// at every offset. Clear texels leave the target, solid ones replace it.
+TEST_P(PlatformRasterBlend, ClearTexelsLeaveTheTarget)
+{
+    constexpr int kSide = 64;
+    std::vector<uint32_t> texels(kSide * kSide);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0, run = 1, solid = 0; x < kSide; run = run % 9 + 1, solid ^= 1)
+            for (int i = 0; i < run && x < kSide; ++i, ++x)
+                texels[size_t(y) * kSide + size_t(x)] = solid ? 0xff40c080 : 0x00ffffff;
+    const uint32_t* level = texels.data();
+    Texture tex;
+    ASSERT_TRUE(tex.Set(&level, 1, kSide, kSide));
+    for (const bool additive : {false, true}) {
+        const uint32_t dest = 0x7f305070;
+        TestTarget t = Target(kSide, 8, dest);
+        RasterState s;
+        s.texOp = TexOp::Stage0;
+        s.sampler[0].texture = &tex;
+        s.colourOp = ColourOp::Texture;
+        s.alphaOp = AlphaOp::Texture;
+        s.srcBlend = Blend::SrcAlpha;
+        s.dstBlend = additive ? Blend::One : Blend::OneMinusSrcAlpha;
+        t.rast.SetState(s);
+        Vertex a = V(0, 0), b = V(kSide, 0), c = V(kSide, 8), d = V(0, 8);
+        b.s[0] = c.s[0] = 1.0f;
+        c.t[0] = d.t[0] = 0.125f;
+        t.rast.DrawTriangle(a, b, c);
+        t.rast.DrawTriangle(a, c, d);
+        for (int x = 0; x < kSide; ++x) {
+            const uint32_t texel = texels[size_t(x)];
+            const uint32_t want = texel == 0x00ffffff ? dest : (additive ? 0xff70fff0 : texel);
+            ASSERT_EQ(t.At(x, 3), want) << std::hex << "column " << std::dec << x << (additive ? " (additive)" : "");
+        }
+    }
+}
+
 TEST_P(PlatformRasterBlend, CombineOps)
 {
     static const uint32_t texel = 0x80ff8000;

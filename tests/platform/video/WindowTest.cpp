@@ -74,6 +74,18 @@ TEST(PlatformVideoWindow, HeadlessKeepsPresentedFrame)
     w.SetGamma(1.0f);
     w.Present(pixels.data(), 4, 3, 6);
     EXPECT_EQ(w.GetFrame(nullptr, nullptr)[4 + 2], 0xff808080u);
+
+    // A frame shows the ramp it was presented under, whenever it is looked
+    // at, and looking twice changes nothing.
+    w.SetGamma(2.0f);
+    w.Present(pixels.data(), 4, 3, 6);
+    w.SetGamma(0.5f);
+    EXPECT_NEAR(int(w.GetFrame(nullptr, nullptr)[4 + 2] & 0xff), 181, 1);
+    EXPECT_NEAR(int(w.GetFrame(nullptr, nullptr)[4 + 2] & 0xff), 181, 1);
+    w.Present(pixels.data(), 4, 3, 6);
+    w.SetGamma(1.0f);
+    EXPECT_NEAR(int(w.GetFrame(nullptr, nullptr)[4 + 2] & 0xff), 64, 1);
+    EXPECT_EQ(w.GetFrame(nullptr, nullptr)[0] >> 24, 0x11u);
 }
 
 // Without a display a window is refused with the reason, never opened
