@@ -54,7 +54,9 @@ const char kUsage[] =
     "drawn in the demo house at 640x480, headless, the rasterizer on one thread.\n"
     "  --data DIR     the data folder (default: ../data beside the program)\n"
     "  --frames N     frames timed, 1 to 100000 (default 120)\n"
-    "  --threads N    the rasterizer's drawing threads, 0 (all) to 64 (default 1)\n"
+    "  --threads N    the rasterizer's drawing threads, 0 (all) to 64 (default 1);\n"
+    "                 with 2 or more the render passes only record triangles\n"
+    "                 and the flip fills them, so the two are timed apart\n"
     "  -h, --help    this text\n"
     "Exit status: 0 done, 1 the house or the effects cannot be had, 2 bad command line.\n";
 
@@ -143,12 +145,20 @@ private:
     float m_phase;
 };
 
-void Frame(NfMain* main, GtScreen* screen)
+// The render passes: the scene is walked, sorted and handed to the
+// device (with one raster thread the triangles are filled as they come;
+// with more they are only recorded).
+void Passes(NfMain* main)
 {
     for (NFEVENT pass : {EVENT_PRERENDER, EVENT_RENDER, EVENT_POSTRENDER}) {
         NfEvent event(0xFC000000u, pass);
         event.Process(main);
     }
+}
+
+void Frame(NfMain* main, GtScreen* screen)
+{
+    Passes(main);
     screen->ScreenFlip();
 }
 
@@ -277,19 +287,34 @@ int main(int argc, char** argv)
                     time->RefreshDependants(now);
                     Frame(m, screen);
                 }
-                const double t0 = Now();
+                // The refresh (effects, trails, particles: the game's side),
+                // the render passes and the flip (where recorded triangles
+                // are filled) are timed apart.
+                double refresh = 0.0, passes = 0.0, flip = 0.0;
                 const std::clock_t c0 = std::clock();
                 for (int f = 0; f < frames; ++f) {
                     now += kFrameMs;
+                    const double t0 = Now();
                     time->RefreshDependants(now);
-                    Frame(m, screen);
+                    const double t1 = Now();
+                    Passes(m);
+                    const double t2 = Now();
+                    screen->ScreenFlip();
+                    refresh += t1 - t0;
+                    passes += t2 - t1;
+                    flip += Now() - t2;
                 }
-                const double ms = (Now() - t0) * 1000.0 / double(frames);
+                const double perFrame = 1000.0 / double(frames);
+                const double ms = (refresh + passes + flip) * perFrame;
                 const double cpu = double(std::clock() - c0) * 1000.0 / double(CLOCKS_PER_SEC) / double(frames);
                 const int drawing = threads > 0 ? threads : pl::raster::MachineThreads();
                 std::printf("fx_bench: %d explosions, %d trails and %d fires at 640x480, %d thread%s: %.2f ms a "
                             "frame (goal < %.1f ms on one), %.2f ms of processor time\n",
                             kExplosions, kTrails, kFires, drawing, drawing == 1 ? "" : "s", ms, kGoalMs, cpu);
+                std::printf("  refresh %.3f ms, render passes %.2f ms (%s), flip %.2f ms\n", refresh * perFrame,
+                            passes * perFrame,
+                            drawing == 1 ? "scene, set-up and filling" : "scene and set-up; filled at the flip",
+                            flip * perFrame);
             }
             for (Flyer* f : flyers)
                 delete f;

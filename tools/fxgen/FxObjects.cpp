@@ -2,6 +2,7 @@
 
 #include "SceneKit.h"
 
+#include "ek/scene/mesh/EkMaterial.h"
 #include "ek/scene/mesh/EkMesh.h"
 #include "ek/scene/nodes/EkNull.h"
 #include "ek/scene/nodes/EkWorld.h"
@@ -36,6 +37,8 @@ void Blade(scenekit::MeshBuilder& b, const EkCoord3d& p0, const EkCoord3d& p1, c
 void BuildAbomb(EkWorld* w, GtTextureGroup*)
 {
     EkMaterial* glow = scenekit::Material(w, "shockwave", nullptr, 0, true, EkColorFlt(1.0f, 0.85f, 0.6f));
+    // The explosions fade the ring out through its tint's alpha as it grows.
+    glow->alpha = GT_ALPHA_BLEND;
     scenekit::MeshBuilder b("shockwave_ring");
     constexpr int kSegments = 32;
     constexpr float kInner = 0.07f, kOuter = 0.1f;

@@ -88,14 +88,19 @@ double TimeRefresh(EkWorld* world, EkRoom* room, int count, int frames, bool col
     return (Now() - t0) * 1e9 / (double(frames) * double(count));
 }
 
-// Frames per second with `count` particles refreshed and drawn each frame.
-double TimeFrames(viewkit::Viewer& v, EkRoom* room, int count, int frames)
+// Whole frames with `count` particles refreshed and drawn each frame: the
+// rate, and the milliseconds a frame spent refreshing and drawing.
+struct FrameTiming {
+    double fps = 0.0, refreshMs = 0.0, drawMs = 0.0;
+};
+
+FrameTiming TimeFrames(viewkit::Viewer& v, EkRoom* room, int count, int frames)
 {
     NfParticleSphereBurst burst;
     burst.SetData(2.0f, 0.5f, 3.0f, 0.5f, 6.0f, 0.5f, 1.0f);
     burst.acceleration = EkCoord3d(0.0f, -9.82f, 0.0f);
     std::vector<std::unique_ptr<NfParticleCluster>> clusters;
-    for (int k = 0; k < kClustersPerRun; ++k) {
+    for (int k = 0; k < kClustersPerRun && count > 0; ++k) {
         const EkCoord3d at = kCentre + EkCoord3d(float(k % 4) * 2.0f - 3.0f, 0.0f, float(k / 4) * 2.0f - 3.0f);
         const int share = count / kClustersPerRun + (k < count % kClustersPerRun ? 1 : 0);
         clusters.push_back(MakeCluster(v.World(), room, at, &burst, share, k % 4 == 0));
@@ -103,13 +108,21 @@ double TimeFrames(viewkit::Viewer& v, EkRoom* room, int count, int frames)
     for (int i = 0; i < 70; ++i)
         for (auto& c : clusters)
             c->Refresh(kFrameMs);
-    const double t0 = Now();
+    double refresh = 0.0, draw = 0.0;
     for (int f = 0; f < frames; ++f) {
+        const double t0 = Now();
         for (auto& c : clusters)
             c->Refresh(kFrameMs);
+        const double t1 = Now();
         v.Frame();
+        refresh += t1 - t0;
+        draw += Now() - t1;
     }
-    return double(frames) / (Now() - t0);
+    FrameTiming t;
+    t.fps = double(frames) / (refresh + draw);
+    t.refreshMs = refresh * 1000.0 / double(frames);
+    t.drawMs = draw * 1000.0 / double(frames);
+    return t;
 }
 
 } // namespace
@@ -161,13 +174,23 @@ int main(int argc, char** argv)
                 colliding <= kCollidingGoalNs ? "met" : "MISSED");
 
     std::printf("frames at 640x480, %d raster threads, a quarter colliding:\n", threads);
+    const FrameTiming house = TimeFrames(v, room, 0, frames);
+    std::printf("  the house alone  %7.1f frames/s   drawing %6.2f ms\n", house.fps, house.drawMs);
+    // Past the first count that misses 60 frames a second one more is
+    // timed, so that the drawing cost per particle shows even where the
+    // house alone cannot keep 60 (a machine busy with other work).
     int best = 0;
+    bool missed = false;
     for (int count : {2500, 5000, 10000, 15000, 20000, 25000, 30000, 40000, 50000, 60000, 80000, 100000}) {
-        const double fps = TimeFrames(v, room, count, frames);
-        std::printf("  %7d particles  %7.1f frames/s\n", count, fps);
-        if (fps < 60.0)
+        const FrameTiming t = TimeFrames(v, room, count, frames);
+        std::printf("  %7d particles  %7.1f frames/s   refresh %6.2f ms   drawing %6.2f ms (%.0f ns a particle more "
+                    "than the house)\n",
+                    count, t.fps, t.refreshMs, t.drawMs, (t.drawMs - house.drawMs) * 1e6 / double(count));
+        if (t.fps >= 60.0 && !missed)
+            best = count;
+        if (missed)
             break;
-        best = count;
+        missed = t.fps < 60.0;
     }
     std::printf("largest count at 60 frames/s: %d   goal at least %d   %s\n", best, kCountGoal,
                 best >= kCountGoal ? "met" : "MISSED");

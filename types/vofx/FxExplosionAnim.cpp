@@ -198,10 +198,14 @@ void FxExplosionAnim::Start()
     const float r = m_radius;
     const EkCoord3d p = m_position;
     EkRoom* room = m_position.room;
+    // The record's direction leads into the surface hit; the flash and the
+    // mark's painter stand on its open face, whichever way the sender's
+    // normal turned.
+    const EkCoord3d out = VoImpactMark::OutOfSurface(p, room, m_normal * -1.0f);
     NfMission* mission = m_main ? m_main->GetCurrentMission() : nullptr;
     if (VoEffects* effects = mission ? mission->GetVoEffects() : nullptr) {
         VoImpactMark painter(effects, m_main);
-        painter.Feed(p, room, m_normal * -1.0f, r * 0.5f);
+        painter.Feed(p, room, out, r * 0.5f);
     }
     if (m_withRing && m_shockWave)
         m_ring.Make(m_type->GetShockwave(), room, p);
@@ -218,7 +222,7 @@ void FxExplosionAnim::Start()
     const int animations = m_type->GetAnimationCount();
     m_animation = animations > 1 ? std::min(animations - 1, int(float(fxparts::Rand()) * 3.0f / 32767.0f)) : 0;
     const float angle = float(fxparts::Rand()) * kTwoPi / 32767.0f;
-    const EkCoord3d at = p - m_normal * (r * 0.6f);
+    const EkCoord3d at = p + out * (r * 0.6f);
     if (animations > 0) {
         EkSpriteTemplate* first = m_type->GetFrame(m_animation, 0);
         m_spriteA = fxparts::MakeSprite(first, room, at, r * 2.0f, EkColorFltA(1.0f, 1.0f, 1.0f, 1.0f), false);

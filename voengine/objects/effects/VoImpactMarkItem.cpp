@@ -11,6 +11,7 @@ namespace {
 // The projector stands this far off the surface and reaches this deep.
 constexpr float kStandOff = 0.1f;
 constexpr float kDepth = 0.8f;
+
 } // namespace
 
 VoImpactMarkItem::VoImpactMarkItem(VoImpactMark* mark, const EkCoord3d& position, EkRoom* room,
@@ -18,10 +19,11 @@ VoImpactMarkItem::VoImpactMarkItem(VoImpactMark* mark, const EkCoord3d& position
     : m_effects(mark->GetEffects())
 {
     if (EkProjector* p = mark->GetProjector()) {
+        const EkCoord3d out = VoImpactMark::OutOfSurface(position, room, normal);
         p->intensity = 1.0f;
-        p->position = position + normal * kStandOff;
+        p->position = position + out * kStandOff;
         p->useAngles = true;
-        p->angles.FromDirection(normal * -1.0f);
+        p->angles.FromDirection(out * -1.0f);
         p->width = size;
         p->height = size;
         p->depth = kDepth;

@@ -13,12 +13,16 @@
 #include "ek/scene/mesh/EkVertex.h"
 #include "ek/scene/nodes/EkWorld.h"
 #include "voengine/core/event/NfEventDamage.h"
+#include "voengine/core/event/NfEventCoord3d.h"
 #include "voengine/core/event/NfEventExplosion.h"
+#include "voengine/core/event/NfEventFloat.h"
 #include "voengine/core/event/NfEventInteger.h"
+#include "voengine/core/event/NfEventPosition.h"
 #include "voengine/core/event/NfEventProjectile.h"
 #include "voengine/core/root/NfMain.h"
 #include "voengine/core/session/NfServer.h"
 #include "voengine/core/types/NfDatabase.h"
+#include "voengine/core/types/VoSurface.h"
 #include "voengine/objects/VoRotation.h"
 #include "voengine/objects/VoVehicle.h"
 #include "voengine/objects/weapons/VoAmmo.h"
@@ -100,25 +104,54 @@ public:
     }
 
 private:
-    // The explosion effect of the framework's effect types, when there is
-    // one, where the shot ended, facing back along its flight.
-    void Explode()
+    // A private instance of one of the framework's effect types, when it
+    // has that type.
+    NfTypeInstance* MakeEffect(const char* name)
     {
         NfDatabase* database = m_main ? m_main->GetDatabase() : nullptr;
-        NfType* type = database ? database->GetType(IsInWater() ? "FxUwExplosionAnim" : "FxExplosionAnim", true)
-                                : nullptr;
-        NfTypeInstance* boom = type ? type->CreatePrivateInstance(nullptr) : nullptr;
+        NfType* type = database ? database->GetType(name, true) : nullptr;
+        return type ? type->CreatePrivateInstance(nullptr) : nullptr;
+    }
+
+    // What the game's rounds leave where they end: sparks off the surface
+    // hit, by its material, and an explosion as large as the round is
+    // strong, with the hit normal as the segment query gave it (straight
+    // down onto the floor when the round hit nothing).
+    void Explode()
+    {
+        EkCoord3d normal = m_body.normal;
+        if (normal.LengthSq() <= 0.0f)
+            normal = EkCoord3d(0.0f, -1.0f, 0.0f);
+        const int32_t room = m_body.room ? m_body.room->GetRoomId() : 0;
+        if (m_body.polygon && !IsInWater())
+            if (NfTypeInstance* sparks = MakeEffect("FxRicochet")) {
+                NfEventFloat size(sparks->GetUID(), EVENT_PYRO_SETRADIUS);
+                size.SetValue(1.0f);
+                size.Process(m_main);
+                NfEventFloat life(sparks->GetUID(), EVENT_PYRO_SETLIFETIME);
+                life.SetValue(0.2f);
+                life.Process(m_main);
+                NfEventCoord3d facing(sparks->GetUID(), EVENT_PYRO_SETNORMAL);
+                facing.SetValue(normal);
+                facing.Process(m_main);
+                NfEventInteger kind(sparks->GetUID(), EVENT_PYRO_SETMATERIAL);
+                kind.SetValue(VoSurfaceOf(m_body.polygon));
+                kind.Process(m_main);
+                NfEventPosition at(sparks->GetUID(), EVENT_PYRO_SETPOSTRIGGER);
+                at.SetPosition(m_body.start);
+                at.SetRoomID(room);
+                at.Process(m_main);
+            }
+        NfTypeInstance* boom = MakeEffect(IsInWater() ? "FxUwExplosionAnim" : "FxExplosionAnim");
         if (!boom)
             return;
+        const float strength = m_ammoType ? m_ammoType->GetStrength() : 10.0f;
         NfEventExplosion e(boom->GetUID(), EVENT_PYRO_SETEXPLOSION);
         e.SetPosition(m_body.start);
-        EkCoord3d facing = m_body.normal;
-        if (facing.LengthSq() <= 0.0f)
-            facing = EkCoord3d(0.0f, 1.0f, 0.0f);
-        e.SetDirection(facing);
-        e.SetRoomID(m_body.room ? m_body.room->GetRoomId() : 0);
+        e.SetDirection(normal);
+        e.SetRoomID(room);
         e.SetCreator(m_creator);
-        e.SetRadius(0.3f);
+        e.SetRadius(strength * 0.05f);
         e.SetComplexity(1.0f);
         e.SetMaxDamage(0.0f);
         e.SetFlag(0);
