@@ -6,7 +6,10 @@
 #include "voengine/core/console/NfConsole.h"
 #include "voengine/core/console/NfConsoleLine.h"
 #include "voengine/core/event/NfEventInteger.h"
+#include "voengine/core/root/NfEngine.h"
 #include "voengine/core/root/NfMain.h"
+#include "voengine/core/types/NfActor.h"
+#include "voengine/core/types/NfType.h"
 #include "voengine/gui/GadListbox.h"
 #include "voengine/gui/GadListboxEntry.h"
 #include "voengine/gui/GadText.h"
@@ -21,7 +24,7 @@
 namespace vorun {
 namespace {
 
-enum : unsigned { kWhen = 1, kAfter, kInput, kPrimary, kSecondary, kWindows, kMessages };
+enum : unsigned { kWhen = 1, kAfter, kInput, kPrimary, kSecondary, kWindows, kMessages, kActors };
 
 struct Command {
     const char* name;
@@ -37,6 +40,7 @@ const Command kCommands[] = {
     {"secattack", kSecondary, "usage: secattack 0|1\n"},
     {"windows", kWindows, "usage: windows\n"},
     {"messages", kMessages, "usage: messages\n"},
+    {"actors", kActors, "usage: actors\n"},
 };
 
 constexpr unsigned kLocalPlayer = 0xF0000000u;
@@ -199,6 +203,18 @@ bool PlayCommands::ConsoleCommand(unsigned id, int argc, char** argv, bool)
         for (NfMessage* m = mission ? mission->GetHistory() : nullptr; m; m = m->GetNext())
             m_main->Write("message \"%s\"\n", m->GetMessageA());
         m_main->Write("messages: end\n");
+        break;
+    }
+    case kActors: {
+        // Each actor of the engine with its object id (whose top byte names
+        // the peer that owns it), type and name.
+        NfEngine* engine = m_main->GetEngine();
+        for (NfActor* a = engine ? engine->GetFirstActor() : nullptr; a; a = a->GetNextActor()) {
+            const NfType* type = a->GetType();
+            const char* name = a->Name().GetString();
+            m_main->Write("actor %08x %s \"%s\"\n", a->GetUID(), type ? type->GetName() : "-", name ? name : "");
+        }
+        m_main->Write("actors: end\n");
         break;
     }
     default:

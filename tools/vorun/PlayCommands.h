@@ -13,6 +13,8 @@
 //                        entry's text and sort key
 //   messages             lists the HUD messages the mission has shown,
 //                        newest first
+//   actors               lists the engine's actors: object id (its top byte
+//                        the owning peer), type and name
 // The lines due run between passes of the main loop (Poll), never inside
 // the output that made them due.
 #include "voengine/core/console/NfConsoleCallback.h"
