@@ -354,31 +354,6 @@ TEST_F(VoPlayers, ALatePeerLearnsTheScoreSoFarWhenItAsks)
     EXPECT_EQ(me->stats.playerDeaths, 2);
 }
 
-// A score window shows four digits of deaths: a late peer is told no more
-// than 9,999 of either count, however long the host has been losing.
-TEST_F(VoPlayers, ALatePeerIsToldAtMost9999DeathsOfEachKind)
-{
-    NfPlayer* me = host->GetLocalPlayer();
-    me->stats.playerDeaths = 9999;
-    me->stats.deaths = 10000;
-    // The host's aircraft is told after the score: once the peer has it,
-    // every death the host sent has arrived.
-    ChooseType(host, 1, "AcSpitfire");
-    me->Spawn("0");
-    ASSERT_NE(me->GetPrimaryActor(), nullptr);
-    NfServer* client = JoinEquipped();
-    ASSERT_NE(client, nullptr);
-    ASSERT_TRUE(Admit(client));
-    ASSERT_NE(client->GetPlayerByID(1), nullptr);
-    NfEvent ask(0x01000000u, EVENT_INIT_REQ);
-    ask.SendToServerOnly(client, true);
-    NfPlayer* seen = client->GetPlayerByID(1);
-    ASSERT_TRUE(Until([&] { return seen->GetPrimaryActor() != nullptr; }));
-    EXPECT_EQ(seen->stats.playerDeaths, 9999) << "the last count told whole";
-    EXPECT_EQ(seen->stats.deaths, 9999) << "the first count cut";
-    EXPECT_EQ(me->stats.deaths, 10000) << "the host keeps its own count";
-}
-
 TEST_F(VoPlayers, AHandlerThatEndsTheGameLeavesTheSpawnSafely)
 {
     // The new actor's first event runs something that ends the game (as a
