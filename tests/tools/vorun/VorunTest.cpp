@@ -397,9 +397,10 @@ TEST(VorunProgram, AnIaWaitOfAnHourIsTakenAndALongerOneRefused)
     auto run = [&](const char* wait) {
         RunResult r = Vorun(scratch, {"--data", root.Path(), "--headless", "--driver", "gthal", "--frames", "3",
                                       "--step", "10", "--no-console", "--scene", "Game\\Worlds\\Dogfights\\df_1.ekf",
-                                      "--null", "livingroom_cam", std::string("ia_after ") + wait + " ia_shot door1"});
+                                      "--null", "livingroom_cam", "log ia.log",
+                                      std::string("ia_after ") + wait + " ia_shot door1"});
         EXPECT_EQ(r.status, 0) << r.err;
-        return r.out;
+        return toolrun::ReadAll(root.File("ia.log"));
     };
     const std::string hour = run("3600000");
     EXPECT_EQ(hour.find(usage), std::string::npos) << hour;
