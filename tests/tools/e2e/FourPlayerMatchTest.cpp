@@ -306,9 +306,13 @@ TEST(FourPlayerMatch, OneBehindALossyRelayAllFightToTheFragLimitAgreeOnTheScores
         EXPECT_EQ(Sorted(rows), Sorted(hostRows)) << log;
         EXPECT_EQ(rows.compare(0, 27, "entry \"Hoster\" \"099960000\"\n"), 0) << rows;
         EXPECT_EQ(log.find("malformed"), std::string::npos) << log;
-        // The host's computer pilots, as the host's objects.
-        EXPECT_EQ(ActorId(log, "INFO: Get snapshot", "AcFw190", "Red1"), red) << log;
-        EXPECT_EQ(ActorId(log, "INFO: Get snapshot", "AcHurricane", "Blue1"), blue) << log;
+        // The host's computer pilots, as the host's objects; one may have
+        // shot the other down before the player came.
+        const std::string seenRed = ActorId(log, "INFO: Get snapshot", "AcFw190", "Red1");
+        const std::string seenBlue = ActorId(log, "INFO: Get snapshot", "AcHurricane", "Blue1");
+        EXPECT_FALSE(seenRed.empty() && seenBlue.empty()) << log;
+        EXPECT_TRUE(seenRed.empty() || seenRed == red) << seenRed << " " << red;
+        EXPECT_TRUE(seenBlue.empty() || seenBlue == blue) << seenBlue << " " << blue;
         // Told of the restart, it flew again on fire.
         const size_t restart = log.find("INFO: Mode restart");
         ASSERT_NE(restart, std::string::npos) << log;
