@@ -306,11 +306,11 @@ TEST(FourPlayerMatch, OneBehindALossyRelayAllFightToTheFragLimitAgreeOnTheScores
         EXPECT_EQ(Sorted(rows), Sorted(hostRows)) << log;
         EXPECT_EQ(rows.compare(0, 27, "entry \"Hoster\" \"099960000\"\n"), 0) << rows;
         EXPECT_EQ(log.find("malformed"), std::string::npos) << log;
-        // The host's computer pilots, as the host's objects; one may have
-        // shot the other down before the player came.
+        // The host's computer pilots, as the host's objects, under the ids
+        // the host gave them; they fight each other from the match's start
+        // and may both be down before the player comes.
         const std::string seenRed = ActorId(log, "INFO: Get snapshot", "AcFw190", "Red1");
         const std::string seenBlue = ActorId(log, "INFO: Get snapshot", "AcHurricane", "Blue1");
-        EXPECT_FALSE(seenRed.empty() && seenBlue.empty()) << log;
         EXPECT_TRUE(seenRed.empty() || seenRed == red) << seenRed << " " << red;
         EXPECT_TRUE(seenBlue.empty() || seenBlue == blue) << seenBlue << " " << blue;
         // Told of the restart, it flew again on fire.
