@@ -7,8 +7,10 @@
 #include "FrontScreenFactory.h"
 #include "GameApplication.h"
 #include "GameMain.h"
+#include "GameScreen.h"
 #include "PerformanceCounter.h"
 #include "ScriptedInput.h"
+#include "StartupTimes.h"
 
 #include "CommandLine.h"
 #include "PortAnnouncer.h"
@@ -21,6 +23,7 @@
 #include "platform/dialog/Dialog.h"
 #include "platform/input/InputBuffer.h"
 #include "platform/input/SdlInput.h"
+#include "platform/sys/ChildProcess.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Module.h"
 #include "platform/sys/Path.h"
@@ -34,6 +37,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +50,7 @@ struct Options {
     int width = 640, height = 480;
     bool headless = false;
     bool fullscreen = false;
+    bool times = false;
     int frames = -1;
     int step = 0;
     int port = -1;
@@ -74,6 +79,8 @@ const char kUsage[] =
     "  --port N         the UDP port (and IPX socket) network games are hosted on,\n"
     "                   joined at and asked for servers (0: any free port, and\n"
     "                   \"hosting on UDP port N\" is printed)\n"
+    "  --times          say how long the start took: from the command to the main\n"
+    "                   menu, and from each mission's start to its first frame\n"
     "  -h, --help       this text\n";
 
 bool Parse(cli::CommandLine& cl, Options& o)
@@ -109,6 +116,8 @@ bool Parse(cli::CommandLine& cl, Options& o)
             o.headless = true;
         else if (cl.Is("--fullscreen"))
             o.fullscreen = true;
+        else if (cl.Is("--times"))
+            o.times = true;
         else if (cl.IsOption())
             cl.Unknown();
         else
@@ -245,6 +254,16 @@ int main(int argc, char** argv)
             if (server && o.port >= 0)
                 server->SetPort(o.port);
             console->Execute("screen %d %d 0", o.width, o.height);
+            StartupTimes times([] { return double(pl::PerfCounter()) / double(pl::PerfFrequency()); },
+                               [] { return double(std::clock()) / double(CLOCKS_PER_SEC); }, pl::ProcessAgeSeconds(),
+                               [&o](const char* line) {
+                                   if (o.times) {
+                                       std::fputs(line, stdout);
+                                       std::fflush(stdout);
+                                   }
+                               });
+            // A mission the command line starts counts from here.
+            times.FrameBegins();
             for (const std::string& line : o.lines)
                 console->Execute("%s", line.c_str());
             const int64_t start = counter->Now();
@@ -256,6 +275,10 @@ int main(int argc, char** argv)
                 NfServer* hosting = app.GetMain()->GetServer();
                 announcer.Hosting(hosting && hosting->IsLocal() ? hosting->GetServerPort(NfServer::kUdpServer) : 0);
                 app.Render();
+                GameScreen* menu = app.GetScreen(GAMESCREEN::MainMenu);
+                times.FrameDrawn(menu && menu->IsShown(),
+                                 app.GetMain()->GetCurrentMission() != nullptr);
+                times.FrameBegins();
                 if (o.frames >= 0 && ++frames >= o.frames)
                     break;
             }

@@ -8,4 +8,8 @@ namespace pl {
 // in bytes; 0 when the system does not say.
 uint64_t PeakResidentBytes();
 
+// The resident memory the process holds now, in bytes; 0 when the system
+// does not say.
+uint64_t ResidentBytes();
+
 } // namespace pl

@@ -9,7 +9,11 @@
 // printed next to their goals, with the process's peak resident memory,
 // and so is the start-up through each driver: from opening the framework
 // to its first frame, and from starting the mission to its first frame.
+// Before them, the game program's own start-up as a player meets it. A
+// soak run instead plays the mission over and over for a long time and
+// watches the resident memory.
 #include "CommandLine.h"
+#include "ProgramStartup.h"
 
 #include "ek/render/device/GtDevice.h"
 #include "ek/render/device/GtScreen.h"
@@ -41,12 +45,16 @@ namespace {
 
 const char kUsage[] =
     "usage: game_bench [--data DIR] [--seconds N] [--draw-seconds N] [--step MS] [--driver NAME] [--size WxH]\n"
+    "                  [--game FILE] [--no-startup] [--soak SECONDS]\n"
     "\n"
     "Plays the GameBench mission (16 computer pilots of two teams fighting with\n"
     "every weapon kind in the demo house) headless with a fixed seed and times:\n"
     "the simulation alone on one core, then the whole frame through each render\n"
     "driver on all cores; prints both next to their goals, with peak memory and\n"
     "the start-up times (framework open and mission start, each to a frame).\n"
+    "First the game program is run headless as a player starts it (intro skipped,\n"
+    "a new pilot, the first campaign mission) and says how long it took from the\n"
+    "command to the main menu and from starting the mission to its first frame.\n"
     "  --data DIR          the data root (default: ../data beside the program)\n"
     "  --seconds N         game time simulated, 1 to 3600 seconds (default 60)\n"
     "  --draw-seconds N    game time drawn per driver, 0 to 3600 seconds\n"
@@ -54,6 +62,12 @@ const char kUsage[] =
     "  --step MS           game time of a frame, 1 to 100 ms (default 16)\n"
     "  --driver NAME       only this driver (gtglide or gthal; default both)\n"
     "  --size WxH          the drawn frame's size (default 1920x1080)\n"
+    "  --game FILE         the game program (default: game beside this program)\n"
+    "  --no-startup        leave the game program's start-up out\n"
+    "  --soak SECONDS      only the soak: the mission played and restarted every\n"
+    "                      game minute, drawn at 640x480, for 60 to 86400 seconds\n"
+    "                      of the wall clock; the resident memory is printed each\n"
+    "                      minute, then whether it grew\n"
     "  -h, --help          this text\n"
     "Exit status: 0 done, 1 the game could not be played, 2 bad command line.\n";
 
@@ -62,6 +76,10 @@ constexpr double kGoalDrawnFps = 200.0;
 constexpr double kGoalOpenSeconds = 1.0;
 constexpr double kGoalMissionSeconds = 2.0;
 constexpr const char* kMission = "GameBench";
+// A soak grows when its last minute holds this much more than its first
+// (after the first minute's loading has settled).
+constexpr double kSoakGrowthMib = 8.0;
+constexpr int kSoakRoundSeconds = 60;
 
 struct Options {
     std::string data;
@@ -70,6 +88,9 @@ struct Options {
     int stepMs = 16;
     std::string driver;
     int width = 1920, height = 1080;
+    std::string game;
+    bool startup = true;
+    int soakSeconds = 0;
 };
 
 double Seconds(int64_t from) { return double(pl::PerfCounter() - from) / double(pl::PerfFrequency()); }
@@ -150,6 +171,14 @@ public:
         console->Execute("spawn");
         console->Execute("ai on");
         return true;
+    }
+
+    // The mission from its start again, as the in-game menu restarts it.
+    void Restart()
+    {
+        m_main.GetConsole()->Execute("missionrestart");
+        m_main.GetConsole()->Execute("spawn");
+        m_main.GetConsole()->Execute("ai on");
     }
 
     bool Start(const std::string& driver, int width, int height, std::string* error)
@@ -317,6 +346,68 @@ bool Draw(pl::Window& window, const Options& o, const std::string& driver)
     return ok;
 }
 
+// The game program's start-up, as a player meets it.
+bool ProgramStartup(const Options& o, const std::string& root)
+{
+    gamebench::StartupFigures f;
+    std::string error;
+    const std::string game = o.game.empty() ? pl::ProgramDir() + "/game" : o.game;
+    if (!gamebench::TimeProgramStartup(game, root, &f, &error)) {
+        std::fprintf(stderr, "game_bench: %s\n", error.c_str());
+        return false;
+    }
+    std::printf("start-up of the game program: command to main menu %6.3f s, processor %6.3f s  (goal < %.0f s)\n"
+                "                              start mission to first frame %6.3f s, processor %6.3f s  (goal < %.0f "
+                "s)\n",
+                f.toMenu, f.menuProcessor, kGoalOpenSeconds, f.toMission, f.missionProcessor, kGoalMissionSeconds);
+    return f.toMenu >= 0.0 && f.toMission >= 0.0;
+}
+
+// The mission played for the wall-clock seconds, restarted every game
+// minute; the resident memory sampled at each wall-clock minute. The
+// first minute loads what the rest reuse, so growth counts from its end.
+bool Soak(pl::Window& window, const Options& o, const std::string& driver)
+{
+    pl::SRand(1);
+    const int threads = pl::raster::MachineThreads();
+    pl::glide::SetRasterThreads(threads);
+    pl::d3d::SetRasterThreads(threads);
+    Game game(&window);
+    std::string error;
+    if (!game.Start(driver, 640, 480, &error)) {
+        std::fprintf(stderr, "game_bench: %s\n", error.c_str());
+        return false;
+    }
+    const int64_t start = pl::PerfCounter();
+    std::vector<double> samples;
+    int rounds = 0, frames = 0, played = 0;
+    while (Seconds(start) < double(o.soakSeconds)) {
+        frames += game.Play(1, o.stepMs, true).frames;
+        if (++played == kSoakRoundSeconds) {
+            played = 0;
+            ++rounds;
+            game.Restart();
+        }
+        if (double(samples.size() + 1) * 60.0 <= Seconds(start)) {
+            samples.push_back(Mib(pl::ResidentBytes()));
+            std::printf("soak minute %3d: %7.1f MiB resident after %d rounds (%d frames)\n", int(samples.size()),
+                        samples.back(), rounds, frames);
+            std::fflush(stdout);
+        }
+    }
+    if (samples.size() < 2) {
+        std::fprintf(stderr, "game_bench: the soak took fewer than two minutes' samples\n");
+        return false;
+    }
+    const double growth = samples.back() - samples.front();
+    const double most = *std::max_element(samples.begin(), samples.end());
+    std::printf("soak %s: %.0f s, %d rounds of %d s game time, %d frames; resident %.1f MiB after the first minute, "
+                "%.1f MiB at the end, %.1f MiB at most: %s (%+.1f MiB; limit %.0f MiB)\n",
+                driver.c_str(), Seconds(start), rounds, kSoakRoundSeconds, frames, samples.front(), samples.back(),
+                most, growth > kSoakGrowthMib ? "GROWS" : "steady", growth, kSoakGrowthMib);
+    return growth <= kSoakGrowthMib;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -337,6 +428,12 @@ int main(int argc, char** argv)
                 cl.Fail("--driver \"" + o.driver + "\": gtglide or gthal");
         } else if (cl.Is("--size"))
             cl.Size(&o.width, &o.height, 16, 4096);
+        else if (cl.Is("--game"))
+            cl.Text(&o.game);
+        else if (cl.Is("--no-startup"))
+            o.startup = false;
+        else if (cl.Is("--soak"))
+            cl.Int(&o.soakSeconds, 60, 86400);
         else
             cl.Unknown();
     }
@@ -356,6 +453,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "game_bench: %s holds no game data (no Packlist.ini)\n", o.data.c_str());
         return 1;
     }
+    // Run before this process opens anything of its own.
+    bool ok = true;
+    if (o.startup && o.soakSeconds == 0)
+        ok = ProgramStartup(o, root);
     pl::Window::SetHeadless(true);
     pl::Window window;
     if (!window.Create("game_bench", o.width, o.height, false)) {
@@ -365,7 +466,13 @@ int main(int argc, char** argv)
     std::vector<std::string> drivers = {"gtglide", "gthal"};
     if (!o.driver.empty())
         drivers = {o.driver};
-    bool ok = Simulate(window, o, drivers.back());
+    if (o.soakSeconds > 0) {
+        ok = Soak(window, o, drivers.back());
+        std::printf("peak memory, soak: %.1f MiB resident\n", Mib(pl::PeakResidentBytes()));
+        window.Destroy();
+        return ok ? 0 : 1;
+    }
+    ok = Simulate(window, o, drivers.back()) && ok;
     const uint64_t simulationPeak = pl::PeakResidentBytes();
     if (ok)
         std::printf("peak memory, simulation: %.1f MiB resident\n", Mib(simulationPeak));

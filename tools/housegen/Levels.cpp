@@ -43,14 +43,26 @@ bool WriteLevel(const std::string& path, const std::string& house, bool withChec
     return level.Write(path);
 }
 
-// The dogfight user level: the demo house with two stools to fly around,
-// and its level script as the house editor writes it, with a start position
-// at each of the house's start points.
-bool WriteDogfightLevel(const std::string& folder, const std::string& house)
+// A computer pilot a level places, with its settings from the house
+// editor's unit dialog.
+struct Unit {
+    const char* name; // as the level script addresses it
+    const char* type;
+    const char* room;
+    float pos[3];
+    float yaw;
+    int team, aggression, pickupPrio, attackPrio;
+};
+
+// The dogfight user levels: the demo house with two stools to fly around,
+// and the level script as the house editor writes it, with a start position
+// at each of the house's start points and an actor for each unit.
+bool WriteDogfightLevel(const std::string& folder, const std::string& house, const char* level, int32_t checksum,
+                        const std::vector<Unit>& units)
 {
     const std::vector<Placed> stools = {{{-6.0f, 0.0f, 10.0f}, {0.0f, 0.8f, 0.0f}, "livingroom"},
                                         {{16.0f, 0.0f, 14.0f}, {0.0f, -0.4f, 0.0f}, "hall"}};
-    if (!WriteLevel(folder + "/" + kDogfightLevel + ".level", house, true, kDemoChecksum + 5, stools))
+    if (!WriteLevel(folder + "/" + level + ".level", house, true, checksum, stools))
         return false;
     struct Start {
         const char* room;
@@ -67,8 +79,10 @@ bool WriteDogfightLevel(const std::string& folder, const std::string& house)
                          "//  Do NOT modify!!\r\n//\r\n"
                          "//===================================================\r\n\r\n\r\n"
                          "object LevelData\r\n{\r\n";
+    for (const Unit& u : units)
+        script += std::string("  int       m_uid") + u.name + ";\r\n";
     script += "\r\n  event SetupLevelData\r\n  {\r\n";
-    script += std::string("\r\n    LoadUserLevel( \"") + kDogfightLevel + "\" );\r\n";
+    script += std::string("\r\n    LoadUserLevel( \"") + level + "\" );\r\n";
     for (const Start& s : starts) {
         char line[256];
         std::snprintf(line, sizeof line,
@@ -76,15 +90,36 @@ bool WriteDogfightLevel(const std::string& folder, const std::string& house)
                       s.room, double(s.pos[0]), double(s.pos[1]), double(s.pos[2]), 0.0, double(s.yaw), 0.0);
         script += line;
     }
+    for (const Unit& u : units) {
+        char line[1024];
+        std::snprintf(line, sizeof line,
+                      "    // Actor %s\r\n"
+                      "    m_uid%s = CreateActor( \"%s\", \"%s\", \"%s\", coord3d(%f, %f, %f), coord3d(%f, PI+%f, %f) );\r\n"
+                      "    SetPickupType( m_uid%s, \"\" );\r\n    SetSquad( m_uid%s, 0 );\r\n    SetTeam( m_uid%s, %d );\r\n"
+                      "    SetRank( m_uid%s, 0 );\r\n    AIActivate( m_uid%s );\r\n    AISetStayRoom( m_uid%s, 1 );\r\n"
+                      "    AISetAggression( m_uid%s, %d );\r\n    AISetPickupPrio( m_uid%s, %d );\r\n"
+                      "    AISetAttackPrio( m_uid%s, %d );\r\n\r\n",
+                      u.name, u.name, u.type, u.name, u.room, double(u.pos[0]), double(u.pos[1]), double(u.pos[2]),
+                      0.0, double(u.yaw), 0.0, u.name, u.name, u.name, u.team, u.name, u.name, u.name, u.name,
+                      u.aggression, u.name, u.pickupPrio, u.name, u.attackPrio);
+        script += line;
+    }
     script += "\r\n    //\r\n    //  Interactive objects\r\n    //\r\n\r\n";
     script += "\r\n  }\r\n\r\n}\r\n";
-    const std::string path = folder + "/" + kDogfightLevel + ".vos";
+    const std::string path = folder + "/" + level + ".vos";
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f)
         return false;
     const bool written = std::fwrite(script.data(), 1, script.size(), f) == script.size();
     return std::fclose(f) == 0 && written;
 }
+
+// Two computer pilots of the two sides that fight each other (and any
+// player) in the living room, clear of the start points.
+const std::vector<Unit> kSkirmishUnits = {
+    {"Red1", "AcFw190", "livingroom", {-6.0f, 5.0f, 16.0f}, 0.0f, 3, 80, 20, 80},
+    {"Blue1", "AcHurricane", "livingroom", {-4.0f, 5.0f, 8.0f}, 3.141593f, 1, 80, 20, 80},
+};
 
 } // namespace
 
@@ -143,7 +178,8 @@ bool WriteMissionFiles(const std::string& root)
            WriteLevel(levels + "/lostobject.level", house, true, kDemoChecksum + 3, {two[0]},
                       "Game\\Missions\\Objects\\nothing.object") &&
            WriteLevel(user + "/mine.level", house, true, kDemoChecksum + 4, {two[1]}) &&
-           WriteDogfightLevel(user, house);
+           WriteDogfightLevel(user, house, kDogfightLevel, kDemoChecksum + 5, {}) &&
+           WriteDogfightLevel(user, house, kSkirmishLevel, kDemoChecksum + 6, kSkirmishUnits);
 }
 
 } // namespace housegen

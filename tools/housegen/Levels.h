@@ -17,6 +17,8 @@ constexpr const char* kUserLevelFolder = "User/Save/Levels";
 // The user level of network dogfights (the name "userlevel" gives the
 // multiplayer script), with its level script beside it.
 constexpr const char* kDogfightLevel = "dogfight";
+// The dogfight level with two computer pilots of the two sides in it.
+constexpr const char* kSkirmishLevel = "skirmish";
 // The checksum the demo levels carry.
 constexpr int kDemoChecksum = 0x5EED1E7;
 

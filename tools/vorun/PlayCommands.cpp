@@ -8,7 +8,10 @@
 #include "voengine/core/console/NfConsole.h"
 #include "voengine/core/console/NfConsoleLine.h"
 #include "voengine/core/event/NfEventInteger.h"
+#include "voengine/core/root/NfEngine.h"
 #include "voengine/core/root/NfMain.h"
+#include "voengine/core/types/NfActor.h"
+#include "voengine/core/types/NfType.h"
 #include "voengine/gui/GadListbox.h"
 #include "voengine/gui/GadListboxEntry.h"
 #include "voengine/gui/GadText.h"
@@ -23,7 +26,7 @@
 namespace vorun {
 namespace {
 
-enum : unsigned { kWhen = 1, kAfter, kInput, kPrimary, kSecondary, kWindows, kMessages, kShot, kThrottle, kSeed };
+enum : unsigned { kWhen = 1, kAfter, kInput, kPrimary, kSecondary, kWindows, kMessages, kShot, kThrottle, kSeed, kActors };
 
 struct Command {
     const char* name;
@@ -42,6 +45,7 @@ const Command kCommands[] = {
     {"shot", kShot, "usage: shot <file.tga>\n"},
     {"throttle", kThrottle, "usage: throttle 0..255\n"},
     {"srand", kSeed, "usage: srand <seed 0..4294967295>\n"},
+    {"actors", kActors, "usage: actors\n"},
 };
 
 constexpr unsigned kLocalPlayer = 0xF0000000u;
@@ -245,6 +249,18 @@ bool PlayCommands::ConsoleCommand(unsigned id, int argc, char** argv, bool restr
             break;
         }
         pl::SRand(uint32_t(seed));
+        break;
+    }
+    case kActors: {
+        // Each actor of the engine with its object id (whose top byte names
+        // the peer that owns it), type and name.
+        NfEngine* engine = m_main->GetEngine();
+        for (NfActor* a = engine ? engine->GetFirstActor() : nullptr; a; a = a->GetNextActor()) {
+            const NfType* type = a->GetType();
+            const char* name = a->Name().GetString();
+            m_main->Write("actor %08x %s \"%s\"\n", a->GetUID(), type ? type->GetName() : "-", name ? name : "");
+        }
+        m_main->Write("actors: end\n");
         break;
     }
     default:

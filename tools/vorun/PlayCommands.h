@@ -18,6 +18,8 @@
 //   srand <seed>         seeds the game's random numbers (what is chosen
 //                        by lot, such as a start position, is then the
 //                        same on every run)
+//   actors               lists the engine's actors: object id (its top byte
+//                        the owning peer), type and name
 // The lines due run between passes of the main loop (Poll), never inside
 // the output that made them due.
 #include "voengine/core/console/NfConsoleCallback.h"

@@ -17,6 +17,10 @@ namespace {
 
 std::string Colour(int n) { return std::string("\xA4") + char('0' + n); }
 
+// The statistics box; the layout file places the gadgets below it.
+constexpr int kStatisticsWidth = 280;
+constexpr int kStatisticsHeight = 202;
+
 // The largest medal description read.
 constexpr unsigned kMaxDescription = 16384;
 
@@ -56,7 +60,11 @@ MmPilotRoster::MmPilotRoster(NfMain* main, unsigned parentHandle)
         if (!image->GetTexture())
             image->SetImage(PilotRoster::kPhotos, PilotRoster::kUnknownPhoto, true);
     }
-    new GadTextbox(Statistics(zone, roster).c_str(), 160, 10, 270, 130, GetHandle(), nullptr);
+    // Tall enough for the ten lines, and a title that wraps, in the
+    // window font: a text box shows as many lines as its height held when
+    // it was made.
+    new GadTextbox(Statistics(zone, roster).c_str(), 160, 10, kStatisticsWidth, kStatisticsHeight, GetHandle(),
+                   nullptr);
     m_medals = new GadImageListbox(10, 160, 270, 90, this, GetHandle());
     m_medals->SetHorizontal();
     m_medals->SetPostalAttach();

@@ -1,9 +1,11 @@
 // A dogfight of four vorun processes on loopback, one of them behind a
 // relay that loses 30% of the datagrams either way: the host hosts the
-// dogfight mode, three players join and take their aircraft, the host's gun
-// shoots each of them down once and so reaches the frag limit of 3, every
-// peer's score window shows the same rows, the host restarts the match and
-// every player flies again.
+// dogfight mode on a level whose script puts two computer pilots of the
+// two sides in the living room, three players join and take their
+// aircraft and find the computer pilots there as the host's objects, the
+// host's gun shoots each player down once and so reaches the frag limit of
+// 3, every peer's score window shows the same rows, the host restarts the
+// match and every player, and both computer pilots, fly again.
 #include "TempFolder.h"
 #include "tools/ToolRun.h"
 #include "tools/vorun/BackgroundProgram.h"
@@ -38,9 +40,10 @@ struct Peer {
 const Peer kJoiners[] = {{"Anka", false}, {"Bruno", false}, {"Cyril", true}};
 constexpr int kJoinerCount = int(sizeof kJoiners / sizeof kJoiners[0]);
 
-// The aircraft plug-in, the dogfight mode, the dogfight level's script and
-// stand-ins for the weapons: the machine gun hits the nearest other
-// player's aircraft without aiming.
+// The aircraft plug-in, the dogfight mode, the skirmish level's script and
+// stand-ins for the weapons: a player's machine gun hits the nearest other
+// player's aircraft without aiming, a computer pilot's the nearest other
+// computer pilot's.
 void MakePeerRoot(const TempFolder& root)
 {
     for (const char* name : {"demo.kp", "frontend.kp", "Graphics", "english.loc"}) {
@@ -56,7 +59,7 @@ void MakePeerRoot(const TempFolder& root)
         {std::string(VO_DATA_DIR) + "/game/modes/Zovuravu.mode", "game/modes/Zovuravu.mode"},
         {std::string(VO_DATA_DIR) + "/game/types/AirCraft.type", "game/types/AirCraft.type"},
         {std::string(VO_TEST_MODULE_DIR) + "/modestandins.type", "game/types/modestandins.type"},
-        {VO_DOGFIGHT_SCRIPT, "game/missions/LevelData.vos"},
+        {VO_SKIRMISH_SCRIPT, "game/missions/LevelData.vos"},
     };
     for (const Module& m : modules) {
         const std::string bytes = toolrun::ReadAll(m.from);
@@ -109,6 +112,26 @@ std::string Sorted(const std::string& rows)
     return text;
 }
 
+// The object id of the actor of that type and name in the first "actors"
+// listing after text; "" when it has none.
+std::string ActorId(const std::string& log, const std::string& after, const std::string& type,
+                    const std::string& name)
+{
+    const size_t from = log.find(after);
+    const size_t list = from == std::string::npos ? from : log.find("actor ", from);
+    const size_t end = list == std::string::npos ? list : log.find("actors: end", list);
+    if (end == std::string::npos)
+        return "";
+    const std::string tail = " " + type + " \"" + name + "\"\n";
+    for (size_t at = log.find("actor ", list); at != std::string::npos && at < end; at = log.find("actor ", at + 1)) {
+        const size_t nl = log.find('\n', at);
+        const std::string line = log.substr(at, nl + 1 - at);
+        if (line.size() == 14 + tail.size() && line.compare(14, std::string::npos, tail) == 0)
+            return line.substr(6, 8);
+    }
+    return "";
+}
+
 int Count(const std::string& text, const std::string& what)
 {
     int n = 0;
@@ -136,6 +159,7 @@ public:
         args.insert(args.end(), {
             std::string("set playername ") + m_peer.name,
             "when \"INFO: Get snapshot\" after 1000 input press Enter",
+            "when \"INFO: Get snapshot\" after 2000 actors",
             "when \"INFO: Mode end\" windows",
             // Shot down: fire to fly again once the host has restarted,
             // and leave a little later.
@@ -201,6 +225,7 @@ TEST(FourPlayerMatch, OneBehindALossyRelayAllFightToTheFragLimitAgreeOnTheScores
         // comes, once, for none flies again before the restart.
         "when \"INFO: Player 1 activate\" after 1000 input press Enter",
         "when \"INFO: Player 1 activate\" after 2500 primattack 1",
+        "when \"INFO: Player 1 activate\" after 1500 actors",
         "when \"The frag limit is reached\" primattack 0",
         "when \"INFO: Reboot mode test\" windows",
         // After the restart the host flies again too, without a limit
@@ -208,6 +233,7 @@ TEST(FourPlayerMatch, OneBehindALossyRelayAllFightToTheFragLimitAgreeOnTheScores
         "when \"INFO: Reboot mode done\" set dogfight_fraglimit 0",
         "when \"INFO: Reboot mode done\" after 2000 primattack 1",
         "when \"INFO: Reboot mode done\" after 2300 primattack 0",
+        "when \"INFO: Reboot mode done\" after 1000 actors",
         "server", "mode Zovuravu"});
     BackgroundProgram host(VO_VORUN, hostArgs, scratch.File("host.out"), scratch.File("host.err"));
     ASSERT_TRUE(host.Started());
@@ -241,6 +267,18 @@ TEST(FourPlayerMatch, OneBehindALossyRelayAllFightToTheFragLimitAgreeOnTheScores
     relay.reset();
     const std::string hostLog = toolrun::ReadAll(hostRoot.File("host.log"));
 
+    // The level's computer pilots: the mission's objects on the host (top
+    // byte fe), armed for their own fight once their AI was switched on.
+    const std::string red = ActorId(hostLog, "INFO: Player 1 activate", "AcFw190", "Red1");
+    const std::string blue = ActorId(hostLog, "INFO: Player 1 activate", "AcHurricane", "Blue1");
+    EXPECT_EQ(red.compare(0, 2, "fe"), 0) << hostLog;
+    EXPECT_EQ(blue.compare(0, 2, "fe"), 0) << hostLog;
+    for (const std::string& id : {red, blue})
+        EXPECT_NE(hostLog.find("AddWeapon WpRocket 0x" + id), std::string::npos) << id << hostLog;
+    // The restart's level script put them in the house again.
+    EXPECT_NE(ActorId(hostLog, "INFO: Reboot mode done", "AcFw190", "Red1"), "") << hostLog;
+    EXPECT_NE(ActorId(hostLog, "INFO: Reboot mode done", "AcHurricane", "Blue1"), "") << hostLog;
+
     // The host shot each player down once and so reached the frag limit.
     for (const Peer& p : kJoiners) {
         EXPECT_NE(hostLog.find(std::string(p.name) + " joins the fight"), std::string::npos) << p.name << hostLog;
@@ -268,6 +306,13 @@ TEST(FourPlayerMatch, OneBehindALossyRelayAllFightToTheFragLimitAgreeOnTheScores
         EXPECT_EQ(Sorted(rows), Sorted(hostRows)) << log;
         EXPECT_EQ(rows.compare(0, 27, "entry \"Hoster\" \"099960000\"\n"), 0) << rows;
         EXPECT_EQ(log.find("malformed"), std::string::npos) << log;
+        // The host's computer pilots, as the host's objects, under the ids
+        // the host gave them; they fight each other from the match's start
+        // and may both be down before the player comes.
+        const std::string seenRed = ActorId(log, "INFO: Get snapshot", "AcFw190", "Red1");
+        const std::string seenBlue = ActorId(log, "INFO: Get snapshot", "AcHurricane", "Blue1");
+        EXPECT_TRUE(seenRed.empty() || seenRed == red) << seenRed << " " << red;
+        EXPECT_TRUE(seenBlue.empty() || seenBlue == blue) << seenBlue << " " << blue;
         // Told of the restart, it flew again on fire.
         const size_t restart = log.find("INFO: Mode restart");
         ASSERT_NE(restart, std::string::npos) << log;

@@ -386,6 +386,28 @@ TEST(VorunProgram, TheHousesSceneryAnswersShotsFromTheConsole)
     EXPECT_EQ(drivertest::CompareGolden(VO_TEST_SOURCE_DIR, "vorun_scenery", after.data(), 320, 320, 240, 8, 40), "");
 }
 
+// A console line can wait an hour at most: exactly an hour is taken, a
+// millisecond more is refused with the usage line.
+TEST(VorunProgram, AnIaWaitOfAnHourIsTakenAndALongerOneRefused)
+{
+    TempFolder scratch, root;
+    ASSERT_TRUE(scratch.Ok() && root.Ok());
+    MakeDataRoot(root, true);
+    const std::string usage = "usage: ia_after MS LINE";
+    auto run = [&](const char* wait) {
+        RunResult r = Vorun(scratch, {"--data", root.Path(), "--headless", "--driver", "gthal", "--frames", "3",
+                                      "--step", "10", "--no-console", "--scene", "Game\\Worlds\\Dogfights\\df_1.ekf",
+                                      "--null", "livingroom_cam", "log ia.log",
+                                      std::string("ia_after ") + wait + " ia_shot door1"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        return toolrun::ReadAll(root.File("ia.log"));
+    };
+    const std::string hour = run("3600000");
+    EXPECT_EQ(hour.find(usage), std::string::npos) << hour;
+    const std::string longer = run("3600001");
+    EXPECT_NE(longer.find(usage), std::string::npos) << longer;
+}
+
 // Pictures of the house's scenery in each of its states, every object seen
 // from close by (ia_view) after console events and shots, played on the
 // demo house with the effects plug-in in the data root.

@@ -4,10 +4,14 @@
 // rounds and saying on the console what it holds whenever that changes.
 // The machine gun needs no aim: while its trigger is held it hits the
 // nearest aircraft of another player every fire interval, on behalf of its
-// owner, so that a run can shoot a player down without flying.
+// owner, so that a run can shoot a player down without flying. A computer
+// pilot's gun hits the nearest other computer pilot's aircraft instead:
+// the mission's units fight among themselves and leave the players'
+// scores to the run's script.
 #include "voengine/core/event/NfEvent.h"
 #include "voengine/core/event/NfEventDamage.h"
 #include "voengine/core/event/NfEventInteger.h"
+#include "voengine/core/root/NfEngine.h"
 #include "voengine/core/root/NfMain.h"
 #include "voengine/core/session/NfPlayer.h"
 #include "voengine/core/session/NfServer.h"
@@ -66,7 +70,10 @@ public:
             m_shotTimer < m_fireInterval)
             return;
         m_shotTimer = 0.0f;
-        HitNearest();
+        if (m_owner->GetPlayer())
+            HitNearest();
+        else
+            HitNearestUnit();
     }
     int GetPickupAmmo() override { return 25; }
     int GetMaxAmmo() override { return kMaxAmmo; }
@@ -95,14 +102,40 @@ private:
         if (!nearest)
             return;
         m_main->Write("%s hits %s\n", m_kind.name, victim->GetName());
-        NfEventDamage hit(nearest->GetUID(), EVENT_APPLYDAMAGE);
+        Hit(nearest);
+    }
+    void HitNearestUnit()
+    {
+        NfEngine* engine = m_main ? m_main->GetEngine() : nullptr;
+        NfActor* nearest = nullptr;
+        float best = 0.0f;
+        for (NfActor* a = engine ? engine->GetFirstActor() : nullptr; a; a = a->GetNextActor()) {
+            VoVehicle* vehicle = a->IsVehicle();
+            if (!vehicle || vehicle == m_owner || a->GetPlayer() || vehicle->IsDestroyed())
+                continue;
+            const float d = (a->GetPos() - m_owner->GetPos()).LengthSq();
+            if (!nearest || d < best) {
+                nearest = a;
+                best = d;
+            }
+        }
+        if (!nearest)
+            return;
+        m_main->Write("%s hits %s\n", m_kind.name, nearest->Name().GetString() ? nearest->Name().GetString() : "");
+        Hit(nearest);
+    }
+    void Hit(NfActor* target)
+    {
+        NfServer* server = m_main->GetServer();
+        NfEventDamage hit(target->GetUID(), EVENT_APPLYDAMAGE);
         hit.SetDamage(kHitDamage);
         hit.SetSourceUID(m_owner->GetUID());
         hit.Process(m_main);
         NfEventInteger spent(GetUID(), EVENT_WEAPON_ADDAMMO);
         spent.SetValue(-1);
         spent.Process(m_main);
-        spent.SendToServerOnly(server, true);
+        if (server)
+            spent.SendToServerOnly(server, true);
     }
 
     const Kind& m_kind;
