@@ -1,4 +1,5 @@
 #pragma once
+#include "voengine/assembly/VoAssembly.h"
 #include "voengine/core/root/NfMain.h"
 
 // The framework root of the game program: the screen pointer is the
@@ -6,6 +7,8 @@
 // ("close_screen", "open_screen").
 class GameMain : public NfMain {
 public:
+    GameMain() : NfMain(VoAssembly::MakeLayers()) {}
+
     // Deletes the screen (null: none) and forgets it.
     void DeleteScreen();
     // A new screen of the current mode on the window; false when the device

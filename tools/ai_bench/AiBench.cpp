@@ -16,6 +16,7 @@
 #include "ek/scene/nodes/EkWorld.h"
 #include "platform/sys/Path.h"
 #include "platform/sys/Random.h"
+#include "voengine/assembly/VoAssembly.h"
 #include "voengine/core/event/NfEventCoord3d.h"
 #include "voengine/core/event/NfEventInteger.h"
 #include "voengine/core/root/NfEngine.h"
@@ -54,6 +55,8 @@ const char kUsage[] =
 // game of one player.
 class BenchMain : public NfMain {
 public:
+    BenchMain() : NfMain(VoAssembly::MakeLayers()) {}
+
     bool Open()
     {
         LoadPackages("Packlist.ini");

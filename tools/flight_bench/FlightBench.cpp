@@ -14,6 +14,7 @@
 #include "ek/scene/nodes/EkRoom.h"
 #include "ek/scene/nodes/EkWorld.h"
 #include "platform/sys/Path.h"
+#include "voengine/assembly/VoAssembly.h"
 #include "voengine/core/event/NfEventCoord3d.h"
 #include "voengine/core/event/NfEventInteger.h"
 #include "voengine/core/root/NfEngine.h"
@@ -51,6 +52,8 @@ const char kUsage[] =
 // game of one player.
 class BenchMain : public NfMain {
 public:
+    BenchMain() : NfMain(VoAssembly::MakeLayers()) {}
+
     bool Open()
     {
         LoadPackages("Packlist.ini");

@@ -4,6 +4,7 @@
 // a sanitizer report, an accepted record that differs from its bytes in
 // more than cut texts) is a finding.
 #include "FrameworkFuzzKit.h"
+#include "voengine/assembly/VoAssembly.h"
 #include "voengine/core/types/NfDatabase.h"
 #include "voengine/core/root/NfEngine.h"
 #include "voengine/core/event/NfEventRecordReader.h"
@@ -17,7 +18,7 @@ namespace {
 
 class FuzzMain : public NfMain {
 public:
-    FuzzMain()
+    FuzzMain() : NfMain(VoAssembly::MakeLayers())
     {
         m_server = new NfServer(this);
         m_server->Connect("fuzz", true);

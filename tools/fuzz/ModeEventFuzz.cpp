@@ -5,6 +5,7 @@
 #include "FrameworkFuzzKit.h"
 #include "ModeEventFeed.h"
 #include "modes/dogfight/DogfightMission.h"
+#include "voengine/assembly/VoAssembly.h"
 #include "voengine/core/console/NfConsole.h"
 #include "voengine/core/root/NfEngine.h"
 #include "voengine/core/session/NfServer.h"
@@ -14,7 +15,7 @@ namespace {
 
 class FuzzMain : public NfMain {
 public:
-    FuzzMain()
+    FuzzMain() : NfMain(VoAssembly::MakeLayers())
     {
         m_server = new NfServer(this);
         m_server->Connect("fuzz", true);

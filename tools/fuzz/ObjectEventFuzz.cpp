@@ -7,6 +7,7 @@
 // finding.
 #include "FrameworkFuzzKit.h"
 #include "ek/scene/nodes/EkWorld.h"
+#include "voengine/assembly/VoAssembly.h"
 #include "voengine/core/types/NfDatabase.h"
 #include "voengine/core/root/NfEngine.h"
 #include "voengine/core/event/NfEvents.h"
@@ -63,7 +64,7 @@ public:
 
 class FuzzMain : public NfMain {
 public:
-    FuzzMain()
+    FuzzMain() : NfMain(VoAssembly::MakeLayers())
     {
         m_server = new NfServer(this);
         m_server->Connect("fuzz", true);

@@ -11,6 +11,7 @@
 #include "ek/scene/nodes/EkWorld.h"
 #include "types/pickups/PuSpawn.h"
 #include "types/pickups/PuType.h"
+#include "voengine/assembly/VoAssembly.h"
 #include "voengine/core/event/NfEvents.h"
 #include "voengine/core/root/NfEngine.h"
 #include "voengine/core/root/NfMain.h"
@@ -33,7 +34,7 @@ public:
 
 class FuzzMain : public NfMain {
 public:
-    FuzzMain()
+    FuzzMain() : NfMain(VoAssembly::MakeLayers())
     {
         m_server = new NfServer(this);
         m_server->Connect("fuzz", true);

@@ -6,6 +6,7 @@
 #include "FrameworkFuzzKit.h"
 #include "SceneryFuzzFeed.h"
 #include "ek/scene/nodes/EkWorld.h"
+#include "voengine/assembly/VoAssembly.h"
 #include "voengine/core/root/NfEngine.h"
 #include "voengine/core/session/NfServer.h"
 #include "voengine/mission/NfMission.h"
@@ -22,7 +23,7 @@ public:
 
 class FuzzMain : public NfMain {
 public:
-    FuzzMain()
+    FuzzMain() : NfMain(VoAssembly::MakeLayers())
     {
         m_server = new NfServer(this);
         m_server->Connect("fuzz", true);

@@ -30,6 +30,7 @@
 #include "platform/sys/Path.h"
 #include "platform/sys/Random.h"
 #include "platform/video/Window.h"
+#include "voengine/assembly/VoAssembly.h"
 #include "voengine/core/event/NfEventExplosion.h"
 #include "voengine/core/root/NfEngine.h"
 #include "voengine/core/root/NfMain.h"
@@ -93,7 +94,7 @@ private:
 
 class BenchMain : public NfMain {
 public:
-    BenchMain(GtDevice* device, GtScreen* screen)
+    BenchMain(GtDevice* device, GtScreen* screen) : NfMain(VoAssembly::MakeLayers())
     {
         GetTextureBank()->AttachTo(device);
         m_screen = screen;

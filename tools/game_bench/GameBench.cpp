@@ -23,6 +23,7 @@
 #include "platform/sys/ProcessMemory.h"
 #include "platform/sys/Random.h"
 #include "platform/video/Window.h"
+#include "voengine/assembly/VoAssembly.h"
 #include "voengine/core/console/NfConsole.h"
 #include "voengine/core/event/NfEvent.h"
 #include "voengine/core/root/NfEngine.h"
@@ -205,7 +206,7 @@ private:
         f.mostShots = std::max(f.mostShots, shots);
     }
 
-    NfMain m_main;
+    NfMain m_main{VoAssembly::MakeLayers()};
     pl::Window* m_window;
     int64_t m_time = 0;
 };

@@ -13,6 +13,7 @@
 #include "ek/scene/nodes/EkWorld.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Path.h"
+#include "voengine/assembly/VoAssembly.h"
 #include "voengine/core/event/NfEventCoord3d.h"
 #include "voengine/core/event/NfEventInteger.h"
 #include "voengine/core/event/NfEventUID.h"
@@ -52,6 +53,8 @@ constexpr int64_t kFrameMs = 16;
 // The framework's parts a mission needs, without a window or driver.
 class BenchMain : public NfMain {
 public:
+    BenchMain() : NfMain(VoAssembly::MakeLayers()) {}
+
     bool Make()
     {
         m_database = new NfDatabase(this);

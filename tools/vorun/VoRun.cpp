@@ -34,6 +34,7 @@
 #include "platform/sys/Path.h"
 #include "platform/sys/QuitSignal.h"
 #include "platform/video/Window.h"
+#include "voengine/assembly/VoAssembly.h"
 #include "voengine/core/console/NfConsole.h"
 #include "voengine/core/console/NfConsoleLine.h"
 #include "voengine/core/root/NfMain.h"
@@ -192,6 +193,8 @@ bool Parse(cli::CommandLine& cl, Options& o)
 // played as the mission, the way a mode module's mission would be.
 class Framework : public NfMain {
 public:
+    Framework() : NfMain(VoAssembly::MakeLayers()) {}
+
     // Takes the mission; Close ends it.
     void SetMission(NfMission* mission)
     {

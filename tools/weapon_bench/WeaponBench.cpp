@@ -18,6 +18,7 @@
 #include "platform/sys/Log.h"
 #include "platform/sys/Path.h"
 #include "platform/sys/Random.h"
+#include "voengine/assembly/VoAssembly.h"
 #include "voengine/core/event/NfEventProjectile.h"
 #include "voengine/core/root/NfEngine.h"
 #include "voengine/core/root/NfMain.h"
@@ -65,7 +66,7 @@ public:
 
 class BenchMain : public NfMain {
 public:
-    BenchMain()
+    BenchMain() : NfMain(VoAssembly::MakeLayers())
     {
         m_server = new NfServer(this);
         m_server->Connect("bench", true);
