@@ -1,6 +1,6 @@
 #pragma once
-// Face of voengine/assembly: what whoever builds the engine (the game
-// program, vorun, the test kits, the benchmarks) uses to put it together.
+// Face of voengine/assembly: putting the engine together, for whoever
+// builds it (the game program, vorun, the test kits, the benchmarks).
 //
 // The core reaches the layers above it (the toolkit, message boxes, the
 // built-in scenery types) only through NfLayers, so it links nothing of
