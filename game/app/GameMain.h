@@ -1,6 +1,6 @@
 #pragma once
 #include "voengine/assembly/VoAssembly.h"
-#include "voengine/core/root/NfMain.h"
+#include "voengine/core/root/VoRoot.h"
 
 // The framework root of the game program: the screen pointer is the
 // program's to drop and remake when the window loses and regains the focus

@@ -5,12 +5,10 @@
 // more than cut texts) is a finding.
 #include "FrameworkFuzzKit.h"
 #include "voengine/assembly/VoAssembly.h"
-#include "voengine/core/types/NfDatabase.h"
-#include "voengine/core/root/NfEngine.h"
-#include "voengine/core/event/NfEventRecordReader.h"
+#include "voengine/core/types/VoTypeDatabase.h"
+#include "voengine/core/root/VoRoot.h"
 #include "voengine/core/event/NfEvents.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/session/NfServer.h"
+#include "voengine/core/session/VoSession.h"
 
 #include <cstring>
 

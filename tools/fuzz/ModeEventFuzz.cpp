@@ -6,10 +6,10 @@
 #include "ModeEventFeed.h"
 #include "modes/dogfight/DogfightMission.h"
 #include "voengine/assembly/VoAssembly.h"
-#include "voengine/core/console/NfConsole.h"
-#include "voengine/core/root/NfEngine.h"
-#include "voengine/core/session/NfServer.h"
-#include "voengine/core/types/NfDatabase.h"
+#include "voengine/core/console/VoConsole.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/core/session/VoSession.h"
+#include "voengine/core/types/VoTypeDatabase.h"
 
 namespace {
 

@@ -13,11 +13,10 @@
 #include "types/pickups/PuType.h"
 #include "voengine/assembly/VoAssembly.h"
 #include "voengine/core/event/NfEvents.h"
-#include "voengine/core/root/NfEngine.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/session/NfServer.h"
-#include "voengine/core/types/NfDatabase.h"
-#include "voengine/mission/NfMission.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/core/session/VoSession.h"
+#include "voengine/core/types/VoTypeDatabase.h"
+#include "voengine/mission/VoMission.h"
 
 #include <cmath>
 #include <vector>

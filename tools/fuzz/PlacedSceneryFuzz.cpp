@@ -7,9 +7,9 @@
 #include "SceneryFuzzFeed.h"
 #include "ek/scene/nodes/EkWorld.h"
 #include "voengine/assembly/VoAssembly.h"
-#include "voengine/core/root/NfEngine.h"
-#include "voengine/core/session/NfServer.h"
-#include "voengine/mission/NfMission.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/core/session/VoSession.h"
+#include "voengine/mission/VoMission.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "ek/scene/nodes/EkWorld.h"
 #include "platform/sys/Path.h"
 #include "voengine/assembly/VoAssembly.h"
-#include "voengine/core/root/NfEngine.h"
-#include "voengine/mission/NfMission.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/mission/VoMission.h"
 
 #include <cstdlib>
 

@@ -7,7 +7,7 @@
 #include "FrameworkFuzzKit.h"
 #include "WeaponFuzzRig.h"
 #include "voengine/assembly/VoAssembly.h"
-#include "voengine/core/root/NfEngine.h"
+#include "voengine/core/root/VoRoot.h"
 
 namespace {
 

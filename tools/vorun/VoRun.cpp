@@ -35,12 +35,9 @@
 #include "platform/sys/QuitSignal.h"
 #include "platform/video/Window.h"
 #include "voengine/assembly/VoAssembly.h"
-#include "voengine/core/console/NfConsole.h"
-#include "voengine/core/console/NfConsoleLine.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/root/NfProgress.h"
-#include "voengine/core/root/NfRenderHeap.h"
-#include "voengine/core/session/NfServer.h"
+#include "voengine/core/console/VoConsole.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/core/session/VoSession.h"
 
 #include <algorithm>
 #include <cstdio>
