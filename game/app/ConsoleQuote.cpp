@@ -1,6 +1,6 @@
 #include "ConsoleQuote.h"
 
-#include "voengine/core/console/NfConsoleLine.h"
+#include "voengine/core/console/VoConsole.h"
 
 #include <vector>
 

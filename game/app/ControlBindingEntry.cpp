@@ -4,10 +4,9 @@
 
 #include "ek/render/device/GtScreen.h"
 #include "ek/scene/math/EkColorInt.h"
-#include "voengine/core/root/InputEvent.h"
-#include "voengine/core/console/NfZone.h"
-#include "voengine/gui/GadListbox.h"
-#include "voengine/gui/GadText.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/core/console/VoConsole.h"
+#include "voengine/gui/VoGui.h"
 
 #include <algorithm>
 #include <utility>

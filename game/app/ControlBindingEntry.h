@@ -1,5 +1,5 @@
 #pragma once
-#include "voengine/gui/GadListboxEntry.h"
+#include "voengine/gui/VoGui.h"
 
 #include <functional>
 

@@ -2,15 +2,9 @@
 
 #include "ControlBindingEntry.h"
 
-#include "voengine/core/console/NfConsole.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/gui/GadCheckbox.h"
-#include "voengine/gui/GadFolderButton.h"
-#include "voengine/gui/GadFolderGroup.h"
-#include "voengine/gui/GadHorizDragbar.h"
-#include "voengine/gui/GadListbox.h"
-#include "voengine/gui/GadText.h"
-#include "voengine/gui/GadTextButton.h"
+#include "voengine/core/console/VoConsole.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/gui/VoGui.h"
 
 ControlsPage::ControlsPage(GadFolderGroup* group, GadFolderButton* button, NfMain* main)
     : GadFolder(group, button), m_main(main)

@@ -1,7 +1,7 @@
 #pragma once
 #include "ControlsPageModel.h"
 
-#include "voengine/gui/GadFolder.h"
+#include "voengine/gui/VoGui.h"
 
 #include <vector>
 

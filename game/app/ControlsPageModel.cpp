@@ -3,9 +3,8 @@
 #include "KeyNameTable.h"
 
 #include "platform/sys/NoCase.h"
-#include "voengine/core/console/NfConsole.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/console/NfZone.h"
+#include "voengine/core/console/VoConsole.h"
+#include "voengine/core/root/VoRoot.h"
 
 #include <cassert>
 #include <cmath>

@@ -9,7 +9,7 @@
 #include "MissionSelectionScreen.h"
 #include "MmOptions.h"
 
-#include "voengine/mission/NfMission.h"
+#include "voengine/mission/VoMission.h"
 
 std::unique_ptr<GameScreen> FrontScreenFactory::CreateScreen(GAMESCREEN screen, NfMain* main)
 {

@@ -30,9 +30,9 @@
 #include "platform/sys/QuitSignal.h"
 #include "platform/sys/Random.h"
 #include "platform/video/Window.h"
-#include "voengine/core/console/NfConsole.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/session/NfServer.h"
+#include "voengine/core/console/VoConsole.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/core/session/VoSession.h"
 
 #include <cstdio>
 #include <cstdlib>

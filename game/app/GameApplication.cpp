@@ -26,13 +26,10 @@
 #include "platform/sys/Path.h"
 #include "platform/sys/QuitSignal.h"
 #include "platform/video/Window.h"
-#include "voengine/core/root/InputEvent.h"
-#include "voengine/core/console/NfConsole.h"
-#include "voengine/core/event/NfEvent.h"
-#include "voengine/core/root/NfProgress.h"
-#include "voengine/core/root/NfRenderHeap.h"
-#include "voengine/core/console/VoCheat.h"
-#include "voengine/core/time/VoTimer.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/core/console/VoConsole.h"
+#include "voengine/core/event/NfEvents.h"
+#include "voengine/core/time/VoTime.h"
 
 #include <cassert>
 #include <cstdarg>

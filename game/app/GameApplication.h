@@ -6,9 +6,8 @@
 #include "JoystickAxes.h"
 #include "PairedMovement.h"
 
-#include "voengine/core/console/NfConsoleCallback.h"
-#include "voengine/core/root/NfRenderObject.h"
-#include "voengine/core/root/VoForceFeedback.h"
+#include "voengine/core/console/VoConsole.h"
+#include "voengine/core/root/VoRoot.h"
 
 #include <cstdint>
 #include <functional>

@@ -8,9 +8,7 @@
 
 #include "platform/input/KeyCodes.h"
 #include "platform/sys/NoCase.h"
-#include "voengine/core/console/NfConfig.h"
-#include "voengine/core/console/NfConfigString.h"
-#include "voengine/core/console/NfConsole.h"
+#include "voengine/core/console/VoConsole.h"
 
 #include <cstdio>
 #include <cstdlib>

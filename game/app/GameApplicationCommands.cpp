@@ -8,15 +8,12 @@
 #include "PerformanceCounter.h"
 
 #include "platform/sys/NoCase.h"
-#include "voengine/core/console/NfConsole.h"
-#include "voengine/core/root/NfEngine.h"
-#include "voengine/core/event/NfEventInteger.h"
-#include "voengine/core/event/NfEventString.h"
-#include "voengine/mission/NfMission.h"
-#include "voengine/core/types/NfMissionInfo.h"
-#include "voengine/core/root/NfProgress.h"
-#include "voengine/core/root/NfRenderHeap.h"
-#include "voengine/gui/VoWindow.h"
+#include "voengine/core/console/VoConsole.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/core/event/NfEvents.h"
+#include "voengine/mission/VoMission.h"
+#include "voengine/core/types/VoTypeDatabase.h"
+#include "voengine/gui/VoGui.h"
 
 #include <cerrno>
 #include <cmath>

@@ -9,11 +9,9 @@
 #include "IntroVideoSequence.h"
 
 #include "platform/input/KeyCodes.h"
-#include "voengine/core/root/InputEvent.h"
-#include "voengine/core/console/NfConsole.h"
-#include "voengine/core/event/NfEvent.h"
-#include "voengine/core/event/NfEventInteger.h"
-#include "voengine/core/root/NfProgress.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/core/console/VoConsole.h"
+#include "voengine/core/event/NfEvents.h"
 
 #include <string>
 

@@ -10,9 +10,9 @@
 #include "ek/render/device/GtScreen.h"
 #include "ek/render/device/GtStatistics.h"
 #include "ek/scene/math/EkColorInt.h"
-#include "voengine/core/session/NfServer.h"
-#include "voengine/core/time/VoTimer.h"
-#include "voengine/net/Net.h"
+#include "voengine/core/session/VoSession.h"
+#include "voengine/core/time/VoTime.h"
+#include "voengine/net/VoNet.h"
 
 #include <algorithm>
 

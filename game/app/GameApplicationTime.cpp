@@ -5,7 +5,7 @@
 #include "GameMain.h"
 #include "PerformanceCounter.h"
 
-#include "voengine/core/root/NfProgress.h"
+#include "voengine/core/root/VoRoot.h"
 
 void GameApplication::AdvanceTime()
 {

@@ -1,10 +1,8 @@
 #include "GameOptionsPage.h"
 
-#include "voengine/core/console/NfConsole.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/gui/GadCheckbox.h"
-#include "voengine/gui/GadHorizDragbar.h"
-#include "voengine/gui/GadText.h"
+#include "voengine/core/console/VoConsole.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/gui/VoGui.h"
 
 GameOptionsPage::GameOptionsPage(GadFolderGroup* group, GadFolderButton* button, NfMain* main)
     : GadFolder(group, button), m_main(main)

@@ -1,7 +1,7 @@
 #pragma once
 #include "GameOptionsPageModel.h"
 
-#include "voengine/gui/GadFolder.h"
+#include "voengine/gui/VoGui.h"
 
 class NfMain;
 

@@ -1,6 +1,6 @@
 #include "GameOptionsPageModel.h"
 
-#include "voengine/core/console/NfConsole.h"
+#include "voengine/core/console/VoConsole.h"
 
 #include <cassert>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "voengine/core/root/NfRenderObject.h"
+#include "voengine/core/root/VoRoot.h"
 
 struct InputEvent;
 

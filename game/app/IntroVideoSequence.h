@@ -1,5 +1,5 @@
 #pragma once
-#include "voengine/core/time/NfTimeDependant.h"
+#include "voengine/core/time/VoTime.h"
 
 #include <memory>
 

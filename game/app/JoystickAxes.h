@@ -1,5 +1,5 @@
 #pragma once
-#include "voengine/core/event/NfEventCode.h"
+#include "voengine/core/event/NfEvents.h"
 
 #include <cstdint>
 

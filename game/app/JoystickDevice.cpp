@@ -3,7 +3,7 @@
 #include "InputManager.h"
 
 #include "platform/input/SdlInput.h"
-#include "voengine/core/root/InputEvent.h"
+#include "voengine/core/root/VoRoot.h"
 
 JoystickDevice::JoystickDevice(InputManager* manager) : InputDevice(manager) { Create(); }
 

@@ -1,7 +1,7 @@
 #include "KeyNameTable.h"
 
 #include "platform/sys/NoCase.h"
-#include "voengine/core/console/NfZone.h"
+#include "voengine/core/console/VoConsole.h"
 
 #include <cassert>
 

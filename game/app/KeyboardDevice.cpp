@@ -3,7 +3,7 @@
 #include "InputManager.h"
 
 #include "platform/input/InputBuffer.h"
-#include "voengine/core/root/InputEvent.h"
+#include "voengine/core/root/VoRoot.h"
 
 KeyboardDevice::KeyboardDevice(InputManager* manager) : InputDevice(manager) { Create(); }
 

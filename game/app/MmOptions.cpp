@@ -3,10 +3,8 @@
 #include "ControlsPage.h"
 #include "GameOptionsPage.h"
 
-#include "voengine/core/root/NfMain.h"
-#include "voengine/gui/GadFolderButton.h"
-#include "voengine/gui/GadFolderGroup.h"
-#include "voengine/gui/GadTextButton.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/gui/VoGui.h"
 
 MmOptions::MmOptions(NfMain* main, unsigned parentHandle)
     : VoWindow(0, 0, kWidth, kHeight, VOWINDOWSTYLE_CAPTION, nullptr, parentHandle), m_main(main)

@@ -1,6 +1,5 @@
 #pragma once
-#include "voengine/gui/VoWindow.h"
-#include "voengine/gui/VoWindowEvent.h"
+#include "voengine/gui/VoGui.h"
 
 class ControlsPage;
 class GameOptionsPage;

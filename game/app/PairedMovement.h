@@ -1,6 +1,6 @@
 #pragma once
 #include "GameCommandIds.h"
-#include "voengine/core/event/NfEventCode.h"
+#include "voengine/core/event/NfEvents.h"
 
 #include <cstdint>
 

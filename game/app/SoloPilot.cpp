@@ -1,9 +1,8 @@
 #include "SoloPilot.h"
 
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/session/NfPlayer.h"
-#include "voengine/core/session/NfServer.h"
-#include "voengine/mission/NfMission.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/core/session/VoSession.h"
+#include "voengine/mission/VoMission.h"
 
 bool SoloPilot::Place(NfMain& main)
 {

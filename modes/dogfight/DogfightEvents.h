@@ -1,5 +1,5 @@
 #pragma once
-#include "voengine/core/event/NfEventCode.h"
+#include "voengine/core/event/NfEvents.h"
 
 // The dogfight mode's own events, addressed to the mission (0xFE000000)
 // without payload: the host ends the match on every peer, then restarts it.

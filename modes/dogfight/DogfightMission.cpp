@@ -7,16 +7,11 @@
 #include "modes/dogfight/DogfightStatus.h"
 #include "modes/dogfight/DogfightText.h"
 #include "platform/sys/Random.h"
-#include "voengine/core/console/NfConsole.h"
-#include "voengine/core/console/NfText.h"
-#include "voengine/core/console/NfTextFormat.h"
-#include "voengine/core/event/NfEventInteger.h"
-#include "voengine/core/event/NfEventString.h"
-#include "voengine/core/root/NfEngine.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/session/NfPlayer.h"
-#include "voengine/core/session/NfServer.h"
-#include "voengine/core/types/NfActor.h"
+#include "voengine/core/console/VoConsole.h"
+#include "voengine/core/event/NfEvents.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/core/session/VoSession.h"
+#include "voengine/core/types/VoTypeDatabase.h"
 
 #include <cstdio>
 #include <string>

@@ -1,5 +1,5 @@
 #pragma once
-#include "voengine/mission/NfMission.h"
+#include "voengine/mission/VoMission.h"
 
 #include <cstdint>
 #include <set>

@@ -3,7 +3,7 @@
 #include "modes/dogfight/DogfightMission.h"
 #include "modes/dogfight/DogfightSetup.h"
 #include "modes/dogfight/DogfightStatus.h"
-#include "voengine/core/types/NfModeEntries.h"
+#include "voengine/core/types/VoTypeDatabase.h"
 
 #include <new>
 

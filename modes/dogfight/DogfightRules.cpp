@@ -1,9 +1,6 @@
 #include "modes/dogfight/DogfightRules.h"
 
-#include "voengine/core/event/NfEvent.h"
-#include "voengine/core/event/NfEventString.h"
-#include "voengine/core/event/NfEventString128.h"
-#include "voengine/core/event/NfEventString256.h"
+#include "voengine/core/event/NfEvents.h"
 
 #include <algorithm>
 #include <cmath>

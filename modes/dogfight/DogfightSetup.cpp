@@ -1,11 +1,9 @@
 #include "modes/dogfight/DogfightSetup.h"
 
 #include "modes/dogfight/DogfightText.h"
-#include "voengine/core/console/NfConsole.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/gui/GadText.h"
-#include "voengine/gui/GadTextButton.h"
-#include "voengine/gui/GadTextEdit.h"
+#include "voengine/core/console/VoConsole.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/gui/VoGui.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -2,13 +2,9 @@
 
 #include "modes/dogfight/DogfightStatusEntry.h"
 #include "modes/dogfight/DogfightText.h"
-#include "voengine/core/root/InputEvent.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/session/NfPlayer.h"
-#include "voengine/core/session/NfServer.h"
-#include "voengine/gui/GadListbox.h"
-#include "voengine/gui/GadText.h"
-#include "voengine/gui/GadVertiDragbar.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/core/session/VoSession.h"
+#include "voengine/gui/VoGui.h"
 
 DogfightStatus* DogfightStatus::s_kept = nullptr;
 

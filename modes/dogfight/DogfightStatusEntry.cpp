@@ -2,8 +2,7 @@
 
 #include "ek/render/image/GtFont.h"
 #include "modes/dogfight/DogfightRules.h"
-#include "voengine/gui/GadListbox.h"
-#include "voengine/gui/GuiPixels.h"
+#include "voengine/gui/VoGui.h"
 
 #include <cstdio>
 

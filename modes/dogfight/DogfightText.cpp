@@ -1,7 +1,7 @@
 #include "modes/dogfight/DogfightText.h"
 
-#include "voengine/core/console/NfZone.h"
-#include "voengine/core/root/NfMain.h"
+#include "voengine/core/console/VoConsole.h"
+#include "voengine/core/root/VoRoot.h"
 
 const char* DogfightGetText(NfMain* main, int entry)
 {

@@ -1,18 +1,13 @@
 #include "modes/solo/SoloMission.h"
 
 #include "modes/solo/SoloCheats.h"
-#include "voengine/core/console/NfConsole.h"
-#include "voengine/core/console/NfZone.h"
-#include "voengine/core/console/VoCheat.h"
-#include "voengine/core/event/NfEventDamage.h"
-#include "voengine/core/event/NfEventInteger.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/session/NfPlayer.h"
-#include "voengine/core/session/NfServer.h"
-#include "voengine/core/types/NfTypeInstance.h"
-#include "voengine/core/types/NfActor.h"
-#include "voengine/objects/VoVehicle.h"
-#include "voengine/objects/weapons/VoWeapon.h"
+#include "voengine/core/console/VoConsole.h"
+#include "voengine/core/event/NfEvents.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/core/session/VoSession.h"
+#include "voengine/core/types/VoTypeDatabase.h"
+#include "voengine/objects/VoObjects.h"
+#include "voengine/objects/weapons/VoWeapons.h"
 
 #include <vector>
 

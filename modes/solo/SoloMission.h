@@ -1,6 +1,6 @@
 #pragma once
-#include "voengine/core/console/VoCheatCallback.h"
-#include "voengine/mission/NfMission.h"
+#include "voengine/core/console/VoConsole.h"
+#include "voengine/mission/VoMission.h"
 
 class VoVehicle;
 

@@ -1,6 +1,6 @@
 // The exports the framework binds when it lists and starts single play.
 #include "modes/solo/SoloMission.h"
-#include "voengine/core/types/NfModeEntries.h"
+#include "voengine/core/types/VoTypeDatabase.h"
 
 #include <new>
 

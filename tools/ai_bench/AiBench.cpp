@@ -16,15 +16,13 @@
 #include "ek/scene/nodes/EkWorld.h"
 #include "platform/sys/Path.h"
 #include "platform/sys/Random.h"
-#include "voengine/core/event/NfEventCoord3d.h"
-#include "voengine/core/event/NfEventInteger.h"
-#include "voengine/core/root/NfEngine.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/session/NfPlayer.h"
-#include "voengine/core/session/NfServer.h"
-#include "voengine/core/types/NfDatabase.h"
-#include "voengine/mission/NfMission.h"
-#include "voengine/objects/ai/VoAItaskEvent.h"
+#include "voengine/assembly/VoAssembly.h"
+#include "voengine/core/event/NfEvents.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/core/session/VoSession.h"
+#include "voengine/core/types/VoTypeDatabase.h"
+#include "voengine/mission/VoMission.h"
+#include "voengine/objects/ai/VoAISystem.h"
 
 #include <chrono>
 #include <cstdio>
@@ -54,6 +52,8 @@ const char kUsage[] =
 // game of one player.
 class BenchMain : public NfMain {
 public:
+    BenchMain() : NfMain(VoAssembly::MakeLayers()) {}
+
     bool Open()
     {
         LoadPackages("Packlist.ini");

@@ -7,12 +7,8 @@
 #include "platform/sys/Clock.h"
 #include "platform/sys/Module.h"
 #include "platform/video/Window.h"
-#include "voengine/core/video/FullscreenVideoDx.h"
-#include "voengine/core/sound/Nf2DSoundDevice.h"
-#include "voengine/core/sound/Nf3DSoundDevice.h"
-#include "voengine/core/sound/NfSample.h"
-#include "voengine/core/sound/NfSampleBank.h"
-#include "voengine/core/sound/NfSound.h"
+#include "voengine/core/video/VoVideo.h"
+#include "voengine/core/sound/VoSound.h"
 
 #include <cstdio>
 #include <cstring>

@@ -8,7 +8,7 @@
 #include "GameMain.h"
 
 #include "platform/sys/Path.h"
-#include "voengine/core/console/NfConsole.h"
+#include "voengine/core/console/VoConsole.h"
 
 #include <memory>
 #include <string>

@@ -7,9 +7,8 @@
 #include "BriefingLayout.h"
 #include "ImInfo.h"
 
-#include "voengine/core/files/VoChunk.h"
-#include "voengine/core/files/VoChunkContainer.h"
-#include "voengine/core/console/NfZone.h"
+#include "voengine/core/files/VoFiles.h"
+#include "voengine/core/console/VoConsole.h"
 
 #include <cmath>
 #include <string>

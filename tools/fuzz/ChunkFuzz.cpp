@@ -1,8 +1,7 @@
 // Feeds arbitrary bytes to the chunk file reader. A file either loads whole
 // (and writes back byte for byte) or fails and leaves no chunks.
 #include "FrameworkFuzzKit.h"
-#include "voengine/core/files/VoChunk.h"
-#include "voengine/core/files/VoChunkContainer.h"
+#include "voengine/core/files/VoFiles.h"
 
 #include <cstring>
 

@@ -1,8 +1,7 @@
 // Feeds arbitrary text to the configuration file reader and its tokenising,
 // and writes it back both ways.
 #include "FrameworkFuzzKit.h"
-#include "voengine/core/console/NfConfig.h"
-#include "voengine/core/console/NfConfigString.h"
+#include "voengine/core/console/VoConsole.h"
 
 #include <cstring>
 #include <string>

@@ -2,7 +2,7 @@
 // a batch file. Besides surviving it, a string value set from a line must
 // come back unchanged through "user.ini".
 #include "FrameworkFuzzKit.h"
-#include "voengine/core/console/NfConsole.h"
+#include "voengine/core/console/VoConsole.h"
 
 #include <cstring>
 #include <string>

@@ -11,15 +11,13 @@
 
 #include "ek/scene/nodes/EkWorld.h"
 #include "platform/sys/Path.h"
+#include "voengine/assembly/VoAssembly.h"
 #include "voengine/core/event/NfEvents.h"
-#include "voengine/core/root/NfEngine.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/session/NfServer.h"
-#include "voengine/core/types/NfDatabase.h"
-#include "voengine/core/types/NfType.h"
-#include "voengine/core/types/NfTypeInstance.h"
-#include "voengine/mission/NfMission.h"
-#include "voengine/objects/effects/particles/NfParticleCluster.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/core/session/VoSession.h"
+#include "voengine/core/types/VoTypeDatabase.h"
+#include "voengine/mission/VoMission.h"
+#include "voengine/objects/effects/particles/VoParticles.h"
 
 #include <cstring>
 #include <vector>
@@ -58,7 +56,7 @@ public:
 
 class FuzzMain : public NfMain {
 public:
-    FuzzMain()
+    FuzzMain() : NfMain(VoAssembly::MakeLayers())
     {
         m_server = new NfServer(this);
         m_server->Connect("fuzz", true);

@@ -4,12 +4,11 @@
 // a sanitizer report, an accepted record that differs from its bytes in
 // more than cut texts) is a finding.
 #include "FrameworkFuzzKit.h"
-#include "voengine/core/types/NfDatabase.h"
-#include "voengine/core/root/NfEngine.h"
-#include "voengine/core/event/NfEventRecordReader.h"
+#include "voengine/assembly/VoAssembly.h"
+#include "voengine/core/types/VoTypeDatabase.h"
+#include "voengine/core/root/VoRoot.h"
 #include "voengine/core/event/NfEvents.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/session/NfServer.h"
+#include "voengine/core/session/VoSession.h"
 
 #include <cstring>
 
@@ -17,7 +16,7 @@ namespace {
 
 class FuzzMain : public NfMain {
 public:
-    FuzzMain()
+    FuzzMain() : NfMain(VoAssembly::MakeLayers())
     {
         m_server = new NfServer(this);
         m_server->Connect("fuzz", true);

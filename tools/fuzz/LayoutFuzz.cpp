@@ -5,10 +5,8 @@
 // layout file read by a window tree (windows with children, and children
 // of children, read one block each).
 #include "FuzzInput.h"
-#include "voengine/gui/GadServerList.h"
-#include "voengine/gui/GadTextButton.h"
-#include "voengine/gui/VoWindow.h"
-#include "voengine/net/NetServerInfo.h"
+#include "voengine/gui/VoGui.h"
+#include "voengine/net/VoNet.h"
 
 #include <string>
 

@@ -5,16 +5,17 @@
 #include "FrameworkFuzzKit.h"
 #include "ModeEventFeed.h"
 #include "modes/dogfight/DogfightMission.h"
-#include "voengine/core/console/NfConsole.h"
-#include "voengine/core/root/NfEngine.h"
-#include "voengine/core/session/NfServer.h"
-#include "voengine/core/types/NfDatabase.h"
+#include "voengine/assembly/VoAssembly.h"
+#include "voengine/core/console/VoConsole.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/core/session/VoSession.h"
+#include "voengine/core/types/VoTypeDatabase.h"
 
 namespace {
 
 class FuzzMain : public NfMain {
 public:
-    FuzzMain()
+    FuzzMain() : NfMain(VoAssembly::MakeLayers())
     {
         m_server = new NfServer(this);
         m_server->Connect("fuzz", true);

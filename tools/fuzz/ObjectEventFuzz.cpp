@@ -7,17 +7,15 @@
 // finding.
 #include "FrameworkFuzzKit.h"
 #include "ek/scene/nodes/EkWorld.h"
-#include "voengine/core/types/NfDatabase.h"
-#include "voengine/core/root/NfEngine.h"
+#include "voengine/assembly/VoAssembly.h"
+#include "voengine/core/types/VoTypeDatabase.h"
+#include "voengine/core/root/VoRoot.h"
 #include "voengine/core/event/NfEvents.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/mission/NfMission.h"
-#include "voengine/core/session/NfPlayer.h"
-#include "voengine/core/session/NfServer.h"
-#include "voengine/objects/VoVehicle.h"
-#include "voengine/objects/scenery/VoInteractive.h"
-#include "voengine/objects/scenery/VoInteractiveType.h"
-#include "voengine/objects/vehicles/VoVehicleType.h"
+#include "voengine/mission/VoMission.h"
+#include "voengine/core/session/VoSession.h"
+#include "voengine/objects/VoObjects.h"
+#include "voengine/objects/scenery/VoScenery.h"
+#include "voengine/objects/vehicles/VoVehicles.h"
 
 #include <cmath>
 
@@ -63,7 +61,7 @@ public:
 
 class FuzzMain : public NfMain {
 public:
-    FuzzMain()
+    FuzzMain() : NfMain(VoAssembly::MakeLayers())
     {
         m_server = new NfServer(this);
         m_server->Connect("fuzz", true);

@@ -3,7 +3,7 @@
 // through to its end with finite placements, winding staying inside the
 // samples, or fails and leaves the record empty.
 #include "FrameworkFuzzKit.h"
-#include "voengine/mission/files/VoPathRecord.h"
+#include "voengine/mission/files/VoMissionFiles.h"
 
 #include <cmath>
 

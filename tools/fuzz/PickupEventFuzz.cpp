@@ -7,14 +7,13 @@
 #include "FrameworkFuzzKit.h"
 #include "ek/scene/nodes/EkRoom.h"
 #include "ek/scene/nodes/EkWorld.h"
+#include "voengine/assembly/VoAssembly.h"
 #include "voengine/core/event/NfEvents.h"
-#include "voengine/core/root/NfEngine.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/session/NfServer.h"
-#include "voengine/core/types/NfDatabase.h"
-#include "voengine/mission/NfMission.h"
-#include "voengine/objects/pickups/VoPickup.h"
-#include "voengine/objects/pickups/VoPickupType.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/core/session/VoSession.h"
+#include "voengine/core/types/VoTypeDatabase.h"
+#include "voengine/mission/VoMission.h"
+#include "voengine/objects/pickups/VoPickups.h"
 
 #include <cmath>
 
@@ -52,7 +51,7 @@ public:
 
 class FuzzMain : public NfMain {
 public:
-    FuzzMain()
+    FuzzMain() : NfMain(VoAssembly::MakeLayers())
     {
         m_server = new NfServer(this);
         m_server->Connect("fuzz", true);

@@ -11,12 +11,12 @@
 #include "ek/scene/nodes/EkWorld.h"
 #include "types/pickups/PuSpawn.h"
 #include "types/pickups/PuType.h"
+#include "voengine/assembly/VoAssembly.h"
 #include "voengine/core/event/NfEvents.h"
-#include "voengine/core/root/NfEngine.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/session/NfServer.h"
-#include "voengine/core/types/NfDatabase.h"
-#include "voengine/mission/NfMission.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/core/session/VoSession.h"
+#include "voengine/core/types/VoTypeDatabase.h"
+#include "voengine/mission/VoMission.h"
 
 #include <cmath>
 #include <vector>
@@ -33,7 +33,7 @@ public:
 
 class FuzzMain : public NfMain {
 public:
-    FuzzMain()
+    FuzzMain() : NfMain(VoAssembly::MakeLayers())
     {
         m_server = new NfServer(this);
         m_server->Connect("fuzz", true);

@@ -6,9 +6,10 @@
 #include "FrameworkFuzzKit.h"
 #include "SceneryFuzzFeed.h"
 #include "ek/scene/nodes/EkWorld.h"
-#include "voengine/core/root/NfEngine.h"
-#include "voengine/core/session/NfServer.h"
-#include "voengine/mission/NfMission.h"
+#include "voengine/assembly/VoAssembly.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/core/session/VoSession.h"
+#include "voengine/mission/VoMission.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ public:
 
 class FuzzMain : public NfMain {
 public:
-    FuzzMain()
+    FuzzMain() : NfMain(VoAssembly::MakeLayers())
     {
         m_server = new NfServer(this);
         m_server->Connect("fuzz", true);

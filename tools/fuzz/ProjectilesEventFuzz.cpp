@@ -9,8 +9,9 @@
 
 #include "ek/scene/nodes/EkWorld.h"
 #include "platform/sys/Path.h"
-#include "voengine/core/root/NfEngine.h"
-#include "voengine/mission/NfMission.h"
+#include "voengine/assembly/VoAssembly.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/mission/VoMission.h"
 
 #include <cstdlib>
 
@@ -26,7 +27,7 @@ public:
 
 class FuzzMain : public NfMain {
 public:
-    FuzzMain()
+    FuzzMain() : NfMain(VoAssembly::MakeLayers())
     {
         m_server = new NfServer(this);
         m_server->Connect("fuzz", true);

@@ -8,9 +8,8 @@
 #include "MmPilotRoster.h"
 #include "PilotRoster.h"
 
-#include "voengine/core/files/VoChunk.h"
-#include "voengine/core/files/VoChunkContainer.h"
-#include "voengine/core/console/NfZone.h"
+#include "voengine/core/files/VoFiles.h"
+#include "voengine/core/console/VoConsole.h"
 
 #include <cstring>
 #include <string>

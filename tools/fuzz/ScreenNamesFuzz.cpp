@@ -3,8 +3,8 @@
 // screens build. A name the check accepts must be a plain file name; a name
 // the screens pass on must reach the console as exactly one value, whole.
 #include "FrameworkFuzzKit.h"
-#include "voengine/core/console/NfConsoleLine.h"
-#include "voengine/core/files/VoStickerName.h"
+#include "voengine/core/console/VoConsole.h"
+#include "voengine/core/files/VoFiles.h"
 
 #include <cctype>
 #include <cstring>

@@ -8,17 +8,8 @@
 // rules checked below is a finding.
 #include "ScriptStandIn.h"
 
-#include "voengine/mission/script/VoCodeCheck.h"
-#include "voengine/mission/script/VoDatabase.h"
-#include "voengine/mission/script/VoObject.h"
-#include "voengine/mission/script/VoObjectEvent.h"
-#include "voengine/mission/script/VoProcess.h"
-#include "voengine/mission/script/VocCompiler.h"
-#include "voengine/text/LexRule.h"
-#include "voengine/text/ParseNode.h"
-#include "voengine/text/PatternMatcher.h"
-#include "voengine/text/TextLog.h"
-#include "voengine/text/Tokenizer.h"
+#include "voengine/mission/script/VoScript.h"
+#include "voengine/text/TextToolkit.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 // frequency. Anything else (a crash, a sanitizer report) is a finding.
 #include "platform/audio/Audio.h"
 #include "platform/sys/Log.h"
-#include "voengine/core/sound/NfWaveFile.h"
+#include "voengine/core/sound/VoSound.h"
 
 #include <cstdint>
 #include <cstdlib>

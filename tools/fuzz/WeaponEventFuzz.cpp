@@ -6,7 +6,8 @@
 // weapon's levels, a shot that is no longer finite) is a finding.
 #include "FrameworkFuzzKit.h"
 #include "WeaponFuzzRig.h"
-#include "voengine/core/root/NfEngine.h"
+#include "voengine/assembly/VoAssembly.h"
+#include "voengine/core/root/VoRoot.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ public:
 
 class FuzzMain : public NfMain {
 public:
-    FuzzMain()
+    FuzzMain() : NfMain(VoAssembly::MakeLayers())
     {
         m_server = new NfServer(this);
         m_server->Connect("fuzz", true);

@@ -1,7 +1,7 @@
 // Feeds arbitrary text to the language table loader. The table never grows
 // beyond its bound, and every lookup gives a text.
 #include "FrameworkFuzzKit.h"
-#include "voengine/core/console/NfZone.h"
+#include "voengine/core/console/VoConsole.h"
 
 #include <cstring>
 

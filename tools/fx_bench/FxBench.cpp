@@ -30,14 +30,12 @@
 #include "platform/sys/Path.h"
 #include "platform/sys/Random.h"
 #include "platform/video/Window.h"
-#include "voengine/core/event/NfEventExplosion.h"
-#include "voengine/core/root/NfEngine.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/session/NfServer.h"
-#include "voengine/core/types/NfDatabase.h"
-#include "voengine/core/types/NfType.h"
-#include "voengine/mission/NfMission.h"
-#include "voengine/core/types/NfActor.h"
+#include "voengine/assembly/VoAssembly.h"
+#include "voengine/core/event/NfEvents.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/core/session/VoSession.h"
+#include "voengine/core/types/VoTypeDatabase.h"
+#include "voengine/mission/VoMission.h"
 
 #include <cmath>
 #include <cstdio>
@@ -95,7 +93,7 @@ private:
 
 class BenchMain : public NfMain {
 public:
-    BenchMain(GtDevice* device, GtScreen* screen)
+    BenchMain(GtDevice* device, GtScreen* screen) : NfMain(VoAssembly::MakeLayers())
     {
         GetTextureBank()->AttachTo(device);
         m_screen = screen;

@@ -27,14 +27,12 @@
 #include "platform/sys/ProcessMemory.h"
 #include "platform/sys/Random.h"
 #include "platform/video/Window.h"
-#include "voengine/core/console/NfConsole.h"
-#include "voengine/core/event/NfEvent.h"
-#include "voengine/core/root/NfEngine.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/root/NfProgress.h"
-#include "voengine/core/session/NfServer.h"
-#include "voengine/core/types/NfActor.h"
-#include "voengine/core/types/NfProjectile.h"
+#include "voengine/assembly/VoAssembly.h"
+#include "voengine/core/console/VoConsole.h"
+#include "voengine/core/event/NfEvents.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/core/session/VoSession.h"
+#include "voengine/core/types/VoTypeDatabase.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -234,7 +232,7 @@ private:
         f.mostShots = std::max(f.mostShots, shots);
     }
 
-    NfMain m_main;
+    NfMain m_main{VoAssembly::MakeLayers()};
     pl::Window* m_window;
     int64_t m_time = 0;
 };

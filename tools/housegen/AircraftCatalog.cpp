@@ -1,7 +1,6 @@
 #include "AircraftCatalog.h"
 
-#include "voengine/core/files/VoChunk.h"
-#include "voengine/core/files/VoChunkContainer.h"
+#include "voengine/core/files/VoFiles.h"
 
 #include <cstring>
 

@@ -7,7 +7,7 @@
 #include "ek/scene/mesh/EkMaterial.h"
 #include "ek/scene/mesh/EkMesh.h"
 #include "ek/scene/nodes/EkWorld.h"
-#include "voengine/core/types/VoSurface.h"
+#include "voengine/core/types/VoTypeDatabase.h"
 
 #include <cmath>
 #include <cstdio>

@@ -12,7 +12,7 @@
 #include "ek/scene/nodes/EkObject.h"
 #include "ek/scene/nodes/EkWorld.h"
 #include "platform/sys/Path.h"
-#include "voengine/core/types/VoSurface.h"
+#include "voengine/core/types/VoTypeDatabase.h"
 
 #include <algorithm>
 #include <cmath>

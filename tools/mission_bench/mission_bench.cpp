@@ -13,19 +13,13 @@
 #include "ek/scene/nodes/EkWorld.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Path.h"
-#include "voengine/core/event/NfEventCoord3d.h"
-#include "voengine/core/event/NfEventInteger.h"
-#include "voengine/core/event/NfEventUID.h"
-#include "voengine/core/root/GtNullScreen.h"
-#include "voengine/core/root/NfEngine.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/session/NfPlayer.h"
-#include "voengine/core/session/NfServer.h"
-#include "voengine/core/types/NfDatabase.h"
-#include "voengine/core/types/NfType.h"
-#include "voengine/mission/NfMission.h"
-#include "voengine/mission/NfTrigger.h"
-#include "voengine/objects/VoVehicle.h"
+#include "voengine/assembly/VoAssembly.h"
+#include "voengine/core/event/NfEvents.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/core/session/VoSession.h"
+#include "voengine/core/types/VoTypeDatabase.h"
+#include "voengine/mission/VoMission.h"
+#include "voengine/objects/VoObjects.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -52,6 +46,8 @@ constexpr int64_t kFrameMs = 16;
 // The framework's parts a mission needs, without a window or driver.
 class BenchMain : public NfMain {
 public:
+    BenchMain() : NfMain(VoAssembly::MakeLayers()) {}
+
     bool Make()
     {
         m_database = new NfDatabase(this);

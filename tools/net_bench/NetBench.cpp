@@ -13,10 +13,7 @@
 #include "platform/net/IpxSocket.h"
 #include "platform/net/UdpSocket.h"
 #include "platform/sys/Clock.h"
-#include "voengine/net/IpxClient.h"
-#include "voengine/net/IpxServer.h"
-#include "voengine/net/UdpClient.h"
-#include "voengine/net/UdpServer.h"
+#include "voengine/net/VoNet.h"
 
 #include <algorithm>
 #include <atomic>

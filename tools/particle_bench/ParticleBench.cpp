@@ -15,9 +15,7 @@
 #include "platform/raster/Raster.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Random.h"
-#include "voengine/objects/effects/particles/NfParticle.h"
-#include "voengine/objects/effects/particles/NfParticleCluster.h"
-#include "voengine/objects/effects/particles/NfParticleSphereBurst.h"
+#include "voengine/objects/effects/particles/VoParticles.h"
 
 #include <cstdio>
 #include <memory>

@@ -6,11 +6,8 @@
 
 #include "CommandLine.h"
 #include "platform/sys/Clock.h"
-#include "voengine/mission/script/VoDatabase.h"
-#include "voengine/mission/script/VocCompiler.h"
-#include "voengine/mission/script/VocLexRules.h"
-#include "voengine/text/TextLog.h"
-#include "voengine/text/Tokenizer.h"
+#include "voengine/mission/script/VoScript.h"
+#include "voengine/text/TextToolkit.h"
 
 #include <cstdio>
 #include <string>

@@ -14,10 +14,7 @@
 
 #include "CommandLine.h"
 #include "platform/sys/Clock.h"
-#include "voengine/mission/script/VoCell.h"
-#include "voengine/mission/script/VoDatabase.h"
-#include "voengine/mission/script/VoProcess.h"
-#include "voengine/mission/script/VocCompiler.h"
+#include "voengine/mission/script/VoScript.h"
 
 #include <algorithm>
 #include <cstdio>

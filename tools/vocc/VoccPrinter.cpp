@@ -1,11 +1,6 @@
 #include "VoccPrinter.h"
 
-#include "voengine/mission/script/VoCell.h"
-#include "voengine/mission/script/VoDatabase.h"
-#include "voengine/mission/script/VoEventType.h"
-#include "voengine/mission/script/VoThread.h"
-#include "voengine/mission/script/VoProcess.h"
-#include "voengine/mission/script/VoSharedString.h"
+#include "voengine/mission/script/VoScript.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "voengine/mission/script/VoFunctionCall.h"
+#include "voengine/mission/script/VoScript.h"
 
 #include <cstdio>
 #include <map>

@@ -10,12 +10,7 @@
 #include "kivpack/KpFile.h"
 #include "kivpack/KpPackage.h"
 #include "platform/sys/Path.h"
-#include "voengine/mission/script/VoDatabase.h"
-#include "voengine/mission/script/VoEventType.h"
-#include "voengine/mission/script/VoObject.h"
-#include "voengine/mission/script/VoObjectEvent.h"
-#include "voengine/mission/script/VoProcess.h"
-#include "voengine/mission/script/VocCompiler.h"
+#include "voengine/mission/script/VoScript.h"
 
 #include <cstdio>
 #include <cstring>

@@ -2,17 +2,12 @@
 
 #include "ek/scene/math/EkPosition.h"
 #include "ek/scene/nodes/EkRoom.h"
-#include "voengine/core/console/NfConsole.h"
-#include "voengine/core/event/NfEventCoord3d.h"
-#include "voengine/core/event/NfEventInteger.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/session/NfPlayer.h"
-#include "voengine/core/session/NfServer.h"
-#include "voengine/core/types/NfDatabase.h"
-#include "voengine/core/types/NfType.h"
-#include "voengine/core/types/NfTypeInstance.h"
-#include "voengine/core/types/NfActor.h"
-#include "voengine/objects/pickups/VoPickup.h"
+#include "voengine/core/console/VoConsole.h"
+#include "voengine/core/event/NfEvents.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/core/session/VoSession.h"
+#include "voengine/core/types/VoTypeDatabase.h"
+#include "voengine/objects/pickups/VoPickups.h"
 
 #include <cmath>
 #include <cstdlib>

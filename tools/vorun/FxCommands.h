@@ -7,7 +7,7 @@
 //   pickup_drop TYPE X Y Z         a pickup falling from the point
 //   pickup_list                    every live pickup: point, room, at rest
 // The room of the point is the one reached from the local player's actor.
-#include "voengine/core/console/NfConsoleCallback.h"
+#include "voengine/core/console/VoConsole.h"
 
 class EkRoom;
 class NfMain;

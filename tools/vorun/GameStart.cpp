@@ -1,9 +1,9 @@
 #include "GameStart.h"
 
 #include "platform/sys/NoCase.h"
-#include "voengine/core/console/NfConsole.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/session/NfServer.h"
+#include "voengine/core/console/VoConsole.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/core/session/VoSession.h"
 
 namespace vorun {
 

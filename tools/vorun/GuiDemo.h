@@ -2,10 +2,8 @@
 // The console command "gui_demo": opens a dialog holding every kind of
 // gadget of the GUI toolkit, usable with mouse and keyboard; its status
 // line tells what each gadget last reported.
-#include "voengine/core/console/NfConsoleCallback.h"
-#include "voengine/gui/GadButtonGroup.h"
-#include "voengine/gui/VoWindow.h"
-#include "voengine/gui/VoWindowEvent.h"
+#include "voengine/core/console/VoConsole.h"
+#include "voengine/gui/VoGui.h"
 
 class NfMain;
 class GadCounter;

@@ -1,14 +1,10 @@
 #include "GuiScreens.h"
 
 #include "kivpack/KpFileInfo.h"
-#include "voengine/core/console/NfConsole.h"
-#include "voengine/core/types/NfDatabase.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/gui/screens/GuiAircraftFiles.h"
-#include "voengine/gui/screens/GuiChooseModel.h"
-#include "voengine/gui/screens/GuiMultiplayer.h"
-#include "voengine/gui/screens/GuiScreenText.h"
-#include "voengine/gui/screens/GuiWeaponInfo.h"
+#include "voengine/core/console/VoConsole.h"
+#include "voengine/core/types/VoTypeDatabase.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/gui/screens/VoGuiScreens.h"
 
 namespace vorun {
 namespace {

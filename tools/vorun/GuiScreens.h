@@ -5,7 +5,7 @@
 // "gui_multiplayer" the multiplayer aircraft set-up. Nothing in the game
 // opens the first two, and the third belongs to the dogfight mode; these
 // let them be tried.
-#include "voengine/core/console/NfConsoleCallback.h"
+#include "voengine/core/console/VoConsole.h"
 
 #include <string>
 #include <vector>

@@ -3,10 +3,10 @@
 #include "Runner.h"
 
 #include "platform/video/Window.h"
-#include "voengine/core/video/FullscreenVideoDx.h"
-#include "voengine/core/console/NfConsole.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/sound/NfSoundDevice.h"
+#include "voengine/core/video/VoVideo.h"
+#include "voengine/core/console/VoConsole.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/core/sound/VoSound.h"
 
 namespace vorun {
 namespace {

@@ -3,7 +3,7 @@
 #include "ek/render/device/GtScreen.h"
 #include "ek/render/device/GtTexture.h"
 #include "ek/render/device/GtTextureGroup.h"
-#include "voengine/core/root/NfProgress.h"
+#include "voengine/core/root/VoRoot.h"
 
 #include <cstdio>
 

@@ -2,7 +2,7 @@
 // A full-screen picture of 12 tiles ("<name>_<k>" in a folder of the data
 // root) drawn on the render list behind the GUI, the cursor and the
 // console.
-#include "voengine/core/root/NfRenderObject.h"
+#include "voengine/core/root/VoRoot.h"
 
 class GtTextureBank;
 class GtTextureGroup;

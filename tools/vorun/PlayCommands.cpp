@@ -5,19 +5,12 @@
 
 #include "platform/sys/Clock.h"
 #include "platform/sys/Random.h"
-#include "voengine/core/console/NfConsole.h"
-#include "voengine/core/console/NfConsoleLine.h"
-#include "voengine/core/event/NfEventInteger.h"
-#include "voengine/core/root/NfEngine.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/types/NfActor.h"
-#include "voengine/core/types/NfType.h"
-#include "voengine/gui/GadListbox.h"
-#include "voengine/gui/GadListboxEntry.h"
-#include "voengine/gui/GadText.h"
-#include "voengine/gui/VoWindow.h"
-#include "voengine/mission/NfMessage.h"
-#include "voengine/mission/NfMission.h"
+#include "voengine/core/console/VoConsole.h"
+#include "voengine/core/event/NfEvents.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/core/types/VoTypeDatabase.h"
+#include "voengine/gui/VoGui.h"
+#include "voengine/mission/VoMission.h"
 
 #include <algorithm>
 #include <cerrno>

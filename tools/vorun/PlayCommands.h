@@ -22,7 +22,7 @@
 //                        the owning peer), type and name
 // The lines due run between passes of the main loop (Poll), never inside
 // the output that made them due.
-#include "voengine/core/console/NfConsoleCallback.h"
+#include "voengine/core/console/VoConsole.h"
 
 #include <cstdint>
 #include <string>

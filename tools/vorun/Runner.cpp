@@ -8,12 +8,10 @@
 #include "platform/sys/Clock.h"
 #include "platform/sys/QuitSignal.h"
 #include "platform/video/Window.h"
-#include "voengine/core/root/InputEvent.h"
-#include "voengine/core/console/NfConsole.h"
-#include "voengine/core/event/NfEvent.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/sound/NfSoundDevice.h"
-#include "voengine/core/console/VoCheat.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/core/console/VoConsole.h"
+#include "voengine/core/event/NfEvents.h"
+#include "voengine/core/sound/VoSound.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -7,8 +7,8 @@
 #include "platform/input/InputBuffer.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/SdlInput.h"
-#include "voengine/core/console/NfConsoleCallback.h"
-#include "voengine/core/root/VoForceFeedback.h"
+#include "voengine/core/console/VoConsole.h"
+#include "voengine/core/root/VoRoot.h"
 
 #include <cstdint>
 #include <string>

@@ -8,12 +8,10 @@
 #include "ek/scene/file/EkLoadedScene.h"
 #include "ek/scene/nodes/EkNull.h"
 #include "ek/scene/nodes/EkWorld.h"
-#include "voengine/core/types/NfDatabase.h"
-#include "voengine/core/event/NfEvent.h"
-#include "voengine/core/event/NfEventUID.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/session/NfPlayer.h"
-#include "voengine/core/session/NfServer.h"
+#include "voengine/core/types/VoTypeDatabase.h"
+#include "voengine/core/event/NfEvents.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/core/session/VoSession.h"
 
 #include <algorithm>
 #include <cmath>

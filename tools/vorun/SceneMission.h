@@ -7,9 +7,9 @@
 // in a game).
 #include "ek/render/device/GtTextureGroup.h"
 #include "ek/scene/math/EkMatrixRot.h"
-#include "voengine/mission/NfMission.h"
-#include "voengine/core/types/NfType.h"
-#include "voengine/objects/VoVehicle.h"
+#include "voengine/mission/VoMission.h"
+#include "voengine/core/types/VoTypeDatabase.h"
+#include "voengine/objects/VoObjects.h"
 
 #include <memory>
 #include <string>

@@ -5,15 +5,14 @@
 #include "ek/scene/nodes/EkNull.h"
 #include "ek/scene/nodes/EkWorld.h"
 #include "platform/sys/NoCase.h"
-#include "voengine/core/console/NfConsole.h"
-#include "voengine/core/event/NfEventDamage.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/session/NfPlayer.h"
-#include "voengine/core/session/NfServer.h"
-#include "voengine/core/types/NfTypeInstance.h"
-#include "voengine/mission/NfMission.h"
-#include "voengine/objects/scenery/IaBathtub.h"
-#include "voengine/objects/scenery/placed/IaSceneryObject.h"
+#include "voengine/core/console/VoConsole.h"
+#include "voengine/core/event/NfEvents.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/core/session/VoSession.h"
+#include "voengine/core/types/VoTypeDatabase.h"
+#include "voengine/mission/VoMission.h"
+#include "voengine/objects/scenery/VoScenery.h"
+#include "voengine/objects/scenery/placed/VoPlacedScenery.h"
 
 #include <cmath>
 #include <cstdlib>

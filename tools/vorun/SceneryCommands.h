@@ -14,7 +14,7 @@
 //                        away from it (for pictures of one object)
 //   ia_after MS LINE     runs the console line once MS milliseconds of game
 //                        time have passed (a picture of a later state)
-#include "voengine/core/console/NfConsoleCallback.h"
+#include "voengine/core/console/VoConsole.h"
 
 #include <cstdint>
 #include <string>

@@ -2,16 +2,13 @@
 
 #include "ek/render/camera/EkCamera.h"
 #include "ek/scene/nodes/EkWorld.h"
-#include "voengine/core/console/NfConsole.h"
-#include "voengine/core/event/NfEventProjectile.h"
-#include "voengine/core/root/NfEngine.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/session/NfPlayer.h"
-#include "voengine/core/session/NfServer.h"
-#include "voengine/core/types/NfDatabase.h"
-#include "voengine/mission/NfMission.h"
-#include "voengine/core/types/NfActor.h"
-#include "voengine/objects/weapons/VoAmmoType.h"
+#include "voengine/core/console/VoConsole.h"
+#include "voengine/core/event/NfEvents.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/core/session/VoSession.h"
+#include "voengine/core/types/VoTypeDatabase.h"
+#include "voengine/mission/VoMission.h"
+#include "voengine/objects/weapons/VoWeapons.h"
 
 #include <cmath>
 #include <cstdlib>

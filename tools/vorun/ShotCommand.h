@@ -4,7 +4,7 @@
 // second unless a speed up to 1000 is given), on behalf of the local
 // player's actor, so that weapons' shots and their hits can be tried
 // without a weapon.
-#include "voengine/core/console/NfConsoleCallback.h"
+#include "voengine/core/console/VoConsole.h"
 
 class NfMain;
 

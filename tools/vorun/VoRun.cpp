@@ -35,12 +35,10 @@
 #include "platform/sys/Path.h"
 #include "platform/sys/QuitSignal.h"
 #include "platform/video/Window.h"
-#include "voengine/core/console/NfConsole.h"
-#include "voengine/core/console/NfConsoleLine.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/root/NfProgress.h"
-#include "voengine/core/root/NfRenderHeap.h"
-#include "voengine/core/session/NfServer.h"
+#include "voengine/assembly/VoAssembly.h"
+#include "voengine/core/console/VoConsole.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/core/session/VoSession.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -194,6 +192,8 @@ bool Parse(cli::CommandLine& cl, Options& o)
 // played as the mission, the way a mode module's mission would be.
 class Framework : public NfMain {
 public:
+    Framework() : NfMain(VoAssembly::MakeLayers()) {}
+
     // Takes the mission; Close ends it.
     void SetMission(NfMission* mission)
     {

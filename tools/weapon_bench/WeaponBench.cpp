@@ -18,15 +18,14 @@
 #include "platform/sys/Log.h"
 #include "platform/sys/Path.h"
 #include "platform/sys/Random.h"
-#include "voengine/core/event/NfEventProjectile.h"
-#include "voengine/core/root/NfEngine.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/session/NfPlayer.h"
-#include "voengine/core/session/NfServer.h"
-#include "voengine/core/types/NfDatabase.h"
-#include "voengine/mission/NfMission.h"
-#include "voengine/objects/VoVehicle.h"
-#include "voengine/objects/vehicles/VoVehicleType.h"
+#include "voengine/assembly/VoAssembly.h"
+#include "voengine/core/event/NfEvents.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/core/session/VoSession.h"
+#include "voengine/core/types/VoTypeDatabase.h"
+#include "voengine/mission/VoMission.h"
+#include "voengine/objects/VoObjects.h"
+#include "voengine/objects/vehicles/VoVehicles.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -65,7 +64,7 @@ public:
 
 class BenchMain : public NfMain {
 public:
-    BenchMain()
+    BenchMain() : NfMain(VoAssembly::MakeLayers())
     {
         m_server = new NfServer(this);
         m_server->Connect("bench", true);

@@ -1,6 +1,6 @@
 #pragma once
 #include "ek/scene/math/EkCoord3d.h"
-#include "voengine/objects/ai/VoAI.h"
+#include "voengine/objects/ai/VoAISystem.h"
 
 #include <cstdint>
 #include <string>

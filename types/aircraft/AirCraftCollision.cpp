@@ -9,11 +9,11 @@
 #include "ek/collision/PhCollidedPolyList.h"
 #include "ek/scene/nodes/EkRoom.h"
 #include "platform/sys/Random.h"
-#include "voengine/core/event/NfEventDamage.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/sound/NfSample.h"
-#include "voengine/objects/VoRotation.h"
-#include "voengine/core/types/VoSurface.h"
+#include "voengine/core/event/NfEvents.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/core/sound/VoSound.h"
+#include "voengine/objects/VoObjects.h"
+#include "voengine/core/types/VoTypeDatabase.h"
 
 #include <cmath>
 

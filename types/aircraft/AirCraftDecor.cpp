@@ -9,11 +9,10 @@
 #include "ek/scene/lights/EkLight.h"
 #include "ek/scene/nodes/EkRoom.h"
 #include "ek/scene/nodes/EkWorld.h"
-#include "voengine/core/console/NfConsole.h"
-#include "voengine/core/files/VoStickerName.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/session/NfPlayer.h"
-#include "voengine/core/session/NfServer.h"
+#include "voengine/core/console/VoConsole.h"
+#include "voengine/core/files/VoFiles.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/core/session/VoSession.h"
 
 #include <cstdio>
 

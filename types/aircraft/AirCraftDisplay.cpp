@@ -9,9 +9,9 @@
 #include "ek/render/device/GtTextureGroup.h"
 #include "ek/render/device/GtTypes.h"
 #include "ek/scene/math/EkCoord2d.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/session/NfPlayer.h"
-#include "voengine/objects/weapons/VoWeapon.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/core/session/VoSession.h"
+#include "voengine/objects/weapons/VoWeapons.h"
 
 #include <cmath>
 #include <strings.h>

@@ -6,7 +6,7 @@
 #include "types/aircraft/AirCraftVehicle.h"
 
 #include "ek/collision/PhLine.h"
-#include "voengine/core/types/VoSurface.h"
+#include "voengine/core/types/VoTypeDatabase.h"
 
 #include <cmath>
 

@@ -6,10 +6,10 @@
 
 #include "ek/scene/nodes/EkRoom.h"
 #include "platform/sys/Random.h"
-#include "voengine/core/event/NfEventBoolean.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/session/NfServer.h"
-#include "voengine/objects/weapons/VoWeapon.h"
+#include "voengine/core/event/NfEvents.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/core/session/VoSession.h"
+#include "voengine/objects/weapons/VoWeapons.h"
 
 #include <cmath>
 

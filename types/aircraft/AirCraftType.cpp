@@ -1,11 +1,9 @@
 #include "types/aircraft/AirCraftType.h"
 
 #include "types/aircraft/AirCraftVehicle.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/sound/NfSampleBank.h"
-#include "voengine/core/sound/NfSoundDevice.h"
-#include "voengine/core/types/NfDependency.h"
-#include "voengine/core/types/VoActorSample.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/core/sound/VoSound.h"
+#include "voengine/core/types/VoTypeDatabase.h"
 
 #include <new>
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "types/aircraft/AirCraftModels.h"
-#include "voengine/objects/vehicles/VoVehicleType.h"
+#include "voengine/objects/vehicles/VoVehicles.h"
 
 class NfSample;
 

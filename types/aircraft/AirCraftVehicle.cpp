@@ -9,16 +9,12 @@
 #include "ek/scene/lights/EkLight.h"
 #include "ek/scene/nodes/EkRoom.h"
 #include "ek/scene/nodes/EkWorld.h"
-#include "voengine/core/event/NfEventFloat.h"
-#include "voengine/core/event/NfEventImpulse.h"
-#include "voengine/core/event/NfEventIntStr.h"
-#include "voengine/core/event/NfEventInteger.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/session/NfPlayer.h"
-#include "voengine/core/session/NfServer.h"
-#include "voengine/core/types/NfDatabase.h"
-#include "voengine/objects/VoRotation.h"
-#include "voengine/objects/weapons/VoWeapon.h"
+#include "voengine/core/event/NfEvents.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/core/session/VoSession.h"
+#include "voengine/core/types/VoTypeDatabase.h"
+#include "voengine/objects/VoObjects.h"
+#include "voengine/objects/weapons/VoWeapons.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "ek/scene/math/EkCoord3d.h"
-#include "voengine/objects/VoVehicle.h"
+#include "voengine/objects/VoObjects.h"
 
 #include <memory>
 

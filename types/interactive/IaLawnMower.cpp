@@ -4,7 +4,7 @@
 
 #include "ek/scene/math/EkAxisRot.h"
 #include "ek/scene/nodes/EkNamedSrtNode.h"
-#include "voengine/mission/files/VoPathRecord.h"
+#include "voengine/mission/files/VoMissionFiles.h"
 
 #include <cmath>
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include "ek/collision/PhCollidedPoly.h"
 #include "ek/collision/PhCollidedPolyList.h"
 #include "ek/collision/PhOBB.h"
-#include "voengine/objects/VoRotation.h"
+#include "voengine/objects/VoObjects.h"
 
 namespace {
 constexpr int kMaxPushOuts = 64;

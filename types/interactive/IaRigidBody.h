@@ -1,5 +1,5 @@
 #pragma once
-#include "voengine/objects/scenery/VoInteractive.h"
+#include "voengine/objects/scenery/VoScenery.h"
 
 class IaRigidBodyType;
 

@@ -4,8 +4,7 @@
 #include "types/interactive/IaLowGravityBody.h"
 #include "types/interactive/IaRigidBody.h"
 
-#include "voengine/core/types/NfDependency.h"
-#include "voengine/core/types/VoActorSample.h"
+#include "voengine/core/types/VoTypeDatabase.h"
 
 namespace {
 

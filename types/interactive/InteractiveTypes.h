@@ -1,5 +1,5 @@
 #pragma once
-#include "voengine/objects/scenery/VoInteractiveType.h"
+#include "voengine/objects/scenery/VoScenery.h"
 
 // The interactive plug-in's three type classes. Each uses a model of its
 // own ("Graphics\Models\<name>\<name>.ekf") and counts itself in the

@@ -1,5 +1,5 @@
 #pragma once
-#include "voengine/objects/ai/VoCannonAI.h"
+#include "voengine/objects/ai/VoAISystem.h"
 
 // The turret controller of the ground units' AIs.
 class GuCannonAI : public VoCannonAI {

@@ -3,11 +3,9 @@
 #include "types/landforce/GuCannonAI.h"
 #include "types/landforce/LandforceAIKit.h"
 
-#include "voengine/core/root/NfEngine.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/objects/VoVehicle.h"
-#include "voengine/objects/ai/VoAItaskEvent.h"
-#include "voengine/objects/ai/VoAItaskScheduler.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/objects/VoObjects.h"
+#include "voengine/objects/ai/VoAISystem.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 #pragma once
-#include "voengine/objects/ai/VoAI.h"
+#include "voengine/objects/ai/VoAISystem.h"
 
 #include <memory>
 

@@ -3,9 +3,8 @@
 #include "types/landforce/GuCannonAI.h"
 #include "types/landforce/LandforceAIKit.h"
 
-#include "voengine/core/root/NfEngine.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/objects/VoVehicle.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/objects/VoObjects.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include "ek/render/device/GtTextureGroup.h"
 #include "ek/scene/file/EkLoadedScene.h"
 #include "ek/scene/nodes/EkWorld.h"
-#include "voengine/core/root/NfMain.h"
+#include "voengine/core/root/VoRoot.h"
 
 #include <new>
 

@@ -3,9 +3,9 @@
 #include "types/landforce/GuGunEmplacementAI.h"
 #include "types/landforce/GuTankAI.h"
 
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/types/NfDatabase.h"
-#include "voengine/objects/vehicles/VoCannon.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/core/types/VoTypeDatabase.h"
+#include "voengine/objects/vehicles/VoVehicles.h"
 
 void GuMountTurret(VoVehicle* unit, EkBlueprint* flash, const GuTurretSettings& settings)
 {

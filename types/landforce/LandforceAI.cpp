@@ -3,12 +3,10 @@
 #include "types/landforce/LandforceAIKit.h"
 
 #include "ek/scene/nodes/EkRoom.h"
-#include "voengine/core/root/NfEngine.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/mission/NfMission.h"
-#include "voengine/objects/VoVehicle.h"
-#include "voengine/objects/ai/AIPatrolPoint.h"
-#include "voengine/objects/ai/VoAIrouter.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/mission/VoMission.h"
+#include "voengine/objects/VoObjects.h"
+#include "voengine/objects/ai/VoAISystem.h"
 
 #include <cmath>
 

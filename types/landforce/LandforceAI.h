@@ -1,7 +1,7 @@
 #pragma once
 #include "ek/scene/math/EkCoord3d.h"
 #include "ek/scene/math/EkMatrixRot.h"
-#include "voengine/objects/ai/VoAI.h"
+#include "voengine/objects/ai/VoAISystem.h"
 
 class EkRoom;
 class NfActor;

@@ -1,9 +1,9 @@
 #include "types/landforce/LandforceAIKit.h"
 
 #include "ek/collision/PhLine.h"
-#include "voengine/core/event/NfEventInteger.h"
-#include "voengine/objects/VoVehicle.h"
-#include "voengine/objects/ai/AIControls.h"
+#include "voengine/core/event/NfEvents.h"
+#include "voengine/objects/VoObjects.h"
+#include "voengine/objects/ai/VoAISystem.h"
 
 namespace landforceai {
 

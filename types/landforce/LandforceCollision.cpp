@@ -6,8 +6,8 @@
 #include "ek/collision/EkConstraint.h"
 #include "ek/collision/PhCollidedPoly.h"
 #include "ek/collision/PhCollidedPolyList.h"
-#include "voengine/objects/VoRotation.h"
-#include "voengine/core/types/VoSurface.h"
+#include "voengine/objects/VoObjects.h"
+#include "voengine/core/types/VoTypeDatabase.h"
 
 namespace {
 

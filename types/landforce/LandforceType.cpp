@@ -1,10 +1,9 @@
 #include "types/landforce/LandforceType.h"
 
 #include "types/landforce/LandforceVehicle.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/sound/NfSampleBank.h"
-#include "voengine/core/sound/NfSoundDevice.h"
-#include "voengine/core/types/VoActorSample.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/core/sound/VoSound.h"
+#include "voengine/core/types/VoTypeDatabase.h"
 
 #include <new>
 

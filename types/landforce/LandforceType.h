@@ -1,5 +1,5 @@
 #pragma once
-#include "voengine/objects/vehicles/VoVehicleType.h"
+#include "voengine/objects/vehicles/VoVehicles.h"
 
 class GtTextureGroup;
 

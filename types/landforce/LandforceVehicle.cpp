@@ -7,8 +7,8 @@
 #include "ek/render/image/GtFont.h"
 #include "ek/render/device/GtScreen.h"
 #include "platform/sys/Random.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/objects/VoRotation.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/objects/VoObjects.h"
 
 #include <cmath>
 #include <cstdio>

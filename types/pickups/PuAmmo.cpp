@@ -1,10 +1,10 @@
 #include "types/pickups/PuAmmo.h"
 
 #include "types/pickups/PuType.h"
-#include "voengine/core/event/NfEventInteger.h"
-#include "voengine/core/types/NfActor.h"
-#include "voengine/objects/VoVehicle.h"
-#include "voengine/objects/weapons/VoWeapon.h"
+#include "voengine/core/event/NfEvents.h"
+#include "voengine/core/types/VoTypeDatabase.h"
+#include "voengine/objects/VoObjects.h"
+#include "voengine/objects/weapons/VoWeapons.h"
 
 namespace {
 struct Refill {

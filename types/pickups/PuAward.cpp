@@ -1,9 +1,9 @@
 #include "types/pickups/PuAward.h"
 
 #include "types/pickups/PuType.h"
-#include "voengine/core/event/NfEventFloat.h"
-#include "voengine/core/types/NfActor.h"
-#include "voengine/objects/VoVehicle.h"
+#include "voengine/core/event/NfEvents.h"
+#include "voengine/core/types/VoTypeDatabase.h"
+#include "voengine/objects/VoObjects.h"
 
 PuAward::List* PuAward::ListOf(PuAwardLimit limit)
 {

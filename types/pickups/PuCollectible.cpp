@@ -1,11 +1,11 @@
 #include "types/pickups/PuCollectible.h"
 
 #include "types/pickups/PuType.h"
-#include "voengine/core/event/NfEventFloat.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/mission/NfMission.h"
-#include "voengine/core/types/NfActor.h"
-#include "voengine/objects/VoVehicle.h"
+#include "voengine/core/event/NfEvents.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/mission/VoMission.h"
+#include "voengine/core/types/VoTypeDatabase.h"
+#include "voengine/objects/VoObjects.h"
 
 #include <algorithm>
 

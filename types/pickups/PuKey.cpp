@@ -1,9 +1,9 @@
 #include "types/pickups/PuKey.h"
 
 #include "types/pickups/PuType.h"
-#include "voengine/core/event/NfEventInteger.h"
-#include "voengine/core/types/NfActor.h"
-#include "voengine/objects/VoVehicle.h"
+#include "voengine/core/event/NfEvents.h"
+#include "voengine/core/types/VoTypeDatabase.h"
+#include "voengine/objects/VoObjects.h"
 
 bool PuKey::OnPickedUp(NfActor* actor)
 {

@@ -1,10 +1,10 @@
 #include "types/pickups/PuPickup.h"
 
 #include "types/pickups/PuType.h"
-#include "voengine/core/event/NfEventFloat.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/types/NfActor.h"
-#include "voengine/objects/VoVehicle.h"
+#include "voengine/core/event/NfEvents.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/core/types/VoTypeDatabase.h"
+#include "voengine/objects/VoObjects.h"
 
 namespace {
 // A player object answers to its peer's owner byte.

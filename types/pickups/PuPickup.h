@@ -1,6 +1,6 @@
 #pragma once
 #include "types/pickups/PuRow.h"
-#include "voengine/objects/pickups/VoPickup.h"
+#include "voengine/objects/pickups/VoPickups.h"
 
 class NfEvent;
 class NfServer;

@@ -1,8 +1,8 @@
 #include "types/pickups/PuRepairZone.h"
 
-#include "voengine/core/event/NfEventFloat.h"
-#include "voengine/core/types/NfActor.h"
-#include "voengine/objects/VoVehicle.h"
+#include "voengine/core/event/NfEvents.h"
+#include "voengine/core/types/VoTypeDatabase.h"
+#include "voengine/objects/VoObjects.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "types/pickups/PuRepairs.h"
 
-#include "voengine/core/event/NfEventFloat.h"
-#include "voengine/core/types/NfActor.h"
+#include "voengine/core/event/NfEvents.h"
+#include "voengine/core/types/VoTypeDatabase.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "types/pickups/PuRow.h"
 
-#include "voengine/objects/VoVehicle.h"
+#include "voengine/objects/VoObjects.h"
 
 #include <cstring>
 

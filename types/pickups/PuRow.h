@@ -1,5 +1,5 @@
 #pragma once
-#include "voengine/core/event/NfEventCode.h"
+#include "voengine/core/event/NfEvents.h"
 
 // What a pickup does when an actor touches it; one instance class each.
 enum class PuKind {

@@ -1,14 +1,12 @@
 #include "types/pickups/PuSpawn.h"
 
 #include "ek/scene/nodes/EkRoom.h"
-#include "voengine/core/console/NfOutput.h"
-#include "voengine/core/event/NfEventCoord3d.h"
-#include "voengine/core/event/NfEventInteger.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/session/NfServer.h"
-#include "voengine/core/types/NfDatabase.h"
-#include "voengine/core/event/VoEventCheck.h"
-#include "voengine/objects/pickups/VoPickupType.h"
+#include "voengine/core/console/VoConsole.h"
+#include "voengine/core/event/NfEvents.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/core/session/VoSession.h"
+#include "voengine/core/types/VoTypeDatabase.h"
+#include "voengine/objects/pickups/VoPickups.h"
 
 #include <cmath>
 

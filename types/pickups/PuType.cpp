@@ -9,7 +9,7 @@
 #include "types/pickups/PuRepairs.h"
 #include "types/pickups/PuSpawn.h"
 #include "types/pickups/PuWeaponPickup.h"
-#include "voengine/core/types/NfDatabase.h"
+#include "voengine/core/types/VoTypeDatabase.h"
 
 namespace {
 int g_liveTypes = 0;

@@ -1,6 +1,6 @@
 #pragma once
 #include "types/pickups/PuRow.h"
-#include "voengine/objects/pickups/VoPickupType.h"
+#include "voengine/objects/pickups/VoPickups.h"
 
 // A pickup type of this plug-in: its row says which instance class it makes,
 // which model it loads and what taking it does. Every live type counts in

@@ -1,11 +1,8 @@
 #include "AmmoFx.h"
 
 #include "ek/render/device/GtTextureGroup.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/sound/NfSample.h"
-#include "voengine/core/sound/NfSampleBank.h"
-#include "voengine/core/sound/NfSound.h"
-#include "voengine/core/sound/NfSoundDevice.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/core/sound/VoSound.h"
 
 AmmoFxType::AmmoFxType(NfMain* main) : m_main(main) {}
 

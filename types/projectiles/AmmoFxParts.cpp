@@ -2,8 +2,8 @@
 
 #include "WpModule.h"
 
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/sound/NfSample.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/core/sound/VoSound.h"
 
 #include <cstdio>
 

@@ -5,8 +5,8 @@
 #include "ek/render/device/GtTextureGroup.h"
 #include "ek/scene/file/EkLoadedScene.h"
 #include "ek/scene/nodes/EkWorld.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/types/NfDatabase.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/core/types/VoTypeDatabase.h"
 
 #include <cstdio>
 #include <new>

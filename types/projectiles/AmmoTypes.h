@@ -5,7 +5,7 @@
 #include "AmmoFxParts.h"
 #include "WpModule.h"
 
-#include "voengine/objects/weapons/VoAmmoType.h"
+#include "voengine/objects/weapons/VoWeapons.h"
 
 // What a family's Load does when its blueprint is missing.
 enum class WpMissingModel { kGoOn, kFail, kFallBack };

@@ -4,7 +4,7 @@
 // launch check) and the seven families.
 #include "AmmoFxParts.h"
 
-#include "voengine/objects/weapons/VoAmmo.h"
+#include "voengine/objects/weapons/VoWeapons.h"
 
 class EkSrtNode;
 class NfEventProjectile;

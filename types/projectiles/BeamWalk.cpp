@@ -3,7 +3,7 @@
 #include "ek/collision/PhLine.h"
 #include "ek/scene/mesh/EkObjPolygon.h"
 #include "ek/scene/nodes/EkObject.h"
-#include "voengine/core/types/NfActor.h"
+#include "voengine/core/types/VoTypeDatabase.h"
 
 namespace {
 

@@ -3,10 +3,9 @@
 #include "AmmoTypes.h"
 #include "WpModule.h"
 
-#include "voengine/core/event/NfEventProjectile.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/types/NfDatabase.h"
-#include "voengine/core/types/NfActor.h"
+#include "voengine/core/event/NfEvents.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/core/types/VoTypeDatabase.h"
 
 #include <cmath>
 #include <cstdio>

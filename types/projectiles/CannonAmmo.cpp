@@ -3,8 +3,8 @@
 #include "AmmoTypes.h"
 #include "WpModule.h"
 
-#include "voengine/core/event/NfEvent.h"
-#include "voengine/core/types/NfActor.h"
+#include "voengine/core/event/NfEvents.h"
+#include "voengine/core/types/VoTypeDatabase.h"
 
 namespace {
 

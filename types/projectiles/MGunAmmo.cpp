@@ -7,12 +7,9 @@
 #include "ek/scene/mesh/EkPolygon.h"
 #include "ek/scene/mesh/EkMaterial.h"
 #include "ek/scene/nodes/EkSrtNode.h"
-#include "voengine/core/event/NfEventCoord3d.h"
-#include "voengine/core/event/NfEventFloat.h"
-#include "voengine/core/event/NfEventInteger.h"
-#include "voengine/core/event/NfEventPosition.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/types/NfActor.h"
+#include "voengine/core/event/NfEvents.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/core/types/VoTypeDatabase.h"
 
 namespace {
 

@@ -7,11 +7,10 @@
 #include "ek/scene/nodes/EkNamedSrtNode.h"
 #include "ek/scene/nodes/EkSrtNode.h"
 #include "ek/scene/nodes/EkWorld.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/types/NfDatabase.h"
-#include "voengine/objects/effects/VoScaledObjectParticle.h"
-#include "voengine/objects/effects/particles/NfParticleCluster.h"
-#include "voengine/objects/effects/particles/NfParticleSphereBurst.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/core/types/VoTypeDatabase.h"
+#include "voengine/objects/effects/VoVisualEffects.h"
+#include "voengine/objects/effects/particles/VoParticles.h"
 
 #include <cmath>
 

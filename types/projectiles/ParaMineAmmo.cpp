@@ -4,10 +4,9 @@
 #include "WpModule.h"
 
 #include "ek/scene/nodes/EkNamedSrtNode.h"
-#include "voengine/core/root/NfEngine.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/event/NfEvent.h"
-#include "voengine/core/types/NfActor.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/core/event/NfEvents.h"
+#include "voengine/core/types/VoTypeDatabase.h"
 
 #include <algorithm>
 #include <cfloat>

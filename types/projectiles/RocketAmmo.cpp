@@ -6,8 +6,8 @@
 #include "ek/scene/lights/EkLight.h"
 #include "ek/scene/nodes/EkNamedSrtNode.h"
 #include "ek/scene/nodes/EkWorld.h"
-#include "voengine/core/event/NfEventInt64.h"
-#include "voengine/core/types/NfActor.h"
+#include "voengine/core/event/NfEvents.h"
+#include "voengine/core/types/VoTypeDatabase.h"
 
 #include <cstdio>
 

@@ -12,11 +12,9 @@
 #include "ek/scene/lights/EkSpriteTemplate.h"
 #include "ek/scene/nodes/EkWorld.h"
 #include "platform/sys/Random.h"
-#include "voengine/core/root/NfEngine.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/types/NfDatabase.h"
-#include "voengine/core/types/NfActor.h"
-#include "voengine/objects/VoVehicle.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/core/types/VoTypeDatabase.h"
+#include "voengine/objects/VoObjects.h"
 
 #include <cstdio>
 

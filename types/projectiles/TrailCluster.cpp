@@ -1,8 +1,7 @@
 #include "TrailCluster.h"
 
 #include "ek/scene/math/EkPosition.h"
-#include "voengine/objects/effects/particles/NfParticleCluster.h"
-#include "voengine/objects/effects/particles/NfParticleSphereBurst.h"
+#include "voengine/objects/effects/particles/VoParticles.h"
 
 #include <cmath>
 

@@ -8,7 +8,7 @@
 
 #include "ek/scene/math/EkMatrixRot.h"
 #include "ek/scene/math/EkPosition.h"
-#include "voengine/objects/weapons/VoWeapon.h"
+#include "voengine/objects/weapons/VoWeapons.h"
 
 class EkBlueprint;
 class EkWorld;

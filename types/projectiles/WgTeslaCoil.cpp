@@ -2,17 +2,11 @@
 
 #include "WpModule.h"
 
-#include "voengine/core/event/NfEvent2Integers.h"
-#include "voengine/core/event/NfEventBoolean.h"
-#include "voengine/core/event/NfEventDamage.h"
-#include "voengine/core/event/NfEventImpulse.h"
-#include "voengine/core/root/NfEngine.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/session/NfServer.h"
-#include "voengine/core/types/NfDatabase.h"
-#include "voengine/core/types/NfActor.h"
-#include "voengine/core/event/VoEventCheck.h"
-#include "voengine/objects/VoVehicle.h"
+#include "voengine/core/event/NfEvents.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/core/session/VoSession.h"
+#include "voengine/core/types/VoTypeDatabase.h"
+#include "voengine/objects/VoObjects.h"
 
 #include <new>
 

@@ -3,7 +3,7 @@
 #include "WgWeapons.h"
 
 #include "ek/render/device/GtTextureGroup.h"
-#include "voengine/core/root/NfMain.h"
+#include "voengine/core/root/VoRoot.h"
 
 #include <new>
 

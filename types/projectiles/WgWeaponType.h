@@ -4,7 +4,7 @@
 // WgWeapon (the shooting families) or are the two beams.
 #include "WpModule.h"
 
-#include "voengine/objects/weapons/VoWeaponType.h"
+#include "voengine/objects/weapons/VoWeapons.h"
 
 class GtTexture;
 

@@ -5,8 +5,8 @@
 #include "MGunMuzzleAmmoFx.h"
 #include "WgWeaponType.h"
 
-#include "voengine/core/event/NfEventProjectile.h"
-#include "voengine/objects/weapons/VoWeapon.h"
+#include "voengine/core/event/NfEvents.h"
+#include "voengine/objects/weapons/VoWeapons.h"
 
 class WgWeapon : public VoWeapon {
 public:

@@ -11,17 +11,11 @@
 #include "ek/scene/mesh/EkPolygon.h"
 #include "ek/scene/nodes/EkRoom.h"
 #include "ek/scene/nodes/EkWorld.h"
-#include "voengine/core/event/NfEventDamage.h"
-#include "voengine/core/event/NfEventExplosion.h"
-#include "voengine/core/event/NfEventPosition.h"
-#include "voengine/core/event/NfEventProjectile.h"
-#include "voengine/core/root/NfEngine.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/session/NfPlayer.h"
-#include "voengine/core/session/NfServer.h"
-#include "voengine/core/types/NfActor.h"
-#include "voengine/core/event/VoEventCheck.h"
-#include "voengine/objects/VoVehicle.h"
+#include "voengine/core/event/NfEvents.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/core/session/VoSession.h"
+#include "voengine/core/types/VoTypeDatabase.h"
+#include "voengine/objects/VoObjects.h"
 
 #include <cfloat>
 #include <cmath>

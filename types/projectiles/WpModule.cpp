@@ -2,14 +2,12 @@
 
 #include "ek/scene/nodes/EkRoom.h"
 #include "platform/sys/Random.h"
-#include "voengine/core/console/NfConsole.h"
-#include "voengine/core/event/NfEventFloat.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/session/NfServer.h"
-#include "voengine/core/types/NfDatabase.h"
-#include "voengine/core/types/NfType.h"
-#include "voengine/core/types/NfTypeInstance.h"
-#include "voengine/mission/NfMission.h"
+#include "voengine/core/console/VoConsole.h"
+#include "voengine/core/event/NfEvents.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/core/session/VoSession.h"
+#include "voengine/core/types/VoTypeDatabase.h"
+#include "voengine/mission/VoMission.h"
 
 namespace wp {
 namespace {

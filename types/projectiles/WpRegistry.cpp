@@ -5,7 +5,7 @@
 #include "WgTeslaCoil.h"
 #include "WgWeapons.h"
 
-#include "voengine/core/types/NfType.h"
+#include "voengine/core/types/VoTypeDatabase.h"
 
 #include <cstdio>
 

@@ -7,8 +7,8 @@
 #include "ek/scene/lights/EkLight.h"
 #include "ek/scene/file/EkLoadedScene.h"
 #include "ek/scene/lights/EkSprite.h"
-#include "voengine/core/event/NfEvent.h"
-#include "voengine/core/root/NfMain.h"
+#include "voengine/core/event/NfEvents.h"
+#include "voengine/core/root/VoRoot.h"
 
 #include <algorithm>
 #include <cmath>

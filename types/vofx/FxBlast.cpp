@@ -1,12 +1,10 @@
 #include "types/vofx/FxBlast.h"
 
 #include "ek/collision/PhOBB.h"
-#include "voengine/core/event/NfEventDamage.h"
-#include "voengine/core/event/NfEventImpulse.h"
-#include "voengine/core/root/NfEngine.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/session/NfServer.h"
-#include "voengine/core/types/NfActor.h"
+#include "voengine/core/event/NfEvents.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/core/session/VoSession.h"
+#include "voengine/core/types/VoTypeDatabase.h"
 
 #include <cmath>
 #include <vector>

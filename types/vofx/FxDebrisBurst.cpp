@@ -7,7 +7,7 @@
 #include "ek/scene/file/EkLoadedScene.h"
 #include "ek/scene/nodes/EkRoom.h"
 #include "ek/scene/lights/EkSprite.h"
-#include "voengine/core/root/NfMain.h"
+#include "voengine/core/root/VoRoot.h"
 
 FxDebrisBurstType::FxDebrisBurstType(NfDatabase* database, void* module, const char* path)
     : FxType(database, "FxDebrisBurst", module, path)

@@ -8,10 +8,9 @@
 #include "ek/scene/lights/EkLight.h"
 #include "ek/scene/lights/EkSprite.h"
 #include "ek/scene/lights/EkSpriteTemplate.h"
-#include "voengine/core/root/NfEngine.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/mission/NfMission.h"
-#include "voengine/objects/effects/VoImpactMark.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/mission/VoMission.h"
+#include "voengine/objects/effects/VoVisualEffects.h"
 
 #include <algorithm>
 #include <cmath>

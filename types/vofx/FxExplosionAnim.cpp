@@ -6,11 +6,11 @@
 #include "ek/scene/lights/EkLight.h"
 #include "ek/scene/file/EkLoadedScene.h"
 #include "ek/scene/lights/EkSprite.h"
-#include "voengine/core/event/NfEvent.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/types/NfTypeInstance.h"
-#include "voengine/mission/NfMission.h"
-#include "voengine/objects/effects/VoImpactMark.h"
+#include "voengine/core/event/NfEvents.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/core/types/VoTypeDatabase.h"
+#include "voengine/mission/VoMission.h"
+#include "voengine/objects/effects/VoVisualEffects.h"
 #include "types/vofx/FxLimits.h"
 
 #include <algorithm>

@@ -9,19 +9,10 @@
 #include "ek/scene/lights/EkSprite.h"
 #include "ek/scene/lights/EkSpriteTemplate.h"
 #include "ek/scene/nodes/EkWorld.h"
-#include "voengine/core/event/NfEventCoord3d.h"
-#include "voengine/core/event/NfEventDamage.h"
-#include "voengine/core/event/NfEventFloat.h"
-#include "voengine/core/event/NfEventInteger.h"
-#include "voengine/core/root/NfEngine.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/sound/NfSampleBank.h"
-#include "voengine/core/sound/NfSound.h"
-#include "voengine/core/sound/NfSoundDevice.h"
-#include "voengine/core/types/NfDatabase.h"
-#include "voengine/core/types/NfDependency.h"
-#include "voengine/core/types/NfActor.h"
-#include "voengine/core/event/VoEventCheck.h"
+#include "voengine/core/event/NfEvents.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/core/sound/VoSound.h"
+#include "voengine/core/types/VoTypeDatabase.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,7 @@
 
 #include "ek/scene/math/EkCoord3d.h"
 #include "ek/scene/math/EkPosition.h"
-#include "voengine/core/types/NfType.h"
-#include "voengine/core/types/NfTypeInstance.h"
+#include "voengine/core/types/VoTypeDatabase.h"
 
 class EkLight;
 class EkSprite;

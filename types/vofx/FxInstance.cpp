@@ -6,14 +6,8 @@
 #include "types/vofx/FxType.h"
 
 #include "ek/render/camera/EkCamera.h"
-#include "voengine/core/event/NfEventCoord3d.h"
-#include "voengine/core/event/NfEventExplosion.h"
-#include "voengine/core/event/NfEventFloat.h"
-#include "voengine/core/event/NfEventInteger.h"
-#include "voengine/core/event/NfEventPosition.h"
-#include "voengine/core/root/NfEngine.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/event/VoEventCheck.h"
+#include "voengine/core/event/NfEvents.h"
+#include "voengine/core/root/VoRoot.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,10 +2,8 @@
 #include "types/vofx/FxModule.h"
 
 #include "ek/scene/math/EkPosition.h"
-#include "voengine/core/types/NfType.h"
-#include "voengine/core/types/NfTypeInstance.h"
-#include "voengine/objects/effects/particles/NfParticleCluster.h"
-#include "voengine/objects/effects/particles/NfParticleSphereBurst.h"
+#include "voengine/core/types/VoTypeDatabase.h"
+#include "voengine/objects/effects/particles/VoParticles.h"
 
 #include <memory>
 

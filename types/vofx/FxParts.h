@@ -6,7 +6,7 @@
 #include "ek/scene/math/EkCoord3d.h"
 #include "ek/scene/math/EkPosition.h"
 
-#include "voengine/core/event/NfEventCode.h"
+#include "voengine/core/event/NfEvents.h"
 
 #include <cstdint>
 

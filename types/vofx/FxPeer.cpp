@@ -1,12 +1,9 @@
 #include "types/vofx/FxPeer.h"
 
-#include "voengine/core/event/NfEvent.h"
-#include "voengine/core/root/NfEngine.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/session/NfPlayer.h"
-#include "voengine/core/session/NfServer.h"
-#include "voengine/core/types/NfTypeInstance.h"
-#include "voengine/core/types/NfActor.h"
+#include "voengine/core/event/NfEvents.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/core/session/VoSession.h"
+#include "voengine/core/types/VoTypeDatabase.h"
 
 namespace fxpeer {
 namespace {

@@ -9,13 +9,9 @@
 #include "ek/scene/lights/EkLight.h"
 #include "ek/scene/nodes/EkRoom.h"
 #include "ek/scene/nodes/EkWorld.h"
-#include "voengine/core/event/NfEventCoord3d.h"
-#include "voengine/core/event/NfEventFloat.h"
-#include "voengine/core/event/NfEventInteger.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/types/NfDatabase.h"
-#include "voengine/core/types/NfDependency.h"
-#include "voengine/core/event/VoEventCheck.h"
+#include "voengine/core/event/NfEvents.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/core/types/VoTypeDatabase.h"
 
 #include <cmath>
 

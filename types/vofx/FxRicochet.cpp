@@ -10,7 +10,7 @@
 #include "ek/scene/file/EkLoadedScene.h"
 #include "ek/scene/nodes/EkNamedSrtNode.h"
 #include "ek/scene/nodes/EkObject.h"
-#include "voengine/core/root/NfMain.h"
+#include "voengine/core/root/VoRoot.h"
 
 #include <cstdio>
 

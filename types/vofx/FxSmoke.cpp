@@ -3,9 +3,8 @@
 #include "types/vofx/FxLimits.h"
 
 #include "ek/render/device/GtTextureGroup.h"
-#include "voengine/core/event/NfEventInteger.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/event/VoEventCheck.h"
+#include "voengine/core/event/NfEvents.h"
+#include "voengine/core/root/VoRoot.h"
 
 namespace {
 // The cloud's particles live this long; the cloud thins out over the last

@@ -6,17 +6,11 @@
 
 #include "ek/render/device/GtTextureGroup.h"
 #include "ek/scene/nodes/EkWorld.h"
-#include "voengine/core/event/NfEventCoord3d.h"
-#include "voengine/core/event/NfEventFloat.h"
-#include "voengine/core/event/NfEventInteger.h"
-#include "voengine/core/root/NfEngine.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/session/NfServer.h"
-#include "voengine/core/types/NfDatabase.h"
-#include "voengine/core/types/NfDependency.h"
-#include "voengine/core/types/NfActor.h"
-#include "voengine/core/event/VoEventCheck.h"
-#include "voengine/objects/VoVehicle.h"
+#include "voengine/core/event/NfEvents.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/core/session/VoSession.h"
+#include "voengine/core/types/VoTypeDatabase.h"
+#include "voengine/objects/VoObjects.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,11 +3,9 @@
 
 #include "ek/render/device/GtTypes.h"
 #include "ek/scene/math/EkPosition.h"
-#include "voengine/core/event/NfEventCode.h"
-#include "voengine/core/types/NfType.h"
-#include "voengine/core/types/NfTypeInstance.h"
-#include "voengine/objects/effects/particles/NfParticleCluster.h"
-#include "voengine/objects/effects/particles/NfParticleSphereBurst.h"
+#include "voengine/core/event/NfEvents.h"
+#include "voengine/core/types/VoTypeDatabase.h"
+#include "voengine/objects/effects/particles/VoParticles.h"
 
 #include <cstdint>
 #include <functional>

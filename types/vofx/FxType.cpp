@@ -4,11 +4,9 @@
 #include "ek/scene/file/EkLoadedScene.h"
 #include "ek/scene/lights/EkSpriteTemplate.h"
 #include "ek/scene/nodes/EkWorld.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/sound/NfSampleBank.h"
-#include "voengine/core/sound/NfSoundDevice.h"
-#include "voengine/core/types/NfDatabase.h"
-#include "voengine/core/types/NfDependency.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/core/sound/VoSound.h"
+#include "voengine/core/types/VoTypeDatabase.h"
 
 #include <cstdio>
 

@@ -2,7 +2,7 @@
 #include "types/vofx/FxModule.h"
 
 #include "ek/render/device/GtTypes.h"
-#include "voengine/core/types/NfType.h"
+#include "voengine/core/types/VoTypeDatabase.h"
 
 #include <initializer_list>
 

@@ -7,7 +7,7 @@
 #include "ek/scene/nodes/EkRoom.h"
 #include "ek/scene/mesh/EkTexLayer.h"
 #include "ek/scene/mesh/EkTexLayerReference.h"
-#include "voengine/core/root/NfMain.h"
+#include "voengine/core/root/VoRoot.h"
 
 #include <algorithm>
 

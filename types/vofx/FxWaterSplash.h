@@ -2,8 +2,7 @@
 #include "types/vofx/FxInstance.h"
 #include "types/vofx/FxType.h"
 
-#include "voengine/objects/effects/particles/NfParticleCluster.h"
-#include "voengine/objects/effects/particles/NfParticleSphereBurst.h"
+#include "voengine/objects/effects/particles/VoParticles.h"
 
 #include <memory>
 

@@ -1,6 +1,4 @@
-// The framework's assembly: the one place that knows every layer, and makes
-// what the core reaches them through.
-#include "voengine/core/root/NfLayers.h"
+#include "voengine/assembly/VoAssembly.h"
 
 #include "voengine/gui/GuiMessage.h"
 #include "voengine/gui/VoDesk.h"
@@ -23,4 +21,4 @@ private:
 
 } // namespace
 
-std::unique_ptr<NfLayers> NfMakeLayers() { return std::make_unique<VoLayers>(); }
+std::unique_ptr<NfLayers> VoAssembly::MakeLayers() { return std::make_unique<VoLayers>(); }

@@ -1,8 +1,12 @@
 #pragma once
-// The text toolkit: the pattern matcher, the rule-driven tokenizer with its
-// lexer states, the message log, and the backtracking grammar engine that
-// turns token lists into parse trees. The mission script compiler is built
-// on it; the GUI's text gadgets use the tokenizer and the pattern matcher.
+// Face of voengine/text: the text toolkit.
+// Tokenizer with its lexer rules (LexRule), PatternMatcher, the grammar
+// engine (GrammarRule, GrammarParse) that turns tokens into ParseNode
+// trees, and the logs they write (TextLog, GrammarLog). All are owned by
+// their user: the script compiler makes them per compilation, the text
+// gadgets per gadget.
+//
+// Callers outside this folder include this header, not the ones below.
 #include "voengine/text/ErrorSymbol.h"
 #include "voengine/text/GrammarLog.h"
 #include "voengine/text/GrammarParse.h"

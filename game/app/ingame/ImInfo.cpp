@@ -1,19 +1,11 @@
 #include "ImInfo.h"
 
 #include "platform/input/KeyCodes.h"
-#include "voengine/core/console/NfConsole.h"
-#include "voengine/core/files/VoChunk.h"
-#include "voengine/core/files/VoChunkContainer.h"
-#include "voengine/core/root/InputEvent.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/gui/GadFolder.h"
-#include "voengine/gui/GadFolderButton.h"
-#include "voengine/gui/GadFolderGroup.h"
-#include "voengine/gui/GadImageListbox.h"
-#include "voengine/gui/GadTextButton.h"
-#include "voengine/gui/GadTextbox.h"
-#include "voengine/mission/NfMessage.h"
-#include "voengine/mission/NfMission.h"
+#include "voengine/core/console/VoConsole.h"
+#include "voengine/core/files/VoFiles.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/gui/VoGui.h"
+#include "voengine/mission/VoMission.h"
 
 #include <cstdio>
 

@@ -5,19 +5,12 @@
 
 #include "platform/input/KeyCodes.h"
 #include "platform/sys/NoCase.h"
-#include "voengine/core/console/NfConsole.h"
-#include "voengine/core/files/VoChunkContainer.h"
-#include "voengine/core/root/InputEvent.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/session/NfPlayer.h"
-#include "voengine/core/session/NfServer.h"
-#include "voengine/gui/GadCounter.h"
-#include "voengine/gui/GadImage.h"
-#include "voengine/gui/GadListbox.h"
-#include "voengine/gui/GadListboxEntry.h"
-#include "voengine/gui/GadText.h"
-#include "voengine/gui/GadTextButton.h"
-#include "voengine/mission/NfMission.h"
+#include "voengine/core/console/VoConsole.h"
+#include "voengine/core/files/VoFiles.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/core/session/VoSession.h"
+#include "voengine/gui/VoGui.h"
+#include "voengine/mission/VoMission.h"
 
 #include <climits>
 

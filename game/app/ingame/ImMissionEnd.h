@@ -1,8 +1,7 @@
 #pragma once
 #include "MissionScore.h"
 
-#include "voengine/gui/VoWindow.h"
-#include "voengine/gui/VoWindowEvent.h"
+#include "voengine/gui/VoGui.h"
 
 #include <vector>
 

@@ -2,9 +2,9 @@
 
 #include "ConsoleQuote.h"
 
-#include "voengine/core/console/NfConsole.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/gui/GadTextEdit.h"
+#include "voengine/core/console/VoConsole.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/gui/VoGui.h"
 
 ImMpMessage::ImMpMessage(NfMain* main, unsigned parentHandle)
     : VoWindow(0, 0, 408, 30, VOWINDOWSTYLE_CAPTION, this, parentHandle), m_main(main)

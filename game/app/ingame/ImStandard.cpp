@@ -4,11 +4,10 @@
 #include "SoloPilot.h"
 
 #include "platform/input/KeyCodes.h"
-#include "voengine/core/console/NfConsole.h"
-#include "voengine/core/root/InputEvent.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/gui/GadText.h"
-#include "voengine/mission/NfMission.h"
+#include "voengine/core/console/VoConsole.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/gui/VoGui.h"
+#include "voengine/mission/VoMission.h"
 
 ImStandard::ImStandard(NfMain* main, unsigned parentHandle)
     : GadListbox(0, 0, 300, 100, nullptr, parentHandle, VOWINDOWSTYLE_CAPTION), m_main(main)

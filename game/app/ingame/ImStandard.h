@@ -1,5 +1,5 @@
 #pragma once
-#include "voengine/gui/GadListbox.h"
+#include "voengine/gui/VoGui.h"
 
 class GadText;
 class NfMain;

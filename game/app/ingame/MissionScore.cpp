@@ -1,7 +1,7 @@
 #include "MissionScore.h"
 
-#include "voengine/core/session/NfPlayer.h"
-#include "voengine/objects/VoVehicle.h"
+#include "voengine/core/session/VoSession.h"
+#include "voengine/objects/VoObjects.h"
 
 std::vector<MissionScoreRow> MissionScore::Table(NfPlayer* player)
 {

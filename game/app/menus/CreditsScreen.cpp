@@ -3,8 +3,8 @@
 #include "ek/render/device/GtScreen.h"
 #include "ek/render/device/GtTextureGroup.h"
 #include "platform/sys/Random.h"
-#include "voengine/core/console/NfConsole.h"
-#include "voengine/core/root/NfMain.h"
+#include "voengine/core/console/VoConsole.h"
+#include "voengine/core/root/VoRoot.h"
 
 #include <cmath>
 #include <string>

@@ -5,9 +5,7 @@
 
 #include "ek/render/device/GtScreen.h"
 #include "ek/render/device/GtTextureGroup.h"
-#include "voengine/core/sound/NfSample.h"
-#include "voengine/core/sound/NfSampleBank.h"
-#include "voengine/core/sound/NfSound.h"
+#include "voengine/core/sound/VoSound.h"
 
 #include <cassert>
 #include <cmath>

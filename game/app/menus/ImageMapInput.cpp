@@ -1,7 +1,6 @@
 #include "ImageMapInput.h"
 
-#include "voengine/core/root/InputEvent.h"
-#include "voengine/core/root/NfMain.h"
+#include "voengine/core/root/VoRoot.h"
 
 ImageMapInput::ImageMapInput(NfMain* main) : m_main(main) { ImageMapInput::Reset(); }
 

@@ -3,10 +3,8 @@
 #include "ImageMapPanel.h"
 
 #include "ek/render/device/GtTextureGroup.h"
-#include "voengine/core/root/InputEvent.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/sound/NfSampleBank.h"
-#include "voengine/core/sound/NfSoundDevice.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/core/sound/VoSound.h"
 
 ImageMapScreen::ImageMapScreen(NfMain* main, IMAGEMAP_VARIANT variant) : ImageMapInput(main), m_variant(variant)
 {

@@ -1,8 +1,8 @@
 #include "LaterScreenNotice.h"
 
-#include "voengine/core/console/NfZone.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/gui/GuiMessage.h"
+#include "voengine/core/console/VoConsole.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/gui/VoGui.h"
 
 void LaterScreenNotice::Show(NfMain* main, Text screen)
 {

@@ -9,9 +9,8 @@
 #include "ek/render/device/GtScreen.h"
 #include "kivpack/KpFile.h"
 #include "platform/input/KeyCodes.h"
-#include "voengine/core/console/NfConsole.h"
-#include "voengine/core/root/InputEvent.h"
-#include "voengine/core/root/NfMain.h"
+#include "voengine/core/console/VoConsole.h"
+#include "voengine/core/root/VoRoot.h"
 
 #include <cstring>
 

@@ -4,11 +4,8 @@
 #include "MultiplayerHostPage.h"
 #include "MultiplayerJoinPage.h"
 
-#include "voengine/core/root/NfMain.h"
-#include "voengine/gui/GadFolder.h"
-#include "voengine/gui/GadFolderButton.h"
-#include "voengine/gui/GadFolderGroup.h"
-#include "voengine/gui/GadTextButton.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/gui/VoGui.h"
 
 MmMultiplayer::MmMultiplayer(NfMain* main, unsigned parentHandle)
     : VoWindow(VOWINDOWSTYLE_CAPTION, nullptr, parentHandle)

@@ -1,5 +1,5 @@
 #pragma once
-#include "voengine/gui/VoWindow.h"
+#include "voengine/gui/VoGui.h"
 
 #include <memory>
 

@@ -3,17 +3,9 @@
 #include "ConsoleQuote.h"
 #include "MmMultiplayer.h"
 
-#include "voengine/core/console/NfConsole.h"
-#include "voengine/core/console/NfConsoleVariable.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/gui/GadFileEntry.h"
-#include "voengine/gui/GadFolder.h"
-#include "voengine/gui/GadFolderButton.h"
-#include "voengine/gui/GadListbox.h"
-#include "voengine/gui/GadText.h"
-#include "voengine/gui/GadTextButton.h"
-#include "voengine/gui/GadTextEdit.h"
-#include "voengine/gui/GadTextbox.h"
+#include "voengine/core/console/VoConsole.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/gui/VoGui.h"
 
 #include <string>
 

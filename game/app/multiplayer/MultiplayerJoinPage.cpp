@@ -3,17 +3,10 @@
 #include "ConsoleQuote.h"
 #include "MmMultiplayer.h"
 
-#include "voengine/core/console/NfConsole.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/root/NfProgress.h"
-#include "voengine/core/session/NfServer.h"
-#include "voengine/gui/GadFolder.h"
-#include "voengine/gui/GadListboxEntry.h"
-#include "voengine/gui/GadServerEntry.h"
-#include "voengine/gui/GadServerList.h"
-#include "voengine/gui/GadText.h"
-#include "voengine/gui/GadTextButton.h"
-#include "voengine/gui/GadTextbox.h"
+#include "voengine/core/console/VoConsole.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/core/session/VoSession.h"
+#include "voengine/gui/VoGui.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -7,15 +7,10 @@
 #include "MmPilotRoster.h"
 #include "PilotRoster.h"
 
-#include "voengine/core/console/NfConsole.h"
-#include "voengine/core/files/VoChunk.h"
-#include "voengine/core/files/VoChunkContainer.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/gui/GadFileEntry.h"
-#include "voengine/gui/GadFileListbox.h"
-#include "voengine/gui/GadImage.h"
-#include "voengine/gui/GadText.h"
-#include "voengine/gui/GadTextButton.h"
+#include "voengine/core/console/VoConsole.h"
+#include "voengine/core/files/VoFiles.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/gui/VoGui.h"
 
 VoWindow* MmLogin::Open(NfMain* main, const char* file, bool newWhenEmpty)
 {

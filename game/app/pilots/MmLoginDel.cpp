@@ -4,14 +4,9 @@
 #include "PilotRoster.h"
 
 #include "platform/sys/Path.h"
-#include "voengine/core/files/VoChunkContainer.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/gui/GadFileEntry.h"
-#include "voengine/gui/GadFileListbox.h"
-#include "voengine/gui/GadText.h"
-#include "voengine/gui/GadTextButton.h"
-#include "voengine/gui/GuiTextWidth.h"
-#include "voengine/core/files/VoChunk.h"
+#include "voengine/core/files/VoFiles.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/gui/VoGui.h"
 
 #include <string>
 

@@ -1,10 +1,8 @@
 #include "MmLoginQuit.h"
 
-#include "voengine/core/console/NfConsole.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/gui/GadText.h"
-#include "voengine/gui/GadTextButton.h"
-#include "voengine/gui/GuiTextWidth.h"
+#include "voengine/core/console/VoConsole.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/gui/VoGui.h"
 
 MmLoginQuit::MmLoginQuit(NfMain* main) : VoWindow(0, 0, 200, 65, VOWINDOWSTYLE_CAPTION, this, 0), m_main(main)
 {

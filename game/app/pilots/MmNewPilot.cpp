@@ -4,13 +4,8 @@
 #include "PilotRoster.h"
 
 #include "platform/sys/NoCase.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/gui/GadListboxEntry.h"
-#include "voengine/gui/GadImage.h"
-#include "voengine/gui/GadImageListbox.h"
-#include "voengine/gui/GadText.h"
-#include "voengine/gui/GadTextButton.h"
-#include "voengine/gui/GadTextEdit.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/gui/VoGui.h"
 
 #include <string>
 

@@ -3,13 +3,9 @@
 #include "PilotRoster.h"
 
 #include "kivpack/KpFile.h"
-#include "voengine/core/files/VoChunk.h"
-#include "voengine/core/files/VoChunkContainer.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/gui/GadImage.h"
-#include "voengine/gui/GadImageListbox.h"
-#include "voengine/gui/GadTextButton.h"
-#include "voengine/gui/GadTextbox.h"
+#include "voengine/core/files/VoFiles.h"
+#include "voengine/core/root/VoRoot.h"
+#include "voengine/gui/VoGui.h"
 
 #include <vector>
 

@@ -1,8 +1,7 @@
 #include "PilotRoster.h"
 
 #include "platform/sys/Path.h"
-#include "voengine/core/files/VoChunk.h"
-#include "voengine/core/files/VoChunkContainer.h"
+#include "voengine/core/files/VoFiles.h"
 
 #include <cstring>
 

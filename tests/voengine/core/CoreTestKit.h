@@ -3,6 +3,7 @@
 // Shared pieces of the framework core tests: a framework root whose parts
 // the tests install themselves, a mission and an object that record the
 // events they receive, and record bytes written out by hand.
+#include "voengine/assembly/VoAssembly.h"
 #include "voengine/core/root/NfEngine.h"
 #include "voengine/core/event/NfEvent.h"
 #include "voengine/core/root/NfMain.h"
@@ -24,6 +25,8 @@ namespace coretest {
 // the test (NfMain deletes them).
 class TestMain : public NfMain {
 public:
+    TestMain() : NfMain(VoAssembly::MakeLayers()) {}
+
     using NfMain::ProcessEvent;
 
     NfServer* HostLocalGame()

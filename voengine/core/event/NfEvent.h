@@ -1,6 +1,7 @@
 #pragma once
 #include "ek/scene/math/EkCoord3d.h"
 #include "voengine/core/event/NfEventCode.h"
+#include "voengine/core/event/NfEventFields.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,7 +22,7 @@ class NfServer;
 // built on the stack, processed or sent, and dropped.
 class NfEvent {
 public:
-    static constexpr unsigned kHeaderSize = 17;
+    static constexpr unsigned kHeaderSize = NfEventShape::kHeaderSize;
     // Length of a bare event; every payload class has its own.
     static constexpr unsigned kLength = kHeaderSize;
     // The largest record taken from outside; the framework's own largest is

@@ -1,19 +1,16 @@
 #pragma once
-#include "voengine/core/event/NfEvent.h"
+#include "voengine/core/event/NfEventPayload.h"
 
 // Two signed 32-bit values.
-class NfEvent2Integers : public NfEvent {
+class NfEvent2Integers : public NfEventPayload<NfPayload::k2Integers> {
 public:
-    static constexpr unsigned kLength = 25;
+    enum Field : unsigned { kFirst, kSecond };
 
-    NfEvent2Integers(unsigned target, NFEVENT type) : NfEvent(target, type)
-    {
-        SetSize(kLength);
-    }
+    NfEvent2Integers(unsigned target, NFEVENT type) : NfEventPayload(target, type) {}
 
-    int32_t GetFirst() const { return GetI32(17); }
-    void SetFirst(int32_t v) { SetI32(17, v); }
-    int32_t GetSecond() const { return GetI32(21); }
-    void SetSecond(int32_t v) { SetI32(21, v); }
+    int32_t GetFirst() const { return Get<kFirst>(); }
+    void SetFirst(int32_t v) { Set<kFirst>(v); }
+    int32_t GetSecond() const { return Get<kSecond>(); }
+    void SetSecond(int32_t v) { Set<kSecond>(v); }
 };
 static_assert(sizeof(NfEvent2Integers) == sizeof(NfEvent), "a payload class adds no data members");

@@ -1,32 +1,29 @@
 #pragma once
-#include "voengine/core/event/NfEvent.h"
+#include "voengine/core/event/NfEventPayload.h"
 #include "ek/scene/math/EkAxisRot.h"
 
 // Euler angles in radians and their order.
-class NfEventAxisRotation : public NfEvent {
+class NfEventAxisRotation : public NfEventPayload<NfPayload::kAxisRotation> {
 public:
-    static constexpr unsigned kLength = 33;
+    enum Field : unsigned { kX, kY, kZ, kOrder };
 
-    NfEventAxisRotation(unsigned target, NFEVENT type) : NfEvent(target, type)
-    {
-        SetSize(kLength);
-    }
+    NfEventAxisRotation(unsigned target, NFEVENT type) : NfEventPayload(target, type) {}
 
     EkAxisRot GetRotation() const
     {
         EkAxisRot r;
-        r.x = GetF32(17);
-        r.y = GetF32(21);
-        r.z = GetF32(25);
-        r.order = GetI32(29);
+        r.x = Get<kX>();
+        r.y = Get<kY>();
+        r.z = Get<kZ>();
+        r.order = Get<kOrder>();
         return r;
     }
     void SetRotation(const EkAxisRot& r)
     {
-        SetF32(17, r.x);
-        SetF32(21, r.y);
-        SetF32(25, r.z);
-        SetI32(29, r.order);
+        Set<kX>(r.x);
+        Set<kY>(r.y);
+        Set<kZ>(r.z);
+        Set<kOrder>(r.order);
     }
 };
 static_assert(sizeof(NfEventAxisRotation) == sizeof(NfEvent), "a payload class adds no data members");

@@ -1,17 +1,14 @@
 #pragma once
-#include "voengine/core/event/NfEvent.h"
+#include "voengine/core/event/NfEventPayload.h"
 
 // One flag (EVENT_ACTOR_KILL and the like).
-class NfEventBoolean : public NfEvent {
+class NfEventBoolean : public NfEventPayload<NfPayload::kBoolean> {
 public:
-    static constexpr unsigned kLength = 18;
+    enum Field : unsigned { kValue };
 
-    NfEventBoolean(unsigned target, NFEVENT type) : NfEvent(target, type)
-    {
-        SetSize(kLength);
-    }
+    NfEventBoolean(unsigned target, NFEVENT type) : NfEventPayload(target, type) {}
 
-    bool GetValue() const { return GetU8(17) != 0; }
-    void SetValue(bool v) { SetU8(17, v ? 1 : 0); }
+    bool GetValue() const { return Get<kValue>(); }
+    void SetValue(bool v) { Set<kValue>(v); }
 };
 static_assert(sizeof(NfEventBoolean) == sizeof(NfEvent), "a payload class adds no data members");

@@ -1,17 +1,14 @@
 #pragma once
-#include "voengine/core/event/NfEvent.h"
+#include "voengine/core/event/NfEventPayload.h"
 
 // One point or vector.
-class NfEventCoord3d : public NfEvent {
+class NfEventCoord3d : public NfEventPayload<NfPayload::kCoord3d> {
 public:
-    static constexpr unsigned kLength = 29;
+    enum Field : unsigned { kValue };
 
-    NfEventCoord3d(unsigned target, NFEVENT type) : NfEvent(target, type)
-    {
-        SetSize(kLength);
-    }
+    NfEventCoord3d(unsigned target, NFEVENT type) : NfEventPayload(target, type) {}
 
-    EkCoord3d GetValue() const { return GetCoord(17); }
-    void SetValue(const EkCoord3d& v) { SetCoord(17, v); }
+    EkCoord3d GetValue() const { return Get<kValue>(); }
+    void SetValue(const EkCoord3d& v) { Set<kValue>(v); }
 };
 static_assert(sizeof(NfEventCoord3d) == sizeof(NfEvent), "a payload class adds no data members");

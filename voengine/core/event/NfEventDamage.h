@@ -1,19 +1,16 @@
 #pragma once
-#include "voengine/core/event/NfEvent.h"
+#include "voengine/core/event/NfEventPayload.h"
 
 // An amount of damage and the object id of its source.
-class NfEventDamage : public NfEvent {
+class NfEventDamage : public NfEventPayload<NfPayload::kDamage> {
 public:
-    static constexpr unsigned kLength = 25;
+    enum Field : unsigned { kDamage, kSourceUID };
 
-    NfEventDamage(unsigned target, NFEVENT type) : NfEvent(target, type)
-    {
-        SetSize(kLength);
-    }
+    NfEventDamage(unsigned target, NFEVENT type) : NfEventPayload(target, type) {}
 
-    float GetDamage() const { return GetF32(17); }
-    void SetDamage(float v) { SetF32(17, v); }
-    uint32_t GetSourceUID() const { return GetU32(21); }
-    void SetSourceUID(uint32_t v) { SetU32(21, v); }
+    float GetDamage() const { return Get<kDamage>(); }
+    void SetDamage(float v) { Set<kDamage>(v); }
+    uint32_t GetSourceUID() const { return Get<kSourceUID>(); }
+    void SetSourceUID(uint32_t v) { Set<kSourceUID>(v); }
 };
 static_assert(sizeof(NfEventDamage) == sizeof(NfEvent), "a payload class adds no data members");

@@ -1,32 +1,29 @@
 #pragma once
-#include "voengine/core/event/NfEvent.h"
+#include "voengine/core/event/NfEventPayload.h"
 
 // An explosion: position, direction (the surface normal), room id, creator,
 // radius, complexity, maximum damage and a flag byte.
-class NfEventExplosion : public NfEvent {
+class NfEventExplosion : public NfEventPayload<NfPayload::kExplosion> {
 public:
-    static constexpr unsigned kLength = 62;
+    enum Field : unsigned { kPosition, kDirection, kRoomID, kCreator, kRadius, kComplexity, kMaxDamage, kFlag };
 
-    NfEventExplosion(unsigned target, NFEVENT type) : NfEvent(target, type)
-    {
-        SetSize(kLength);
-    }
+    NfEventExplosion(unsigned target, NFEVENT type) : NfEventPayload(target, type) {}
 
-    EkCoord3d GetPosition() const { return GetCoord(17); }
-    void SetPosition(const EkCoord3d& v) { SetCoord(17, v); }
-    EkCoord3d GetDirection() const { return GetCoord(29); }
-    void SetDirection(const EkCoord3d& v) { SetCoord(29, v); }
-    int32_t GetRoomID() const { return GetI32(41); }
-    void SetRoomID(int32_t v) { SetI32(41, v); }
-    uint32_t GetCreator() const { return GetU32(45); }
-    void SetCreator(uint32_t v) { SetU32(45, v); }
-    float GetRadius() const { return GetF32(49); }
-    void SetRadius(float v) { SetF32(49, v); }
-    float GetComplexity() const { return GetF32(53); }
-    void SetComplexity(float v) { SetF32(53, v); }
-    float GetMaxDamage() const { return GetF32(57); }
-    void SetMaxDamage(float v) { SetF32(57, v); }
-    uint8_t GetFlag() const { return GetU8(61); }
-    void SetFlag(uint8_t v) { SetU8(61, v); }
+    EkCoord3d GetPosition() const { return Get<kPosition>(); }
+    void SetPosition(const EkCoord3d& v) { Set<kPosition>(v); }
+    EkCoord3d GetDirection() const { return Get<kDirection>(); }
+    void SetDirection(const EkCoord3d& v) { Set<kDirection>(v); }
+    int32_t GetRoomID() const { return Get<kRoomID>(); }
+    void SetRoomID(int32_t v) { Set<kRoomID>(v); }
+    uint32_t GetCreator() const { return Get<kCreator>(); }
+    void SetCreator(uint32_t v) { Set<kCreator>(v); }
+    float GetRadius() const { return Get<kRadius>(); }
+    void SetRadius(float v) { Set<kRadius>(v); }
+    float GetComplexity() const { return Get<kComplexity>(); }
+    void SetComplexity(float v) { Set<kComplexity>(v); }
+    float GetMaxDamage() const { return Get<kMaxDamage>(); }
+    void SetMaxDamage(float v) { Set<kMaxDamage>(v); }
+    uint8_t GetFlag() const { return Get<kFlag>(); }
+    void SetFlag(uint8_t v) { Set<kFlag>(v); }
 };
 static_assert(sizeof(NfEventExplosion) == sizeof(NfEvent), "a payload class adds no data members");

@@ -1,20 +1,17 @@
 #pragma once
-#include "voengine/core/event/NfEvent.h"
+#include "voengine/core/event/NfEventPayload.h"
 
 // One float (effect settings, tallies); the same four bytes read as an
 // integer through GetInteger.
-class NfEventFloat : public NfEvent {
+class NfEventFloat : public NfEventPayload<NfPayload::kFloat> {
 public:
-    static constexpr unsigned kLength = 21;
+    enum Field : unsigned { kValue };
 
-    NfEventFloat(unsigned target, NFEVENT type) : NfEvent(target, type)
-    {
-        SetSize(kLength);
-    }
+    NfEventFloat(unsigned target, NFEVENT type) : NfEventPayload(target, type) {}
 
-    float GetValue() const { return GetF32(17); }
-    void SetValue(float v) { SetF32(17, v); }
-    int32_t GetInteger() const { return GetI32(17); }
-    void SetInteger(int32_t v) { SetI32(17, v); }
+    float GetValue() const { return Get<kValue>(); }
+    void SetValue(float v) { Set<kValue>(v); }
+    int32_t GetInteger() const { return GetI32(OffsetOf<kValue>()); }
+    void SetInteger(int32_t v) { SetI32(OffsetOf<kValue>(), v); }
 };
 static_assert(sizeof(NfEventFloat) == sizeof(NfEvent), "a payload class adds no data members");

@@ -1,19 +1,16 @@
 #pragma once
-#include "voengine/core/event/NfEvent.h"
+#include "voengine/core/event/NfEventPayload.h"
 
 // A force vector and a 32-bit value, laid out as NfEventPosition.
-class NfEventForce : public NfEvent {
+class NfEventForce : public NfEventPayload<NfPayload::kForce> {
 public:
-    static constexpr unsigned kLength = 33;
+    enum Field : unsigned { kForce, kInteger };
 
-    NfEventForce(unsigned target, NFEVENT type) : NfEvent(target, type)
-    {
-        SetSize(kLength);
-    }
+    NfEventForce(unsigned target, NFEVENT type) : NfEventPayload(target, type) {}
 
-    EkCoord3d GetForce() const { return GetCoord(17); }
-    void SetForce(const EkCoord3d& v) { SetCoord(17, v); }
-    int32_t GetInteger() const { return GetI32(29); }
-    void SetInteger(int32_t v) { SetI32(29, v); }
+    EkCoord3d GetForce() const { return Get<kForce>(); }
+    void SetForce(const EkCoord3d& v) { Set<kForce>(v); }
+    int32_t GetInteger() const { return Get<kInteger>(); }
+    void SetInteger(int32_t v) { Set<kInteger>(v); }
 };
 static_assert(sizeof(NfEventForce) == sizeof(NfEvent), "a payload class adds no data members");

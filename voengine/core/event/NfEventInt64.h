@@ -1,17 +1,14 @@
 #pragma once
-#include "voengine/core/event/NfEvent.h"
+#include "voengine/core/event/NfEventPayload.h"
 
 // One signed 64-bit value: times and time steps in milliseconds.
-class NfEventInt64 : public NfEvent {
+class NfEventInt64 : public NfEventPayload<NfPayload::kInt64> {
 public:
-    static constexpr unsigned kLength = 25;
+    enum Field : unsigned { kValue };
 
-    NfEventInt64(unsigned target, NFEVENT type) : NfEvent(target, type)
-    {
-        SetSize(kLength);
-    }
+    NfEventInt64(unsigned target, NFEVENT type) : NfEventPayload(target, type) {}
 
-    int64_t GetValue() const { return GetI64(17); }
-    void SetValue(int64_t v) { SetI64(17, v); }
+    int64_t GetValue() const { return Get<kValue>(); }
+    void SetValue(int64_t v) { Set<kValue>(v); }
 };
 static_assert(sizeof(NfEventInt64) == sizeof(NfEvent), "a payload class adds no data members");

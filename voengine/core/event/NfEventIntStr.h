@@ -1,20 +1,17 @@
 #pragma once
-#include "voengine/core/event/NfEvent.h"
+#include "voengine/core/event/NfEventPayload.h"
 
 // An integer and a text of at most 63 characters.
-class NfEventIntStr : public NfEvent {
+class NfEventIntStr : public NfEventPayload<NfPayload::kIntStr> {
 public:
-    static constexpr unsigned kLength = 85;
+    enum Field : unsigned { kValue, kText };
 
-    NfEventIntStr(unsigned target, NFEVENT type) : NfEvent(target, type)
-    {
-        SetSize(kLength);
-    }
+    NfEventIntStr(unsigned target, NFEVENT type) : NfEventPayload(target, type) {}
 
-    int32_t GetValue() const { return GetI32(17); }
-    void SetValue(int32_t v) { SetI32(17, v); }
-    static constexpr unsigned kTextSize = 64;
-    const char* GetString() const { return GetText(21, kTextSize); }
-    void SetString(const char* text) { SetText(21, kTextSize, text); }
+    int32_t GetValue() const { return Get<kValue>(); }
+    void SetValue(int32_t v) { Set<kValue>(v); }
+    static constexpr unsigned kTextSize = SizeOf<kText>();
+    const char* GetString() const { return Get<kText>(); }
+    void SetString(const char* text) { Set<kText>(text); }
 };
 static_assert(sizeof(NfEventIntStr) == sizeof(NfEvent), "a payload class adds no data members");

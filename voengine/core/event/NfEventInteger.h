@@ -1,20 +1,17 @@
 #pragma once
-#include "voengine/core/event/NfEvent.h"
+#include "voengine/core/event/NfEventPayload.h"
 
 // One signed 32-bit value (player ids, teams, room ids); the same four
 // bytes read as a float through GetFloat.
-class NfEventInteger : public NfEvent {
+class NfEventInteger : public NfEventPayload<NfPayload::kInteger> {
 public:
-    static constexpr unsigned kLength = 21;
+    enum Field : unsigned { kValue };
 
-    NfEventInteger(unsigned target, NFEVENT type) : NfEvent(target, type)
-    {
-        SetSize(kLength);
-    }
+    NfEventInteger(unsigned target, NFEVENT type) : NfEventPayload(target, type) {}
 
-    int32_t GetValue() const { return GetI32(17); }
-    void SetValue(int32_t v) { SetI32(17, v); }
-    float GetFloat() const { return GetF32(17); }
-    void SetFloat(float v) { SetF32(17, v); }
+    int32_t GetValue() const { return Get<kValue>(); }
+    void SetValue(int32_t v) { Set<kValue>(v); }
+    float GetFloat() const { return GetF32(OffsetOf<kValue>()); }
+    void SetFloat(float v) { SetF32(OffsetOf<kValue>(), v); }
 };
 static_assert(sizeof(NfEventInteger) == sizeof(NfEvent), "a payload class adds no data members");

@@ -1,40 +1,39 @@
 #pragma once
-#include "voengine/core/event/NfEvent.h"
+#include "voengine/core/event/NfEventPayload.h"
 #include "ek/scene/math/EkMatrixRot.h"
 
 // A frame: position, scaled rotation and room id; the identity rotation
 // with scale 1 from the constructor.
-class NfEventOrientation : public NfEvent {
+class NfEventOrientation : public NfEventPayload<NfPayload::kOrientation> {
 public:
-    static constexpr unsigned kLength = 77;
+    enum Field : unsigned { kPosition, kRow0, kRow1, kRow2, kScale, kInvScaleSq, kRoomID };
 
-    NfEventOrientation(unsigned target, NFEVENT type) : NfEvent(target, type)
+    NfEventOrientation(unsigned target, NFEVENT type) : NfEventPayload(target, type)
     {
-        SetSize(kLength);
         SetRotation(EkMatrixRot());
     }
 
-    EkCoord3d GetPosition() const { return GetCoord(17); }
-    void SetPosition(const EkCoord3d& v) { SetCoord(17, v); }
+    EkCoord3d GetPosition() const { return Get<kPosition>(); }
+    void SetPosition(const EkCoord3d& v) { Set<kPosition>(v); }
     EkMatrixRot GetRotation() const
     {
         EkMatrixRot m;
-        m.row0 = GetCoord(29);
-        m.row1 = GetCoord(41);
-        m.row2 = GetCoord(53);
-        m.scale = GetF32(65);
-        m.invScaleSq = GetF32(69);
+        m.row0 = Get<kRow0>();
+        m.row1 = Get<kRow1>();
+        m.row2 = Get<kRow2>();
+        m.scale = Get<kScale>();
+        m.invScaleSq = Get<kInvScaleSq>();
         return m;
     }
     void SetRotation(const EkMatrixRot& m)
     {
-        SetCoord(29, m.row0);
-        SetCoord(41, m.row1);
-        SetCoord(53, m.row2);
-        SetF32(65, m.scale);
-        SetF32(69, m.invScaleSq);
+        Set<kRow0>(m.row0);
+        Set<kRow1>(m.row1);
+        Set<kRow2>(m.row2);
+        Set<kScale>(m.scale);
+        Set<kInvScaleSq>(m.invScaleSq);
     }
-    int32_t GetRoomID() const { return GetI32(73); }
-    void SetRoomID(int32_t v) { SetI32(73, v); }
+    int32_t GetRoomID() const { return Get<kRoomID>(); }
+    void SetRoomID(int32_t v) { Set<kRoomID>(v); }
 };
 static_assert(sizeof(NfEventOrientation) == sizeof(NfEvent), "a payload class adds no data members");

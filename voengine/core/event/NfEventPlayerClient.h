@@ -1,23 +1,20 @@
 #pragma once
-#include "voengine/core/event/NfEvent.h"
+#include "voengine/core/event/NfEventPayload.h"
 
 // A player record to be made (EVENT_PLAYER_CREATE): the 32-bit handle of
 // the host's server transport that reaches the player (meaningful on the
 // host only), the player id and the connection id.
-class NfEventPlayerClient : public NfEvent {
+class NfEventPlayerClient : public NfEventPayload<NfPayload::kPlayerClient> {
 public:
-    static constexpr unsigned kLength = 29;
+    enum Field : unsigned { kTransport, kPlayerID, kConnection };
 
-    NfEventPlayerClient(unsigned target, NFEVENT type) : NfEvent(target, type)
-    {
-        SetSize(kLength);
-    }
+    NfEventPlayerClient(unsigned target, NFEVENT type) : NfEventPayload(target, type) {}
 
-    uint32_t GetTransport() const { return GetU32(17); }
-    void SetTransport(uint32_t v) { SetU32(17, v); }
-    int32_t GetPlayerID() const { return GetI32(21); }
-    void SetPlayerID(int32_t v) { SetI32(21, v); }
-    int32_t GetConnection() const { return GetI32(25); }
-    void SetConnection(int32_t v) { SetI32(25, v); }
+    uint32_t GetTransport() const { return Get<kTransport>(); }
+    void SetTransport(uint32_t v) { Set<kTransport>(v); }
+    int32_t GetPlayerID() const { return Get<kPlayerID>(); }
+    void SetPlayerID(int32_t v) { Set<kPlayerID>(v); }
+    int32_t GetConnection() const { return Get<kConnection>(); }
+    void SetConnection(int32_t v) { Set<kConnection>(v); }
 };
 static_assert(sizeof(NfEventPlayerClient) == sizeof(NfEvent), "a payload class adds no data members");

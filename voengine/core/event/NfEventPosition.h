@@ -1,19 +1,16 @@
 #pragma once
-#include "voengine/core/event/NfEvent.h"
+#include "voengine/core/event/NfEventPayload.h"
 
 // A point and the id of its room.
-class NfEventPosition : public NfEvent {
+class NfEventPosition : public NfEventPayload<NfPayload::kPosition> {
 public:
-    static constexpr unsigned kLength = 33;
+    enum Field : unsigned { kPosition, kRoomID };
 
-    NfEventPosition(unsigned target, NFEVENT type) : NfEvent(target, type)
-    {
-        SetSize(kLength);
-    }
+    NfEventPosition(unsigned target, NFEVENT type) : NfEventPayload(target, type) {}
 
-    EkCoord3d GetPosition() const { return GetCoord(17); }
-    void SetPosition(const EkCoord3d& v) { SetCoord(17, v); }
-    int32_t GetRoomID() const { return GetI32(29); }
-    void SetRoomID(int32_t v) { SetI32(29, v); }
+    EkCoord3d GetPosition() const { return Get<kPosition>(); }
+    void SetPosition(const EkCoord3d& v) { Set<kPosition>(v); }
+    int32_t GetRoomID() const { return Get<kRoomID>(); }
+    void SetRoomID(int32_t v) { Set<kRoomID>(v); }
 };
 static_assert(sizeof(NfEventPosition) == sizeof(NfEvent), "a payload class adds no data members");

@@ -1,26 +1,23 @@
 #pragma once
-#include "voengine/core/event/NfEvent.h"
+#include "voengine/core/event/NfEventPayload.h"
 
 // A projectile's launch: start, velocity, start room id, creator and target
 // object ids.
-class NfEventProjectile : public NfEvent {
+class NfEventProjectile : public NfEventPayload<NfPayload::kProjectile> {
 public:
-    static constexpr unsigned kLength = 53;
+    enum Field : unsigned { kStart, kVelocity, kRoomID, kCreator, kTargetUID };
 
-    NfEventProjectile(unsigned target, NFEVENT type) : NfEvent(target, type)
-    {
-        SetSize(kLength);
-    }
+    NfEventProjectile(unsigned target, NFEVENT type) : NfEventPayload(target, type) {}
 
-    EkCoord3d GetStart() const { return GetCoord(17); }
-    void SetStart(const EkCoord3d& v) { SetCoord(17, v); }
-    EkCoord3d GetVelocity() const { return GetCoord(29); }
-    void SetVelocity(const EkCoord3d& v) { SetCoord(29, v); }
-    int32_t GetRoomID() const { return GetI32(41); }
-    void SetRoomID(int32_t v) { SetI32(41, v); }
-    uint32_t GetCreator() const { return GetU32(45); }
-    void SetCreator(uint32_t v) { SetU32(45, v); }
-    uint32_t GetTargetUID() const { return GetU32(49); }
-    void SetTargetUID(uint32_t v) { SetU32(49, v); }
+    EkCoord3d GetStart() const { return Get<kStart>(); }
+    void SetStart(const EkCoord3d& v) { Set<kStart>(v); }
+    EkCoord3d GetVelocity() const { return Get<kVelocity>(); }
+    void SetVelocity(const EkCoord3d& v) { Set<kVelocity>(v); }
+    int32_t GetRoomID() const { return Get<kRoomID>(); }
+    void SetRoomID(int32_t v) { Set<kRoomID>(v); }
+    uint32_t GetCreator() const { return Get<kCreator>(); }
+    void SetCreator(uint32_t v) { Set<kCreator>(v); }
+    uint32_t GetTargetUID() const { return Get<kTargetUID>(); }
+    void SetTargetUID(uint32_t v) { Set<kTargetUID>(v); }
 };
 static_assert(sizeof(NfEventProjectile) == sizeof(NfEvent), "a payload class adds no data members");

@@ -1,19 +1,16 @@
 #pragma once
-#include "voengine/core/event/NfEvent.h"
+#include "voengine/core/event/NfEventPayload.h"
 
 // A property number and a flag.
-class NfEventPropertyBoolean : public NfEvent {
+class NfEventPropertyBoolean : public NfEventPayload<NfPayload::kPropertyBoolean> {
 public:
-    static constexpr unsigned kLength = 22;
+    enum Field : unsigned { kProperty, kValue };
 
-    NfEventPropertyBoolean(unsigned target, NFEVENT type) : NfEvent(target, type)
-    {
-        SetSize(kLength);
-    }
+    NfEventPropertyBoolean(unsigned target, NFEVENT type) : NfEventPayload(target, type) {}
 
-    int32_t GetProperty() const { return GetI32(17); }
-    void SetProperty(int32_t v) { SetI32(17, v); }
-    bool GetValue() const { return GetU8(21) != 0; }
-    void SetValue(bool v) { SetU8(21, v ? 1 : 0); }
+    int32_t GetProperty() const { return Get<kProperty>(); }
+    void SetProperty(int32_t v) { Set<kProperty>(v); }
+    bool GetValue() const { return Get<kValue>(); }
+    void SetValue(bool v) { Set<kValue>(v); }
 };
 static_assert(sizeof(NfEventPropertyBoolean) == sizeof(NfEvent), "a payload class adds no data members");

@@ -1,19 +1,16 @@
 #pragma once
-#include "voengine/core/event/NfEvent.h"
+#include "voengine/core/event/NfEventPayload.h"
 
 // A property number and a float value.
-class NfEventPropertyFloat : public NfEvent {
+class NfEventPropertyFloat : public NfEventPayload<NfPayload::kPropertyFloat> {
 public:
-    static constexpr unsigned kLength = 25;
+    enum Field : unsigned { kProperty, kValue };
 
-    NfEventPropertyFloat(unsigned target, NFEVENT type) : NfEvent(target, type)
-    {
-        SetSize(kLength);
-    }
+    NfEventPropertyFloat(unsigned target, NFEVENT type) : NfEventPayload(target, type) {}
 
-    int32_t GetProperty() const { return GetI32(17); }
-    void SetProperty(int32_t v) { SetI32(17, v); }
-    float GetValue() const { return GetF32(21); }
-    void SetValue(float v) { SetF32(21, v); }
+    int32_t GetProperty() const { return Get<kProperty>(); }
+    void SetProperty(int32_t v) { Set<kProperty>(v); }
+    float GetValue() const { return Get<kValue>(); }
+    void SetValue(float v) { Set<kValue>(v); }
 };
 static_assert(sizeof(NfEventPropertyFloat) == sizeof(NfEvent), "a payload class adds no data members");

@@ -1,20 +1,17 @@
 #pragma once
-#include "voengine/core/event/NfEvent.h"
+#include "voengine/core/event/NfEventPayload.h"
 
 // A type name of at most 63 characters and its network type id.
-class NfEventType : public NfEvent {
+class NfEventType : public NfEventPayload<NfPayload::kType> {
 public:
-    static constexpr unsigned kLength = 85;
+    enum Field : unsigned { kName, kTypeID };
 
-    NfEventType(unsigned target, NFEVENT type) : NfEvent(target, type)
-    {
-        SetSize(kLength);
-    }
+    NfEventType(unsigned target, NFEVENT type) : NfEventPayload(target, type) {}
 
-    static constexpr unsigned kTextSize = 64;
-    const char* GetName() const { return GetText(17, kTextSize); }
-    void SetName(const char* text) { SetText(17, kTextSize, text); }
-    int32_t GetTypeID() const { return GetI32(81); }
-    void SetTypeID(int32_t v) { SetI32(81, v); }
+    static constexpr unsigned kTextSize = SizeOf<kName>();
+    const char* GetName() const { return Get<kName>(); }
+    void SetName(const char* text) { Set<kName>(text); }
+    int32_t GetTypeID() const { return Get<kTypeID>(); }
+    void SetTypeID(int32_t v) { Set<kTypeID>(v); }
 };
 static_assert(sizeof(NfEventType) == sizeof(NfEvent), "a payload class adds no data members");

@@ -1,19 +1,16 @@
 #pragma once
-#include "voengine/core/event/NfEvent.h"
+#include "voengine/core/event/NfEventPayload.h"
 
 // A network type id and an object id (EVENT_CREATETYPEINSTANCE).
-class NfEventTypeInstance : public NfEvent {
+class NfEventTypeInstance : public NfEventPayload<NfPayload::kTypeInstance> {
 public:
-    static constexpr unsigned kLength = 25;
+    enum Field : unsigned { kTypeID, kUID };
 
-    NfEventTypeInstance(unsigned target, NFEVENT type) : NfEvent(target, type)
-    {
-        SetSize(kLength);
-    }
+    NfEventTypeInstance(unsigned target, NFEVENT type) : NfEventPayload(target, type) {}
 
-    int32_t GetTypeID() const { return GetI32(17); }
-    void SetTypeID(int32_t v) { SetI32(17, v); }
-    uint32_t GetUID() const { return GetU32(21); }
-    void SetUID(uint32_t v) { SetU32(21, v); }
+    int32_t GetTypeID() const { return Get<kTypeID>(); }
+    void SetTypeID(int32_t v) { Set<kTypeID>(v); }
+    uint32_t GetUID() const { return Get<kUID>(); }
+    void SetUID(uint32_t v) { Set<kUID>(v); }
 };
 static_assert(sizeof(NfEventTypeInstance) == sizeof(NfEvent), "a payload class adds no data members");

@@ -1,17 +1,14 @@
 #pragma once
-#include "voengine/core/event/NfEvent.h"
+#include "voengine/core/event/NfEventPayload.h"
 
 // One object id.
-class NfEventUID : public NfEvent {
+class NfEventUID : public NfEventPayload<NfPayload::kUID> {
 public:
-    static constexpr unsigned kLength = 21;
+    enum Field : unsigned { kUID };
 
-    NfEventUID(unsigned target, NFEVENT type) : NfEvent(target, type)
-    {
-        SetSize(kLength);
-    }
+    NfEventUID(unsigned target, NFEVENT type) : NfEventPayload(target, type) {}
 
-    uint32_t GetUID() const { return GetU32(17); }
-    void SetUID(uint32_t v) { SetU32(17, v); }
+    uint32_t GetUID() const { return Get<kUID>(); }
+    void SetUID(uint32_t v) { Set<kUID>(v); }
 };
 static_assert(sizeof(NfEventUID) == sizeof(NfEvent), "a payload class adds no data members");

@@ -14,9 +14,10 @@ public:
 
 // What the core needs of the layers built on it: the toolkit's windows and
 // message boxes, and the types built into the framework (the interactive
-// house scenery). The root owns one from its construction to its end and
-// reaches those layers only through it, so that the core includes nothing
-// of them.
+// house scenery). Whoever assembles the engine (the game program, vorun,
+// the test kits) makes one and hands it to the root, which owns it from its
+// construction to its end and reaches those layers only through it: the
+// core neither includes nor links anything of them.
 class NfLayers {
 public:
     virtual ~NfLayers() = default;
@@ -26,7 +27,3 @@ public:
     virtual void CreateBuiltinTypes(NfDatabase* database) = 0;
     virtual std::unique_ptr<NfMessageBox> ShowMessage(const char* caption, const char* text) = 0;
 };
-
-// Made by the framework's assembly (voengine/assembly), the one place that
-// knows every layer.
-std::unique_ptr<NfLayers> NfMakeLayers();

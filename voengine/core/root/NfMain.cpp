@@ -28,9 +28,11 @@
 #include "voengine/core/root/VoForceFeedback.h"
 #include "voengine/core/time/VoTimer.h"
 
+#include <cassert>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 NfMain* NfMain::s_pMain = nullptr;
 
@@ -43,8 +45,9 @@ constexpr size_t kMaxPackageName = 255;
 constexpr int kTextLineHeight = 12;
 } // namespace
 
-NfMain::NfMain() : m_layers(NfMakeLayers()), m_desk(&m_layers->GetDesk())
+NfMain::NfMain(std::unique_ptr<NfLayers> layers) : m_layers(std::move(layers)), m_desk(&m_layers->GetDesk())
 {
+    assert(m_layers);
     m_textureBank = std::make_unique<GtTextureBank>();
     s_pMain = this;
     // No console yet: "@" lines of the list are skipped this time.

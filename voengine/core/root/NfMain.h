@@ -84,8 +84,10 @@ public:
 
     // Reads the package list "Packlist.ini", makes the cheat-word matcher,
     // the console with the framework's commands and variables, the render
-    // list, the profiling timer and the texture bank.
-    NfMain();
+    // list, the profiling timer and the texture bank. The layers come from
+    // whoever assembles the engine (VoAssembly::MakeLayers) and live as long
+    // as the root.
+    explicit NfMain(std::unique_ptr<NfLayers> layers);
     // Saves the console's saved variables to "user.ini", writes the pilot's
     // chunk file back, closes and frees everything.
     ~NfMain() override;

@@ -1,10 +1,13 @@
 #pragma once
-// Mission scripts: the language's tokens, lexer states and grammar, the
-// compiler with its code generation and listings, the script database with
-// its objects, events, declarations, processes and handle tables, the
-// virtual machine (VoThread::Run, VoProcess, VoDatabase::RefreshAll), the
-// value types and cells, and the handler interface through which built-in
-// functions and predefined names reach the scripts.
+// Face of voengine/mission/script: mission scripts.
+// A VoDatabase holds one mission's compiled scripts: the mission makes it,
+// VocCompiler fills it, the mission runs its processes (VoProcess, each on
+// a VoThread) every tick and deletes it with the level. Values live in
+// cells (VoCell) of the types in VoTypes; built-in functions reach the
+// scripts through VoFunctionCall; VoCodeCheck says what the interpreter
+// trusts of compiled code.
+//
+// Callers outside this folder include this header, not the ones below.
 #include "voengine/mission/script/VoCell.h"
 #include "voengine/mission/script/VoCodeCheck.h"
 #include "voengine/mission/script/VoConversion.h"
@@ -24,4 +27,5 @@
 #include "voengine/mission/script/VoVariableScope.h"
 #include "voengine/mission/script/VocCompiler.h"
 #include "voengine/mission/script/VocCountedStack.h"
+#include "voengine/mission/script/VocLexRules.h"
 #include "voengine/mission/script/VocToken.h"

@@ -2,6 +2,7 @@
 #include "voengine/core/event/NfEvent.h"
 
 #include <cmath>
+#include <initializer_list>
 
 // One cannon's aim and fire (code 0x1000002, 36 bytes, addressed to its
 // vehicle):

@@ -3,6 +3,7 @@
 #include "ImStandard.h"
 
 #include "platform/input/KeyCodes.h"
+#include "voengine/assembly/VoAssembly.h"
 #include "voengine/core/root/InputEvent.h"
 #include "voengine/core/root/NfMain.h"
 #include "voengine/gui/GadText.h"
@@ -21,7 +22,7 @@ InputEvent Key(uint32_t kind, int code)
 
 TEST(ImStandard, TheSecondFullEscapeClosesTheMenu)
 {
-    NfMain main;
+    NfMain main{VoAssembly::MakeLayers()};
     auto* menu = new ImStandard(&main, 0);
     // Without a mission there is nothing to restart.
     EXPECT_EQ(menu->GetEntry(ImStandard::kRestart), nullptr);

@@ -3,6 +3,7 @@
 // wraps by a page height and the page stays.
 #include "CreditsScreen.h"
 
+#include "voengine/assembly/VoAssembly.h"
 #include "voengine/core/console/NfConsole.h"
 #include "voengine/core/root/NfMain.h"
 
@@ -19,7 +20,7 @@ TEST(CreditsScreen, TheSideFollowsThreadendWhichIsResetToZero)
         const char* side;
     } cases[] = {{"1", "al"}, {"3", "ax"}, {"0", ""}, {"2", ""}, {"-1", ""}};
     for (const auto& c : cases) {
-        NfMain main;
+        NfMain main{VoAssembly::MakeLayers()};
         main.GetConsole()->Execute("set threadend %s", c.threadend);
         CreditsScreen credits(&main);
         EXPECT_STREQ(credits.GetSide(), c.side) << c.threadend;
@@ -29,7 +30,7 @@ TEST(CreditsScreen, TheSideFollowsThreadendWhichIsResetToZero)
 
 TEST(CreditsScreen, WithoutPagesTheScrollWrapsAndThePageStays)
 {
-    NfMain main;
+    NfMain main{VoAssembly::MakeLayers()};
     CreditsScreen credits(&main);
     EXPECT_FLOAT_EQ(credits.GetScroll(), 335.0f);
     // 15 pixels a second: 282 pixels to the top edge at 53 take 18.8 s.

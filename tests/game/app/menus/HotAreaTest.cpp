@@ -5,6 +5,7 @@
 #include "ImageMapScreen.h"
 
 #include "platform/input/KeyCodes.h"
+#include "voengine/assembly/VoAssembly.h"
 #include "voengine/core/root/InputEvent.h"
 #include "voengine/core/root/NfMain.h"
 
@@ -47,7 +48,7 @@ protected:
         Send(INPUT_MOUSE_UP, 0);
     }
 
-    NfMain main;
+    NfMain main{VoAssembly::MakeLayers()};
     std::unique_ptr<ImageMapScreen> screen;
     Recorder panel;
 };

@@ -6,6 +6,7 @@
 #include "MultiplayerHostPage.h"
 #include "MultiplayerJoinPage.h"
 
+#include "voengine/assembly/VoAssembly.h"
 #include "voengine/core/console/NfConsole.h"
 #include "voengine/core/console/NfConsoleCallback.h"
 #include "voengine/core/root/NfMain.h"
@@ -57,7 +58,7 @@ protected:
         main.ForceActiveWindow(window, true);
     }
     void TearDown() override { main.CloseAllWindows(); }
-    NfMain main;
+    NfMain main{VoAssembly::MakeLayers()};
     MmMultiplayer* window = nullptr;
 };
 

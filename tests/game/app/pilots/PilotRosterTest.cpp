@@ -8,6 +8,7 @@
 
 #include "TempFolder.h"
 #include "platform/sys/Path.h"
+#include "voengine/assembly/VoAssembly.h"
 #include "voengine/core/files/VoChunk.h"
 #include "voengine/core/files/VoChunkContainer.h"
 #include "voengine/core/root/NfMain.h"
@@ -71,7 +72,7 @@ TEST(PilotRoster, NamesAreOneToSixteenPlainLetters)
 
 TEST(PilotRoster, TheStatisticsShowNameTitleAndCountersWithZeroForMissingOnes)
 {
-    NfMain main;
+    NfMain main{VoAssembly::MakeLayers()};
     VoChunkContainer roster;
     auto* name = new VoChunk;
     name->SetID(VoChunk::MakeID("NAME"));
@@ -101,7 +102,7 @@ protected:
 
     TempFolder folder;
     std::string oldRoot;
-    NfMain main;
+    NfMain main{VoAssembly::MakeLayers()};
 };
 
 TEST_F(PilotDeletion, DeletingAnotherPilotKeepsTheLoggedInOneBound)

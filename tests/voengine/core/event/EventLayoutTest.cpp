@@ -517,3 +517,49 @@ TEST(VoEventDecode, TextsFromOutsideAreCutAtTheirField)
     EXPECT_EQ(Bytes(event), custom);
     EXPECT_FALSE(event.IsReliable());
 }
+
+// The shortest record taken for a code is the length of the payload class
+// its receivers read it as: one byte less is refused.
+TEST(VoEventDecode, EachCodeNeedsItsPayloadClass)
+{
+    const struct {
+        NFEVENT code;
+        unsigned target;
+        unsigned length;
+    } cases[] = {
+        {EVENT_ACTOR_KILL, 0x01000001u, NfEventBoolean::kLength},
+        {EVENT_DELUID, 0xFD000000u, NfEventUID::kLength},
+        {EVENT_PLAYER_TEAM_SET, 0x01000000u, NfEventInteger::kLength},
+        {EVENT_TIME_ADVANCE, 0xFC000000u, NfEventInt64::kLength},
+        {EVENT_CREATETYPEINSTANCE, 0xFD000000u, NfEventTypeInstance::kLength},
+        {EVENT_APPLYDAMAGE, 0x01000001u, NfEventDamage::kLength},
+        {EVENT_ENTER, 0xFE000000u, NfEvent2Integers::kLength},
+        {EVENT_EXIT, 0x02000000u, NfEvent::kLength},
+        {EVENT_SETPOS, 0x01000001u, NfEventCoord3d::kLength},
+        {EVENT_PLAYER_CREATE, 0xFD000000u, NfEventPlayerClient::kLength},
+        {EVENT_PYRO_SETPOSTRIGGER, 0x01000001u, NfEventPosition::kLength},
+        {EVENT_APPLYFORCE, 0x01000001u, NfEventForce::kLength},
+        {EVENT_SETAXISROT, 0x01000001u, NfEventAxisRotation::kLength},
+        {EVENT_SETQUATROT, 0x01000001u, NfEventQuaternionRotation::kLength},
+        {EVENT_PLAYER_SPAWN_REQ, 0xFD000000u, NfEventSpawn::kLength},
+        {EVENT_APPLYIMPULSE, 0x01000001u, NfEventImpulse::kLength},
+        {EVENT_SETMATRIXROT, 0x01000001u, NfEventMatrixRotation::kLength},
+        {EVENT_PLAYER_SPAWN, 0x01000000u, NfEventOrientation::kLength},
+        {EVENT_CONSOLE_CMD, 0xFF000000u, NfEventString::kLength},
+        {EVENT_MESSAGE, 0xFE000000u, NfEventString::kLength},
+        {EVENT_ACTOR_SETSTICKER, 0x01000001u, NfEventIntStr::kLength},
+        {EVENT_TYPE_SETID, 0xFB000000u, NfEventType::kLength},
+    };
+    for (const auto& c : cases) {
+        for (const unsigned size : {c.length - 1, c.length}) {
+            std::vector<unsigned char> b(size, 0);
+            for (int i = 0; i < 4; ++i) {
+                b[size_t(i)] = static_cast<unsigned char>(size >> (8 * i));
+                b[size_t(5 + i)] = static_cast<unsigned char>(c.code >> (8 * i));
+                b[size_t(13 + i)] = static_cast<unsigned char>(c.target >> (8 * i));
+            }
+            const bool taken = NfEvent::Check(b.data(), b.size(), nullptr);
+            EXPECT_EQ(taken, size == c.length) << NfEvent::GetTypeName(c.code) << ", " << size << " bytes";
+        }
+    }
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Face of voengine/core/root: the framework's root.
+// NfMain is the one root: made by the game program (or a test kit) with the
+// layers from VoAssembly, opened on a window, run frame by frame and
+// deleted last; everything else reaches it through NfMain::Get. NfEngine
+// is the world container (one per open game, owned by the root),
+// NfMissionHost what the root knows of the running mission, NfRenderHeap
+// and NfRenderObject the render list, NfProgress the loading bar, InputEvent
+// the input the program hands in.
+//
+// Callers outside this folder include this header, not the ones below.
+#include "voengine/core/root/GtNullScreen.h"
+#include "voengine/core/root/InputEvent.h"
+#include "voengine/core/root/NfDesk.h"
+#include "voengine/core/root/NfEngine.h"
+#include "voengine/core/root/NfLayers.h"
+#include "voengine/core/root/NfMain.h"
+#include "voengine/core/root/NfMissionHost.h"
+#include "voengine/core/root/NfProgress.h"
+#include "voengine/core/root/NfRenderHeap.h"
+#include "voengine/core/root/NfRenderObject.h"
+#include "voengine/core/root/VoForceFeedback.h"
