@@ -4,6 +4,7 @@
 #include "LogCapture.h"
 #include "voengine/core/event/NfEvents.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -552,13 +553,14 @@ TEST(VoEventDecode, EachCodeNeedsItsPayloadClass)
     };
     for (const auto& c : cases) {
         for (const unsigned size : {c.length - 1, c.length}) {
-            std::vector<unsigned char> b(size, 0);
+            // Room for the header even when the record is one byte short of it.
+            std::vector<unsigned char> b(std::max<size_t>(size, NfEvent::kLength), 0);
             for (int i = 0; i < 4; ++i) {
                 b[size_t(i)] = static_cast<unsigned char>(size >> (8 * i));
                 b[size_t(5 + i)] = static_cast<unsigned char>(c.code >> (8 * i));
                 b[size_t(13 + i)] = static_cast<unsigned char>(c.target >> (8 * i));
             }
-            const bool taken = NfEvent::Check(b.data(), b.size(), nullptr);
+            const bool taken = NfEvent::Check(b.data(), size, nullptr);
             EXPECT_EQ(taken, size == c.length) << NfEvent::GetTypeName(c.code) << ", " << size << " bytes";
         }
     }
