@@ -45,10 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     NfConsoleLine parsed;
     if (parsed.Parse(line.c_str()) != NfConsoleLine::kCommand || std::strcmp(parsed.GetWord(), "sets") != 0)
         fuzzkit::Fail("the line lost its command");
-    const bool empty = text.find_first_not_of(' ') == std::string::npos;
-    if (parsed.GetArgc() != (empty ? 1 : 2))
+    // Blanks are a value like any other and come back whole; only the empty
+    // name is no argument at all.
+    if (parsed.GetArgc() != (text.empty() ? 1 : 2))
         fuzzkit::Fail("a name became more than one argument");
-    if (!empty && text[0] != ' ' && parsed.GetArgv()[1] != text)
+    if (!text.empty() && parsed.GetArgv()[1] != text)
         fuzzkit::Fail("a name came through changed");
     return 0;
 }
