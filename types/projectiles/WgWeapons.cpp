@@ -12,6 +12,7 @@
 #include "voengine/core/types/VoTypeDatabase.h"
 #include "voengine/objects/VoObjects.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -173,8 +174,10 @@ WgLevelledWeapon::WgLevelledWeapon(NfUIDHeap* heap, NfMain* main, WgWeaponType* 
 
 void WgLevelledWeapon::SetTechLevel(float level)
 {
-    // Both ends: a level from an event may be negative or not a number.
-    level = ClampTechLevel(level, GetNbTechLevels());
+    // Both ends: a level from an event may be negative or not a number. A
+    // fraction past the last level is the last level (the framework alone
+    // would keep 4.6 as 4.6).
+    level = std::min(ClampTechLevel(level, GetNbTechLevels()), float(std::max(GetNbTechLevels() - 1, 0)));
     const Level& values = m_levels[int(level)];
     m_fireInterval = values.interval;
     m_launchSpeed = values.speed;

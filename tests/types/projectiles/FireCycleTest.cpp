@@ -25,6 +25,7 @@ const LevelCase kLevels[] = {
     {"WpMGun", 0.0f, 0.12f, 40, 0, "WpMGunAmmoTech0"},
     {"WpMGun", 4.0f, 0.08f, 100, 0, "WpMGunAmmoTech4"},
     {"WpMGun", 7.0f, 0.08f, 100, 0, "WpMGunAmmoTech4"},
+    {"WpMGun", 4.15f, 0.08f, 100, 0, "WpMGunAmmoTech4"},
     {"WpMGun", -1.0f, 0.12f, 40, 0, "WpMGunAmmoTech0"},
     {"WpMGun", -0.5f, 0.12f, 40, 0, "WpMGunAmmoTech0"},
     {"WpMGun", NAN, 0.12f, 40, 0, "WpMGunAmmoTech0"},
@@ -55,7 +56,7 @@ TEST(WgLevels, EachLevelSetsItsValuesAndAmmunition)
         ASSERT_NE(w->GetAmmoType(), nullptr) << what;
         EXPECT_STREQ(w->GetAmmoType()->GetName(), c.ammo) << what;
         EXPECT_GE(w->GetTechLevel(), 0.0f) << what;
-        EXPECT_LE(w->GetTechLevel(), 4.0f) << what;
+        EXPECT_LE(w->GetTechLevel(), 4.0f) << what << ": the plug-in's families keep no level past their last";
     }
 }
 
