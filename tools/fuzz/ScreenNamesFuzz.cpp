@@ -37,7 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 fuzzkit::Fail("a sticker name with a character outside the rule was accepted");
     }
 
-    if (!Passable(text) || text.size() > 900)
+    // The names the screens pass on are file names and peers' names: a file
+    // name is at most 255 bytes, and even all backslashes (each doubled by
+    // quoting) it fits a console line.
+    if (!Passable(text) || text.size() > 255)
         return 0;
     char quoted[NfConsoleLine::kMaxLine + 1];
     NfConsoleLine::Quote(text.c_str(), quoted, int(sizeof quoted));
