@@ -1,5 +1,6 @@
 #include "PlayCommands.h"
 
+#include "CommandLine.h"
 #include "FrameShot.h"
 #include "Runner.h"
 
@@ -13,7 +14,6 @@
 #include "voengine/mission/VoMission.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 
 namespace vorun {
@@ -160,10 +160,8 @@ bool PlayCommands::ConsoleCommand(unsigned id, int argc, char** argv, bool restr
         break;
     }
     case kAfter: {
-        char* end = nullptr;
-        errno = 0;
-        const long long ms = argc >= 2 ? std::strtoll(argv[0], &end, 10) : -1;
-        if (argc < 2 || !end || *end || errno || ms < 0 || ms > kMaxDelayMs) {
+        long long ms = 0;
+        if (argc < 2 || !cli::ParseInt(argv[0], 0, kMaxDelayMs, &ms)) {
             m_main->Write("%s", command->usage);
             break;
         }
@@ -221,10 +219,8 @@ bool PlayCommands::ConsoleCommand(unsigned id, int argc, char** argv, bool restr
         break;
     }
     case kThrottle: {
-        char* end = nullptr;
-        errno = 0;
-        const long value = argc == 1 ? std::strtol(argv[0], &end, 10) : -1;
-        if (argc != 1 || !end || *end || errno || value < 0 || value > 255) {
+        long long value = 0;
+        if (argc != 1 || !cli::ParseInt(argv[0], 0, 255, &value)) {
             m_main->Write("%s", command->usage);
             break;
         }
@@ -234,10 +230,8 @@ bool PlayCommands::ConsoleCommand(unsigned id, int argc, char** argv, bool restr
         break;
     }
     case kSeed: {
-        char* end = nullptr;
-        errno = 0;
-        const unsigned long long seed = argc == 1 ? std::strtoull(argv[0], &end, 10) : 0;
-        if (argc != 1 || !end || *end || errno || argv[0][0] == '-' || seed > 0xFFFFFFFFull) {
+        long long seed = 0;
+        if (argc != 1 || !cli::ParseInt(argv[0], 0, 0xFFFFFFFFll, &seed)) {
             m_main->Write("%s", command->usage);
             break;
         }

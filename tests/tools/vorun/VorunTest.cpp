@@ -408,6 +408,29 @@ TEST(VorunProgram, AnIaWaitOfAnHourIsTakenAndALongerOneRefused)
     EXPECT_NE(longer.find(usage), std::string::npos) << longer;
 }
 
+// The throttle takes 0 to 255 and the seed 0 to 2^32 - 1: the last value of
+// each is taken, the next refused with the usage line (as is a negative seed).
+TEST(VorunProgram, ThrottleAndSeedTakeTheirLastValueAndRefuseTheNext)
+{
+    TempFolder scratch, root;
+    ASSERT_TRUE(scratch.Ok() && root.Ok());
+    MakeDataRoot(root, true);
+    RunResult r = Vorun(scratch, {"--data", root.Path(), "--headless", "--driver", "gthal", "--frames", "3",
+                                  "--no-console", "--scene", "Game\\Worlds\\Dogfights\\df_1.ekf", "log limits.log",
+                                  "throttle 255", "throttle 256", "srand 4294967295", "srand 4294967296",
+                                  "srand -1"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string log = toolrun::ReadAll(root.File("limits.log"));
+    auto count = [&](const std::string& text) {
+        size_t n = 0;
+        for (size_t i = log.find(text); i != std::string::npos; i = log.find(text, i + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("usage: throttle 0..255"), 1u) << log;
+    EXPECT_EQ(count("usage: srand"), 2u) << log;
+}
+
 // Pictures of the house's scenery in each of its states, every object seen
 // from close by (ia_view) after console events and shots, played on the
 // demo house with the effects plug-in in the data root.
