@@ -113,21 +113,24 @@ std::string Sorted(const std::string& rows)
 }
 
 // The object id of the actor of that type and name in the first "actors"
-// listing after text; "" when it has none.
+// listing after text that has it; "" when none has.
 std::string ActorId(const std::string& log, const std::string& after, const std::string& type,
                     const std::string& name)
 {
     const size_t from = log.find(after);
-    const size_t list = from == std::string::npos ? from : log.find("actor ", from);
-    const size_t end = list == std::string::npos ? list : log.find("actors: end", list);
-    if (end == std::string::npos)
-        return "";
     const std::string tail = " " + type + " \"" + name + "\"\n";
-    for (size_t at = log.find("actor ", list); at != std::string::npos && at < end; at = log.find("actor ", at + 1)) {
-        const size_t nl = log.find('\n', at);
-        const std::string line = log.substr(at, nl + 1 - at);
-        if (line.size() == 14 + tail.size() && line.compare(14, std::string::npos, tail) == 0)
-            return line.substr(6, 8);
+    size_t list = from == std::string::npos ? from : log.find("actor ", from);
+    while (list != std::string::npos) {
+        const size_t end = log.find("actors: end", list);
+        if (end == std::string::npos)
+            return "";
+        for (size_t at = list; at != std::string::npos && at < end; at = log.find("actor ", at + 1)) {
+            const size_t nl = log.find('\n', at);
+            const std::string line = log.substr(at, nl + 1 - at);
+            if (line.size() == 14 + tail.size() && line.compare(14, std::string::npos, tail) == 0)
+                return line.substr(6, 8);
+        }
+        list = log.find("actor ", end + 1);
     }
     return "";
 }
@@ -233,6 +236,9 @@ TEST(FourPlayerMatch, OneBehindALossyRelayAllFightToTheFragLimitAgreeOnTheScores
         "when \"INFO: Reboot mode done\" set dogfight_fraglimit 0",
         "when \"INFO: Reboot mode done\" after 2000 primattack 1",
         "when \"INFO: Reboot mode done\" after 2300 primattack 0",
+        // The computer pilots may shoot each other down soon after the
+        // restart made them: the host looks early and once more.
+        "when \"INFO: Reboot mode done\" after 100 actors",
         "when \"INFO: Reboot mode done\" after 1000 actors",
         "server", "mode Zovuravu"});
     BackgroundProgram host(VO_VORUN, hostArgs, scratch.File("host.out"), scratch.File("host.err"));
