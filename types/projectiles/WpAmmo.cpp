@@ -101,6 +101,30 @@ void WpAmmo::ProcessEvent(NfEvent* event)
     VoAmmo::ProcessEvent(event);
 }
 
+void WpAmmo::Finish()
+{
+    NfServer* server = m_main ? m_main->GetServer() : nullptr;
+    const bool client = server && server->IsConnected() && !server->IsLocal();
+    if (!client || !GetHeap() || !GetHeap()->IsLocalHeap()) {
+        Remove();
+        return;
+    }
+    m_inFlight = false;
+    HideModel();
+    m_waitsForHost = true;
+}
+
+bool WpAmmo::WaitsForHost(int64_t elapsed)
+{
+    if (!m_waitsForHost)
+        return false;
+    if (elapsed > 0)
+        m_waitedMs += elapsed;
+    if (m_waitedMs >= kHostGraceMs)
+        Remove();
+    return true;
+}
+
 void WpAmmo::MakeModel(const char* effectNode)
 {
     EkBlueprint* print = m_ammoType ? m_ammoType->GetBlueprint() : nullptr;
