@@ -93,6 +93,14 @@ Joining Join(const TempFolder& root, const std::string& port, const std::vector<
     return j;
 }
 
+int Count(const std::string& text, const std::string& what)
+{
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
 // The numbers that follow each "health " the log shows, in order.
 std::vector<double> Healths(const std::string& log)
 {
@@ -179,4 +187,47 @@ TEST(VorunWeaponPeers, AJoinersRoundHurtsTheHostsAircraftOnce)
         << "damage dealt besides the host's hits\n"
         << hostLog;
     EXPECT_EQ(Hits(client.log, "Hoster").size(), 0u) << "only the host deals damage\n" << client.log;
+}
+
+// The host's particle beam goes on as the joiner asks for the mission,
+// before the joiner has any of the game's objects: the joiner learns of the
+// beam only from the state the host sends it with the snapshot, and says
+// so. The host, whose beam it is, tells no one its own beam's state.
+TEST(VorunWeaponPeers, AJoinerSeesTheBeamThatWasOnBeforeItJoined)
+{
+    TempFolder scratch, hostRoot, clientRoot;
+    ASSERT_TRUE(scratch.Ok() && hostRoot.Ok() && clientRoot.Ok());
+    MakePeerRoot(hostRoot);
+    MakePeerRoot(clientRoot);
+
+    const std::vector<std::string> hostLines = {"set playername Hoster", "set network true",
+                                                "when \"INFO: Player 1 activate\" after 500 input press Enter",
+                                                "when \"Hoster joins the fight\" give ParticleBeam",
+                                                "when \"Mission request from player 2\" secattack 1",
+                                                "when \"disconnected\" after 100 quit", "server", "mode Zovuravu"};
+    BackgroundProgram host(VO_VORUN,
+                           Joined(Joined({"--data", hostRoot.Path(), "--port", "0", "--seconds",
+                                          std::to_string(kHostSeconds), "log host.log"},
+                                         kCommon),
+                                  hostLines),
+                           scratch.File("host.out"), scratch.File("host.err"));
+    ASSERT_TRUE(host.Started());
+    const std::string port = host.WaitForLine("hosting on UDP port ", kPatienceMs);
+    ASSERT_NE(port, "") << "the host said no port:\n" << host.Out() << host.Err();
+    // The joiner comes once the host's aircraft carries the beam.
+    const std::string armed =
+        BackgroundProgram::WaitForText(hostRoot.File("host.log"), "AddWeapon WpParticleBeam", kPatienceMs);
+    ASSERT_NE(armed.find("AddWeapon WpParticleBeam"), std::string::npos) << armed;
+
+    const Joining client =
+        Join(clientRoot, port, {"set playername Joiner", "when \"INFO: Get snapshot\" after 1000 quit"});
+    EXPECT_EQ(client.run.status, 0) << client.run.err << client.log;
+    const std::string hostLog = BackgroundProgram::WaitForText(hostRoot.File("host.log"), "== Shutdown ==", kPatienceMs);
+    host.Stop(5000);
+
+    const size_t snapshot = client.log.find("INFO: Get snapshot");
+    ASSERT_NE(snapshot, std::string::npos) << client.log;
+    EXPECT_NE(client.log.find("WpParticleBeam of Hoster is on", snapshot), std::string::npos) << hostLog << client.log;
+    EXPECT_EQ(Count(client.log, "WpParticleBeam of Hoster is on"), 1) << client.log;
+    EXPECT_EQ(Count(hostLog, " of Hoster is "), 0) << hostLog;
 }
