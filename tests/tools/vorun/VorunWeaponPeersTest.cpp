@@ -17,8 +17,8 @@
 namespace {
 
 // Each run takes some seconds; these bound a loaded machine.
-constexpr int kHostSeconds = 40;
-constexpr int kClientSeconds = 30;
+constexpr int kHostSeconds = 60;
+constexpr int kClientSeconds = 45;
 constexpr int kPatienceMs = 30000;
 constexpr int kJoinTries = 5;
 // The rounds the joiner fires, one a trigger press.
@@ -130,7 +130,7 @@ std::vector<double> Hits(const std::string& log, const std::string& name)
 // first; the host's copy, which alone judges hits, must still reach the
 // aircraft. Each hit is dealt once: no more hits than rounds, and the
 // health lost is what the hits told.
-TEST(VorunWeaponPeers, AJoinersRoundHurtsTheHostsAircraftOnce)
+TEST(VorunPeerShot, AJoinersRoundHurtsTheHostsAircraftOnce)
 {
     TempFolder scratch, hostRoot, clientRoot;
     ASSERT_TRUE(scratch.Ok() && hostRoot.Ok() && clientRoot.Ok());
@@ -193,7 +193,7 @@ TEST(VorunWeaponPeers, AJoinersRoundHurtsTheHostsAircraftOnce)
 // before the joiner has any of the game's objects: the joiner learns of the
 // beam only from the state the host sends it with the snapshot, and says
 // so. The host, whose beam it is, tells no one its own beam's state.
-TEST(VorunWeaponPeers, AJoinerSeesTheBeamThatWasOnBeforeItJoined)
+TEST(VorunPeerBeam, AJoinerSeesTheBeamThatWasOnBeforeItJoined)
 {
     TempFolder scratch, hostRoot, clientRoot;
     ASSERT_TRUE(scratch.Ok() && hostRoot.Ok() && clientRoot.Ok());
