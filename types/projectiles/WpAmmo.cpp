@@ -98,6 +98,10 @@ void WpAmmo::ProcessEvent(NfEvent* event)
             m_model->SetObjectID(GetUID(), true);
         return;
     }
+    // A shot already ended here ends once: the host's end of its copy
+    // only takes it away.
+    if (event->GetType() == EVENT_PROJECTILE_IMPACT && m_waitsForHost)
+        return;
     VoAmmo::ProcessEvent(event);
 }
 

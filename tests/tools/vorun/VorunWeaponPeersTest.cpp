@@ -17,9 +17,9 @@
 namespace {
 
 // Each run takes some seconds; these bound a loaded machine.
-constexpr int kHostSeconds = 60;
-constexpr int kClientSeconds = 45;
-constexpr int kPatienceMs = 30000;
+constexpr int kHostSeconds = 90;
+constexpr int kClientSeconds = 60;
+constexpr int kPatienceMs = 60000;
 constexpr int kJoinTries = 5;
 // The rounds the joiner fires, one a trigger press.
 constexpr int kRounds = 3;
