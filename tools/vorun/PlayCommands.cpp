@@ -9,6 +9,7 @@
 #include "voengine/core/console/VoConsole.h"
 #include "voengine/core/event/NfEvents.h"
 #include "voengine/core/root/VoRoot.h"
+#include "voengine/core/session/VoSession.h"
 #include "voengine/core/types/VoTypeDatabase.h"
 #include "voengine/gui/VoGui.h"
 #include "voengine/mission/VoMission.h"
@@ -19,7 +20,7 @@
 namespace vorun {
 namespace {
 
-enum : unsigned { kWhen = 1, kAfter, kInput, kPrimary, kSecondary, kWindows, kMessages, kShot, kThrottle, kSeed, kActors };
+enum : unsigned { kWhen = 1, kAfter, kInput, kPrimary, kSecondary, kWindows, kMessages, kShot, kThrottle, kSeed, kActors, kHealth };
 
 struct Command {
     const char* name;
@@ -39,6 +40,7 @@ const Command kCommands[] = {
     {"throttle", kThrottle, "usage: throttle 0..255\n"},
     {"srand", kSeed, "usage: srand <seed 0..4294967295>\n"},
     {"actors", kActors, "usage: actors\n"},
+    {"health", kHealth, "usage: health\n"},
 };
 
 constexpr unsigned kLocalPlayer = 0xF0000000u;
@@ -248,6 +250,20 @@ bool PlayCommands::ConsoleCommand(unsigned id, int argc, char** argv, bool restr
             m_main->Write("actor %08x %s \"%s\"\n", a->GetUID(), type ? type->GetName() : "-", name ? name : "");
         }
         m_main->Write("actors: end\n");
+        break;
+    }
+    case kHealth: {
+        // What the host's damage left of the local player's vehicle (a
+        // client hears of it from the host).
+        NfServer* server = m_main->GetServer();
+        NfPlayer* player = server ? server->GetLocalPlayer() : nullptr;
+        NfActor* actor = player ? player->GetPrimaryActor() : nullptr;
+        if (argc != 0)
+            m_main->Write("%s", command->usage);
+        else if (!actor)
+            m_main->Write("health: no vehicle\n");
+        else
+            m_main->Write("health %.1f\n", double(actor->GetHealth()));
         break;
     }
     default:

@@ -20,6 +20,7 @@
 //                        same on every run)
 //   actors               lists the engine's actors: object id (its top byte
 //                        the owning peer), type and name
+//   health               the health of the local player's vehicle
 // The lines due run between passes of the main loop (Poll), never inside
 // the output that made them due.
 #include "voengine/core/console/VoConsole.h"

@@ -123,7 +123,7 @@ const char kUsage[] =
     "                   Console lines play later: \"when TEXT LINE\" once TEXT is printed,\n"
     "                   \"after MS LINE\"; and \"input STEP\", \"primattack 0|1\", \"secattack\n"
     "                   0|1\", \"windows\", \"shot FILE.tga\", \"actors\",\n"
-    "                   \"throttle 0..255\", \"srand SEED\" (see PlayCommands.h)\n"
+    "                   \"health\", \"throttle 0..255\", \"srand SEED\" (see PlayCommands.h)\n"
     "  --setup STEPS    scripted answers of the setup dialog (\"ok\", \"cancel\",\n"
     "                   \"choose 1000 <driver>\", \"select <list> <n>\", \"click <id>\")\n"
     "  -h, --help       this text\n";

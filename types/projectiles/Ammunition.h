@@ -55,6 +55,9 @@ public:
     int GetDetonations() const { return m_detonations; }
     // The ammunition as one of this plug-in's, or null.
     static WpAmmo* From(NfTypeInstance* instance);
+    // How long a client's ended shot waits for the host's end of it.
+    static constexpr int64_t kHostGraceMs = 2000;
+    bool IsWaitingForHost() const { return m_waitsForHost; }
 
 protected:
     // The model of the type's blueprint in the mission world, and the
@@ -83,6 +86,15 @@ protected:
     // Where the segment met the water surface.
     EkCoord3d WaterPoint() const;
     void HideModel();
+    // Ends the shot. A client's own shot waits, unseen and still, until the
+    // host has ended its copy: the host alone judges what a shot hits, and
+    // the end of the client's copy (on a wall beyond a target it only flew
+    // through) would otherwise delete the host's before it reached that
+    // target. A shot the host never flew goes after kHostGraceMs.
+    void Finish();
+    // At the top of a refresh: true while the shot waits for the host (the
+    // refresh is then all done).
+    bool WaitsForHost(int64_t elapsed);
 
     WpAmmoType* m_type;
     EkCoord3d m_effectOffset;
@@ -90,6 +102,8 @@ protected:
     bool m_splashed = false;
     bool m_dead = false;
     int m_detonations = 0;
+    bool m_waitsForHost = false;
+    int64_t m_waitedMs = 0;
 };
 
 class MGunAmmo : public WpAmmo {

@@ -53,6 +53,8 @@ ABombAmmo::ABombAmmo(NfUIDHeap* heap, NfMain* main, ABombAmmoType* type)
 
 void BombAmmo::Refresh(int64_t elapsed)
 {
+    if (WaitsForHost(elapsed))
+        return;
     const float dt = float(elapsed) * 0.001f;
     if (m_dead) {
         HideModel();
@@ -117,7 +119,7 @@ void BombAmmo::Detonate()
     BroadcastImpact();
     m_inFlight = false;
     HideModel();
-    Remove();
+    Finish();
 }
 
 void BombAmmo::DropBomblets()

@@ -40,6 +40,8 @@ CannonAmmo::CannonAmmo(NfUIDHeap* heap, NfMain* main, CannonAmmoType* type)
 
 void CannonAmmo::Refresh(int64_t elapsed)
 {
+    if (WaitsForHost(elapsed))
+        return;
     if (m_dead)
         HideModel();
     else
@@ -108,5 +110,5 @@ void CannonAmmo::Detonate()
     BroadcastImpact();
     m_inFlight = false;
     HideModel();
-    Remove();
+    Finish();
 }

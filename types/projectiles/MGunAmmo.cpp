@@ -35,6 +35,8 @@ MGunAmmo::MGunAmmo(NfUIDHeap* heap, NfMain* main, MGunAmmoType* type)
 
 void MGunAmmo::Refresh(int64_t elapsed)
 {
+    if (WaitsForHost(elapsed))
+        return;
     EkPosition at;
     at = m_model ? m_model->localPos : m_body.start;
     at.room = m_body.room;
@@ -57,7 +59,7 @@ void MGunAmmo::Detonate()
     ++m_detonations;
     m_inFlight = false;
     HideModel();
-    Remove();
+    Finish();
 }
 
 void MGunAmmo::HitActor(NfActor* actor)

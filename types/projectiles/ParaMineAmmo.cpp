@@ -60,6 +60,8 @@ ParaMineAmmo::ParaMineAmmo(NfUIDHeap* heap, NfMain* main, ParaMineAmmoType* type
 
 void ParaMineAmmo::Refresh(int64_t elapsed)
 {
+    if (WaitsForHost(elapsed))
+        return;
     if (!IsInFlight() && !m_dead) {
         // Waiting for the launch: the framework counts the wait.
         NfProjectile::Refresh(elapsed);
@@ -191,5 +193,5 @@ void ParaMineAmmo::Detonate()
     BroadcastImpact();
     m_inFlight = false;
     HideModel();
-    Remove();
+    Finish();
 }

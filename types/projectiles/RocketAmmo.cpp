@@ -80,12 +80,14 @@ void RocketAmmo::ProcessEvent(NfEvent* event)
 
 void RocketAmmo::Refresh(int64_t elapsed)
 {
+    if (WaitsForHost(elapsed))
+        return;
     const float dt = float(elapsed) * 0.001f;
     if (m_dead) {
         HideModel();
         m_deadTime += dt;
         if (m_deadTime > kMaxTrailTime)
-            Remove();
+            Finish();
     } else {
         NfProjectile::Refresh(elapsed);
     }
@@ -101,7 +103,7 @@ void RocketAmmo::PreRender()
     at.room = m_body.room;
     m_part.SetPosition(at);
     if (!m_part.Render(!m_dead) && m_dead)
-        Remove();
+        Finish();
 }
 
 void RocketAmmo::HitActor(NfActor* actor)

@@ -103,6 +103,18 @@ void WgBeamWeapon::SendFiring(bool on)
     SendSelf(e);
 }
 
+void WgBeamWeapon::TakeFiring(bool on)
+{
+    if (on != m_trigger && !OwnedHere() && m_main) {
+        NfServer* server = m_main->GetServer();
+        const NfPlayer* player = server ? server->GetPlayerByID(int(GetUID() >> 24)) : nullptr;
+        const NfType* type = GetType();
+        m_main->Write("%s of %s is %s\n", type && type->GetName() ? type->GetName() : "?",
+                      player && player->GetName() ? player->GetName() : "?", on ? "on" : "off");
+    }
+    m_trigger = on;
+}
+
 void WgBeamWeapon::SendConnection(unsigned uid, int index)
 {
     NfEvent2Integers e(GetUID(), EVENT_WEAPON_SETBEAMCONNECTION);

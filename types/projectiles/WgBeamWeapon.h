@@ -71,6 +71,9 @@ protected:
     // Processed here and sent to the server only (reliable).
     void SendSelf(NfEvent& event);
     void SendFiring(bool on);
+    // The firing state an event brought; a change that another peer made
+    // is told on the console, naming the weapon's player.
+    void TakeFiring(bool on);
     void SendConnection(unsigned uid, int index);
     // After the last unit: firing off, no connection, ammunition 0 at the
     // host.

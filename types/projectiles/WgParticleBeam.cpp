@@ -56,7 +56,7 @@ void WgParticleBeam::ProcessEvent(NfEvent* event)
             if (!TakesBeamEvent(*event))
                 return;
             event->Broadcast(server, true);
-            m_trigger = e->GetValue();
+            TakeFiring(e->GetValue());
         }
         return;
     case EVENT_WEAPON_SETBEAMCONNECTION:

@@ -61,7 +61,7 @@ void WgTeslaCoil::ProcessEvent(NfEvent* event)
             if (!TakesBeamEvent(*event))
                 return;
             event->Broadcast(server, true);
-            m_trigger = e->GetValue();
+            TakeFiring(e->GetValue());
         }
         return;
     case EVENT_WEAPON_SETBEAMCONNECTION:

@@ -98,7 +98,35 @@ void WpAmmo::ProcessEvent(NfEvent* event)
             m_model->SetObjectID(GetUID(), true);
         return;
     }
+    // A shot already ended here ends once: the host's end of its copy
+    // only takes it away.
+    if (event->GetType() == EVENT_PROJECTILE_IMPACT && m_waitsForHost)
+        return;
     VoAmmo::ProcessEvent(event);
+}
+
+void WpAmmo::Finish()
+{
+    NfServer* server = m_main ? m_main->GetServer() : nullptr;
+    const bool client = server && server->IsConnected() && !server->IsLocal();
+    if (!client || !GetHeap() || !GetHeap()->IsLocalHeap()) {
+        Remove();
+        return;
+    }
+    m_inFlight = false;
+    HideModel();
+    m_waitsForHost = true;
+}
+
+bool WpAmmo::WaitsForHost(int64_t elapsed)
+{
+    if (!m_waitsForHost)
+        return false;
+    if (elapsed > 0)
+        m_waitedMs += elapsed;
+    if (m_waitedMs >= kHostGraceMs)
+        Remove();
+    return true;
 }
 
 void WpAmmo::MakeModel(const char* effectNode)

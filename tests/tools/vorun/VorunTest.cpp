@@ -431,6 +431,22 @@ TEST(VorunProgram, ThrottleAndSeedTakeTheirLastValueAndRefuseTheNext)
     EXPECT_EQ(count("usage: srand"), 2u) << log;
 }
 
+// The health command tells the health of the local player's vehicle (the
+// viewpoint's, in a scene shown) and takes no argument.
+TEST(VorunProgram, HealthTellsTheVehiclesHealthAndTakesNoArgument)
+{
+    TempFolder scratch, root;
+    ASSERT_TRUE(scratch.Ok() && root.Ok());
+    MakeDataRoot(root, true);
+    RunResult r = Vorun(scratch, {"--data", root.Path(), "--headless", "--driver", "gthal", "--frames", "3",
+                                  "--no-console", "--scene", "Game\\Worlds\\Dogfights\\df_1.ekf", "log health.log",
+                                  "health", "health 1"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string log = toolrun::ReadAll(root.File("health.log"));
+    EXPECT_NE(log.find("\nhealth 100.0\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("usage: health"), std::string::npos) << log;
+}
+
 // Pictures of the house's scenery in each of its states, every object seen
 // from close by (ia_view) after console events and shots, played on the
 // demo house with the effects plug-in in the data root.
