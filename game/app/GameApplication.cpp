@@ -73,7 +73,7 @@ GameApplication::GameApplication(const Setup& setup) : m_setup(setup)
     console->Execute("set ingame false");
     for (int i = 0; i < GameCommandTable::kCount; ++i) {
         const GameCommandEntry& c = GameCommandTable::At(i);
-        console->AddCommand(c.name, this, c.id, c.hidden);
+        console->AddCommand(c.name, this, c.id, c.hidden ? NFCMD_HIDDEN : NFCMD_PLAIN);
     }
     m_main->LoadSystem();
     ResetBindings();

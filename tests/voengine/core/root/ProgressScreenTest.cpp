@@ -24,7 +24,7 @@ namespace {
 // frame.
 class Loop : public NfConsoleCallback {
 public:
-    explicit Loop(NfMain* main) : m_main(main) { main->GetConsole()->AddCommand("invoke_update", this, 1, true); }
+    explicit Loop(NfMain* main) : m_main(main) { main->GetConsole()->AddCommand("invoke_update", this, 1, NFCMD_HIDDEN); }
     bool ConsoleCommand(unsigned, int, char**, bool) override
     {
         ++passes;
