@@ -55,7 +55,7 @@ std::vector<std::string> ChangedEnvironment(const std::map<std::string, std::str
     std::vector<std::string> entries;
     for (char** e = environ; e && *e; ++e) {
         const char* equals = std::strchr(*e, '=');
-        const std::string name = equals ? std::string(*e, equals) : std::string(*e);
+        const std::string name = equals ? std::string(*e, size_t(equals - *e)) : std::string(*e);
         if (changes.find(name) == changes.end())
             entries.emplace_back(*e);
     }
