@@ -253,6 +253,31 @@ TEST_F(VoProgressScreen, TheDownloadDisplayDrawsAFrameOfTheLoadingScreen)
     ProgressExit();
 }
 
+TEST_F(VoProgressScreen, LoadingFramesFlipWithoutWaitingForTheBlankAndLeaveTheSettingAsItWas)
+{
+    ProgressInit(main.get(), nullptr);
+    DownloadProgress::ProgressInit(main.get());
+    const struct {
+        bool download;
+        bool synch;
+    } cases[] = {{false, true}, {false, false}, {true, true}, {true, false}};
+    int percent = 0;
+    for (const auto& c : cases) {
+        screen.synch = c.synch;
+        screen.flipsSynched.clear();
+        ++percent;
+        if (c.download)
+            DownloadProgress::ProgressUpdate(percent, "file.kp");
+        else
+            ProgressUpdate(percent, "loading");
+        ASSERT_EQ(screen.flipsSynched.size(), 1u) << c.download << c.synch;
+        EXPECT_FALSE(screen.flipsSynched[0]) << c.download << c.synch;
+        EXPECT_EQ(screen.synch, c.synch) << c.download << c.synch;
+    }
+    DownloadProgress::ProgressExit();
+    ProgressExit();
+}
+
 TEST_F(VoProgressScreen, ScreensLeftOpenGoWithTheFrameworkRoot)
 {
     ProgressInit(main.get(), nullptr);
