@@ -3,7 +3,6 @@
 // the screen step.
 #include "GameApplication.h"
 
-#include "GameCommandTable.h"
 #include "GameMain.h"
 #include "GameScreen.h"
 #include "GameScreenFactory.h"
@@ -27,6 +26,7 @@
 #include "platform/sys/QuitSignal.h"
 #include "platform/video/Window.h"
 #include "voengine/core/root/VoRoot.h"
+#include "voengine/core/console/NfCommandTable.h"
 #include "voengine/core/console/VoConsole.h"
 #include "voengine/core/event/NfEvents.h"
 #include "voengine/core/time/VoTime.h"
@@ -71,10 +71,7 @@ GameApplication::GameApplication(const Setup& setup) : m_setup(setup)
 
     console->AddVariable("ingame", NFVAR_BOOLEAN, this, GAMEVAR_INGAME);
     console->Execute("set ingame false");
-    for (int i = 0; i < GameCommandTable::kCount; ++i) {
-        const GameCommandEntry& c = GameCommandTable::At(i);
-        console->AddCommand(c.name, this, c.id, c.hidden);
-    }
+    Commands().Register(*console, *this);
     m_main->LoadSystem();
     ResetBindings();
 }

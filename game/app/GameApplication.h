@@ -16,6 +16,7 @@
 
 class GameScreen;
 class InputManagerBase;
+template <class Owner> class NfCommandTable;
 class IntroVideoSequence;
 class NfEvent;
 class GameMain;
@@ -85,6 +86,9 @@ public:
 
     bool ConsoleVariable(unsigned id, void* value, bool restricted) override;
     bool ConsoleCommand(unsigned id, int argc, char** argv, bool restricted) override;
+    // The game's console commands: word, id, flags and handler, in the
+    // order they are registered.
+    static const NfCommandTable<GameApplication>& Commands();
 
     // Force feedback through the joystick's haptics, when it has them.
     void ChangeEffect(int effect, float a, float b, float c) override;
@@ -142,10 +146,49 @@ private:
     // a file, or run by a binding.
     bool FromUser(const char* command, bool restricted);
     void SendInteger(NFEVENT code, int32_t value, DELIVERY delivery);
-    void FlightCommand(unsigned id, int argc, char** argv);
-    void ClockCommand(unsigned id, int argc, char** argv, bool fromUser);
-    void ScreenCommand(unsigned id);
-    void Menu(int argc, char** argv);
+    // The commands' handlers. The last argument tells whether the line
+    // came from the user (see FromUser).
+    void RunQuit(int argc, char** argv, bool fromUser);
+    void RunRestart(int argc, char** argv, bool fromUser);
+    void RunShowDebug(int argc, char** argv, bool fromUser);
+    void RunShowRate(int argc, char** argv, bool fromUser);
+    void RunShowTimer(int argc, char** argv, bool fromUser);
+    void RunMenu(int argc, char** argv, bool fromUser);
+    void RunStatus(int argc, char** argv, bool fromUser);
+    void RunMsgwin(int argc, char** argv, bool fromUser);
+    void RunScreenshot(int argc, char** argv, bool fromUser);
+    void RunBind(int argc, char** argv, bool fromUser);
+    void RunUnbind(int argc, char** argv, bool fromUser);
+    void RunControlsReset(int argc, char** argv, bool fromUser);
+    void RunControlsDefault(int argc, char** argv, bool fromUser);
+    void RunControlsSave(int argc, char** argv, bool fromUser);
+    void RunKeyboardReset(int argc, char** argv, bool fromUser);
+    void RunMouseView(int argc, char** argv, bool fromUser);
+    void RunMouseInvert(int argc, char** argv, bool fromUser);
+    // One of the paired movements (see PairedMovement).
+    template <GAMECOMMAND Command> void RunPaired(int argc, char** argv, bool fromUser);
+    void RunYawBank(int argc, char** argv, bool fromUser);
+    void RunUse(int argc, char** argv, bool fromUser);
+    void RunPrimaryAttack(int argc, char** argv, bool fromUser);
+    void RunSecondaryAttack(int argc, char** argv, bool fromUser);
+    void RunUnused(int argc, char** argv, bool fromUser);
+    void RunEditHouse(int argc, char** argv, bool fromUser);
+    void RunPaintRoom(int argc, char** argv, bool fromUser);
+    void RunBriefing(int argc, char** argv, bool fromUser);
+    void RunCredits(int argc, char** argv, bool fromUser);
+    void RunTimeReset(int argc, char** argv, bool fromUser);
+    void RunTimeScale(int argc, char** argv, bool fromUser);
+    void RunFpsFixed(int argc, char** argv, bool fromUser);
+    void RunFpsDynamic(int argc, char** argv, bool fromUser);
+    void RunInvokeUpdate(int argc, char** argv, bool fromUser);
+    void RunCloseScreen(int argc, char** argv, bool fromUser);
+    void RunOpenScreen(int argc, char** argv, bool fromUser);
+    // A flag command's single true/false argument; anything else changes
+    // nothing.
+    void SetFlag(int argc, char** argv, bool* flag);
+    void Attack(NFEVENT code, int argc, char** argv);
+    // Opens a front-end screen into its slot, unless it is open already.
+    void ShowScreen(std::unique_ptr<GameScreen>& slot, GAMESCREEN kind);
     void OpenWindow(GAMEWINDOW window);
     void CloseScreens();
     void SetPanelShown(bool shown);

@@ -1,13 +1,13 @@
-// The game's console commands, dispatched by id.
+// The game's console commands: one table row and one handler each.
 #include "GameApplication.h"
 
-#include "GameCommandTable.h"
 #include "GameMain.h"
 #include "GameScreen.h"
 #include "LaterScreenNotice.h"
 #include "PerformanceCounter.h"
 
 #include "platform/sys/NoCase.h"
+#include "voengine/core/console/NfCommandTable.h"
 #include "voengine/core/console/VoConsole.h"
 #include "voengine/core/root/VoRoot.h"
 #include "voengine/core/event/NfEvents.h"
@@ -15,6 +15,7 @@
 #include "voengine/core/types/VoTypeDatabase.h"
 #include "voengine/gui/VoGui.h"
 
+#include <cassert>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -51,211 +52,306 @@ void GameApplication::SendInteger(NFEVENT code, int32_t value, DELIVERY delivery
     Deliver(&e, delivery);
 }
 
+const NfCommandTable<GameApplication>& GameApplication::Commands()
+{
+    using G = GameApplication;
+    // The flight, weapon and screen commands are what keys are bound to:
+    // hidden from Tab completion, which offers what a player types.
+    static const NfCommandTable<GameApplication>::Row rows[] = {
+        {"quit", GAMECMD_QUIT, NFCMD_PLAIN, &G::RunQuit},
+        {"restart", GAMECMD_RESTART, NFCMD_PLAIN, &G::RunRestart},
+        {"show_debug", GAMECMD_SHOW_DEBUG, NFCMD_PLAIN, &G::RunShowDebug},
+        {"show_rate", GAMECMD_SHOW_RATE, NFCMD_PLAIN, &G::RunShowRate},
+        {"show_timer", GAMECMD_SHOW_TIMER, NFCMD_PLAIN, &G::RunShowTimer},
+        {"menu", GAMECMD_MENU, NFCMD_PLAIN, &G::RunMenu},
+        {"status", GAMECMD_STATUS, NFCMD_PLAIN, &G::RunStatus},
+        {"msgwin", GAMECMD_MSGWIN, NFCMD_PLAIN, &G::RunMsgwin},
+        {"screenshot", GAMECMD_SCREENSHOT, NFCMD_PLAIN, &G::RunScreenshot},
+        {"bind", GAMECMD_BIND, NFCMD_PLAIN, &G::RunBind},
+        {"unbind", GAMECMD_UNBIND, NFCMD_PLAIN, &G::RunUnbind},
+        {"controls_reset", GAMECMD_CONTROLS_RESET, NFCMD_PLAIN, &G::RunControlsReset},
+        {"controls_default", GAMECMD_CONTROLS_DEFAULT, NFCMD_PLAIN, &G::RunControlsDefault},
+        {"controls_save", GAMECMD_CONTROLS_SAVE, NFCMD_PLAIN, &G::RunControlsSave},
+        {"keyboard_reset", GAMECMD_KEYBOARD_RESET, NFCMD_PLAIN, &G::RunKeyboardReset},
+        {"mouseview", GAMECMD_MOUSEVIEW, NFCMD_PLAIN, &G::RunMouseView},
+        {"mouseinvert", GAMECMD_MOUSEINVERT, NFCMD_PLAIN, &G::RunMouseInvert},
+        {"pitchup", GAMECMD_PITCHUP, NFCMD_HIDDEN, &G::RunPaired<GAMECMD_PITCHUP>},
+        {"pitchdown", GAMECMD_PITCHDOWN, NFCMD_HIDDEN, &G::RunPaired<GAMECMD_PITCHDOWN>},
+        {"yawright", GAMECMD_YAWRIGHT, NFCMD_HIDDEN, &G::RunPaired<GAMECMD_YAWRIGHT>},
+        {"yawleft", GAMECMD_YAWLEFT, NFCMD_HIDDEN, &G::RunPaired<GAMECMD_YAWLEFT>},
+        {"bankright", GAMECMD_BANKRIGHT, NFCMD_HIDDEN, &G::RunPaired<GAMECMD_BANKRIGHT>},
+        {"bankleft", GAMECMD_BANKLEFT, NFCMD_HIDDEN, &G::RunPaired<GAMECMD_BANKLEFT>},
+        {"yawbank", GAMECMD_YAWBANK, NFCMD_HIDDEN, &G::RunYawBank},
+        {"thrustinc", GAMECMD_THRUSTINC, NFCMD_HIDDEN, &G::RunPaired<GAMECMD_THRUSTINC>},
+        {"thrustdec", GAMECMD_THRUSTDEC, NFCMD_HIDDEN, &G::RunPaired<GAMECMD_THRUSTDEC>},
+        {"forward", GAMECMD_FORWARD, NFCMD_HIDDEN, &G::RunPaired<GAMECMD_FORWARD>},
+        {"backward", GAMECMD_BACKWARD, NFCMD_HIDDEN, &G::RunPaired<GAMECMD_BACKWARD>},
+        {"left", GAMECMD_LEFT, NFCMD_HIDDEN, &G::RunPaired<GAMECMD_LEFT>},
+        {"right", GAMECMD_RIGHT, NFCMD_HIDDEN, &G::RunPaired<GAMECMD_RIGHT>},
+        {"turnleft", GAMECMD_TURNLEFT, NFCMD_HIDDEN, &G::RunPaired<GAMECMD_TURNLEFT>},
+        {"turnright", GAMECMD_TURNRIGHT, NFCMD_HIDDEN, &G::RunPaired<GAMECMD_TURNRIGHT>},
+        {"use", GAMECMD_USE, NFCMD_HIDDEN, &G::RunUse},
+        {"primattack", GAMECMD_PRIMATTACK, NFCMD_HIDDEN, &G::RunPrimaryAttack},
+        {"secattack", GAMECMD_SECATTACK, NFCMD_HIDDEN, &G::RunSecondaryAttack},
+        {"jump", GAMECMD_JUMP, NFCMD_HIDDEN, &G::RunUnused},
+        {"crouch", GAMECMD_CROUCH, NFCMD_HIDDEN, &G::RunUnused},
+        {"enter", GAMECMD_ENTER, NFCMD_HIDDEN, &G::RunUnused},
+        {"exit", GAMECMD_EXIT, NFCMD_HIDDEN, &G::RunUnused},
+        {"edithouse", GAMECMD_EDITHOUSE, NFCMD_HIDDEN, &G::RunEditHouse},
+        {"paintroom", GAMECMD_PAINTROOM, NFCMD_HIDDEN, &G::RunPaintRoom},
+        {"briefing", GAMECMD_BRIEFING, NFCMD_HIDDEN, &G::RunBriefing},
+        {"creds", GAMECMD_CREDS, NFCMD_HIDDEN, &G::RunCredits},
+        {"log_record", GAMECMD_LOG_RECORD, NFCMD_PLAIN, &G::RunUnused},
+        {"log_play", GAMECMD_LOG_PLAY, NFCMD_PLAIN, &G::RunUnused},
+        {"log_stop", GAMECMD_LOG_STOP, NFCMD_PLAIN, &G::RunUnused},
+        {"time_reset", GAMECMD_TIME_RESET, NFCMD_HIDDEN, &G::RunTimeReset},
+        {"time_scale", GAMECMD_TIME_SCALE, NFCMD_PLAIN, &G::RunTimeScale},
+        {"invoke_update", GAMECMD_INVOKE_UPDATE, NFCMD_HIDDEN, &G::RunInvokeUpdate},
+        {"fps_fixed", GAMECMD_FPS_FIXED, NFCMD_PLAIN, &G::RunFpsFixed},
+        {"fps_dynamic", GAMECMD_FPS_DYNAMIC, NFCMD_PLAIN, &G::RunFpsDynamic},
+        {"close_screen", GAMECMD_CLOSE_SCREEN, NFCMD_PLAIN, &G::RunCloseScreen},
+        {"open_screen", GAMECMD_OPEN_SCREEN, NFCMD_PLAIN, &G::RunOpenScreen},
+    };
+    static const NfCommandTable<GameApplication> table(rows);
+    return table;
+}
+
 bool GameApplication::ConsoleCommand(unsigned id, int argc, char** argv, bool restricted)
 {
-    const bool fromUser = FromUser(GameCommandTable::NameOf(id), restricted);
-    auto boolean = [&](bool* flag) {
-        if (argc == 1 && IsBoolean(argv[0]))
-            *flag = Str2Bool(argv[0]);
-    };
-    switch (id) {
-    case GAMECMD_QUIT:
-        m_splashStart = 0;
-        m_quitSplash = true;
-        SplashInit(m_main.get(), "features1");
-        break;
-    case GAMECMD_RESTART:
-        Close();
-        Init();
-        break;
-    case GAMECMD_SHOW_DEBUG: boolean(&m_showDebug); break;
-    case GAMECMD_SHOW_RATE: boolean(&m_showRate); break;
-    case GAMECMD_SHOW_TIMER: boolean(&m_showTimer); break;
-    case GAMECMD_MENU: Menu(argc, argv); break;
-    case GAMECMD_STATUS:
-        if (NfMission* mission = m_main->GetCurrentMission()) {
-            Execute("keyboard_reset");
-            if (mission->IsMultiplayerGame()) {
-                if (NfMissionInfo* info = mission->GetInfo())
-                    info->ShowInfo();
-            } else {
-                OpenWindow(GAMEWINDOW::MissionInfo);
-            }
-        }
-        break;
-    case GAMECMD_MSGWIN:
-        if (NfMission* mission = m_main->GetCurrentMission(); mission && mission->IsMultiplayerGame())
-            OpenWindow(GAMEWINDOW::ChatMessage);
-        break;
-    case GAMECMD_SCREENSHOT: TakeScreenshot(); break;
-    case GAMECMD_BIND:
-        if (argc == 0) {
-            ListBindings();
-        } else if (argc == 1) {
-            ShowBinding(argv[0]);
-        } else {
-            std::string joined;
-            for (int i = 1; i < argc; ++i) {
-                if (i > 1)
-                    joined += '|';
-                joined += argv[i];
-            }
-            Bind(argv[0], joined.c_str());
-        }
-        break;
-    case GAMECMD_UNBIND:
-        if (argc == 1)
-            Bind(argv[0], nullptr);
-        break;
-    case GAMECMD_CONTROLS_RESET:
-        ResetBindings();
-        m_bindingsKept = true;
-        break;
-    case GAMECMD_CONTROLS_DEFAULT: DefaultBindings(); break;
-    case GAMECMD_CONTROLS_SAVE: SaveBindings(); break;
-    case GAMECMD_KEYBOARD_RESET:
-        for (int k = 0; k < NfMain::kKeyBindings; ++k)
-            if (const char* text = m_main->GetKeyBinding(k))
-                RunBinding(std::string(text).c_str(), false);
-        for (int b = 0; b < NfMain::kMouseBindings; ++b)
-            if (const char* text = m_main->GetMouseBinding(b))
-                RunBinding(std::string(text).c_str(), false);
-        for (int b = 0; b < NfMain::kJoystickBindings; ++b)
-            if (const char* text = m_main->GetJoystickBinding(b))
-                RunBinding(std::string(text).c_str(), false);
-        break;
-    case GAMECMD_MOUSEVIEW:
-        boolean(&m_mouseView);
-        m_bindingsKept = true;
-        break;
-    case GAMECMD_MOUSEINVERT:
-        boolean(&m_mouseInvert);
-        m_bindingsKept = true;
-        break;
-    case GAMECMD_YAWBANK:
-        if (argc == 1) {
-            m_held.SetYawBank(Str2Bool(argv[0]));
-            SendInteger(m_held.IsYawBank() ? EVENT_BANK_SET : EVENT_YAW_SET, 0, DELIVERY::SaveThenProcess);
-        }
-        break;
-    case GAMECMD_USE:
-        if (argc == 1) {
-            if (pl::EqualNoCase(argv[0], "next")) {
-                NfEvent cycle(kLocalPlayer, EVENT_WEAPON_CYCLE);
-                Deliver(&cycle, DELIVERY::ProcessOnly);
-            } else if (std::strlen(argv[0]) < NfEventString::kTextSize) {
-                NfEventString use(kLocalPlayer, EVENT_WEAPON_USE);
-                use.SetString(argv[0]);
-                Deliver(&use, DELIVERY::SaveThenProcess);
-            }
-        }
-        break;
-    case GAMECMD_PRIMATTACK:
-    case GAMECMD_SECATTACK:
-        if (argc == 1)
-            SendInteger(id == GAMECMD_PRIMATTACK ? EVENT_PRIMARY_ATTACK : EVENT_SECONDARY_ATTACK,
-                        Str2Bool(argv[0]) ? 1 : 0, DELIVERY::SaveThenProcess);
-        break;
-    case GAMECMD_EDITHOUSE:
-    case GAMECMD_PAINTROOM:
-    case GAMECMD_BRIEFING:
-    case GAMECMD_CREDS: ScreenCommand(id); break;
-    case GAMECMD_TIME_RESET:
-    case GAMECMD_TIME_SCALE:
-    case GAMECMD_FPS_FIXED:
-    case GAMECMD_FPS_DYNAMIC: ClockCommand(id, argc, argv, fromUser); break;
-    case GAMECMD_INVOKE_UPDATE: InvokeUpdate(); break;
-    case GAMECMD_CLOSE_SCREEN: CloseScreen(); break;
-    case GAMECMD_OPEN_SCREEN: OpenScreen(); break;
-    default:
-        // The paired movements; jump, crouch, enter, exit and the event
-        // log commands do nothing.
-        if (const PairedMovement::Entry* pair = PairedMovement::Find(id)) {
-            if (argc == 1 && IsBoolean(argv[0]))
-                SendInteger(pair->event, m_held.Apply(*pair, Str2Bool(argv[0])), DELIVERY::SaveThenProcess);
-        }
-        break;
-    }
+    // Every command of the game looks at the word a binding ran, so a
+    // binding's word never outlives its own command.
+    const NfCommandTable<GameApplication>::Row* row = Commands().Find(id);
+    const bool fromUser = FromUser(row ? row->name : nullptr, restricted);
+    Commands().Run(*this, id, argc, argv, fromUser);
     return true;
 }
 
-void GameApplication::ClockCommand(unsigned id, int argc, char** argv, bool fromUser)
+void GameApplication::RunQuit(int, char**, bool)
 {
-    NfConsole* console = m_main->GetConsole();
-    const int64_t now = Now();
-    switch (id) {
-    case GAMECMD_TIME_RESET: {
-        m_clock.Reset(now, m_counter->Frequency());
-        m_overlayFrame = now;
-        m_overlaySample = now;
-        NfEvent engine(kEngine, EVENT_TIME_RESET);
-        Deliver(&engine, DELIVERY::SaveThenProcess);
-        NfEvent main(kMainTarget, EVENT_TIME_RESET);
-        Deliver(&main, DELIVERY::SaveThenProcess);
-        break;
-    }
-    case GAMECMD_TIME_SCALE: {
-        NfMission* mission = m_main->GetCurrentMission();
-        if (fromUser && mission && mission->IsMultiplayerGame())
-            break;
-        if (argc != 1)
-            break;
-        double scale = 0.0;
-        if (!ReadNumber(argv[0], &scale) || !m_clock.SetScale(scale, now)) {
-            console->Output("\1time_scale: '%s' is no time scale (a number from 0 up)\a\n", argv[0]);
-            break;
-        }
-        Execute("set timescale %.3f", double(m_clock.GetScale()));
-        break;
-    }
-    case GAMECMD_FPS_FIXED: {
-        int fps = 0;
-        if (argc != 1) {
-            console->Output("Usage: fps_fixed <fps>.\n");
-            break;
-        }
-        if (std::sscanf(argv[0], "%d", &fps) != 1)
-            break;
-        // The step divides the counter's frequency: no step of 0 frames or
-        // of time running backwards.
-        if (!m_clock.SetFixed(fps, now)) {
-            console->Output("Usage: fps_fixed <fps>.\n");
-            break;
-        }
-        console->Output("Running steady at %d Fps.\n", fps);
-        break;
-    }
-    case GAMECMD_FPS_DYNAMIC:
-        if (m_clock.IsFixed()) {
-            NfEngine* engine = m_main->GetEngine();
-            m_clock.SetDynamic(now, engine ? engine->GetTimeHeap()->GetTime() : m_clock.Step(now).game);
-        }
-        break;
-    default: break;
+    m_splashStart = 0;
+    m_quitSplash = true;
+    SplashInit(m_main.get(), "features1");
+}
+
+void GameApplication::RunRestart(int, char**, bool)
+{
+    Close();
+    Init();
+}
+
+void GameApplication::RunShowDebug(int argc, char** argv, bool) { SetFlag(argc, argv, &m_showDebug); }
+void GameApplication::RunShowRate(int argc, char** argv, bool) { SetFlag(argc, argv, &m_showRate); }
+void GameApplication::RunShowTimer(int argc, char** argv, bool) { SetFlag(argc, argv, &m_showTimer); }
+
+void GameApplication::SetFlag(int argc, char** argv, bool* flag)
+{
+    if (argc == 1 && IsBoolean(argv[0]))
+        *flag = Str2Bool(argv[0]);
+}
+
+void GameApplication::RunStatus(int, char**, bool)
+{
+    NfMission* mission = m_main->GetCurrentMission();
+    if (!mission)
+        return;
+    Execute("keyboard_reset");
+    if (mission->IsMultiplayerGame()) {
+        if (NfMissionInfo* info = mission->GetInfo())
+            info->ShowInfo();
+    } else {
+        OpenWindow(GAMEWINDOW::MissionInfo);
     }
 }
 
-void GameApplication::ScreenCommand(unsigned id)
+void GameApplication::RunMsgwin(int, char**, bool)
 {
-    std::unique_ptr<GameScreen>* slot = nullptr;
-    GAMESCREEN kind = GAMESCREEN::HouseEditor;
-    switch (id) {
-    case GAMECMD_EDITHOUSE: slot = &m_houseEditor, kind = GAMESCREEN::HouseEditor; break;
-    case GAMECMD_PAINTROOM: slot = &m_paintRoom, kind = GAMESCREEN::PaintRoom; break;
-    case GAMECMD_BRIEFING: slot = &m_missionSelection, kind = GAMESCREEN::MissionSelection; break;
-    case GAMECMD_CREDS:
-        if (m_credits)
-            return;
-        slot = &m_credits, kind = GAMESCREEN::Credits;
-        break;
-    default: return;
+    if (NfMission* mission = m_main->GetCurrentMission(); mission && mission->IsMultiplayerGame())
+        OpenWindow(GAMEWINDOW::ChatMessage);
+}
+
+void GameApplication::RunScreenshot(int, char**, bool) { TakeScreenshot(); }
+
+void GameApplication::RunBind(int argc, char** argv, bool)
+{
+    if (argc == 0) {
+        ListBindings();
+    } else if (argc == 1) {
+        ShowBinding(argv[0]);
+    } else {
+        std::string joined;
+        for (int i = 1; i < argc; ++i) {
+            if (i > 1)
+                joined += '|';
+            joined += argv[i];
+        }
+        Bind(argv[0], joined.c_str());
     }
-    SetPanelShown(false);
-    if (*slot)
+}
+
+void GameApplication::RunUnbind(int argc, char** argv, bool)
+{
+    if (argc == 1)
+        Bind(argv[0], nullptr);
+}
+
+void GameApplication::RunControlsReset(int, char**, bool)
+{
+    ResetBindings();
+    m_bindingsKept = true;
+}
+
+void GameApplication::RunControlsDefault(int, char**, bool) { DefaultBindings(); }
+void GameApplication::RunControlsSave(int, char**, bool) { SaveBindings(); }
+
+void GameApplication::RunKeyboardReset(int, char**, bool)
+{
+    for (int k = 0; k < NfMain::kKeyBindings; ++k)
+        if (const char* text = m_main->GetKeyBinding(k))
+            RunBinding(std::string(text).c_str(), false);
+    for (int b = 0; b < NfMain::kMouseBindings; ++b)
+        if (const char* text = m_main->GetMouseBinding(b))
+            RunBinding(std::string(text).c_str(), false);
+    for (int b = 0; b < NfMain::kJoystickBindings; ++b)
+        if (const char* text = m_main->GetJoystickBinding(b))
+            RunBinding(std::string(text).c_str(), false);
+}
+
+void GameApplication::RunMouseView(int argc, char** argv, bool)
+{
+    SetFlag(argc, argv, &m_mouseView);
+    m_bindingsKept = true;
+}
+
+void GameApplication::RunMouseInvert(int argc, char** argv, bool)
+{
+    SetFlag(argc, argv, &m_mouseInvert);
+    m_bindingsKept = true;
+}
+
+template <GAMECOMMAND Command>
+void GameApplication::RunPaired(int argc, char** argv, bool)
+{
+    const PairedMovement::Entry* pair = PairedMovement::Find(Command);
+    assert(pair);
+    if (argc == 1 && IsBoolean(argv[0]))
+        SendInteger(pair->event, m_held.Apply(*pair, Str2Bool(argv[0])), DELIVERY::SaveThenProcess);
+}
+
+void GameApplication::RunYawBank(int argc, char** argv, bool)
+{
+    if (argc != 1)
         return;
-    *slot = m_screens->CreateScreen(kind, m_main.get());
-    if (*slot) {
-        m_main->GetRenderHeap()->Link(slot->get(), RENDER_LAYER_1);
+    m_held.SetYawBank(Str2Bool(argv[0]));
+    SendInteger(m_held.IsYawBank() ? EVENT_BANK_SET : EVENT_YAW_SET, 0, DELIVERY::SaveThenProcess);
+}
+
+void GameApplication::RunUse(int argc, char** argv, bool)
+{
+    if (argc != 1)
+        return;
+    if (pl::EqualNoCase(argv[0], "next")) {
+        NfEvent cycle(kLocalPlayer, EVENT_WEAPON_CYCLE);
+        Deliver(&cycle, DELIVERY::ProcessOnly);
+    } else if (std::strlen(argv[0]) < NfEventString::kTextSize) {
+        NfEventString use(kLocalPlayer, EVENT_WEAPON_USE);
+        use.SetString(argv[0]);
+        Deliver(&use, DELIVERY::SaveThenProcess);
+    }
+}
+
+void GameApplication::RunPrimaryAttack(int argc, char** argv, bool) { Attack(EVENT_PRIMARY_ATTACK, argc, argv); }
+void GameApplication::RunSecondaryAttack(int argc, char** argv, bool) { Attack(EVENT_SECONDARY_ATTACK, argc, argv); }
+
+void GameApplication::Attack(NFEVENT code, int argc, char** argv)
+{
+    if (argc == 1)
+        SendInteger(code, Str2Bool(argv[0]) ? 1 : 0, DELIVERY::SaveThenProcess);
+}
+
+// Jumping, crouching, getting in and out and the event log have no part in
+// a flight: their words stay the game's, so binding them is no error.
+void GameApplication::RunUnused(int, char**, bool) {}
+
+void GameApplication::RunEditHouse(int, char**, bool) { ShowScreen(m_houseEditor, GAMESCREEN::HouseEditor); }
+void GameApplication::RunPaintRoom(int, char**, bool) { ShowScreen(m_paintRoom, GAMESCREEN::PaintRoom); }
+void GameApplication::RunBriefing(int, char**, bool) { ShowScreen(m_missionSelection, GAMESCREEN::MissionSelection); }
+
+void GameApplication::RunCredits(int, char**, bool)
+{
+    if (!m_credits)
+        ShowScreen(m_credits, GAMESCREEN::Credits);
+}
+
+void GameApplication::RunTimeReset(int, char**, bool)
+{
+    const int64_t now = Now();
+    m_clock.Reset(now, m_counter->Frequency());
+    m_overlayFrame = now;
+    m_overlaySample = now;
+    NfEvent engine(kEngine, EVENT_TIME_RESET);
+    Deliver(&engine, DELIVERY::SaveThenProcess);
+    NfEvent main(kMainTarget, EVENT_TIME_RESET);
+    Deliver(&main, DELIVERY::SaveThenProcess);
+}
+
+void GameApplication::RunTimeScale(int argc, char** argv, bool fromUser)
+{
+    // In a match the player's own lines leave the time alone.
+    NfMission* mission = m_main->GetCurrentMission();
+    if (fromUser && mission && mission->IsMultiplayerGame())
+        return;
+    if (argc != 1)
+        return;
+    const int64_t now = Now();
+    double scale = 0.0;
+    if (!ReadNumber(argv[0], &scale) || !m_clock.SetScale(scale, now)) {
+        m_main->GetConsole()->Output("\1time_scale: '%s' is no time scale (a number from 0 up)\a\n", argv[0]);
+        return;
+    }
+    Execute("set timescale %.3f", double(m_clock.GetScale()));
+}
+
+void GameApplication::RunFpsFixed(int argc, char** argv, bool)
+{
+    NfConsole* console = m_main->GetConsole();
+    const int64_t now = Now();
+    int fps = 0;
+    if (argc != 1) {
+        console->Output("Usage: fps_fixed <fps>.\n");
+        return;
+    }
+    if (std::sscanf(argv[0], "%d", &fps) != 1)
+        return;
+    // The step divides the counter's frequency: no step of 0 frames or
+    // of time running backwards.
+    if (!m_clock.SetFixed(fps, now)) {
+        console->Output("Usage: fps_fixed <fps>.\n");
+        return;
+    }
+    console->Output("Running steady at %d Fps.\n", fps);
+}
+
+void GameApplication::RunFpsDynamic(int, char**, bool)
+{
+    const int64_t now = Now();
+    if (m_clock.IsFixed()) {
+        NfEngine* engine = m_main->GetEngine();
+        m_clock.SetDynamic(now, engine ? engine->GetTimeHeap()->GetTime() : m_clock.Step(now).game);
+    }
+}
+
+void GameApplication::RunInvokeUpdate(int, char**, bool) { InvokeUpdate(); }
+void GameApplication::RunCloseScreen(int, char**, bool) { CloseScreen(); }
+void GameApplication::RunOpenScreen(int, char**, bool) { OpenScreen(); }
+
+void GameApplication::ShowScreen(std::unique_ptr<GameScreen>& slot, GAMESCREEN kind)
+{
+    SetPanelShown(false);
+    if (slot)
+        return;
+    slot = m_screens->CreateScreen(kind, m_main.get());
+    if (slot) {
+        m_main->GetRenderHeap()->Link(slot.get(), RENDER_LAYER_1);
         return;
     }
     // A screen this version lacks: the player is told, and the main menu
@@ -273,7 +369,7 @@ void GameApplication::OpenWindow(GAMEWINDOW kind)
     m_main->ForceActiveWindow(window, window != nullptr);
 }
 
-void GameApplication::Menu(int argc, char** argv)
+void GameApplication::RunMenu(int argc, char** argv, bool)
 {
     if (m_ingame) {
         Execute("keyboard_reset");

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,46 +45,182 @@ double ProcessAgeSeconds()
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9 - double(start) / double(ticks);
 }
 
+namespace {
+
+// The environment this program has, with the changes made: built before
+// the fork, since a child of a threaded program may only make calls that
+// are safe in a signal handler until it runs the new program.
+std::vector<std::string> ChangedEnvironment(const std::map<std::string, std::string>& changes)
+{
+    std::vector<std::string> entries;
+    for (char** e = environ; e && *e; ++e) {
+        const char* equals = std::strchr(*e, '=');
+        const std::string name = equals ? std::string(*e, size_t(equals - *e)) : std::string(*e);
+        if (changes.find(name) == changes.end())
+            entries.emplace_back(*e);
+    }
+    for (const auto& change : changes)
+        if (!change.second.empty())
+            entries.push_back(change.first + "=" + change.second);
+    return entries;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& texts)
+{
+    std::vector<char*> pointers;
+    for (std::string& t : texts)
+        pointers.push_back(&t[0]);
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+int OpenOutput(const std::string& path)
+{
+    return path.empty() ? -1 : open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+}
+
+} // namespace
+
+ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& args,
+                           const ChildSetup& setup)
+{
+    std::vector<std::string> argStore = {program};
+    argStore.insert(argStore.end(), args.begin(), args.end());
+    std::vector<char*> argv = Pointers(argStore);
+    std::vector<std::string> envStore = ChangedEnvironment(setup.environment);
+    std::vector<char*> envp = Pointers(envStore);
+
+    const int outFd = OpenOutput(setup.outputFile);
+    const int errFd = setup.errorFile.empty() ? outFd : OpenOutput(setup.errorFile);
+    // The child reports a failed start through this pipe; a successful
+    // start closes it unwritten.
+    int report[2] = {-1, -1};
+    const bool ready = (setup.outputFile.empty() || outFd >= 0) && (setup.errorFile.empty() || errFd >= 0) &&
+                       pipe2(report, O_CLOEXEC) == 0;
+    if (ready) {
+        const rlimit limit{rlim_t(setup.fileLimit), rlim_t(setup.fileLimit)};
+        const pid_t pid = fork();
+        if (pid == 0) {
+            if (outFd >= 0)
+                dup2(outFd, 1);
+            if (errFd >= 0)
+                dup2(errFd, 2);
+            if (setup.fileLimit > 0) {
+                struct sigaction ignore {};
+                ignore.sa_handler = SIG_IGN;
+                sigaction(SIGXFSZ, &ignore, nullptr);
+                setrlimit(RLIMIT_FSIZE, &limit);
+            }
+            execve(program.c_str(), argv.data(), envp.data());
+            const int error = errno;
+            (void)!write(report[1], &error, sizeof error);
+            _exit(127);
+        }
+        close(report[1]);
+        if (pid > 0) {
+            int error = 0;
+            ssize_t got;
+            while ((got = read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
+            }
+            m_pid = pid;
+            if (got > 0) {
+                // The program never ran: nothing to wait for later.
+                Reap(true);
+                m_pid = -1;
+                m_ended = false;
+            }
+        }
+        close(report[0]);
+    }
+    if (errFd >= 0 && errFd != outFd)
+        close(errFd);
+    if (outFd >= 0)
+        close(outFd);
+}
+
+ChildProcess::~ChildProcess()
+{
+    if (Running())
+        Kill();
+}
+
+void ChildProcess::Reap(bool block)
+{
+    if (m_pid <= 0 || m_ended)
+        return;
+    for (;;) {
+        const pid_t done = waitpid(m_pid, &m_status, block ? 0 : WNOHANG);
+        if (done == m_pid) {
+            m_ended = true;
+            return;
+        }
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done < 0) {
+            // Reaped elsewhere (a SIGCHLD set to be ignored): gone all the same.
+            m_status = 0;
+            m_ended = true;
+        }
+        return;
+    }
+}
+
+bool ChildProcess::Running()
+{
+    Reap(false);
+    return m_pid > 0 && !m_ended;
+}
+
+bool ChildProcess::Wait(double seconds)
+{
+    timespec begin{};
+    clock_gettime(CLOCK_MONOTONIC, &begin);
+    while (Running()) {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        if (double(now.tv_sec - begin.tv_sec) + double(now.tv_nsec - begin.tv_nsec) * 1e-9 >= seconds)
+            return false;
+        usleep(5 * 1000);
+    }
+    return true;
+}
+
+void ChildProcess::Signal(int signal)
+{
+    if (Running())
+        kill(m_pid, signal);
+}
+
+void ChildProcess::Kill()
+{
+    if (!Running())
+        return;
+    kill(m_pid, SIGKILL);
+    Reap(true);
+}
+
+int ChildProcess::Status() const
+{
+    if (m_pid <= 0 || !m_ended)
+        return -1;
+    return WIFEXITED(m_status) ? WEXITSTATUS(m_status) : 128 + WTERMSIG(m_status);
+}
+
+bool ChildProcess::Exited() const { return m_pid > 0 && m_ended && WIFEXITED(m_status); }
+
 int RunProgram(const std::string& program, const std::vector<std::string>& args, const std::string& outputFile,
                int timeoutSeconds)
 {
-    std::vector<std::string> store = {program};
-    store.insert(store.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : store)
-        argv.push_back(&a[0]);
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    if (posix_spawn_file_actions_init(&actions) != 0)
+    ChildSetup setup;
+    setup.outputFile = outputFile;
+    ChildProcess child(program, args, setup);
+    if (!child.Started())
         return -1;
-    posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
+    if (!child.Wait(timeoutSeconds)) {
+        child.Kill();
         return -1;
-
-    timespec begin{};
-    clock_gettime(CLOCK_MONOTONIC, &begin);
-    for (;;) {
-        int status = 0;
-        const pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        if (done < 0 && errno != EINTR)
-            return -1;
-        timespec now{};
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        if (now.tv_sec - begin.tv_sec >= timeoutSeconds) {
-            kill(pid, SIGKILL);
-            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-            }
-            return -1;
-        }
-        usleep(10 * 1000);
     }
+    return child.Exited() ? child.Status() : -1;
 }
 
 } // namespace pl

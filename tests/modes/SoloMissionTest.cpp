@@ -90,8 +90,8 @@ protected:
     {
         ModeGame::SetUp();
         Host();
-        ASSERT_TRUE(console->AddCommand("time_scale", &game, 0, false));
-        ASSERT_TRUE(console->AddCommand("invoke_update", &game, 1, false));
+        ASSERT_TRUE(console->AddCommand("time_scale", &game, 0, NFCMD_PLAIN));
+        ASSERT_TRUE(console->AddCommand("invoke_update", &game, 1, NFCMD_PLAIN));
         aircraft = new Vehicles(database, "AcSolo", UnitKind::kAircraft);
         mission = Start(new SoloMission(main.get(), nullptr));
         vehicle = Board(aircraft);

@@ -3,10 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/types.h>
+#include <unistd.h>
 
 namespace {
 
@@ -43,4 +48,92 @@ TEST(PlatformChildProcess, AProgramPastItsTimeIsKilled)
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     EXPECT_LT(took, 10.0);
     EXPECT_GT(pl::ProcessAgeSeconds(), 0.0);
+}
+
+// Output and errors go to their own files, and the environment carries the
+// variables set for the program and lacks those removed, the rest as ours.
+TEST(PlatformChildProcess, AProgramWritesItsOwnFilesWithTheEnvironmentGiven)
+{
+    TempFolder scratch;
+    ASSERT_TRUE(scratch.Ok());
+    ASSERT_EQ(setenv("VO_CHILD_KEPT", "kept", 1), 0);
+    ASSERT_EQ(setenv("VO_CHILD_GONE", "there", 1), 0);
+    pl::ChildSetup setup;
+    setup.outputFile = scratch.Path() + "/out.txt";
+    setup.errorFile = scratch.Path() + "/err.txt";
+    setup.environment = {{"VO_CHILD_SET", "a b;c"}, {"VO_CHILD_GONE", ""}};
+    pl::ChildProcess child("/bin/sh",
+                           {"-c", "echo \"$VO_CHILD_SET|${VO_CHILD_GONE-none}|$VO_CHILD_KEPT\"; echo oops >&2; exit 4"},
+                           setup);
+    ASSERT_TRUE(child.Started());
+    ASSERT_TRUE(child.Wait(20.0));
+    EXPECT_FALSE(child.Running());
+    EXPECT_TRUE(child.Exited());
+    EXPECT_EQ(child.Status(), 4);
+    EXPECT_EQ(ReadAll(setup.outputFile), "a b;c|none|kept\n");
+    EXPECT_EQ(ReadAll(setup.errorFile), "oops\n");
+    EXPECT_STREQ(std::getenv("VO_CHILD_GONE"), "there") << "our own environment stays";
+    unsetenv("VO_CHILD_KEPT");
+    unsetenv("VO_CHILD_GONE");
+}
+
+// With a file limit the program may write a file of exactly that size; one
+// byte more fails as on a full disk, and the program goes on to say so.
+TEST(PlatformChildProcess, AFileLimitRefusesTheFirstByteBeyondIt)
+{
+    TempFolder scratch;
+    ASSERT_TRUE(scratch.Ok());
+    pl::ChildSetup setup;
+    setup.outputFile = scratch.Path() + "/out.txt";
+    setup.errorFile = scratch.Path() + "/err.txt";
+    setup.fileLimit = 4096;
+    pl::ChildProcess child("/bin/sh",
+                           {"-c",
+                            "head -c 4096 /dev/zero > \"$0/last\" || exit 1; "
+                            "head -c 4097 /dev/zero > \"$0/over\" && exit 2; echo refused",
+                            scratch.Path()},
+                           setup);
+    ASSERT_TRUE(child.Started());
+    ASSERT_TRUE(child.Wait(20.0));
+    EXPECT_EQ(child.Status(), 0) << ReadAll(setup.errorFile);
+    EXPECT_EQ(ReadAll(setup.outputFile), "refused\n");
+    EXPECT_EQ(ReadAll(scratch.Path() + "/last").size(), 4096u);
+    EXPECT_EQ(ReadAll(scratch.Path() + "/over").size(), 4096u);
+}
+
+// How a program ended: a signal shows as 128 + its number (and is no exit),
+// a program that never started has no status, and one still running when
+// its object goes is killed and reaped.
+TEST(PlatformChildProcess, SignalsMissingProgramsAndLeftoversAreToldApart)
+{
+    TempFolder scratch;
+    ASSERT_TRUE(scratch.Ok());
+    pl::ChildSetup setup;
+    setup.outputFile = scratch.Path() + "/out.txt";
+    {
+        pl::ChildProcess child("/bin/sh", {"-c", "kill -TERM $$"}, setup);
+        ASSERT_TRUE(child.Wait(20.0));
+        EXPECT_FALSE(child.Exited());
+        EXPECT_EQ(child.Status(), 128 + SIGTERM);
+    }
+    EXPECT_EQ(pl::RunProgram("/bin/sh", {"-c", "kill -TERM $$"}, setup.outputFile, 20), -1);
+    {
+        pl::ChildProcess missing(scratch.Path() + "/no-such-program", {}, setup);
+        EXPECT_FALSE(missing.Started());
+        EXPECT_FALSE(missing.Running());
+        EXPECT_EQ(missing.Status(), -1);
+        EXPECT_FALSE(missing.Wait(0.0) && missing.Exited());
+    }
+    pid_t pid = 0;
+    {
+        pl::ChildProcess sleeper("/bin/sleep", {"30"}, setup);
+        ASSERT_TRUE(sleeper.Started());
+        pid = sleeper.Pid();
+        EXPECT_FALSE(sleeper.Wait(0.05));
+        EXPECT_EQ(sleeper.Status(), -1) << "no status while it runs";
+        EXPECT_EQ(kill(pid, 0), 0);
+    }
+    errno = 0;
+    EXPECT_EQ(kill(pid, 0), -1) << "killed and reaped with its object";
+    EXPECT_EQ(errno, ESRCH);
 }

@@ -4,22 +4,17 @@
 // environment is changed for it and its files are limited in size (writes
 // past the limit then fail with EFBIG, as on a full disk), so that tests see
 // what a tool leaves behind when a write fails.
+#include "platform/sys/ChildProcess.h"
+
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
-#include <fcntl.h>
 #include <map>
 #include <set>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -71,53 +66,33 @@ inline Result Run(const std::string& program, const std::vector<std::string>& ar
     Result r;
     char outName[] = "/tmp/vo_tool_out_XXXXXX", errName[] = "/tmp/vo_tool_err_XXXXXX";
     const int outFd = mkstemp(outName), errFd = mkstemp(errName);
+    if (outFd >= 0)
+        close(outFd);
+    if (errFd >= 0)
+        close(errFd);
     if (outFd < 0 || errFd < 0) {
         ADD_FAILURE() << "no temporary files for the tool's output";
         return r;
     }
-    std::vector<std::string> argStore = {program};
-    argStore.insert(argStore.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : argStore)
-        argv.push_back(&a[0]);
-    argv.push_back(nullptr);
-
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(outFd, 1);
-        dup2(errFd, 2);
-        for (const auto& e : options.env) {
-            if (e.second.empty())
-                unsetenv(e.first.c_str());
-            else
-                setenv(e.first.c_str(), e.second.c_str(), 1);
-        }
-        if (options.fileLimit > 0) {
-            // Too large a write then fails with EFBIG instead of killing.
-            std::signal(SIGXFSZ, SIG_IGN);
-            rlimit limit{rlim_t(options.fileLimit), rlim_t(options.fileLimit)};
-            setrlimit(RLIMIT_FSIZE, &limit);
-        }
-        execv(program.c_str(), argv.data());
-        std::fprintf(stderr, "cannot run %s\n", program.c_str());
-        _exit(127);
+    pl::ChildSetup setup;
+    setup.outputFile = outName;
+    setup.errorFile = errName;
+    setup.environment = options.env;
+    setup.fileLimit = options.fileLimit;
+    pl::ChildProcess child(program, args, setup);
+    if (!child.Started()) {
+        r.status = 127; // as a shell says it
+        r.err = "cannot run " + program + "\n";
+        unlink(outName);
+        unlink(errName);
+        return r;
     }
-    close(outFd);
-    close(errFd);
-    if (pid < 0) {
-        ADD_FAILURE() << "fork failed";
-    } else {
-        int wstatus = 0;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.timeoutSeconds);
-        pid_t done = 0;
-        while ((done = waitpid(pid, &wstatus, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        if (done == 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &wstatus, 0);
+    {
+        if (!child.Wait(options.timeoutSeconds)) {
+            child.Kill();
             ADD_FAILURE() << program << " did not end within " << options.timeoutSeconds << " s";
         }
-        r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+        r.status = child.Status();
     }
     r.out = ReadAll(outName);
     r.err = ReadAll(errName);

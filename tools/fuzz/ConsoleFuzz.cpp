@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     console.AddVariable("number", NFVAR_INTEGER, &owner, 1, NFVAR_SAVED);
     console.AddVariable("flag", NFVAR_BOOLEAN, &owner, 2, NFVAR_SAVED);
     console.AddVariable("text", NFVAR_STRING, &owner, 3, NFVAR_SAVED);
-    console.AddCommand("command", &owner, 4, false);
+    console.AddCommand("command", &owner, 4, NFCMD_PLAIN);
 
     size_t start = 0;
     while (start <= text.size()) {

@@ -38,9 +38,9 @@ bool Vector(char** words, EkCoord3d* out)
 FxCommands::FxCommands(NfMain* main) : m_main(main)
 {
     NfConsole* console = main->GetConsole();
-    console->AddCommand(kNames[0], this, kSpawnEffect, false);
-    console->AddCommand(kNames[1], this, kDropPickup, false);
-    console->AddCommand(kNames[2], this, kListPickups, false);
+    console->AddCommand(kNames[0], this, kSpawnEffect, NFCMD_PLAIN);
+    console->AddCommand(kNames[1], this, kDropPickup, NFCMD_PLAIN);
+    console->AddCommand(kNames[2], this, kListPickups, NFCMD_PLAIN);
 }
 
 FxCommands::~FxCommands()

@@ -189,7 +189,7 @@ bool GuiDemoDialog::WindowEvent(VoWindowEvent* event)
 
 GuiDemoCommand::GuiDemoCommand(NfMain* main) : m_main(main)
 {
-    main->GetConsole()->AddCommand("gui_demo", this, 1, false);
+    main->GetConsole()->AddCommand("gui_demo", this, 1, NFCMD_PLAIN);
 }
 
 GuiDemoCommand::~GuiDemoCommand()

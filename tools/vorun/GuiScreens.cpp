@@ -22,7 +22,7 @@ constexpr Word kWords[] = {{"gui_choose", kChoose}, {"gui_weapons", kWeapons}, {
 GuiScreensCommand::GuiScreensCommand(NfMain* main) : m_main(main)
 {
     for (const Word& w : kWords)
-        main->GetConsole()->AddCommand(w.name, this, w.id, false);
+        main->GetConsole()->AddCommand(w.name, this, w.id, NFCMD_PLAIN);
 }
 
 GuiScreensCommand::~GuiScreensCommand()

@@ -85,7 +85,7 @@ PlayCommands::PlayCommands(NfMain* main, Runner* runner) : m_main(main), m_runne
 {
     NfConsole* console = main->GetConsole();
     for (const Command& c : kCommands)
-        console->AddCommand(c.name, this, c.id, false);
+        console->AddCommand(c.name, this, c.id, NFCMD_PLAIN);
     console->SetOutputListener(&PlayCommands::Printed, this);
 }
 

@@ -32,11 +32,11 @@ Runner::Runner(NfMain* main, pl::Window* window, int stepMs)
       m_start(pl::PerfCounter())
 {
     NfConsole* c = main->GetConsole();
-    c->AddCommand("quit", this, kQuit, false);
-    c->AddCommand("invoke_update", this, kInvokeUpdate, true);
-    c->AddCommand("time_reset", this, kTimeReset, false);
-    c->AddCommand("time_scale", this, kTimeScale, false);
-    c->AddCommand("log_play", this, kLogPlay, false);
+    c->AddCommand("quit", this, kQuit, NFCMD_PLAIN);
+    c->AddCommand("invoke_update", this, kInvokeUpdate, NFCMD_HIDDEN);
+    c->AddCommand("time_reset", this, kTimeReset, NFCMD_PLAIN);
+    c->AddCommand("time_scale", this, kTimeScale, NFCMD_PLAIN);
+    c->AddCommand("log_play", this, kLogPlay, NFCMD_PLAIN);
     c->AddVariable("ingame", NFVAR_BOOLEAN, nullptr, 0);
     c->Execute("set timescale 1.000");
     if (m_window) {

@@ -42,10 +42,10 @@ constexpr Code kCodes[] = {{"setopen", EVENT_IA_SETOPEN}, {"setclosed", EVENT_IA
 SceneryCommands::SceneryCommands(NfMain* main, NfMission* mission) : m_main(main), m_mission(mission)
 {
     if (NfConsole* c = m_main ? m_main->GetConsole() : nullptr) {
-        c->AddCommand("ia_event", this, kEvent, false);
-        c->AddCommand("ia_shot", this, kShot, false);
-        c->AddCommand("ia_view", this, kView, false);
-        c->AddCommand("ia_after", this, kAfter, false);
+        c->AddCommand("ia_event", this, kEvent, NFCMD_PLAIN);
+        c->AddCommand("ia_shot", this, kShot, NFCMD_PLAIN);
+        c->AddCommand("ia_view", this, kView, NFCMD_PLAIN);
+        c->AddCommand("ia_after", this, kAfter, NFCMD_PLAIN);
     }
 }
 

@@ -15,7 +15,7 @@
 
 namespace vorun {
 
-ShotCommand::ShotCommand(NfMain* main) : m_main(main) { main->GetConsole()->AddCommand("shoot", this, 1, false); }
+ShotCommand::ShotCommand(NfMain* main) : m_main(main) { main->GetConsole()->AddCommand("shoot", this, 1, NFCMD_PLAIN); }
 
 ShotCommand::~ShotCommand()
 {

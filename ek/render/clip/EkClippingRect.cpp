@@ -87,6 +87,19 @@ void EkClippingRect::ProcessPoly(EkPolyVertex& a, EkPolyVertex& b, EkPolyVertex&
             next->ProcessPoly(a, b, c, 0);
         return;
     }
+    if (step == 0) {
+        // A triangle wholly inside the window goes on uncut, as the four
+        // edge cuts would hand it on.
+        const EkClipWnd& w = *window;
+        auto inside = [&w](const EkPolyVertex& v) {
+            return !(v.gt.x < w.x0) && !(v.gt.x > w.x1) && !(v.gt.y < w.y0) && !(v.gt.y > w.y1);
+        };
+        if (inside(a) && inside(b) && inside(c)) {
+            if (next)
+                next->ProcessPoly(a, b, c, 0);
+            return;
+        }
+    }
     Coord coord = StepCoord(step);
     const float limit = StepLimit(*window, step);
     const bool above = (step & 1) != 0;

@@ -44,7 +44,13 @@ void EkDistClip::ProcessPoly(EkPolyVertex& a, EkPolyVertex& b, EkPolyVertex& c, 
     if (step == 0) {
         if (!next)
             return;
-        const float f = camera->farDist;
+        const float f = camera->farDist, n = camera->nearDist;
+        // Most triangles lie wholly between the planes: straight to the
+        // projection, as the two cuts would hand them on uncut.
+        if (!(a.z > f) && !(b.z > f) && !(c.z > f) && !(a.z < n) && !(b.z < n) && !(c.z < n)) {
+            ProcessPoly(a, b, c, 2);
+            return;
+        }
         outA = a.z > f;
         outB = b.z > f;
         outC = c.z > f;

@@ -27,17 +27,19 @@ constexpr GT_ALPHA kAlphaFromPaint = GT_ALPHA(4);
 
 EkCoord3d Pos(const EkPolyVertex& v) { return EkCoord3d(v.x, v.y, v.z); }
 
-float Clamp01(float x) { return x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x); }
+inline float Clamp01(float x) { return x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x); }
 
 // The screen rule for a colour c lit by L through the diffuse colour k,
 // under the camera's ambient light a.
-float Lit(float c, float L, float k, float a)
+inline float Lit(float c, float L, float k, float a)
 {
     const float x = Clamp01((1.0f - k * L) * (1.0f - c));
     return (1.0f - x) * a;
 }
 
-void Light(GtVertex& v, const EkColorFlt& L, const EkColorFlt& k, const EkColorFlt& a)
+// Called for every lit corner: kept inline (the result is the same either
+// way, the build never contracts floating-point operations).
+[[gnu::always_inline]] inline void Light(GtVertex& v, const EkColorFlt& L, const EkColorFlt& k, const EkColorFlt& a)
 {
     v.r = Lit(v.r, L.r, k.r, a.r);
     v.g = Lit(v.g, L.g, k.g, a.g);
@@ -99,8 +101,13 @@ void EkObjPolygon::ObjPolygonDraw(EkCamera* camera, bool backdrop)
         const int index = meshPoly->vertices[i];
         if (index < 0 || index >= nv)
             return;
-        ov[i] = o->vertices[index];
-        ov[i]->UpdateW(camera);
+        EkObjVertex* x = o->vertices[index];
+        // UpdateW's work, without a call per corner of every polygon.
+        if (!x->wDone) {
+            x->w = x->z > camera->nearDist ? camera->nearDist / x->z : 1.0f;
+            x->wDone = 1;
+        }
+        ov[i] = x;
     }
     EkPolyVertex v[3];
     for (int i = 0; i < 3; ++i)

@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <string>
+
 using namespace ekrtest;
 
 namespace {
@@ -159,6 +163,95 @@ TEST_F(EkClipTest, RectangleLeavesATriangleOnTheEdgeAndCutsOneAcrossIt)
     EkPolyVertex g = S(-10, 10), h = S(-20, 10), i = S(-5, 30);
     EXPECT_TRUE(cam.clipRect->DiscardPoly(g, h, i));
     EXPECT_FALSE(cam.clipRect->DiscardPoly(a, b, c));
+}
+
+// A triangle with a corner exactly on a window edge goes on whole and
+// untouched; the first value past the edge is cut back onto it.
+TEST_F(EkClipTest, RectangleKeepsACornerOnAnEdgeAndCutsOneJustPast)
+{
+    cam.clipRect->next = &sink;
+    struct Case {
+        const char* edge;
+        float x, y;     // the corner that moves
+        bool alongX;    // the coordinate the edge limits
+        float limit;
+        bool inside;    // whole and untouched, or cut
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {"left", 0.0f, 240.0f, true, 0.0f, true},
+        {"left", std::nextafter(0.0f, -inf), 240.0f, true, 0.0f, false},
+        {"right", 640.0f, 240.0f, true, 640.0f, true},
+        {"right", std::nextafter(640.0f, inf), 240.0f, true, 640.0f, false},
+        {"top", 320.0f, 0.0f, false, 0.0f, true},
+        {"top", 320.0f, std::nextafter(0.0f, -inf), false, 0.0f, false},
+        {"bottom", 320.0f, 480.0f, false, 480.0f, true},
+        {"bottom", 320.0f, std::nextafter(480.0f, inf), false, 480.0f, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.edge) + (k.inside ? " on the edge" : " just past"));
+        sink.tris.clear();
+        EkPolyVertex a = S(k.x, k.y), b = S(300.0f, 200.0f), c = S(340.0f, 260.0f);
+        cam.clipRect->ProcessPoly(a, b, c, 0);
+        ASSERT_FALSE(sink.tris.empty());
+        if (k.inside) {
+            ASSERT_EQ(sink.tris.size(), 1u);
+            EXPECT_EQ(sink.tris[0][0].gt.x, k.x);
+            EXPECT_EQ(sink.tris[0][0].gt.y, k.y);
+            EXPECT_EQ(sink.tris[0][1].gt.x, 300.0f);
+            EXPECT_EQ(sink.tris[0][2].gt.y, 260.0f);
+            continue;
+        }
+        bool onEdge = false;
+        for (auto& t : sink.tris) {
+            for (auto& v : t) {
+                const float value = k.alongX ? v.gt.x : v.gt.y;
+                EXPECT_NE(value, k.alongX ? k.x : k.y) << "the outside corner is gone";
+                onEdge = onEdge || value == k.limit;
+            }
+        }
+        EXPECT_TRUE(onEdge) << "the cut lies on the edge";
+    }
+}
+
+// The same at the near (1) and far (100) planes: a corner on the plane is
+// projected uncut, one just past it is cut onto the plane.
+TEST_F(EkClipTest, DistanceClipKeepsACornerOnAPlaneAndCutsOneJustPast)
+{
+    cam.distClip->next = &sink;
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float z, plane;
+        bool inside;
+    };
+    const Case cases[] = {
+        {1.0f, 1.0f, true},
+        {std::nextafter(1.0f, 0.0f), 1.0f, false},
+        {100.0f, 100.0f, true},
+        {std::nextafter(100.0f, inf), 100.0f, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "corner at z " << k.z);
+        sink.tris.clear();
+        EkPolyVertex a = V(0.0f, 0.0f, k.z), b = V(1.0f, 0.0f, 10.0f), c = V(0.0f, 1.0f, 10.0f);
+        cam.distClip->ProcessPoly(a, b, c, 0);
+        ASSERT_FALSE(sink.tris.empty());
+        if (k.inside) {
+            ASSERT_EQ(sink.tris.size(), 1u);
+            EXPECT_EQ(sink.tris[0][0].z, k.z);
+            EXPECT_TRUE(sink.tris[0][0].gt.projected && sink.tris[0][1].gt.projected && sink.tris[0][2].gt.projected);
+            continue;
+        }
+        bool onPlane = false;
+        for (auto& t : sink.tris) {
+            for (auto& v : t) {
+                EXPECT_NE(v.z, k.z) << "the outside corner is gone";
+                EXPECT_TRUE(v.gt.projected);
+                onPlane = onPlane || v.z == k.plane;
+            }
+        }
+        EXPECT_TRUE(onPlane) << "the cut lies on the plane";
+    }
 }
 
 TEST_F(EkClipTest, RectanglePlanesTestPointsAndSpheres)

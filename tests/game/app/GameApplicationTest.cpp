@@ -2,9 +2,10 @@
 // events recorded instead of delivered and recording front-end screens.
 #include "AppTestKit.h"
 
-#include "GameCommandTable.h"
+#include "GameCommandIds.h"
 
 #include "platform/input/KeyCodes.h"
+#include "voengine/core/console/NfCommandTable.h"
 #include "voengine/core/console/NfConsoleCommand.h"
 #include "voengine/core/root/NfProgress.h"
 #include "voengine/gui/GuiMessage.h"
@@ -28,20 +29,24 @@ class GameApplicationTest : public AppFixture {};
 
 TEST_F(GameApplicationTest, RegistersTheCommandsWithTheirIdsAndHiddenFlags)
 {
-    int found = 0;
+    const NfCommandTable<GameApplication>& table = GameApplication::Commands();
+    EXPECT_EQ(table.Size(), 53u);
+    size_t found = 0;
     for (NfConsoleCommand* c = console->GetFirstCommand(); c; c = c->GetNext()) {
-        for (int i = 0; i < GameCommandTable::kCount; ++i) {
-            const GameCommandEntry& e = GameCommandTable::At(i);
-            if (std::string(e.name) == c->GetName()) {
+        for (const auto& row : table) {
+            if (std::string(row.name) == c->GetName()) {
                 ++found;
-                EXPECT_EQ(c->IsHidden(), e.hidden) << e.name;
+                EXPECT_EQ(c->IsHidden(), (row.flags & NFCMD_HIDDEN) != 0) << row.name;
             }
         }
     }
-    EXPECT_EQ(found, GameCommandTable::kCount);
-    EXPECT_STREQ(GameCommandTable::NameOf(GAMECMD_INVOKE_UPDATE), "invoke_update");
-    EXPECT_STREQ(GameCommandTable::NameOf(GAMECMD_OPEN_SCREEN), "open_screen");
-    EXPECT_EQ(GameCommandTable::NameOf(18), nullptr);
+    EXPECT_EQ(found, table.Size());
+    const auto* update = table.Find(GAMECMD_INVOKE_UPDATE);
+    const auto* open = table.Find(GAMECMD_OPEN_SCREEN);
+    ASSERT_TRUE(update && open);
+    EXPECT_STREQ(update->name, "invoke_update");
+    EXPECT_STREQ(open->name, "open_screen");
+    EXPECT_EQ(table.Find(18), nullptr);
     EXPECT_NE(console->GetVariable("ingame"), nullptr);
     EXPECT_FALSE(console->GetBooleanVariable("ingame"));
 }

@@ -29,6 +29,8 @@ constexpr int kHostSeconds = 240;
 constexpr int kJoinerSeconds = 180;
 constexpr int kPatienceMs = 120000;
 constexpr int kJoinTries = 8;
+// How long a player waits for its new aircraft after the restart.
+constexpr int kRespawnPatienceMs = 30000;
 constexpr uint32_t kLoopback = 0x7f000001;
 constexpr uint32_t kRelaySeed = 20261215u;
 constexpr double kRelayLoss = 0.3;
@@ -165,10 +167,13 @@ public:
             "when \"INFO: Get snapshot\" after 2000 actors",
             "when \"INFO: Mode end\" windows",
             // Shot down: fire to fly again once the host has restarted,
-            // and leave a little later.
+            // and leave soon after the new aircraft is there. A loaded
+            // machine and the lossy link may take their time over it; one
+            // that never comes still ends the run in time.
             "when \"INFO: Mode restart\" after 500 primattack 1",
             "when \"INFO: Mode restart\" after 800 primattack 0",
-            "when \"INFO: Mode restart\" after 6000 quit",
+            "when \"INFO: Mode restart\" when \"AddWeapon WpMgun\" after 1000 quit",
+            "when \"INFO: Mode restart\" after " + std::to_string(kRespawnPatienceMs) + " quit",
             "join 127.0.0.1"});
         m_program = std::make_unique<BackgroundProgram>(VO_VORUN, args, m_scratch.File(tag + ".out"),
                                                         m_scratch.File(tag + ".err"));

@@ -3,14 +3,14 @@
 // its standard output and error go to files of a scratch folder, which the
 // test reads while it runs. Whatever happens to the test, the process is
 // ended and reaped when the object goes.
+#include "platform/sys/ChildProcess.h"
+
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <fcntl.h>
 #include <string>
-#include <sys/wait.h>
+#include <sys/types.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 class BackgroundProgram {
@@ -19,48 +19,13 @@ public:
     // output and error go to.
     BackgroundProgram(const std::string& program, const std::vector<std::string>& args, const std::string& out,
                       const std::string& err)
-        : m_out(out), m_err(err)
+        : m_out(out), m_err(err), m_child(program, args, Setup(out, err))
     {
-        std::vector<std::string> store = {program};
-        store.insert(store.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& a : store)
-            argv.push_back(&a[0]);
-        argv.push_back(nullptr);
-        const int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (outFd >= 0 && errFd >= 0) {
-            m_pid = fork();
-            if (m_pid == 0) {
-                dup2(outFd, 1);
-                dup2(errFd, 2);
-                execv(program.c_str(), argv.data());
-                std::fprintf(stderr, "cannot run %s\n", program.c_str());
-                _exit(127);
-            }
-        }
-        if (outFd >= 0)
-            close(outFd);
-        if (errFd >= 0)
-            close(errFd);
     }
-    ~BackgroundProgram()
-    {
-        if (Running()) {
-            kill(m_pid, SIGKILL);
-            Reap(true);
-        }
-    }
-    BackgroundProgram(const BackgroundProgram&) = delete;
-    BackgroundProgram& operator=(const BackgroundProgram&) = delete;
 
-    bool Started() const { return m_pid > 0; }
-    pid_t Pid() const { return m_pid; }
-    bool Running()
-    {
-        Reap(false);
-        return m_pid > 0 && !m_ended;
-    }
+    bool Started() const { return m_child.Started(); }
+    pid_t Pid() const { return m_child.Pid(); }
+    bool Running() { return m_child.Running(); }
 
     // Waits up to ms for a line of standard output that begins with
     // prefix: the rest of the line, or "" when none came (or the program
@@ -92,24 +57,14 @@ public:
     // ended it).
     int Stop(int ms, int signal = SIGTERM)
     {
-        if (Running()) {
-            kill(m_pid, signal);
-            const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-            while (Running() && std::chrono::steady_clock::now() < end)
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            if (Running()) {
-                kill(m_pid, SIGKILL);
-                Reap(true);
-            }
+        if (m_child.Running()) {
+            m_child.Signal(signal);
+            if (!m_child.Wait(ms / 1000.0))
+                m_child.Kill();
         }
         return Status();
     }
-    int Status() const
-    {
-        if (!m_ended)
-            return -1;
-        return WIFEXITED(m_status) ? WEXITSTATUS(m_status) : 128 + WTERMSIG(m_status);
-    }
+    int Status() const { return m_child.Status(); }
 
     std::string Out() const { return Read(m_out); }
     std::string Err() const { return Read(m_err); }
@@ -128,12 +83,12 @@ public:
     }
 
 private:
-    void Reap(bool wait)
+    static pl::ChildSetup Setup(const std::string& out, const std::string& err)
     {
-        if (m_pid <= 0 || m_ended)
-            return;
-        if (waitpid(m_pid, &m_status, wait ? 0 : WNOHANG) == m_pid)
-            m_ended = true;
+        pl::ChildSetup setup;
+        setup.outputFile = out;
+        setup.errorFile = err;
+        return setup;
     }
     static std::string Read(const std::string& path)
     {
@@ -149,7 +104,5 @@ private:
     }
 
     std::string m_out, m_err;
-    pid_t m_pid = -1;
-    int m_status = 0;
-    bool m_ended = false;
+    pl::ChildProcess m_child;
 };

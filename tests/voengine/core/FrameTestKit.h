@@ -131,7 +131,13 @@ public:
         fheight = float(h);
     }
     void ScreenClear() override { drawn.push_back({Drawn::kClear}); }
-    void ScreenFlip() override { drawn.push_back({Drawn::kFlip}); }
+    void ScreenFlip() override
+    {
+        drawn.push_back({Drawn::kFlip});
+        flipsSynched.push_back(synch);
+    }
+    void SetSynch(bool on) override { synch = on; }
+    bool GetSynch() override { return synch; }
     void Fill(EkColorInt c, float x, float y, float w, float h, GT_ALPHA a) override
     {
         drawn.push_back({Drawn::kFill, x, y, w, h, c.GetValue(), int(a), nullptr});
@@ -149,6 +155,9 @@ public:
         return n;
     }
     std::vector<Drawn> drawn;
+    bool synch = true;
+    // For each flip: whether it waited for the vertical blank.
+    std::vector<bool> flipsSynched;
 };
 
 } // namespace frametest

@@ -16,7 +16,7 @@ class Frames : public NfConsoleCallback {
 public:
     Frames(NfMain* main, GtScreen* screen) : m_main(main), m_screen(screen)
     {
-        main->GetConsole()->AddCommand("invoke_update", this, 1, true);
+        main->GetConsole()->AddCommand("invoke_update", this, 1, NFCMD_HIDDEN);
     }
     bool ConsoleCommand(unsigned, int, char**, bool) override
     {

@@ -367,7 +367,7 @@ TEST_F(Builtins, HidePickupTellsWhatIsMissingAndFillsOneEmptyBreakable)
 // Counts what the game's menu command is asked.
 class MenuCommand : public NfConsoleCallback {
 public:
-    explicit MenuCommand(NfConsole* console) { console->AddCommand("menu", this, 1, false); }
+    explicit MenuCommand(NfConsole* console) { console->AddCommand("menu", this, 1, NFCMD_PLAIN); }
     bool ConsoleCommand(unsigned, int, char**, bool) override
     {
         ++calls;

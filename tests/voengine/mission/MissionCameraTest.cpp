@@ -17,7 +17,7 @@ namespace {
 // Keeps the values "time_scale" is run with.
 class TimeScaleCommand : public NfConsoleCallback {
 public:
-    explicit TimeScaleCommand(NfConsole* console) { console->AddCommand("time_scale", this, 1, false); }
+    explicit TimeScaleCommand(NfConsole* console) { console->AddCommand("time_scale", this, 1, NFCMD_PLAIN); }
     bool ConsoleCommand(unsigned, int argc, char** argv, bool) override
     {
         values.push_back(argc > 0 ? argv[0] : "");

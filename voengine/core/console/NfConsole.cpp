@@ -114,7 +114,7 @@ bool NfConsole::AddCommand(const char* name, NfConsoleCallback* owner, unsigned 
 {
     if (!name || FindCommand(name))
         return false;
-    LinkSorted(m_commands, new NfConsoleCommand(this, name, owner, id, (flags & NFCMD_HIDDEN) != 0));
+    LinkSorted(m_commands, new NfConsoleCommand(this, name, owner, id, flags));
     return true;
 }
 
@@ -140,16 +140,14 @@ NfConsoleVariable* NfConsole::GetVariable(const char* name)
 bool NfConsole::AddVariable(const char* name, NFVARTYPE type, NfConsoleCallback* owner, unsigned id,
                             NFVARFLAGS flags)
 {
-    const bool hidden = (flags & NFVAR_HIDDEN) != 0;
-    const bool save = (flags & NFVAR_SAVED) != 0;
     if (!name)
         return false;
     if (NfConsoleVariable* existing = GetVariable(name)) {
-        if (save)
-            existing->m_save = true;
+        if (flags & NFVAR_SAVED)
+            existing->m_flags = existing->m_flags | NFVAR_SAVED;
         return false;
     }
-    LinkSorted(m_variables, new NfConsoleVariable(this, name, type, owner, id, hidden, save));
+    LinkSorted(m_variables, new NfConsoleVariable(this, name, type, owner, id, flags));
     return true;
 }
 
@@ -234,12 +232,12 @@ const char* NfConsole::FindVariable(const char* prefix, const char* after)
     NfConsoleVariable* from = m_variables;
     if (after)
         for (NfConsoleVariable* v = m_variables; v; v = v->m_next)
-            if (!v->m_hidden && pl::EqualNoCase(v->m_name, after)) {
+            if (!v->IsHidden() && pl::EqualNoCase(v->m_name, after)) {
                 from = v->m_next;
                 break;
             }
     for (NfConsoleVariable* v = from; v; v = v->m_next)
-        if (!v->m_hidden && nftext::StartsWithNoCase(v->m_name, prefix))
+        if (!v->IsHidden() && nftext::StartsWithNoCase(v->m_name, prefix))
             return v->m_name;
     return nullptr;
 }
@@ -428,7 +426,7 @@ bool NfConsole::Save(const char* path)
     char buffer[16];
     char quoted[2 * kLineSize];
     for (NfConsoleVariable* v = m_variables; v; v = v->m_next) {
-        if (!v->m_save)
+        if (!v->IsSaved())
             continue;
         const std::string key = std::string("sets ") + v->m_name;
         NfConsoleLine::Quote(ValueText(v, buffer), quoted, int(sizeof quoted));

@@ -45,10 +45,6 @@ public:
     bool HasMirror() const { return m_view->HasMirror(); }
 
     bool AddCommand(const char* name, NfConsoleCallback* owner, unsigned id, NFCMDFLAGS flags);
-    bool AddCommand(const char* name, NfConsoleCallback* owner, unsigned id, bool hidden)
-    {
-        return AddCommand(name, owner, id, hidden ? NFCMD_HIDDEN : NFCMD_PLAIN);
-    }
     void DelCommand(const char* name);
     // A new variable; false when one of that name is registered (which
     // becomes saved when flags ask for it).

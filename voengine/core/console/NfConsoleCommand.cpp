@@ -4,8 +4,8 @@
 #include "voengine/core/console/NfText.h"
 
 NfConsoleCommand::NfConsoleCommand(NfConsole* console, const char* name, NfConsoleCallback* owner, unsigned id,
-                                   bool hidden)
-    : m_console(console), m_owner(owner), m_id(id), m_hidden(hidden), m_name(nftext::CopyText(name))
+                                   NFCMDFLAGS flags)
+    : m_console(console), m_owner(owner), m_id(id), m_flags(flags), m_name(nftext::CopyText(name))
 {
 }
 

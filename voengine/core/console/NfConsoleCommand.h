@@ -9,6 +9,7 @@ enum NFCMDFLAGS : unsigned {
     NFCMD_PLAIN = 0,
     NFCMD_HIDDEN = 1u << 0,
 };
+constexpr NFCMDFLAGS operator|(NFCMDFLAGS a, NFCMDFLAGS b) { return NFCMDFLAGS(unsigned(a) | unsigned(b)); }
 
 // One console command; made and deleted by NfConsole only.
 class NfConsoleCommand {
@@ -17,7 +18,7 @@ public:
     NfConsoleCommand& operator=(const NfConsoleCommand&) = delete;
 
     const char* GetName() const { return m_name; }
-    bool IsHidden() const { return m_hidden; }
+    bool IsHidden() const { return (m_flags & NFCMD_HIDDEN) != 0; }
     NfConsoleCommand* GetNext() const { return m_next; }
     // Runs the owner's command; nothing without an owner.
     bool Execute(int argc, char** argv, bool restricted);
@@ -25,7 +26,7 @@ public:
 private:
     friend class NfConsole;
 
-    NfConsoleCommand(NfConsole* console, const char* name, NfConsoleCallback* owner, unsigned id, bool hidden);
+    NfConsoleCommand(NfConsole* console, const char* name, NfConsoleCallback* owner, unsigned id, NFCMDFLAGS flags);
     ~NfConsoleCommand();
 
     NfConsole* m_console;
@@ -33,6 +34,6 @@ private:
     NfConsoleCommand* m_next = nullptr;
     NfConsoleCallback* m_owner;
     unsigned m_id;
-    bool m_hidden;
+    NFCMDFLAGS m_flags;
     char* m_name;
 };

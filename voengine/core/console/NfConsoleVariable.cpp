@@ -9,8 +9,8 @@
 #include <cstring>
 
 NfConsoleVariable::NfConsoleVariable(NfConsole* console, const char* name, NFVARTYPE type,
-                                     NfConsoleCallback* owner, unsigned id, bool hidden, bool save)
-    : m_console(console), m_owner(owner), m_id(id), m_hidden(hidden), m_type(type), m_save(save)
+                                     NfConsoleCallback* owner, unsigned id, NFVARFLAGS flags)
+    : m_console(console), m_owner(owner), m_id(id), m_type(type), m_flags(flags)
 {
     m_name = nftext::CopyText(name);
     if (type == NFVAR_STRING)

@@ -29,8 +29,8 @@ public:
 
     const char* GetName() const { return m_name; }
     NFVARTYPE GetType() const { return m_type; }
-    bool IsHidden() const { return m_hidden; }
-    bool IsSaved() const { return m_save; }
+    bool IsHidden() const { return (m_flags & NFVAR_HIDDEN) != 0; }
+    bool IsSaved() const { return (m_flags & NFVAR_SAVED) != 0; }
     NfConsoleVariable* GetNext() const { return m_next; }
 
     // Converts the text by the variable's kind and, when the owner (if any)
@@ -47,7 +47,7 @@ private:
     friend class NfConsole;
 
     NfConsoleVariable(NfConsole* console, const char* name, NFVARTYPE type, NfConsoleCallback* owner,
-                      unsigned id, bool hidden, bool save);
+                      unsigned id, NFVARFLAGS flags);
     ~NfConsoleVariable();
 
     NfConsole* m_console;
@@ -55,10 +55,9 @@ private:
     NfConsoleVariable* m_next = nullptr;
     NfConsoleCallback* m_owner;
     unsigned m_id;
-    bool m_hidden;
     char* m_name;
     NFVARTYPE m_type;
     int m_int = 0;
     char* m_string = nullptr; // kMaxString + 1 bytes for strings
-    bool m_save;
+    NFVARFLAGS m_flags;
 };

@@ -8,6 +8,7 @@
 #include "voengine/core/console/NfConsole.h"
 #include "voengine/core/root/NfMain.h"
 #include "voengine/core/root/NfRenderHeap.h"
+#include "voengine/core/root/NfUnsyncedFrame.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -138,6 +139,7 @@ void ProgressUpdate(int percent, const char* text)
     main->GetRenderHeap()->Link(&object, RENDER_LAYER_2);
     std::snprintf(g_screen.status, sizeof g_screen.status, "%s", text);
     g_screen.percent = percent;
+    NfUnsyncedFrame unsynced(main);
     main->GetConsole()->Execute("invoke_update");
     main->GetRenderHeap()->Unlink(&object);
 }

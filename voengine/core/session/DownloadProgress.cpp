@@ -6,6 +6,7 @@
 #include "voengine/core/console/NfConsole.h"
 #include "voengine/core/root/NfMain.h"
 #include "voengine/core/root/NfRenderHeap.h"
+#include "voengine/core/root/NfUnsyncedFrame.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -85,6 +86,7 @@ void DownloadProgress::ProgressUpdate(int percent, const char* text)
     main->GetRenderHeap()->Link(&own, RENDER_LAYER_2);
     std::snprintf(szLastStatus, sizeof szLastStatus, "%s", text);
     lLastProgress = percent;
+    NfUnsyncedFrame unsynced(main);
     main->GetConsole()->Execute("render");
     main->GetRenderHeap()->Unlink(&screen);
     main->GetRenderHeap()->Unlink(&own);

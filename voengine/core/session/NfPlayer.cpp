@@ -164,6 +164,28 @@ void NfPlayer::Spawn(const char* where)
     request.SendToServer(GetServer(), true);
 }
 
+void NfPlayer::TellScore(const std::function<void(NfEvent&)>& tell) const
+{
+    const unsigned me = unsigned(m_id) << 24;
+    if (stats.frags != 0) {
+        NfEventInteger frags(me, EVENT_PLAYER_ADDFRAGS);
+        frags.SetValue(stats.frags);
+        tell(frags);
+    }
+    // Deaths are counted one event at a time (integer events whose value
+    // nobody reads, as the kills send them).
+    const struct {
+        int count;
+        NFEVENT code;
+    } deaths[] = {{stats.playerDeaths, EVENT_PLAYER_STAT_PDEATH}, {stats.deaths, EVENT_PLAYER_STAT_DEATH}};
+    for (const auto& d : deaths)
+        for (int i = 0; i < d.count && i < kMostDeathsTold; ++i) {
+            NfEventInteger death(me, d.code);
+            death.SetValue(0);
+            tell(death);
+        }
+}
+
 void NfPlayer::InitRequest(NfEvent* event)
 {
     NfServer* const server = GetServer();
@@ -187,27 +209,8 @@ void NfPlayer::InitRequest(NfEvent* event)
     send(name);
     // A player who joins during a match learns the score so far; a saved
     // snapshot must not, or its replay would count the score twice.
-    if (requester) {
-        if (stats.frags != 0) {
-            NfEventInteger frags(me, EVENT_PLAYER_ADDFRAGS);
-            frags.SetValue(stats.frags);
-            send(frags);
-        }
-        // Deaths are counted one event at a time (integer events whose
-        // value nobody reads, as the kills send them); a score window shows
-        // no more than four digits of them.
-        constexpr int kMostDeathsTold = 9999;
-        const struct {
-            int count;
-            NFEVENT code;
-        } deaths[] = {{stats.playerDeaths, EVENT_PLAYER_STAT_PDEATH}, {stats.deaths, EVENT_PLAYER_STAT_DEATH}};
-        for (const auto& d : deaths)
-            for (int i = 0; i < d.count && i < kMostDeathsTold; ++i) {
-                NfEventInteger death(me, d.code);
-                death.SetValue(0);
-                send(death);
-            }
-    }
+    if (requester)
+        TellScore(send);
     std::vector<unsigned> objects;
     for (NfUID* o = GetNextUID(nullptr); o; o = GetNextUID(o)) {
         objects.push_back(o->GetUID());

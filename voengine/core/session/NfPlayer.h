@@ -3,6 +3,8 @@
 #include "ek/scene/math/EkOrientation.h"
 #include "voengine/core/session/NfUIDHeap.h"
 
+#include <functional>
+
 class EkCamera;
 class NetServer;
 class NfActor;
@@ -25,6 +27,9 @@ class NfType;
 class NfPlayer : public NfUIDHeap {
 public:
     static constexpr int kMaxName = 63;
+    // The deaths of each kind a player joining during a match is told of:
+    // a score window shows no more than four digits of them.
+    static constexpr int kMostDeathsTold = 9999;
 
     // The statistics of the running game, cleared together.
     struct Stats {
@@ -57,6 +62,10 @@ public:
     // Nothing to do; true.
     bool ChangeType(const char* name);
     void ResetStats() { stats = Stats(); }
+    // The records that bring a peer joining during a match up to date with
+    // the player's score: its frags, then one record per death (at most
+    // kMostDeathsTold of each kind), each handed to tell in order.
+    void TellScore(const std::function<void(NfEvent&)>& tell) const;
     // Adds the single-play statistics to the pilot file's totals (local
     // player only).
     void RegisterStats();

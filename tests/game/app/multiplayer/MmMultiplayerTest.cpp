@@ -33,7 +33,7 @@ public:
     {
         for (unsigned id = 0; id < m_names.size(); ++id) {
             console->DelCommand(m_names[id]);
-            console->AddCommand(m_names[id], this, id, false);
+            console->AddCommand(m_names[id], this, id, NFCMD_PLAIN);
         }
     }
     bool ConsoleCommand(unsigned id, int argc, char** argv, bool) override

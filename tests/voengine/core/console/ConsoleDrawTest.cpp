@@ -174,8 +174,8 @@ TEST_F(VoConsoleDraw, TheBandSlidesDownByHalvesAndBackUp)
 TEST_F(VoConsoleDraw, LinesInputSuggestionAndCursorAtTheirPlaces)
 {
     ASSERT_TRUE(console.Open(&bank, "Graphics\\Fonts\\test.fnt", nullptr));
-    console.AddCommand("zoom_in", nullptr, 1, false);
-    console.AddCommand("zoom_out", nullptr, 2, false);
+    console.AddCommand("zoom_in", nullptr, 1, NFCMD_PLAIN);
+    console.AddCommand("zoom_out", nullptr, 2, NFCMD_PLAIN);
     console.Output("first\n\001err\007\nopen");
     console.Activate(0.5f);
     console.Input("zoom_\t");
@@ -278,7 +278,7 @@ TEST(VoConsoleGolden, TheConsoleThroughARenderDriver)
         {
             NfConsole console;
             ASSERT_TRUE(console.Open(&host.bank, "Graphics\\Fonts\\test.fnt", nullptr));
-            console.AddCommand("console_colours", nullptr, 1, false);
+            console.AddCommand("console_colours", nullptr, 1, NFCMD_PLAIN);
             console.Output("Vorlane Wingbrawl\n\001Error, no such command (fly).\007\n\002TCP/IP\007 Server "
                            "started.\nopen line");
             console.Activate(0.25f);

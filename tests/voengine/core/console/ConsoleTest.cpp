@@ -158,8 +158,8 @@ TEST_F(VoConsole, SetsGivesTheSaveFlagOnlyToVariablesItCreates)
 TEST_F(VoConsole, OwnersAreAskedAndTheRestrictedFlagTellsWhereALineCameFrom)
 {
     console.AddVariable("limit", NFVAR_INTEGER, &owner, 7);
-    console.AddCommand("fire", &owner, 9, false);
-    EXPECT_FALSE(console.AddCommand("FIRE", &owner, 10, false));
+    console.AddCommand("fire", &owner, 9, NFCMD_PLAIN);
+    EXPECT_FALSE(console.AddCommand("FIRE", &owner, 10, NFCMD_PLAIN));
     console.Execute("set limit 5");
     EXPECT_EQ(console.GetValueVariable("limit"), 5);
     EXPECT_EQ(owner.lastInt, 5);
@@ -184,7 +184,7 @@ TEST_F(VoConsole, OwnersAreAskedAndTheRestrictedFlagTellsWhereALineCameFrom)
 
 TEST_F(VoConsole, OverlongLinesAndTooManyArgumentsRunNothing)
 {
-    console.AddCommand("fire", &owner, 9, false);
+    console.AddCommand("fire", &owner, 9, NFCMD_PLAIN);
     console.Execute("fire %s", std::string(1100, 'x').c_str());
     EXPECT_EQ(Last(), "\001Error, line too long (1105 characters).\007");
     console.Execute("fire 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17");
@@ -339,10 +339,10 @@ TEST_F(VoConsole, TypedInputEditsRunsAndIsIgnoredWhileHidden)
 TEST_F(VoConsole, TabOffersCommandsInOrderAndStopsAtTheLast)
 {
     // Added out of order: the console keeps them sorted by name.
-    console.AddCommand("zoom_reset", &owner, 3, false);
-    console.AddCommand("zoom_in", &owner, 1, false);
-    console.AddCommand("zoom_secret", &owner, 4, true);
-    console.AddCommand("ZOOM_out", &owner, 2, false);
+    console.AddCommand("zoom_reset", &owner, 3, NFCMD_PLAIN);
+    console.AddCommand("zoom_in", &owner, 1, NFCMD_PLAIN);
+    console.AddCommand("zoom_secret", &owner, 4, NFCMD_HIDDEN);
+    console.AddCommand("ZOOM_out", &owner, 2, NFCMD_PLAIN);
     console.Activate(0.75f);
     console.Input("zoom_");
     const char* expected[] = {"in ", "out ", "reset ", "reset "};

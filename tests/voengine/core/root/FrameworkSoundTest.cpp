@@ -235,7 +235,7 @@ TEST_F(VoFrameworkSound, OpeningLooksForTypeAndModeModulesBehindLoadingScreens)
         bool ConsoleCommand(unsigned, int, char**, bool) override { return ++passes, true; }
         int passes = 0;
     } loop;
-    Console()->AddCommand("invoke_update", &loop, 1, true);
+    Console()->AddCommand("invoke_update", &loop, 1, NFCMD_HIDDEN);
     ASSERT_TRUE(Open(nullptr));
     EXPECT_FALSE(main->GetDatabase()->TypesAdded()) << "no type folder";
     EXPECT_FALSE(main->GetDatabase()->MissionsAdded());

@@ -24,7 +24,7 @@ namespace {
 // frame.
 class Loop : public NfConsoleCallback {
 public:
-    explicit Loop(NfMain* main) : m_main(main) { main->GetConsole()->AddCommand("invoke_update", this, 1, true); }
+    explicit Loop(NfMain* main) : m_main(main) { main->GetConsole()->AddCommand("invoke_update", this, 1, NFCMD_HIDDEN); }
     bool ConsoleCommand(unsigned, int, char**, bool) override
     {
         ++passes;
@@ -250,6 +250,31 @@ TEST_F(VoProgressScreen, TheDownloadDisplayDrawsAFrameOfTheLoadingScreen)
     EXPECT_EQ(screen.Count(Drawn::kFlip), 1u);
     DownloadProgress::ProgressExit();
     EXPECT_EQ(DownloadProgress::pMain, nullptr);
+    ProgressExit();
+}
+
+TEST_F(VoProgressScreen, LoadingFramesFlipWithoutWaitingForTheBlankAndLeaveTheSettingAsItWas)
+{
+    ProgressInit(main.get(), nullptr);
+    DownloadProgress::ProgressInit(main.get());
+    const struct {
+        bool download;
+        bool synch;
+    } cases[] = {{false, true}, {false, false}, {true, true}, {true, false}};
+    int percent = 0;
+    for (const auto& c : cases) {
+        screen.synch = c.synch;
+        screen.flipsSynched.clear();
+        ++percent;
+        if (c.download)
+            DownloadProgress::ProgressUpdate(percent, "file.kp");
+        else
+            ProgressUpdate(percent, "loading");
+        ASSERT_EQ(screen.flipsSynched.size(), 1u) << c.download << c.synch;
+        EXPECT_FALSE(screen.flipsSynched[0]) << c.download << c.synch;
+        EXPECT_EQ(screen.synch, c.synch) << c.download << c.synch;
+    }
+    DownloadProgress::ProgressExit();
     ProgressExit();
 }
 

@@ -238,3 +238,51 @@ TEST_F(VoGameServer, StatisticsAddToThePilotsTotals)
     EXPECT_EQ(total("PDEA"), -1);
     EXPECT_EQ(remote->stats.playerDeaths, 1);
 }
+
+// What a peer joining during a match is told of a player's score, replayed
+// on another record: frags as they are, each kind of death one record at a
+// time up to the last count a score window can show.
+TEST_F(VoGameServer, ALateJoinerIsToldTheScoreUpToTheLastCountShown)
+{
+    server->Connect("game", true);
+    Create(2, 4);
+    NfPlayer* told = server->GetLocalPlayer();
+    NfPlayer* copy = server->GetPlayerByID(2);
+    ASSERT_NE(copy, nullptr);
+    constexpr int kMost = NfPlayer::kMostDeathsTold;
+    static_assert(kMost == 9999, "four digits in the score window");
+    const struct {
+        int frags, playerDeaths, deaths;
+        int toldPlayerDeaths, toldDeaths;
+    } cases[] = {
+        {3, 2, 1, 2, 1},
+        {0, 0, 0, 0, 0},
+        {-4, kMost, kMost + 1, kMost, kMost},
+        {kMost + 1, kMost + 1, kMost, kMost, kMost},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.frags << " frags, " << c.playerDeaths << " and " << c.deaths
+                                        << " deaths");
+        told->ResetStats();
+        copy->ResetStats();
+        told->stats.frags = c.frags;
+        told->stats.playerDeaths = c.playerDeaths;
+        told->stats.deaths = c.deaths;
+        int records = 0;
+        bool fragsFirst = true;
+        told->TellScore([&](NfEvent& e) {
+            EXPECT_EQ(e.GetTarget(), 0x01000000u);
+            if (e.GetType() == EVENT_PLAYER_ADDFRAGS)
+                fragsFirst = fragsFirst && records == 0;
+            ++records;
+            e.SetTarget(0x02000000u);
+            e.Process(main.get());
+        });
+        EXPECT_TRUE(fragsFirst);
+        EXPECT_EQ(copy->GetFrags(), c.frags);
+        EXPECT_EQ(copy->stats.playerDeaths, c.toldPlayerDeaths);
+        EXPECT_EQ(copy->stats.deaths, c.toldDeaths);
+        EXPECT_EQ(records, (c.frags != 0 ? 1 : 0) + c.toldPlayerDeaths + c.toldDeaths);
+        EXPECT_EQ(told->stats.deaths, c.deaths) << "telling changes nothing of the player's own";
+    }
+}

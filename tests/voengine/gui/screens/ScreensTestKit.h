@@ -55,7 +55,7 @@ public:
     {
         for (unsigned id = 0; id < 3; ++id) {
             console->DelCommand(kWords[id]);
-            console->AddCommand(kWords[id], this, id, false);
+            console->AddCommand(kWords[id], this, id, NFCMD_PLAIN);
         }
     }
     bool ConsoleCommand(unsigned id, int argc, char** argv, bool) override
