@@ -28,6 +28,13 @@ struct Texture {
     int levelCount = 0;
     Level level[kMaxLevels];
     std::vector<uint32_t> texels;
+    // Per texel, in the texels' layout: which of kFootprintZero and
+    // kFootprintClear hold for it, its right-hand neighbour and the two
+    // below them (rows wrapping). A bilinear sample whose first texel has the
+    // bit reads only such texels, and so does a nearest one.
+    std::vector<uint8_t> footprint;
+    static constexpr uint8_t kFootprintZero = 1;    // every channel 0
+    static constexpr uint8_t kFootprintClear = 2;   // alpha 0
 
     // Copies the chain from a base size; every level is half the previous
     // one (no side below 1), level i read from levels[i] row by row. False,
@@ -36,6 +43,7 @@ struct Texture {
     bool Set(const uint32_t* const* levels, int count, int width, int height);
     // Level i's first texel; null without one.
     const uint32_t* Texels(int i) const { return i < levelCount ? texels.data() + level[i].offset : nullptr; }
+    const uint8_t* Footprints(int i) const { return i < levelCount ? footprint.data() + level[i].offset : nullptr; }
 };
 
 // Where pixels go. Either buffer may be null (no colour or no depth).
