@@ -77,7 +77,7 @@ constexpr int kTarget = 40;
 void Paint(TestTarget& t)
 {
     for (std::size_t i = 0; i < t.colour.size(); ++i)
-        t.colour[i] = uint32_t(i * 37 & 0x7f) << 24 | uint32_t(i * 2654435761u >> 8);
+        t.colour[i] = uint32_t(i * 37 & 0x7f) << 24 | (uint32_t(i * 2654435761u >> 8) & 0xffffffu);
 }
 
 // A turned quad over the whole texture, repeated twice over.
