@@ -39,7 +39,12 @@ void Context::BindTarget()
     t.depthPitch = width;
     t.width = width;
     t.height = height;
-    rasterizer.SetTarget(t);
+    const raster::Target& now = rasterizer.GetTarget();
+    if (now.colour && t.colour && now.depth == t.depth && now.width == t.width && now.height == t.height &&
+        now.colourPitch == t.colourPitch && now.depthPitch == t.depthPitch)
+        rasterizer.SetColourBuffer(t.colour);   // a swap: nothing waits
+    else
+        rasterizer.SetTarget(t);
 }
 
 bool grSstWinOpen(pl::Window* window, int resolution, int /*refresh*/, int colourFormat, int origin,
@@ -159,10 +164,13 @@ void grBufferSwap(int /*swapInterval*/)
     Context& c = Context::Get();
     if (!c.open)
         return;
-    c.Flush();
+    // The frame is handed to the drawing threads and shown once drawn,
+    // while the next one is recorded.
+    c.Submit();
     c.front ^= 1;
     if (c.window)
-        c.window->Present(c.colour[c.front].data(), c.width, c.height, c.width);
+        c.window->PresentWhenDrawn(c.colour[c.front].data(), c.width, c.height, c.width,
+                                   [] { Context::Get().rasterizer.Finish(); });
     c.BindTarget();
 }
 

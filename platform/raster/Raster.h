@@ -163,6 +163,15 @@ public:
     // Draws everything recorded. Whoever reads or changes the target's
     // buffers or the state's textures outside the rasterizer flushes first.
     void Flush();
+    // Hands everything recorded to the drawing threads and returns while
+    // they draw it, once what was handed over before is drawn: a frame is
+    // drawn while the next one is recorded. What it draws with (buffers,
+    // textures) must stay as it is until Flush or Finish. With one thread
+    // everything is drawn already.
+    void Submit();
+    // Waits until everything handed over by Submit is drawn; what is
+    // recorded since stays recorded.
+    void Finish();
 
     // An unsupported set falls back to the best supported one. Flushes first.
     void SetSimdPath(SimdPath path);
@@ -174,6 +183,12 @@ public:
     // (or DepthChanged) whenever it was written outside the rasterizer.
     void SetTarget(const Target& target);
     const Target& GetTarget() const { return target_; }
+    // Where colour goes from now on, for a target whose buffers take turns
+    // (a flip): the depth buffer, the sizes and the pitch stay, and so do
+    // the depth bounds. What was recorded before goes on drawing into the
+    // buffer it was recorded for; nothing waits. A target without colour
+    // (or a null buffer) takes SetTarget.
+    void SetColourBuffer(uint32_t* colour);
     void DepthChanged();
 
     // Takes a copy of the state; the span routine is chosen here, once per
