@@ -15,6 +15,10 @@ struct Decoded {
     int smallLod = 0, largeLod = 0, aspect = 0, format = 0;
     uint32_t bytes = 0;
     uint32_t palette[256];   // the palette it was decoded with (palette formats)
+    // The palette entries its texels use (bit i of word i / 64): a palette
+    // that differs only elsewhere (a shorter one loaded over a longer)
+    // decodes it the same.
+    uint64_t paletteUsed[4] = {};
     raster::Texture texture; // holds its own copy of the texels
 };
 

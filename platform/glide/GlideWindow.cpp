@@ -27,6 +27,15 @@ uint16_t To565(uint32_t argb)
     return static_cast<uint16_t>(((argb >> 8) & 0xf800) | ((argb >> 5) & 0x07e0) | ((argb >> 3) & 0x001f));
 }
 
+PerfStats ToPerfStats(const raster::RasterStats& s)
+{
+    PerfStats p;
+    p.pixelsIn = static_cast<uint32_t>(s.pixelsIn);
+    p.zFuncFail = static_cast<uint32_t>(s.pixelsDepthFail);
+    p.pixelsOut = static_cast<uint32_t>(s.pixelsOut);
+    return p;
+}
+
 } // namespace
 
 void Context::BindTarget()
@@ -136,14 +145,14 @@ void grSstIdle() { Context::Get().Flush(); }
 
 void grSstPerfStats(PerfStats* stats)
 {
-    if (!stats)
-        return;
-    const raster::RasterStats& s = Context::Get().rasterizer.GetStats();
-    stats->pixelsIn = static_cast<uint32_t>(s.pixelsIn);
-    stats->chromaFail = 0;
-    stats->zFuncFail = static_cast<uint32_t>(s.pixelsDepthFail);
-    stats->aFuncFail = 0;
-    stats->pixelsOut = static_cast<uint32_t>(s.pixelsOut);
+    if (stats)
+        *stats = ToPerfStats(Context::Get().rasterizer.GetStats());
+}
+
+void GetDrawnPerfStats(PerfStats* stats)
+{
+    if (stats)
+        *stats = ToPerfStats(Context::Get().rasterizer.GetDrawnStats());
 }
 
 void grSstResetPerfStats() { Context::Get().rasterizer.ResetStats(); }

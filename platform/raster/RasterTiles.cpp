@@ -227,11 +227,12 @@ void RasterTiles::WaitDrawn(uint64_t generation)
 void RasterTiles::Wait(RasterStats& stats)
 {
     WaitDrawn(submitted_);
-    // Every thread is out of work: what they counted is settled.
-    for (auto& w : workers_) {
-        AddStats(counted_, w->core.stats);
-        w->core.stats = RasterStats();
-    }
+    TakeDrawn(stats);
+}
+
+void RasterTiles::TakeDrawn(RasterStats& stats)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
     AddStats(stats, counted_);
     counted_ = RasterStats();
 }
@@ -294,6 +295,11 @@ void RasterTiles::ThreadMain(int index)
         for (int tile = b.nextTile.fetch_add(1, std::memory_order_relaxed); tile < tiles;
              tile = b.nextTile.fetch_add(1, std::memory_order_relaxed))
             DrawTile(b, core, tile);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            AddStats(counted_, core.stats);
+        }
+        core.stats = RasterStats();
         if (b.drawn.fetch_add(1, std::memory_order_acq_rel) + 1 == threadCount_) {
             {
                 std::lock_guard<std::mutex> lock(mutex_);

@@ -62,6 +62,9 @@ public:
     void Wait(RasterStats& stats);
     // Both.
     void Flush(RasterStats& stats);
+    // Adds to stats what was counted for the batches drawn so far, without
+    // waiting for any.
+    void TakeDrawn(RasterStats& stats);
     // Nothing recorded and nothing being drawn.
     bool Idle() const;
 
@@ -126,7 +129,7 @@ private:
     const int threadCount_;
     RasterBounds* bounds_ = nullptr;
     std::unique_ptr<Batch> batches_[2];   // by submission, odd and even
-    RasterStats counted_;   // by drawing the caller has not collected yet
+    RasterStats counted_;   // by batches drawn, not collected yet (under mutex_)
 
     std::vector<std::unique_ptr<Worker>> workers_;   // one per thread
     std::vector<std::thread> threads_;
