@@ -279,7 +279,7 @@ void Window::ApplyRamp(const uint32_t* src, int width, int height, int pitch, ui
 
 void Window::Present(const uint32_t* pixels, int width, int height, int pitch)
 {
-    ShowPending();
+    Supersede();
     if (!open_ || !pixels || width <= 0 || height <= 0 || pitch < width)
         return;
     ++presents_;
@@ -289,11 +289,22 @@ void Window::Present(const uint32_t* pixels, int width, int height, int pitch)
 void Window::PresentWhenDrawn(const uint32_t* pixels, int width, int height, int pitch,
                               std::function<void()> waitDrawn)
 {
-    ShowPending();
+    Supersede();
     if (!open_ || !pixels || width <= 0 || height <= 0 || pitch < width)
         return;
     ++presents_;
     pending_ = {pixels, width, height, pitch, std::move(waitDrawn)};
+}
+
+// A frame nobody looked at before the next came is not kept headless: it
+// is neither waited for nor copied (a 1080p frame is 8 MB). A display shows
+// every frame.
+void Window::Supersede()
+{
+    if (sdl_)
+        ShowPending();
+    else
+        pending_ = Pending();
 }
 
 void Window::ShowPending()

@@ -73,7 +73,8 @@ public:
     // Presents a frame that may still be being drawn: waitDrawn returns once
     // it is. The window shows it when it is looked at (GetFrame), when the
     // ramp changes, before the next frame, or at ShowPending, whichever
-    // comes first; the pixels must stay valid and unchanged until then.
+    // comes first; the pixels must stay valid and unchanged until then. A
+    // headless window drops a frame nobody looked at when the next comes.
     void PresentWhenDrawn(const uint32_t* pixels, int width, int height, int pitch,
                           std::function<void()> waitDrawn);
     // Shows the frame PresentWhenDrawn left waiting, if any: its owner calls
@@ -103,6 +104,7 @@ public:
 private:
     struct Sdl;
     void Show(const uint32_t* pixels, int width, int height, int pitch);
+    void Supersede();
     void ApplyRamp(const uint32_t* src, int width, int height, int pitch, uint32_t* dst) const;
     // A headless frame is kept as drawn and put through the ramp only when
     // someone looks at it (most frames never are) or the ramp changes.

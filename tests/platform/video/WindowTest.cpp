@@ -89,8 +89,9 @@ TEST(PlatformVideoWindow, HeadlessKeepsPresentedFrame)
 }
 
 // A frame presented before its drawing is done is shown once it is: when
-// looked at, when the ramp changes, before the next frame, or when its owner
-// asks, each time after waiting for the drawing exactly once.
+// looked at, when the ramp changes, or when its owner asks, each time after
+// waiting for the drawing exactly once. Headless, a frame nobody looked at
+// before the next one came is dropped unwaited.
 TEST(PlatformVideoWindow, FramePresentedWhenDrawn)
 {
     HeadlessScope headless;
@@ -109,10 +110,6 @@ TEST(PlatformVideoWindow, FramePresentedWhenDrawn)
     const Case cases[] = {
         {"GetFrame", [](pl::Window& win) { win.GetFrame(nullptr, nullptr); }},
         {"SetGamma", [](pl::Window& win) { win.SetGamma(1.0f); }},
-        {"Present", [](pl::Window& win) {
-             static const uint32_t other[2] = {7, 7};
-             win.Present(other, 2, 1, 2);
-         }},
         {"ShowPending", [](pl::Window& win) { win.ShowPending(); }},
     };
     for (const Case& c : cases) {
@@ -124,15 +121,23 @@ TEST(PlatformVideoWindow, FramePresentedWhenDrawn)
         EXPECT_EQ(w.GetPresentCount(), presents + 1) << c.showsIt;
         c.show(w);
         EXPECT_EQ(waits, 1) << c.showsIt;
-        if (std::string(c.showsIt) != "Present") {
-            const uint32_t* f = w.GetFrame(nullptr, nullptr);
-            EXPECT_EQ(f[0], 11u) << c.showsIt << ": the drawn pixels are shown";
-            EXPECT_EQ(f[1], 12u) << c.showsIt;
-        }
+        const uint32_t* f = w.GetFrame(nullptr, nullptr);
+        EXPECT_EQ(f[0], 11u) << c.showsIt << ": the drawn pixels are shown";
+        EXPECT_EQ(f[1], 12u) << c.showsIt;
         w.ShowPending();
         w.GetFrame(nullptr, nullptr);
         EXPECT_EQ(waits, 1) << c.showsIt << ": shown once";
     }
+    waits = 0;
+    w.PresentWhenDrawn(pixels.data(), 2, 1, 2, drawn);
+    const uint32_t next[2] = {7, 8};
+    w.Present(next, 2, 1, 2);
+    EXPECT_EQ(waits, 0) << "superseded unseen";
+    EXPECT_EQ(w.GetFrame(nullptr, nullptr)[1], 8u);
+    w.PresentWhenDrawn(pixels.data(), 2, 1, 2, drawn);
+    w.PresentWhenDrawn(next, 2, 1, 2, drawn);
+    EXPECT_EQ(w.GetFrame(nullptr, nullptr)[1], 8u);
+    EXPECT_EQ(waits, 1) << "only the frame looked at was waited for";
     // A window closed with a frame waiting forgets it: its owner's buffers
     // may be gone.
     waits = 0;
