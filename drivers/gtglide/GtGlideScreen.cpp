@@ -103,7 +103,6 @@ bool GtGlideScreen::Open(int newMode, pl::Window* newWindow)
     mode = newMode;
     window = newWindow;
     open = true;
-    countedPixels = 0;   // the counters start again with the window
     ApplyTextureState(true);
     return true;
 }
@@ -179,14 +178,12 @@ void GtGlideScreen::ScreenFlip()
         st->textureMemory = memory;
         st->driverReserved3 = uint32_t(width) * uint32_t(height);
         st->driverReserved4 = 2 * st->driverReserved3;
-        // The pixels of the frames drawn since the last flip: the board is
-        // not made to wait for this one, whose pixels count at a later flip.
+        grSstIdle();
         PerfStats perf;
-        GetDrawnPerfStats(&perf);
-        const uint32_t pixels = perf.pixelsOut - countedPixels;   // the counter may wrap
-        countedPixels = perf.pixelsOut;
-        st->reserved6 += pixels;
-        st->renderedTriangleBytes += 2 * pixels;
+        grSstPerfStats(&perf);
+        st->reserved6 += perf.pixelsOut;
+        st->renderedTriangleBytes += 2 * perf.pixelsOut;
+        grSstResetPerfStats();
     } else {
         for (GtGlideTexture* t = device->textures; t; t = t->next)
             t->used = false;

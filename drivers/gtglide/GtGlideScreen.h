@@ -77,7 +77,6 @@ private:
 
     GtGlideDevice* device;
     bool open = false;
-    uint32_t countedPixels = 0;   // the board's drawn-pixel counter at the last flip
     bool glideInit = false;
     bool fullScreen = false;
     int mode = -1;
