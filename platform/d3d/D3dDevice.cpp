@@ -259,7 +259,11 @@ void DeviceImpl::Prepare()
         BuildState();
     SurfaceImpl* z = target->zbuffer;
     const uint16_t* zdata = z ? z->depth.data() : nullptr;
-    if (target->argb.data() != boundColour || zdata != boundDepth) {
+    if (zdata == boundDepth && boundColour && target->argb.data() != boundColour) {
+        // A flip: the frame before goes on drawing into its own buffer.
+        rasterizer.SetColourBuffer(target->argb.data());
+        boundColour = target->argb.data();
+    } else if (target->argb.data() != boundColour || zdata != boundDepth) {
         raster::Target t;
         t.colour = target->argb.data();
         t.colourPitch = int(target->width);

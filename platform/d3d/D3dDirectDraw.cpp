@@ -116,6 +116,9 @@ Result DirectDrawImpl::SetCooperativeLevel(pl::Window* w, uint32_t flags)
 
 void DirectDrawImpl::LeaveExclusive()
 {
+    // The window may go to another owner or away: the frame it was handed
+    // is shown while its pixels are sure to be there.
+    FinishDrawing();
     RestoreDisplayMode();
     if (window && gammaChanged)
         window->SetGamma(1.0f);
@@ -299,16 +302,32 @@ Result DirectDrawImpl::QueryDirect3D(Direct3D** out)
     return kOk;
 }
 
+// Shown once its drawing is done: the next frame is recorded meanwhile.
 void DirectDrawImpl::Present(const SurfaceImpl& front)
 {
     if (window && exclusive)
-        window->Present(front.argb.data(), int(front.width), int(front.height), int(front.width));
+        window->PresentWhenDrawn(front.argb.data(), int(front.width), int(front.height), int(front.width),
+                                 [this] { WaitDrawn(); });
 }
 
 void DirectDrawImpl::FinishDrawing()
 {
     for (DeviceImpl* d : devices)
         d->Finish();
+    if (window)
+        window->ShowPending();
+}
+
+void DirectDrawImpl::SubmitDrawing()
+{
+    for (DeviceImpl* d : devices)
+        d->Submit();
+}
+
+void DirectDrawImpl::WaitDrawn()
+{
+    for (DeviceImpl* d : devices)
+        d->WaitDrawn();
 }
 
 void DirectDrawImpl::DepthWritten(const SurfaceImpl* zbuffer)

@@ -128,9 +128,15 @@ public:
     void LeaveExclusive();
     void Present(const SurfaceImpl& front);
     void ApplyGamma(const GammaRamp& ramp);
-    // Every device of this object draws what it recorded: before surfaces
-    // are read, changed, shown or freed outside drawing.
+    // Every device of this object draws what it recorded, and the frame
+    // handed to the window is shown: before surfaces are read, changed,
+    // shown or freed outside drawing.
     void FinishDrawing();
+    // Every device hands what it recorded to its drawing threads (see
+    // Rasterizer::Submit).
+    void SubmitDrawing();
+    // Returns once what the devices handed over is drawn.
+    void WaitDrawn();
     // A depth buffer was written through a lock.
     void DepthWritten(const SurfaceImpl* zbuffer);
 
@@ -179,6 +185,8 @@ public:
 
     // Draws what the rasterizer recorded.
     void Finish() { rasterizer.Flush(); }
+    void Submit() { rasterizer.Submit(); }
+    void WaitDrawn() { rasterizer.Finish(); }
     void SetThreads(int count) { rasterizer.SetThreads(count); }
     // The depth buffer changed outside drawing.
     void DepthWritten(const SurfaceImpl* zbuffer);

@@ -194,7 +194,10 @@ Result SurfaceImpl::Flip(Surface* target, uint32_t)
         return kErrSurfaceLost;
     if (locked || next->locked)
         return kErrSurfaceBusy;
-    dd->FinishDrawing();
+    // The frame drawn into the back buffer is handed over and shown once
+    // drawn; the buffers' pixels stay where they are, and the next frame's
+    // drawing waits for this one's.
+    dd->SubmitDrawing();
     argb.swap(next->argb);
     dd->Present(*this);
     return kOk;

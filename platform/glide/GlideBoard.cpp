@@ -2,6 +2,7 @@
 #include "platform/glide/GlideContext.h"
 
 #include "platform/sys/Log.h"
+#include "platform/video/Window.h"
 
 #include <algorithm>
 
@@ -48,15 +49,33 @@ void Context::DropTextures()
     rasterizer.Flush();
     rasterizer.SetState(raster::RasterState());
     retired.clear();
+    retiredDrawing.clear();
     dirty = true;
 }
 
 void Context::Flush()
 {
-    if (retired.empty())
+    if (retired.empty()) {
         rasterizer.Flush();
-    else
+        retiredDrawing.clear();
+    } else {
         DropTextures();
+    }
+    if (window)
+        window->ShowPending();
+}
+
+void Context::Submit()
+{
+    // Returns once the frame before is drawn: what it retired can go.
+    rasterizer.Submit();
+    retiredDrawing = std::move(retired);
+    retired.clear();
+    if (!retiredDrawing.empty()) {
+        // The state in force may name a copy just retired.
+        rasterizer.SetState(raster::RasterState());
+        dirty = true;
+    }
 }
 
 void Context::Retire(Tmu& t, std::map<uint32_t, Decoded>::iterator it)

@@ -15,6 +15,10 @@ struct Decoded {
     int smallLod = 0, largeLod = 0, aspect = 0, format = 0;
     uint32_t bytes = 0;
     uint32_t palette[256];   // the palette it was decoded with (palette formats)
+    // The palette entries its texels use (bit i of word i / 64): a palette
+    // that differs only elsewhere (a shorter one loaded over a longer)
+    // decodes it the same.
+    uint64_t paletteUsed[4] = {};
     raster::Texture texture; // holds its own copy of the texels
 };
 
@@ -77,9 +81,11 @@ struct Context {
     Tmu tmu[kMaxTmus];
     int tmuCount = 0;
     // Decoded copies taken out of their units while primitives recorded
-    // with them may still wait to be drawn: kept until Flush. Before the
+    // with them may still wait to be drawn: kept until Flush, or handed over
+    // with the frame at a swap and kept until it is drawn. Before the
     // rasterizer, which draws what it still holds as it goes.
     std::vector<std::map<uint32_t, Decoded>::node_type> retired;
+    std::vector<std::map<uint32_t, Decoded>::node_type> retiredDrawing;
 
     raster::Rasterizer rasterizer;
     float coordScale[2][2] = {{1, 1}, {1, 1}};   // per stage: s and t to normalised coordinates
@@ -95,8 +101,12 @@ struct Context {
     // Draws what the rasterizer recorded and forgets its texture pointers,
     // before decoded copies go.
     void DropTextures();
-    // Draws what the rasterizer recorded; retired copies go then.
+    // Draws what the rasterizer recorded; retired copies go then, and the
+    // frame handed to the window is shown.
     void Flush();
+    // Hands the frame to the drawing threads at a swap; the copies retired
+    // with the frame before go.
+    void Submit();
     // Takes a decoded copy out of its unit without waiting for the
     // primitives that sample it to be drawn.
     void Retire(Tmu& t, std::map<uint32_t, Decoded>::iterator it);

@@ -67,8 +67,14 @@ void Decode(const Tmu& t, uint32_t address, Decoded& d)
         levelPtr[l] = out;
         for (size_t i = 0; i < n; ++i) {
             switch (d.format) {
-            case TexP8: out[i] = 0xff000000u | d.palette[src[i]]; break;
-            case TexAp88: out[i] = uint32_t(src[2 * i + 1]) << 24 | (d.palette[src[2 * i]] & 0xffffff); break;
+            case TexP8:
+                out[i] = 0xff000000u | d.palette[src[i]];
+                d.paletteUsed[src[i] >> 6] |= uint64_t(1) << (src[i] & 63);
+                break;
+            case TexAp88:
+                out[i] = uint32_t(src[2 * i + 1]) << 24 | (d.palette[src[2 * i]] & 0xffffff);
+                d.paletteUsed[src[2 * i] >> 6] |= uint64_t(1) << (src[2 * i] & 63);
+                break;
             case TexRgb565: out[i] = Expand565(uint16_t(src[2 * i] | src[2 * i + 1] << 8)); break;
             case TexArgb4444: out[i] = Expand4444(uint16_t(src[2 * i] | src[2 * i + 1] << 8)); break;
             default: out[i] = 0xffffffff; break;
@@ -78,6 +84,18 @@ void Decode(const Tmu& t, uint32_t address, Decoded& d)
         at += n;
     }
     d.texture.Set(levelPtr, levels, w0, h0);
+}
+
+// Whether the palette decodes a copy's texels as it was decoded.
+bool SamePalette(const Decoded& d, const uint32_t* palette)
+{
+    for (int word = 0; word < 4; ++word)
+        for (uint64_t used = d.paletteUsed[word]; used; used &= used - 1) {
+            const int i = 64 * word + __builtin_ctzll(used);
+            if (d.palette[i] != palette[i])
+                return false;
+        }
+    return true;
 }
 
 } // namespace
@@ -174,7 +192,7 @@ const Decoded* ResolveSource(Context& c, int tmu)
     if (it != t.decoded.end()) {
         Decoded& d = it->second;
         if (d.smallLod == t.source.smallLod && d.largeLod == t.source.largeLod && d.aspect == t.source.aspect &&
-            d.format == t.source.format && (!paletted || std::memcmp(d.palette, t.palette, sizeof(d.palette)) == 0))
+            d.format == t.source.format && (!paletted || SamePalette(d, t.palette)))
             return &d;
         c.Retire(t, it);
     }
@@ -185,6 +203,8 @@ const Decoded* ResolveSource(Context& c, int tmu)
     d.format = t.source.format;
     d.bytes = bytes;
     std::memcpy(d.palette, t.palette, sizeof(d.palette));
+    for (uint64_t& w : d.paletteUsed)
+        w = 0;
     Decode(t, t.sourceAddress, d);
     return &d;
 }

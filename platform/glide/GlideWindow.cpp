@@ -27,6 +27,15 @@ uint16_t To565(uint32_t argb)
     return static_cast<uint16_t>(((argb >> 8) & 0xf800) | ((argb >> 5) & 0x07e0) | ((argb >> 3) & 0x001f));
 }
 
+PerfStats ToPerfStats(const raster::RasterStats& s)
+{
+    PerfStats p;
+    p.pixelsIn = static_cast<uint32_t>(s.pixelsIn);
+    p.zFuncFail = static_cast<uint32_t>(s.pixelsDepthFail);
+    p.pixelsOut = static_cast<uint32_t>(s.pixelsOut);
+    return p;
+}
+
 } // namespace
 
 void Context::BindTarget()
@@ -39,7 +48,12 @@ void Context::BindTarget()
     t.depthPitch = width;
     t.width = width;
     t.height = height;
-    rasterizer.SetTarget(t);
+    const raster::Target& now = rasterizer.GetTarget();
+    if (now.colour && t.colour && now.depth == t.depth && now.width == t.width && now.height == t.height &&
+        now.colourPitch == t.colourPitch && now.depthPitch == t.depthPitch)
+        rasterizer.SetColourBuffer(t.colour);   // a swap: nothing waits
+    else
+        rasterizer.SetTarget(t);
 }
 
 bool grSstWinOpen(pl::Window* window, int resolution, int /*refresh*/, int colourFormat, int origin,
@@ -131,14 +145,14 @@ void grSstIdle() { Context::Get().Flush(); }
 
 void grSstPerfStats(PerfStats* stats)
 {
-    if (!stats)
-        return;
-    const raster::RasterStats& s = Context::Get().rasterizer.GetStats();
-    stats->pixelsIn = static_cast<uint32_t>(s.pixelsIn);
-    stats->chromaFail = 0;
-    stats->zFuncFail = static_cast<uint32_t>(s.pixelsDepthFail);
-    stats->aFuncFail = 0;
-    stats->pixelsOut = static_cast<uint32_t>(s.pixelsOut);
+    if (stats)
+        *stats = ToPerfStats(Context::Get().rasterizer.GetStats());
+}
+
+void GetDrawnPerfStats(PerfStats* stats)
+{
+    if (stats)
+        *stats = ToPerfStats(Context::Get().rasterizer.GetDrawnStats());
 }
 
 void grSstResetPerfStats() { Context::Get().rasterizer.ResetStats(); }
@@ -159,10 +173,13 @@ void grBufferSwap(int /*swapInterval*/)
     Context& c = Context::Get();
     if (!c.open)
         return;
-    c.Flush();
+    // The frame is handed to the drawing threads and shown once drawn,
+    // while the next one is recorded.
+    c.Submit();
     c.front ^= 1;
     if (c.window)
-        c.window->Present(c.colour[c.front].data(), c.width, c.height, c.width);
+        c.window->PresentWhenDrawn(c.colour[c.front].data(), c.width, c.height, c.width,
+                                   [] { Context::Get().rasterizer.Finish(); });
     c.BindTarget();
 }
 

@@ -28,6 +28,13 @@ struct Texture {
     int levelCount = 0;
     Level level[kMaxLevels];
     std::vector<uint32_t> texels;
+    // Per texel, in the texels' layout: which of kFootprintZero and
+    // kFootprintClear hold for it, its right-hand neighbour and the two
+    // below them (rows wrapping). A bilinear sample whose first texel has the
+    // bit reads only such texels, and so does a nearest one.
+    std::vector<uint8_t> footprint;
+    static constexpr uint8_t kFootprintZero = 1;    // every channel 0
+    static constexpr uint8_t kFootprintClear = 2;   // alpha 0
 
     // Copies the chain from a base size; every level is half the previous
     // one (no side below 1), level i read from levels[i] row by row. False,
@@ -36,6 +43,7 @@ struct Texture {
     bool Set(const uint32_t* const* levels, int count, int width, int height);
     // Level i's first texel; null without one.
     const uint32_t* Texels(int i) const { return i < levelCount ? texels.data() + level[i].offset : nullptr; }
+    const uint8_t* Footprints(int i) const { return i < levelCount ? footprint.data() + level[i].offset : nullptr; }
 };
 
 // Where pixels go. Either buffer may be null (no colour or no depth).
@@ -163,6 +171,15 @@ public:
     // Draws everything recorded. Whoever reads or changes the target's
     // buffers or the state's textures outside the rasterizer flushes first.
     void Flush();
+    // Hands everything recorded to the drawing threads and returns while
+    // they draw it, once what was handed over before is drawn: a frame is
+    // drawn while the next one is recorded. What it draws with (buffers,
+    // textures) must stay as it is until Flush or Finish. With one thread
+    // everything is drawn already.
+    void Submit();
+    // Waits until everything handed over by Submit is drawn; what is
+    // recorded since stays recorded.
+    void Finish();
 
     // An unsupported set falls back to the best supported one. Flushes first.
     void SetSimdPath(SimdPath path);
@@ -174,6 +191,12 @@ public:
     // (or DepthChanged) whenever it was written outside the rasterizer.
     void SetTarget(const Target& target);
     const Target& GetTarget() const { return target_; }
+    // Where colour goes from now on, for a target whose buffers take turns
+    // (a flip): the depth buffer, the sizes and the pitch stay, and so do
+    // the depth bounds. What was recorded before goes on drawing into the
+    // buffer it was recorded for; nothing waits. A target without colour
+    // (or a null buffer) takes SetTarget.
+    void SetColourBuffer(uint32_t* colour);
     void DepthChanged();
 
     // Takes a copy of the state; the span routine is chosen here, once per
@@ -198,6 +221,9 @@ public:
 
     // Flushes first.
     const RasterStats& GetStats();
+    // The counts of the work drawn so far, without waiting for what the
+    // threads are still drawing: a batch's counts arrive once it is drawn.
+    const RasterStats& GetDrawnStats();
     void ResetStats();
 
 private:

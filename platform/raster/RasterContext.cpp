@@ -24,6 +24,11 @@ Unchanged SourceGone(Blend b)
     case Blend::One:
     case Blend::SrcColour: return Unchanged::Black;
     case Blend::SrcAlpha: return Unchanged::ClearAlpha;
+    // Scaled by the target: a black source adds nothing.
+    case Blend::DstColour:
+    case Blend::OneMinusDstColour:
+    case Blend::DstAlpha:
+    case Blend::OneMinusDstAlpha: return Unchanged::Black;
     default: return Unchanged::Never;
     }
 }
@@ -81,6 +86,7 @@ void SamplerView::Init(const Sampler& s)
         const Texture::Level& l = texture->level[n];
         LevelView& v = level[n];
         v.texels = texture->Texels(n);
+        v.footprint = texture->Footprints(n);
         v.widthLog2 = l.widthLog2;
         v.maskS = (1 << l.widthLog2) - 1;
         v.maskT = (1 << l.heightLog2) - 1;

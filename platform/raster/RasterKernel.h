@@ -121,7 +121,7 @@ __attribute__((always_inline)) inline P Fetch(const uint32_t* texels, const TexA
     return FetchBilinear<Lanes>(texels, q);
 }
 
-inline P BlendFactor(Blend b, P s, P d)
+__attribute__((always_inline)) inline P BlendFactor(Blend b, P s, P d)
 {
     switch (b) {
     case Blend::Zero: return Lanes::Splat(0);
@@ -159,6 +159,57 @@ struct Queued {
     unsigned live;
     int level;    // the first texture's mip level
 };
+
+// Which footprint bit (see Texture) marks texels whose result leaves the
+// target's colour as it is, for a state that reads one texture; 0 when
+// none does. Fog or a second texture could colour such a pixel.
+inline uint8_t UnchangedTexels(const SpanContext& cx)
+{
+    if (cx.two || cx.fog)
+        return 0;
+    if (cx.unchanged == Unchanged::ClearAlpha)
+        return cx.keep[kA] != 0 && cx.tFill[kA] == 0 ? Texture::kFootprintClear : 0;
+    if (cx.unchanged != Unchanged::Black)
+        return 0;
+    for (int ch = 0; ch < 4; ++ch)
+        if (cx.keep[ch] != 0 && cx.tFill[ch] != 0)
+            return 0;
+    return Texture::kFootprintZero;
+}
+
+// Whether every live lane of a group samples only texels with the bit.
+inline bool FootprintsHold(const uint8_t* marks, uint8_t bit, I first, unsigned live)
+{
+    alignas(64) int at[W];
+    Lanes::Store(at, first);
+    unsigned all = bit;
+    for (int i = 0; i < W; ++i)
+        all &= (live >> i & 1) ? marks[at[i]] : bit;
+    return all != 0;
+}
+
+// Whether the iterated alpha stays below 1 (0 once truncated) over every
+// row of the batch, so that under blending that keeps the target where
+// alpha is 0 no pixel's colour changes. The bound allows far more than the
+// span routines' float rounding.
+inline bool AlphaGone(const SpanContext& cx, const Planes& pl, const SpanRow* rows, int count)
+{
+    if (cx.unchanged != Unchanged::ClearAlpha || !cx.iterated || cx.keep[kA] == 0 || cx.cFill[kA] != 0)
+        return false;
+    const double at = pl.at[kA], dx = pl.dx[kA], dy = pl.dy[kA];
+    for (int r = 0; r < count; ++r) {
+        const double fy = double(rows[r].y) + 0.5 - pl.oy;
+        const int ends[2] = {rows[r].x0, rows[r].x1 - 1};
+        for (const int x : ends) {
+            const double fx = double(x) + 0.5 - pl.ox;
+            const double v = at + dy * fy + dx * fx;
+            const double slack = (__builtin_fabs(at) + __builtin_fabs(dy * fy) + __builtin_fabs(dx * fx)) * 1e-4 + 1e-3;
+            if (!(v + slack < 1.0))
+                return false;
+        }
+    }
+    return true;
+}
 
 constexpr int kQueue = 32;
 constexpr int kRowChunk = 32;
@@ -215,6 +266,13 @@ void SpanT(const SpanInput& in)
     const float cx0 = 0.5f - pl.ox;
     static_assert(kS1 % W == 0 && kT1 < kPlanes, "the second texture's planes start a lane set");
     const int planesUsed = two ? kPlanes : kS1;
+    // Groups whose colour would come out unchanged: by the texels they read,
+    // or, for the whole batch, by an alpha that is 0 throughout. Their
+    // colour is neither worked out nor touched; depth is still tested (the
+    // counts) and written.
+    const uint8_t unchangedTexels = kTex && writeColour ? UnchangedTexels(cx) : 0;
+    const bool alphaGone = writeColour && AlphaGone(cx, pl, in.rows, in.rowCount);
+    const bool noColour = !writeColour || alphaGone;
 
     alignas(64) Queued queue[kQueue];
     alignas(64) float rowBase[kRowChunk][kPlanes];
@@ -231,7 +289,7 @@ void SpanT(const SpanInput& in)
         const SamplerView& s1 = cx.s1;
         const bool mip0 = kTex && s0.mipmap, mip1 = two && s1.mipmap;
         const bool bilinear1 = two && s1.bilinear;
-        if (kTex) {
+        if (kTex && !noColour) {
             // The mip level of a run is chosen at its first pixel, worked
             // out for W runs at a time.
             if (mip0) {
@@ -286,87 +344,91 @@ void SpanT(const SpanInput& in)
             const int x = g.x;
             const F col = g.col;
             const bool whole = x >= xMin && x + W <= xMax;
-            P t = Lanes::Splat(255);
-            if (kTex) {
-                t = Fetch<kTex == 2>(s0.level[g.level].texels, g.q0);
-                if (two) {
-                    const int run = (x - row.xLod) & -kRun;
-                    if (mip1 && (run != levelRun || g.row != levelRow)) {
-                        levelRun = run;
-                        levelRow = g.row;
-                        alignas(64) float cols[W];
-                        alignas(64) int n[W];
-                        for (int i = 0; i < W; ++i)
-                            cols[i] = rowCol[g.row] + float(run);
-                        const F c = Lanes::Load(cols);
-                        const F o = Lanes::Add(Lanes::SetF(rb[kOow]), Lanes::Mul(Lanes::SetF(dx[kOow]), c));
-                        const F w = Lanes::Div(Lanes::SetF(1.0f), Lanes::AtLeast(o, 1e-30f));
-                        const F s = Lanes::Add(Lanes::SetF(rb[kS1]), Lanes::Mul(Lanes::SetF(dx[kS1]), c));
-                        const F tt = Lanes::Add(Lanes::SetF(rb[kT1]), Lanes::Mul(Lanes::SetF(dx[kT1]), c));
-                        Lanes::Store(n, LevelsFor(s1, w, s, tt, dx, pl.dy, kS1, kT1));
-                        level1 = n[0];
-                    }
-                    const LevelView& l1 = s1.level[mip1 ? level1 : 0];
-                    const F s1c = Lanes::Add(Lanes::SetF(rb[kS1]), Lanes::Mul(Lanes::SetF(dx[kS1]), col));
-                    const F t1c = Lanes::Add(Lanes::SetF(rb[kT1]), Lanes::Mul(Lanes::SetF(dx[kT1]), col));
-                    TexAddr q1;
-                    P t1;
-                    if (bilinear1) {
-                        Address<true>(s1, l1, s1c, t1c, g.w, q1);
-                        t1 = Fetch<true>(l1.texels, q1);
-                    } else {
-                        Address<false>(s1, l1, s1c, t1c, g.w, q1);
-                        t1 = Fetch<false>(l1.texels, q1);
-                    }
-                    t = Lanes::WithAlpha(Lanes::Sub(Lanes::Add(t, t1), Lanes::Mul255(t, t1)), t);
-                }
-            }
-            P c;
-            if (iterated) {
-                const auto channel = [&](int a) {
-                    if (!(use & (1u << a)))
-                        return Lanes::SetI(0);
-                    return Lanes::Trunc(Lanes::Clamp(Lanes::Add(Lanes::SetF(rb[a]), Lanes::Mul(Lanes::SetF(dx[a]), col)), 0.0f, 255.0f));
-                };
-                c = Lanes::FromChannels(channel(kB), channel(kG), channel(kR), channel(kA));
-            } else {
-                c = Lanes::Unpack(Lanes::SetI(int(cx.constant)));
-            }
-            // The combine stage: (c | cFill) x (t | tFill) / 255, channels
-            // kept or zeroed.
-            P o = Lanes::And(Lanes::MulFast(Lanes::Or(c, cFill), Lanes::Or(t, tFill)), keep);
-            if (fog) {
-                const I idx = Lanes::Srl<10>(g.wv);
-                const I f0 = Lanes::Gather(cx.fogTable, idx);
-                const I f1 = Lanes::Gather(cx.fogTable, Lanes::Min(Lanes::Add(idx, Lanes::SetI(1)), Lanes::SetI(63)));
-                const I frac = Lanes::And(Lanes::Srl<2>(g.wv), Lanes::SetI(255));
-                I f = Lanes::Add(f0, Lanes::Sra<8>(Lanes::MulSigned16(Lanes::Sub(f1, f0), frac)));
-                f = Lanes::Add(f, Lanes::Sra<7>(f));
-                o = Lanes::Lerp256(o, Lanes::Unpack(Lanes::SetI(int(cx.fogColour))), Lanes::Grey(f));
-            }
             const I keepLanes = Lanes::FromBits(g.live);
-            bool colourHere = writeColour;
-            if (colourHere && unchanged != Unchanged::Never) {
-                // Blending would give every live pixel back its own colour.
-                const I packed = Lanes::Pack(o);
-                I same = Lanes::SetI(-1);
-                if (unchanged == Unchanged::ClearAlpha)
-                    same = Lanes::CmpEq(Lanes::And(packed, Lanes::SetI(int(0xff000000u))), Lanes::SetI(0));
-                else if (unchanged == Unchanged::Black)
-                    same = Lanes::CmpEq(packed, Lanes::SetI(0));
-                colourHere = (Lanes::Mask(same) & g.live) != g.live;
-            }
-            if (colourHere) {
-                uint32_t* crow = tg.colour + static_cast<ptrdiff_t>(row.y) * tg.colourPitch;
-                if (blend) {
-                    const P d = Lanes::Unpack(whole ? Lanes::LoadColour(crow + x) : LoadPart(crow, x, xMin, xMax));
-                    o = Lanes::Add(Lanes::Scale256(o, BlendFactor(cx.srcBlend, o, d)),
-                                   Lanes::Scale256(d, BlendFactor(cx.dstBlend, o, d)));
+            const bool skip = noColour || (unchangedTexels && FootprintsHold(s0.level[g.level].footprint, unchangedTexels,
+                                                                              g.q0.i00, g.live));
+            if (!skip) {
+                P t = Lanes::Splat(255);
+                if (kTex) {
+                    t = Fetch<kTex == 2>(s0.level[g.level].texels, g.q0);
+                    if (two) {
+                        const int run = (x - row.xLod) & -kRun;
+                        if (mip1 && (run != levelRun || g.row != levelRow)) {
+                            levelRun = run;
+                            levelRow = g.row;
+                            alignas(64) float cols[W];
+                            alignas(64) int n[W];
+                            for (int i = 0; i < W; ++i)
+                                cols[i] = rowCol[g.row] + float(run);
+                            const F c = Lanes::Load(cols);
+                            const F o = Lanes::Add(Lanes::SetF(rb[kOow]), Lanes::Mul(Lanes::SetF(dx[kOow]), c));
+                            const F w = Lanes::Div(Lanes::SetF(1.0f), Lanes::AtLeast(o, 1e-30f));
+                            const F s = Lanes::Add(Lanes::SetF(rb[kS1]), Lanes::Mul(Lanes::SetF(dx[kS1]), c));
+                            const F tt = Lanes::Add(Lanes::SetF(rb[kT1]), Lanes::Mul(Lanes::SetF(dx[kT1]), c));
+                            Lanes::Store(n, LevelsFor(s1, w, s, tt, dx, pl.dy, kS1, kT1));
+                            level1 = n[0];
+                        }
+                        const LevelView& l1 = s1.level[mip1 ? level1 : 0];
+                        const F s1c = Lanes::Add(Lanes::SetF(rb[kS1]), Lanes::Mul(Lanes::SetF(dx[kS1]), col));
+                        const F t1c = Lanes::Add(Lanes::SetF(rb[kT1]), Lanes::Mul(Lanes::SetF(dx[kT1]), col));
+                        TexAddr q1;
+                        P t1;
+                        if (bilinear1) {
+                            Address<true>(s1, l1, s1c, t1c, g.w, q1);
+                            t1 = Fetch<true>(l1.texels, q1);
+                        } else {
+                            Address<false>(s1, l1, s1c, t1c, g.w, q1);
+                            t1 = Fetch<false>(l1.texels, q1);
+                        }
+                        t = Lanes::WithAlpha(Lanes::Sub(Lanes::Add(t, t1), Lanes::Mul255(t, t1)), t);
+                    }
                 }
-                if (whole)
-                    Lanes::StoreColour(crow + x, Lanes::Pack(o), keepLanes);
-                else
-                    StorePart(crow, x, Lanes::Pack(o), g.live);
+                P c;
+                if (iterated) {
+                    const auto channel = [&](int a) {
+                        if (!(use & (1u << a)))
+                            return Lanes::SetI(0);
+                        return Lanes::Trunc(Lanes::Clamp(Lanes::Add(Lanes::SetF(rb[a]), Lanes::Mul(Lanes::SetF(dx[a]), col)), 0.0f, 255.0f));
+                    };
+                    c = Lanes::FromChannels(channel(kB), channel(kG), channel(kR), channel(kA));
+                } else {
+                    c = Lanes::Unpack(Lanes::SetI(int(cx.constant)));
+                }
+                // The combine stage: (c | cFill) x (t | tFill) / 255, channels
+                // kept or zeroed.
+                P o = Lanes::And(Lanes::MulFast(Lanes::Or(c, cFill), Lanes::Or(t, tFill)), keep);
+                if (fog) {
+                    const I idx = Lanes::Srl<10>(g.wv);
+                    const I f0 = Lanes::Gather(cx.fogTable, idx);
+                    const I f1 = Lanes::Gather(cx.fogTable, Lanes::Min(Lanes::Add(idx, Lanes::SetI(1)), Lanes::SetI(63)));
+                    const I frac = Lanes::And(Lanes::Srl<2>(g.wv), Lanes::SetI(255));
+                    I f = Lanes::Add(f0, Lanes::Sra<8>(Lanes::MulSigned16(Lanes::Sub(f1, f0), frac)));
+                    f = Lanes::Add(f, Lanes::Sra<7>(f));
+                    o = Lanes::Lerp256(o, Lanes::Unpack(Lanes::SetI(int(cx.fogColour))), Lanes::Grey(f));
+                }
+                bool colourHere = writeColour;
+                if (colourHere && unchanged != Unchanged::Never) {
+                    // Blending would give every live pixel back its own colour.
+                    const I packed = Lanes::Pack(o);
+                    I same = Lanes::SetI(-1);
+                    if (unchanged == Unchanged::ClearAlpha)
+                        same = Lanes::CmpEq(Lanes::And(packed, Lanes::SetI(int(0xff000000u))), Lanes::SetI(0));
+                    else if (unchanged == Unchanged::Black)
+                        same = Lanes::CmpEq(packed, Lanes::SetI(0));
+                    colourHere = (Lanes::Mask(same) & g.live) != g.live;
+                }
+                if (colourHere) {
+                    uint32_t* crow = tg.colour + static_cast<ptrdiff_t>(row.y) * tg.colourPitch;
+                    if (blend) {
+                        const P d = Lanes::Unpack(whole ? Lanes::LoadColour(crow + x) : LoadPart(crow, x, xMin, xMax));
+                        o = Lanes::Add(Lanes::Scale256(o, BlendFactor(cx.srcBlend, o, d)),
+                                       Lanes::Scale256(d, BlendFactor(cx.dstBlend, o, d)));
+                    }
+                    if (whole)
+                        Lanes::StoreColour(crow + x, Lanes::Pack(o), keepLanes);
+                    else
+                        StorePart(crow, x, Lanes::Pack(o), g.live);
+                }
             }
             if (writeDepth) {
                 // The blocks written learn of it (see RasterBounds).
@@ -462,7 +524,7 @@ void SpanT(const SpanInput& in)
                 g.row = r;
                 g.x = x;
                 g.live = live;
-                queued += live != 0;
+                queued += live != 0 && (writeDepth || !noColour);
                 if (queued == kQueue) {
                     draw(first, queued);
                     queued = 0;

@@ -49,6 +49,7 @@ struct SpanRow {
 // One mip level as the addressing reads it.
 struct LevelView {
     const uint32_t* texels;
+    const uint8_t* footprint;   // see Texture
     int widthLog2;
     int maskS, maskT;
     float scaleS, scaleT;   // normalised coordinate to 24.8 texels

@@ -15,12 +15,30 @@ int Log2Exact(int v)
     return n;
 }
 
+// The footprint bits of one level (see Texture). A row holds one texel
+// more than the level is wide, a copy of its first.
+void MarkFootprints(const uint32_t* texels, uint8_t* marks, int widthLog2, int heightLog2)
+{
+    const int w = 1 << widthLog2, h = 1 << heightLog2, pitch = w + 1;
+    const auto bits = [](uint32_t t) {
+        return uint8_t((t == 0 ? Texture::kFootprintZero : 0) | ((t >> 24) == 0 ? Texture::kFootprintClear : 0));
+    };
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* top = texels + size_t(y) * size_t(pitch);
+        const uint32_t* bottom = texels + size_t((y + 1) & (h - 1)) * size_t(pitch);
+        uint8_t* out = marks + size_t(y) * size_t(pitch);
+        for (int x = 0; x < w; ++x)
+            out[x] = uint8_t(bits(top[x]) & bits(top[x + 1]) & bits(bottom[x]) & bits(bottom[x + 1]));
+    }
+}
+
 } // namespace
 
 bool Texture::Set(const uint32_t* const* levels, int count, int width, int height)
 {
     levelCount = 0;
     texels.clear();
+    footprint.clear();
     const int wl = Log2Exact(width), hl = Log2Exact(height);
     if (wl < 0 || hl < 0 || wl > 12 || hl > 12 || count < 1 || !levels)
         return false;
@@ -45,6 +63,10 @@ bool Texture::Set(const uint32_t* const* levels, int count, int width, int heigh
             out[w] = in[0];
         }
     }
+    footprint.assign(total, 0);
+    for (int i = 0; i < n; ++i)
+        MarkFootprints(texels.data() + level[i].offset, footprint.data() + level[i].offset, level[i].widthLog2,
+                       level[i].heightLog2);
     levelCount = n;
     return true;
 }

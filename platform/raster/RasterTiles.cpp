@@ -5,6 +5,7 @@
 #include "platform/raster/RasterTriangle.h"
 
 #include <algorithm>
+#include <cassert>
 #include <chrono>
 #include <cmath>
 
@@ -22,15 +23,16 @@ constexpr size_t kAhead = 4;
 constexpr uint8_t kNoTriangle = 0, kSetUp = 1, kSetUpWhenDrawn = 2;
 // OneTile's answers besides a tile.
 constexpr int kSeveralTiles = -1, kNoTile = -2;
-// How long a thread out of work watches for more before it sleeps. Waking
-// a sleeping thread can take from tens of microseconds to milliseconds
-// (much more where the processor is virtual, its idle cores halted), and
-// the drawing of a flush follows its binning at once. After the drawing a
-// thread sleeps straight away: the next flush comes only when the caller
-// has recorded more (the rest of a frame, the next frame), milliseconds
-// away, and a thread that watched for it would only take a core from the
-// caller's own work or anyone else's.
-constexpr std::chrono::microseconds kSpin(1000);
+// How long a thread that waits for the others to finish binning watches
+// for them before it sleeps: binning takes a fraction of a millisecond, and
+// waking a sleeping thread can take from tens of microseconds to
+// milliseconds (much more where the processor is virtual, its idle cores
+// halted). Out of work, a thread sleeps straight away: the next batch comes
+// only when the caller has recorded more, and a thread that watched for it
+// would only take a core from the caller's own work or anyone else's. The
+// caller watches a moment for a batch it waits for whose last tiles are
+// being drawn.
+constexpr std::chrono::microseconds kSpin(200);
 
 static_assert(RasterTiles::kTileSize % (2 * RasterBounds::kSize) == 0, "tiles hold whole blocks and pixel groups");
 static_assert(RasterTiles::kTileSize % 64 == 0, "tiles hold whole 64 x 64 groups of the bounds' blocks (see BoundsIndex)");
@@ -55,20 +57,24 @@ struct alignas(64) RasterTiles::Worker {
 RasterTiles::RasterTiles(int threads) : threadCount_(threads < 1 ? 1 : threads)
 {
     // Threads that wait busily on a machine with fewer cores than threads
-    // would only take the cores from those with work.
-    spin_ = threadCount_ <= MachineThreads();
+    // (the caller's included) would only take the cores from those with work.
+    spin_ = threadCount_ < MachineThreads();
+    for (auto& b : batches_)
+        b = std::make_unique<Batch>();
     for (int i = 0; i < threadCount_; ++i)
         workers_.push_back(std::make_unique<Worker>());
-    for (int i = 1; i < threadCount_; ++i)
+    for (int i = 0; i < threadCount_; ++i)
         threads_.emplace_back(&RasterTiles::ThreadMain, this, i);
 }
 
+// Draws what is still recorded before the threads go.
 RasterTiles::~RasterTiles()
 {
+    RasterStats ignored;
+    Flush(ignored);
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stop_ = true;
-        announced_.fetch_add(1, std::memory_order_release);
     }
     start_.notify_all();
     for (std::thread& t : threads_)
@@ -77,27 +83,38 @@ RasterTiles::~RasterTiles()
 
 void RasterTiles::SetTarget(const Target& target, RasterBounds* bounds)
 {
-    target_ = target;
+    assert(Idle());
     bounds_ = bounds;
-    tilesX_ = (target.width + kTileSize - 1) >> kTileShift;
-    tilesY_ = (target.height + kTileSize - 1) >> kTileShift;
-    const size_t bins = size_t(threadCount_) * size_t(tilesX_) * size_t(tilesY_);
-    if (bins_.size() < bins)
-        bins_.resize(bins);
-    for (auto& w : workers_)
-        w->core.SetTarget(&target_, bounds_);
+    const int tilesX = (target.width + kTileSize - 1) >> kTileShift;
+    const int tilesY = (target.height + kTileSize - 1) >> kTileShift;
+    const size_t bins = size_t(threadCount_) * size_t(tilesX) * size_t(tilesY);
+    for (auto& b : batches_) {
+        b->target = target;
+        b->tilesX = tilesX;
+        b->tilesY = tilesY;
+        if (b->bins.size() < bins)
+            b->bins.resize(bins);
+    }
+}
+
+void RasterTiles::SetColour(uint32_t* colour)
+{
+    if (!Recording().commands.empty())
+        Submit();
+    Recording().target.colour = colour;
 }
 
 SpanContext& RasterTiles::NewState(const int* clip)
 {
+    Batch& b = Recording();
     // A state nothing was drawn with is simply replaced.
-    if (stateCount_ == 0 || stateUsed_) {
-        if (stateCount_ == states_.size())
-            states_.push_back(std::make_unique<State>());
-        ++stateCount_;
-        stateUsed_ = false;
+    if (b.stateCount == 0 || b.stateUsed) {
+        if (b.stateCount == b.states.size())
+            b.states.push_back(std::make_unique<State>());
+        ++b.stateCount;
+        b.stateUsed = false;
     }
-    State& s = *states_[stateCount_ - 1];
+    State& s = *b.states[b.stateCount - 1];
     for (int i = 0; i < 4; ++i)
         s.clip[i] = clip[i];
     return s.context;
@@ -105,76 +122,132 @@ SpanContext& RasterTiles::NewState(const int* clip)
 
 void RasterTiles::Add(Kind kind, uint32_t index, unsigned groups)
 {
-    commands_.push_back({kind, uint32_t(stateCount_ - 1), index, groups});
-    stateUsed_ = true;
-    if (commands_.size() >= kMaxCommands) {
-        RasterStats counted;
-        Flush(counted);
-        AddStats(counted_, counted);
-    }
+    Batch& b = Recording();
+    b.commands.push_back({kind, uint32_t(b.stateCount - 1), index, groups});
+    b.stateUsed = true;
+    // A frame that never ends must not grow without bound.
+    if (b.commands.size() >= kMaxCommands)
+        Submit();
 }
 
 void RasterTiles::AddTriangle(const Vertex& a, const Vertex& b, const Vertex& c, unsigned groups)
 {
-    const uint32_t index = uint32_t(corners_.size() / 3);
-    corners_.push_back(a);
-    corners_.push_back(b);
-    corners_.push_back(c);
+    Batch& r = Recording();
+    const uint32_t index = uint32_t(r.corners.size() / 3);
+    r.corners.push_back(a);
+    r.corners.push_back(b);
+    r.corners.push_back(c);
     Add(kTriangle, index, groups);
 }
 
 void RasterTiles::AddLine(const Vertex& a, const Vertex& b)
 {
-    const uint32_t index = uint32_t(vertices_.size());
-    vertices_.push_back(a);
-    vertices_.push_back(b);
+    Batch& r = Recording();
+    const uint32_t index = uint32_t(r.vertices.size());
+    r.vertices.push_back(a);
+    r.vertices.push_back(b);
     Add(kLine, index);
 }
 
 void RasterTiles::AddPoint(const Vertex& v)
 {
-    const uint32_t index = uint32_t(vertices_.size());
-    vertices_.push_back(v);
+    Batch& r = Recording();
+    const uint32_t index = uint32_t(r.vertices.size());
+    r.vertices.push_back(v);
     Add(kPoint, index);
 }
 
 void RasterTiles::AddClear(bool depth, uint32_t value, int x0, int y0, int x1, int y1)
 {
-    const uint32_t index = uint32_t(clears_.size());
-    clears_.push_back({value, {x0, y0, x1, y1}});
+    Batch& r = Recording();
+    const uint32_t index = uint32_t(r.clears.size());
+    r.clears.push_back({value, {x0, y0, x1, y1}});
     Add(depth ? kClearDepth : kClearColour, index);
+}
+
+void RasterTiles::Submit()
+{
+    Batch& b = Recording();
+    if (b.commands.empty())
+        return;
+    if (b.tilesX > 0 && b.tilesY > 0) {
+        // Set-ups go by command, so that drawing can fetch them ahead.
+        if (b.triangles.size() < b.commands.size()) {
+            b.triangles.resize(b.commands.size());
+            b.triangleOk.resize(b.commands.size());
+        }
+        b.nextTile.store(0, std::memory_order_relaxed);
+        b.binned.store(0, std::memory_order_relaxed);
+        b.drawn.store(0, std::memory_order_relaxed);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            ++submitted_;
+        }
+        start_.notify_all();
+        // Recording goes on in the other batch once the threads are done
+        // with it: it was handed over before this one.
+        WaitDrawn(submitted_ - 1);
+    } else {
+        // No pixel to draw into: forgotten at once.
+        b.commands.clear();
+        b.corners.clear();
+        b.vertices.clear();
+        b.clears.clear();
+        if (b.stateCount > 1)
+            std::swap(b.states[0], b.states[b.stateCount - 1]);
+        b.stateCount = b.stateCount > 0 ? 1 : 0;
+        b.stateUsed = false;
+        return;
+    }
+    Batch& next = Recording();
+    next.commands.clear();
+    next.corners.clear();
+    next.vertices.clear();
+    next.clears.clear();
+    next.target = b.target;
+    next.tilesX = b.tilesX;
+    next.tilesY = b.tilesY;
+    // The state in force carries over as the first of the next batch.
+    if (next.states.empty())
+        next.states.push_back(std::make_unique<State>());
+    *next.states[0] = *b.states[b.stateCount - 1];
+    next.stateCount = 1;
+    next.stateUsed = false;
+}
+
+void RasterTiles::WaitDrawn(uint64_t generation)
+{
+    if (drawn_.load(std::memory_order_acquire) >= generation)
+        return;
+    Spin([&] { return drawn_.load(std::memory_order_acquire) >= generation; });
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [&] { return drawn_.load(std::memory_order_relaxed) >= generation; });
+}
+
+void RasterTiles::Wait(RasterStats& stats)
+{
+    WaitDrawn(submitted_);
+    TakeDrawn(stats);
+}
+
+void RasterTiles::TakeDrawn(RasterStats& stats)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    AddStats(stats, counted_);
+    counted_ = RasterStats();
 }
 
 void RasterTiles::Flush(RasterStats& stats)
 {
-    if (!commands_.empty() && tilesX_ > 0 && tilesY_ > 0) {
-        // Set-ups go by command, so that drawing can fetch them ahead.
-        if (triangles_.size() < commands_.size()) {
-            triangles_.resize(commands_.size());
-            triangleOk_.resize(commands_.size());
-        }
-        Run(kBinPhase);
-        nextTile_.store(0, std::memory_order_relaxed);
-        Run(kDrawPhase);
-        for (auto& w : workers_) {
-            AddStats(counted_, w->core.stats);
-            w->core.stats = RasterStats();
-        }
-        const size_t bins = size_t(threadCount_) * size_t(tilesX_) * size_t(tilesY_);
-        for (size_t i = 0; i < bins; ++i)
-            bins_[i].clear();
-    }
-    commands_.clear();
-    corners_.clear();
-    vertices_.clear();
-    clears_.clear();
-    // The state in force carries over as the first of the next batch.
-    if (stateCount_ > 1)
-        std::swap(states_[0], states_[stateCount_ - 1]);
-    stateCount_ = stateCount_ > 0 ? 1 : 0;
-    stateUsed_ = false;
-    AddStats(stats, counted_);
-    counted_ = RasterStats();
+    Submit();
+    Wait(stats);
+}
+
+bool RasterTiles::Idle() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return drawn_.load(std::memory_order_relaxed) == submitted_ &&
+           batches_[size_t(submitted_ + 1) & 1]->commands.empty();
 }
 
 // Watches for ready() for a while (see kSpin), when the threads may.
@@ -195,65 +268,51 @@ void RasterTiles::Spin(Ready ready) const
     }
 }
 
-// Runs a phase on every thread, the caller's included, and waits for all.
-void RasterTiles::Run(int phase)
-{
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        phase_ = phase;
-        pending_ = threadCount_ - 1;
-        remaining_.store(pending_, std::memory_order_relaxed);
-        ++generation_;
-        announced_.store(generation_, std::memory_order_release);
-    }
-    start_.notify_all();
-    Work(0);
-    Spin([this] { return remaining_.load(std::memory_order_acquire) == 0; });
-    std::unique_lock<std::mutex> lock(mutex_);
-    done_.wait(lock, [this] { return pending_ == 0; });
-}
-
 void RasterTiles::ThreadMain(int index)
 {
-    uint64_t seen = 0;
-    int phase = 0;   // of the work done last
+    RasterCore& core = workers_[size_t(index)]->core;
+    uint64_t seen = 0;   // batches taken
     for (;;) {
-        if (phase == kBinPhase)
-            Spin([&] { return announced_.load(std::memory_order_acquire) != seen; });
         {
             std::unique_lock<std::mutex> lock(mutex_);
-            start_.wait(lock, [&] { return stop_ || generation_ != seen; });
-            if (stop_)
+            start_.wait(lock, [&] { return stop_ || submitted_ != seen; });
+            if (submitted_ == seen)
                 return;
-            seen = generation_;
-            phase = phase_;
         }
-        Work(index);
+        ++seen;
+        Batch& b = *batches_[size_t(seen) & 1];
+        Bin(b, index);
+        if (b.binned.fetch_add(1, std::memory_order_acq_rel) + 1 == threadCount_) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            binned_.notify_all();
+        } else {
+            Spin([&] { return b.binned.load(std::memory_order_acquire) == threadCount_; });
+            std::unique_lock<std::mutex> lock(mutex_);
+            binned_.wait(lock, [&] { return b.binned.load(std::memory_order_acquire) == threadCount_; });
+        }
+        const int tiles = b.tilesX * b.tilesY;
+        core.SetTarget(&b.target, bounds_);
+        for (int tile = b.nextTile.fetch_add(1, std::memory_order_relaxed); tile < tiles;
+             tile = b.nextTile.fetch_add(1, std::memory_order_relaxed))
+            DrawTile(b, core, tile);
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            remaining_.store(--pending_, std::memory_order_release);
-            if (pending_ == 0)
-                done_.notify_one();
+            AddStats(counted_, core.stats);
+        }
+        core.stats = RasterStats();
+        if (b.drawn.fetch_add(1, std::memory_order_acq_rel) + 1 == threadCount_) {
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                drawn_.store(seen, std::memory_order_release);
+            }
+            done_.notify_all();
         }
     }
-}
-
-void RasterTiles::Work(int index)
-{
-    if (phase_ == kBinPhase) {
-        Bin(index);
-        return;
-    }
-    const int tiles = tilesX_ * tilesY_;
-    RasterCore& core = workers_[size_t(index)]->core;
-    for (int tile = nextTile_.fetch_add(1, std::memory_order_relaxed); tile < tiles;
-         tile = nextTile_.fetch_add(1, std::memory_order_relaxed))
-        DrawTile(core, tile);
 }
 
 // Adds a command to the bins of the tiles that [x0, x1) x [y0, y1) meets
 // within the clip rectangle.
-void RasterTiles::BinRect(int worker, uint32_t command, const int* clip, double x0, double y0, double x1, double y1)
+void RasterTiles::BinRect(Batch& b, int worker, uint32_t command, const int* clip, double x0, double y0, double x1, double y1)
 {
     const int ix0 = std::max(clip[0], Clamped(std::floor(x0))), iy0 = std::max(clip[1], Clamped(std::floor(y0)));
     const int ix1 = std::min(clip[2], Clamped(std::ceil(x1))), iy1 = std::min(clip[3], Clamped(std::ceil(y1)));
@@ -263,12 +322,12 @@ void RasterTiles::BinRect(int worker, uint32_t command, const int* clip, double 
     const int tx1 = (ix1 - 1) >> kTileShift, ty1 = (iy1 - 1) >> kTileShift;
     for (int ty = ty0; ty <= ty1; ++ty)
         for (int tx = tx0; tx <= tx1; ++tx)
-            BinOf(worker, ty * tilesX_ + tx).push_back(command);
+            b.BinOf(worker, ty * b.tilesX + tx).push_back(command);
 }
 
 // Adds a triangle to the bins of the tiles its box meets within the clip
 // rectangle, leaving out tiles that lie wholly outside one of its edges.
-void RasterTiles::BinTriangle(int worker, uint32_t command, const int* clip, const RasterTriangle& t)
+void RasterTiles::BinTriangle(Batch& b, int worker, uint32_t command, const int* clip, const RasterTriangle& t)
 {
     const int ix0 = std::max(clip[0], t.box[0]), iy0 = std::max(clip[1], t.box[1]);
     const int ix1 = std::min(clip[2], t.box[2]), iy1 = std::min(clip[3], t.box[3]);
@@ -277,7 +336,7 @@ void RasterTiles::BinTriangle(int worker, uint32_t command, const int* clip, con
     const int tx0 = ix0 >> kTileShift, ty0 = iy0 >> kTileShift;
     const int tx1 = (ix1 - 1) >> kTileShift, ty1 = (iy1 - 1) >> kTileShift;
     if (tx0 == tx1 && ty0 == ty1) {
-        BinOf(worker, ty0 * tilesX_ + tx0).push_back(command);
+        b.BinOf(worker, ty0 * b.tilesX + tx0).push_back(command);
         return;
     }
     // The edges with the inside on their positive side, in 28.4 fixed point.
@@ -309,7 +368,7 @@ void RasterTiles::BinTriangle(int worker, uint32_t command, const int* clip, con
                 if (outside)
                     continue;
             }
-            BinOf(worker, ty * tilesX_ + tx).push_back(command);
+            b.BinOf(worker, ty * b.tilesX + tx).push_back(command);
         }
 }
 
@@ -318,7 +377,7 @@ void RasterTiles::BinTriangle(int worker, uint32_t command, const int* clip, con
 // 28.4, cut to the clip rectangle. kNoTile when that leaves nothing,
 // kSeveralTiles when it meets more than one tile or the corners are not
 // plain numbers near the target.
-int RasterTiles::OneTile(const Vertex* v, const int* clip) const
+int RasterTiles::OneTile(const Batch& b, const Vertex* v, const int* clip)
 {
     float x0 = v[0].x, x1 = v[0].x, y0 = v[0].y, y1 = v[0].y;
     for (int k = 1; k < 3; ++k) {
@@ -338,120 +397,121 @@ int RasterTiles::OneTile(const Vertex* v, const int* clip) const
     const int tx = ix0 >> kTileShift, ty = iy0 >> kTileShift;
     if (tx != (ix1 - 1) >> kTileShift || ty != (iy1 - 1) >> kTileShift)
         return kSeveralTiles;
-    return ty * tilesX_ + tx;
+    return ty * b.tilesX + tx;
 }
 
 // Sets up and bins this thread's share of the commands, a contiguous run so
 // that every bin keeps submission order. A triangle within one tile is set
 // up by the thread that draws the tile: its set-up is then never written
 // out and read back by another thread.
-void RasterTiles::Bin(int worker)
+void RasterTiles::Bin(Batch& b, int worker)
 {
-    const size_t n = commands_.size();
+    const size_t n = b.commands.size();
     const size_t first = n * size_t(worker) / size_t(threadCount_);
     const size_t last = n * size_t(worker + 1) / size_t(threadCount_);
     for (size_t i = first; i < last; ++i) {
-        const Command& c = commands_[i];
-        const int* clip = states_[c.state]->clip;
+        const Command& c = b.commands[i];
+        const int* clip = b.states[c.state]->clip;
         const uint32_t command = uint32_t(i);
         switch (c.kind) {
         case kTriangle: {
-            const Vertex* v = &corners_[size_t(c.index) * 3];
-            const int tile = OneTile(v, clip);
+            const Vertex* v = &b.corners[size_t(c.index) * 3];
+            const int tile = OneTile(b, v, clip);
             if (tile >= 0) {
-                triangleOk_[i] = kSetUpWhenDrawn;
-                BinOf(worker, tile).push_back(command);
+                b.triangleOk[i] = kSetUpWhenDrawn;
+                b.BinOf(worker, tile).push_back(command);
                 break;
             }
             if (tile == kNoTile) {
-                triangleOk_[i] = kNoTriangle;
+                b.triangleOk[i] = kNoTriangle;
                 break;
             }
-            RasterTriangle& t = triangles_[i];
+            RasterTriangle& t = b.triangles[i];
             const bool ok = t.Setup(v[0], v[1], v[2], c.groups);
-            triangleOk_[i] = ok ? kSetUp : kNoTriangle;
+            b.triangleOk[i] = ok ? kSetUp : kNoTriangle;
             if (ok)
-                BinTriangle(worker, command, clip, t);
+                BinTriangle(b, worker, command, clip, t);
             break;
         }
         case kLine: {
-            const Vertex& a = vertices_[c.index];
-            const Vertex& b = vertices_[c.index + 1];
-            if (std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(b.x) && std::isfinite(b.y))
-                BinRect(worker, command, clip, std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1,
-                        std::max(a.y, b.y) + 1);
+            const Vertex& p = b.vertices[c.index];
+            const Vertex& q = b.vertices[c.index + 1];
+            if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(q.x) && std::isfinite(q.y))
+                BinRect(b, worker, command, clip, std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x) + 1,
+                        std::max(p.y, q.y) + 1);
             break;
         }
         case kPoint: {
-            const Vertex& v = vertices_[c.index];
+            const Vertex& v = b.vertices[c.index];
             if (std::isfinite(v.x) && std::isfinite(v.y))
-                BinRect(worker, command, clip, v.x, v.y, double(v.x) + 1, double(v.y) + 1);
+                BinRect(b, worker, command, clip, v.x, v.y, double(v.x) + 1, double(v.y) + 1);
             break;
         }
         case kClearColour:
         case kClearDepth: {
-            const int* r = clears_[c.index].rect;
-            BinRect(worker, command, clip, r[0], r[1], r[2], r[3]);
+            const int* r = b.clears[c.index].rect;
+            BinRect(b, worker, command, clip, r[0], r[1], r[2], r[3]);
             break;
         }
         }
     }
 }
 
-void RasterTiles::DrawTile(RasterCore& core, int tile)
+void RasterTiles::DrawTile(Batch& b, RasterCore& core, int tile)
 {
-    const int tx = tile % tilesX_, ty = tile / tilesX_;
+    const int tx = tile % b.tilesX, ty = tile / b.tilesX;
     core.SetTile(tx << kTileShift, ty << kTileShift, (tx + 1) << kTileShift, (ty + 1) << kTileShift);
     uint32_t current = UINT32_MAX;
     RasterTriangle scratch;   // the set-up of a triangle of this tile alone
     for (int w = 0; w < threadCount_; ++w) {
-        const std::vector<uint32_t>& bin = BinOf(w, tile);
+        std::vector<uint32_t>& bin = b.BinOf(w, tile);
         for (size_t j = 0; j < bin.size(); ++j) {
             // The set-ups were written by whichever thread binned them:
             // fetched a few commands ahead, they arrive in time.
             if (j + kAhead < bin.size()) {
                 const uint32_t ahead = bin[j + kAhead];
-                __builtin_prefetch(&commands_[ahead]);
-                if (triangleOk_[ahead] == kSetUpWhenDrawn) {
-                    const char* corners = reinterpret_cast<const char*>(&corners_[size_t(commands_[ahead].index) * 3]);
+                __builtin_prefetch(&b.commands[ahead]);
+                if (b.triangleOk[ahead] == kSetUpWhenDrawn) {
+                    const char* corners = reinterpret_cast<const char*>(&b.corners[size_t(b.commands[ahead].index) * 3]);
                     for (size_t line = 0; line < 3 * sizeof(Vertex); line += 64)
                         __builtin_prefetch(corners + line);
                 } else {
-                    const char* setup = reinterpret_cast<const char*>(&triangles_[ahead]);
+                    const char* setup = reinterpret_cast<const char*>(&b.triangles[ahead]);
                     for (size_t line = 0; line < sizeof(RasterTriangle); line += 64)
                         __builtin_prefetch(setup + line);
                 }
             }
             const uint32_t i = bin[j];
-            const Command& c = commands_[i];
+            const Command& c = b.commands[i];
             if (c.state != current) {
                 current = c.state;
-                core.SetState(&states_[current]->context, states_[current]->clip);
+                core.SetState(&b.states[current]->context, b.states[current]->clip);
             }
             switch (c.kind) {
             case kTriangle:
-                if (triangleOk_[i] == kSetUp) {
-                    core.DrawTriangle(triangles_[i]);
-                } else if (triangleOk_[i] == kSetUpWhenDrawn) {
-                    const Vertex* v = &corners_[size_t(c.index) * 3];
+                if (b.triangleOk[i] == kSetUp) {
+                    core.DrawTriangle(b.triangles[i]);
+                } else if (b.triangleOk[i] == kSetUpWhenDrawn) {
+                    const Vertex* v = &b.corners[size_t(c.index) * 3];
                     if (scratch.Setup(v[0], v[1], v[2], c.groups))
                         core.DrawTriangle(scratch);
                 }
                 break;
-            case kLine: core.DrawLine(vertices_[c.index], vertices_[c.index + 1]); break;
-            case kPoint: core.DrawPoint(vertices_[c.index]); break;
+            case kLine: core.DrawLine(b.vertices[c.index], b.vertices[c.index + 1]); break;
+            case kPoint: core.DrawPoint(b.vertices[c.index]); break;
             case kClearColour: {
-                const Clear& k = clears_[c.index];
+                const Clear& k = b.clears[c.index];
                 core.ClearColour(k.value, k.rect[0], k.rect[1], k.rect[2], k.rect[3]);
                 break;
             }
             case kClearDepth: {
-                const Clear& k = clears_[c.index];
+                const Clear& k = b.clears[c.index];
                 core.ClearDepth(uint16_t(k.value), k.rect[0], k.rect[1], k.rect[2], k.rect[3]);
                 break;
             }
             }
         }
+        bin.clear();   // emptied for the batch's next use, the storage kept
     }
 }
 

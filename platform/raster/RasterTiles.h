@@ -1,13 +1,18 @@
 #pragma once
 
 // Internal to the rasterizer: the tiled back end. Calls are recorded with
-// a snapshot of the state they use; at Flush the threads first set up and
-// bin the recorded primitives (each thread a contiguous share, so every
-// tile's bins stay in submission order), then draw whole tiles, each tile
-// taking its work in submission order. Tiles are multiples of the 8 x 8
-// blocks of the depth bounds and of every group of pixels a span routine
-// touches, so no two threads ever write the same memory. Everything is
-// allocated once and reused.
+// a snapshot of the state they use into one of two batches. Submit hands
+// the batch to the drawing threads and recording goes on into the other
+// one, so that a frame is drawn while the next is recorded. The threads
+// take the batches in the order they came: first each sets up and bins a
+// contiguous share of the recorded primitives (so every tile's bins stay in
+// submission order), then they draw whole tiles, each tile taking its work
+// in submission order. No tile of a batch is drawn before every tile of
+// the one before it is done: binning a batch waits for all the threads, and
+// a thread bins only once it has no tile of the previous batch left. Tiles
+// are multiples of the 8 x 8 blocks of the depth bounds and of every group
+// of pixels a span routine touches, so no two threads ever write the same
+// memory. Everything is allocated once and reused.
 #include "platform/raster/RasterSpan.h"
 
 #include <atomic>
@@ -33,9 +38,13 @@ public:
     RasterTiles(const RasterTiles&) = delete;
     RasterTiles& operator=(const RasterTiles&) = delete;
 
-    // Only with nothing recorded (the caller flushes first). Both stay the
-    // caller's.
+    // Only with nothing recorded or drawing (the caller flushes first).
+    // Both stay the caller's.
     void SetTarget(const Target& target, RasterBounds* bounds);
+    // Where colour goes from now on; the depth buffer, sizes and pitches
+    // stay. What was recorded before is handed over to draw into the buffer
+    // it was recorded for.
+    void SetColour(uint32_t* colour);
     // The state for work recorded from now on, with its clip rectangle
     // (already cut to the target); the caller fills the context returned.
     SpanContext& NewState(const int* clip);
@@ -45,8 +54,19 @@ public:
     void AddPoint(const Vertex& v);
     void AddClear(bool depth, uint32_t value, int x0, int y0, int x1, int y1);
 
-    // Draws everything recorded and adds what it counted to stats.
+    // Hands what was recorded to the threads and returns once the batch
+    // before it is drawn (its storage is where recording goes on).
+    void Submit();
+    // Waits until everything handed over is drawn; adds what was counted
+    // to stats.
+    void Wait(RasterStats& stats);
+    // Both.
     void Flush(RasterStats& stats);
+    // Adds to stats what was counted for the batches drawn so far, without
+    // waiting for any.
+    void TakeDrawn(RasterStats& stats);
+    // Nothing recorded and nothing being drawn.
+    bool Idle() const;
 
 private:
     enum Kind : uint8_t { kTriangle, kLine, kPoint, kClearColour, kClearDepth };
@@ -64,58 +84,64 @@ private:
         SpanContext context;
         int clip[4];
     };
+    // What one submission draws: recorded by the caller, then set up,
+    // binned and drawn by the threads.
+    struct Batch {
+        Target target;
+        int tilesX = 0, tilesY = 0;
+        std::vector<std::unique_ptr<State>> states;
+        size_t stateCount = 0;
+        bool stateUsed = false;
+        std::vector<Command> commands;
+        std::vector<Vertex> corners;    // three per triangle
+        std::vector<Vertex> vertices;   // of lines and points
+        std::vector<Clear> clears;
+        std::vector<RasterTriangle> triangles;   // set up while binning, by command
+        // Per command: whether a triangle draws, and whether its set-up
+        // waits for the tile (kSetUpWhenDrawn).
+        std::vector<uint8_t> triangleOk;
+        // Per thread and tile, in that order: the commands that touch the
+        // tile. Emptied by the thread that draws the tile.
+        std::vector<std::vector<uint32_t>> bins;
+        std::atomic<int> nextTile{0};
+        std::atomic<int> binned{0};   // threads done binning
+        std::atomic<int> drawn{0};    // threads out of tiles
+
+        std::vector<uint32_t>& BinOf(int worker, int tile)
+        {
+            return bins[size_t(worker) * size_t(tilesX) * size_t(tilesY) + size_t(tile)];
+        }
+    };
     struct Worker;
 
+    Batch& Recording() { return *batches_[size_t(submitted_ + 1) & 1]; }
     void Add(Kind kind, uint32_t index, unsigned groups = 0);
     template <class Ready>
     void Spin(Ready ready) const;
-    void Run(int phase);
-    void Work(int index);
-    void Bin(int worker);
-    void BinRect(int worker, uint32_t command, const int* clip, double x0, double y0, double x1, double y1);
-    void BinTriangle(int worker, uint32_t command, const int* clip, const RasterTriangle& t);
-    int OneTile(const Vertex* v, const int* clip) const;
-    // The commands a worker binned for a tile (tiles numbered row by row).
-    std::vector<uint32_t>& BinOf(int worker, int tile)
-    {
-        return bins_[size_t(worker) * size_t(tilesX_) * size_t(tilesY_) + size_t(tile)];
-    }
-    void DrawTile(RasterCore& core, int tile);
+    void WaitDrawn(uint64_t generation);
+    void Bin(Batch& b, int worker);
+    void BinRect(Batch& b, int worker, uint32_t command, const int* clip, double x0, double y0, double x1, double y1);
+    void BinTriangle(Batch& b, int worker, uint32_t command, const int* clip, const RasterTriangle& t);
+    static int OneTile(const Batch& b, const Vertex* v, const int* clip);
+    void DrawTile(Batch& b, RasterCore& core, int tile);
     void ThreadMain(int index);
 
     const int threadCount_;
-    Target target_;
     RasterBounds* bounds_ = nullptr;
-    int tilesX_ = 0, tilesY_ = 0;
+    std::unique_ptr<Batch> batches_[2];   // by submission, odd and even
+    RasterStats counted_;   // by batches drawn, not collected yet (under mutex_)
 
-    std::vector<std::unique_ptr<State>> states_;
-    size_t stateCount_ = 0;
-    bool stateUsed_ = false;
-    std::vector<Command> commands_;
-    std::vector<Vertex> corners_;    // three per triangle
-    std::vector<Vertex> vertices_;   // of lines and points
-    std::vector<Clear> clears_;
-    std::vector<RasterTriangle> triangles_;   // set up while binning, by command
-    // Per command: whether a triangle draws, and whether its set-up waits
-    // for the tile (kSetUpWhenDrawn).
-    std::vector<uint8_t> triangleOk_;
-    RasterStats counted_;   // by flushes the caller has not collected yet
-    // Per thread and tile, in that order: the commands that touch the tile.
-    std::vector<std::vector<uint32_t>> bins_;
-
-    std::vector<std::unique_ptr<Worker>> workers_;   // one per thread, the caller's first
+    std::vector<std::unique_ptr<Worker>> workers_;   // one per thread
     std::vector<std::thread> threads_;
-    std::mutex mutex_;
-    std::condition_variable start_, done_;
-    uint64_t generation_ = 0;
-    int phase_ = 0;
-    int pending_ = 0;
+    mutable std::mutex mutex_;
+    std::condition_variable start_, binned_, done_;
+    // Batches handed over and batches drawn, counted from the first; the
+    // recording batch is the one after submitted_. Changed under mutex_;
+    // drawn_ is also watched without it while the caller waits a moment
+    // before sleeping (see Spin).
+    uint64_t submitted_ = 0;
+    std::atomic<uint64_t> drawn_{0};
     bool stop_ = false;
-    std::atomic<int> nextTile_{0};
-    // generation_ and pending_ as the threads may watch them without the
-    // lock while they wait a moment before sleeping (see Spin).
-    std::atomic<uint64_t> announced_{0};
-    std::atomic<int> remaining_{0};
     bool spin_ = false;   // only with a core for every thread
 };
 

@@ -45,6 +45,18 @@ void Rasterizer::Flush()
         tiles_->Flush(stats_);
 }
 
+void Rasterizer::Submit()
+{
+    if (tiles_)
+        tiles_->Submit();
+}
+
+void Rasterizer::Finish()
+{
+    if (tiles_)
+        tiles_->Wait(stats_);
+}
+
 void Rasterizer::SetSimdPath(SimdPath path)
 {
     Flush();
@@ -60,6 +72,19 @@ void Rasterizer::SetTarget(const Target& target)
     if (tiles_)
         tiles_->SetTarget(target_, bounds_.get());
     Prepare();
+}
+
+void Rasterizer::SetColourBuffer(uint32_t* colour)
+{
+    if (!colour || !target_.colour) {
+        Target t = target_;
+        t.colour = colour;
+        SetTarget(t);
+        return;
+    }
+    target_.colour = colour;
+    if (tiles_)
+        tiles_->SetColour(colour);
 }
 
 void Rasterizer::DepthChanged()
@@ -145,6 +170,17 @@ void Rasterizer::ClearDepth(uint16_t value, int x0, int y0, int x1, int y1)
 const RasterStats& Rasterizer::GetStats()
 {
     Flush();
+    stats_.pixelsIn += core_->stats.pixelsIn;
+    stats_.pixelsDepthFail += core_->stats.pixelsDepthFail;
+    stats_.pixelsOut += core_->stats.pixelsOut;
+    core_->stats = RasterStats();
+    return stats_;
+}
+
+const RasterStats& Rasterizer::GetDrawnStats()
+{
+    if (tiles_)
+        tiles_->TakeDrawn(stats_);
     stats_.pixelsIn += core_->stats.pixelsIn;
     stats_.pixelsDepthFail += core_->stats.pixelsDepthFail;
     stats_.pixelsOut += core_->stats.pixelsOut;

@@ -167,6 +167,7 @@ void Window::Destroy()
     }
     open_ = false;
     headless_ = false;
+    pending_ = Pending();   // its owner shows it before its pixels go
     frame_.clear();
     rampDue_ = false;
     frameWidth_ = frameHeight_ = 0;
@@ -236,7 +237,8 @@ void Window::SetTitle(const char* title)
 
 void Window::SetGammaRamp(const uint16_t* red, const uint16_t* green, const uint16_t* blue)
 {
-    // The frame kept was presented under the ramp in force until now.
+    // The frames presented so far go through the ramp in force until now.
+    ShowPending();
     RampKeptFrame();
     const uint16_t* ch[3] = {red, green, blue};
     identityRamp_ = true;
@@ -277,9 +279,49 @@ void Window::ApplyRamp(const uint32_t* src, int width, int height, int pitch, ui
 
 void Window::Present(const uint32_t* pixels, int width, int height, int pitch)
 {
+    Supersede();
     if (!open_ || !pixels || width <= 0 || height <= 0 || pitch < width)
         return;
     ++presents_;
+    Show(pixels, width, height, pitch);
+}
+
+void Window::PresentWhenDrawn(const uint32_t* pixels, int width, int height, int pitch,
+                              std::function<void()> waitDrawn)
+{
+    Supersede();
+    if (!open_ || !pixels || width <= 0 || height <= 0 || pitch < width)
+        return;
+    ++presents_;
+    pending_ = {pixels, width, height, pitch, std::move(waitDrawn)};
+}
+
+// A frame nobody looked at before the next came is not kept headless: it
+// is neither waited for nor copied (a 1080p frame is 8 MB). A display shows
+// every frame.
+void Window::Supersede()
+{
+    if (sdl_)
+        ShowPending();
+    else
+        pending_ = Pending();
+}
+
+void Window::ShowPending()
+{
+    if (!pending_.pixels)
+        return;
+    // Taken out first: waiting for the drawing may come back here.
+    Pending p = std::move(pending_);
+    pending_ = Pending();
+    if (p.waitDrawn)
+        p.waitDrawn();
+    if (open_)
+        Show(p.pixels, p.width, p.height, p.pitch);
+}
+
+void Window::Show(const uint32_t* pixels, int width, int height, int pitch)
+{
     if (!sdl_) {
         frame_.resize(size_t(width) * size_t(height));
         for (int y = 0; y < height; ++y)
@@ -316,6 +358,7 @@ void Window::Present(const uint32_t* pixels, int width, int height, int pitch)
 
 const uint32_t* Window::GetFrame(int* width, int* height) const
 {
+    const_cast<Window*>(this)->ShowPending();
     if (sdl_ || frame_.empty()) {
         if (width)
             *width = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,16 @@ public:
     // Shows a frame: width x height pixels, pitch in pixels. A frame of
     // another size than the window is scaled to fill it.
     void Present(const uint32_t* pixels, int width, int height, int pitch);
+    // Presents a frame that may still be being drawn: waitDrawn returns once
+    // it is. The window shows it when it is looked at (GetFrame), when the
+    // ramp changes, before the next frame, or at ShowPending, whichever
+    // comes first; the pixels must stay valid and unchanged until then. A
+    // headless window drops a frame nobody looked at when the next comes.
+    void PresentWhenDrawn(const uint32_t* pixels, int width, int height, int pitch,
+                          std::function<void()> waitDrawn);
+    // Shows the frame PresentWhenDrawn left waiting, if any: its owner calls
+    // it before the pixels change or go.
+    void ShowPending();
     // The display ramp: entry i of each channel maps the level i to the
     // 16-bit output (the top 8 bits are used). Identity by default.
     void SetGammaRamp(const uint16_t* red, const uint16_t* green, const uint16_t* blue);
@@ -92,6 +103,8 @@ public:
 
 private:
     struct Sdl;
+    void Show(const uint32_t* pixels, int width, int height, int pitch);
+    void Supersede();
     void ApplyRamp(const uint32_t* src, int width, int height, int pitch, uint32_t* dst) const;
     // A headless frame is kept as drawn and put through the ramp only when
     // someone looks at it (most frames never are) or the ramp changes.
@@ -114,6 +127,13 @@ private:
     int frameWidth_ = 0;
     int frameHeight_ = 0;
     uint64_t presents_ = 0;
+    // A frame handed over before its drawing was done.
+    struct Pending {
+        const uint32_t* pixels = nullptr;
+        int width = 0, height = 0, pitch = 0;
+        std::function<void()> waitDrawn;
+    };
+    Pending pending_;
     std::string error_;
     EventHandler handler_ = nullptr;
     void* handlerUser_ = nullptr;

@@ -201,3 +201,89 @@ TEST(PlatformRasterTiles, EdgesThroughCentresAtTileBorders)
                 }
         }
 }
+
+namespace {
+
+// Frames drawn in turns into two colour buffers over one depth buffer, as
+// a flip does: each clears, draws a depth-tested scene that moves with the
+// frame (its far quad behind a near one), and is handed over with Submit
+// while the next is recorded. Returns every frame's picture as it was when
+// the frame after it was handed over.
+std::vector<std::vector<uint32_t>> FlippedFrames(int threads, int frames)
+{
+    const int w = 300, h = 200;
+    std::vector<uint32_t> buffers[2] = {std::vector<uint32_t>(size_t(w) * h, 0), std::vector<uint32_t>(size_t(w) * h, 0)};
+    std::vector<uint16_t> depth(size_t(w) * h, 0xffff);
+    Rasterizer r;
+    r.SetThreads(threads);
+    Target t;
+    t.colour = buffers[0].data();
+    t.colourPitch = w;
+    t.depth = depth.data();
+    t.depthPitch = w;
+    t.width = w;
+    t.height = h;
+    r.SetTarget(t);
+    std::vector<std::vector<uint32_t>> shown;
+    for (int f = 0; f < frames; ++f) {
+        r.SetColourBuffer(buffers[f & 1].data());
+        r.ClearColour(0xff000000u | uint32_t(f), 0, 0, w, h);
+        r.ClearDepth(0xffff, 0, 0, w, h);
+        RasterState s = Flat(0xff00ff00u);
+        s.depthMode = DepthMode::ZBuffer;
+        s.depthWrite = true;
+        r.SetState(s);
+        const float x = float(10 * f);
+        Vertex a = V(x, 20), b = V(x + 150, 20), c = V(x + 150, 180), d = V(x, 180);
+        for (Vertex* v : {&a, &b, &c, &d})
+            v->z = 0.25f;
+        r.DrawTriangle(a, b, c);
+        r.DrawTriangle(a, c, d);
+        s.constantColour = 0xffff0000u;
+        r.SetState(s);
+        for (Vertex* v : {&a, &b, &c, &d}) {
+            v->x += 60;
+            v->z = 0.75f;
+        }
+        r.DrawTriangle(a, b, c);
+        r.DrawTriangle(a, c, d);
+        r.Submit();
+        // The frame before this one is drawn by now; this one may not be.
+        if (f > 0)
+            shown.push_back(buffers[(f - 1) & 1]);
+    }
+    r.Flush();
+    shown.push_back(buffers[(frames - 1) & 1]);
+    return shown;
+}
+
+} // namespace
+
+// A frame is drawn while the next is recorded into the other buffer: every
+// picture is the one a single thread draws, and Submit returns only once the
+// frame before is done.
+TEST(PlatformRasterTiles, FramesDrawnWhileTheNextIsRecorded)
+{
+    const auto expected = FlippedFrames(1, 6);
+    ASSERT_EQ(expected.size(), 6u);
+    EXPECT_EQ(expected[2][100 * 300 + 30], 0xff00ff00u) << "near quad";
+    EXPECT_EQ(expected[2][100 * 300 + 200], 0xffff0000u) << "far quad beside it";
+    EXPECT_EQ(expected[2][5 * 300 + 5], 0xff000002u) << "the frame's own clear";
+    for (int threads : {2, 3, 8})
+        EXPECT_EQ(FlippedFrames(threads, 6), expected) << threads;
+}
+
+// Finish waits for what was handed over and draws nothing recorded since.
+TEST(PlatformRasterTiles, FinishLeavesLaterWorkRecorded)
+{
+    TestTarget t(256, 256, 0, 0xffff, {BestSimdPath(), 4});
+    t.rast.SetState(Flat(0xff0000ffu));
+    Quad(t.rast, 0, 0, 256, 256);
+    t.rast.Submit();
+    t.rast.SetState(Flat(0xff00ff00u));
+    Quad(t.rast, 0, 0, 256, 256);
+    t.rast.Finish();
+    EXPECT_EQ(t.colour[100 * 256 + 100], 0xff0000ffu);
+    t.rast.Flush();
+    EXPECT_EQ(t.colour[100 * 256 + 100], 0xff00ff00u);
+}

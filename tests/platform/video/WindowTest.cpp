@@ -88,6 +88,65 @@ TEST(PlatformVideoWindow, HeadlessKeepsPresentedFrame)
     EXPECT_EQ(w.GetFrame(nullptr, nullptr)[0] >> 24, 0x11u);
 }
 
+// A frame presented before its drawing is done is shown once it is: when
+// looked at, when the ramp changes, or when its owner asks, each time after
+// waiting for the drawing exactly once. Headless, a frame nobody looked at
+// before the next one came is dropped unwaited.
+TEST(PlatformVideoWindow, FramePresentedWhenDrawn)
+{
+    HeadlessScope headless;
+    pl::Window w;
+    ASSERT_TRUE(w.Create("test", 2, 1, false));
+    std::vector<uint32_t> pixels = {1, 2};
+    int waits = 0;
+    const auto drawn = [&] {
+        ++waits;
+        pixels = {pixels[0] + 10, pixels[1] + 10};   // the drawing lands
+    };
+    struct Case {
+        const char* showsIt;
+        void (*show)(pl::Window&);
+    };
+    const Case cases[] = {
+        {"GetFrame", [](pl::Window& win) { win.GetFrame(nullptr, nullptr); }},
+        {"SetGamma", [](pl::Window& win) { win.SetGamma(1.0f); }},
+        {"ShowPending", [](pl::Window& win) { win.ShowPending(); }},
+    };
+    for (const Case& c : cases) {
+        waits = 0;
+        pixels = {1, 2};
+        const uint64_t presents = w.GetPresentCount();
+        w.PresentWhenDrawn(pixels.data(), 2, 1, 2, drawn);
+        EXPECT_EQ(waits, 0) << c.showsIt << ": nothing waits at the hand-over";
+        EXPECT_EQ(w.GetPresentCount(), presents + 1) << c.showsIt;
+        c.show(w);
+        EXPECT_EQ(waits, 1) << c.showsIt;
+        const uint32_t* f = w.GetFrame(nullptr, nullptr);
+        EXPECT_EQ(f[0], 11u) << c.showsIt << ": the drawn pixels are shown";
+        EXPECT_EQ(f[1], 12u) << c.showsIt;
+        w.ShowPending();
+        w.GetFrame(nullptr, nullptr);
+        EXPECT_EQ(waits, 1) << c.showsIt << ": shown once";
+    }
+    waits = 0;
+    w.PresentWhenDrawn(pixels.data(), 2, 1, 2, drawn);
+    const uint32_t next[2] = {7, 8};
+    w.Present(next, 2, 1, 2);
+    EXPECT_EQ(waits, 0) << "superseded unseen";
+    EXPECT_EQ(w.GetFrame(nullptr, nullptr)[1], 8u);
+    w.PresentWhenDrawn(pixels.data(), 2, 1, 2, drawn);
+    w.PresentWhenDrawn(next, 2, 1, 2, drawn);
+    EXPECT_EQ(w.GetFrame(nullptr, nullptr)[1], 8u);
+    EXPECT_EQ(waits, 1) << "only the frame looked at was waited for";
+    // A window closed with a frame waiting forgets it: its owner's buffers
+    // may be gone.
+    waits = 0;
+    w.PresentWhenDrawn(pixels.data(), 2, 1, 2, drawn);
+    w.Destroy();
+    w.ShowPending();
+    EXPECT_EQ(waits, 0);
+}
+
 // Without a display a window is refused with the reason, never opened
 // headless behind the caller's back; asked for headless it opens anyway.
 TEST(PlatformVideoWindow, NoDisplayIsRefusedWithAReason)

@@ -1,0 +1,208 @@
+// Blended pixels whose result would be the target's own colour are left
+// alone without being worked out: by the texels a group reads (clear or
+// black ones) or by an alpha that is 0 over a whole primitive. The picture
+// must be the one drawn with nothing left out: a fog table of zeros changes
+// no colour but turns the shortcuts off, and gives the reference.
+#include "RasterTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+using namespace pl::raster;
+
+class PlatformRasterUnchanged : public RasterTest {};
+VO_RASTER_CONFIGS(PlatformRasterUnchanged);
+
+namespace {
+
+constexpr int kSide = 16;
+
+// A sprite-like texture: black and clear around a bright blob, and a band
+// of coloured texels whose alpha is 0 (drawn by additive blending, skipped
+// by alpha blending).
+struct SpriteTexture {
+    std::vector<uint32_t> texels = std::vector<uint32_t>(kSide * kSide, 0);
+    Texture tex;
+    SpriteTexture()
+    {
+        for (int y = 5; y < 9; ++y)
+            for (int x = 6; x < 10; ++x)
+                texels[std::size_t(y) * kSide + x] = 0xc0ff8040u + uint32_t(x * 3 + y);
+        for (int x = 0; x < kSide; ++x)
+            texels[std::size_t(12) * kSide + x] = 0x0060a0e0u;
+        texels[std::size_t(2) * kSide + 13] = 0x01000000u;   // alpha only
+        const uint32_t* l = texels.data();
+        tex.Set(&l, 1, kSide, kSide);
+    }
+};
+
+Vertex TexVertex(float x, float y, float u, float v, float alpha)
+{
+    Vertex r = V(x, y);
+    r.z = 0.5f;
+    r.s[0] = u;
+    r.t[0] = v;
+    r.r = 230;
+    r.g = 200;
+    r.b = 160;
+    r.a = alpha;
+    return r;
+}
+
+RasterState Blended(const Texture* texture, bool bilinear, Blend src, Blend dst, bool reference)
+{
+    RasterState s;
+    if (texture) {
+        s.texOp = TexOp::Stage0;
+        s.sampler[0].texture = texture;
+        s.sampler[0].bilinear = bilinear;
+    }
+    s.colourOp = ColourOp::Modulate;
+    s.alphaOp = AlphaOp::Modulate;
+    s.srcBlend = src;
+    s.dstBlend = dst;
+    s.depthMode = DepthMode::ZBuffer;
+    s.depthCompare = Compare::LessEqual;
+    if (reference)
+        s.fogMode = FogMode::Table;   // all zeros: no fog
+    return s;
+}
+
+constexpr int kTarget = 40;
+
+// A different colour in every pixel, alpha below one half.
+void Paint(TestTarget& t)
+{
+    for (std::size_t i = 0; i < t.colour.size(); ++i)
+        t.colour[i] = uint32_t(i * 37 & 0x7f) << 24 | (uint32_t(i * 2654435761u >> 8) & 0xffffffu);
+}
+
+// A turned quad over the whole texture, repeated twice over.
+void DrawQuad(TestTarget& t, const RasterState& state, float alpha0, float alpha1)
+{
+    t.rast.SetState(state);
+    const Vertex a = TexVertex(3.0f, 5.0f, 0.0f, 0.0f, alpha0), b = TexVertex(35.0f, 2.0f, 2.0f, 0.0f, alpha0);
+    const Vertex c = TexVertex(37.0f, 36.0f, 2.0f, 2.0f, alpha1), d = TexVertex(1.0f, 33.0f, 0.0f, 2.0f, alpha0);
+    t.rast.DrawTriangle(a, b, c);
+    t.rast.DrawTriangle(a, c, d);
+}
+
+int Changed(TestTarget& t, const std::vector<uint32_t>& before)
+{
+    int n = 0;
+    for (std::size_t i = 0; i < before.size(); ++i)
+        n += t.Colour()[i] != before[i];
+    return n;
+}
+
+struct BlendCase {
+    const char* name;
+    Blend src, dst;
+};
+
+const BlendCase kBlends[] = {
+    {"alpha", Blend::SrcAlpha, Blend::OneMinusSrcAlpha},
+    {"additive", Blend::SrcAlpha, Blend::One},
+    {"plain additive", Blend::One, Blend::One},
+    {"screen", Blend::OneMinusDstColour, Blend::One},
+    {"multiply-add", Blend::DstColour, Blend::One},
+    {"by target alpha", Blend::OneMinusDstAlpha, Blend::One},
+};
+
+} // namespace
+
+TEST(PlatformRasterFootprint, MarksTexelsWhoseNeighbourhoodIsClear)
+{
+    // Texel (x, y) is marked when it, its right-hand neighbour and the two
+    // below are all black (zero) or all clear (alpha 0); the last column's
+    // neighbour is the first, the last row's the first.
+    const uint32_t o = 0, c = 0x00ffffffu, s = 0xff000000u;
+    const uint32_t texels[16] = {
+        o, o, c, o,   //
+        o, o, c, c,   //
+        o, o, o, s,   //
+        o, o, o, o,   //
+    };
+    Texture tex;
+    const uint32_t* l = texels;
+    ASSERT_TRUE(tex.Set(&l, 1, 4, 4));
+    const uint8_t both = Texture::kFootprintZero | Texture::kFootprintClear, clear = Texture::kFootprintClear;
+    const struct {
+        int x, y;
+        uint8_t bits;
+    } cases[] = {
+        {0, 0, both},    // four black texels
+        {1, 0, clear},   // clear coloured texels to the right and below
+        {2, 0, clear},
+        {3, 0, clear},   // the right-hand neighbour wraps to column 0
+        {1, 1, clear},
+        {2, 1, 0},       // (3, 2) below is solid
+        {2, 2, 0},
+        {3, 2, 0},
+        {0, 2, both},
+        {0, 3, both},    // the row below wraps to row 0
+        {3, 3, both},    // both wrap: (3, 3), (0, 3), (3, 0), (0, 0)
+        {1, 3, clear},   // (2, 0) below is clear but coloured
+    };
+    const uint8_t* marks = tex.Footprints(0);
+    ASSERT_NE(marks, nullptr);
+    for (const auto& k : cases)
+        EXPECT_EQ(marks[(k.y << 2) + k.y + k.x], k.bits) << k.x << "," << k.y;
+}
+
+TEST_P(PlatformRasterUnchanged, ClearTexelsSkippedWithoutChangingThePicture)
+{
+    SpriteTexture sprite;
+    for (const BlendCase& b : kBlends)
+        for (const bool bilinear : {false, true}) {
+            SCOPED_TRACE(std::string(b.name) + (bilinear ? ", bilinear" : ", nearest"));
+            TestTarget want = Target(kTarget, kTarget), got = Target(kTarget, kTarget);
+            Paint(want);
+            Paint(got);
+            const std::vector<uint32_t> before = want.colour;
+            DrawQuad(want, Blended(&sprite.tex, bilinear, b.src, b.dst, true), 255.0f, 255.0f);
+            DrawQuad(got, Blended(&sprite.tex, bilinear, b.src, b.dst, false), 255.0f, 255.0f);
+            EXPECT_EQ(got.Colour(), want.Colour());
+            // The case shows something: the blob (and, additively, the band)
+            // lands, the clear surroundings do not.
+            const int changed = Changed(want, before);
+            EXPECT_GT(changed, 60);
+            EXPECT_LT(changed, 700);
+        }
+}
+
+TEST_P(PlatformRasterUnchanged, ClearPrimitiveLeavesColourAndStillWritesDepth)
+{
+    // Alpha 0 at every corner, then alpha rising to 3 at one corner: the
+    // first changes no pixel, the second the few near that corner.
+    const struct {
+        float alpha0, alpha1;
+        bool depthWrite;
+        bool changes;
+    } cases[] = {
+        {0.0f, 0.0f, false, false},
+        {0.0f, 0.0f, true, false},
+        {-40.0f, 0.9f, false, false},
+        {0.0f, 3.0f, false, true},
+        {0.0f, 3.0f, true, true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(::testing::Message() << k.alpha0 << " to " << k.alpha1 << (k.depthWrite ? ", depth written" : ""));
+        TestTarget want = Target(kTarget, kTarget), got = Target(kTarget, kTarget);
+        Paint(want);
+        Paint(got);
+        const std::vector<uint32_t> before = want.colour;
+        for (const bool reference : {true, false}) {
+            RasterState s = Blended(nullptr, false, Blend::SrcAlpha, Blend::OneMinusSrcAlpha, reference);
+            s.depthWrite = k.depthWrite;
+            DrawQuad(reference ? want : got, s, k.alpha0, k.alpha1);
+        }
+        EXPECT_EQ(got.Colour(), want.Colour());
+        EXPECT_EQ(got.Depth(), want.Depth());
+        EXPECT_EQ(Changed(want, before) > 0, k.changes);
+        EXPECT_EQ(got.ZAt(20, 20), k.depthWrite ? uint16_t(32768) : uint16_t(0xffff));
+    }
+}
