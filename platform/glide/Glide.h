@@ -225,9 +225,5 @@ void FailNextWinOpen();
 void SetScreenSize(int width, int height);
 // How many texture downloads each unit took since the last window open.
 int GetDownloadCount(int tmu);
-// The counters as grSstPerfStats gives them, but only for what the board
-// has finished drawing: nothing waits for the frame it is still drawing,
-// whose counts arrive once it is drawn.
-void GetDrawnPerfStats(PerfStats* stats);
 
 } // namespace pl::glide

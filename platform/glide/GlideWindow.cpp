@@ -149,12 +149,6 @@ void grSstPerfStats(PerfStats* stats)
         *stats = ToPerfStats(Context::Get().rasterizer.GetStats());
 }
 
-void GetDrawnPerfStats(PerfStats* stats)
-{
-    if (stats)
-        *stats = ToPerfStats(Context::Get().rasterizer.GetDrawnStats());
-}
-
 void grSstResetPerfStats() { Context::Get().rasterizer.ResetStats(); }
 
 void grBufferClear(uint32_t colour, uint8_t alpha, uint16_t depth)

@@ -221,9 +221,6 @@ public:
 
     // Flushes first.
     const RasterStats& GetStats();
-    // The counts of the work drawn so far, without waiting for what the
-    // threads are still drawing: a batch's counts arrive once it is drawn.
-    const RasterStats& GetDrawnStats();
     void ResetStats();
 
 private:

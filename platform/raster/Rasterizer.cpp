@@ -177,17 +177,6 @@ const RasterStats& Rasterizer::GetStats()
     return stats_;
 }
 
-const RasterStats& Rasterizer::GetDrawnStats()
-{
-    if (tiles_)
-        tiles_->TakeDrawn(stats_);
-    stats_.pixelsIn += core_->stats.pixelsIn;
-    stats_.pixelsDepthFail += core_->stats.pixelsDepthFail;
-    stats_.pixelsOut += core_->stats.pixelsOut;
-    core_->stats = RasterStats();
-    return stats_;
-}
-
 void Rasterizer::ResetStats()
 {
     Flush();
