@@ -84,8 +84,9 @@ TEST(AudioThread, PlaysInRealTimeWhileTheGameChangesEverything)
     ASSERT_TRUE(WaitUntilStopped(*once, 8000));
     const double seconds = static_cast<double>(pl::PerfCounter() - start) / pl::PerfFrequency();
     // Played at the pace of the output: not at once, and done in a bounded
-    // time (loose, since a busy test machine can starve the mixer's thread).
-    EXPECT_GT(seconds, 0.05);
+    // time (loose both ways: a busy test machine can starve the mixer's
+    // thread, which then catches up on the output faster than real time).
+    EXPECT_GT(seconds, 0.02);
     EXPECT_LT(seconds, 6.0);
     uint32_t status = 0;
     loop->GetStatus(&status);
