@@ -57,8 +57,10 @@ TEST(VorunShot, AShotFromTheCameraEndsOnTheHouse)
 namespace {
 
 // The frame vorun shows after `frames` frames of 20 ms from the living
-// room's start, a strong test round fired along the view 100 ms in when
-// `fire` is set; empty when the run or its picture failed.
+// room's start, a strong test round fired along the view once the first
+// frame has placed the view, when `fire` is set (counted in frames, not by
+// the wall clock, so that the picture is the same however fast the frames
+// are drawn); empty when the run or its picture failed.
 std::vector<uint32_t> LivingRoomFrame(const TempFolder& root, const TempFolder& scratch, const char* name, int frames,
                                       bool fire)
 {
@@ -67,7 +69,7 @@ std::vector<uint32_t> LivingRoomFrame(const TempFolder& root, const TempFolder& 
                                      std::to_string(frames), "--step", "20", "--no-console", "--scene",
                                      "Game\\Worlds\\Dogfights\\df_1.ekf", "--null", "start1", "--shot", shot};
     if (fire)
-        args.push_back("after 100 shoot WpStandInAmmoTech4 200");
+        args.push_back("after 0 shoot WpStandInAmmoTech4 200");
     const toolrun::Result run = toolrun::Run(VO_VORUN, args);
     EXPECT_EQ(run.status, 0) << run.err;
     std::vector<uint32_t> frame;
