@@ -33,9 +33,18 @@ bool PhOBB::GetBspCollision()
     bool found = false;
     ph::WalkRooms(rooms, room, [&](EkRoom* r) {
         srt = nullptr;
-        if (testStatic)
+        if (testStatic) {
             for (EkBspTree* t = r->staticBsp; t; t = t->next)
                 found |= TraceBspNode(t->root);
+        } else if (testDynamic && followPortals && portalsOpen) {
+            // The room's own triangles are not wanted, but its open
+            // portals still lead on: an object just past a doorway is met
+            // as soon as the box reaches it.
+            onlyPortals = true;
+            for (EkBspTree* t = r->staticBsp; t; t = t->next)
+                TraceBspNode(t->root);
+            onlyPortals = false;
+        }
         if (!testDynamic)
             return;
         ph::ForDynamicObjects(r, centre, R, object, [&](EkObject* o) {

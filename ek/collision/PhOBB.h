@@ -13,7 +13,7 @@ class PhOBB : public PhVolumeQuery {
 public:
     EkMatrixRot axes;             // unit rows: the box's X, Y, Z in world space
     EkCoord3d extents;            // half extents ex, ey, ez
-    bool testStatic;
+    bool testStatic;              // collect the rooms' own triangles (open portals lead on either way)
 
     PhOBB();
     // Never shares lists: copies room, switches, centre, axes and extents.
