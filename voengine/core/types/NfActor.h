@@ -105,6 +105,31 @@ public:
     // triangles only; water never stays in it).
     const PhOBB& GetCollisionCache() const { return m_cache; }
 
+    // Thin scenery (a pane, a blind) is a few hundredths of a unit thick: a
+    // body that has touched nothing may move this far between two tests
+    // while anything lies within reach, so that a push-out never has to
+    // decide which side of a thin part a deeply sunk body belongs to.
+    static constexpr float kSafeStep = 0.02f;
+    // How far round the body a test looks for what it could meet next.
+    static constexpr float kReach = 0.3f;
+    // The swept test of a body whose box at its last test was `from` (the
+    // same extents as now). When on its way it moved into the front of a
+    // face it did not touch at `from`, nothing reaches WorldCollision and
+    // the answer is the fraction of the move after which it first touched:
+    // the caller puts the body there and tests again. Otherwise the contacts
+    // reach WorldCollision as with DetectCollisions and the answer is 1.
+    // Either way GetClearance tells how far the body may go on untested.
+    float DetectCollisionsSince(const PhOBB& from);
+    // Looks round the body without a test (after a jump): sets the
+    // clearance only.
+    void MeasureClearance();
+    // kReach less the safe step when nothing lay within kReach of the body
+    // at the last swept test or measure, else kSafeStep.
+    float GetClearance() const { return m_clearance; }
+    // How far any point of a box moved from `from` to `to` at most (same
+    // extents): the centre's move and what the turn adds at the corners.
+    static float BoxMotion(const PhOBB& from, const PhOBB& to);
+
     // Out of the engine's list; with all, every actor after it too. The
     // actors stay alive.
     void Unlink(bool all);
@@ -165,8 +190,18 @@ private:
     void DetectCollisionsCached(PhOBB& body);
     bool BodyFitsCache(const PhOBB& body) const;
     void RebuildCache(const PhOBB& body);
+    // Everything within kReach of the swept box into list: the cached
+    // static triangles (or a fresh query when the cache cannot serve) and
+    // the moving objects; true when the static triangles came from the
+    // cache.
+    bool CollectAround(const PhOBB& body, const PhOBB& swept, PhCollidedPolyList& list);
+    // How far the body fits inside the cache box on its tightest axis; 0
+    // when it does not fit.
+    float CacheSlack(const PhOBB& body) const;
+    void SetClearance(const PhOBB& body, PhCollidedPolyList& list, bool cacheServed);
 
     bool m_cacheInvalid = true;
+    float m_clearance = kReach - kSafeStep;
     bool m_sweptCache = false;
     // Axis-aligned; its half extents keep a margin round the body.
     PhOBB m_cache;
