@@ -227,7 +227,7 @@ bool NfActor::CollectAround(const PhOBB& body, const PhOBB& swept, PhCollidedPol
         RebuildCache(body);
     PhCollidedPolyList* cached = m_cache.GetPolyList();
     const int count = cached ? cached->count : 0;
-    if (count >= kCacheLimit || !BodyFitsCache(swept)) {
+    if (count >= kCacheLimit) {
         PhOBB fresh = Grown(swept, kReach);
         fresh.testDynamic = true;
         fresh.testStatic = true;
@@ -257,16 +257,22 @@ bool NfActor::CollectAround(const PhOBB& body, const PhOBB& swept, PhCollidedPol
 
 void NfActor::SetClearance(const PhOBB& body, PhCollidedPolyList& list, bool cacheServed)
 {
-    const PhOBB reach = Grown(body, kReach);
-    for (PhCollidedPoly* p = list.head; p; p = p->GetNext())
-        if (Touches(reach, *p)) {
-            m_clearance = kSafeStep;
-            return;
-        }
     // Static triangles outside the cache box are unknown: the body may go
     // no further than the box lets it.
-    const float open = kReach - kSafeStep;
-    m_clearance = cacheServed ? std::fmax(kSafeStep, std::fmin(open, CacheSlack(body))) : open;
+    float clear = kReach - kSafeStep;
+    if (cacheServed)
+        clear = std::fmin(clear, CacheSlack(body));
+    // No triangle is nearer than its plane.
+    const PhOBB reach = Grown(body, kReach);
+    for (PhCollidedPoly* p = list.head; p && clear > kSafeStep; p = p->GetNext()) {
+        const EkCoord3d& n = p->normal;
+        const float gap = std::fabs((body.centre - p->corner).Dot(n)) - body.extents.x * std::fabs(body.axes.row0.Dot(n)) -
+                          body.extents.y * std::fabs(body.axes.row1.Dot(n)) -
+                          body.extents.z * std::fabs(body.axes.row2.Dot(n));
+        if (gap < clear && Touches(reach, *p))
+            clear = gap;
+    }
+    m_clearance = std::fmax(kSafeStep, clear);
 }
 
 void NfActor::MeasureClearance()
