@@ -65,10 +65,10 @@ void VoVehicle::Tick(int64_t stepMs)
             if (local && !IsSeaforce())
                 WaterAndCeiling(old, false);
             bool due = IsLandforce() || IsSeaforce() || m_countdown > 20;
-            // Near anything, no body goes further untested than a safe
-            // fraction of the thinnest scenery.
+            // Towards anything near, no body goes further untested than a
+            // safe fraction of the thinnest scenery.
             if (swept && !due)
-                due = BoxMotion(m_testedBody, GetBody()) > GetClearance();
+                due = SweptTestDue(m_testedBody, GetBody());
             if (due) {
                 if (swept)
                     SweptWorldTest(old);

@@ -110,8 +110,11 @@ public:
     // while anything lies within reach, so that a push-out never has to
     // decide which side of a thin part a deeply sunk body belongs to.
     static constexpr float kSafeStep = 0.02f;
-    // How far round the body a test looks for what it could meet next.
+    // How far round the body a search of every triangle looks for what it
+    // could meet next; round a body served by its cache the moving objects
+    // are measured by their spheres as far as kFarReach.
     static constexpr float kReach = 0.3f;
+    static constexpr float kFarReach = 1.0f;
     // The swept test of a body whose box at its last test was `from` (the
     // same extents as now). When on its way it moved into the front of a
     // face it did not touch at `from`, nothing reaches WorldCollision and
@@ -123,9 +126,18 @@ public:
     // Looks round the body without a test (after a jump): sets the
     // clearance only.
     void MeasureClearance();
-    // kReach less the safe step when nothing lay within kReach of the body
-    // at the last swept test or measure, else kSafeStep.
+    // How far the body may move at all before its next test: the reach
+    // looked round it less the safe step, less when faces or moving objects
+    // beyond the few whose planes are kept (see SweptTestDue) lie nearer;
+    // never below kSafeStep.
     float GetClearance() const { return m_clearance; }
+    // Whether a body whose box was `from` at its last test and is `body`
+    // now must be tested: it moved further than the clearance, is leaving
+    // the cache box that served it, or came nearer to one of the nearest
+    // planes (of faces, or touching moving objects' spheres) than the gap
+    // it had (a safe step deeper at least). Moving along or away from them
+    // costs no test.
+    bool SweptTestDue(const PhOBB& from, const PhOBB& body) const;
     // How far any point of a box moved from `from` to `to` at most (same
     // extents): the centre's move and what the turn adds at the corners.
     static float BoxMotion(const PhOBB& from, const PhOBB& to);
@@ -197,11 +209,35 @@ private:
     bool CollectAround(const PhOBB& body, const PhOBB& swept, PhCollidedPolyList& list);
     // How far the body fits inside the cache box on its tightest axis; 0
     // when it does not fit.
-    float CacheSlack(const PhOBB& body) const;
     void SetClearance(const PhOBB& body, PhCollidedPolyList& list, bool cacheServed);
+    // Keeps a plane among the nearest (false when it lies beyond them and
+    // only brought `clear` down).
+    bool KeepPlane(const EkCoord3d& n, float offset, float gap, float* gaps, float& clear);
 
     bool m_cacheInvalid = true;
     float m_clearance = kReach - kSafeStep;
+    // The planes of the faces nearest the body at its last swept test or
+    // measure: the body may come no nearer to one than `allowed`.
+    struct NearPlane {
+        EkCoord3d normal;
+        float offset = 0.0f; // normal . point of the plane
+        float allowed = 0.0f; // the gap it may shrink to before a test
+    };
+    static constexpr int kNearPlanes = 16;
+    NearPlane m_near[kNearPlanes];
+    int m_nearCount = 0;
+    // The static triangles were those of the cache box: the body is tested
+    // again before it leaves it.
+    bool m_cacheBounds = false;
+    // The nearest moving objects' spheres at the last collect, and how far
+    // the swept body's sphere was from any other.
+    struct NearObject {
+        EkCoord3d centre;
+        float radius = 0.0f;
+    };
+    NearObject m_objects[PhOBB::kMeasuredObjects];
+    int m_objectCount = 0;
+    float m_objectsBeyond = 0.0f;
     bool m_sweptCache = false;
     // Axis-aligned; its half extents keep a margin round the body.
     PhOBB m_cache;

@@ -85,6 +85,17 @@ PhOBB Grown(const PhOBB& box, float by)
     return g;
 }
 
+// The gap between the box and a plane on either side (negative: the box
+// reaches across it).
+float PlaneGap(const PhOBB& box, const EkCoord3d& n, float offset)
+{
+    return std::fabs(box.centre.Dot(n) - offset) - box.extents.x * std::fabs(box.axes.row0.Dot(n)) -
+           box.extents.y * std::fabs(box.axes.row1.Dot(n)) - box.extents.z * std::fabs(box.axes.row2.Dot(n));
+}
+
+// Two faces this close in normal and offset share a plane.
+constexpr float kSamePlane = 1e-6f;
+
 // Sub-steps of one sweep at most: a longer move is a jump, not a flight.
 constexpr int kMaxSweepSteps = 256;
 
@@ -129,23 +140,6 @@ float NfActor::BoxMotion(const PhOBB& from, const PhOBB& to)
     return std::sqrt(d.LengthSq()) + std::sqrt((to.axes.row0 - from.axes.row0).LengthSq()) * to.extents.x +
            std::sqrt((to.axes.row1 - from.axes.row1).LengthSq()) * to.extents.y +
            std::sqrt((to.axes.row2 - from.axes.row2).LengthSq()) * to.extents.z;
-}
-
-float NfActor::CacheSlack(const PhOBB& body) const
-{
-    const EkCoord3d d = body.centre - m_cache.centre;
-    const EkCoord3d* rows[3] = {&body.axes.row0, &body.axes.row1, &body.axes.row2};
-    float slack = INFINITY;
-    for (int i = 0; i < 3; ++i) {
-        float reach = std::fabs(Component(d, i));
-        for (int j = 0; j < 3; ++j)
-            reach += std::fabs(Component(*rows[j], i)) * Component(body.extents, j);
-        const float s = Component(m_cache.extents, i) - reach;
-        if (!(s > 0.0f))
-            return 0.0f;
-        slack = std::fmin(slack, s);
-    }
-    return slack;
 }
 
 void NfActor::RebuildCache(const PhOBB& body)
@@ -225,6 +219,8 @@ bool NfActor::CollectAround(const PhOBB& body, const PhOBB& swept, PhCollidedPol
 {
     if (m_cacheInvalid || !BodyFitsCache(body))
         RebuildCache(body);
+    m_objectCount = 0;
+    m_objectsBeyond = INFINITY;
     PhCollidedPolyList* cached = m_cache.GetPolyList();
     const int count = cached ? cached->count : 0;
     if (count >= kCacheLimit) {
@@ -243,41 +239,112 @@ bool NfActor::CollectAround(const PhOBB& body, const PhOBB& swept, PhCollidedPol
                 delete p;
             p = next;
         }
+        // WorldCollision may consume the entries it is given: it gets
+        // copies.
         for (PhCollidedPoly* p = cached->head; p; p = p->GetNext())
             (new PhCollidedPoly(*p))->SetPolyList(&list);
     }
-    PhOBB moving = Grown(swept, kReach);
-    moving.testDynamic = true;
-    moving.testStatic = false;
-    if (moving.GetBspCollision() && moving.GetPolyList())
-        while (PhCollidedPoly* p = moving.GetPolyList()->head)
+    // The moving objects' triangles the body swept through; further round
+    // it only their bounding spheres are measured.
+    PhOBB look(swept);
+    look.testDynamic = true;
+    look.testStatic = false;
+    look.measureFurther = kFarReach;
+    if (look.GetBspCollision() && look.GetPolyList())
+        while (PhCollidedPoly* p = look.GetPolyList()->head)
             p->SetPolyList(&list);
+    m_objectCount = look.measuredCount;
+    for (int i = 0; i < look.measuredCount; ++i) {
+        m_objects[i].centre = look.measured[i].centre;
+        m_objects[i].radius = look.measured[i].radius;
+    }
+    m_objectsBeyond = look.farDistance - std::sqrt(swept.extents.LengthSq());
+    return true;
+}
+
+bool NfActor::KeepPlane(const EkCoord3d& n, float offset, float gap, float* gaps, float& clear)
+{
+    for (int i = 0; i < m_nearCount; ++i)
+        if (std::fabs(offset - m_near[i].offset) < kSamePlane && (n - m_near[i].normal).LengthSq() < kSamePlane)
+            return true;
+    if (m_nearCount == kNearPlanes) {
+        if (!(gap < gaps[kNearPlanes - 1])) {
+            clear = gap;
+            return false;
+        }
+        clear = std::fmin(clear, gaps[--m_nearCount]);
+    }
+    int at = m_nearCount++;
+    for (; at > 0 && gaps[at - 1] > gap; --at) {
+        gaps[at] = gaps[at - 1];
+        m_near[at] = m_near[at - 1];
+    }
+    gaps[at] = gap;
+    m_near[at].normal = n;
+    m_near[at].offset = offset;
+    // Clear of the plane: up to it; touching it: a safe step deeper.
+    m_near[at].allowed = std::fmin(gap - kSafeStep, 0.0f);
     return true;
 }
 
 void NfActor::SetClearance(const PhOBB& body, PhCollidedPolyList& list, bool cacheServed)
 {
-    // Static triangles outside the cache box are unknown: the body may go
-    // no further than the box lets it.
-    float clear = kReach - kSafeStep;
+    m_nearCount = 0;
+    m_cacheBounds = cacheServed;
+    // Beyond this nothing was looked at: static triangles outside the
+    // cache box (the body is tested again before it leaves it), or
+    // anything further than the reach of a fresh search.
+    const float reachDistance = cacheServed ? kFarReach : kReach;
+    float clear = reachDistance - kSafeStep;
     if (cacheServed)
-        clear = std::fmin(clear, CacheSlack(body));
-    // No triangle is nearer than its plane.
-    const PhOBB reach = Grown(body, kReach);
+        clear = std::fmin(clear, std::fmax(m_objectsBeyond, 0.0f));
+    // The nearest planes are kept, nearest first; a face beyond them bounds
+    // the clearance. No triangle is nearer than its plane, no moving object
+    // nearer than the plane touching its sphere on the body's side.
+    float gaps[kNearPlanes];
+    for (int i = 0; i < m_objectCount && clear > kSafeStep; ++i) {
+        const EkCoord3d away = body.centre - m_objects[i].centre;
+        const float d = std::sqrt(away.LengthSq());
+        if (!(d > m_objects[i].radius)) {
+            clear = 0.0f;
+            break;
+        }
+        const EkCoord3d n = away * (1.0f / d);
+        const float offset = n.Dot(m_objects[i].centre) + m_objects[i].radius;
+        const float gap = PlaneGap(body, n, offset);
+        if (gap < clear)
+            KeepPlane(n, offset, gap, gaps, clear);
+    }
+    const PhOBB reach = Grown(body, reachDistance);
     for (PhCollidedPoly* p = list.head; p && clear > kSafeStep; p = p->GetNext()) {
         const EkCoord3d& n = p->normal;
-        const float gap = std::fabs((body.centre - p->corner).Dot(n)) - body.extents.x * std::fabs(body.axes.row0.Dot(n)) -
-                          body.extents.y * std::fabs(body.axes.row1.Dot(n)) -
-                          body.extents.z * std::fabs(body.axes.row2.Dot(n));
+        const float offset = p->corner.Dot(n);
+        const float gap = PlaneGap(body, n, offset);
         if (gap < clear && Touches(reach, *p))
-            clear = gap;
+            KeepPlane(n, offset, gap, gaps, clear);
     }
     m_clearance = std::fmax(kSafeStep, clear);
+    if (!(clear > kSafeStep))
+        m_nearCount = 0;
+}
+
+bool NfActor::SweptTestDue(const PhOBB& from, const PhOBB& body) const
+{
+    if (BoxMotion(from, body) > m_clearance)
+        return true;
+    if (m_cacheBounds && !BodyFitsCache(body))
+        return true;
+    for (int i = 0; i < m_nearCount; ++i)
+        if (!(PlaneGap(body, m_near[i].normal, m_near[i].offset) >= m_near[i].allowed))
+            return true;
+    return false;
 }
 
 void NfActor::MeasureClearance()
 {
     m_clearance = kSafeStep;
+    m_nearCount = 0;
+    m_cacheBounds = false;
     if (!IsActive() || !worldCollision || !m_sweptCache)
         return;
     const bool was = DisableBsp();
@@ -294,6 +361,8 @@ void NfActor::MeasureClearance()
 float NfActor::DetectCollisionsSince(const PhOBB& from)
 {
     m_clearance = kSafeStep;
+    m_nearCount = 0;
+    m_cacheBounds = false;
     if (!IsActive() || !worldCollision)
         return 1.0f;
     if (!m_sweptCache) {
