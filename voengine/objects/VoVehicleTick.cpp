@@ -64,18 +64,21 @@ void VoVehicle::Tick(int64_t stepMs)
             const bool local = IsOwnedHere();
             if (local && !IsSeaforce())
                 WaterAndCeiling(old, false);
-            bool due = IsLandforce() || IsSeaforce() || m_countdown > 20;
+            const bool counted = IsLandforce() || IsSeaforce() || m_countdown > 20;
             // Towards anything near, no body goes further untested than a
             // safe fraction of the thinnest scenery.
-            if (swept && !due)
-                due = SweptTestDue(m_testedBody, GetBody());
+            const bool due = counted || (swept && SweptTestDue(m_testedBody, GetBody()));
             if (due) {
+                const EkCoord3d before = m_body.pos;
                 if (swept)
                     SweptWorldTest(old);
                 else
                     DetectCollisions();
                 m_countdown = 0;
-                if (local && !IsSeaforce())
+                // A test that left the body where it was has nothing new for
+                // the crash trace: the trace above took the same path.
+                const bool moved = !(before.x == m_body.pos.x && before.y == m_body.pos.y && before.z == m_body.pos.z);
+                if (local && !IsSeaforce() && (counted || moved))
                     WaterAndCeiling(old, true);
             }
             EkPosition traced = old;
