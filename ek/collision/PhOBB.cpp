@@ -6,6 +6,7 @@
 #include "ek/collision/PhLine.h"
 #include "ek/collision/PhQuerySupport.h"
 
+#include <cassert>
 #include <cmath>
 
 namespace {
@@ -14,12 +15,17 @@ constexpr float kSlack = 1e-6f;
 
 PhOBB::PhOBB() : testStatic(true) {}
 
-PhOBB::PhOBB(const PhOBB& o) : PhVolumeQuery(o), axes(o.axes), extents(o.extents), testStatic(o.testStatic) {}
+PhOBB::PhOBB(const PhOBB& o)
+    : PhVolumeQuery(o), axes(o.axes), extents(o.extents), testStatic(o.testStatic),
+      measureFurther(o.measureFurther)
+{
+}
 
 PhOBB& PhOBB::operator=(const PhOBB& o)
 {
     PhVolumeQuery::operator=(o);
     testStatic = o.testStatic;
+    measureFurther = o.measureFurther;
     axes = o.axes;
     extents = o.extents;
     return *this;
@@ -29,18 +35,43 @@ bool PhOBB::GetBspCollision()
 {
     if (!BeginSearch())
         return false;
+    assert(!(measureFurther > 0.0f && testStatic));
     const float R = std::sqrt(extents.x * extents.x + extents.y * extents.y + extents.z * extents.z);
     bool found = false;
+    measuredCount = 0;
+    farDistance = INFINITY;
+    const float further = measureFurther > 0.0f ? measureFurther : 0.0f;
+    const EkCoord3d own = extents;
+    extents = EkCoord3d(own.x + further, own.y + further, own.z + further);
+    const float walkR = std::sqrt(extents.LengthSq());
     ph::WalkRooms(rooms, room, [&](EkRoom* r) {
         srt = nullptr;
-        if (testStatic)
+        if (testStatic) {
             for (EkBspTree* t = r->staticBsp; t; t = t->next)
                 found |= TraceBspNode(t->root);
+        } else if (testDynamic && followPortals && portalsOpen) {
+            // The room's own triangles are not wanted, but its open
+            // portals still lead on: an object just past a doorway is met
+            // as soon as the box reaches it. The portals' own tree is far
+            // smaller than the room's; a room saved without one is searched
+            // whole.
+            onlyPortals = true;
+            for (EkBspTree* t = r->portalBsp ? r->portalBsp : r->staticBsp; t; t = t->next)
+                TraceBspNode(t->root);
+            onlyPortals = false;
+        }
         if (!testDynamic)
             return;
-        ph::ForDynamicObjects(r, centre, R, object, [&](EkObject* o) {
+        ph::ForDynamicObjects(r, centre, walkR, object, [&](EkObject* o) {
+            if (further > 0.0f) {
+                Measure(o->world.pos, o->GetCurrentRadius());
+                const float reach = o->GetCurrentRadius() + R;
+                if (reach * reach < (centre - o->world.pos).LengthSq())
+                    return;
+            }
             const EkMatrixRot savedAxes = axes;
             const EkCoord3d savedExtents = extents, savedCentre = centre;
+            extents = own;
             const EkSRT& w = o->world;
             centre = centre.InverseTransform(w);
             axes.row0 = axes.row0.InverseRotate(w);
@@ -62,7 +93,26 @@ bool PhOBB::GetBspCollision()
             centre = savedCentre;
         });
     });
+    extents = own;
     return found;
+}
+
+void PhOBB::Measure(const EkCoord3d& at, float radius)
+{
+    const float distance = std::sqrt((centre - at).LengthSq()) - radius;
+    if (measuredCount == kMeasuredObjects) {
+        if (!(distance < measured[kMeasuredObjects - 1].distance)) {
+            farDistance = std::fmin(farDistance, distance);
+            return;
+        }
+        farDistance = std::fmin(farDistance, measured[--measuredCount].distance);
+    }
+    int i = measuredCount++;
+    for (; i > 0 && measured[i - 1].distance > distance; --i)
+        measured[i] = measured[i - 1];
+    measured[i].centre = at;
+    measured[i].radius = radius;
+    measured[i].distance = distance;
 }
 
 bool PhOBB::TraceBspNode(EkBspNode* node)

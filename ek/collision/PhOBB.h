@@ -13,7 +13,24 @@ class PhOBB : public PhVolumeQuery {
 public:
     EkMatrixRot axes;             // unit rows: the box's X, Y, Z in world space
     EkCoord3d extents;            // half extents ex, ey, ez
-    bool testStatic;
+    bool testStatic;              // collect the rooms' own triangles (open portals lead on either way)
+    // With testDynamic and without testStatic, when above 0: the rooms are
+    // walked, and the moving objects looked for, this much further round
+    // the box. The bounding spheres of the objects found are measured and
+    // only those the box's own sphere reaches are searched. The nearest few
+    // measured are kept, nearest first; farDistance is the least distance
+    // from the centre to the sphere of one that was not kept (infinite when
+    // none).
+    float measureFurther = 0.0f;
+    struct MeasuredObject {
+        EkCoord3d centre;
+        float radius = 0.0f;
+        float distance = 0.0f; // from the box's centre to the sphere
+    };
+    static constexpr int kMeasuredObjects = 4;
+    MeasuredObject measured[kMeasuredObjects];
+    int measuredCount = 0;
+    float farDistance = 0.0f;
 
     PhOBB();
     // Never shares lists: copies room, switches, centre, axes and extents.
@@ -38,4 +55,6 @@ public:
 
 protected:
     bool TraceBspNode(EkBspNode* node);
+    // Keeps a moving object's sphere among the nearest measured.
+    void Measure(const EkCoord3d& at, float radius);
 };

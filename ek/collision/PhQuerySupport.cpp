@@ -23,6 +23,8 @@ bool ApplyPortalRule(const EkBspNodePoly& np, PhCollidedPolyList* list, PhCollid
             return false;
         }
     }
+    if (!list)
+        return false;
     PhCollidedPoly* e = new PhCollidedPoly(list);
     e->polygon = polygon;
     e->corner = np.corner;

@@ -56,8 +56,8 @@ void ForDynamicObjects(EkRoom* room, const EkCoord3d& centre, float radius, EkOb
 }
 
 // A touched node triangle: ignored, the room behind an open portal queued,
-// or collected into the list (in world space when srt is set). True when
-// collected.
+// or collected into the list (in world space when srt is set; never
+// without a list). True when collected.
 bool ApplyPortalRule(const EkBspNodePoly& np, PhCollidedPolyList* list, PhCollidedRoom*& rooms, EkObject* object,
                      const EkSRT* srt, bool portalsOpen, bool followPortals);
 

@@ -56,5 +56,5 @@ bool PhVolumeQuery::BeginSearch()
 
 bool PhVolumeQuery::Touch(const EkBspNodePoly& np)
 {
-    return ph::ApplyPortalRule(np, polyList, rooms, object, srt, portalsOpen, followPortals);
+    return ph::ApplyPortalRule(np, onlyPortals ? nullptr : polyList, rooms, object, srt, portalsOpen, followPortals);
 }

@@ -45,4 +45,7 @@ protected:
     // room behind an open portal queued, or collected (in world space
     // inside an object). True when collected.
     bool Touch(const EkBspNodePoly& np);
+
+    // While set, Touch only follows open portals and collects nothing.
+    bool onlyPortals = false;
 };

@@ -194,6 +194,10 @@ protected:
     void ApplyDamage(const NfEvent* event);
     void Explode(float radius);
     void WaterAndCeiling(const EkPosition& old, bool crashTest);
+    // The world test of step 10 for a body on the swept path: a body that
+    // met something new on its way since the last test is put back where it
+    // first touched before its contacts are resolved.
+    void SweptWorldTest(const EkPosition& old);
     void Splash();
     void PreRender();
     void PostRender();
@@ -235,6 +239,13 @@ protected:
     float m_typeValue = 0.0f;
     float m_derived[3] = {0.0f, 0.0f, 0.0f};
     unsigned m_countdown = 0;
+    // Where the body was at its last world test, and where the last moving
+    // tick left it (anything else at the next tick is a jump).
+    PhOBB m_testedBody;
+    EkCoord3d m_testedPos;
+    EkQuaternion m_testedTurn;
+    EkCoord3d m_tickEnd;
+    bool m_sweepKnown = false;
     int m_techLevel = 0;
     EkCoord3d m_camOffset{0.0f, 0.1f, -0.75f};
     float m_camSpeed = 0.7f;

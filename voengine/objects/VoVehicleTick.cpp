@@ -39,6 +39,16 @@ void VoVehicle::Tick(int64_t stepMs)
             EkPosition old;
             old = m_body.pos;
             old.room = m_node.GetRoom();
+            const bool swept = IsSweptCache();
+            if (swept && (!m_sweepKnown || !(m_tickEnd.x == old.x && m_tickEnd.y == old.y && m_tickEnd.z == old.z))) {
+                // Placed or moved by an event: what lies round the body is
+                // not known yet.
+                m_testedBody = GetBody();
+                m_testedPos = m_body.pos;
+                m_testedTurn = m_body.orientation;
+                m_sweepKnown = true;
+                MeasureClearance();
+            }
             m_body.EulerODE(dt);
             m_body.ResetForceAndTorque();
             m_body.CalcAuxiliary();
@@ -54,16 +64,28 @@ void VoVehicle::Tick(int64_t stepMs)
             const bool local = IsOwnedHere();
             if (local && !IsSeaforce())
                 WaterAndCeiling(old, false);
-            if (IsLandforce() || IsSeaforce() || m_countdown > 20) {
-                DetectCollisions();
+            const bool counted = IsLandforce() || IsSeaforce() || m_countdown > 20;
+            // Towards anything near, no body goes further untested than a
+            // safe fraction of the thinnest scenery.
+            const bool due = counted || (swept && SweptTestDue(m_testedBody, GetBody()));
+            if (due) {
+                const EkCoord3d before = m_body.pos;
+                if (swept)
+                    SweptWorldTest(old);
+                else
+                    DetectCollisions();
                 m_countdown = 0;
-                if (local && !IsSeaforce())
+                // A test that left the body where it was has nothing new for
+                // the crash trace: the trace above took the same path.
+                const bool moved = !(before.x == m_body.pos.x && before.y == m_body.pos.y && before.z == m_body.pos.z);
+                if (local && !IsSeaforce() && (counted || moved))
                     WaterAndCeiling(old, true);
             }
             EkPosition traced = old;
             if (traced.SetPosAndTracePortals(m_body.pos, 0.0f))
                 m_node.SetRoom(traced.room, false);
             RefreshVehicle(dt);
+            m_tickEnd = m_body.pos;
             const float vsq = m_body.velocity.LengthSq();
             const bool still = m_thrust == 0.0f && m_throttle == 0.0f && m_turn == 0.0f && m_bank == 0.0f &&
                                m_pitch == 0.0f;
@@ -97,6 +119,22 @@ void VoVehicle::Tick(int64_t stepMs)
         m_prevInWater = m_inWater;
         Splash();
     }
+}
+
+void VoVehicle::SweptWorldTest(const EkPosition& old)
+{
+    const float f = DetectCollisionsSince(m_testedBody);
+    if (f < 1.0f) {
+        m_body.pos = m_testedPos + (m_body.pos - m_testedPos) * f;
+        m_body.orientation = m_testedTurn.Mix(m_body.orientation, f);
+        EkPosition back = old;
+        if (back.SetPosAndTracePortals(m_body.pos, 0.0f))
+            m_node.SetRoom(back.room, false);
+        DetectCollisionsSince(GetBody());
+    }
+    m_testedBody = GetBody();
+    m_testedPos = m_body.pos;
+    m_testedTurn = m_body.orientation;
 }
 
 void VoVehicle::WaterAndCeiling(const EkPosition& old, bool crashTest)

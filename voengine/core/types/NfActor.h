@@ -105,6 +105,43 @@ public:
     // triangles only; water never stays in it).
     const PhOBB& GetCollisionCache() const { return m_cache; }
 
+    // Thin scenery (a pane, a blind) is a few hundredths of a unit thick: a
+    // body that has touched nothing may move this far between two tests
+    // while anything lies within reach, so that a push-out never has to
+    // decide which side of a thin part a deeply sunk body belongs to.
+    static constexpr float kSafeStep = 0.02f;
+    // How far round the body a search of every triangle looks for what it
+    // could meet next; round a body served by its cache the moving objects
+    // are measured by their spheres as far as kFarReach.
+    static constexpr float kReach = 0.3f;
+    static constexpr float kFarReach = 1.0f;
+    // The swept test of a body whose box at its last test was `from` (the
+    // same extents as now). When on its way it moved into the front of a
+    // face it did not touch at `from`, nothing reaches WorldCollision and
+    // the answer is the fraction of the move after which it first touched:
+    // the caller puts the body there and tests again. Otherwise the contacts
+    // reach WorldCollision as with DetectCollisions and the answer is 1.
+    // Either way GetClearance tells how far the body may go on untested.
+    float DetectCollisionsSince(const PhOBB& from);
+    // Looks round the body without a test (after a jump): sets the
+    // clearance only.
+    void MeasureClearance();
+    // How far the body may move at all before its next test: the reach
+    // looked round it less the safe step, less when faces or moving objects
+    // beyond the few whose planes are kept (see SweptTestDue) lie nearer;
+    // never below kSafeStep.
+    float GetClearance() const { return m_clearance; }
+    // Whether a body whose box was `from` at its last test and is `body`
+    // now must be tested: it moved further than the clearance, is leaving
+    // the cache box that served it, or came nearer to one of the nearest
+    // planes (of faces, or touching moving objects' spheres) than the gap
+    // it had (a safe step deeper at least). Moving along or away from them
+    // costs no test.
+    bool SweptTestDue(const PhOBB& from, const PhOBB& body) const;
+    // How far any point of a box moved from `from` to `to` at most (same
+    // extents): the centre's move and what the turn adds at the corners.
+    static float BoxMotion(const PhOBB& from, const PhOBB& to);
+
     // Out of the engine's list; with all, every actor after it too. The
     // actors stay alive.
     void Unlink(bool all);
@@ -165,8 +202,42 @@ private:
     void DetectCollisionsCached(PhOBB& body);
     bool BodyFitsCache(const PhOBB& body) const;
     void RebuildCache(const PhOBB& body);
+    // Everything within kReach of the swept box into list: the cached
+    // static triangles (or a fresh query when the cache cannot serve) and
+    // the moving objects; true when the static triangles came from the
+    // cache.
+    bool CollectAround(const PhOBB& body, const PhOBB& swept, PhCollidedPolyList& list);
+    // How far the body fits inside the cache box on its tightest axis; 0
+    // when it does not fit.
+    void SetClearance(const PhOBB& body, PhCollidedPolyList& list, bool cacheServed);
+    // Keeps a plane among the nearest (false when it lies beyond them and
+    // only brought `clear` down).
+    bool KeepPlane(const EkCoord3d& n, float offset, float gap, float* gaps, float& clear);
 
     bool m_cacheInvalid = true;
+    float m_clearance = kReach - kSafeStep;
+    // The planes of the faces nearest the body at its last swept test or
+    // measure: the body may come no nearer to one than `allowed`.
+    struct NearPlane {
+        EkCoord3d normal;
+        float offset = 0.0f; // normal . point of the plane
+        float allowed = 0.0f; // the gap it may shrink to before a test
+    };
+    static constexpr int kNearPlanes = 16;
+    NearPlane m_near[kNearPlanes];
+    int m_nearCount = 0;
+    // The static triangles were those of the cache box: the body is tested
+    // again before it leaves it.
+    bool m_cacheBounds = false;
+    // The nearest moving objects' spheres at the last collect, and how far
+    // the swept body's sphere was from any other.
+    struct NearObject {
+        EkCoord3d centre;
+        float radius = 0.0f;
+    };
+    NearObject m_objects[PhOBB::kMeasuredObjects];
+    int m_objectCount = 0;
+    float m_objectsBeyond = 0.0f;
     bool m_sweptCache = false;
     // Axis-aligned; its half extents keep a margin round the body.
     PhOBB m_cache;

@@ -189,3 +189,120 @@ TEST_F(SceneryFlight, ADrawnBlindStopsTheAircraft)
     Send(blind, EVENT_IA_SETOPEN);
     EXPECT_EQ(Fly(kBeforeBlind, kTowardsHall2).room, "hall") << "rolled up, nothing stops it";
 }
+
+namespace {
+
+// What a test pilot holding heading and speed saw on the way into thin
+// scenery just past a doorway.
+struct Approach {
+    float reach;       // the furthest any point of the body got along the heading
+    float centre;      // the furthest its centre got
+    std::string room;  // where it ended
+    float health;      // a crash through geometry costs far more than any health
+    bool destroyed;
+};
+
+} // namespace
+
+class ThinScenery : public SceneryFlight {
+protected:
+    // Level in `startRoom` at `from` along `heading`, held at `speed` for
+    // half a second (a harder push than any pilot's: every tick drives it
+    // on at full speed), then left to itself for a second.
+    Approach Hold(const char* startRoom, const EkCoord3d& from, const EkCoord3d& heading, float speed)
+    {
+        AirCraftVehicle* a = house.Spawn("AcHurricane", "start0");
+        EXPECT_NE(a, nullptr);
+        if (!a)
+            return Approach{0.0f, 0.0f, "", 0.0f, true};
+        EkMatrixRot turn;
+        turn.row2 = heading;
+        turn.row1 = EkCoord3d(0, 1, 0);
+        turn.row0 = turn.row1.Cross(turn.row2);
+        NfEventMatrixRotation level(a->GetUID(), EVENT_SETMATRIXROT);
+        level.SetRotation(turn);
+        level.Process(house.main.get());
+        NfEventCoord3d at(a->GetUID(), EVENT_SETPOS);
+        at.SetValue(from);
+        at.Process(house.main.get());
+        NfEventInteger room(a->GetUID(), EVENT_SETROOM);
+        EkRoom* start = house.world->GetFirstRoom();
+        while (start && std::string(RoomName(start)) != startRoom)
+            start = start->GetNextRoom();
+        EXPECT_NE(start, nullptr) << startRoom;
+        room.SetValue(start ? start->GetRoomId() : 0);
+        room.Process(house.main.get());
+        Approach run{-1e9f, -1e9f, "", 0.0f, false};
+        for (int i = 0; i < 1500 / kStepMs && !a->IsDestroyed(); ++i) {
+            if (i < 500 / kStepMs) {
+                level.Process(house.main.get());
+                NfEventCoord3d push(a->GetUID(), EVENT_SETSPEED);
+                push.SetValue(heading * speed);
+                push.Process(house.main.get());
+            }
+            a->Tick(kStepMs);
+            const PhOBB body = a->GetBody();
+            const float along = (body.centre - from).Dot(heading);
+            const float half = body.extents.x * std::fabs(body.axes.row0.Dot(heading)) +
+                               body.extents.y * std::fabs(body.axes.row1.Dot(heading)) +
+                               body.extents.z * std::fabs(body.axes.row2.Dot(heading));
+            run.reach = std::max(run.reach, along + half);
+            run.centre = std::max(run.centre, along);
+        }
+        run.room = RoomName(a->GetRoom());
+        run.health = a->GetHealth();
+        run.destroyed = a->IsDestroyed();
+        a->DisableBsp();
+        a->Deactivate();
+        return run;
+    }
+};
+
+// The window between hall and kitchen is an open portal at z = 24; the pane
+// (0.06 thick) hangs just before it on the hall's side, the blind (0.08)
+// just past it on the kitchen's side. Each is met 0.1 to 0.3 past the
+// doorway, where the room of the body's centre is not yet the room of the
+// scenery.
+TEST_F(ThinScenery, ASlowOrFastAircraftStopsAtAPaneOrBlindJustPastTheDoorway)
+{
+    struct Case {
+        const char* what;
+        float face; // z of the face the aircraft meets
+        float heading;
+        const char* room; // where it starts and stays
+    };
+    // Through the window into the drawn blind (the pane broken), and back
+    // through it into the whole pane (the blind rolled up).
+    const Case blindCase{"blind", 24.26f, 1.0f, "hall"};
+    const Case paneCase{"pane", 23.93f, -1.0f, "kitchen"};
+    const float speeds[] = {0.5f, 1.0f, 2.0f, 5.0f, 20.0f};
+    for (const Case* c : {&blindCase, &paneCase}) {
+        if (c == &blindCase) {
+            NfEventDamage hit(pane->GetUID(), EVENT_APPLYDAMAGE);
+            hit.SetDamage(25.0f);
+            hit.Process(house.main.get());
+            ASSERT_TRUE(pane->IsBroken());
+            Send(blind, EVENT_IA_SETCLOSED);
+        } else {
+            Send(pane, EVENT_IA_SETCLOSED);
+            ASSERT_FALSE(pane->IsBroken());
+            Send(blind, EVENT_IA_SETOPEN);
+        }
+        for (float v : speeds) {
+            SCOPED_TRACE(std::string(c->what) + " at " + std::to_string(v) + " units a second");
+            // The nose (0.35 ahead) meets the face a quarter of a second in.
+            const float gap = 0.4f + 0.25f * v;
+            const EkCoord3d heading(0.0f, 0.0f, c->heading);
+            const Approach run = Hold(c->room, EkCoord3d(18.0f, 3.5f, c->face - c->heading * gap), heading, v);
+            // Resting against the face, a safe step in at most; the far
+            // face is 0.06 or more further.
+            EXPECT_LT(run.reach, gap + 0.025f);
+            EXPECT_GT(run.reach, gap - 0.05f) << "it flew up to it";
+            EXPECT_LT(run.centre, gap) << "its centre never passed the face";
+            EXPECT_FALSE(run.destroyed);
+            EXPECT_GT(run.health, 0.0f) << "no crash through it";
+        }
+    }
+    // Neither is breakable by flying into it.
+    EXPECT_FALSE(pane->IsBroken());
+}
