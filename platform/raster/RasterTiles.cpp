@@ -227,11 +227,6 @@ void RasterTiles::WaitDrawn(uint64_t generation)
 void RasterTiles::Wait(RasterStats& stats)
 {
     WaitDrawn(submitted_);
-    TakeDrawn(stats);
-}
-
-void RasterTiles::TakeDrawn(RasterStats& stats)
-{
     std::lock_guard<std::mutex> lock(mutex_);
     AddStats(stats, counted_);
     counted_ = RasterStats();

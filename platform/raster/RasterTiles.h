@@ -62,9 +62,6 @@ public:
     void Wait(RasterStats& stats);
     // Both.
     void Flush(RasterStats& stats);
-    // Adds to stats what was counted for the batches drawn so far, without
-    // waiting for any.
-    void TakeDrawn(RasterStats& stats);
     // Nothing recorded and nothing being drawn.
     bool Idle() const;
 

@@ -57,7 +57,6 @@ public:
     static WpAmmo* From(NfTypeInstance* instance);
     // How long a client's ended shot waits for the host's end of it.
     static constexpr int64_t kHostGraceMs = 2000;
-    bool IsWaitingForHost() const { return m_waitsForHost; }
 
 protected:
     // The model of the type's blueprint in the mission world, and the

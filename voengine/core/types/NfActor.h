@@ -207,8 +207,9 @@ private:
     // the moving objects; true when the static triangles came from the
     // cache.
     bool CollectAround(const PhOBB& body, const PhOBB& swept, PhCollidedPolyList& list);
-    // How far the body fits inside the cache box on its tightest axis; 0
-    // when it does not fit.
+    // Keeps the planes of the faces and moving objects nearest the body
+    // from what CollectAround found, and sets the clearance from those
+    // beyond them.
     void SetClearance(const PhOBB& body, PhCollidedPolyList& list, bool cacheServed);
     // Keeps a plane among the nearest (false when it lies beyond them and
     // only brought `clear` down).

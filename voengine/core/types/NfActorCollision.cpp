@@ -62,13 +62,18 @@ PhOBB Enclose(const PhOBB& from, const PhOBB& to)
     return box;
 }
 
+// How far the box reaches from its centre along the unit normal n.
+float ProjectedRadius(const PhOBB& box, const EkCoord3d& n)
+{
+    return box.extents.x * std::fabs(box.axes.row0.Dot(n)) + box.extents.y * std::fabs(box.axes.row1.Dot(n)) +
+           box.extents.z * std::fabs(box.axes.row2.Dot(n));
+}
+
 // How deep the box reaches behind the face's plane (negative: the gap in
 // front of it).
 float Depth(const PhOBB& box, const PhCollidedPoly& p)
 {
-    const EkCoord3d& n = p.normal;
-    return (p.corner - box.centre).Dot(n) + box.extents.x * std::fabs(box.axes.row0.Dot(n)) +
-           box.extents.y * std::fabs(box.axes.row1.Dot(n)) + box.extents.z * std::fabs(box.axes.row2.Dot(n));
+    return (p.corner - box.centre).Dot(p.normal) + ProjectedRadius(box, p.normal);
 }
 
 // A unit axis part of the way from a to b.
@@ -89,8 +94,7 @@ PhOBB Grown(const PhOBB& box, float by)
 // reaches across it).
 float PlaneGap(const PhOBB& box, const EkCoord3d& n, float offset)
 {
-    return std::fabs(box.centre.Dot(n) - offset) - box.extents.x * std::fabs(box.axes.row0.Dot(n)) -
-           box.extents.y * std::fabs(box.axes.row1.Dot(n)) - box.extents.z * std::fabs(box.axes.row2.Dot(n));
+    return std::fabs(box.centre.Dot(n) - offset) - ProjectedRadius(box, n);
 }
 
 // Two faces this close in normal and offset share a plane.
