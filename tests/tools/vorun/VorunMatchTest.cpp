@@ -4,6 +4,7 @@
 // see the match end and the same scores, the host restarts the match, the
 // joiner flies again by pressing fire, and the second round ends by the
 // time limit.
+#include "GeneratedData.h"
 #include "BackgroundProgram.h"
 #include "TempFolder.h"
 #include "tools/ToolRun.h"
@@ -26,12 +27,7 @@ constexpr int kJoinTries = 10;
 // player's aircraft without aiming.
 void MakePeerRoot(const TempFolder& root)
 {
-    for (const char* name : {"demo.kp", "frontend.kp", "Graphics", "english.loc"}) {
-        const std::string from = std::string(VO_DATA_DIR) + "/" + name;
-        ASSERT_EQ(access(from.c_str(), F_OK), 0) << "the generated data lacks " << from;
-        ASSERT_EQ(symlink(from.c_str(), root.File(name).c_str()), 0);
-    }
-    ASSERT_TRUE(toolrun::WriteFile(root.File("Packlist.ini"), "demo.kp\nfrontend.kp\n"));
+    LinkGeneratedData(root);
     struct Module {
         std::string from, to;
     };

@@ -4,6 +4,7 @@
 // nothing, a client handed a level of another checksum gives up with the
 // level window, and a client whose host is killed and restarted in the
 // middle of a large level's download ends its load in time.
+#include "GeneratedData.h"
 #include "BackgroundProgram.h"
 #include "TempFolder.h"
 #include "tools/ToolRun.h"
@@ -52,12 +53,7 @@ std::string Level(int32_t checksum)
 // the test plug-ins and the single-player test mode in its module folders.
 void MakePeerRoot(const TempFolder& root)
 {
-    for (const char* name : {"demo.kp", "frontend.kp", "Graphics", "english.loc"}) {
-        const std::string from = std::string(VO_DATA_DIR) + "/" + name;
-        ASSERT_EQ(access(from.c_str(), F_OK), 0) << "the generated data lacks " << from;
-        ASSERT_EQ(symlink(from.c_str(), root.File(name).c_str()), 0);
-    }
-    ASSERT_TRUE(toolrun::WriteFile(root.File("Packlist.ini"), "demo.kp\nfrontend.kp\n"));
+    LinkGeneratedData(root);
     for (const char* module : {"types/good.type", "types/scenery.type", "modes/solo.mode"}) {
         const std::string built = std::string(VO_TEST_MODULE_DIR) + "/" + std::string(module).substr(6);
         const std::string bytes = toolrun::ReadAll(built);

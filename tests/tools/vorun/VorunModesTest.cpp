@@ -2,6 +2,7 @@
 // a dogfight on the demo house's dogfight level, joined by a second peer,
 // whose rounds the host ends by the time limit and restarts on both; and a
 // single-player game that nobody may join.
+#include "GeneratedData.h"
 #include "BackgroundProgram.h"
 #include "TempFolder.h"
 #include "tools/ToolRun.h"
@@ -33,12 +34,7 @@ std::string Count(const std::string& log, const std::string& text)
 // aircraft types, and the dogfight level's script as the mission "LevelData".
 void MakePeerRoot(const TempFolder& root)
 {
-    for (const char* name : {"demo.kp", "frontend.kp", "Graphics", "english.loc"}) {
-        const std::string from = std::string(VO_DATA_DIR) + "/" + name;
-        ASSERT_EQ(access(from.c_str(), F_OK), 0) << "the generated data lacks " << from;
-        ASSERT_EQ(symlink(from.c_str(), root.File(name).c_str()), 0);
-    }
-    ASSERT_TRUE(toolrun::WriteFile(root.File("Packlist.ini"), "demo.kp\nfrontend.kp\n"));
+    LinkGeneratedData(root);
     struct Module {
         std::string from, to;
     };

@@ -7,6 +7,7 @@
 // The start positions are chosen by lot on the host: the test seeds the
 // host's random numbers before each spawn, so the joiner takes the second
 // start and the host the first.
+#include "GeneratedData.h"
 #include "BackgroundProgram.h"
 #include "TempFolder.h"
 #include "drivers/DriverTestUtil.h"
@@ -45,12 +46,7 @@ constexpr const char* kSecondStartSeed = "1";
 
 void MakePeerRoot(const TempFolder& root)
 {
-    for (const char* name : {"demo.kp", "frontend.kp", "Graphics", "english.loc"}) {
-        const std::string from = std::string(VO_DATA_DIR) + "/" + name;
-        ASSERT_EQ(access(from.c_str(), F_OK), 0) << "the generated data lacks " << from;
-        ASSERT_EQ(symlink(from.c_str(), root.File(name).c_str()), 0);
-    }
-    ASSERT_TRUE(toolrun::WriteFile(root.File("Packlist.ini"), "demo.kp\nfrontend.kp\n"));
+    LinkGeneratedData(root);
     struct Module {
         std::string from, to;
     };

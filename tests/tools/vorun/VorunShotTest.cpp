@@ -3,6 +3,7 @@
 // along its view and ends on the house's geometry; what is no ammunition
 // type is named in one error line. With the effect plug-in in the data
 // root, a shot at a wall throws sparks and leaves a scorch mark.
+#include "GeneratedData.h"
 #include "TempFolder.h"
 #include "drivers/DriverTestUtil.h"
 #include "tools/ToolRun.h"
@@ -19,12 +20,7 @@ namespace {
 
 void MakeRoot(const TempFolder& root)
 {
-    for (const char* name : {"demo.kp", "frontend.kp", "Graphics", "english.loc"}) {
-        const std::string from = std::string(VO_DATA_DIR) + "/" + name;
-        ASSERT_EQ(access(from.c_str(), F_OK), 0) << "the generated data lacks " << from;
-        ASSERT_EQ(symlink(from.c_str(), root.File(name).c_str()), 0);
-    }
-    ASSERT_TRUE(toolrun::WriteFile(root.File("Packlist.ini"), "demo.kp\nfrontend.kp\n"));
+    LinkGeneratedData(root);
     const std::string bytes = toolrun::ReadAll(std::string(VO_TEST_MODULE_DIR) + "/weaponstandins.type");
     ASSERT_FALSE(bytes.empty());
     ASSERT_TRUE(toolrun::MakeFolders(root.File("game/types")));

@@ -2,6 +2,7 @@
 // player flies an aircraft of the aircraft plug-in and types two cheat
 // words on the keyboard; each shows its message, and the refill leaves
 // every weapon it gives fully loaded.
+#include "GeneratedData.h"
 #include "TempFolder.h"
 #include "tools/ToolRun.h"
 
@@ -17,12 +18,7 @@ constexpr int kSeconds = 40;
 
 void MakeRoot(const TempFolder& root)
 {
-    for (const char* name : {"demo.kp", "frontend.kp", "Graphics", "english.loc"}) {
-        const std::string from = std::string(VO_DATA_DIR) + "/" + name;
-        ASSERT_EQ(access(from.c_str(), F_OK), 0) << "the generated data lacks " << from;
-        ASSERT_EQ(symlink(from.c_str(), root.File(name).c_str()), 0);
-    }
-    ASSERT_TRUE(toolrun::WriteFile(root.File("Packlist.ini"), "demo.kp\nfrontend.kp\n"));
+    LinkGeneratedData(root);
     struct Module {
         std::string from, to;
     };

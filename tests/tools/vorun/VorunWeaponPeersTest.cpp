@@ -3,6 +3,7 @@
 // a round the joiner fires at the host's aircraft is judged by the host
 // alone and hurts it once; and a player who joins while another's particle
 // beam is on sees that beam on.
+#include "GeneratedData.h"
 #include "BackgroundProgram.h"
 #include "TempFolder.h"
 #include "tools/ToolRun.h"
@@ -39,12 +40,7 @@ constexpr const char* kSecondStartSeed = "1";
 
 void MakePeerRoot(const TempFolder& root)
 {
-    for (const char* name : {"demo.kp", "frontend.kp", "Graphics", "english.loc"}) {
-        const std::string from = std::string(VO_DATA_DIR) + "/" + name;
-        ASSERT_EQ(access(from.c_str(), F_OK), 0) << "the generated data lacks " << from;
-        ASSERT_EQ(symlink(from.c_str(), root.File(name).c_str()), 0);
-    }
-    ASSERT_TRUE(toolrun::WriteFile(root.File("Packlist.ini"), "demo.kp\nfrontend.kp\n"));
+    LinkGeneratedData(root);
     for (const char* module : {"modes/Zovuravu.mode", "types/AirCraft.type", "types/Projectiles.type"}) {
         const std::string from = std::string(VO_DATA_DIR) + "/game/" + module;
         const std::string bytes = toolrun::ReadAll(from);
@@ -65,6 +61,16 @@ std::vector<std::string> Joined(std::vector<std::string> a, const std::vector<st
 {
     a.insert(a.end(), b.begin(), b.end());
     return a;
+}
+
+// The host's command line: any free port, its log "host.log" in its root,
+// then the lines given.
+std::vector<std::string> HostArgs(const TempFolder& root, const std::vector<std::string>& lines)
+{
+    return Joined(Joined({"--data", root.Path(), "--port", "0", "--seconds", std::to_string(kHostSeconds),
+                          "log host.log"},
+                         kCommon),
+                  lines);
 }
 
 // Joins the host at port with the lines given until the host takes the
@@ -149,12 +155,8 @@ TEST(VorunPeerShot, AJoinersRoundHurtsTheHostsAircraftOnce)
         "when \"disconnected\" health",
         "when \"disconnected\" after 100 quit",
         "server", "mode Zovuravu"};
-    BackgroundProgram host(VO_VORUN,
-                           Joined(Joined({"--data", hostRoot.Path(), "--port", "0", "--seconds",
-                                          std::to_string(kHostSeconds), "log host.log"},
-                                         kCommon),
-                                  hostLines),
-                           scratch.File("host.out"), scratch.File("host.err"));
+    BackgroundProgram host(VO_VORUN, HostArgs(hostRoot, hostLines), scratch.File("host.out"),
+                           scratch.File("host.err"));
     ASSERT_TRUE(host.Started());
     const std::string port = host.WaitForLine("hosting on UDP port ", kPatienceMs);
     ASSERT_NE(port, "") << "the host said no port:\n" << host.Out() << host.Err();
@@ -205,12 +207,8 @@ TEST(VorunPeerBeam, AJoinerSeesTheBeamThatWasOnBeforeItJoined)
                                                 "when \"Hoster joins the fight\" give ParticleBeam",
                                                 "when \"Mission request from player 2\" secattack 1",
                                                 "when \"disconnected\" after 100 quit", "server", "mode Zovuravu"};
-    BackgroundProgram host(VO_VORUN,
-                           Joined(Joined({"--data", hostRoot.Path(), "--port", "0", "--seconds",
-                                          std::to_string(kHostSeconds), "log host.log"},
-                                         kCommon),
-                                  hostLines),
-                           scratch.File("host.out"), scratch.File("host.err"));
+    BackgroundProgram host(VO_VORUN, HostArgs(hostRoot, hostLines), scratch.File("host.out"),
+                           scratch.File("host.err"));
     ASSERT_TRUE(host.Started());
     const std::string port = host.WaitForLine("hosting on UDP port ", kPatienceMs);
     ASSERT_NE(port, "") << "the host said no port:\n" << host.Out() << host.Err();
