@@ -5,6 +5,7 @@
 #include "Aircraft.h"
 #include "TwinAircraft.h"
 #include "AircraftCatalog.h"
+#include "Catalog.h"
 #include "GroundBase.h"
 #include "House.h"
 #include "Shards.h"
@@ -41,12 +42,16 @@ const char kUsage[] =
     "  Graphics/Models/AcTwinTest/        a twin-engined test model (no type flies it)\n"
     "  Game/Objects/Aircrafts/<type>.object  the aircraft catalogue files\n"
     "  Game/Missions/Objects/             a stool to place (scene, object file)\n"
+    "  Game/Objects/Static/, Dynamic/     the house editor's catalogue: furniture and\n"
+    "  Game/Objects/Units/                things, the markers, the search light and\n"
+    "                                     the pickups as units\n"
     "  Graphics/Effects/Objects/Shards/Shards.ekf  the pieces a window breaks into\n"
     "  Game/Missions/Levels/              levels on the demo house: demo, open (no\n"
     "                                     checksum), zero (checksum 0), poster,\n"
     "                                     and broken ones: nohouse, lostworld,\n"
     "                                     lostobject\n"
     "  User/Save/Levels/mine.level        a user level\n"
+    "  User/Save/Levels/dogfight, skirmish  the network levels with their scripts\n"
     "  Graphics/Models/Pu<item>/          the 26 pickups one can see: ammunition,\n"
     "                                     repairs, fuel, stars, crosses, six winged\n"
     "                                     keys, the collectibles and eight weapons\n"
@@ -162,6 +167,21 @@ int main(int argc, char** argv)
             return pl::MakeDirs((stage + objects).c_str()) &&
                    SaveScene(stage + objects, stage + housegen::kStoolScene, housegen::BuildStool);
         }))
+        return 1;
+    struct CatalogScene {
+        const char* folder;
+        const char* scene;
+        void (*build)(EkWorld*, GtTextureGroup*);
+    };
+    const CatalogScene catalogScenes[] = {{housegen::kStaticFolder, housegen::kStaticScene, housegen::BuildFurniture},
+                                          {housegen::kDynamicFolder, housegen::kDynamicScene, housegen::BuildThings},
+                                          {housegen::kUnitObjectFolder, housegen::kMarkerScene, housegen::BuildMarkers}};
+    for (const CatalogScene& c : catalogScenes)
+        if (!steps.Do(c.scene, [&] {
+                return pl::MakeDirs((stage + c.folder).c_str()) && SaveScene(stage + c.folder, stage + c.scene, c.build);
+            }))
+            return 1;
+    if (!steps.Do(housegen::kUnitObjectFolder, [&] { return housegen::WriteCatalogFiles(stage); }))
         return 1;
     if (!steps.Do(housegen::kLevelFolder, [&] { return housegen::WriteMissionFiles(stage); }))
         return 1;

@@ -4,6 +4,7 @@
 // shadows) and the muzzle flames their guns show, in the layout of the
 // game's data.
 #include "Units.h"
+#include "UnitObject.h"
 
 #include "CommandLine.h"
 #include "LogCollector.h"
@@ -30,6 +31,7 @@ const char kUsage[] =
     "  Graphics/Models/<type>/<type>.ekf   GuTiger, GuChurchill, GuM20AA and\n"
     "  Graphics/Models/<type>/Textures/    GuGunEmplacement with their skins\n"
     "                                      and shadows\n"
+    "  Game/Objects/Units/<type>.object    their house editor catalogue files\n"
     "  Graphics/Effects/Objects/Muzzleflames/Muzzleflames.ekf  the flash of\n"
     "                                      a gun's muzzle\n"
     "The files appear together when all are written; on failure none is, and\n"
@@ -103,6 +105,15 @@ int main(int argc, char** argv)
         if (!Step(outName, scene, [&] {
                 return SaveScene(stage + skin, stage + scene,
                                  [&u](EkWorld* w, GtTextureGroup* g) { unitgen::BuildUnit(w, g, u); });
+            }))
+            return 1;
+        // The house editor places it from its catalogue file.
+        const std::string object = std::string(housegen::kUnitObjectFolder) + "/" + u.type + ".object";
+        const std::string windowsFolder = "Graphics\\Models\\" + std::string(u.type);
+        if (!Step(outName, object, [&] {
+                return pl::MakeDirs((stage + housegen::kUnitObjectFolder).c_str()) &&
+                       housegen::WriteUnitObject(stage + object, u.type + 2, windowsFolder + "\\Textures",
+                                                 "thirdperson", windowsFolder + "\\" + u.type + ".ekf");
             }))
             return 1;
     }

@@ -272,6 +272,9 @@ bool ReadInteractive(const VoChunk* chunk, VoInteractiveRecord* r)
 
 bool WriteStaged(const std::string& path, const void* data, size_t size)
 {
+    const size_t slash = path.find_last_of("\\/");
+    if (slash != std::string::npos && slash > 0 && !pl::MakeDirs(path.substr(0, slash).c_str()))
+        return false;
     const std::string staged = path + ".new";
     FILE* f = pl::FOpen(staged.c_str(), "wb");
     if (!f)

@@ -95,7 +95,8 @@ bool ReadModel(const VoChunk* chunk, VoLevelModelRecord* r);
 bool ReadInteractive(const VoChunk* chunk, VoInteractiveRecord* r);
 
 // Writes the bytes to a file beside path and renames it over path, so
-// that a failed write leaves the old file as it was.
+// that a failed write leaves the old file as it was; the folder is made
+// when missing.
 bool WriteStaged(const std::string& path, const void* data, size_t size);
 
 // The leading decimal digits of a text (an optional sign first), clamped to

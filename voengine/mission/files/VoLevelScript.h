@@ -61,8 +61,9 @@ public:
     // numeric convention whatever the process locale. An empty text for a
     // level name IsLevelName refuses.
     std::string Text() const;
-    // Text() staged beside path and renamed over it; false (nothing
-    // changed) when the name is refused or the file cannot be written.
+    // Text() staged beside path and renamed over it (the folder made when
+    // missing); false (nothing changed) when the name is refused or the
+    // file cannot be written.
     bool Write(const std::string& path) const;
 
 private:

@@ -45,9 +45,6 @@ void VoUserLevel::Build(VoChunkContainer& file) const
 
 bool VoUserLevel::Save(const std::string& path) const
 {
-    const size_t slash = path.find_last_of("\\/");
-    if (slash != std::string::npos && !pl::MakeDirs(path.substr(0, slash).c_str()))
-        return false;
     VoChunkContainer file;
     Build(file);
     const unsigned char* image = file.GetBuffer();
