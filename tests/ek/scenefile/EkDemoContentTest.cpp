@@ -93,13 +93,14 @@ TEST_F(EkDemoContent, EveryScenePackedLoads)
     const std::vector<std::string> scenes = Scenes();
     // The house, the aircraft, the pickups, the stool the levels place, the
     // pieces a window breaks into, the enemy ground base, the twin-engined
-    // test aircraft, the ground units
+    // test aircraft, the house editor's catalogue (furniture, things and
+    // markers), the ground units
     // and their muzzle flames; the weapons' twelve (seven shots, two beam weapons with their
     // segments, the empty case); the three effect objects (shock wave,
     // debris, ricochet and splash).
     const size_t weaponScenes = 12;
     const size_t effectScenes = 3;
-    EXPECT_EQ(scenes.size(), 6u + sizeof kAircraft / sizeof kAircraft[0] + sizeof kPickups / sizeof kPickups[0] +
+    EXPECT_EQ(scenes.size(), 9u + sizeof kAircraft / sizeof kAircraft[0] + sizeof kPickups / sizeof kPickups[0] +
                                  sizeof kGroundUnits / sizeof kGroundUnits[0] + weaponScenes + effectScenes);
     for (const std::string& path : scenes) {
         scenetest::TestWorld t;
