@@ -1,4 +1,5 @@
 #include "AircraftCatalog.h"
+#include "UnitObject.h"
 
 #include "voengine/core/files/VoFiles.h"
 
@@ -58,9 +59,12 @@ bool WriteAircraftObject(const std::string& path, const AircraftDef& a)
         {"TEXU", "Graphics\\Models\\" + t + "\\Textures"},
         {"MESH", "thirdperson"},
         {"EKFF", "Graphics\\Models\\" + t + "\\" + t + ".ekf"},
+        // The house editor places aircraft as units.
+        {"TYPE", kUnitType},
+        {"CATG", kUnitCategory},
     };
     VoChunkContainer file;
-    file.SetID(VoChunk::MakeID("OBJE"));
+    file.SetID(VoChunk::MakeID("MODL"));
     for (const auto& text : texts)
         file.AddChunk(text[1].c_str(), int(text[1].size() + 1), VoChunk::MakeID(text[0].c_str()));
     return file.Write(path.c_str());
