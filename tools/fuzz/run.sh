@@ -51,6 +51,8 @@ bindings_fuzz        4096  tests/game/app/fuzz              -
 mode_event_fuzz       512  tests/modes/fuzz                 -
 briefing_fuzz        8192  tests/game/app/campaign/fuzz     -
 roster_fuzz          4096  tests/game/app/pilots/fuzz       -
+user_level_fuzz      8192  tests/game/editors/house/fuzz_level -
+object_file_fuzz     4096  tests/game/editors/house/fuzz_object -
 '
 
 declare -A MAXLEN FIXTURES SEEDSTEP
