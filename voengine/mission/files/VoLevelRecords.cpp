@@ -111,9 +111,9 @@ int32_t Hash(const std::string& text)
 
 int32_t Term(int32_t k, float v)
 {
-    // Exact in a double (a 6-bit factor and a 24-bit mantissa); a value
-    // the readers refuse is never summed, and one that slipped past is
-    // clamped rather than converted out of range.
+    // Exact in a double (a 6-bit factor and a 24-bit mantissa). The readers
+    // refuse values whose product could leave 64 bits; one made in memory
+    // that would is summed as 0 rather than converted out of range.
     const double product = double(k) * double(v);
     if (!(std::fabs(product) < 9.0e18))
         return 0;

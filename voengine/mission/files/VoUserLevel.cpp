@@ -1,7 +1,6 @@
 #include "voengine/mission/files/VoUserLevel.h"
 
 #include "platform/sys/NoCase.h"
-#include "platform/sys/Path.h"
 #include "voengine/core/files/VoChunk.h"
 #include "voengine/core/files/VoChunkContainer.h"
 #include "voengine/core/session/NfTransferName.h"
