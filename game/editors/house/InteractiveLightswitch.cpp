@@ -1,0 +1,46 @@
+#include "editors/house/InteractiveLightswitch.h"
+
+#include "ek/scene/nodes/EkNull.h"
+#include "ek/scene/nodes/EkRoom.h"
+#include "voengine/core/files/VoChunk.h"
+#include "voengine/objects/scenery/placed/IaPlacement.h"
+
+InteractiveLightswitch::InteractiveLightswitch(EkNull* null, uint32_t id) : InteractiveObject(null, kType, id)
+{
+    open = 1;
+}
+
+void InteractiveLightswitch::ReadChunk(VoChunk& chunk)
+{
+    m_dirty = true;
+    open = chunk.ReadInt();
+}
+
+InteractiveObject::Config InteractiveLightswitch::OpenConfig(bool)
+{
+    m_dirty = true;
+    open = !open;
+    return Config::None;
+}
+
+void InteractiveLightswitch::Animate(float)
+{
+    if (!m_dirty)
+        return;
+    EkNamedSrtNode* on = IaPlacement::Child(m_node, "on");
+    EkNamedSrtNode* off = IaPlacement::Child(m_node, "off");
+    if (on && off) {
+        (open ? off : on)->Hide(true);
+        (open ? on : off)->Unhide(true);
+        if (EkRoom* room = m_node->GetRoom())
+            room->SetDarkness(!open);
+    }
+    m_dirty = false;
+}
+
+void InteractiveLightswitch::WriteValues(VoChunk& chunk) const { chunk.AddInt(open); }
+
+int32_t InteractiveLightswitch::Checksum() const
+{
+    return int32_t((uint32_t(NameSum()) + 41u * uint32_t(open + 1)) * 10u);
+}
