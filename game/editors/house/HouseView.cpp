@@ -183,6 +183,8 @@ void HouseView::SetupCamera()
         m_lamp->intensity = 1.0f;
         m_lamp->innerRange = kLampInner;
         m_lamp->range = kLampOuter;
+        // A dark room drops its baked light; the lamp lights it as it draws.
+        m_lamp->paintsVertices = false;
     }
     if (!m_camera)
         return;

@@ -32,6 +32,7 @@ void InteractiveLightswitch::Animate(float)
     if (on && off) {
         (open ? off : on)->Hide(true);
         (open ? on : off)->Unhide(true);
+        IaPlacement::MakeSolid(m_node);
         if (EkRoom* room = m_node->GetRoom())
             room->SetDarkness(!open);
     }

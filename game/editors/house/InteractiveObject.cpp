@@ -8,6 +8,7 @@
 
 #include "ek/scene/nodes/EkNull.h"
 #include "voengine/core/files/VoChunk.h"
+#include "voengine/objects/scenery/placed/IaPlacement.h"
 
 #include <strings.h>
 
@@ -22,8 +23,12 @@ constexpr size_t kHashedCharacters = 15;
 InteractiveObject::InteractiveObject(EkNull* null, const char* typeName, uint32_t id)
     : m_node(null), m_type(typeName), m_actor(null && null->name.GetName() ? null->name.GetName() : ""), m_id(id)
 {
-    if (m_node)
-        m_node->SetObjectID(id, true);
+    if (!m_node)
+        return;
+    m_node->SetObjectID(id, true);
+    // The world keeps this geometry out of its rooms' frozen trees: without
+    // trees of its own a pick would pass through it.
+    IaPlacement::MakeSolid(m_node);
 }
 
 std::unique_ptr<InteractiveObject> InteractiveObject::Create(EkNull* null, const std::string& typeName, uint32_t id)

@@ -24,6 +24,7 @@ void InteractiveWindow::Animate(float)
     if (normal && broken) {
         (open ? normal : broken)->Hide(true);
         (open ? broken : normal)->Unhide(true);
+        IaPlacement::MakeSolid(m_node);
     }
     m_dirty = false;
 }
