@@ -8,6 +8,7 @@ public:
 
     InteractiveBlind(EkNull* null, uint32_t id) : InteractiveObject(null, kType, id) {}
 
+    // Its state is never edited: the level stores open and locked as 0.
+    void ApplyValues(const std::vector<int32_t>&) override {}
     Config OpenConfig(bool) override { return Config::None; }
-    int32_t Checksum() const override;
 };

@@ -2,7 +2,6 @@
 
 #include "ek/scene/math/EkAxisRot.h"
 #include "ek/scene/nodes/EkNull.h"
-#include "voengine/core/files/VoChunk.h"
 #include "voengine/objects/scenery/VoPlacementRecord.h"
 
 #include <algorithm>
@@ -37,12 +36,20 @@ InteractiveDoor::InteractiveDoor(EkNull* null, uint32_t id) : InteractiveObject(
     m_open = m_closed - OpeningDegrees(m_node->userData, m_node->userDataSize) * kRadians;
 }
 
-void InteractiveDoor::ReadChunk(VoChunk& chunk)
+void InteractiveDoor::ApplyValues(const std::vector<int32_t>& values)
 {
-    open = chunk.ReadInt();
-    locked = chunk.ReadInt();
-    for (int32_t& lock : locks)
-        lock = chunk.ReadInt();
+    if (values.size() < 2 + size_t(kLocks))
+        return;
+    InteractiveObject::ApplyValues(values);
+    for (int i = 0; i < kLocks; ++i)
+        locks[i] = values[2 + size_t(i)];
+}
+
+std::vector<int32_t> InteractiveDoor::Values() const
+{
+    std::vector<int32_t> v = InteractiveObject::Values();
+    v.insert(v.end(), locks, locks + kLocks);
+    return v;
 }
 
 InteractiveObject::Config InteractiveDoor::OpenConfig(bool)
@@ -64,20 +71,4 @@ void InteractiveDoor::Animate(float seconds)
     m_node->rotationMode = EkSrtNode::ROT_MATRIX;
     m_node->localRot = pose;
     m_node->NotifyChange();
-}
-
-void InteractiveDoor::WriteValues(VoChunk& chunk) const
-{
-    InteractiveObject::WriteValues(chunk);
-    for (int32_t lock : locks)
-        chunk.AddInt(lock);
-}
-
-int32_t InteractiveDoor::Checksum() const
-{
-    static constexpr uint32_t kLockWeights[kLocks] = {13, 17, 19, 23, 29, 31};
-    uint32_t s = uint32_t(NameSum()) + 37u * uint32_t(open + 1) + 41u * uint32_t(locked + 1);
-    for (int i = 0; i < kLocks; ++i)
-        s += kLockWeights[i] * uint32_t(locks[i] + 1);
-    return int32_t(s * 100u);
 }

@@ -20,19 +20,16 @@ public:
     // reads as a finite number within +-kMaxDegrees; else 0.
     static float OpeningDegrees(const char* data, int size);
 
-    void ReadChunk(VoChunk& chunk) override;
+    void ApplyValues(const std::vector<int32_t>& values) override;
+    std::vector<int32_t> Values() const override;
     Config OpenConfig(bool cheat0) override;
     void Animate(float seconds) override;
-    int32_t Checksum() const override;
     int LabelText() const override { return kLabel; }
 
     float GetClosedAngle() const { return m_closed; }
     float GetOpenAngle() const { return m_open; }
     float GetCurrentAngle() const { return m_current; }
     int32_t locks[kLocks] = {};
-
-protected:
-    void WriteValues(VoChunk& chunk) const override;
 
 private:
     float m_closed = 0.0f;

@@ -2,7 +2,6 @@
 
 #include "ek/scene/math/EkAxisRot.h"
 #include "ek/scene/nodes/EkNull.h"
-#include "voengine/core/files/VoChunk.h"
 
 #include <algorithm>
 
@@ -21,12 +20,20 @@ InteractiveHatch::InteractiveHatch(EkNull* null, uint32_t id) : InteractiveObjec
     m_open = angles.z - kQuarterTurn;
 }
 
-void InteractiveHatch::ReadChunk(VoChunk& chunk)
+void InteractiveHatch::ApplyValues(const std::vector<int32_t>& v)
 {
-    open = chunk.ReadInt();
-    locked = chunk.ReadInt();
-    for (int32_t& v : values)
-        v = chunk.ReadInt();
+    if (v.size() < 2 + size_t(kValues))
+        return;
+    InteractiveObject::ApplyValues(v);
+    for (int i = 0; i < kValues; ++i)
+        values[i] = v[2 + size_t(i)];
+}
+
+std::vector<int32_t> InteractiveHatch::Values() const
+{
+    std::vector<int32_t> v = InteractiveObject::Values();
+    v.insert(v.end(), values, values + kValues);
+    return v;
 }
 
 InteractiveObject::Config InteractiveHatch::OpenConfig(bool cheat0)
@@ -57,20 +64,4 @@ void InteractiveHatch::Animate(float seconds)
     m_node->rotationMode = EkSrtNode::ROT_MATRIX;
     m_node->localRot = pose;
     m_node->NotifyChange();
-}
-
-void InteractiveHatch::WriteValues(VoChunk& chunk) const
-{
-    InteractiveObject::WriteValues(chunk);
-    for (int32_t v : values)
-        chunk.AddInt(v);
-}
-
-int32_t InteractiveHatch::Checksum() const
-{
-    static constexpr uint32_t kWeights[kValues] = {13, 17, 19, 23, 29, 31};
-    uint32_t s = uint32_t(NameSum()) + 37u * uint32_t(open + 1) + 41u * uint32_t(locked + 1);
-    for (int i = 0; i < kValues; ++i)
-        s += kWeights[i] * uint32_t(values[i] + 1);
-    return int32_t(s * 1000u);
 }

@@ -11,19 +11,16 @@ public:
 
     InteractiveHatch(EkNull* null, uint32_t id);
 
-    void ReadChunk(VoChunk& chunk) override;
+    void ApplyValues(const std::vector<int32_t>& values) override;
+    std::vector<int32_t> Values() const override;
     // Toggles; with cheat 0 the settings window opens instead.
     Config OpenConfig(bool cheat0) override;
     void Animate(float seconds) override;
-    int32_t Checksum() const override;
     int LabelText() const override { return kLabel; }
 
     float GetClosedAngle() const { return m_closed; }
     float GetOpenAngle() const { return m_open; }
     int32_t values[kValues] = {};
-
-protected:
-    void WriteValues(VoChunk& chunk) const override;
 
 private:
     float m_closed = 0.0f;

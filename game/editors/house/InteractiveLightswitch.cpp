@@ -2,7 +2,6 @@
 
 #include "ek/scene/nodes/EkNull.h"
 #include "ek/scene/nodes/EkRoom.h"
-#include "voengine/core/files/VoChunk.h"
 #include "voengine/objects/scenery/placed/IaPlacement.h"
 
 InteractiveLightswitch::InteractiveLightswitch(EkNull* null, uint32_t id) : InteractiveObject(null, kType, id)
@@ -10,10 +9,11 @@ InteractiveLightswitch::InteractiveLightswitch(EkNull* null, uint32_t id) : Inte
     open = 1;
 }
 
-void InteractiveLightswitch::ReadChunk(VoChunk& chunk)
+void InteractiveLightswitch::ApplyValues(const std::vector<int32_t>& values)
 {
     m_dirty = true;
-    open = chunk.ReadInt();
+    if (!values.empty())
+        open = values[0];
 }
 
 InteractiveObject::Config InteractiveLightswitch::OpenConfig(bool)
@@ -37,11 +37,4 @@ void InteractiveLightswitch::Animate(float)
             room->SetDarkness(!open);
     }
     m_dirty = false;
-}
-
-void InteractiveLightswitch::WriteValues(VoChunk& chunk) const { chunk.AddInt(open); }
-
-int32_t InteractiveLightswitch::Checksum() const
-{
-    return int32_t((uint32_t(NameSum()) + 41u * uint32_t(open + 1)) * 10u);
 }

@@ -10,13 +10,10 @@ public:
 
     InteractiveLightswitch(EkNull* null, uint32_t id);
 
-    void ReadChunk(VoChunk& chunk) override;
+    void ApplyValues(const std::vector<int32_t>& values) override;
+    std::vector<int32_t> Values() const override { return {open}; }
     // Toggles.
     Config OpenConfig(bool cheat0) override;
     void Animate(float seconds) override;
-    int32_t Checksum() const override;
     int LabelText() const override { return kLabel; }
-
-protected:
-    void WriteValues(VoChunk& chunk) const override;
 };

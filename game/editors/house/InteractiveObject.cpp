@@ -12,14 +12,6 @@
 
 #include <strings.h>
 
-namespace {
-const int kIaob = VoChunk::MakeID("IAOB");
-// Hash weights: the last character gets kPrimes[1], the one before
-// kPrimes[2], and so on for at most 15 characters.
-constexpr int32_t kPrimes[16] = {3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53, 59};
-constexpr size_t kHashedCharacters = 15;
-} // namespace
-
 InteractiveObject::InteractiveObject(EkNull* null, const char* typeName, uint32_t id)
     : m_node(null), m_type(typeName), m_actor(null && null->name.GetName() ? null->name.GetName() : ""), m_id(id)
 {
@@ -56,7 +48,24 @@ bool InteractiveObject::IsKnownType(const std::string& typeName)
     return false;
 }
 
-void InteractiveObject::ReadChunk(VoChunk&) {}
+void InteractiveObject::ApplyValues(const std::vector<int32_t>& values)
+{
+    if (values.size() >= 2) {
+        open = values[0];
+        locked = values[1];
+    }
+}
+
+std::vector<int32_t> InteractiveObject::Values() const { return {open, locked}; }
+
+VoInteractiveRecord InteractiveObject::Record() const
+{
+    VoInteractiveRecord r;
+    r.type = m_type;
+    r.actor = m_actor;
+    r.values = Values();
+    return r;
+}
 
 InteractiveObject::Config InteractiveObject::OpenConfig(bool)
 {
@@ -66,32 +75,6 @@ InteractiveObject::Config InteractiveObject::OpenConfig(bool)
 
 void InteractiveObject::Animate(float) {}
 
-void InteractiveObject::WriteValues(VoChunk& chunk) const
-{
-    chunk.AddInt(open);
-    chunk.AddInt(locked);
-}
+std::unique_ptr<VoChunk> InteractiveObject::WriteChunk() const { return volevel::WriteInteractive(Record()); }
 
-std::unique_ptr<VoChunk> InteractiveObject::WriteChunk() const
-{
-    auto chunk = std::make_unique<VoChunk>();
-    chunk->SetID(kIaob);
-    chunk->AddString(m_type.c_str());
-    chunk->AddString(m_actor.c_str());
-    WriteValues(*chunk);
-    return chunk;
-}
-
-int32_t InteractiveObject::Hash(const std::string& text)
-{
-    const size_t n = text.size();
-    uint32_t h = uint32_t(n);
-    const size_t first = n > kHashedCharacters ? n - kHashedCharacters : 0;
-    for (size_t i = first; i < n; ++i) {
-        int c = int(static_cast<signed char>(text[i]));
-        if (c >= 'A' && c <= 'Z')
-            c += 'a' - 'A';
-        h += uint32_t(c) * uint32_t(kPrimes[n - i]);
-    }
-    return int32_t(h);
-}
+int32_t InteractiveObject::Checksum() const { return volevel::InteractiveSum(Record()); }

@@ -1,7 +1,10 @@
 #pragma once
+#include "voengine/mission/files/VoLevelRecords.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class EkNull;
 class VoChunk;
@@ -25,16 +28,20 @@ public:
     static std::unique_ptr<InteractiveObject> Create(EkNull* null, const std::string& typeName, uint32_t id);
     static bool IsKnownType(const std::string& typeName);
 
-    // A level's saved state, the read cursor after the type and actor names.
-    virtual void ReadChunk(VoChunk& chunk);
+    // A level's saved state: the integers of its record, as many as the
+    // type stores.
+    virtual void ApplyValues(const std::vector<int32_t>& values);
+    // The state as the level stores it.
+    virtual std::vector<int32_t> Values() const;
+    VoInteractiveRecord Record() const;
     // A click in the view: the window to open (the view opens it); with
     // cheat 0 some types open their window instead of toggling.
     virtual Config OpenConfig(bool cheat0);
     virtual void Animate(float seconds);
     // A new "IAOB" record of the state.
-    virtual std::unique_ptr<VoChunk> WriteChunk() const;
+    std::unique_ptr<VoChunk> WriteChunk() const;
     // The record's share of the level checksum.
-    virtual int32_t Checksum() const = 0;
+    int32_t Checksum() const;
     // The tooltip's language text, or 0 for none.
     virtual int LabelText() const { return 0; }
 
@@ -46,13 +53,7 @@ public:
     int32_t open = 0;
     int32_t locked = 0;
 
-    // The record sum's hash of a text.
-    static int32_t Hash(const std::string& text);
-
 protected:
-    int32_t NameSum() const { return Hash(m_type) + Hash(m_actor); }
-    // The integers after the two names.
-    virtual void WriteValues(VoChunk& chunk) const;
 
     EkNull* m_node;
     std::string m_type;

@@ -10,10 +10,6 @@
 
 #include <strings.h>
 
-namespace {
-const int kIaob = VoChunk::MakeID("IAOB");
-} // namespace
-
 void InteractiveObjectSet::Create(EkWorld* world, HouseObjectIds& ids)
 {
     m_objects.clear();
@@ -30,22 +26,32 @@ void InteractiveObjectSet::Create(EkWorld* world, HouseObjectIds& ids)
     }
 }
 
+void InteractiveObjectSet::ApplyStates(const std::vector<VoInteractiveRecord>& records)
+{
+    for (const VoInteractiveRecord& r : records)
+        for (const auto& object : m_objects)
+            if (!strcasecmp(r.type.c_str(), object->GetType().c_str()) &&
+                !strcasecmp(r.actor.c_str(), object->GetActor().c_str()))
+                object->ApplyValues(r.values);
+}
+
 void InteractiveObjectSet::LoadStates(VoChunkContainer& level)
 {
-    for (VoChunk* c = level.GetChunkByID(kIaob); c; c = level.GetChunkByID(kIaob, c)) {
-        c->InitReadPtr();
-        const std::string type = c->ReadString();
-        const std::string actor = c->ReadString();
-        for (const auto& object : m_objects)
-            if (!strcasecmp(type.c_str(), object->GetType().c_str()) &&
-                !strcasecmp(actor.c_str(), object->GetActor().c_str())) {
-                // Each object reads from just after the names.
-                c->InitReadPtr();
-                c->ReadString();
-                c->ReadString();
-                object->ReadChunk(*c);
-            }
+    std::vector<VoInteractiveRecord> records;
+    for (VoChunk* c = level.GetChunkByID(volevel::InteractiveId()); c; c = level.GetChunkByID(volevel::InteractiveId(), c)) {
+        VoInteractiveRecord r;
+        if (volevel::ReadInteractive(c, &r))
+            records.push_back(std::move(r));
     }
+    ApplyStates(records);
+}
+
+std::vector<VoInteractiveRecord> InteractiveObjectSet::States() const
+{
+    std::vector<VoInteractiveRecord> out;
+    for (const auto& object : m_objects)
+        out.push_back(object->Record());
+    return out;
 }
 
 void InteractiveObjectSet::Animate(float seconds)

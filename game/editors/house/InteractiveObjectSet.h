@@ -17,10 +17,14 @@ public:
     // type; each takes the next id.
     void Create(EkWorld* world, HouseObjectIds& ids);
     void Clear() { m_objects.clear(); }
-    // The saved states of a level: each "IAOB" record whose type and actor
-    // name match an object's (ignoring case) is applied to it, in file
-    // order (a later record wins). Records that match nothing are skipped.
+    // The saved states of a level: each record whose type and actor name
+    // match an object's (ignoring case) is applied to it, in order (a later
+    // record wins). Records that match nothing are skipped.
+    void ApplyStates(const std::vector<VoInteractiveRecord>& records);
+    // The same from a level file's "IAOB" chunks; cut ones are skipped.
     void LoadStates(VoChunkContainer& level);
+    // The objects' states in list order, as a level stores them.
+    std::vector<VoInteractiveRecord> States() const;
     void Animate(float seconds);
 
     InteractiveObject* FindById(uint32_t id) const;

@@ -1,13 +1,11 @@
 #include "editors/house/InteractiveWindow.h"
 
 #include "ek/scene/nodes/EkNull.h"
-#include "voengine/core/files/VoChunk.h"
 #include "voengine/objects/scenery/placed/IaPlacement.h"
 
-void InteractiveWindow::ReadChunk(VoChunk& chunk)
+void InteractiveWindow::ApplyValues(const std::vector<int32_t>& values)
 {
-    open = chunk.ReadInt();
-    locked = chunk.ReadInt();
+    InteractiveObject::ApplyValues(values);
     m_dirty = true;
 }
 
@@ -27,9 +25,4 @@ void InteractiveWindow::Animate(float)
         IaPlacement::MakeSolid(m_node);
     }
     m_dirty = false;
-}
-
-int32_t InteractiveWindow::Checksum() const
-{
-    return int32_t((uint32_t(NameSum()) + 31u * uint32_t(open + 1) + 29u * uint32_t(locked + 1)) * 10000u);
 }

@@ -8,9 +8,8 @@ public:
 
     InteractiveWindow(EkNull* null, uint32_t id) : InteractiveObject(null, kType, id) {}
 
-    void ReadChunk(VoChunk& chunk) override;
+    void ApplyValues(const std::vector<int32_t>& values) override;
     // Only with cheat 0 the settings window opens.
     Config OpenConfig(bool cheat0) override;
     void Animate(float seconds) override;
-    int32_t Checksum() const override;
 };

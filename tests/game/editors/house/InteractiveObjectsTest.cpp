@@ -72,6 +72,14 @@ protected:
     EkRoom* room = world->CreateRoom();
     HouseObjectIds ids;
     InteractiveObjectSet set;
+
+    InteractiveObject* Find(const char* actor)
+    {
+        for (size_t i = 0; i < set.Count(); ++i)
+            if (set.Get(i)->GetActor() == actor)
+                return set.Get(i);
+        return nullptr;
+    }
 };
 
 TEST_F(Scenery, TwoDoorsAndASwitchGiveThreeIdsInNullOrder)
@@ -206,7 +214,8 @@ TEST_F(Scenery, ABlindStaysClosedAndUnlocked)
     EXPECT_EQ(blind->OpenConfig(false), InteractiveObject::Config::None);
     EXPECT_EQ(blind->open, 0);
     EXPECT_EQ(blind->locked, 0);
-    EXPECT_EQ(blind->Checksum(), 13 + 17);
+    blind->ApplyValues({1, 1});
+    EXPECT_EQ(blind->open, 0);
 }
 
 TEST_F(Scenery, ASwitchSavedOffLoadsOffWithADarkRoomAndALaterRecordWins)
@@ -241,43 +250,51 @@ TEST_F(Scenery, ASwitchSavedOffLoadsOffWithADarkRoomAndALaterRecordWins)
     EXPECT_TRUE(off->visible);
 }
 
-TEST_F(Scenery, RecordsRoundTripThroughTheirChunks)
+TEST_F(Scenery, StatesRoundTripThroughTheLevelRecordsAndShortOnesAreSkipped)
 {
-    InteractiveDoor door(Null("door1", Record("IaDoor", "90")), 1);
-    door.open = 1;
-    door.locks[5] = 1;
-    InteractiveLightswitch sw(Null("switch1", Record("IaLightswitch", "")), 2);
-    sw.open = 0;
+    Null("door1", Record("IaDoor", "90"));
+    Null("switch1", Record("IaLightswitch", ""));
+    Null("blind1", Record("IaBlind", ""));
+    set.Create(world, ids);
+    ASSERT_EQ(set.Count(), 3u);
+    auto* door = dynamic_cast<InteractiveDoor*>(Find("door1"));
+    ASSERT_NE(door, nullptr);
+    door->open = 1;
+    door->locks[5] = 1;
+    Find("switch1")->OpenConfig(false);
     VoChunkContainer level;
-    level.SetID(VoChunk::MakeID("FHOU"));
-    level.AddChunk(door.WriteChunk().release());
-    level.AddChunk(sw.WriteChunk().release());
-    InteractiveDoor door2(Null("door1b", Record("IaDoor", "90")), 3);
-    VoChunk* c = level.GetChunkByID(VoChunk::MakeID("IAOB"));
-    ASSERT_NE(c, nullptr);
-    c->InitReadPtr();
-    EXPECT_STREQ(c->ReadString(), "IaDoor");
-    EXPECT_STREQ(c->ReadString(), "door1");
-    door2.ReadChunk(*c);
-    EXPECT_EQ(door2.open, 1);
-    EXPECT_EQ(door2.locks[5], 1);
-    EXPECT_EQ(c->GetSize(), unsigned(7 + 6 + 8 * 4));
-    VoChunk* s = level.GetChunkByID(VoChunk::MakeID("IAOB"), c);
-    ASSERT_NE(s, nullptr);
-    EXPECT_EQ(s->GetSize(), unsigned(14 + 8 + 4));
-}
+    level.SetID(volevel::LevelFileId());
+    for (size_t i = 0; i < set.Count(); ++i)
+        level.AddChunk(set.Get(i)->WriteChunk().release());
+    // A record cut in its integers is not applied.
+    VoChunk* cut = level.AddChunk((Text("IaDoor") + Text("door1") + Int(0)).c_str(), 7 + 6 + 4,
+                                  volevel::InteractiveId());
+    ASSERT_NE(cut, nullptr);
 
-TEST(InteractiveObject, TheRecordHashWeighsTheLastFifteenCharacters)
-{
-    // H("ab") = 2 + 'a' x 7 + 'b' x 5; capitals count as small letters.
-    EXPECT_EQ(InteractiveObject::Hash("ab"), 2 + 97 * 7 + 98 * 5);
-    EXPECT_EQ(InteractiveObject::Hash("AB"), InteractiveObject::Hash("ab"));
-    EXPECT_EQ(InteractiveObject::Hash(""), 0);
-    const std::string longer = "xxxx0123456789abcde";
-    EXPECT_EQ(InteractiveObject::Hash(longer) - int32_t(longer.size()),
-              InteractiveObject::Hash("0123456789abcde") - 15);
-    // A byte of 0x80 or more counts as negative.
-    EXPECT_EQ(InteractiveObject::Hash("\xE9"), 1 + (0xE9 - 256) * 5);
+    EkRoot root2;
+    EkWorld* world2 = new EkWorld(&root2);
+    EkRoom* room2 = world2->CreateRoom();
+    for (const char* name : {"door1", "switch1", "blind1"}) {
+        const char* type = name[0] == 'd' ? "IaDoor" : name[0] == 's' ? "IaLightswitch" : "IaBlind";
+        EkNull* n = scenekit::PlaceNull(room2, name, EkCoord3d());
+        const std::vector<char> data = Record(type, "");
+        n->SetUserData(data.data(), int(data.size()));
+    }
+    HouseObjectIds ids2;
+    InteractiveObjectSet loaded;
+    loaded.Create(world2, ids2);
+    loaded.LoadStates(level);
+    std::vector<VoInteractiveRecord> a = set.States(), b = loaded.States();
+    auto byActor = [](const VoInteractiveRecord& x, const VoInteractiveRecord& y) { return x.actor < y.actor; };
+    std::sort(a.begin(), a.end(), byActor);
+    std::sort(b.begin(), b.end(), byActor);
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].actor, b[i].actor);
+        EXPECT_EQ(a[i].values, b[i].values) << a[i].actor;
+    }
+    EXPECT_EQ(a[2].values, (std::vector<int32_t>{0})) << "the switch was turned off";
+    EXPECT_EQ(Find("blind1")->Checksum(), 13 + 17);
 }
 
 } // namespace
