@@ -2,6 +2,8 @@
 
 #include "editors/house/FreeCameraMover.h"
 #include "editors/house/HouseViewHost.h"
+#include "editors/house/LevelObject.h"
+#include "editors/house/LevelObjectList.h"
 #include "editors/house/PickTrace.h"
 
 #include "ek/render/camera/EkCamera.h"
@@ -10,6 +12,7 @@
 #include "ek/render/image/GtFont.h"
 #include "ek/scene/file/EkLoadedScene.h"
 #include "ek/scene/lights/EkLight.h"
+#include "ek/scene/lights/EkProjector.h"
 #include "ek/scene/math/EkAxisRot.h"
 #include "ek/scene/mesh/EkMesh.h"
 #include "ek/scene/mesh/EkPolygon.h"
@@ -95,7 +98,8 @@ std::string RoomNull(EkRoom* room, const char* suffix)
 } // namespace
 
 HouseView::HouseView(NfMain* main, HouseViewHost* host, const char* firstWorld)
-    : m_main(main), m_host(host), m_screen(main, IMAGEMAP_VARIANT::HouseEditor)
+    : m_main(main), m_host(host), m_screen(main, IMAGEMAP_VARIANT::HouseEditor),
+      m_objects(std::make_unique<LevelObjectList>())
 {
     Reset();
     if (GtTextureBank* bank = main ? main->GetTextureBank() : nullptr) {
@@ -104,8 +108,10 @@ HouseView::HouseView(NfMain* main, HouseViewHost* host, const char* firstWorld)
         if (!m_font->Load("Graphics\\Fonts\\aeroplane.fnt"))
             m_font.reset();
     }
-    if (GtTextureGroup* textures = m_screen.GetTextureGroup())
+    if (GtTextureGroup* textures = m_screen.GetTextureGroup()) {
         textures->AddSearchPath("%s", kMapTextures);
+        m_markerTexture = textures->AddTexture("he_marker", false, false);
+    }
     CreateAreas();
     if (firstWorld)
         LoadWorld(firstWorld, true);
@@ -157,6 +163,13 @@ bool HouseView::CheatActive(int id) const { return m_host && m_host->IsCheatActi
 
 void HouseView::FreeWorld()
 {
+    m_selected = nullptr;
+    m_falling = false;
+    m_valid = true;
+    if (m_objects)
+        m_objects->DeleteAll();
+    delete m_marker;
+    m_marker = nullptr;
     m_interactive.Clear();
     m_ids.Reset();
     m_camera.reset();
@@ -278,6 +291,7 @@ bool HouseView::LoadWorld(const char* path, bool ownLoadingScreen)
             break;
         }
     }
+    CreateMarker();
     m_interactive.Create(m_world.get(), m_ids);
     return true;
 }
@@ -347,7 +361,7 @@ void HouseView::ToggleFreeCamera()
             free->ShowImage(nullptr);
         SetAreasEnabled(kRotateLeft, kTilt, true);
         m_mouseLook = false;
-        if (m_main && !m_main->IsMouseCursorVisible())
+        if (m_main && !m_main->IsMouseCursorVisible() && !m_selected)
             m_main->ShowMouseCursor();
     }
     SetupCamera();
@@ -394,9 +408,9 @@ void HouseView::UpdateCamera(float seconds)
         return;
     const float k1 = HouseCameraRig::MoveShare(seconds);
     const float k2 = HouseCameraRig::TurnShare(seconds);
-    const EkCoord3d target = m_aim;
+    const EkCoord3d target = m_selected ? m_selected->GetCentre() : m_aim;
     if (m_freeCamera) {
-        if (m_mouseLook) {
+        if (m_mouseLook || m_selected) {
             m_camera->GetWorldRelation();
             const EkSRT& w = m_camera->world;
             if (m_screen.IsKeyDown(pl::key::Up))
@@ -412,6 +426,8 @@ void HouseView::UpdateCamera(float seconds)
         m_velocity *= f;
         m_angles.roll *= f;
         MoveCamera(m_velocity * k1);
+        if (m_selected)
+            HouseCameraRig::Aim(m_angles, m_camera->localPos, target, k2);
     } else {
         const EkCoord3d goal = target + m_rig.RoomOffset(m_aim, m_cameraPoint);
         m_camera->localPos += (goal - m_camera->localPos) * k1;
@@ -510,6 +526,10 @@ std::string HouseView::HoverText()
         return m_main->GetZone().GetText(kDoorwayText);
     if (InteractiveObject* object = m_interactive.FindById(hit.id))
         return object->LabelText() ? m_main->GetZone().GetText(object->LabelText()) : std::string();
+    if (LevelObject* object = FindObject(hit.id)) {
+        const char* info = object->InfoText(CheatActive(0));
+        return info ? info : "";
+    }
     return std::string();
 }
 
@@ -545,6 +565,9 @@ void HouseView::Update(float seconds)
     m_map.Update(seconds);
     UpdateCamera(seconds);
     m_interactive.Animate(seconds);
+    UpdateFalling(seconds);
+    if (!m_map.IsShown())
+        UpdateEditing();
     m_labelSlide -= m_labelSlide * seconds * kLabelSlideRate;
     if (!(m_labelSlide > 0.0f))
         m_labelSlide = 0.0f;
@@ -560,6 +583,13 @@ void HouseView::Input(InputEvent* event)
             m_keyRepeatDelay = kKeyRepeatDelay;
             m_keyPressTime = m_screen.GetTime();
         }
+        EditingKey(event->code);
+        break;
+    case INPUT_MOUSE_DOWN:
+        if (event->code == 0 && !m_falling && m_selected && m_valid) {
+            m_dropVelocity = EkCoord3d();
+            m_falling = true;
+        }
         break;
     case INPUT_MOUSE_UP:
         if (event->code != 0 && m_freeCamera && m_mouseLook) {
@@ -571,14 +601,20 @@ void HouseView::Input(InputEvent* event)
     case INPUT_MOUSE_X:
         if (m_freeCamera && m_mouseLook)
             m_angles.yaw += kLookRate * float(event->code);
+        EditingMouseX(event->code);
         break;
     case INPUT_MOUSE_Y:
         if (m_freeCamera && m_mouseLook)
             m_angles.pitch -= kLookRate * float(event->code);
+        EditingMouseY(event->code);
         break;
     default: break;
     }
     m_screen.Dispatch(event);
+    if (event->kind == INPUT_KEY_UP && event->code == pl::key::Escape && m_selected && !m_falling) {
+        const bool placed = m_selected->RestorePlacement();
+        Deselect(!placed);
+    }
 }
 
 void HouseView::Render(GtScreen* screen)
@@ -586,6 +622,8 @@ void HouseView::Render(GtScreen* screen)
     if (!m_camera || !screen)
         return;
     m_screen.DrawImages(screen);
+    if (!m_map.IsShown())
+        DrawHelpBox(screen);
 }
 
 void HouseView::RenderView(GtScreen* screen)
@@ -625,6 +663,8 @@ void HouseView::ViewClick()
     if (InteractiveObject* object = m_interactive.FindById(hit.id)) {
         m_lastConfig = object->OpenConfig(CheatActive(0));
         m_lastConfigId = object->GetId();
+    } else if (LevelObject* placed = FindObject(hit.id)) {
+        PickUp(placed);
     }
 }
 

@@ -15,11 +15,18 @@
 
 class EkCamera;
 class EkLight;
+class EkProjector;
+class LevelObject;
+class LevelObjectList;
+class ObjectCatalog;
+class ObjectCatalogEntry;
+struct EkAxisRot;
 class EkRoom;
 class EkSrtNode;
 class EkWorld;
 class GtFont;
 class GtScreen;
+class GtTextureReference;
 class HouseViewHost;
 class NfMain;
 struct InputEvent;
@@ -67,6 +74,28 @@ public:
     // The map's static noise covers the screen above the buttons.
     static constexpr float kNoiseWidth = 640.0f, kNoiseHeight = 384.0f;
 
+    // Object editing: mouse counts to moves (times a tenth of the distance
+    // to the object), turns and tilts.
+    static constexpr float kMoveRate = 0.02f;
+    static constexpr float kYawRate = 0.005f;
+    static constexpr float kTiltRate = 0.02f;
+    // A frame's move of the object at most (about a room's width): the
+    // mouse's move grows with the distance and has no bound of its own.
+    static constexpr float kMaxObjectMove = 30.0f;
+    // Steps of one sweep at most (a flat object takes steps of its smallest
+    // half extent, down to 0.005).
+    static constexpr int kMaxSweepSteps = 600;
+    static constexpr float kMinExtent = 0.005f;
+    static constexpr float kExtentGrowth = 0.007f;
+    static constexpr float kSweepProbe = 8.0f, kSweepDropProbe = 25.0f;
+    // A drop: gravity's pull and the move it makes, per second; past this
+    // squared speed the object fell out of the house.
+    static constexpr float kFallPull = 3.0f, kFallMove = 8.0f, kFallLimitSq = 45.0f;
+    // Gravity shorter than this (squared) is none: the object settles at once.
+    static constexpr float kNoGravitySq = 0.001f;
+    static constexpr float kMarkerRange = 30.0f;
+    static constexpr int kHelpFree = 715, kHelpRoom = 716;
+
     // Builds the areas and the camera and loads the first world.
     HouseView(NfMain* main, HouseViewHost* host, const char* firstWorld = kFirstWorld);
     ~HouseView() override;
@@ -102,6 +131,25 @@ public:
 
     void DisableButtons();
     void EnableButtons();
+
+    // Object editing.
+    LevelObject* PickUp(LevelObject* object);
+    LevelObject* AddObject(ObjectCatalogEntry* entry);
+    void AddStartMarker(const ObjectCatalog& catalog);
+    bool Rotate(const EkAxisRot& angles);
+    bool MoveSelected(const EkCoord3d& move, bool falling);
+    // The frame's feedback and move of the selected object.
+    void UpdateEditing();
+    LevelObjectList& GetObjects() { return *m_objects; }
+    LevelObject* GetSelected() const { return m_selected; }
+    bool IsPlacementValid() const { return m_valid; }
+    bool IsFalling() const { return m_falling; }
+    float GetYawTarget() const { return m_yawTarget; }
+    const EkCoord3d& GetMoveAccumulator() const { return m_move; }
+    const EkCoord3d& GetDropVelocity() const { return m_dropVelocity; }
+    EkProjector* GetMarker() const { return m_marker; }
+    // The placed object whose node has that id, or none.
+    LevelObject* FindObject(uint32_t id) const;
 
     void Update(float seconds);
     void Input(InputEvent* event);
@@ -152,6 +200,15 @@ private:
     void ViewRightClick();
     void SetAreasEnabled(int first, int last, bool on);
     bool CheatActive(int id) const;
+    void CreateMarker();
+    void EditingKey(int code);
+    void EditingMouseX(int dx);
+    void EditingMouseY(int dy);
+    void Deselect(bool deleteIt);
+    void UpdateFalling(float seconds);
+    void UpdateMarker();
+    void DrawHelpBox(GtScreen* screen);
+    void Duplicate();
 
     NfMain* m_main;
     HouseViewHost* m_host;
@@ -186,4 +243,15 @@ private:
     uint32_t m_lastConfigId = 0;
     uint32_t m_lastClickId = 0;
     HouseFloorMap m_map;
+
+    // Placed objects live in the world's rooms: they go before it.
+    std::unique_ptr<LevelObjectList> m_objects;
+    LevelObject* m_selected = nullptr;
+    bool m_valid = true;
+    bool m_falling = false;
+    EkCoord3d m_move;
+    EkCoord3d m_dropVelocity;
+    float m_yawTarget = 0.0f;
+    EkProjector* m_marker = nullptr;
+    GtTextureReference* m_markerTexture = nullptr;
 };
