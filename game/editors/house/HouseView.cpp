@@ -2,6 +2,7 @@
 
 #include "editors/house/FreeCameraMover.h"
 #include "editors/house/HouseViewHost.h"
+#include "editors/house/InteractiveSettingsWindow.h"
 #include "editors/house/LevelObject.h"
 #include "editors/house/LevelObjectList.h"
 #include "editors/house/PickTrace.h"
@@ -170,7 +171,7 @@ void HouseView::FreeWorld()
         m_objects->DeleteAll();
     delete m_marker;
     m_marker = nullptr;
-    m_interactive.Clear();
+    m_interactive->Clear();
     m_ids.Reset();
     m_camera.reset();
     delete m_lamp;
@@ -292,7 +293,7 @@ bool HouseView::LoadWorld(const char* path, bool ownLoadingScreen)
         }
     }
     CreateMarker();
-    m_interactive.Create(m_world.get(), m_ids);
+    m_interactive->Create(m_world.get(), m_ids);
     return true;
 }
 
@@ -524,7 +525,7 @@ std::string HouseView::HoverText()
                                                 [this](EkRoom* r) { return IsViewable(r); });
     if (hit.doorway)
         return m_main->GetZone().GetText(kDoorwayText);
-    if (InteractiveObject* object = m_interactive.FindById(hit.id))
+    if (InteractiveObject* object = m_interactive->FindById(hit.id))
         return object->LabelText() ? m_main->GetZone().GetText(object->LabelText()) : std::string();
     if (LevelObject* object = FindObject(hit.id)) {
         const char* info = object->InfoText(CheatActive(0));
@@ -564,7 +565,7 @@ void HouseView::Update(float seconds)
     }
     m_map.Update(seconds);
     UpdateCamera(seconds);
-    m_interactive.Animate(seconds);
+    m_interactive->Animate(seconds);
     UpdateFalling(seconds);
     if (!m_map.IsShown())
         UpdateEditing();
@@ -660,9 +661,11 @@ void HouseView::ViewClick()
         return;
     const PickTrace::Hit hit = PickTrace::Click(from, to, m_camera->GetRoom());
     m_lastClickId = hit.id;
-    if (InteractiveObject* object = m_interactive.FindById(hit.id)) {
+    if (InteractiveObject* object = m_interactive->FindById(hit.id)) {
         m_lastConfig = object->OpenConfig(CheatActive(0));
         m_lastConfigId = object->GetId();
+        if (m_main)
+            InteractiveSettingsWindow::Open(m_interactive, *object, m_lastConfig);
     } else if (LevelObject* placed = FindObject(hit.id)) {
         PickUp(placed);
     }

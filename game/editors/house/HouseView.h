@@ -169,7 +169,7 @@ public:
     HouseCameraRig& GetRig() { return m_rig; }
     HouseFloorMap& GetMap() { return m_map; }
     const HouseWorldFile& GetWorldFile() const { return m_file; }
-    InteractiveObjectSet& GetInteractive() { return m_interactive; }
+    InteractiveObjectSet& GetInteractive() { return *m_interactive; }
     ImageMapScreen& GetScreen() { return m_screen; }
     HouseObjectIds& GetIds() { return m_ids; }
     EkLight* GetLamp() const { return m_lamp; }
@@ -238,7 +238,9 @@ private:
     float m_labelSlide = 0.0f;
 
     HouseObjectIds m_ids;
-    InteractiveObjectSet m_interactive;
+    // Shared with the settings windows, which outlive neither it nor the
+    // world's objects unknowingly.
+    std::shared_ptr<InteractiveObjectSet> m_interactive = std::make_shared<InteractiveObjectSet>();
     InteractiveObject::Config m_lastConfig = InteractiveObject::Config::None;
     uint32_t m_lastConfigId = 0;
     uint32_t m_lastClickId = 0;

@@ -12,7 +12,7 @@
 
 void InteractiveObjectSet::Create(EkWorld* world, HouseObjectIds& ids)
 {
-    m_objects.clear();
+    Clear();
     if (!world)
         return;
     for (EkNull* n = world->GetNextGlobalNull(nullptr); n; n = world->GetNextGlobalNull(n)) {

@@ -16,7 +16,14 @@ public:
     // record ("INS3", a type name that ends inside the data) of a known
     // type; each takes the next id.
     void Create(EkWorld* world, HouseObjectIds& ids);
-    void Clear() { m_objects.clear(); }
+    void Clear()
+    {
+        m_objects.clear();
+        ++m_generation;
+    }
+    // Changes whenever the objects are replaced: an id names an object only
+    // within one generation.
+    uint64_t Generation() const { return m_generation; }
     // The saved states of a level: each record whose type and actor name
     // match an object's (ignoring case) is applied to it, in order (a later
     // record wins). Records that match nothing are skipped.
@@ -33,4 +40,5 @@ public:
 
 private:
     std::vector<std::unique_ptr<InteractiveObject>> m_objects;
+    uint64_t m_generation = 0;
 };
