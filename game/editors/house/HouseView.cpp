@@ -297,6 +297,15 @@ bool HouseView::LoadWorld(const char* path, bool ownLoadingScreen)
     return true;
 }
 
+bool HouseView::LoadInteractiveStates()
+{
+    VoChunkContainer level;
+    if (m_levelPath.empty() || !level.Read(m_levelPath.c_str()))
+        return false;
+    m_interactive->LoadStates(level);
+    return true;
+}
+
 bool HouseView::IsViewable(EkRoom* room) const
 {
     if (!room || !m_world || !room->name.GetName())

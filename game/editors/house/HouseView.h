@@ -123,6 +123,13 @@ public:
     // The tooltip for the pointer, empty for none.
     std::string HoverText();
 
+    // The level being edited (set when it is saved or loaded; a world load
+    // forgets it) and the states of the world's interactive objects it
+    // stores; false without a level or when it cannot be read.
+    void SetLevelPath(const std::string& path) { m_levelPath = path; }
+    const std::string& GetLevelPath() const { return m_levelPath; }
+    bool LoadInteractiveStates();
+
     // Floor map.
     void ToggleMap();
     bool SelectFloor(int floor);

@@ -10,6 +10,8 @@
 #include "ek/scene/lights/EkLight.h"
 #include "ek/scene/nodes/EkNull.h"
 #include "platform/input/KeyCodes.h"
+#include "voengine/core/files/VoChunk.h"
+#include "voengine/core/files/VoChunkContainer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -302,6 +304,31 @@ TEST(HouseViewDemo, AClickOnTheSwitchDarkensTheRoomAndLightsTheLamp)
     EXPECT_EQ(view.HoverText(), "Click to open or close");
     house.main->SetMousePos(228 + 10, 410 + 10);
     EXPECT_EQ(view.HoverText(), "Free camera");
+}
+
+TEST(HouseViewDemo, ALevelSavedWithTheSwitchOffLoadsItOffWithADarkRoom)
+{
+    DemoHouse house;
+    ASSERT_EQ(house.Open(), "");
+    HouseView& view = *house.view;
+    EXPECT_FALSE(view.LoadInteractiveStates()) << "no level yet";
+    InteractiveObject* sw = Actor(view, "switch1");
+    ASSERT_NE(sw, nullptr);
+    sw->OpenConfig(false);
+    VoChunkContainer level;
+    level.SetID(volevel::LevelFileId());
+    level.AddChunk(sw->WriteChunk().release());
+    ASSERT_TRUE(level.Write("off.level"));
+    ASSERT_TRUE(view.LoadWorld(HouseView::kFirstWorld, false));
+    EXPECT_TRUE(view.GetLevelPath().empty());
+    house.Frames(2);
+    EXPECT_FALSE(house.Room("livingroom")->IsDark());
+    view.SetLevelPath("off.level");
+    ASSERT_TRUE(view.LoadInteractiveStates());
+    house.Frames(2);
+    EXPECT_EQ(Actor(view, "switch1")->open, 0);
+    EXPECT_TRUE(house.Room("livingroom")->IsDark());
+    EXPECT_TRUE(view.GetLamp()->on);
 }
 
 // The scripted run: every room's camera, turned, tilted and zoomed, the
