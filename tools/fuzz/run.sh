@@ -51,6 +51,8 @@ bindings_fuzz        4096  tests/game/app/fuzz              -
 mode_event_fuzz       512  tests/modes/fuzz                 -
 briefing_fuzz        8192  tests/game/app/campaign/fuzz     -
 roster_fuzz          4096  tests/game/app/pilots/fuzz       -
+house_world_fuzz     8192  tests/game/editors/house/fuzz_world -
+interactive_scenery_fuzz 2048 tests/game/editors/house/fuzz_interactive -
 '
 
 declare -A MAXLEN FIXTURES SEEDSTEP

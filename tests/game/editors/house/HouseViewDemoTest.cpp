@@ -50,6 +50,12 @@ TEST(HouseViewDemo, TheFirstViewIsTheLivingRoomWithItsLabelAndTheHouseInteractiv
     EXPECT_FLOAT_EQ(view.GetLabelSlide(), 1.0f);
     house.Frames(50);
     EXPECT_LT(view.GetLabelSlide(), 0.05f);
+    // The door faces -x, not yaw 0: closed, it stays as the house placed it.
+    InteractiveObject* door = Actor(view, "door1");
+    ASSERT_NE(door, nullptr);
+    door->GetNode()->GetWorldRelation();
+    EXPECT_NEAR(door->GetNode()->world.row2.x, -1.0f, 1e-4f);
+    EXPECT_NEAR(door->GetNode()->world.row2.z, 0.0f, 1e-4f);
     // Doors, hatches, blinds, windows and switches; the other placed
     // scenery of the house is the game's alone.
     std::vector<std::string> actors;
