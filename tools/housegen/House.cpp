@@ -1,6 +1,7 @@
 #include "House.h"
 
 #include "ChunkFile.h"
+#include "HouseEditorData.h"
 
 #include "SceneKit.h"
 #include "Textures.h"
@@ -677,6 +678,7 @@ void BuildHouse(EkWorld* w, GtTextureGroup* g)
     };
     for (const Point& p : points)
         scenekit::PlaceNull(p.room, p.name, p.pos, p.forward);
+    PlaceEditorNulls(rooms);
 
     // One lamp per room under its ceiling.
     for (int i = 0; i < 3; ++i) {
@@ -693,6 +695,14 @@ void BuildHouse(EkWorld* w, GtTextureGroup* g)
     w->CreateAllStaticBsp();
     w->CreateAllPortalBsp();
     w->VertexPaint(true);
+}
+
+std::vector<RoomOutline> RoomOutlines()
+{
+    std::vector<RoomOutline> out;
+    for (const RoomDef& r : kRooms)
+        out.push_back({r.name, r.x0, r.x1, r.z0, r.z1});
+    return out;
 }
 
 bool WriteHouseWorldFile(const std::string& path)
@@ -712,9 +722,7 @@ bool WriteHouseWorldFile(const std::string& path)
         world.Floats("LDAT", {r.x0, -r.z0, r.x1, -r.z0, r.x1, -r.z0, r.x1, -r.z1,
                               r.x1, -r.z1, r.x0, -r.z1, r.x0, -r.z1, r.x0, -r.z0});
     }
-    // The house editor's first view: the room name follows one character.
-    for (const RoomDef& r : kRooms)
-        world.Text("ROOM", std::string("1") + r.name);
+    AddEditorChunks(world);
     return world.Write(path);
 }
 

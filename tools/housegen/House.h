@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 class EkWorld;
 class GtTextureGroup;
@@ -21,6 +22,14 @@ bool WriteHouseTextures(const std::string& dir);
 // points, the house editor's camera nulls, interactive scenery (the door,
 // a light switch) and static and portal BSPs. Textures come from the group.
 void BuildHouse(EkWorld* world, GtTextureGroup* textures);
+
+// A room of the demo house: its scene name and its outline on the floor
+// (x and z extents).
+struct RoomOutline {
+    const char* name;
+    float x0, x1, z0, z1;
+};
+std::vector<RoomOutline> RoomOutlines();
 
 // The house world file (chunk file) that names the scene and its textures.
 bool WriteHouseWorldFile(const std::string& path);

@@ -8,6 +8,7 @@
 #include "Catalog.h"
 #include "GroundBase.h"
 #include "House.h"
+#include "HouseEditorData.h"
 #include "Shards.h"
 #include "Levels.h"
 #include "Pickups.h"
@@ -36,7 +37,9 @@ const char kUsage[] =
     "game's data:\n"
     "  Game/Worlds/Dogfights/df_1.ekf     the demo house: living room, hall and\n"
     "  Game/Worlds/Dogfights/df_1.world   kitchen, with its world file and\n"
-    "  Game/Worlds/Dogfights/Textures/    textures\n"
+    "  Game/Worlds/Dogfights/Textures/    textures, and the house editor's floor\n"
+    "  Game/Worlds/Dogfights/Maps/        plans: their click masks and pictures\n"
+    "  Graphics/Frontend/HouseEditor/Maps/ (two floors)\n"
     "  Graphics/Models/<type>/<type>.ekf  four aircraft models with their skins\n"
     "  Graphics/Models/<type>/Textures/   and shadows, and two more skins each\n"
     "  Graphics/Models/AcTwinTest/        a twin-engined test model (no type flies it)\n"
@@ -161,6 +164,8 @@ int main(int argc, char** argv)
                   [&] { return SaveScene(stage + houseTextures, stage + housegen::kHouseScene, housegen::BuildHouse); }))
         return 1;
     if (!steps.Do(housegen::kHouseWorld, [&] { return housegen::WriteHouseWorldFile(stage + housegen::kHouseWorld); }))
+        return 1;
+    if (!steps.Do(housegen::kHouseMapMasks, [&] { return housegen::WriteHouseMaps(stage); }))
         return 1;
     const std::string objects = housegen::kObjectFolder;
     if (!steps.Do(housegen::kStoolScene, [&] {
