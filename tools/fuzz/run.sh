@@ -51,6 +51,7 @@ bindings_fuzz        4096  tests/game/app/fuzz              -
 mode_event_fuzz       512  tests/modes/fuzz                 -
 briefing_fuzz        8192  tests/game/app/campaign/fuzz     -
 roster_fuzz          4096  tests/game/app/pilots/fuzz       -
+sticker_fuzz        65536  tests/game/editors/paint/fuzz    -
 '
 
 declare -A MAXLEN FIXTURES SEEDSTEP
