@@ -15,5 +15,6 @@ bool WritePilotArt(const std::string& root);
 bool WriteCredits(const std::string& root);
 bool WriteMissionEndArt(const std::string& root);
 bool WriteMaps(const std::string& root);
+bool WritePaintRoom(const std::string& root);
 
 } // namespace frontgen

@@ -43,7 +43,9 @@ const char kUsage[] =
     "(Graphics/Frontend/MainMenu), the campaign's selection and briefing pages\n"
     "(Graphics/Frontend/MissionSelection, MissionBriefing), the briefings\n"
     "(Game/Missions/Briefing/*.brf), pilot photos (user/save/photos), medals and\n"
-    "their texts, the credits, the mission result pictures and the house maps.\n"
+    "their texts, the credits, the mission result pictures, the house maps and the\n"
+    "paint room's bench, button highlights and grey squares\n"
+    "(Graphics/Frontend/PaintRoom, its pieces and misc folders).\n"
     "The files appear together when all are written; on failure none is.\n"
     "\n"
     "  -h, --help   this text\n"
@@ -305,7 +307,7 @@ bool WriteAll(const std::string& root)
         ok = LoadingScreen(loading, set);
     return ok && frontgen::WriteMainMenu(root) && frontgen::WriteMissionScreens(root) &&
            frontgen::WriteBriefings(root) && frontgen::WritePilotArt(root) && frontgen::WriteCredits(root) &&
-           frontgen::WriteMissionEndArt(root) && frontgen::WriteMaps(root);
+           frontgen::WriteMissionEndArt(root) && frontgen::WriteMaps(root) && frontgen::WritePaintRoom(root);
 }
 
 } // namespace
