@@ -541,6 +541,8 @@ Wave Over(unsigned) { return Chime({1760.0f}, 0.0f, 0.08f); }
 Wave Select(unsigned) { Wave w = Click(1500.0f, 150); Mix(w, Chime({880.0f, 1320.0f}, 0.06f, 0.25f), 0.8f, 0.01f); Normalize(w, 0.7f); return w; }
 Wave Selecting(unsigned) { return Chime({660.0f, 990.0f}, 0.05f, 0.2f); }
 Wave ButtonDown(unsigned) { return Click(1100.0f, 151); }
+// The release: a lower, softer click than the press.
+Wave ButtonUp(unsigned) { return Click(800.0f, 157); }
 Wave Blipp(unsigned) { return Chime({988.0f, 1319.0f, 1976.0f}, 0.05f, 0.3f); }
 Wave Techlevel(unsigned) { return Chime({523.0f, 659.0f, 784.0f, 1047.0f, 1319.0f}, 0.09f, 0.45f); }
 Wave Hidden(unsigned) { return Chime({784.0f, 988.0f, 1175.0f, 1568.0f, 1175.0f, 1568.0f}, 0.11f, 0.4f); }
@@ -631,6 +633,7 @@ std::vector<SoundFile> AllSounds()
     add("Sound/Frontend/select.wav", Select);
     add("Sound/Frontend/selecting.wav", Selecting);
     add("Sound/Frontend/button_down.wav", ButtonDown);
+    add("Sound/Frontend/button_up.wav", ButtonUp);
     add("Sound/Ingame/Pickups/Blipp.wav", Blipp);
     add("Sound/Ingame/Pickups/Techlevel1.wav", Techlevel);
     for (SoundFile& f : PickupSounds())
