@@ -12,7 +12,9 @@
 namespace {
 constexpr float kTextX = 80, kTextY = 10;
 constexpr float kChoicesX = 80, kChoicesY = 25, kChoiceStep = 16;
-constexpr float kOkX = 50, kCancelX = 110, kButtonsY = 80;
+// The buttons are widened past their places in the original layout, which
+// left no room for the toolkit's captions.
+constexpr float kOkX = 20, kCancelX = 120, kButtonsY = 80, kButtonW = 90;
 constexpr int kChoiceTexts[3] = {PAINT_TEXT_BRUSH_PIXEL, PAINT_TEXT_BRUSH_SMALL, PAINT_TEXT_BRUSH_LARGE};
 } // namespace
 
@@ -40,6 +42,8 @@ PaintSizeWindow::PaintSizeWindow(PaintTool& tool)
     auto* ok = new GadTextButton(kOkX, kButtonsY, NfZone::GetText(zone, PAINT_TEXT_OK), nullptr, GetHandle(), this);
     auto* cancel =
         new GadTextButton(kCancelX, kButtonsY, NfZone::GetText(zone, PAINT_TEXT_CANCEL), nullptr, GetHandle(), this);
+    ok->RestrictWidth(kButtonW);
+    cancel->RestrictWidth(kButtonW);
     m_ok = ok->GetHandle();
     m_cancel = cancel->GetHandle();
     SetActiveChild(ok);

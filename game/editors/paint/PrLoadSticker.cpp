@@ -15,6 +15,7 @@
 namespace {
 constexpr float kListX = 10, kListY = 10, kListW = 210, kListH = 150;
 constexpr float kPreviewX = 250, kPreviewY = 20;
+constexpr float kButtonW = 70;
 constexpr float kButtonsX = 240, kLoadY = 120, kCancelY = 140;
 
 const NfZone* Zone()
@@ -35,11 +36,13 @@ PrLoadSticker::PrLoadSticker(PaintCanvas* canvas, std::function<void()> closed)
     GuiScrollList::Fit(m_list, kListH, kListW, kListH);
     m_list->ListFiles(StickerFiles::kFolder, "*.tga", 0, true, false, true);
     m_list->SelectFile(nullptr);
-    m_load = (new GadTextButton(kButtonsX, kLoadY, NfZone::GetText(zone, PAINT_TEXT_LOAD), nullptr, GetHandle(), this))
-                 ->GetHandle();
-    m_cancel =
-        (new GadTextButton(kButtonsX, kCancelY, NfZone::GetText(zone, PAINT_TEXT_CANCEL), nullptr, GetHandle(), this))
-            ->GetHandle();
+    auto* load = new GadTextButton(kButtonsX, kLoadY, NfZone::GetText(zone, PAINT_TEXT_LOAD), nullptr, GetHandle(), this);
+    auto* cancel =
+        new GadTextButton(kButtonsX, kCancelY, NfZone::GetText(zone, PAINT_TEXT_CANCEL), nullptr, GetHandle(), this);
+    load->RestrictWidth(kButtonW);
+    cancel->RestrictWidth(kButtonW);
+    m_load = load->GetHandle();
+    m_cancel = cancel->GetHandle();
     SetActiveChild(m_list);
     if (NfMain* main = NfMain::Get())
         main->ForceActiveWindow(this, true);

@@ -17,6 +17,7 @@
 namespace {
 constexpr float kListX = 10, kListY = 10, kListW = 210, kListH = 150;
 constexpr float kFieldX = 10, kFieldY = 170, kFieldW = 210;
+constexpr float kButtonW = 70;
 constexpr float kButtonsX = 240, kSaveY = 120, kCancelY = 140;
 // The characters of a sticker name, blanks included (saved as "_").
 constexpr const char* kNameChars = "[A-Za-z0-9_ ]";
@@ -40,11 +41,13 @@ PrSaveSticker::PrSaveSticker(PaintCanvas& canvas, std::function<void()> closed)
     GuiScrollList::Fit(m_list, kListH, kListW, kListH);
     m_list->ListFiles(StickerFiles::kFolder, "*.tga", 0, false, true, true);
     m_list->SelectFile(nullptr);
-    m_save = (new GadTextButton(kButtonsX, kSaveY, NfZone::GetText(zone, PAINT_TEXT_SAVE), nullptr, GetHandle(), this))
-                 ->GetHandle();
-    m_cancel =
-        (new GadTextButton(kButtonsX, kCancelY, NfZone::GetText(zone, PAINT_TEXT_CANCEL), nullptr, GetHandle(), this))
-            ->GetHandle();
+    auto* save = new GadTextButton(kButtonsX, kSaveY, NfZone::GetText(zone, PAINT_TEXT_SAVE), nullptr, GetHandle(), this);
+    auto* cancel =
+        new GadTextButton(kButtonsX, kCancelY, NfZone::GetText(zone, PAINT_TEXT_CANCEL), nullptr, GetHandle(), this);
+    save->RestrictWidth(kButtonW);
+    cancel->RestrictWidth(kButtonW);
+    m_save = save->GetHandle();
+    m_cancel = cancel->GetHandle();
     SetActiveChild(m_field);
     if (NfMain* main = NfMain::Get())
         main->ForceActiveWindow(this, true);
@@ -56,6 +59,11 @@ bool PrSaveSticker::WindowEvent(VoWindowEvent* event)
         return true;
     if (GadFileEntry* entry = event->GetFileEntry()) {
         m_field->SetText(entry->GetText());
+        return true;
+    }
+    // Enter in the name field saves, as the Save button does.
+    if (event->event == VOWINDOWEVENT_ENTER && event->handle == m_field->GetHandle()) {
+        Save();
         return true;
     }
     if (event->event != VOWINDOWEVENT_OFF)
