@@ -3,6 +3,7 @@
 #include "HotArea.h"
 #include "ImageMapScreen.h"
 #include "editors/paint/PaintRoomEditor.h"
+#include "editors/paint/PaintSizeWindow.h"
 #include "editors/paint/PrMessageWindow.h"
 #include "editors/paint/PrSaveSticker.h"
 #include "platform/input/KeyCodes.h"
@@ -129,6 +130,111 @@ TEST_F(PaintRoomEditorTest, FillThenUndoAndRedo)
     EXPECT_TRUE(Canvas().IsEmpty());
     Key(pl::key::Z);
     EXPECT_FALSE(Canvas().IsEmpty());
+}
+
+TEST_F(PaintRoomEditorTest, PlaceFlipsIntoTheSlotAndEditFlipsBack)
+{
+    Canvas().SetPixel(0xFFFF0000u, 3, 0);
+    Key(pl::key::Digit1 + 1);  // the bottom slot
+    EXPECT_EQ(editor->GetCurrentSlot(), PaintRoomEditor::SLOT_BOTTOM);
+    Key(pl::key::P);
+    EXPECT_EQ(placed, 1);
+    PaintCanvas* slot = editor->GetSlotTexture(PaintRoomEditor::SLOT_BOTTOM);
+    EXPECT_EQ(slot->GetRawPixel(3, 63), Canvas().GetRawPixel(3, 0));
+    EXPECT_EQ(slot->GetRawPixel(3, 0), 0u);
+    EXPECT_TRUE(editor->GetSlotTexture(PaintRoomEditor::SLOT_TOP)->IsEmpty());
+
+    Key(pl::key::Backspace);
+    EXPECT_TRUE(Canvas().IsEmpty());
+    Canvas().SetFileName("User\\Save\\Stickers\\old.tga");
+    Key(pl::key::E);
+    EXPECT_NE(Canvas().GetRawPixel(3, 0), 0u) << "the picture as it was before place";
+    EXPECT_EQ(Canvas().GetRawPixel(3, 63), 0u);
+    EXPECT_EQ(Canvas().GetFilename(), nullptr);
+    EXPECT_FALSE(Canvas().IsModified());
+    Key(pl::key::Z);  // edit can be undone
+    EXPECT_TRUE(Canvas().IsEmpty());
+}
+
+TEST_F(PaintRoomEditorTest, PlacingAnEmptyCanvasEmptiesTheSlot)
+{
+    Canvas().SetPixel(0xFFFF0000u, 9, 9);
+    Key(pl::key::P);
+    EXPECT_FALSE(editor->GetSlotTexture(0)->IsEmpty());
+    Key(pl::key::Backspace);
+    Key(pl::key::P);
+    EXPECT_TRUE(editor->GetSlotTexture(0)->IsEmpty());
+    EXPECT_EQ(placed, 2);
+    Canvas().SetPixel(0xFFFF0000u, 9, 9);
+    Key(pl::key::P);
+    Key(pl::key::D);
+    EXPECT_TRUE(editor->GetSlotTexture(0)->IsEmpty());
+    EXPECT_FALSE(Canvas().IsEmpty()) << "delete empties the slot, not the canvas";
+}
+
+TEST_F(PaintRoomEditorTest, SavingAnEmptyStickerOnlyTellsSo)
+{
+    Key(pl::key::S);
+    EXPECT_TRUE(MessageShown());
+    EXPECT_FALSE(SaveDialogShown());
+    main->CloseAllWindows();
+    Canvas().SetPixel(0xFFFF0000u, 1, 1);
+    Key(pl::key::S);
+    EXPECT_FALSE(MessageShown());
+    EXPECT_TRUE(SaveDialogShown());
+}
+
+TEST_F(PaintRoomEditorTest, RightPressesOpenSizeWindowsAndTheFillsMessage)
+{
+    ClickAt(517, 48, 1);  // the pen
+    bool sizeWindow = false;
+    for (VoWindow* w = main->GetFirstTopWindow(); w; w = w->GetSibblingWin())
+        sizeWindow = sizeWindow || (dynamic_cast<PaintSizeWindow*>(w) && w->IsAlive());
+    EXPECT_TRUE(sizeWindow);
+    EXPECT_FALSE(MessageShown());
+    main->CloseAllWindows();
+    ClickAt(583, 48, 1);  // the fill
+    EXPECT_TRUE(MessageShown());
+    EXPECT_EQ(editor->GetActiveTool()->GetAreaId(), PAINT_TOOL_PEN) << "a right press chooses no tool";
+}
+
+TEST_F(PaintRoomEditorTest, DrawsThePaletteAndTheCanvas)
+{
+    Canvas().SetPixel(0xFFFF0000u, 1, 1);
+    screen.drawn.clear();
+    editor->Render(&screen);
+    int cells = 0, canvasViews = 0, previews = 0;
+    for (const guitest::Drawn& d : screen.drawn) {
+        cells += d.kind == guitest::Drawn::kFill && d.w == PaintPalette::kCellW && d.h == PaintPalette::kCellH;
+        canvasViews += d.texture == &Canvas() && d.kind == guitest::Drawn::kStretch && d.x == 188 && d.w == 256;
+        previews += d.texture == &Canvas() && d.kind == guitest::Drawn::kBlit && d.x == 53 && d.y == 31;
+    }
+    EXPECT_EQ(cells, 64);
+    EXPECT_EQ(canvasViews, 1);
+    EXPECT_EQ(previews, 1);
+}
+
+class PaintRoomEditorDeviceTest : public guitest::GuiTest {};
+
+TEST_F(PaintRoomEditorDeviceTest, WithoutCanvasTheAreasDoNothing)
+{
+    ImageMapScreen map(main.get(), IMAGEMAP_VARIANT::PaintRoom);
+    {
+        PaintRoomEditor editor(main.get(), nullptr, map, nullptr);
+        EXPECT_EQ(editor.GetCanvas(), nullptr);
+        EXPECT_EQ(editor.GetSlotTexture(0), nullptr);
+        for (int id : {8, 11, 12, 13, 15, 16, 18, 20, 21})
+            for (int event : {HOTAREA_PRESS, HOTAREA_RELEASE})
+                EXPECT_TRUE(editor.AreaEvent(id, event)) << id;
+        EXPECT_FALSE(editor.AreaEvent(99, HOTAREA_PRESS));
+        editor.Render(&screen);
+    }
+    main->CloseAllWindows();  // load opens its dialog also without a canvas
+    TestDevice palettes({GT_FMT_P8, GT_FMT_AP88});
+    PaintRoomEditor editor(main.get(), &palettes, map, nullptr);
+    EXPECT_EQ(editor.GetCanvas(), nullptr);
+    EXPECT_TRUE(editor.AreaEvent(PaintRoomEditor::AREA_SAVE, HOTAREA_RELEASE));
+    EXPECT_EQ(main->GetFirstTopWindow(), nullptr);
 }
 
 } // namespace
