@@ -52,6 +52,7 @@ mode_event_fuzz       512  tests/modes/fuzz                 -
 briefing_fuzz        8192  tests/game/app/campaign/fuzz     -
 roster_fuzz          4096  tests/game/app/pilots/fuzz       -
 sticker_fuzz        65536  tests/game/editors/paint/fuzz    -
+paint_object_fuzz    4096  tests/game/editors/paint/fuzz_objects -
 '
 
 declare -A MAXLEN FIXTURES SEEDSTEP
