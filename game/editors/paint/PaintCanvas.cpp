@@ -72,7 +72,15 @@ PaintCanvas::PaintCanvas(GtDevice* device, GtTextureBank* bank) : GtTexture(bank
     std::memset(GetImagePtr(), 0, size_t(GetImageSize()));
     GetChecksum();
     levelSizes[0] = GetImageSize();
-    m_undo.reset(new uint8_t[size_t(GetImageSize())]());
+    m_undoBytes = GetImageSize();
+    m_format = chosen;
+    m_undo.reset(new uint8_t[size_t(m_undoBytes)]());
+}
+
+bool PaintCanvas::Usable() const
+{
+    return GetImagePtr() != nullptr && m_undo != nullptr && GetFormat() == m_format && GetWidth() == kSize &&
+           GetHeight() == kSize && GetImageSize() == m_undoBytes;
 }
 
 PaintCanvas::~PaintCanvas() = default;
@@ -113,7 +121,7 @@ void PaintCanvas::SetFileName(const char* text)
 
 void PaintCanvas::CopyFrom(const GtImage& other)
 {
-    if (!GetImagePtr() || !other.GetImagePtr())
+    if (!Usable() || !other.GetImagePtr())
         return;
     const int bytes = std::min(GetImageSize(), other.GetImageSize());
     std::memcpy(GetImagePtr(), other.GetImagePtr(), size_t(bytes));
@@ -143,7 +151,7 @@ void PaintCanvas::SwapUndo()
 
 void PaintCanvas::Clear()
 {
-    if (GetImagePtr())
+    if (Usable())
         std::memset(GetImagePtr(), 0, size_t(GetImageSize()));
 }
 
@@ -177,7 +185,7 @@ bool PaintCanvas::IsZoomed() const
 
 uint32_t PaintCanvas::GetRawPixel(int x, int y) const
 {
-    if (!GetImagePtr() || x < 0 || y < 0 || x >= kSize || y >= kSize)
+    if (!Usable() || x < 0 || y < 0 || x >= kSize || y >= kSize)
         return 0;
     const int bpp = GtGetFormatInfo(GetFormat()).bytesPerPixel;
     return GtReadPixelValue(GetImagePtr() + (y * kSize + x) * bpp, bpp);
@@ -185,7 +193,7 @@ uint32_t PaintCanvas::GetRawPixel(int x, int y) const
 
 bool PaintCanvas::IsEmpty() const
 {
-    if (!GetImagePtr())
+    if (!Usable())
         return true;
     const GtFormatInfo& info = GtGetFormatInfo(GetFormat());
     const bool alpha = HasAlpha();
@@ -205,7 +213,7 @@ void PaintCanvas::Unload()
 
 void PaintCanvas::Draw(GtScreen* screen)
 {
-    if (!m_device || !screen || !GetImagePtr())
+    if (!m_device || !screen || !Usable())
         return;
     m_device->LoadTexture(this);
     screen->BlitStretch(this, m_viewX, m_viewY, float(kViewPixels), float(kViewPixels), m_originX, m_originY,
@@ -227,7 +235,7 @@ void PaintCanvas::SetPixel(uint32_t colour, float x, float y)
     m_modified = true;
     // The far edge of the view maps to 64 and anything left of it to a
     // negative texel: neither may wrap or be cut onto the edge.
-    if (!GetImagePtr() || !(x >= 0 && x < kSize) || !(y >= 0 && y < kSize))
+    if (!Usable() || !(x >= 0 && x < kSize) || !(y >= 0 && y < kSize))
         return;
     WritePixel(PackColor(colour), int(x), int(y));
 }
@@ -297,7 +305,7 @@ void PaintCanvas::DrawLine(uint32_t colour, float x1, float y1, float x2, float 
 void PaintCanvas::FloodFill(uint32_t colour, float screenX, float screenY)
 {
     const float fx = ToTexelX(screenX), fy = ToTexelY(screenY);
-    if (!GetImagePtr() || !(fx >= 0 && fx < kSize) || !(fy >= 0 && fy < kSize))
+    if (!Usable() || !(fx >= 0 && fx < kSize) || !(fy >= 0 && fy < kSize))
         return;
     const int bpp = GtGetFormatInfo(GetFormat()).bytesPerPixel;
     const uint32_t valueMask = bpp >= 4 ? 0xFFFFFFFFu : (1u << (8 * bpp)) - 1u;
@@ -345,7 +353,7 @@ void PaintCanvas::FloodFill(uint32_t colour, float screenX, float screenY)
 
 bool PaintCanvas::Save(const char* path)
 {
-    if (!GetImagePtr() || !path)
+    if (!Usable() || !path)
         return false;
     GtTga tga;
     if (!tga.Create(kSize, kSize, GetFormat()))
@@ -369,7 +377,7 @@ bool PaintCanvas::Save(const char* path)
 
 bool PaintCanvas::LoadTga(const char* path)
 {
-    if (!GetImagePtr())
+    if (!Usable())
         return false;
     StickerPicture picture;
     if (!picture.LoadBounded(path, kMaxLoadSide))

@@ -108,10 +108,15 @@ public:
 private:
     void Stamp(uint32_t packed, float x, float y, const BrushMask* mask);
     void WritePixel(uint32_t packed, int x, int y);
-    bool Usable() const { return GetImagePtr() != nullptr && m_undo != nullptr; }
+    // The pixels are the 64 x 64 image the canvas made: a bank that was
+    // detached from its device frees them, and one attached again may load
+    // another picture in their place.
+    bool Usable() const;
 
     GtDevice* m_device;
     std::unique_ptr<uint8_t[]> m_undo;
+    int m_undoBytes = 0;
+    GT_FMT m_format = GT_FMT_NONE;
     float m_viewX = 0, m_viewY = 0;
     float m_originX = 0, m_originY = 0;
     float m_viewW = kSize, m_viewH = kSize;

@@ -455,6 +455,32 @@ TEST(PaintCanvasFile, SaveIntoAMissingFolderFails)
     EXPECT_EQ(rig.canvas->GetFilename(), nullptr);
 }
 
+TEST(PaintCanvasDevice, ADeviceChangeNeverWritesPastThePixels)
+{
+    // A bank detached frees the pixels; attached again it loads each
+    // texture's file, here a larger picture than the canvas.
+    ScratchDir dir;
+    ASSERT_TRUE(ScratchDir::Write("big.tga", TgaBytes(128, 128, 32, kRed)));
+    CanvasRig rig;
+    PaintCanvas& c = *rig.canvas;
+    c.SetFileName("big.tga");
+    for (bool attached : {false, true}) {
+        rig.bank.Detach();
+        if (attached)
+            rig.bank.AttachTo(rig.device.get());
+        c.SetPixel(kBlue, 3, 3);
+        c.DrawLine(kBlue, ScreenX(0), ScreenY(0), ScreenX(63), ScreenY(63), nullptr);
+        c.FloodFill(kBlue, ScreenX(9), ScreenY(2));
+        c.SaveUndo();
+        c.SwapUndo();
+        c.RestoreUndo();
+        c.Clear();
+        EXPECT_TRUE(c.IsEmpty());
+        EXPECT_FALSE(c.Save("out.tga"));
+        EXPECT_FALSE(c.LoadTga("big.tga"));
+    }
+}
+
 TEST(PaintCanvasFile, WithoutAlphaPaintedTexelsAreOpaque)
 {
     ScratchDir dir;
