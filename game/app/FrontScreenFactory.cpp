@@ -9,6 +9,8 @@
 #include "MissionSelectionScreen.h"
 #include "MmOptions.h"
 
+#include "editors/paint/PaintRoom.h"
+
 #include "voengine/mission/VoMission.h"
 
 std::unique_ptr<GameScreen> FrontScreenFactory::CreateScreen(GAMESCREEN screen, NfMain* main)
@@ -17,8 +19,8 @@ std::unique_ptr<GameScreen> FrontScreenFactory::CreateScreen(GAMESCREEN screen, 
     case GAMESCREEN::MainMenu: return std::unique_ptr<GameScreen>(new MainMenu(main));
     case GAMESCREEN::MissionSelection: return std::unique_ptr<GameScreen>(new MissionSelectionScreen(main));
     case GAMESCREEN::Credits: return std::unique_ptr<GameScreen>(new CreditsScreen(main));
-    case GAMESCREEN::HouseEditor:
-    case GAMESCREEN::PaintRoom: return nullptr;
+    case GAMESCREEN::PaintRoom: return std::unique_ptr<GameScreen>(new PaintRoom(main));
+    case GAMESCREEN::HouseEditor: return nullptr;
     }
     return nullptr;
 }

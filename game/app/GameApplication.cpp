@@ -386,6 +386,14 @@ void GameApplication::StepScreens(int64_t now)
         SetPanelShown(true);
     m_editorWasShown = editor;
     const bool paintRoom = m_paintRoom && m_paintRoom->IsShown();
+    if (paintRoom) {
+        if (m_paintRoomStep < 0)
+            m_paintRoomStep = now;
+        m_paintRoom->Step(float(now - m_paintRoomStep) / float(frequency));
+        m_paintRoomStep = now;
+    } else {
+        m_paintRoomStep = -1;
+    }
     if (m_paintRoomWasShown && !paintRoom)
         SetPanelShown(true);
     m_paintRoomWasShown = paintRoom;

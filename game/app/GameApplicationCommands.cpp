@@ -347,8 +347,11 @@ void GameApplication::RunOpenScreen(int, char**, bool) { OpenScreen(); }
 void GameApplication::ShowScreen(std::unique_ptr<GameScreen>& slot, GAMESCREEN kind)
 {
     SetPanelShown(false);
-    if (slot)
+    // A screen that was left (hidden) comes back as it was.
+    if (slot) {
+        slot->Show(true);
         return;
+    }
     slot = m_screens->CreateScreen(kind, m_main.get());
     if (slot) {
         m_main->GetRenderHeap()->Link(slot.get(), RENDER_LAYER_1);

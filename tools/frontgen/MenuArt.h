@@ -17,5 +17,6 @@ bool WriteMissionEndArt(const std::string& root);
 bool WriteMaps(const std::string& root);
 // The house editor view's button highlights, shadow marker and map noise.
 bool WriteHouseEditorArt(const std::string& root);
+bool WritePaintRoom(const std::string& root);
 
 } // namespace frontgen

@@ -43,8 +43,10 @@ const char kUsage[] =
     "(Graphics/Frontend/MainMenu), the campaign's selection and briefing pages\n"
     "(Graphics/Frontend/MissionSelection, MissionBriefing), the briefings\n"
     "(Game/Missions/Briefing/*.brf), pilot photos (user/save/photos), medals and\n"
-    "their texts, the credits, the mission result pictures, the house maps and\n"
-    "the house editor view's buttons, marker and noise (Graphics/Frontend/HouseEditor).\n"
+    "their texts, the credits, the mission result pictures, the house maps, the\n"
+    "house editor view's buttons, marker and noise (Graphics/Frontend/HouseEditor)\n"
+    "and the paint room's bench, button highlights and grey squares\n"
+    "(Graphics/Frontend/PaintRoom, its pieces and misc folders).\n"
     "The files appear together when all are written; on failure none is.\n"
     "\n"
     "  -h, --help   this text\n"
@@ -307,7 +309,7 @@ bool WriteAll(const std::string& root)
     return ok && frontgen::WriteMainMenu(root) && frontgen::WriteMissionScreens(root) &&
            frontgen::WriteBriefings(root) && frontgen::WritePilotArt(root) && frontgen::WriteCredits(root) &&
            frontgen::WriteMissionEndArt(root) && frontgen::WriteMaps(root) &&
-           frontgen::WriteHouseEditorArt(root);
+           frontgen::WriteHouseEditorArt(root) && frontgen::WritePaintRoom(root);
 }
 
 } // namespace

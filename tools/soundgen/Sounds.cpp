@@ -545,6 +545,8 @@ Wave ButtonDown(unsigned) { return Click(1100.0f, 151); }
 // rising pair of notes, the tilt and zoom switches click low.
 Wave FreeCam(unsigned) { return Chime({587.0f, 880.0f, 1175.0f}, 0.05f, 0.3f); }
 Wave Switch(unsigned) { return Click(700.0f, 152); }
+// The release: a lower, softer click than the press.
+Wave ButtonUp(unsigned) { return Click(800.0f, 157); }
 Wave Blipp(unsigned) { return Chime({988.0f, 1319.0f, 1976.0f}, 0.05f, 0.3f); }
 Wave Techlevel(unsigned) { return Chime({523.0f, 659.0f, 784.0f, 1047.0f, 1319.0f}, 0.09f, 0.45f); }
 Wave Hidden(unsigned) { return Chime({784.0f, 988.0f, 1175.0f, 1568.0f, 1175.0f, 1568.0f}, 0.11f, 0.4f); }
@@ -637,6 +639,7 @@ std::vector<SoundFile> AllSounds()
     add("Sound/Frontend/button_down.wav", ButtonDown);
     add("Sound/Frontend/freecam.wav", FreeCam);
     add("Sound/Frontend/switch.wav", Switch);
+    add("Sound/Frontend/button_up.wav", ButtonUp);
     add("Sound/Ingame/Pickups/Blipp.wav", Blipp);
     add("Sound/Ingame/Pickups/Techlevel1.wav", Techlevel);
     for (SoundFile& f : PickupSounds())

@@ -664,6 +664,39 @@ TEST_F(FrontEndTest, AScreenTheGameLacksSaysSoAndTheMainMenuStays)
     }
 }
 
+TEST_F(FrontEndTest, ThePaintRoomLeftComesBackWithTheCommand)
+{
+    console->Execute("paintroom");
+    Screen* room = factory.last[GAMESCREEN::PaintRoom];
+    ASSERT_NE(room, nullptr);
+    app->StepScreens(counter.Now());
+    room->Show(false);  // its exit window's Yes
+    app->StepScreens(counter.Now());
+    EXPECT_TRUE(menu->shown);
+    console->Execute("paintroom");
+    EXPECT_EQ(factory.made[GAMESCREEN::PaintRoom], 1) << "the one paint room, not a second";
+    EXPECT_TRUE(room->shown);
+    EXPECT_FALSE(menu->shown);
+}
+
+TEST_F(FrontEndTest, ThePaintRoomStepsInSecondsWhileShown)
+{
+    console->Execute("paintroom");
+    Screen* room = factory.last[GAMESCREEN::PaintRoom];
+    ASSERT_NE(room, nullptr);
+    app->StepScreens(counter.Now());
+    counter.Advance(counter.Frequency() / 2);
+    app->StepScreens(counter.Now());
+    room->shown = false;
+    counter.Advance(counter.Frequency());
+    app->StepScreens(counter.Now());
+    room->shown = true;
+    counter.Advance(counter.Frequency());
+    app->StepScreens(counter.Now());
+    // Hidden time is not made up when it comes back.
+    EXPECT_EQ(room->steps, std::vector<float>({0.0f, 0.5f, 0.0f}));
+}
+
 TEST_F(FrontEndTest, TheMainMenuStepsInSecondsWhileShown)
 {
     app->StepScreens(counter.Now());

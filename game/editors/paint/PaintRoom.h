@@ -1,0 +1,60 @@
+#pragma once
+#include "GameScreen.h"
+#include "ImageMapPanel.h"
+#include "ImageMapScreen.h"
+#include "PictureTiles.h"
+#include "editors/paint/PaintBilinearGuard.h"
+
+#include <memory>
+#include <string>
+
+class GtTextureGroup;
+class GtTextureReference;
+class NfMain;
+class PaintRoomEditor;
+
+// The paint room: a full-screen front-end screen in which the player paints
+// stickers (the sticker editor) on a workbench of thirteen pictures, with an
+// exit button, captions shown when the pointer rests and unfiltered
+// textures while it is shown. It lives from the first "paintroom" until the
+// program ends; leaving only hides it.
+class PaintRoom : public GameScreen, public ImageMapPanel {
+public:
+    enum AREA : int { AREA_EXIT = 0 };
+    static constexpr const char* kFolder = "Graphics\\Frontend\\PaintRoom";
+    static constexpr int kPictures = 13;
+    static constexpr float kTooltipDelay = 1.0f;
+    // The tooltip stays inside this part of the screen.
+    static constexpr float kTooltipRight = 630, kTooltipBottom = 470;
+
+    explicit PaintRoom(NfMain* main);
+    ~PaintRoom() override;
+
+    bool IsShown() override { return m_shown; }
+    void Show(bool shown) override;
+    void Input(InputEvent* event) override;
+    // Seconds.
+    void Step(float seconds) override;
+    void Render(GtScreen* screen) override;
+    bool AreaEvent(int areaId, int event) override;
+
+    PaintRoomEditor& GetEditor() { return *m_editor; }
+    ImageMapScreen& GetImageMap() { return m_screen; }
+    const std::string& GetTooltip() const { return m_tooltip; }
+    bool IsFilteringHeld() const { return m_bilinear.IsHeld(); }
+    int GetPictureCount() const;
+
+private:
+    void DrawTooltip(GtScreen* screen);
+
+    NfMain* m_main;
+    ImageMapScreen m_screen;
+    std::unique_ptr<GtTextureGroup> m_pictures;
+    PictureTiles m_background;
+    GtTextureReference* m_thirteenth = nullptr;
+    PaintBilinearGuard m_bilinear;
+    std::unique_ptr<PaintRoomEditor> m_editor;
+    bool m_shown = false;
+    std::string m_tooltip;
+    float m_rest = 0.0f;
+};

@@ -1,0 +1,38 @@
+#include "editors/paint/PaintTool.h"
+
+#include "editors/paint/PaintToolHost.h"
+#include "ImageMapVariant.h"
+
+void PaintTool::OpenOptions()
+{
+    if (GetSizeWindowName()) {
+        m_host.OpenSizeWindow(*this);
+        return;
+    }
+    m_host.ShowMessage(kTextNoOptions);
+}
+
+void PaintTool::SetSize(int size)
+{
+    if (size >= PAINT_BRUSH_PIXEL && size <= PAINT_BRUSH_LARGE)
+        m_size = size;
+}
+
+PaintCanvas* PaintTool::Canvas() const { return m_host.GetCanvas(); }
+
+const PaintCanvas::BrushMask* PaintTool::Brush() const { return m_host.GetBrush(m_size); }
+
+void PaintTool::TakeMouseAsReference()
+{
+    m_refX = m_host.GetMouseX();
+    m_refY = m_host.GetMouseY();
+}
+
+void PaintTool::PressStroke(int event)
+{
+    if (event != HOTAREA_PRESS)
+        return;
+    if (PaintCanvas* canvas = Canvas())
+        canvas->SaveUndo();
+    TakeMouseAsReference();
+}
