@@ -228,6 +228,11 @@ public:
 protected:
     NfMission(NfMain* main, NfMissionInfo* info);
 
+    // False once the mission is deleted: whatever runs code that may end
+    // the game (a script, a console line, an event) holds a copy and asks
+    // it before touching the mission again.
+    std::shared_ptr<const bool> AliveToken() const { return m_alive; }
+
     // A message window of two language entries and an error line.
     void ShowFailure(int caption, int text, const char* line);
 

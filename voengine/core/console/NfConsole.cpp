@@ -68,7 +68,8 @@ const NfCommandTable<NfConsole>& NfConsole::Commands()
     static const NfCommandTable<NfConsole>::Row rows[] = {
         {"set", kSet, NFCMD_PLAIN, &NfConsole::RunSet},
         {"sets", kSets, NFCMD_PLAIN, &NfConsole::RunSets},
-        {"exec", kExec, NFCMD_PLAIN, &NfConsole::RunExec},
+        // A batch file may hold any line, those that end the game too.
+        {"exec", kExec, NFCMD_ENDS_GAME, &NfConsole::RunExec},
         {"log", kLog, NFCMD_PLAIN, &NfConsole::RunLog},
         {"console", kConsole, NFCMD_PLAIN, &NfConsole::RunConsole},
         {"console_changefont", kChangeFont, NFCMD_PLAIN, &NfConsole::RunChangeFont},
@@ -108,6 +109,15 @@ NfConsoleCommand* NfConsole::FindCommand(const char* name) const
         if (pl::EqualNoCase(c->m_name, name))
             return c;
     return nullptr;
+}
+
+bool NfConsole::EndsGame(const char* line) const
+{
+    NfConsoleLine parsed;
+    if (!line || parsed.Parse(line) != NfConsoleLine::kCommand)
+        return false;
+    const NfConsoleCommand* command = FindCommand(parsed.GetWord());
+    return command && command->EndsGame();
 }
 
 bool NfConsole::AddCommand(const char* name, NfConsoleCallback* owner, unsigned id, NFCMDFLAGS flags)
