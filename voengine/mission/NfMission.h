@@ -143,10 +143,12 @@ public:
     // The route graph of the level's house, for the computer pilots: made
     // anew each time a house is loaded.
     VoAIrouter* GetRouter() const override { return m_router.get(); }
-    // What the radar shows besides vehicles: every visible projectile of the
-    // engine (where its last step began) and every pickup, with its type's
-    // name and whether a script marked it. The lists are kept between
-    // pictures and valid until the next call.
+    // What the radar shows: the engine's active vehicles other than the
+    // reference actor (an inactive one waits for its pilot or a restart),
+    // every visible projectile of the engine (where its last step began)
+    // and every pickup, with its type's name and whether a script marked
+    // it. The lists are kept between pictures and valid until the next call.
+    NfRadarBlips GatherRadarVehicles(const NfActor* reference);
     NfRadarBlips GatherRadarProjectiles();
     NfRadarBlips GatherRadarPickups();
     void SetDynamicDifficulty(float difficulty) { m_difficulty = difficulty; }

@@ -423,3 +423,21 @@ TEST_F(VoVehicleEvents, ATeamKillInSinglePlayerShowsItsHudLine)
         EXPECT_EQ(shown() - before, victimTeam == 3 ? 1 : 0) << "victim of team " << victimTeam;
     }
 }
+
+// The radar shows the engine's active vehicles besides the player's own.
+TEST_F(VoVehicleEvents, TheRadarShowsOnlyActiveVehiclesOtherThanItsOwn)
+{
+    Unit* other = game.MakeUnit(aircraft);
+    ASSERT_NE(other, nullptr);
+    game.Place(other, EkCoord3d(3, 1, 0));
+    EXPECT_EQ(game.mission->GatherRadarVehicles(unit).count, 1);
+    EXPECT_EQ(game.mission->GatherRadarVehicles(nullptr).count, 2);
+    // As a vehicle waits for its pilot or for the restart.
+    other->Deactivate();
+    ASSERT_FALSE(other->IsActive());
+    EXPECT_EQ(game.mission->GatherRadarVehicles(unit).count, 0) << "an inactive vehicle is not shown";
+    other->Activate();
+    const NfRadarBlips blips = game.mission->GatherRadarVehicles(unit);
+    ASSERT_EQ(blips.count, 1);
+    EXPECT_FLOAT_EQ(blips.items[0].pos.x, 3.0f);
+}
