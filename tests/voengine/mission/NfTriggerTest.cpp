@@ -195,6 +195,20 @@ TEST_F(Triggers, AClearedTriggerCountsTheBreakablesInsideAtCreation)
         delete n;
 }
 
+// A placed object whose type the game does not know is named in the log
+// and left out; the others are counted all the same.
+TEST_F(Triggers, PlacedObjectsOfAnUnknownTypeAreNamedAndSkipped)
+{
+    std::vector<EkNull*> nulls = {Breakable(hall, EkCoord3d(1, 0, 0), "IaNoSuchThing"),
+                                  Breakable(kitchen, EkCoord3d(0, 0, 2), "IaNorThis")};
+    ASSERT_TRUE(mission->InitWorld(nullptr, false));
+    EXPECT_TRUE(coretest::ConsoleShows(main->GetConsole(), "InitWorld: Type IaNoSuchThing not found."));
+    EXPECT_TRUE(coretest::ConsoleShows(main->GetConsole(), "InitWorld: Type IaNorThis not found."));
+    EXPECT_TRUE(coretest::ConsoleShows(main->GetConsole(), "2 correct and 0 ignored nulls, Done!"));
+    for (EkNull* n : nulls)
+        delete n;
+}
+
 TEST_F(Triggers, APickupTriggerWantsItsTypeTakenByItsActor)
 {
     auto* fuel = new missiontest::BodyType(main->GetDatabase(), "PuFuel", 7);
