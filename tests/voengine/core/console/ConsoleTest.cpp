@@ -195,6 +195,20 @@ TEST_F(VoConsole, OverlongLinesAndTooManyArgumentsRunNothing)
     EXPECT_TRUE(owner.calls.empty());
 }
 
+// Batch files may run batch files 16 deep; the 17th is refused.
+TEST_F(VoConsole, BatchFilesNestSixteenDeep)
+{
+    constexpr int kDeepest = 16;
+    for (int i = 0; i <= kDeepest; ++i)
+        WriteText(folder.File("nest" + std::to_string(i) + ".cfg"),
+                  "set depth " + std::to_string(i) + "\nexec " + folder.File("nest" + std::to_string(i + 1) + ".cfg") +
+                      "\n");
+    console.AddVariable("depth", NFVAR_INTEGER, nullptr, 0);
+    ASSERT_TRUE(console.Read(folder.File("nest0.cfg").c_str()));
+    EXPECT_EQ(console.GetValueVariable("depth"), kDeepest - 1) << "the 16th file ran";
+    EXPECT_TRUE(Shows("batch files nested too deeply (" + folder.File("nest16.cfg") + ")"));
+}
+
 TEST_F(VoConsole, BatchFilesRunTheirLinesAndMayNotLoopForever)
 {
     const std::string loop = folder.File("loop.cfg");
@@ -301,7 +315,7 @@ TEST_F(VoConsole, ALogNamedByAFileIsAPlainNameBelowTheDataRoot)
 TEST_F(VoConsole, ABatchFileLogsOnlyIntoANewFileOrAnOldLog)
 {
     const std::string root = folder.File("logroot");
-    for (const char* sub : {"/logs", "/user/rosters", "/notlogs"})
+    for (const char* sub : {"/logs/user", "/user/rosters", "/user/logs", "/notlogs", "/xlogs"})
         ASSERT_TRUE(pl::MakeDirs((root + sub).c_str()));
     const struct {
         const char* name;   // as the batch file writes it
@@ -312,6 +326,9 @@ TEST_F(VoConsole, ABatchFileLogsOnlyIntoANewFileOrAnOldLog)
         {"logs\\new.txt", nullptr, true},
         {"logs\\old.log", "old", true},
         {"LOGS\\OLD2.LOG", "old", true},
+        {"user\\logs\\run.log", "old", true},
+        {"logs\\user\\run.log", "keep", false},
+        {"xlogs\\run.log", "keep", false},
         {"user.ini", "keep", false},
         {"user\\rosters\\ace.roster", "keep", false},
         {"demo.kp", "keep", false},
