@@ -1,5 +1,7 @@
 #include "BindingText.h"
 
+#include "voengine/core/console/NfConsoleLine.h"
+
 #include <cstdio>
 
 namespace binding {
@@ -96,9 +98,11 @@ std::string Quoted(const char* text)
     for (const std::string& part : Parts(text)) {
         if (!quoted.empty())
             quoted += ' ';
-        quoted += '"';
-        quoted += part;
-        quoted += '"';
+        // In the console's own quoting: a "'" would come back as a double
+        // quote, and a backslash before the closing quote would escape it.
+        char buffer[NfConsoleLine::kMaxLine + 1];
+        NfConsoleLine::Quote(part.c_str(), buffer, int(sizeof buffer));
+        quoted += buffer;
     }
     return quoted;
 }

@@ -21,7 +21,8 @@ std::vector<std::string> Parts(const char* text);
 // its newline) when the text cannot be kept: too long, too many parts, no
 // part at all, a double quote or a control character.
 bool Normalize(const char* text, std::string* out, std::string* reason);
-// The saved form: each part in double quotes, one blank between them.
+// The saved form: each part quoted as the console reads it back
+// (NfConsoleLine::Quote), one blank between them.
 std::string Quoted(const char* text);
 
 } // namespace binding

@@ -39,8 +39,8 @@
 
 namespace {
 
-// The character the console key types on the keyboards the game was first
-// made for (the Latin-1 section sign): it opens the console, it is no text.
+// The character key 41, the key left of "1", types (the Latin-1 section
+// sign): that key opens the console, the character is no text.
 constexpr uint32_t kConsoleKeyCharacter = 167;
 
 } // namespace

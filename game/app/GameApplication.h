@@ -83,6 +83,11 @@ public:
     void InvokeUpdate();
     // The debug overlay, on render layer 2.
     void Render(GtScreen* screen) override;
+    // The overlay's particle line: the particles and clusters alive and
+    // what their records take (kClusterBytes and kParticleBytes each).
+    static std::string ParticleLine();
+    static constexpr unsigned kClusterBytes = 52;
+    static constexpr unsigned kParticleBytes = 120;
 
     bool ConsoleVariable(unsigned id, void* value, bool restricted) override;
     bool ConsoleCommand(unsigned id, int argc, char** argv, bool restricted) override;

@@ -58,8 +58,8 @@ const NfCommandTable<GameApplication>& GameApplication::Commands()
     // The flight, weapon and screen commands are what keys are bound to:
     // hidden from Tab completion, which offers what a player types.
     static const NfCommandTable<GameApplication>::Row rows[] = {
-        {"quit", GAMECMD_QUIT, NFCMD_PLAIN, &G::RunQuit},
-        {"restart", GAMECMD_RESTART, NFCMD_PLAIN, &G::RunRestart},
+        {"quit", GAMECMD_QUIT, NFCMD_ENDS_GAME, &G::RunQuit},
+        {"restart", GAMECMD_RESTART, NFCMD_ENDS_GAME, &G::RunRestart},
         {"show_debug", GAMECMD_SHOW_DEBUG, NFCMD_PLAIN, &G::RunShowDebug},
         {"show_rate", GAMECMD_SHOW_RATE, NFCMD_PLAIN, &G::RunShowRate},
         {"show_timer", GAMECMD_SHOW_TIMER, NFCMD_PLAIN, &G::RunShowTimer},

@@ -1,5 +1,5 @@
 // The debug overlay on render layer 2: the frame-time graph, the driver's
-// statistics, the profiling timers and the transports' rates.
+// statistics, the profiling timers, the transports' rates and the particles.
 #include "GameApplication.h"
 
 #include "GameMain.h"
@@ -13,8 +13,21 @@
 #include "voengine/core/session/VoSession.h"
 #include "voengine/core/time/VoTime.h"
 #include "voengine/net/VoNet.h"
+#include "voengine/objects/effects/particles/NfParticleCluster.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
+
+std::string GameApplication::ParticleLine()
+{
+    const unsigned particles = NfParticleCluster::GetTotalParticleCount();
+    const unsigned clusters = NfParticleCluster::GetClusterCount();
+    char line[96];
+    std::snprintf(line, sizeof line, "Particles: %u Clusters: %u ( %u bytes )", particles, clusters,
+                  clusters * kClusterBytes + particles * kParticleBytes);
+    return line;
+}
 
 void GameApplication::Render(GtScreen* screen)
 {
@@ -94,6 +107,7 @@ void GameApplication::Render(GtScreen* screen)
         const int* rate = &m_rates[t * 4];
         m_main->WriteGDI("%s: In - %5d(%3d) Out - %5d(%3d)", kNames[t], rate[0], rate[1], rate[2], rate[3]);
     }
+    m_main->WriteGDI("%s", ParticleLine().c_str());
     if (kept)
         kept->Clear();
 }

@@ -7,8 +7,9 @@
 
 namespace {
 
-// Bytes 0xB4 and 0xA7 of Latin-1: the keys right of "'" and left of "1" on
-// the keyboards the game was first made for.
+// Keys 40 and 41 (the key right of ":" and the key left of "1") are named by
+// the signs they type: the acute accent and the section sign, bytes 0xB4
+// and 0xA7 of Latin-1.
 const KeyNameTable::Row kKeys[KeyNameTable::kRows] = {
     {1, "Escape", 544},    {2, "1", 0},           {3, "2", 0},           {4, "3", 0},
     {5, "4", 0},           {6, "5", 0},           {7, "6", 0},           {8, "7", 0},

@@ -141,10 +141,11 @@ void DogfightMission::ChoiceClosed()
     NfEventType change(kDogfightLocalPlayerTarget, EVENT_PLAYER_TYPE_CHANGE);
     change.SetName(type->GetName());
     change.SetTypeID(type->GetTypeID());
+    const std::shared_ptr<const bool> alive = AliveToken();
     change.Process(m_main);
     change.SendToServerOnly(server, true);
     // What was processed may have ended the game.
-    if (!m_main || Server() != server || LocalPlayer() != local)
+    if (!*alive || !m_main || Server() != server || LocalPlayer() != local)
         return;
     m_clientState = kInPlay;
     m_main->HideMouseCursor();
@@ -163,10 +164,10 @@ void DogfightMission::ChoiceClosed()
     teamSet.SetValue(team);
     teamSet.Process(m_main);
     teamSet.SendToServerOnly(server, true);
-    if (!m_main || server->GetPlayerByID(int(id)) != local)
+    if (!*alive || server->GetPlayerByID(int(id)) != local)
         return;
     local->Spawn("0");
-    if (!m_main || Server() != server || server->GetPlayerByID(int(id)) != local)
+    if (!*alive || Server() != server || server->GetPlayerByID(int(id)) != local)
         return;
     if (m_teamPlay && vehicleType)
         AnnounceFormat(kTextJoinedSide, local->GetName(), dogfight::SideName(team), false);
@@ -215,10 +216,11 @@ void DogfightMission::TestRestart(int64_t elapsed)
 
     NfEvent end(kDogfightMissionTarget, EVENT_DOGFIGHT_MODE_END);
     end.Broadcast(server, true);
+    const std::shared_ptr<const bool> alive = AliveToken();
     Reset();
     Start();
     // The script may end the game.
-    if (Server() != server)
+    if (!*alive || Server() != server)
         return;
     if (NfPlayer* local = server->GetLocalPlayer()) {
         NfEventInteger activate(kDogfightServerTarget, EVENT_PLAYER_ACTIVATE);

@@ -191,10 +191,14 @@ TEST_F(SoloGame, EachWordShowsItsMessageAndRunsItsLines)
 TEST_F(SoloGame, TheGroundVehicleWordSpawnsTheGroundUnitWhereItsTypeExists)
 {
     new Vehicles(database, kSoloGroundVehicle, UnitKind::kGround);
+    // The aircraft is deleted by the spawn: its block may be handed to the
+    // ground unit, so the two are told apart by their ids.
+    const unsigned aircraftId = vehicle->GetUID();
     Type("speedbuggy");
     NfActor* now = server->GetLocalPlayer()->GetPrimaryActor();
     ASSERT_NE(now, nullptr);
-    EXPECT_NE(now, vehicle);
+    EXPECT_NE(now->GetUID(), aircraftId);
+    EXPECT_EQ(server->GetUID(aircraftId), nullptr) << "the aircraft is gone";
     EXPECT_STREQ(server->GetLocalPlayer()->GetType()->GetName(), kSoloGroundVehicle);
 }
 

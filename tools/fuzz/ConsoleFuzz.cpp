@@ -1,9 +1,12 @@
 // Feeds arbitrary text to the console as code lines, as typed input and as
 // a batch file. Besides surviving it, a string value set from a line must
-// come back unchanged through "user.ini".
+// come back unchanged through "user.ini", and a batch file must leave the
+// game's own files as they were.
 #include "FrameworkFuzzKit.h"
+#include "platform/sys/Path.h"
 #include "voengine/core/console/VoConsole.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -54,8 +57,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     console.Input("%s", std::string(text.c_str()).c_str());
     console.Input("\r");
 
+    // A batch file runs restricted: whatever it logs into, the game's own
+    // files (here "user.ini" in a data root of this run) keep their text.
+    const std::string root = fuzzkit::Scratch(".root", nullptr, 0) + ".d";
+    pl::MakeDirs(root.c_str());
+    const std::string user = root + "/user.ini";
+    if (FILE* f = std::fopen(user.c_str(), "wb")) {
+        std::fputs("keep\n", f);
+        std::fclose(f);
+    }
+    pl::SetDataRoot(root);
     const std::string batch = fuzzkit::Scratch(".cfg", data, size);
     console.Read(batch.c_str());
+    console.Log(nullptr);
+    pl::SetDataRoot("");
+    char kept[8] = {};
+    if (FILE* f = std::fopen(user.c_str(), "rb")) {
+        const size_t got = std::fread(kept, 1, sizeof kept - 1, f);
+        std::fclose(f);
+        kept[got] = 0;
+    }
+    if (std::strcmp(kept, "keep\n") != 0)
+        fuzzkit::Fail("a batch file emptied a file of the game");
 
     const std::string value(text.c_str());
     if (Savable(value) && console.SetVariable("text", value.c_str())) {

@@ -28,6 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int medal = VoChunk::MakeID("MEDA");
     for (VoChunk* c = roster.GetChunkByID(medal); c; c = roster.GetChunkByID(medal, c))
         fuzzkit::Touch(c->ReadString());
+    // A medal's name becomes a file name in the medal folders.
+    for (const std::string& name : MmPilotRoster::MedalNames(&roster))
+        if (name.find_first_of("\\/.:") != std::string::npos)
+            fuzzkit::Fail("a medal name reaches outside the medal folders");
     const int score = PilotRoster::ReadInt(&roster, "SCOR");
     const int title = PilotRoster::TitleText(score);
     if (title < 434 || title > 455)

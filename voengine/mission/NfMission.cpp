@@ -246,8 +246,13 @@ void NfMission::Refresh(int64_t dt)
     if (NfMessage* live = GetMessages())
         live->Refresh(dt);
     const float s = float(double(dt) * 0.001);
+    const std::shared_ptr<const bool> alive = m_alive;
     m_database.RefreshAll(s);
+    if (!*alive)
+        return;
     RefreshTriggers(s);
+    if (!*alive)
+        return;
     for (NfNull* null = GetNulls(); null; null = null->GetNext())
         null->Refresh(m_lastStep);
     m_path.Refresh(s);

@@ -143,10 +143,12 @@ public:
     // The route graph of the level's house, for the computer pilots: made
     // anew each time a house is loaded.
     VoAIrouter* GetRouter() const override { return m_router.get(); }
-    // What the radar shows besides vehicles: every visible projectile of the
-    // engine (where its last step began) and every pickup, with its type's
-    // name and whether a script marked it. The lists are kept between
-    // pictures and valid until the next call.
+    // What the radar shows: the engine's active vehicles other than the
+    // reference actor (an inactive one waits for its pilot or a restart),
+    // every visible projectile of the engine (where its last step began)
+    // and every pickup, with its type's name and whether a script marked
+    // it. The lists are kept between pictures and valid until the next call.
+    NfRadarBlips GatherRadarVehicles(const NfActor* reference);
     NfRadarBlips GatherRadarProjectiles();
     NfRadarBlips GatherRadarPickups();
     void SetDynamicDifficulty(float difficulty) { m_difficulty = difficulty; }
@@ -227,6 +229,11 @@ public:
 
 protected:
     NfMission(NfMain* main, NfMissionInfo* info);
+
+    // False once the mission is deleted: whatever runs code that may end
+    // the game (a script, a console line, an event) holds a copy and asks
+    // it before touching the mission again.
+    std::shared_ptr<const bool> AliveToken() const { return m_alive; }
 
     // A message window of two language entries and an error line.
     void ShowFailure(int caption, int text, const char* line);

@@ -95,8 +95,15 @@ int NfMission::Call(int id, VoCell* args)
         const uint32_t handle = args[0].Handle();
         const std::string line = strings.GetText(handle);
         strings.Release(handle);
-        if (handle && m_main)
-            m_main->GetConsole()->Execute("%s", line.c_str());
+        if (!handle || !m_main)
+            return 0;
+        // Ending the game now would delete this mission, its scripts and
+        // the thread asking while they run.
+        NfConsole* console = m_main->GetConsole();
+        if (console->EndsGame(line.c_str()))
+            m_main->ExecuteAfterFrame(line);
+        else
+            console->Execute("%s", line.c_str());
         return 0;
     }
     case kVariable:

@@ -66,17 +66,7 @@ void NfMission::RenderRadar()
 
     // The radar itself decides which of them are near enough and on the
     // player's floor.
-    m_radarVehicles.clear();
-    for (NfActor* actor = engine->GetFirstActor(); actor; actor = actor->GetNextActor())
-        if (actor != reference && actor->IsVehicle()) {
-            NfRadarBlip blip;
-            blip.pos = actor->GetPos();
-            blip.room = actor->GetRoom();
-            blip.team = actor->GetTeamId();
-            m_radarVehicles.push_back(blip);
-        }
-    scene.vehicles.items = m_radarVehicles.data();
-    scene.vehicles.count = int(m_radarVehicles.size());
+    scene.vehicles = GatherRadarVehicles(reference);
 
     scene.projectiles = GatherRadarProjectiles();
     scene.pickups = GatherRadarPickups();
@@ -86,6 +76,24 @@ void NfMission::RenderRadar()
     art.thing1 = GtTextureReference::GetTexture(m_radarThing1);
     art.thing2 = GtTextureReference::GetTexture(m_radarThing2);
     m_scope.Render(*screen, scene, art);
+}
+
+NfRadarBlips NfMission::GatherRadarVehicles(const NfActor* reference)
+{
+    NfEngine* engine = m_main ? m_main->GetEngine() : nullptr;
+    m_radarVehicles.clear();
+    for (NfActor* actor = engine ? engine->GetFirstActor() : nullptr; actor; actor = actor->GetNextActor())
+        if (actor != reference && actor->IsActive() && actor->IsVehicle()) {
+            NfRadarBlip blip;
+            blip.pos = actor->GetPos();
+            blip.room = actor->GetRoom();
+            blip.team = actor->GetTeamId();
+            m_radarVehicles.push_back(blip);
+        }
+    NfRadarBlips blips;
+    blips.items = m_radarVehicles.data();
+    blips.count = int(m_radarVehicles.size());
+    return blips;
 }
 
 NfRadarBlips NfMission::GatherRadarProjectiles()

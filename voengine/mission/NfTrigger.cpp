@@ -101,17 +101,16 @@ void NfTrigger::CountBreakables()
     EkWorld* world = m_list ? m_list->world : nullptr;
     if (!world)
         return;
-    for (EkRoom* room = world->GetFirstRoom(); room; room = room->GetNextRoom())
-        for (EkNull* null = room->GetNextNull(nullptr); null; null = room->GetNextNull(null)) {
-            std::string type;
-            if (VoPlacementRecord::Identify(null->userData, null->userDataSize, &type) !=
-                    VoPlacementRecord::kPlacement ||
-                !pl::EqualNoCase(type.c_str(), kBreakableType))
-                continue;
-            null->GetWorldRelation();
-            if (IsInside(null->world.pos))
-                ++m_breakables;
-        }
+    // The world's own nulls count as well as the rooms'.
+    for (EkNull* null = world->GetNextGlobalNull(nullptr); null; null = world->GetNextGlobalNull(null)) {
+        std::string type;
+        if (VoPlacementRecord::Identify(null->userData, null->userDataSize, &type) != VoPlacementRecord::kPlacement ||
+            !pl::EqualNoCase(type.c_str(), kBreakableType))
+            continue;
+        null->GetWorldRelation();
+        if (IsInside(null->world.pos))
+            ++m_breakables;
+    }
 }
 
 bool NfTrigger::IsInside(const EkCoord3d& point) const { return Distance2(point, m_position) < m_radius * m_radius; }

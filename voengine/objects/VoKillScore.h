@@ -42,6 +42,11 @@ public:
     // randValue is one rand() draw (0..32767), used for the pickup.
     static VoKillScore Decide(const Victim& victim, int randValue, const NfZone& texts);
 
+    // The language entry of the HUD line a team kill shows in single
+    // player (friendMessage), and how long it stays.
+    static constexpr int kFriendKillText = 121;
+    static constexpr float kFriendKillSeconds = 5.0f;
+
     std::vector<Stat> stats;
     bool friendMessage = false;
     std::string message;

@@ -125,6 +125,9 @@ void VoVehicle::Destroy()
     victim.pickupType = m_pickupType.c_str();
 
     const VoKillScore score = VoKillScore::Decide(victim, pl::Rand(), m_main->GetZone());
+    if (score.friendMessage && mission)
+        mission->AddMessage(NfZone::GetText(&m_main->GetZone(), VoKillScore::kFriendKillText), NFMESSAGE_HUD,
+                            VoKillScore::kFriendKillSeconds);
     for (const VoKillScore::Stat& s : score.stats) {
         if (s.code == EVENT_PLAYER_ADDFRAGS) {
             NfEventInteger e(s.player << 24, EVENT_PLAYER_ADDFRAGS);

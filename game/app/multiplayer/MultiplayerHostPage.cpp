@@ -75,7 +75,8 @@ void MultiplayerHostPage::ChooseLevel()
 {
     const char* file = FileOf(m_levels);
     m_level = file ? file : "";
-    m_level = m_level.substr(0, m_level.find('.'));
+    // Only the extension goes: a level's own name may hold dots.
+    m_level = m_level.substr(0, m_level.rfind('.'));
 }
 
 bool MultiplayerHostPage::Start()

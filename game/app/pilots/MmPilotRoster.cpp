@@ -7,6 +7,7 @@
 #include "voengine/core/root/VoRoot.h"
 #include "voengine/gui/VoGui.h"
 
+#include <cctype>
 #include <vector>
 
 namespace {
@@ -71,11 +72,7 @@ MmPilotRoster::MmPilotRoster(NfMain* main, unsigned parentHandle)
     close->RestrictWidth(158);
     m_close = close->GetHandle();
     GadImage* last = nullptr;
-    const int medal = VoChunk::MakeID("MEDA");
-    for (VoChunk* c = roster->GetChunkByID(medal); c; c = roster->GetChunkByID(medal, c)) {
-        const std::string name = c->ReadString();
-        if (name.empty() || name.size() >= 64)
-            continue;
+    for (const std::string& name : MedalNames(roster)) {
         last = new GadImage(kMedalPictures, name.c_str(), m_medals, false);
         last->SetAutoCenter(true);
     }
@@ -84,8 +81,32 @@ MmPilotRoster::MmPilotRoster(NfMain* main, unsigned parentHandle)
         m_medals->Select(last, true);
 }
 
+bool MmPilotRoster::IsMedalName(const std::string& name)
+{
+    if (name.empty() || name.size() > kMaxMedalName)
+        return false;
+    for (unsigned char c : name)
+        if (!std::isalnum(c) && c != '_' && c != '-')
+            return false;
+    return true;
+}
+
+std::vector<std::string> MmPilotRoster::MedalNames(VoChunkContainer* roster)
+{
+    std::vector<std::string> names;
+    const int medal = VoChunk::MakeID("MEDA");
+    for (VoChunk* c = roster->GetChunkByID(medal); c; c = roster->GetChunkByID(medal, c)) {
+        std::string name = c->ReadString();
+        if (IsMedalName(name))
+            names.push_back(std::move(name));
+    }
+    return names;
+}
+
 bool MmPilotRoster::ReadMedalText(NfMain* main, const char* medal, std::string* text)
 {
+    if (!medal || !IsMedalName(medal))
+        return false;
     const std::string path = std::string("game\\missions\\medals\\") + medal + ".txt";
     KpFile file(path.c_str(), main->GetPackageList());
     if (!file.IsValid())

@@ -2,6 +2,7 @@
 #include "voengine/gui/VoGui.h"
 
 #include <string>
+#include <vector>
 
 class GadImage;
 class GadImageListbox;
@@ -23,7 +24,15 @@ public:
 
     // The statistics text of a roster (colour codes included).
     static std::string Statistics(const NfZone& zone, VoChunkContainer* roster);
-    // The medal's description file, or false when it has none.
+    // The names of the roster's medals that the screen shows, in file
+    // order: each a plain name (see IsMedalName), the others left out.
+    static std::vector<std::string> MedalNames(VoChunkContainer* roster);
+    // A medal name names files of the medal folders: letters, digits, '_'
+    // and '-', at most kMaxMedalName of them; no folder part.
+    static bool IsMedalName(const std::string& name);
+    static constexpr size_t kMaxMedalName = 63;
+    // The medal's description file, or false when it has none (or the name
+    // is no medal name).
     static bool ReadMedalText(NfMain* main, const char* medal, std::string* text);
     void ShowMedal(const char* medal);
 

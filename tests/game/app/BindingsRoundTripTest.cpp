@@ -45,6 +45,44 @@ TEST_F(BindingsRoundTrip, EveryFixtureComesBackTheSame)
     EXPECT_GT(files, 0);
 }
 
+TEST_F(BindingsRoundTrip, QuotesAndBackslashesInABindingSurviveUserIni)
+{
+    const struct {
+        const char* key;
+        const char* text;
+    } cases[] = {
+        {"x", "say 'hi'"},
+        {"z", "echo back\\"},
+        {"q", "it's|a\\\\b"},
+        {"w", "'|\\'"},
+        {"v", "a\\ b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        app->ResetBindings();
+        ASSERT_TRUE(app->Bind(c.key, c.text));
+        ASSERT_STREQ(app->GetBinding(c.key), c.text);
+        std::remove(root.File("user.ini").c_str());
+        app->SaveBindings();
+        const std::string first = ReadFile(root.File("user.ini"));
+        app->ResetBindings();
+        ASSERT_TRUE(console->Read("user.ini"));
+        const char* back = app->GetBinding(c.key);
+        ASSERT_NE(back, nullptr) << first;
+        EXPECT_STREQ(back, c.text) << first;
+        app->SaveBindings();
+        EXPECT_EQ(ReadFile(root.File("user.ini")), first);
+    }
+}
+
+TEST_F(BindingsRoundTrip, TheQuotingFixtureKeepsItsQuotesAndBackslashes)
+{
+    ASSERT_TRUE(console->Read(VO_TEST_SOURCE_DIR "/fuzz/quoting.ini"));
+    EXPECT_STREQ(app->GetBinding("x"), "say 'hi'");
+    EXPECT_STREQ(app->GetBinding("z"), "echo back\\");
+    EXPECT_STREQ(app->GetBinding("q"), "it's|a\\\\b");
+}
+
 TEST_F(BindingsRoundTrip, TheMixedFixtureLeavesTheNormalForms)
 {
     ASSERT_TRUE(console->Read(VO_TEST_SOURCE_DIR "/fuzz/mixed.ini"));

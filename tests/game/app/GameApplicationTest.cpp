@@ -9,6 +9,7 @@
 #include "voengine/core/console/NfConsoleCommand.h"
 #include "voengine/core/root/NfProgress.h"
 #include "voengine/gui/GuiMessage.h"
+#include "voengine/objects/effects/particles/NfParticleCluster.h"
 
 #include <fstream>
 #include <sstream>
@@ -709,3 +710,22 @@ TEST_F(FrontEndTest, TheMainMenuStepsInSecondsWhileShown)
 }
 
 } // namespace
+
+// The debug overlay's last line counts the particles and clusters alive.
+TEST(GameApplicationOverlay, TheParticleLineCountsParticlesClustersAndTheirBytes)
+{
+    const unsigned clusters = NfParticleCluster::GetClusterCount();
+    const unsigned particles = NfParticleCluster::GetTotalParticleCount();
+    auto expected = [](unsigned c, unsigned p) {
+        return "Particles: " + std::to_string(p) + " Clusters: " + std::to_string(c) + " ( " +
+               std::to_string(c * 52 + p * 120) + " bytes )";
+    };
+    EXPECT_EQ(GameApplication::ParticleLine(), expected(clusters, particles));
+    {
+        NfParticleCluster smoke(nullptr), sparks(nullptr);
+        smoke.CreateParticles(10);
+        sparks.CreateParticles(3);
+        EXPECT_EQ(GameApplication::ParticleLine(), expected(clusters + 2, particles + 13));
+    }
+    EXPECT_EQ(GameApplication::ParticleLine(), expected(clusters, particles));
+}

@@ -56,8 +56,17 @@ inline const char* Check(const uint8_t* data, size_t size)
             return nullptr;
         if (!NfTransferName::IsSafe(world.scene.c_str()) || !NfTransferName::IsSafe(world.textures.c_str()))
             return "an unsafe world path was taken";
+        if (!world.backdrop.empty() && !NfTransferName::IsSafe(world.backdrop.c_str()))
+            return "an unsafe backdrop was taken";
         if (world.maps.size() > VoWorldFile::kMaxMaps)
             return "too many floor maps";
+        for (const VoWorldFile::FloorMap& map : world.maps) {
+            if (!NfTransferName::IsSafe(map.mask.c_str()))
+                return "an unsafe floor map mask was taken";
+            for (const std::string& picture : map.pictures)
+                if (!picture.empty() && !NfTransferName::IsSafe(picture.c_str()))
+                    return "an unsafe floor map picture was taken";
+        }
         for (const VoWorldFile::RadarSet& set : world.radar)
             if (set.lines.size() % 4 || (set.corrupt && !set.lines.empty()))
                 return "a radar set holds part of a line";

@@ -139,7 +139,7 @@ TEST_F(MissionScenario, TheHostAnnouncesLevelsWithoutChecksumAndDropsItsCache)
 
 // The world file the generator writes is the one the mission and the house
 // editor read: rooms after their first character, at most six floor maps.
-TEST_F(MissionScenario, TheDemoHousesWorldFileReadsAsItIsSpecified)
+TEST_F(MissionScenario, TheDemoHousesWorldFileNamesItsThreeRoomsTheirRadarLinesAndItsScene)
 {
     VoChunkContainer file;
     ASSERT_TRUE(file.Read("Game\\Worlds\\Dogfights\\df_1.world"));

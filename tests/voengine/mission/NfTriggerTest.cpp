@@ -171,23 +171,40 @@ EkNull* Breakable(EkRoom* room, EkCoord3d pos, const char* type = "IaBreakable")
 
 TEST_F(Triggers, AClearedTriggerCountsTheBreakablesInsideAtCreation)
 {
+    // One of them stands in the world's own room.
     std::vector<EkNull*> nulls = {Breakable(hall, EkCoord3d(1, 0, 0)), Breakable(kitchen, EkCoord3d(0, 0, 2)),
-                                  Breakable(hall, EkCoord3d(9, 0, 0)), Breakable(hall, EkCoord3d(0, 1, 0), "IaDoor")};
+                                  Breakable(hall, EkCoord3d(9, 0, 0)), Breakable(hall, EkCoord3d(0, 1, 0), "IaDoor"),
+                                  Breakable(mission->GetWorld(), EkCoord3d(0, 0, -3))};
     EkPosition centre;
     NfTrigger* trigger = new NfTrigger(main.get(), List(), NFTRIGGER_CLEARED, nullptr, centre, 5.0f, nullptr);
-    EXPECT_EQ(trigger->GetBreakables(), 2);
+    EXPECT_EQ(trigger->GetBreakables(), 3);
     auto clear = [&](EkCoord3d at) {
         NfEventCoord3d e(0xFE000000u, EVENT_IA_CLEARED);
         e.SetValue(at);
         mission->ProcessEvent(&e);
     };
     clear(EkCoord3d(9, 0, 0));
-    EXPECT_EQ(trigger->GetBreakables(), 2) << "outside the radius";
+    EXPECT_EQ(trigger->GetBreakables(), 3) << "outside the radius";
     clear(EkCoord3d(1, 0, 0));
-    EXPECT_FALSE(trigger->GetState());
     clear(EkCoord3d(0, 0, 2));
+    EXPECT_FALSE(trigger->GetState()) << "the world's own breakable still stands";
+    clear(EkCoord3d(0, 0, -3));
     EXPECT_TRUE(trigger->GetState());
     delete trigger;
+    for (EkNull* n : nulls)
+        delete n;
+}
+
+// A placed object whose type the game does not know is named in the log
+// and left out; the others are counted all the same.
+TEST_F(Triggers, PlacedObjectsOfAnUnknownTypeAreNamedAndSkipped)
+{
+    std::vector<EkNull*> nulls = {Breakable(hall, EkCoord3d(1, 0, 0), "IaNoSuchThing"),
+                                  Breakable(kitchen, EkCoord3d(0, 0, 2), "IaNorThis")};
+    ASSERT_TRUE(mission->InitWorld(nullptr, false));
+    EXPECT_TRUE(coretest::ConsoleShows(main->GetConsole(), "InitWorld: Type IaNoSuchThing not found."));
+    EXPECT_TRUE(coretest::ConsoleShows(main->GetConsole(), "InitWorld: Type IaNorThis not found."));
+    EXPECT_TRUE(coretest::ConsoleShows(main->GetConsole(), "2 correct and 0 ignored nulls, Done!"));
     for (EkNull* n : nulls)
         delete n;
 }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -123,8 +124,16 @@ public:
             Record("Flush");
             m_db.FlushProcesses();
             return 0;
-        case kNoop:
+        case kNoop: {
+            // How deep the machine's stack reaches under the built-ins.
+            const char here = 0;
+            const uintptr_t at = reinterpret_cast<uintptr_t>(&here);
+            if (!highestStack || at > highestStack)
+                highestStack = at;
+            if (!lowestStack || at < lowestStack)
+                lowestStack = at;
             return 0;
+        }
         case kBad:
             args[0].SetInt(1);
             return 3;
@@ -154,6 +163,8 @@ public:
 
     std::vector<std::string> calls;
     int pass = 0;
+
+    uintptr_t lowestStack = 0, highestStack = 0;
 
 private:
     void Add(const char* name, int id, eTypes result, std::vector<eTypes> arguments)

@@ -431,6 +431,25 @@ TEST(VoMachine, NestedCallsStopExactlyAtTheDepthLimit)
     }
 }
 
+// Runs nested to the limit take a bounded part of the thread's stack: the
+// limit is set from what one level of nesting measures here (the sanitized
+// build's frames are the largest).
+TEST(VoMachine, RunsNestedToTheLimitStayWithinTheirShareOfTheStack)
+{
+    EXPECT_GE(VoDatabase::kMaxRunDepth, 256) << "scripts may nest a few hundred calls deep";
+    LogCapture log;
+    Rig rig;
+    // Each Again runs in a run of its own: every level is a nested run.
+    rig.Run("object Base { int d; event Again { Noop(); } event Loop { d = d + 1; Noop(); Again(); } }"
+            " object T { inherit Base; event Again { Loop(); } event Main { Noop(); Loop(); PrintI(d); } }");
+    ASSERT_NE(rig.recorder.lowestStack, 0u);
+    const uintptr_t used = rig.recorder.highestStack - rig.recorder.lowestStack;
+    const size_t perLevel = used / size_t(VoDatabase::kMaxRunDepth);
+    std::printf("nested runs: %zu bytes of stack for %d levels, %zu a level\n", size_t(used),
+                VoDatabase::kMaxRunDepth, perLevel);
+    EXPECT_LE(used, VoDatabase::kRunStackShare);
+}
+
 TEST(VoMachine, KillInsideANestedRunDestroysTheProcessAfterItsRunsEnd)
 {
     Rig rig;

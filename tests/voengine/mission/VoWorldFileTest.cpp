@@ -86,6 +86,14 @@ TEST(VoWorldFile, RefusesWhatCannotBeRead)
         {"absolute backdrop", {{"TEXU", Text("T")}, {"EKFF", Text("a.ekf")}, {"BCKD", Text("/etc/b.ekf")}}},
         {"floor heights short by a byte",
          {{"TEXU", Text("T")}, {"EKFF", Text("a.ekf")}, {"FLRY", Floats({1, 2, 3}).substr(0, 11)}}},
+        {"floor map picture above the data root",
+         {{"TEXU", Text("T")}, {"EKFF", Text("a.ekf")}, {"MMSK", Text("m.msk")}, {"MIMG", Text("..\\..\\x.tga")}}},
+        {"absolute second floor map picture",
+         {{"TEXU", Text("T")},
+          {"EKFF", Text("a.ekf")},
+          {"MMSK", Text("m.msk")},
+          {"MIMG", Text("a.tga")},
+          {"MIMG", Text("/etc/passwd")}}},
     };
     for (const Refused& c : cases) {
         VoChunkContainer file;

@@ -7,6 +7,8 @@
 #include "voengine/core/event/NfEventForce.h"
 #include "voengine/core/event/NfEventIntStr.h"
 #include "voengine/core/event/NfEventString.h"
+#include "voengine/mission/NfMessage.h"
+#include "voengine/objects/VoKillScore.h"
 #include "voengine/objects/scenery/VoInteractiveStateEvent.h"
 #include "voengine/objects/vehicles/VoVehicleControlEvent.h"
 
@@ -384,4 +386,58 @@ TEST_F(VoVehicleEvents, OnlyWeaponTypesAreGiven)
     EXPECT_EQ(unit->GetFirstWeapon(), nullptr);
     EXPECT_FALSE(unit->AddWeapon("WpImpostor"));
     EXPECT_FALSE(unit->AddWeapon("WpNothing"));
+}
+
+// In single player the player's kill of a unit of its own team shows the
+// team-kill line on the HUD.
+TEST_F(VoVehicleEvents, ATeamKillInSinglePlayerShowsItsHudLine)
+{
+    ASSERT_TRUE(game.main->GetZone().Load(VO_TEST_SOURCE_DIR "/killtexts.loc"));
+    const std::string teamKill = NfZone::GetText(&game.main->GetZone(), VoKillScore::kFriendKillText);
+    ASSERT_EQ(teamKill, "Team kill!");
+    auto shown = [&] {
+        int n = 0;
+        for (NfMessage* m = game.mission->GetHistory(); m; m = m->GetNext())
+            n += teamKill == m->GetMessageA();
+        return n;
+    };
+    for (const int victimTeam : {3, 4}) {
+        if (ground->GetTypeID() <= 0)
+            ground->ObtainID();
+        // A unit of the mission's own, shot by the player's unit of team 3.
+        auto* victim = static_cast<objtest::Unit*>(ground->CreatePublicInstance(nullptr));
+        ASSERT_NE(victim, nullptr);
+        game.Place(victim, EkCoord3d(2, 1, 0));
+        NfEventInteger team(unit->GetUID(), EVENT_SET_TEAM);
+        team.SetValue(3);
+        game.Send(team);
+        NfEventInteger theirs(victim->GetUID(), EVENT_SET_TEAM);
+        theirs.SetValue(victimTeam);
+        game.Send(theirs);
+        const int before = shown();
+        NfEventDamage hit(victim->GetUID(), EVENT_APPLYDAMAGE);
+        hit.SetDamage(500.0f);
+        hit.SetSourceUID(unit->GetUID());
+        game.Send(hit);
+        ASSERT_TRUE(victim->IsDestroyed()) << victimTeam;
+        EXPECT_EQ(shown() - before, victimTeam == 3 ? 1 : 0) << "victim of team " << victimTeam;
+    }
+}
+
+// The radar shows the engine's active vehicles besides the player's own.
+TEST_F(VoVehicleEvents, TheRadarShowsOnlyActiveVehiclesOtherThanItsOwn)
+{
+    Unit* other = game.MakeUnit(aircraft);
+    ASSERT_NE(other, nullptr);
+    game.Place(other, EkCoord3d(3, 1, 0));
+    EXPECT_EQ(game.mission->GatherRadarVehicles(unit).count, 1);
+    EXPECT_EQ(game.mission->GatherRadarVehicles(nullptr).count, 2);
+    // As a vehicle waits for its pilot or for the restart.
+    other->Deactivate();
+    ASSERT_FALSE(other->IsActive());
+    EXPECT_EQ(game.mission->GatherRadarVehicles(unit).count, 0) << "an inactive vehicle is not shown";
+    other->Activate();
+    const NfRadarBlips blips = game.mission->GatherRadarVehicles(unit);
+    ASSERT_EQ(blips.count, 1);
+    EXPECT_FLOAT_EQ(blips.items[0].pos.x, 3.0f);
 }

@@ -2,6 +2,7 @@
 
 #include "ek/render/device/GtScreen.h"
 #include "kivpack/KpFile.h"
+#include "platform/sys/NoCase.h"
 #include "platform/sys/Path.h"
 #include "platform/sys/PlainPath.h"
 #include "voengine/core/console/NfConfig.h"
@@ -40,6 +41,26 @@ bool IsSameFile(const char* a, const char* b)
     return !first.empty() && first == pl::CanonicalPath(b);
 }
 
+// What a batch file may log into: a file not there yet, or an old log
+// (a ".log" file in a "logs" folder). Anything else that exists (a roster,
+// "user.ini", a package) would be emptied.
+constexpr const char* kLogExtension = ".log";
+constexpr const char* kLogFolder = "logs";
+
+bool MayLogInto(const char* path)
+{
+    if (!pl::FileExists(path))
+        return true;
+    std::string dir, ext;
+    pl::SplitPath(path, nullptr, &dir, nullptr, &ext);
+    if (!pl::EqualNoCase(ext.c_str(), kLogExtension) || dir.empty())
+        return false;
+    dir.pop_back(); // its separator
+    const size_t cut = dir.find_last_of("\\/");
+    const std::string folder = cut == std::string::npos ? dir : dir.substr(cut + 1);
+    return pl::EqualNoCase(folder.c_str(), kLogFolder);
+}
+
 } // namespace
 
 NfConsole::NfConsole() : m_view(new NfConsoleView(*this))
@@ -68,7 +89,8 @@ const NfCommandTable<NfConsole>& NfConsole::Commands()
     static const NfCommandTable<NfConsole>::Row rows[] = {
         {"set", kSet, NFCMD_PLAIN, &NfConsole::RunSet},
         {"sets", kSets, NFCMD_PLAIN, &NfConsole::RunSets},
-        {"exec", kExec, NFCMD_PLAIN, &NfConsole::RunExec},
+        // A batch file may hold any line, those that end the game too.
+        {"exec", kExec, NFCMD_ENDS_GAME, &NfConsole::RunExec},
         {"log", kLog, NFCMD_PLAIN, &NfConsole::RunLog},
         {"console", kConsole, NFCMD_PLAIN, &NfConsole::RunConsole},
         {"console_changefont", kChangeFont, NFCMD_PLAIN, &NfConsole::RunChangeFont},
@@ -108,6 +130,15 @@ NfConsoleCommand* NfConsole::FindCommand(const char* name) const
         if (pl::EqualNoCase(c->m_name, name))
             return c;
     return nullptr;
+}
+
+bool NfConsole::EndsGame(const char* line) const
+{
+    NfConsoleLine parsed;
+    if (!line || parsed.Parse(line) != NfConsoleLine::kCommand)
+        return false;
+    const NfConsoleCommand* command = FindCommand(parsed.GetWord());
+    return command && command->EndsGame();
 }
 
 bool NfConsole::AddCommand(const char* name, NfConsoleCallback* owner, unsigned id, NFCMDFLAGS flags)
@@ -477,6 +508,11 @@ void NfConsole::RunLog(int argc, char** argv, bool restricted)
 {
     if (argc == 1 && restricted && !pl::IsPlainRelativePath(argv[0])) {
         Output("\001Error, a log file from a batch file is a plain name below the data root (%s).\007\n", argv[0]);
+        return;
+    }
+    if (argc == 1 && restricted && !MayLogInto(argv[0])) {
+        Output("\001Error, a batch file logs only into a new file or a .log file in a logs folder (%s).\007\n",
+               argv[0]);
         return;
     }
     Log(argc == 1 ? argv[0] : nullptr);

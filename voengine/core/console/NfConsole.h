@@ -71,6 +71,9 @@ public:
     NfConsoleCommand* GetFirstCommand() const { return m_commands; }
     // Whether a line of this word would find a command (letter case aside).
     bool HasCommand(const char* name) const { return FindCommand(name) != nullptr; }
+    // Whether the line's command ends or replaces the running game
+    // (NFCMD_ENDS_GAME); false for a variable, an unknown word or nothing.
+    bool EndsGame(const char* line) const;
     bool SetVariable(const char* name, const char* text);
     bool ShowVariable(const char* name);
 

@@ -9,7 +9,7 @@ namespace {
 // The payload each framework code carries; codes not listed carry only the
 // header, or a payload of a class outside the framework that checks it
 // itself. One code carries a different payload to the mission than to a
-// player or an object.
+// player or an object, and two a different one to each class of object.
 struct CodePayload {
     uint32_t code;
     NfPayload payload;
@@ -55,7 +55,13 @@ constexpr CodePayload kCodePayloads[] = {
     Carries(EVENT_APPLYDAMAGE, NfPayload::kDamage),
     Carries(EVENT_SETPOS, NfPayload::kCoord3d),
     Carries(EVENT_PLAYER_CREATE, NfPayload::kPlayerClient),
-    Carries(EVENT_APPLYFORCE, NfPayload::kForce),
+    // Receivers of different classes read these at their own lengths (an
+    // effect takes a push as a bare vector, a vehicle or a piece of
+    // scenery a force with its axes flag; a speed is a float to an effect,
+    // a vector to a pickup) and each checks its own: here only the shortest
+    // any of them takes.
+    Carries(EVENT_APPLYFORCE, NfPayload::kCoord3d),
+    Carries(EVENT_SETSPEED, NfPayload::kFloat),
     Carries(EVENT_SETAXISROT, NfPayload::kAxisRotation),
     Carries(EVENT_SETQUATROT, NfPayload::kQuaternionRotation),
     Carries(EVENT_PYRO_SETPOSTRIGGER, NfPayload::kPosition),

@@ -13,6 +13,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 class GtDevice;
 class GtDeviceState;
@@ -71,6 +73,8 @@ public:
     // Key repeat: the first repeat after this long, then one every period.
     static constexpr int64_t kRepeatDelay = 400;
     static constexpr int64_t kRepeatPeriod = 70;
+    // Lines waiting for the end of the frame (ExecuteAfterFrame).
+    static constexpr size_t kMaxLinesAfterFrame = 64;
     // The binding tables the game program fills.
     static constexpr int kKeyBindings = 256;
     static constexpr int kMouseBindings = 9;
@@ -178,6 +182,10 @@ public:
     // event addressed to 0xFF000000.
     void SetTime(int64_t ms);
     void SetRealTime(int64_t ms);
+    // A console line that would end or replace the game from inside the
+    // frame (a mission's script asking for "shutdown"): it runs when the
+    // outermost SetTime has finished, in the order asked.
+    void ExecuteAfterFrame(const std::string& line);
 
     // Input for the GUI: modifier and button state, key repeat, the cursor,
     // activation by hit test, delivery to the active window.
@@ -483,6 +491,10 @@ private:
     unsigned m_heldKey = 0;
     int64_t m_repeatCountdown = 0;
     int64_t m_previousRealTime = 0;
+    // SetTime inside SetTime (a "time_set" line run by a script) and the
+    // lines waiting for the outermost one to end.
+    int m_frameDepth = 0;
+    std::vector<std::string> m_afterFrame;
 
     // The mouse cursor.
     std::unique_ptr<GtTextureGroup> m_cursorGroup;

@@ -57,10 +57,10 @@ const NfCommandTable<NfMain>& NfMain::Commands()
 {
     static const NfCommandTable<NfMain>::Row rows[] = {
         {"load_language", kCmdLoadLanguage, NFCMD_PLAIN, &NfMain::RunLoadLanguage},
-        {"server", kCmdServer, NFCMD_PLAIN, &NfMain::RunServer},
-        {"mode", kCmdMode, NFCMD_PLAIN, &NfMain::RunMode},
-        {"join", kCmdJoin, NFCMD_PLAIN, &NfMain::RunJoin},
-        {"shutdown", kCmdShutdown, NFCMD_PLAIN, &NfMain::RunShutdown},
+        {"server", kCmdServer, NFCMD_ENDS_GAME, &NfMain::RunServer},
+        {"mode", kCmdMode, NFCMD_ENDS_GAME, &NfMain::RunMode},
+        {"join", kCmdJoin, NFCMD_ENDS_GAME, &NfMain::RunJoin},
+        {"shutdown", kCmdShutdown, NFCMD_ENDS_GAME, &NfMain::RunShutdown},
         {"upload", kCmdUpload, NFCMD_PLAIN, &NfMain::RunUpload},
         {"download", kCmdDownload, NFCMD_PLAIN, &NfMain::RunDownload},
         {"cd_init", kCmdCdInit, NFCMD_PLAIN, &NfMain::RunCdInit},
@@ -76,7 +76,7 @@ const NfCommandTable<NfMain>& NfMain::Commands()
         {"info", kCmdInfo, NFCMD_PLAIN, &NfMain::RunInfo},
         {"device", kCmdDevice, NFCMD_PLAIN, &NfMain::RunDevice},
         {"screen", kCmdScreen, NFCMD_PLAIN, &NfMain::RunScreen},
-        {"missionrestart", kCmdMissionRestart, NFCMD_PLAIN, &NfMain::RunMissionRestart},
+        {"missionrestart", kCmdMissionRestart, NFCMD_ENDS_GAME, &NfMain::RunMissionRestart},
         {"message", kCmdMessage, NFCMD_PLAIN, &NfMain::RunMessage},
         {"spawn", kCmdSpawn, NFCMD_PLAIN, &NfMain::RunSpawn},
         {"god", kCmdGod, NFCMD_PLAIN, &NfMain::RunGod},

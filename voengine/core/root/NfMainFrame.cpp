@@ -30,6 +30,7 @@ constexpr unsigned kLocalPlayer = 0xF0000000u;
 
 void NfMain::SetTime(int64_t ms)
 {
+    ++m_frameDepth;
     if (m_server)
         m_server->PollRemote();
     NfEventInt64 time(kEngine, EVENT_TIME_SET);
@@ -40,6 +41,22 @@ void NfMain::SetTime(int64_t ms)
     // so that one frame's messages leave together.
     if (m_server)
         m_server->Flush();
+    if (--m_frameDepth > 0)
+        return;
+    // Nothing of the frame is running any more: what these lines delete is
+    // no longer in use. What they ask for in turn waits for the next frame.
+    std::vector<std::string> lines;
+    lines.swap(m_afterFrame);
+    for (const std::string& line : lines)
+        m_console->Execute("%s", line.c_str());
+}
+
+void NfMain::ExecuteAfterFrame(const std::string& line)
+{
+    // A script that asks every tick would otherwise grow this without end
+    // while no frame runs.
+    if (m_afterFrame.size() < kMaxLinesAfterFrame)
+        m_afterFrame.push_back(line);
 }
 
 void NfMain::SetRealTime(int64_t ms)

@@ -82,8 +82,12 @@ bool VoWorldFile::Read(VoChunkContainer& file)
         // Its pictures are the "MIMG" chunks between it and the next map.
         int picture = 0;
         for (VoChunk* p = c->GetNext(); p && p->GetID() != kMmsk && picture < 2; p = p->GetNext())
-            if (p->GetID() == kMimg)
-                map.pictures[picture++] = VoChunkReader::Text(p);
+            if (p->GetID() == kMimg) {
+                std::string& path = map.pictures[picture++];
+                path = VoChunkReader::Text(p);
+                if (!path.empty() && !SafePath(path))
+                    return false;
+            }
         maps.push_back(std::move(map));
     }
     return true;

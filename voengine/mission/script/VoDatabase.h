@@ -2,6 +2,7 @@
 #include "voengine/mission/script/VoHandleTable.h"
 #include "voengine/mission/script/VoStringTable.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,8 +27,13 @@ class VoThread;
 class VoDatabase {
 public:
     // Runs nested inside one another: a thread that starts an event which
-    // runs at once, which starts another, and so on.
-    static constexpr int kMaxRunDepth = 64;
+    // runs at once, which starts another, and so on. Each level takes the
+    // machine's frames on the thread's stack (about 7 KB a level in the
+    // sanitized build, a good deal less without): the limit keeps all of
+    // them within kRunStackShare, half of the usual 8 MB main stack, as the
+    // machine's tests measure.
+    static constexpr int kMaxRunDepth = 384;
+    static constexpr size_t kRunStackShare = size_t(4) << 20;
     // What one run (with the runs nested in it) may spend before its thread
     // is stopped. The guard is against scripts that never wait: by default
     // only wall-clock time counts, and far more of it than any level's

@@ -6,6 +6,8 @@
 #include "MultiplayerHostPage.h"
 #include "MultiplayerJoinPage.h"
 
+#include "TempFolder.h"
+#include "platform/sys/Path.h"
 #include "voengine/assembly/VoAssembly.h"
 #include "voengine/core/console/NfConsole.h"
 #include "voengine/core/console/NfConsoleCallback.h"
@@ -19,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -260,6 +263,26 @@ TEST_F(MmMultiplayerTest, StartNeedsAModeALevelAndAName)
     EXPECT_TRUE(host.GetChosenMode().empty());
     EXPECT_FALSE(host.Start());
     EXPECT_TRUE(record.lines.empty());
+}
+
+// A user level's name keeps its dots: only ".level" goes.
+TEST(MmMultiplayerHost, AUserLevelWithDotsInItsNameIsHostedByItsWholeName)
+{
+    TempFolder folder;
+    ASSERT_TRUE(folder.Ok());
+    const std::string oldRoot = pl::DataRoot();
+    pl::SetDataRoot(folder.Path());
+    ASSERT_TRUE(pl::MakeDirs(folder.File("user/save/levels").c_str()));
+    if (FILE* f = std::fopen(folder.File("user/save/levels/a.b.level").c_str(), "wb"))
+        std::fclose(f);
+    {
+        NfMain main{VoAssembly::MakeLayers()};
+        auto* window = new MmMultiplayer(&main, 0);
+        main.ForceActiveWindow(window, true);
+        EXPECT_EQ(window->GetHostPage().GetChosenLevel(), "a.b");
+        main.CloseAllWindows();
+    }
+    pl::SetDataRoot(oldRoot);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -68,6 +69,43 @@ TEST(PilotRoster, NamesAreOneToSixteenPlainLetters)
     };
     for (const auto& c : cases)
         EXPECT_EQ(PilotRoster::IsValidName(c.name), c.valid) << c.name;
+}
+
+TEST(PilotRoster, OnlyPlainMedalNamesAreShown)
+{
+    const struct {
+        std::string name;
+        bool shown;
+    } cases[] = {
+        {"medal_rookie", true},
+        {"medal-2", true},
+        {std::string(MmPilotRoster::kMaxMedalName, 'm'), true},
+        {std::string(MmPilotRoster::kMaxMedalName + 1, 'm'), false},
+        {"", false},
+        {"..\\..\\x", false},
+        {"../x", false},
+        {"medals.txt", false},
+        {"C:x", false},
+        {"me dal", false},
+    };
+    VoChunkContainer roster;
+    std::vector<std::string> expected;
+    for (const auto& c : cases) {
+        auto* medal = new VoChunk;
+        medal->SetID(VoChunk::MakeID("MEDA"));
+        medal->AddString(c.name.c_str());
+        medal->AddInt(1);
+        roster.AddChunk(medal);
+        if (c.shown)
+            expected.push_back(c.name);
+        EXPECT_EQ(MmPilotRoster::IsMedalName(c.name), c.shown) << c.name;
+    }
+    EXPECT_EQ(MmPilotRoster::MedalNames(&roster), expected);
+    // The description of a name that is none is not looked for.
+    NfMain main{VoAssembly::MakeLayers()};
+    std::string text = "untouched";
+    EXPECT_FALSE(MmPilotRoster::ReadMedalText(&main, "..\\..\\x", &text));
+    EXPECT_EQ(text, "untouched");
 }
 
 TEST(PilotRoster, TheStatisticsShowNameTitleAndCountersWithZeroForMissingOnes)

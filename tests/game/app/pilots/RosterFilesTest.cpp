@@ -30,6 +30,8 @@ TEST(RosterFiles, FixturesAreRefusedOrReadAndWrittenBackWhole)
         }
         ++read;
         EXPECT_FALSE(MmPilotRoster::Statistics(zone, &roster).empty());
+        for (const std::string& medal : MmPilotRoster::MedalNames(&roster))
+            EXPECT_EQ(medal.find_first_of("\\/.:"), std::string::npos) << path << ": " << medal;
         const int almi = PilotRoster::ReadInt(&roster, "ALMI");
         ImMissionEnd::WriteProgress(&roster, "Allied", 3);
         EXPECT_EQ(PilotRoster::ReadInt(&roster, "ALMI"), almi > 4 ? almi : 4) << path;

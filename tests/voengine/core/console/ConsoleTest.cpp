@@ -195,6 +195,20 @@ TEST_F(VoConsole, OverlongLinesAndTooManyArgumentsRunNothing)
     EXPECT_TRUE(owner.calls.empty());
 }
 
+// Batch files may run batch files 16 deep; the 17th is refused.
+TEST_F(VoConsole, BatchFilesNestSixteenDeep)
+{
+    constexpr int kDeepest = 16;
+    for (int i = 0; i <= kDeepest; ++i)
+        WriteText(folder.File("nest" + std::to_string(i) + ".cfg"),
+                  "set depth " + std::to_string(i) + "\nexec " + folder.File("nest" + std::to_string(i + 1) + ".cfg") +
+                      "\n");
+    console.AddVariable("depth", NFVAR_INTEGER, nullptr, 0);
+    ASSERT_TRUE(console.Read(folder.File("nest0.cfg").c_str()));
+    EXPECT_EQ(console.GetValueVariable("depth"), kDeepest - 1) << "the 16th file ran";
+    EXPECT_TRUE(Shows("batch files nested too deeply (" + folder.File("nest16.cfg") + ")"));
+}
+
 TEST_F(VoConsole, BatchFilesRunTheirLinesAndMayNotLoopForever)
 {
     const std::string loop = folder.File("loop.cfg");
@@ -293,6 +307,55 @@ TEST_F(VoConsole, ALogNamedByAFileIsAPlainNameBelowTheDataRoot)
             }
         }
     }
+    pl::SetDataRoot("");
+}
+
+// A batch file empties no file of the game with "log": only a new file or
+// an old log in a logs folder.
+TEST_F(VoConsole, ABatchFileLogsOnlyIntoANewFileOrAnOldLog)
+{
+    const std::string root = folder.File("logroot");
+    for (const char* sub : {"/logs/user", "/user/rosters", "/user/logs", "/notlogs", "/xlogs"})
+        ASSERT_TRUE(pl::MakeDirs((root + sub).c_str()));
+    const struct {
+        const char* name;   // as the batch file writes it
+        const char* exists; // the file's old text; null: not there
+        bool taken;
+    } cases[] = {
+        {"new.log", nullptr, true},
+        {"logs\\new.txt", nullptr, true},
+        {"logs\\old.log", "old", true},
+        {"LOGS\\OLD2.LOG", "old", true},
+        {"user\\logs\\run.log", "old", true},
+        {"logs\\user\\run.log", "keep", false},
+        {"xlogs\\run.log", "keep", false},
+        {"user.ini", "keep", false},
+        {"user\\rosters\\ace.roster", "keep", false},
+        {"demo.kp", "keep", false},
+        {"old.log", "keep", false},
+        {"notlogs\\old.log", "keep", false},
+        {"logs\\old.txt", "keep", false},
+    };
+    pl::SetDataRoot(root);
+    for (const auto& c : cases) {
+        const std::string file = pl::ResolvePath(c.name);
+        if (c.exists)
+            WriteText(file, c.exists);
+        WriteText(root + "/batch.cfg", std::string("log ") + c.name + "\n");
+        ASSERT_TRUE(console.Read("batch.cfg")) << c.name;
+        console.Execute("log");
+        const std::string text = ReadText(file);
+        if (c.taken) {
+            EXPECT_NE(text.find("Logging enabled"), std::string::npos) << c.name;
+        } else {
+            EXPECT_EQ(text, c.exists) << c.name;
+            EXPECT_TRUE(Shows("a batch file logs only into a new file or a .log file in a logs folder")) << c.name;
+        }
+    }
+    // Typed or from the program's own lines, any file may be the log.
+    console.Execute("log user.ini");
+    console.Execute("log");
+    EXPECT_NE(ReadText(root + "/user.ini").find("Logging enabled"), std::string::npos);
     pl::SetDataRoot("");
 }
 

@@ -539,7 +539,10 @@ TEST(VoEventDecode, EachCodeNeedsItsPayloadClass)
         {EVENT_SETPOS, 0x01000001u, NfEventCoord3d::kLength},
         {EVENT_PLAYER_CREATE, 0xFD000000u, NfEventPlayerClient::kLength},
         {EVENT_PYRO_SETPOSTRIGGER, 0x01000001u, NfEventPosition::kLength},
-        {EVENT_APPLYFORCE, 0x01000001u, NfEventForce::kLength},
+        // A script's fire is pushed by a bare vector; a vehicle takes a
+        // longer force and checks that length itself.
+        {EVENT_APPLYFORCE, 0x01000001u, NfEventCoord3d::kLength},
+        {EVENT_SETSPEED, 0x01000001u, NfEventFloat::kLength},
         {EVENT_SETAXISROT, 0x01000001u, NfEventAxisRotation::kLength},
         {EVENT_SETQUATROT, 0x01000001u, NfEventQuaternionRotation::kLength},
         {EVENT_PLAYER_SPAWN_REQ, 0xFD000000u, NfEventSpawn::kLength},
