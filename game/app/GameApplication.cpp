@@ -149,6 +149,13 @@ bool GameApplication::Init()
     m_main->GetRenderHeap()->Link(this, RENDER_LAYER_2);
     Execute("time_reset");
     m_opened = true;
+    // Read before anything runs: a game the command line starts must fly
+    // with the player's bindings, and a run ended during the intro (or
+    // whose window never had the focus) must still save them, or the next
+    // start would find a "user.ini" without any. Reading it after the
+    // intro would also undo what the lines and the screens chose since.
+    m_userRead = false;
+    ReadUser();
     m_intro.reset(new IntroVideoSequence(m_main.get(), m_setup.window));
     return true;
 }
@@ -391,11 +398,41 @@ void GameApplication::StepScreens(int64_t now)
     m_paintRoomWasShown = paintRoom;
 }
 
+void GameApplication::ReadUser()
+{
+    m_userRead = true;
+    m_bindingsKept = true;
+    if (!m_main->LoadUser()) {
+        DefaultBindings();
+    } else if (!HasAnyBinding()) {
+        // A file of settings alone (an older run saved it without its
+        // bindings) would leave no key to fly, fire or leave with.
+        m_main->Write("\"user.ini\" holds no bindings: the default bindings are installed.\n");
+        const bool view = m_mouseView, invert = m_mouseInvert;
+        DefaultBindings();
+        m_mouseView = view;
+        m_mouseInvert = invert;
+    }
+}
+
+bool GameApplication::HasAnyBinding() const
+{
+    for (int i = 0; i < NfMain::kKeyBindings; ++i)
+        if (m_main->GetKeyBinding(i))
+            return true;
+    for (int i = 0; i < NfMain::kMouseBindings; ++i)
+        if (m_main->GetMouseBinding(i))
+            return true;
+    for (int i = 0; i < NfMain::kJoystickBindings; ++i)
+        if (m_main->GetJoystickBinding(i))
+            return true;
+    return false;
+}
+
 void GameApplication::OpenFrontEnd()
 {
-    m_bindingsKept = true;
-    if (!m_main->LoadUser())
-        DefaultBindings();
+    if (!m_userRead)
+        ReadUser();
     m_frontEndOpened = true;
     // A game started from the command line goes on: the menu (which ends
     // any game as it shows) comes when the game is left.

@@ -75,9 +75,12 @@ public:
 
     // The screen step, given the counter's value.
     void StepScreens(int64_t now);
-    // What follows the intro: "user.ini" (or the default bindings) and the
-    // main menu.
+    // What follows the intro: the main menu (and "user.ini" when Init has
+    // not read it).
     void OpenFrontEnd();
+    // "user.ini" as console lines, or the default bindings without one.
+    void ReadUser();
+    bool HasAnyBinding() const;
     void TakeScreenshot();
     // One pass of messages and a drawn frame outside the loop.
     void InvokeUpdate();
@@ -247,6 +250,9 @@ private:
     // defaults, or changed since. Until then there is nothing to save, and
     // saving would wipe the file's bindings (a run ended during the intro).
     bool m_bindingsKept = false;
+    // "user.ini" was read since Init: the settings the command line's lines
+    // or the screens set afterwards are not overwritten by it again.
+    bool m_userRead = false;
     bool m_mouseView = false;
     bool m_mouseInvert = false;
     PairedMovement m_held;
