@@ -29,6 +29,8 @@
 #include "voengine/core/console/NfCommandTable.h"
 #include "voengine/core/console/VoConsole.h"
 #include "voengine/core/event/NfEvents.h"
+#include "voengine/core/session/NfServer.h"
+#include "voengine/mission/NfMission.h"
 #include "voengine/core/time/VoTime.h"
 
 #include <cassert>
@@ -207,11 +209,24 @@ void GameApplication::WindowMessage(GAMEMESSAGE message, uint32_t parameter)
         if (active == m_active)
             return;
         m_active = active;
-        if (!active) {
+        // A network game goes on without the focus: its host answers its
+        // clients and simulates for them, a client keeps its place; only a
+        // game of one player stops.
+        const bool goesOn = InNetworkGame();
+        if (!active && !goesOn) {
             m_savedScale = m_clock.GetScale();
+            m_frozenByFocus = true;
             Execute("time_scale 0");
-        } else {
+        } else if (active && m_frozenByFocus) {
+            m_frozenByFocus = false;
             Execute("time_scale %f", double(m_savedScale));
+        }
+        if (goesOn) {
+            if (m_input && !active)
+                m_input->UnacquireAll();
+            else if (m_input)
+                m_input->AcquireAll();
+            return;
         }
         if (GtDevice* device = m_main->GetDevice()) {
             if (active) {
@@ -323,6 +338,17 @@ GameScreen* GameApplication::GetScreen(GAMESCREEN screen) const
     case GAMESCREEN::Credits: return m_credits.get();
     }
     return nullptr;
+}
+
+bool GameApplication::InNetworkGame() const
+{
+    NfServer* server = m_main->GetServer();
+    if (server && server->IsConnected() &&
+        (!server->IsLocal() || server->GetServerPort(NfServer::kUdpServer) > 0 ||
+         server->GetServerPort(NfServer::kIpxServer) > 0))
+        return true;
+    NfMission* mission = m_main->GetCurrentMission();
+    return mission && mission->IsMultiplayerGame();
 }
 
 bool GameApplication::IsPanelShown() const { return m_mainMenu && m_mainMenu->IsShown(); }

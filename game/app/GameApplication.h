@@ -123,6 +123,9 @@ public:
     const GameClock& GetClock() const { return m_clock; }
     bool IsOpened() const { return m_opened; }
     bool IsActive() const { return m_active; }
+    // This program hosts a network game or plays in one: the focus does not
+    // stop it.
+    bool InNetworkGame() const;
     bool IsScreenOpen() const { return m_screenOpen; }
     bool IsInGame() const { return m_ingame; }
     bool IsMouseView() const { return m_mouseView; }
@@ -222,6 +225,9 @@ private:
     bool m_showTimer = false;
     GameClock m_clock;
     float m_savedScale = 1.0f;
+    // The focus loss set the time scale to 0 (and the saved scale is the
+    // one to go back to).
+    bool m_frozenByFocus = false;
     int m_screenshot = -1;
     bool m_splashShown = false;
     bool m_quitSplash = false;

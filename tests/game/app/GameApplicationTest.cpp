@@ -504,6 +504,35 @@ TEST_F(GameApplicationTest, TheQuitSplashEndsTheProgramAfterNinetyWholeSeconds)
     SplashExit();
 }
 
+// Without the focus a game of one player stops; a network game goes on,
+// or its host would stop answering its clients.
+TEST_F(GameApplicationTest, LosingTheFocusStopsOnlyAGameOfOnePlayer)
+{
+    struct Case {
+        const char* name;
+        bool network;
+        float scaleUnfocused;
+        bool timeGoesOn;
+    };
+    for (const Case c : {Case{"one player", false, 0.0f, false}, Case{"network game", true, 1.0f, true}}) {
+        SCOPED_TRACE(c.name);
+        if (c.network)
+            main->JoinSomewhere();
+        auto* mission = new TestMission(main);
+        main->SetMission(mission);
+        app->AdvanceTime();
+        const int before = mission->realTimes;
+        app->WindowMessage(GAMEMESSAGE::Deactivate, 0);
+        EXPECT_EQ(app->GetClock().GetScale(), c.scaleUnfocused);
+        counter.Advance(counter.Frequency());
+        app->AdvanceTime();
+        EXPECT_EQ(mission->realTimes > before, c.timeGoesOn);
+        app->WindowMessage(GAMEMESSAGE::Activate, 0);
+        EXPECT_EQ(app->GetClock().GetScale(), 1.0f);
+        main->SetMission(nullptr);
+    }
+}
+
 TEST_F(GameApplicationTest, ClosingTheWindowEndsTheProgramAtOnce)
 {
     EXPECT_TRUE(app->PumpMessages());
