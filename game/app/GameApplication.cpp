@@ -70,6 +70,10 @@ GameApplication::GameApplication(const Setup& setup) : m_setup(setup)
         new JoystickDevice(input);
     }
     m_main->FfSetCallback(this);
+    // The game draws its own pointer; the system's one over the window would
+    // be a second, out of step with it, and the mouse is the game's alone.
+    if (m_setup.window)
+        m_setup.window->ShowSystemPointer(false);
 
     console->AddVariable("ingame", NFVAR_BOOLEAN, this, GAMEVAR_INGAME);
     console->Execute("set ingame false");
@@ -89,6 +93,8 @@ GameApplication::~GameApplication()
     m_input.reset();
     m_main->FfSetCallback(nullptr);
     m_main.reset();
+    if (m_setup.window)
+        m_setup.window->ShowSystemPointer(true);
 }
 
 int64_t GameApplication::Now() { return m_counter->Now(); }

@@ -5,6 +5,7 @@
 #include "GameCommandIds.h"
 
 #include "platform/input/KeyCodes.h"
+#include "platform/video/Window.h"
 #include "voengine/core/console/NfCommandTable.h"
 #include "voengine/core/console/NfConsoleCommand.h"
 #include "voengine/core/root/NfProgress.h"
@@ -531,6 +532,35 @@ TEST_F(GameApplicationTest, LosingTheFocusStopsOnlyAGameOfOnePlayer)
         EXPECT_EQ(app->GetClock().GetScale(), 1.0f);
         main->SetMission(nullptr);
     }
+}
+
+// The game draws its own pointer: the system's one is hidden over its
+// window while the program runs, and shown again when it ends.
+TEST(GameApplicationWindow, HidesTheSystemPointerWhileItRuns)
+{
+    TempFolder root;
+    ASSERT_TRUE(root.Ok());
+    pl::SetDataRoot(root.Path());
+    pl::Window::SetHeadless(true);
+    pl::Window window;
+    ASSERT_TRUE(window.Create("pointer", 320, 240, false));
+    ASSERT_TRUE(window.IsSystemPointerShown());
+    pl::InputBuffer input;
+    SteppedCounter counter{20};
+    Factory factory;
+    GameApplication::Setup s;
+    s.window = &window;
+    s.input = &input;
+    s.counter = &counter;
+    s.screens = &factory;
+    {
+        App app(s);
+        EXPECT_FALSE(window.IsSystemPointerShown());
+    }
+    EXPECT_TRUE(window.IsSystemPointerShown());
+    window.Destroy();
+    pl::Window::SetHeadless(false);
+    pl::SetDataRoot("");
 }
 
 TEST_F(GameApplicationTest, ClosingTheWindowEndsTheProgramAtOnce)
