@@ -256,12 +256,14 @@ void GameApplication::WindowMessage(GAMEMESSAGE message, uint32_t parameter)
     case GAMEMESSAGE::Character: {
         if (parameter == kConsoleKeyCharacter)
             return;
-        // Typed text edits the open console; otherwise its letters may spell
-        // a cheat word.
+        // Typed text edits the open console and nothing else; otherwise its
+        // letters may spell a cheat word.
         NfConsole* console = m_main->GetConsole();
-        if (console->IsActive())
+        if (console->IsActive()) {
             console->Input("%c", int(parameter & 0xFF));
-        else if (VoCheat* cheat = m_main->GetCheat())
+            return;
+        }
+        if (VoCheat* cheat = m_main->GetCheat())
             cheat->Input(int(parameter & 0xFF));
         InputEvent e;
         e.kind = INPUT_CHAR;

@@ -631,6 +631,25 @@ TEST_F(FrontEndTest, TheEndOfTheIntroInstallsTheDefaultsWithoutUserIni)
     EXPECT_EQ(factory.made[GAMESCREEN::MainMenu], 1) << "one main menu";
 }
 
+// The open console has the keyboard: the screen below it (and any dialog)
+// sees none of the keys typed into it, and gets them again once it closes.
+TEST_F(FrontEndTest, TheOpenConsoleTakesEveryKey)
+{
+    Key(pl::key::Grave, true);
+    Key(pl::key::Grave, false);
+    ASSERT_TRUE(console->IsActive());
+    for (int code : {int(pl::key::S), int(pl::key::Enter), int(pl::key::Escape), int(pl::key::Backspace)}) {
+        Key(code, true);
+        Key(code, false);
+    }
+    EXPECT_TRUE(menu->inputs.empty()) << menu->inputs.size() << " keys reached the main menu";
+    Key(pl::key::Grave, true);
+    Key(pl::key::Grave, false);
+    ASSERT_FALSE(console->IsActive());
+    Key(pl::key::S, true);
+    EXPECT_EQ(menu->inputs.size(), 1u);
+}
+
 TEST_F(FrontEndTest, MenuTrueShowsTheMainMenuAndTheSplashUntilEscape)
 {
     console->Execute("menu false");
