@@ -4,7 +4,8 @@
 // with golden images within a tolerance, through both render drivers.
 //
 // Scene: the first start, through the intro skipped with Escape, to the
-// new-pilot dialog over the main menu, and a name typed into it. The world moves with the real time the program ran, so the
+// new-pilot dialog over the main menu, a name typed into it and Enter, to
+// the login with the new pilot. The world moves with the real time the program ran, so the
 // pictures are compared at half size and a share of their pixels may
 // differ; what this catches is a picture gone wrong: white boxes for
 // pictures a driver refused, a missing window, texts off their places.
@@ -177,6 +178,12 @@ TEST_P(WindowRun, FirstStartToTheNewPilotDialog)
     // The name field has the keys.
     display.Type(Window(), "Ace");
     EXPECT_EQ(ShowsGolden(display, Golden("newpilot_named"), 10.0), "");
+    // Enter makes the pilot with the photo chosen from the start, and the
+    // login offers it.
+    display.Key(Window(), "Return");
+    EXPECT_EQ(ShowsGolden(display, Golden("login"), 10.0), "");
+    EXPECT_TRUE(toolrun::Exists(root.File("user/rosters/Ace.roster")) ||
+                toolrun::Exists(root.File("User/rosters/Ace.roster")));
     game.Stop();
 }
 
