@@ -29,6 +29,8 @@
 #include "voengine/core/console/NfCommandTable.h"
 #include "voengine/core/console/VoConsole.h"
 #include "voengine/core/event/NfEvents.h"
+#include "voengine/core/session/NfServer.h"
+#include "voengine/mission/NfMission.h"
 #include "voengine/core/time/VoTime.h"
 
 #include <cassert>
@@ -68,6 +70,10 @@ GameApplication::GameApplication(const Setup& setup) : m_setup(setup)
         new JoystickDevice(input);
     }
     m_main->FfSetCallback(this);
+    // The game draws its own pointer; the system's one over the window would
+    // be a second, out of step with it, and the mouse is the game's alone.
+    if (m_setup.window)
+        m_setup.window->ShowSystemPointer(false);
 
     console->AddVariable("ingame", NFVAR_BOOLEAN, this, GAMEVAR_INGAME);
     console->Execute("set ingame false");
@@ -87,6 +93,8 @@ GameApplication::~GameApplication()
     m_input.reset();
     m_main->FfSetCallback(nullptr);
     m_main.reset();
+    if (m_setup.window)
+        m_setup.window->ShowSystemPointer(true);
 }
 
 int64_t GameApplication::Now() { return m_counter->Now(); }
@@ -149,6 +157,13 @@ bool GameApplication::Init()
     m_main->GetRenderHeap()->Link(this, RENDER_LAYER_2);
     Execute("time_reset");
     m_opened = true;
+    // Read before anything runs: a game the command line starts must fly
+    // with the player's bindings, and a run ended during the intro (or
+    // whose window never had the focus) must still save them, or the next
+    // start would find a "user.ini" without any. Reading it after the
+    // intro would also undo what the lines and the screens chose since.
+    m_userRead = false;
+    ReadUser();
     m_intro.reset(new IntroVideoSequence(m_main.get(), m_setup.window));
     return true;
 }
@@ -200,11 +215,24 @@ void GameApplication::WindowMessage(GAMEMESSAGE message, uint32_t parameter)
         if (active == m_active)
             return;
         m_active = active;
-        if (!active) {
+        // A network game goes on without the focus: its host answers its
+        // clients and simulates for them, a client keeps its place; only a
+        // game of one player stops.
+        const bool goesOn = InNetworkGame();
+        if (!active && !goesOn) {
             m_savedScale = m_clock.GetScale();
+            m_frozenByFocus = true;
             Execute("time_scale 0");
-        } else {
+        } else if (active && m_frozenByFocus) {
+            m_frozenByFocus = false;
             Execute("time_scale %f", double(m_savedScale));
+        }
+        if (goesOn) {
+            if (m_input && !active)
+                m_input->UnacquireAll();
+            else if (m_input)
+                m_input->AcquireAll();
+            return;
         }
         if (GtDevice* device = m_main->GetDevice()) {
             if (active) {
@@ -228,12 +256,14 @@ void GameApplication::WindowMessage(GAMEMESSAGE message, uint32_t parameter)
     case GAMEMESSAGE::Character: {
         if (parameter == kConsoleKeyCharacter)
             return;
-        // Typed text edits the open console; otherwise its letters may spell
-        // a cheat word.
+        // Typed text edits the open console and nothing else; otherwise its
+        // letters may spell a cheat word.
         NfConsole* console = m_main->GetConsole();
-        if (console->IsActive())
+        if (console->IsActive()) {
             console->Input("%c", int(parameter & 0xFF));
-        else if (VoCheat* cheat = m_main->GetCheat())
+            return;
+        }
+        if (VoCheat* cheat = m_main->GetCheat())
             cheat->Input(int(parameter & 0xFF));
         InputEvent e;
         e.kind = INPUT_CHAR;
@@ -318,6 +348,17 @@ GameScreen* GameApplication::GetScreen(GAMESCREEN screen) const
     return nullptr;
 }
 
+bool GameApplication::InNetworkGame() const
+{
+    NfServer* server = m_main->GetServer();
+    if (server && server->IsConnected() &&
+        (!server->IsLocal() || server->GetServerPort(NfServer::kUdpServer) > 0 ||
+         server->GetServerPort(NfServer::kIpxServer) > 0))
+        return true;
+    NfMission* mission = m_main->GetCurrentMission();
+    return mission && mission->IsMultiplayerGame();
+}
+
 bool GameApplication::IsPanelShown() const { return m_mainMenu && m_mainMenu->IsShown(); }
 
 void GameApplication::SetPanelShown(bool shown)
@@ -399,11 +440,41 @@ void GameApplication::StepScreens(int64_t now)
     m_paintRoomWasShown = paintRoom;
 }
 
+void GameApplication::ReadUser()
+{
+    m_userRead = true;
+    m_bindingsKept = true;
+    if (!m_main->LoadUser()) {
+        DefaultBindings();
+    } else if (!HasAnyBinding()) {
+        // A file of settings alone (an older run saved it without its
+        // bindings) would leave no key to fly, fire or leave with.
+        m_main->Write("\"user.ini\" holds no bindings: the default bindings are installed.\n");
+        const bool view = m_mouseView, invert = m_mouseInvert;
+        DefaultBindings();
+        m_mouseView = view;
+        m_mouseInvert = invert;
+    }
+}
+
+bool GameApplication::HasAnyBinding() const
+{
+    for (int i = 0; i < NfMain::kKeyBindings; ++i)
+        if (m_main->GetKeyBinding(i))
+            return true;
+    for (int i = 0; i < NfMain::kMouseBindings; ++i)
+        if (m_main->GetMouseBinding(i))
+            return true;
+    for (int i = 0; i < NfMain::kJoystickBindings; ++i)
+        if (m_main->GetJoystickBinding(i))
+            return true;
+    return false;
+}
+
 void GameApplication::OpenFrontEnd()
 {
-    m_bindingsKept = true;
-    if (!m_main->LoadUser())
-        DefaultBindings();
+    if (!m_userRead)
+        ReadUser();
     m_frontEndOpened = true;
     // A game started from the command line goes on: the menu (which ends
     // any game as it shows) comes when the game is left.

@@ -75,9 +75,12 @@ public:
 
     // The screen step, given the counter's value.
     void StepScreens(int64_t now);
-    // What follows the intro: "user.ini" (or the default bindings) and the
-    // main menu.
+    // What follows the intro: the main menu (and "user.ini" when Init has
+    // not read it).
     void OpenFrontEnd();
+    // "user.ini" as console lines, or the default bindings without one.
+    void ReadUser();
+    bool HasAnyBinding() const;
     void TakeScreenshot();
     // One pass of messages and a drawn frame outside the loop.
     void InvokeUpdate();
@@ -125,6 +128,9 @@ public:
     const GameClock& GetClock() const { return m_clock; }
     bool IsOpened() const { return m_opened; }
     bool IsActive() const { return m_active; }
+    // This program hosts a network game or plays in one: the focus does not
+    // stop it.
+    bool InNetworkGame() const;
     bool IsScreenOpen() const { return m_screenOpen; }
     bool IsInGame() const { return m_ingame; }
     bool IsMouseView() const { return m_mouseView; }
@@ -224,6 +230,9 @@ private:
     bool m_showTimer = false;
     GameClock m_clock;
     float m_savedScale = 1.0f;
+    // The focus loss set the time scale to 0 (and the saved scale is the
+    // one to go back to).
+    bool m_frozenByFocus = false;
     int m_screenshot = -1;
     bool m_splashShown = false;
     bool m_quitSplash = false;
@@ -254,6 +263,9 @@ private:
     // defaults, or changed since. Until then there is nothing to save, and
     // saving would wipe the file's bindings (a run ended during the intro).
     bool m_bindingsKept = false;
+    // "user.ini" was read since Init: the settings the command line's lines
+    // or the screens set afterwards are not overwritten by it again.
+    bool m_userRead = false;
     bool m_mouseView = false;
     bool m_mouseInvert = false;
     PairedMovement m_held;

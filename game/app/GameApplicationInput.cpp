@@ -102,6 +102,11 @@ void GameApplication::RouteInput(InputEvent* event)
                 console->Input("%c", c);
         }
     }
+    // The open console has the keyboard: no dialog, screen or binding below
+    // it sees the keys typed into it (nor the console key itself).
+    const bool keyboard = event->kind == INPUT_KEY_DOWN || event->kind == INPUT_KEY_UP || event->kind == INPUT_CHAR;
+    if (keyboard && (console->IsActive() || event->code == pl::key::Grave))
+        return;
 
     // An event a GUI window had is its own, also when the window closed on
     // it (Escape in a dialog must not reach the screen below as well).

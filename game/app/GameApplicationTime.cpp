@@ -9,8 +9,14 @@
 
 void GameApplication::AdvanceTime()
 {
-    if (!m_active)
+    if (!m_active && !InNetworkGame())
         return;
+    // A game of one player that lost the focus became a network game
+    // since: its time runs again.
+    if (!m_active && m_frozenByFocus) {
+        m_frozenByFocus = false;
+        Execute("time_scale %f", double(m_savedScale));
+    }
     const int64_t now = Now();
     const GameClock::Times t = m_clock.Step(now);
     m_main->SetTime(t.game);

@@ -224,6 +224,7 @@ bool Window::SetFullscreen(bool on)
 
 void Window::ShowSystemPointer(bool shown)
 {
+    pointerShown_ = shown;
     // SDL shows or hides the pointer over its windows only.
     if (sdl_)
         SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);

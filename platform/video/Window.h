@@ -66,6 +66,7 @@ public:
     // The system's pointer over the window: a game that draws its own
     // cursor hides it.
     void ShowSystemPointer(bool shown);
+    bool IsSystemPointerShown() const { return pointerShown_; }
 
     // Shows a frame: width x height pixels, pitch in pixels. A frame of
     // another size than the window is scaled to fill it.
@@ -117,6 +118,7 @@ private:
     bool escapeQuits_ = false;
     bool active_ = true;
     bool fullscreen_ = false;
+    bool pointerShown_ = true;
     bool identityRamp_ = true;
     int width_ = 0;
     int height_ = 0;

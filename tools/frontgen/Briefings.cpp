@@ -25,35 +25,34 @@ struct Briefing {
 };
 
 const Briefing kBriefings[] = {
-    {"Allied1", "Clear the Living Room",
-     "The enemy has taken the living room. Our squadron starts from the sofa and the kitchen table. "
+    {"Allied1", "Through the Hall",
+     "The enemy watches the house. Our Hurricane starts in the living room, facing the doorway to the hall. "
      "<img 'next_page'>More on the next sheet</img>",
-     "Intelligence says two stools hide a gun nest. Fly low under the table and keep your speed up. "
+     "The way runs from the living room through the hall into the kitchen. Keep your speed up in the doorways. "
      "<img 'prev_page'>Back to the first sheet</img>",
-     "Pilot, the house is at war. Enemy models hold the <img 'pic_livingroom'>living room</img> and watch the "
-     "doorway to the <img 'pic_hall'>hall</img>.<br>Take off, clear the room and come home in one piece. "
+     "Pilot, the house is at war. Take off in the <img 'pic_livingroom'>living room</img>, fly through the "
+     "<img 'pic_hall'>hall</img> and reach the <img 'pic_kitchen'>kitchen</img>.<br>Come home in one piece. "
      "<img 'next_page'>Read on</img>",
-     "Our mechanics left fuel and ammunition near the <img 'pic_kitchen'>kitchen</img> window. "
-     "<img 'prev_page'>Back</img>",
-     "Destroy every enemy aircraft in the living room.",
-     "Keep your aircraft above half armour.<br>Pick up the model kit.", "AcHurricane"},
-    {"Allied2", "Into the Kitchen",
-     "With the living room ours, the fight moves through the hall into the kitchen.",
-     "", "The enemy has fallen back to the <img 'pic_kitchen'>kitchen</img>. Follow them through the "
-     "<img 'pic_hall'>hall</img> and finish the job.", "",
-     "Destroy the enemy squadron in the kitchen.", "Find the plans behind the bread bin.", "AcHurricane"},
-    {"Axis1", "Hold the Hall",
-     "The Allies gather in the living room. Hold the hall against their first attack. "
+     "Give it throttle: without it the aircraft sinks to the floor. <img 'prev_page'>Back</img>",
+     "Fly from the living room through the hall into the kitchen.",
+     "Do not get shot down.", "AcHurricane"},
+    {"Allied2", "The Intruder",
+     "An enemy aircraft has slipped into the hall.",
+     "", "A Bf 109 circles in the <img 'pic_hall'>hall</img>. Find it and shoot it down before it reaches the "
+     "<img 'pic_kitchen'>kitchen</img>.", "",
+     "Shoot down the intruder in the hall.", "Do not get shot down.", "AcHurricane"},
+    {"Axis1", "Force the Door",
+     "The Allies hold the living room behind its door. Force it open. "
      "<img 'next_page'>Orders</img>",
-     "Guard the doorway. Do not chase them past the sofa. <img 'prev_page'>Back</img>",
-     "Our squadron holds the <img 'pic_hall'>hall</img>. The enemy will come through the doorway from the "
-     "<img 'pic_livingroom'>living room</img>.<br>Stop them there.",
-     "", "Shoot down every attacker.", "Lose no aircraft of your own.", "AcBf109"},
-    {"Axis2", "Strike the Kitchen",
-     "Now we strike back: their fuel lies in the kitchen.", "",
-     "Fly through the <img 'pic_hall'>hall</img> into the <img 'pic_kitchen'>kitchen</img> and destroy "
-     "their supplies.", "",
-     "Destroy the fuel store in the kitchen.", "Bring the model kit home.", "AcBf109"},
+     "A Hurricane patrols the hall. Keep clear of it or bring it down. <img 'prev_page'>Back</img>",
+     "Fly through the <img 'pic_hall'>hall</img> to the door of the <img 'pic_livingroom'>living room</img>"
+     " and force it open.<br>A Hurricane patrols the hall.",
+     "", "Force the living room's door.", "Do not get shot down.", "AcBf109"},
+    {"Axis2", "The Kitchen Squad",
+     "Two Hurricanes guard the kitchen.", "",
+     "Fly through the <img 'pic_hall'>hall</img> into the <img 'pic_kitchen'>kitchen</img> and bring down "
+     "the squad of two Hurricanes guarding it.", "",
+     "Bring down the squad of two Hurricanes in the kitchen.", "Do not get shot down.", "AcBf109"},
 };
 
 void Put32(std::vector<unsigned char>& out, uint32_t v)

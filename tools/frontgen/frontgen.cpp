@@ -225,7 +225,9 @@ bool FeaturesScreen(const std::string& dir)
         pic.Text(66, y, 2, f, 0xFFF4E8C8u);
         y += 36;
     }
-    pic.Text(48, 440, 1, "Press Escape or Space to leave.", 0xFFD0D8E0u);
+    // Shown at "quit" and when a game returns to the main menu: the words
+    // fit both.
+    pic.Text(48, 440, 1, "Press Escape or Space to go on.", 0xFFD0D8E0u);
     return SaveScreen(pic, dir, "features1", false);
 }
 

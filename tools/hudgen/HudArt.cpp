@@ -88,12 +88,15 @@ bool Needle(const std::string& dir)
 }
 
 // Seven-segment digits 0..9 and 0 again (so a rolling 9 shows the 0 that
-// follows), 11 pixels a digit, white on clear.
+// follows), 11 pixels a digit, white on clear, in the left 8 columns. The
+// strip is 16 wide, clear on the right: a Glide board takes no texture
+// narrower than an eighth of its height.
 bool Digits(const std::string& dir)
 {
     static const unsigned char kSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
-    Picture p(8, 128);
-    p.Clear(0, 0, 8, 128);
+    constexpr int kStripWidth = 16, kStripHeight = 128;
+    Picture p(kStripWidth, kStripHeight);
+    p.Clear(0, 0, kStripWidth, kStripHeight);
     for (int k = 0; k <= 10; ++k) {
         const unsigned char s = kSegments[k % 10];
         const int y = k * 11 + 1;

@@ -120,25 +120,28 @@ bool GtTexture::Load(GtDevice* device)
     GtTga picture;
     if (tga ? !picture.Load(fileName) : !CheckGti(fileName))
         return false;
-    auto loadAs = [&](GT_FMT fmt) {
+    // Asked for one of the device's formats, a picture that kept its own
+    // is not taken: a 24-bit picture asked for an alpha format stays
+    // 24-bit, which the device may refuse; the next format is tried.
+    auto loadAs = [&](GT_FMT fmt, bool exact) {
         if (!tga)
             return LoadAs(fileName, fmt, true, false);
         std::unique_ptr<GtImage> copy(picture.Duplicate());
-        return TakeTga(*copy, fmt);
+        return TakeTga(*copy, fmt) && (!exact || GetFormat() == fmt);
     };
     int formats[16];
     int count = std::min(std::max(device->GetTextureFormats(formats, 16), 0), 16);
     bool loaded = false;
     for (int i = 0; i < count && !loaded; ++i)
         if (GtIsValidFormat(formats[i]))
-            loaded = loadAs(GT_FMT(formats[i]));
+            loaded = loadAs(GT_FMT(formats[i]), true);
     if (!loaded) {
-        if (loadAs(GT_FMT_ARGB8888)) {
+        if (loadAs(GT_FMT_ARGB8888, false)) {
             loaded = true;
             for (int i = 0; i < count; ++i)
                 if (GtIsValidFormat(formats[i]) && IsAlpha(GT_FMT(formats[i])) && Convert(GT_FMT(formats[i]), false))
                     break;
-        } else if (loadAs(GT_FMT_RGB888)) {
+        } else if (loadAs(GT_FMT_RGB888, false)) {
             loaded = true;
             for (int i = 0; i < count; ++i)
                 if (GtIsValidFormat(formats[i]) && !IsAlpha(GT_FMT(formats[i])) && Convert(GT_FMT(formats[i]), false))

@@ -9,6 +9,15 @@
 
 #include <string>
 
+namespace {
+
+// The language entries of the answers to OK.
+constexpr int kAnswerNoName = 600;
+constexpr int kAnswerTaken = 601;
+constexpr int kAnswerNoPhoto = 602;
+
+} // namespace
+
 MmNewPilot::MmNewPilot(NfMain* main) : VoWindow(0, 0, 172, 285, VOWINDOWSTYLE_CAPTION, this, 0), m_main(main)
 {
     m_layoutName = "MmNewPilot";
@@ -28,6 +37,8 @@ MmNewPilot::MmNewPilot(NfMain* main) : VoWindow(0, 0, 172, 285, VOWINDOWSTYLE_CA
             break;
         }
     }
+    // A photo is chosen from the start: OK works with a name alone.
+    m_photos->Select(nullptr, true);
     new GadText(zone.GetText(465), 18, 190, nullptr, GetHandle());
     m_name = new GadTextEdit(PilotRoster::kNameLength, 15, 203, 130, true, this, GetHandle());
     m_name->SetInputValidator("[A-Za-z0-9_\xE5\xE4\xF6\xC5\xC4\xD6\xF8\xE6\xD8\xC6]");
@@ -37,26 +48,49 @@ MmNewPilot::MmNewPilot(NfMain* main) : VoWindow(0, 0, 172, 285, VOWINDOWSTYLE_CA
     cancel->RestrictWidth(70);
     m_ok = ok->GetHandle();
     m_cancel = cancel->GetHandle();
+    m_answer = new GadText("", 10, 257, nullptr, GetHandle());
     SetActiveChild(m_name);
 }
 
+const char* MmNewPilot::GetAnswer() const { return m_answer->GetText(); }
+
 bool MmNewPilot::WindowEvent(VoWindowEvent* event)
 {
-    if (!event || event->event != 2)
+    if (!event)
+        return true;
+    if (event->event == VOWINDOWEVENT_ENTER && event->handle == m_name->GetHandle()) {
+        Accept();
+        return true;
+    }
+    if (event->event != 2)
         return true;
     if (event->handle == m_cancel) {
         Destroy();
         MmLogin::Open(m_main, nullptr, false);
     } else if (event->handle == m_ok) {
-        std::string name = m_name->GetText();
-        name.erase(0, name.find_first_not_of(' ') == std::string::npos ? name.size() : name.find_first_not_of(' '));
-        auto* photo = dynamic_cast<GadImage*>(m_photos->GetSelected());
-        if (name.empty() || !photo || !photo->GetImage())
-            return true;
-        if (!PilotRoster::Create(name, photo->GetImage()))
-            return true;
-        Destroy();
-        MmLogin::Open(m_main, (name + ".roster").c_str(), true);
+        Accept();
     }
     return true;
+}
+
+void MmNewPilot::Accept()
+{
+    const NfZone& zone = m_main->GetZone();
+    std::string name = m_name->GetText();
+    name.erase(0, name.find_first_not_of(' ') == std::string::npos ? name.size() : name.find_first_not_of(' '));
+    auto* photo = dynamic_cast<GadImage*>(m_photos->GetSelected());
+    if (name.empty()) {
+        m_answer->SetText(zone.GetText(kAnswerNoName));
+        return;
+    }
+    if (!photo || !photo->GetImage()) {
+        m_answer->SetText(zone.GetText(kAnswerNoPhoto));
+        return;
+    }
+    if (!PilotRoster::Create(name, photo->GetImage())) {
+        m_answer->SetText(zone.GetText(kAnswerTaken));
+        return;
+    }
+    Destroy();
+    MmLogin::Open(m_main, (name + ".roster").c_str(), true);
 }

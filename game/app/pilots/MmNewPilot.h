@@ -2,11 +2,13 @@
 #include "voengine/gui/VoGui.h"
 
 class GadImageListbox;
+class GadText;
 class GadTextEdit;
 class NfMain;
 
-// A new pilot: a photo from "user\save\photos" and a name; OK writes the
-// roster and returns to the login with the new pilot chosen.
+// A new pilot: a photo from "user\save\photos" (the first one chosen at
+// the start) and a name; OK or Enter writes the roster and returns to the
+// login with the new pilot chosen, or says in the dialog why it cannot.
 class MmNewPilot : public VoWindow, public VoWindowCallback {
 public:
     explicit MmNewPilot(NfMain* main);
@@ -17,10 +19,16 @@ public:
     unsigned GetCancel() const { return m_cancel; }
     GadImageListbox* GetPhotos() const { return m_photos; }
     GadTextEdit* GetName() const { return m_name; }
+    // The line that says why OK made no pilot; empty until it did.
+    const char* GetAnswer() const;
 
 private:
+    // OK (or Enter in the name field): the pilot, or the reason why not.
+    void Accept();
+
     NfMain* m_main;
     GadImageListbox* m_photos = nullptr;
     GadTextEdit* m_name = nullptr;
+    GadText* m_answer = nullptr;
     unsigned m_ok = 0, m_cancel = 0;
 };

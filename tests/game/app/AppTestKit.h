@@ -49,7 +49,13 @@ public:
     explicit TestMission(NfMain* main) : NfMission(main, nullptr) {}
     void Refresh(int64_t) override {}
     bool Load() override { return true; }
-    void ProcessEvent(NfEvent*) override {}
+    void ProcessEvent(NfEvent* event) override
+    {
+        if (event->GetType() == EVENT_TIME_SET_REAL)
+            ++realTimes;
+    }
+    // The real times the frame gave the mission.
+    int realTimes = 0;
 };
 
 struct Screen : GameScreen {

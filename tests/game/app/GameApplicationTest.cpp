@@ -5,6 +5,7 @@
 #include "GameCommandIds.h"
 
 #include "platform/input/KeyCodes.h"
+#include "platform/video/Window.h"
 #include "voengine/core/console/NfCommandTable.h"
 #include "voengine/core/console/NfConsoleCommand.h"
 #include "voengine/core/root/NfProgress.h"
@@ -505,6 +506,64 @@ TEST_F(GameApplicationTest, TheQuitSplashEndsTheProgramAfterNinetyWholeSeconds)
     SplashExit();
 }
 
+// Without the focus a game of one player stops; a network game goes on,
+// or its host would stop answering its clients.
+TEST_F(GameApplicationTest, LosingTheFocusStopsOnlyAGameOfOnePlayer)
+{
+    struct Case {
+        const char* name;
+        bool network;
+        float scaleUnfocused;
+        bool timeGoesOn;
+    };
+    for (const Case c : {Case{"one player", false, 0.0f, false}, Case{"network game", true, 1.0f, true}}) {
+        SCOPED_TRACE(c.name);
+        if (c.network)
+            main->JoinSomewhere();
+        auto* mission = new TestMission(main);
+        main->SetMission(mission);
+        app->AdvanceTime();
+        const int before = mission->realTimes;
+        app->WindowMessage(GAMEMESSAGE::Deactivate, 0);
+        EXPECT_EQ(app->GetClock().GetScale(), c.scaleUnfocused);
+        counter.Advance(counter.Frequency());
+        app->AdvanceTime();
+        EXPECT_EQ(mission->realTimes > before, c.timeGoesOn);
+        app->WindowMessage(GAMEMESSAGE::Activate, 0);
+        EXPECT_EQ(app->GetClock().GetScale(), 1.0f);
+        main->SetMission(nullptr);
+    }
+}
+
+// The game draws its own pointer: the system's one is hidden over its
+// window while the program runs, and shown again when it ends.
+TEST(GameApplicationWindow, HidesTheSystemPointerWhileItRuns)
+{
+    TempFolder root;
+    ASSERT_TRUE(root.Ok());
+    pl::SetDataRoot(root.Path());
+    pl::Window::SetHeadless(true);
+    pl::Window window;
+    ASSERT_TRUE(window.Create("pointer", 320, 240, false));
+    ASSERT_TRUE(window.IsSystemPointerShown());
+    pl::InputBuffer input;
+    SteppedCounter counter{20};
+    Factory factory;
+    GameApplication::Setup s;
+    s.window = &window;
+    s.input = &input;
+    s.counter = &counter;
+    s.screens = &factory;
+    {
+        App app(s);
+        EXPECT_FALSE(window.IsSystemPointerShown());
+    }
+    EXPECT_TRUE(window.IsSystemPointerShown());
+    window.Destroy();
+    pl::Window::SetHeadless(false);
+    pl::SetDataRoot("");
+}
+
 TEST_F(GameApplicationTest, ClosingTheWindowEndsTheProgramAtOnce)
 {
     EXPECT_TRUE(app->PumpMessages());
@@ -571,6 +630,25 @@ TEST_F(FrontEndTest, TheEndOfTheIntroInstallsTheDefaultsWithoutUserIni)
     EXPECT_EQ(factory.made[GAMESCREEN::MainMenu], 1);
     app->OpenFrontEnd();
     EXPECT_EQ(factory.made[GAMESCREEN::MainMenu], 1) << "one main menu";
+}
+
+// The open console has the keyboard: the screen below it (and any dialog)
+// sees none of the keys typed into it, and gets them again once it closes.
+TEST_F(FrontEndTest, TheOpenConsoleTakesEveryKey)
+{
+    Key(pl::key::Grave, true);
+    Key(pl::key::Grave, false);
+    ASSERT_TRUE(console->IsActive());
+    for (int code : {int(pl::key::S), int(pl::key::Enter), int(pl::key::Escape), int(pl::key::Backspace)}) {
+        Key(code, true);
+        Key(code, false);
+    }
+    EXPECT_TRUE(menu->inputs.empty()) << menu->inputs.size() << " keys reached the main menu";
+    Key(pl::key::Grave, true);
+    Key(pl::key::Grave, false);
+    ASSERT_FALSE(console->IsActive());
+    Key(pl::key::S, true);
+    EXPECT_EQ(menu->inputs.size(), 1u);
 }
 
 TEST_F(FrontEndTest, MenuTrueShowsTheMainMenuAndTheSplashUntilEscape)

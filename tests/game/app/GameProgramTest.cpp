@@ -74,7 +74,6 @@ TEST(GameProgram, PlaysFromTheIntroThroughTheDefaultBindingsToQuit)
                                input, "log game.log", "set playertype TestFlyer", "server", "mode versus", "spawn"});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string log = toolrun::ReadAll(root.File("game.log"));
-    EXPECT_NE(log.find("Unable to read \"user.ini\"."), std::string::npos) << log;
     EXPECT_EQ(Lines(log, "flight "), std::vector<std::string>({"flight EVENT_THRUST_APPLY 255",
                                                                "flight EVENT_THRUST_APPLY -255",
                                                                "flight EVENT_THRUST_APPLY 255",
@@ -109,6 +108,51 @@ TEST(GameProgram, ASecondRunReadsUserIniAndNumbersScreenshotsAfterTheExistingOne
     const std::string ini = toolrun::ReadAll(root.File("user.ini"));
     EXPECT_EQ(ini.find("bind p "), std::string::npos) << "no defaults over user.ini:\n" << ini;
     EXPECT_NE(ini.find("bind F9  \"screenshot\"\nMouseView false\n"), std::string::npos) << ini;
+}
+
+// Runs that end before the intro does, or whose choices come before its
+// end: what "user.ini" holds afterwards and what the next start reads.
+struct UserIniCase {
+    const char* name;
+    const char* before;  // "user.ini" at the start; null: none
+    std::vector<std::string> args;
+    std::vector<const char*> after;  // lines the file holds at the end
+};
+
+TEST(GameProgram, UserIniKeepsTheBindingsAndTheChoicesOfRunsThatStartWithLines)
+{
+    const std::vector<std::string> headless = {"--headless", "--driver", "gthal", "--step", "20"};
+    const UserIniCase cases[] = {
+        // Ended within the intro: the defaults must be saved, or every later
+        // start reads a file without bindings and no key flies.
+        {"ended in the intro", nullptr, {"--frames", "3", "set playertype TestFlyer"},
+         {"bind d  \"+thrustinc\"\n", "bind F12  \"screenshot\"\n", "sets playertype \"TestFlyer\"\n"}},
+        // The aircraft the lines (or the setup during the intro) chose is
+        // the one flown and kept, not the one "user.ini" held before.
+        {"chosen before the intro ended", "sets playertype \"ZeDareziz\"\n",
+         {"--input", "wait 100; press Space; wait 100; press Space; wait 200; press Grave; wait 40; text quit; "
+                     "wait 40; press Enter; wait 100; press Escape",
+          "set playertype TestFlyer", "server", "mode versus", "spawn"},
+         {"sets playertype \"TestFlyer\"\n", "bind d  \"+thrustinc\"\n"}},
+    };
+    for (const UserIniCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder root;
+        ASSERT_TRUE(root.Ok());
+        MakeDataRoot(root);
+        if (c.before) {
+            ASSERT_TRUE(toolrun::WriteFile(root.File("user.ini"), c.before));
+        }
+        std::vector<std::string> args = {"--data", root.Path()};
+        args.insert(args.end(), headless.begin(), headless.end());
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const toolrun::Result r = toolrun::Run(VO_GAME, args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string ini = toolrun::ReadAll(root.File("user.ini"));
+        for (const char* line : c.after)
+            EXPECT_NE(ini.find(line), std::string::npos) << line << " not in:\n" << ini;
+        EXPECT_EQ(ini.find("ZeDareziz"), std::string::npos) << ini;
+    }
 }
 
 // The debug overlay over an empty frame (a game without a level, so no

@@ -41,7 +41,7 @@ TEST(HudgenTool, WritesEveryPictureTheCockpitDisplayNames)
     struct Size {
         const char* name;
         int w, h;
-    } sizes[] = {{"clock1", 64, 64},      {"digits", 8, 128},       {"indicator", 8, 32},
+    } sizes[] = {{"clock1", 64, 64},      {"digits", 16, 128},       {"indicator", 8, 32},
                  {"armour_meter", 128, 128}, {"armour", 128, 128},  {"weapon1", 64, 56},
                  {"weapon_MGun", 52, 30}, {"techstar", 64, 40}};
     for (const Size& s : sizes) {

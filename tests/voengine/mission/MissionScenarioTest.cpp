@@ -62,7 +62,7 @@ TEST_F(MissionScenario, TheFirstAlliedMissionLoadsItsLevelAndRestarts)
     // Turned a quarter about the vertical: the x axis points along -z.
     EXPECT_NEAR(first.row0.z, -1.0f, 1e-4f);
     ASSERT_NE(mission->GetMessages(), nullptr);
-    EXPECT_STREQ(mission->GetMessages()->GetMessageA(), "Clear the house of the enemy!");
+    EXPECT_STREQ(mission->GetMessages()->GetMessageA(), "Fly through the hall into the kitchen!");
 
     Run("missionrestart");
     ASSERT_EQ(Mission(), mission);

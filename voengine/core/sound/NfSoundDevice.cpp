@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 NfSoundDevice::NfSoundDevice(NfMain* main) : m_main(main)
 {
@@ -273,7 +274,12 @@ bool NfSoundDevice::OpenMixer(const char* tag)
         m_listener->SetDistanceFactor(1.0f, true);
         Update();
     }
-    Write("%s: Opened successfully.\n", tag);
+    // Without a sound card the mixer runs silently at a card's pace: the
+    // game goes on, and the console says that nothing will be heard.
+    if (m_output.kind == pl::AudioOutput::Sdl && std::strcmp(m_mixer->GetOutputName(), "SDL2") != 0)
+        Write("%s: Opened without a sound card: nothing will be heard.\n", tag);
+    else
+        Write("%s: Opened successfully.\n", tag);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "SoundFixture.h"
 
 #include <cmath>
+#include <cstdlib>
 
 using namespace wavetest;
 
@@ -160,4 +161,26 @@ TEST_F(NfSoundDeviceTest, CloseDeletesBanksSamplesAndVoicesAndAReopenStartsEmpty
     EXPECT_EQ(device.GetNextSound(nullptr), nullptr);
     ASSERT_TRUE(Open(device));
     EXPECT_EQ(device.GetNextSampleBank(nullptr), nullptr);
+}
+
+// Without a sound card the device still opens (the game goes on silently)
+// and says so, instead of "Opened successfully".
+TEST_F(NfSoundDeviceTest, WithoutASoundCardItOpensAndSaysNothingWillBeHeard)
+{
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    const std::string kept = before ? before : "";
+    setenv("SDL_AUDIODRIVER", "no_such_audio_driver", 1);
+    TestSound<Nf2DSoundDevice> device;
+    pl::AudioOutput out;
+    out.kind = pl::AudioOutput::Sdl;
+    out.threaded = false;
+    device.SetOutput(out);
+    device.SetTextOut(&Collect, &lines);
+    EXPECT_TRUE(device.Open(nullptr));
+    EXPECT_EQ(lines, std::vector<std::string>{"Sound2D: Opened without a sound card: nothing will be heard.\n"});
+    device.Close();
+    if (before)
+        setenv("SDL_AUDIODRIVER", kept.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
 }

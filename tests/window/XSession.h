@@ -1,0 +1,277 @@
+#pragma once
+// A display of the test's own for the game program in a real window: an
+// Xvfb server (and a small window manager when one is installed), real
+// pointer and key events through xdotool, and pictures of the window taken
+// from the X server (xwd) and read into ARGB pixels.
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <chrono>
+#include <unistd.h>
+#include <vector>
+
+namespace xsession {
+
+// The full path of a program on PATH, or "".
+inline std::string FindProgram(const char* name)
+{
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    size_t at = 0;
+    while (at <= dirs.size()) {
+        const size_t colon = dirs.find(':', at);
+        const std::string dir = dirs.substr(at, colon == std::string::npos ? std::string::npos : colon - at);
+        const std::string full = dir + "/" + name;
+        if (!dir.empty() && access(full.c_str(), X_OK) == 0)
+            return full;
+        if (colon == std::string::npos)
+            break;
+        at = colon + 1;
+    }
+    return std::string();
+}
+
+// A child process; killed (SIGTERM, then SIGKILL) and reaped with the object.
+class Child {
+public:
+    Child() = default;
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+    ~Child() { Stop(); }
+
+    // Starts the program with the arguments and extra environment lines
+    // ("NAME=value"); output goes to the log file (or nowhere). Whatever
+    // it writes to writeFd stays open in the child (for -displayfd).
+    bool Start(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& log,
+               int keepFd = -1)
+    {
+        m_pid = fork();
+        if (m_pid < 0)
+            return false;
+        if (m_pid == 0) {
+            const int out = log.empty() ? open("/dev/null", O_WRONLY) : open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (out >= 0) {
+                dup2(out, 1);
+                dup2(out, 2);
+            }
+            for (int fd = 3; fd < 256; ++fd)
+                if (fd != keepFd)
+                    close(fd);
+            for (const std::string& e : env)
+                putenv(const_cast<char*>(e.c_str()));
+            std::vector<char*> args;
+            for (const std::string& a : argv)
+                args.push_back(const_cast<char*>(a.c_str()));
+            args.push_back(nullptr);
+            execv(args[0], args.data());
+            _exit(127);
+        }
+        return true;
+    }
+    bool Running()
+    {
+        if (m_pid <= 0)
+            return false;
+        int status = 0;
+        if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+            m_pid = -1;
+            m_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            return false;
+        }
+        return true;
+    }
+    // Waits up to the seconds for the end; its exit status, or -1.
+    int Wait(double seconds)
+    {
+        for (double t = 0; t < seconds && Running(); t += 0.05)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return Running() ? -1 : m_status;
+    }
+    void Stop()
+    {
+        if (!Running())
+            return;
+        kill(m_pid, SIGTERM);
+        if (Wait(5.0) < 0 && m_pid > 0) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+            m_pid = -1;
+        }
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_status = -1;
+};
+
+// Runs a program to its end; its standard output, and the status in *status.
+inline std::string Run(const std::vector<std::string>& argv, const std::string& display, int* status = nullptr)
+{
+    int pipeFd[2];
+    if (pipe(pipeFd) != 0)
+        return std::string();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(pipeFd[1], 1);
+        const int null = open("/dev/null", O_WRONLY);
+        if (null >= 0)
+            dup2(null, 2);
+        close(pipeFd[0]);
+        setenv("DISPLAY", display.c_str(), 1);
+        std::vector<char*> args;
+        for (const std::string& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    close(pipeFd[1]);
+    std::string out;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(pipeFd[0], buffer, sizeof buffer)) > 0)
+        out.append(buffer, size_t(n));
+    close(pipeFd[0]);
+    int st = -1;
+    if (pid > 0)
+        waitpid(pid, &st, 0);
+    if (status)
+        *status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return out;
+}
+
+// The window managers the harness takes, the first one installed.
+constexpr const char* kWindowManagers[] = {"twm", "evilwm", "matchbox-window-manager", "openbox", "fluxbox", "icewm"};
+
+class Display {
+public:
+    // Empty when the session runs, else what it lacks.
+    std::string Open(int width, int height)
+    {
+        m_xvfb = FindProgram("Xvfb");
+        m_xdotool = FindProgram("xdotool");
+        m_xwd = FindProgram("xwd");
+        if (m_xvfb.empty() || m_xdotool.empty() || m_xwd.empty())
+            return "Xvfb, xdotool and xwd are needed";
+        int fds[2];
+        if (pipe(fds) != 0)
+            return "no pipe";
+        const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+        if (!m_server.Start({m_xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp"},
+                            {}, std::string(), fds[1])) {
+            close(fds[0]);
+            close(fds[1]);
+            return "Xvfb did not start";
+        }
+        close(fds[1]);
+        std::string number;
+        char c;
+        while (read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(fds[0]);
+        if (number.empty())
+            return "Xvfb named no display";
+        m_name = ":" + number;
+        for (const char* wm : kWindowManagers) {
+            const std::string path = FindProgram(wm);
+            if (!path.empty()) {
+                m_wm.Start({path}, {"DISPLAY=" + m_name}, std::string());
+                m_wmName = wm;
+                break;
+            }
+        }
+        return std::string();
+    }
+    const std::string& Name() const { return m_name; }
+    const std::string& WindowManager() const { return m_wmName; }
+
+    // The id of the first window of that name that shows, waiting up to the
+    // seconds; "" when none came.
+    std::string FindWindow(const char* title, double seconds)
+    {
+        for (double t = 0; t < seconds; t += 0.25) {
+            std::string out = Run({m_xdotool, "search", "--onlyvisible", "--name", title}, m_name);
+            const size_t nl = out.find('\n');
+            if (nl != std::string::npos && nl > 0)
+                return out.substr(0, nl);
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
+        return std::string();
+    }
+    // xdotool with the arguments, on this display.
+    bool Xdotool(const std::vector<std::string>& args)
+    {
+        std::vector<std::string> argv = {m_xdotool};
+        argv.insert(argv.end(), args.begin(), args.end());
+        int status = -1;
+        Run(argv, m_name, &status);
+        return status == 0;
+    }
+    // Keys go through the XTEST extension to the focused window, as a
+    // keyboard's do (the program ignores events sent to a window).
+    bool Key(const std::string& window, const char* key)
+    {
+        return Xdotool({"windowfocus", "--sync", window}) && Xdotool({"key", "--delay", "80", key});
+    }
+    bool Type(const std::string& window, const char* text)
+    {
+        return Xdotool({"windowfocus", "--sync", window}) && Xdotool({"type", "--delay", "80", text});
+    }
+    // A click of the left button at a point of the window.
+    bool Click(const std::string& window, int x, int y)
+    {
+        return Xdotool({"mousemove", "--window", window, std::to_string(x), std::to_string(y)}) &&
+               (std::this_thread::sleep_for(std::chrono::milliseconds(300)), Xdotool({"click", "1"}));
+    }
+
+    // The window's picture from the X server, as ARGB pixels.
+    bool Capture(const std::string& window, std::vector<uint32_t>& argb, int* w, int* h)
+    {
+        const std::string dump = Run({m_xwd, "-silent", "-id", window}, m_name);
+        return ReadXwd(dump, argb, w, h);
+    }
+
+    // An XWD dump of a 24- or 32-bit TrueColor ZPixmap: its pixels.
+    static bool ReadXwd(const std::string& d, std::vector<uint32_t>& argb, int* w, int* h)
+    {
+        auto u32 = [&d](size_t at) {
+            return at + 4 > d.size() ? 0u
+                                     : uint32_t(uint8_t(d[at])) << 24 | uint32_t(uint8_t(d[at + 1])) << 16 |
+                                           uint32_t(uint8_t(d[at + 2])) << 8 | uint32_t(uint8_t(d[at + 3]));
+        };
+        const uint32_t headerSize = u32(0), format = u32(8), depth = u32(12);
+        const uint32_t width = u32(16), height = u32(20), byteOrder = u32(28), bitsPerPixel = u32(44);
+        const uint32_t bytesPerLine = u32(48), colours = u32(76);
+        if (headerSize < 100 || format != 2 || (depth != 24 && depth != 32) || bitsPerPixel != 32 || width == 0 ||
+            height == 0 || width > 8192 || height > 8192 || bytesPerLine < width * 4)
+            return false;
+        const size_t pixels = size_t(headerSize) + size_t(colours) * 12;
+        if (d.size() < pixels + size_t(bytesPerLine) * height)
+            return false;
+        argb.resize(size_t(width) * height);
+        for (uint32_t y = 0; y < height; ++y)
+            for (uint32_t x = 0; x < width; ++x) {
+                const size_t at = pixels + size_t(y) * bytesPerLine + size_t(x) * 4;
+                const uint8_t* p = reinterpret_cast<const uint8_t*>(d.data() + at);
+                const uint32_t v = byteOrder == 0 ? uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16
+                                                  : uint32_t(p[3]) | uint32_t(p[2]) << 8 | uint32_t(p[1]) << 16;
+                argb[size_t(y) * width + x] = 0xFF000000u | (v & 0xFFFFFFu);
+            }
+        *w = int(width);
+        *h = int(height);
+        return true;
+    }
+
+private:
+    std::string m_xvfb, m_xdotool, m_xwd, m_name, m_wmName;
+    Child m_server;
+    Child m_wm;
+};
+
+} // namespace xsession
