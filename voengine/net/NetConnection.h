@@ -14,4 +14,5 @@ struct NetConnection {
     int64_t heard = 0;             // when a datagram last came from it
     NetPackBuffer pack;            // unreliable messages waiting for Flush
     bool established = false;      // it has answered the Accepted: no longer half-open
+    uint32_t token = 0;            // the session token its datagrams end with
 };

@@ -222,7 +222,14 @@ bool NfServer::Connect(const char* name, bool host)
     else if (m_udpClient && m_udpClient->Connect(address, m_port))
         client = m_udpClient.get();
     if (!client) {
-        Print("Failed - no game answered at '%s' port %d.\n", address, m_port);
+        // A game that answered but refused says why (full, another version).
+        const char* refusal = m_udpClient && !m_udpClient->GetRefusal().empty()   ? m_udpClient->GetRefusal().c_str()
+                              : m_ipxClient && !m_ipxClient->GetRefusal().empty() ? m_ipxClient->GetRefusal().c_str()
+                                                                                   : nullptr;
+        if (refusal)
+            PrintError("Failed - the game at '%s' port %d refused the join: %s.", address, m_port, refusal);
+        else
+            Print("Failed - no game answered at '%s' port %d.\n", address, m_port);
         Disconnect();
         return false;
     }
