@@ -94,6 +94,7 @@ void NetDatagramServer::Close()
         Lock inbox(m_inboxLock);
         Lock out(m_outLock);
         m_connections.clear();
+        m_recentJoins.clear();
         m_byId.clear();
         m_inbox.Clear();
         m_out.clear();
@@ -223,6 +224,13 @@ void NetDatagramServer::HandleDatagram(const uint8_t* bytes, size_t size, const 
             AnswerQuery(from);
             break;
         default:
+            if (c && Floods(*c, now)) {
+                Remove(c, "Flood");
+                char why[96];
+                std::snprintf(why, sizeof why, "more than %u messages within %d ms: a flood, the connection is dropped",
+                              unsigned(kNetFloodMessages), int(kNetFloodWindowMs));
+                return Drop(from, why);
+            }
             if (c && !QueueData(*c, m))
                 full = true;
             break;
@@ -299,6 +307,11 @@ void NetDatagramServer::Admit(const pl::NetAddress& from, int64_t now)
         Deny(from, "too many joins from one machine are under way");
         return Drop(from, "a Challenge from a machine with too many joins under way (denied)");
     }
+    if (RecentJoinsFrom(from, now) >= m_joinsPerHost) {
+        Deny(from, "too many joins from one machine within a few seconds");
+        return Drop(from, "a Challenge from a machine that joined too often of late (denied)");
+    }
+    m_recentJoins.push_back({from, now});
     m_connections.emplace_front();
     NetConnection& c = m_connections.front();
     c.id = NewId();
@@ -330,6 +343,25 @@ void NetDatagramServer::Admit(const pl::NetAddress& from, int64_t now)
     SendReliable(c, accepted);
     Lock out(m_outLock);
     m_out.push_back(std::move(accepted));
+}
+
+int NetDatagramServer::RecentJoinsFrom(const pl::NetAddress& address, int64_t now)
+{
+    while (!m_recentJoins.empty() && now - m_recentJoins.front().at >= kNetJoinWindowMs)
+        m_recentJoins.pop_front();
+    int n = 0;
+    for (const Join& join : m_recentJoins)
+        n += join.from.SameHost(address);
+    return n;
+}
+
+bool NetDatagramServer::Floods(NetConnection& c, int64_t now)
+{
+    if (now - c.floodStart >= kNetFloodWindowMs) {
+        c.floodStart = now;
+        c.floodCount = 0;
+    }
+    return ++c.floodCount > kNetFloodMessages;
 }
 
 void NetDatagramServer::Remove(NetConnection* c, const char* reason)

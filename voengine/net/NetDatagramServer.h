@@ -8,6 +8,7 @@
 #include "voengine/net/NetServer.h"
 
 #include <atomic>
+#include <deque>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -34,6 +35,9 @@ public:
     bool PutMessage(NetMessage* message, bool reliable) override;
     void Flush() override;
     void SetMaxConnections(int count) override;
+    // Joins one machine may make within kNetJoinWindowMs (kNetJoinsPerHost
+    // unless set).
+    void SetJoinsPerHost(int count) { m_joinsPerHost = count; }
     void Close() override;
 
     // The bound port or IPX socket number (useful after opening port 0);
@@ -65,6 +69,11 @@ private:
     void Admit(const pl::NetAddress& from, int64_t now);
     // Connections of that machine that have not answered their Accepted.
     int HalfOpenFrom(const pl::NetAddress& address);
+    // Joins admitted from that machine within the join window (older ones
+    // are forgotten here).
+    int RecentJoinsFrom(const pl::NetAddress& address, int64_t now);
+    // Counts an unreliable message of the connection; true when it floods.
+    static bool Floods(NetConnection& c, int64_t now);
     void Remove(NetConnection* c, const char* reason);
     // False when the incoming queue is full.
     bool QueueData(NetConnection& c, const NetDatagramMessage& m);
@@ -100,12 +109,18 @@ private:
     std::atomic<bool> m_stopOutput{false};
     NetWake m_outputWake;
     std::atomic<int> m_maxConnections{256};
+    std::atomic<int> m_joinsPerHost{kNetJoinsPerHost};
 
     std::mutex m_connectionsLock;
     std::list<NetConnection> m_connections; // newest first
     std::unordered_map<int32_t, NetConnection*> m_byId;
     int32_t m_nextId = 1;
     std::mt19937 m_tokens{std::random_device{}()}; // under the connections lock
+    struct Join {
+        pl::NetAddress from;
+        int64_t at;
+    };
+    std::deque<Join> m_recentJoins; // under the connections lock; oldest first
 
     std::mutex m_inboxLock;
     NetInbox m_inbox;

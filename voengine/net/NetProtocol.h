@@ -63,6 +63,16 @@ constexpr uint32_t kNetReceiveWindow = 256;
 // a further Challenge from it is denied, so that one sender cannot take
 // every connection of a server.
 constexpr int kNetHalfOpenPerHost = 8;
+// A machine's joins within a window: beyond them a Challenge is denied, so
+// that many sockets of one machine cannot fill a game in a moment, while a
+// room of players behind one address still joins at once.
+constexpr int kNetJoinsPerHost = 16;
+constexpr int64_t kNetJoinWindowMs = 10000;
+// Unreliable messages one connection may have queued within a second; a
+// peer that sends more is flooding and is dropped, so the game thread goes
+// on answering everybody else.
+constexpr uint32_t kNetFloodMessages = 20000;
+constexpr int64_t kNetFloodWindowMs = 1000;
 // Reliable messages a sender has on the wire to one peer beyond the oldest
 // one not yet acknowledged; later ones wait in the reliable-out queue and
 // leave as acknowledgements come. Half the receive window, so a stream never

@@ -100,6 +100,8 @@ TYPED_TEST(NetServerTest, DeniesTheClientBeyondTheMaximumUntilOneLeaves)
         server.SetClock(&this->clock);
         if (c.maximum)
             server.SetMaxConnections(c.maximum);
+        // How many joins one machine makes in a while is another limit's.
+        server.SetJoinsPerHost(1000);
         ASSERT_TRUE(server.Open(0));
         const pl::NetAddress at = TypeParam::At(server.GetPort());
         // Challenges in batches as large as one machine may have under way,
@@ -791,4 +793,74 @@ TYPED_TEST(NetServerTest, AChallengeOfAnotherProtocolVersionIsDeniedWithWhy)
         EXPECT_EQ(this->server.GetConnectionCount(), 0);
     }
     EXPECT_TRUE(this->Drain().empty());
+}
+
+// One machine joins only so often within the join window: its sockets
+// cannot take every place of a game in a moment. The window passes and it
+// may join again.
+TYPED_TEST(NetServerTest, OneMachineJoinsOnlySoOftenWithinTheWindow)
+{
+    const pl::NetAddress at = this->At();
+    std::vector<RawPeer> peers;
+    auto challenge = [&](uint32_t answer) {
+        peers.push_back(this->Peer());
+        peers.back().Send(at, NETMSG_CHALLENGE, 0, 1);
+        Datagram d;
+        if (!peers.back().ReceiveType(answer, &d))
+            return false;
+        if (answer == NETMSG_ACCEPTED)
+            peers.back().Send(at, NETMSG_VERIFIED, d.number, 0);
+        else
+            EXPECT_EQ(std::string(d.bytes.begin() + 9, d.bytes.end()),
+                      "too many joins from one machine within a few seconds");
+        return true;
+    };
+    for (int k = 0; k < kNetJoinsPerHost; ++k)
+        ASSERT_TRUE(challenge(NETMSG_ACCEPTED)) << k;
+    ASSERT_TRUE(challenge(NETMSG_DENIED));
+    EXPECT_EQ(this->server.GetConnectionCount(), kNetJoinsPerHost);
+    this->clock.Advance(kNetJoinWindowMs - 1);
+    ASSERT_TRUE(challenge(NETMSG_DENIED)) << "the last join of the window";
+    this->clock.Advance(1);
+    ASSERT_TRUE(challenge(NETMSG_ACCEPTED)) << "the first join after it";
+}
+
+// A peer that packs more small messages within a second than any game sends
+// is dropped; the server goes on answering the others.
+TYPED_TEST(NetServerTest, APackedFloodDropsTheSenderNotTheServer)
+{
+    RawPeer flooder = this->Peer(), honest = this->Peer();
+    const int32_t id = this->JoinPeer(flooder);
+    this->JoinPeer(honest);
+    // Messages of one byte, as many as a datagram holds.
+    std::vector<uint8_t> packed;
+    while (packed.size() + 10 <= kNetBufferSize) {
+        const std::vector<uint8_t> m = Header(NETMSG_CLIENTDATA, 1, 0, "x");
+        packed.insert(packed.end(), m.begin(), m.end());
+    }
+    const uint32_t perDatagram = uint32_t(packed.size() / 10);
+    const std::string tail = flooder.Tail();
+    packed.insert(packed.end(), tail.begin(), tail.end());
+    // The last datagram within the limit is taken whole...
+    const uint32_t within = kNetFloodMessages / perDatagram;
+    for (uint32_t i = 0; i < within; ++i)
+        flooder.SendTo(this->At(), packed);
+    ASSERT_TRUE(flooder.Sync(this->At()));
+    EXPECT_EQ(this->server.GetConnectionCount(), 2);
+    // ...the next one goes past it.
+    for (int i = 0; i < 2; ++i)
+        flooder.SendTo(this->At(), packed);
+    ASSERT_TRUE(honest.Sync(this->At()));
+    EXPECT_EQ(this->server.GetConnectionCount(), 1);
+    bool dropped = false;
+    NetMessage m;
+    while (this->server.GetMessage(&m))
+        dropped = dropped || (m.type == NETMSG_DISCONNECT && m.connection == id && Text(m) == "Flood");
+    EXPECT_TRUE(dropped);
+    // The honest peer is still heard.
+    honest.Send(this->At(), NETMSG_CLIENTDATA, 1, 1, "still here");
+    ASSERT_TRUE(honest.Sync(this->At()));
+    std::vector<NetMessage> messages = this->Drain();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(Text(messages[0]), "still here");
 }
