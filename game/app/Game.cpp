@@ -26,6 +26,7 @@
 #include "platform/sys/ChildProcess.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Module.h"
+#include "platform/sys/NoCase.h"
 #include "platform/sys/Path.h"
 #include "platform/sys/QuitSignal.h"
 #include "platform/sys/Random.h"
@@ -82,6 +83,20 @@ const char kUsage[] =
     "  --times          say how long the start took: from the command to the main\n"
     "                   menu, and from each mission's start to its first frame\n"
     "  -h, --help       this text\n";
+
+// A console line that hosts ("server") or joins ("join <address>").
+bool StartsNetworkGame(const std::vector<std::string>& lines)
+{
+    for (const std::string& line : lines) {
+        const size_t begin = line.find_first_not_of(" \t");
+        if (begin == std::string::npos)
+            continue;
+        const std::string word = line.substr(begin, line.find_first_of(" \t;", begin) - begin);
+        if (pl::EqualNoCase(word.c_str(), "server") || pl::EqualNoCase(word.c_str(), "join"))
+            return true;
+    }
+    return false;
+}
 
 bool Parse(cli::CommandLine& cl, Options& o)
 {
@@ -266,10 +281,19 @@ int main(int argc, char** argv)
             times.FrameBegins();
             for (const std::string& line : o.lines)
                 console->Execute("%s", line.c_str());
+            // A command line that hosts or joins and got no game ends here:
+            // a match nobody can join, or none at all, is no use.
+            NfServer* started = app.GetMain()->GetServer();
+            if (StartsNetworkGame(o.lines) && started && !started->IsConnected()) {
+                const std::string& failure = started->GetFailure();
+                std::fprintf(stderr, "game: no network game: %s\n",
+                             failure.empty() ? "see game.log" : failure.c_str());
+                status = 1;
+            }
             const int64_t start = counter->Now();
             int frames = 0;
             cli::PortAnnouncer announcer;
-            while (app.PumpMessages()) {
+            while (status == 0 && app.PumpMessages()) {
                 script.Feed((counter->Now() - start) * 1000 / counter->Frequency());
                 app.Update();
                 NfServer* hosting = app.GetMain()->GetServer();

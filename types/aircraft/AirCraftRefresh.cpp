@@ -174,10 +174,14 @@ void AirCraftVehicle::Die()
         Explode(1.4f);
     NfServer* server = m_main ? m_main->GetServer() : nullptr;
     const bool hosting = server && server->IsLocal();
-    if (!hosting)
+    // A client's aircraft dies when the host says so (its health); the
+    // host's gate refuses a client's kill, so only the host sends one.
+    if (!hosting) {
         Kill(false);
-    NfEventBoolean kill(GetUID(), EVENT_ACTOR_KILL);
-    kill.SetValue(true);
-    kill.SendToServer(server, true);
+    } else {
+        NfEventBoolean kill(GetUID(), EVENT_ACTOR_KILL);
+        kill.SetValue(true);
+        kill.SendToServer(server, true);
+    }
     StopEngineSounds();
 }

@@ -14,4 +14,7 @@ struct NetConnection {
     int64_t heard = 0;             // when a datagram last came from it
     NetPackBuffer pack;            // unreliable messages waiting for Flush
     bool established = false;      // it has answered the Accepted: no longer half-open
+    uint32_t token = 0;            // the session token its datagrams end with
+    int64_t floodStart = 0;        // when its current flood window began
+    uint32_t floodCount = 0;       // unreliable messages it sent within it
 };

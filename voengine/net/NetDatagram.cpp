@@ -67,6 +67,14 @@ bool IsLocalType(uint32_t type)
            type == NETMSG_DISCONNECTED;
 }
 
+bool TakeToken(const uint8_t* bytes, size_t* size, uint32_t token)
+{
+    if (!bytes || *size < kNetHeaderSize + kNetTokenSize || Get32(bytes + *size - kNetTokenSize) != token)
+        return false;
+    *size -= kNetTokenSize;
+    return true;
+}
+
 } // namespace netdatagram
 
 bool NetDatagramReader::Refuse(const char* why)

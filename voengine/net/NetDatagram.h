@@ -51,5 +51,8 @@ void PutHeader(uint8_t* at, uint32_t type, uint32_t number, bool reliable);
 size_t PutReliable(uint8_t* out, uint32_t type, uint32_t number, const uint8_t* payload, uint32_t length);
 // True for the types only a transport makes for its own owner.
 bool IsLocalType(uint32_t type);
+// A datagram of `size` bytes that ends with the session's token: true, and
+// size becomes the datagram's own without it.
+bool TakeToken(const uint8_t* bytes, size_t* size, uint32_t token);
 
 } // namespace netdatagram

@@ -96,6 +96,7 @@ void NetDatagramClient::Close()
         m_inbox.Clear();
         m_order.Reset(1);
         m_connected = false;
+        m_hasToken = false;
     }
     {
         Lock out(m_outLock);
@@ -142,7 +143,10 @@ int64_t NetDatagramClient::BeginSession(const pl::NetAddress& server)
         m_inbox.Clear();
         m_order.Reset(1);
         m_connected = true;
+        m_hasToken = false;
+        m_token = 0;
     }
+    m_refusal.clear();
     {
         Lock out(m_outLock);
         m_out.clear();
@@ -150,8 +154,12 @@ int64_t NetDatagramClient::BeginSession(const pl::NetAddress& server)
     m_nextOut = 0;
     m_pack.used = 0;
     m_keptAlive = start;
+    uint8_t version[sizeof(uint32_t)];
+    netdatagram::Put32(version, kNetProtocolVersion);
     NetMessage challenge;
     challenge.type = NETMSG_CHALLENGE;
+    challenge.data = version;
+    challenge.length = sizeof version;
     PutMessage(&challenge, true);
     return start;
 }
@@ -162,10 +170,21 @@ bool NetDatagramClient::AwaitAccepted(int64_t start)
     NetMessage message;
     while (m_clock->Now() - start < m_connectWaitMs && m_connected) {
         while (GetMessage(&message)) {
+            if (message.type == NETMSG_ACCEPTED && !m_hasToken) {
+                m_refusal = "the host speaks an older protocol (its Accepted holds no session token)";
+                Disconnect();
+                break;
+            }
             if (message.type == NETMSG_ACCEPTED) {
                 Lock in(m_inLock);
                 m_inbox.PushFront(Notice(NETMSG_CONNECTED, nullptr));
                 return true;
+            }
+            if (message.type == NETMSG_DENIED) {
+                const size_t n = std::min<size_t>(message.length, kMaxRefusal);
+                m_refusal = n ? std::string(reinterpret_cast<const char*>(message.data), n) : "the host refused";
+                Disconnect();
+                break;
             }
         }
         if (!m_connected)
@@ -192,7 +211,7 @@ bool NetDatagramClient::SendQuery(const pl::NetAddress& to)
 
 void NetDatagramClient::ReceiveThread()
 {
-    uint8_t buffer[kNetBufferSize];
+    uint8_t buffer[kNetWireSize];
     while (!m_stop) {
         pl::NetAddress from;
         const long n = m_socket->Receive(buffer, sizeof buffer, &from);
@@ -202,15 +221,41 @@ void NetDatagramClient::ReceiveThread()
             pl::Log("%s: receiving failed; nothing more arrives until the client is opened again", m_name);
             break;
         }
+        // A datagram longer than the buffer arrives cut: refused whole.
+        if (static_cast<size_t>(n) > sizeof buffer) {
+            Drop(from, "longer than a datagram and its token");
+            continue;
+        }
         HandleDatagram(buffer, static_cast<size_t>(n), from);
     }
 }
 
 void NetDatagramClient::HandleDatagram(const uint8_t* bytes, size_t size, const pl::NetAddress& from)
 {
+    Lock in(m_inLock);
+    // Once the Accepted handed the token over, only a datagram that ends
+    // with it is the server's; from its address without it only a server
+    // description (this socket may look for games) is taken.
+    bool server = m_connected && from == m_server;
+    const bool forged = server && m_hasToken && !netdatagram::TakeToken(bytes, &size, m_token);
     NetDatagramReader reader;
     if (!reader.Read(bytes, size))
-        return Drop(from, reader.Error());
+        return Drop(from, forged ? "without the session token, from the server's address" : reader.Error());
+    if (forged) {
+        for (int i = 0; i < reader.Count(); ++i)
+            if (reader[i].type != NETMSG_QUERYREPLY)
+                return Drop(from, "without the session token, from the server's address");
+        server = false;
+    }
+    // Before the Accepted only the answers to the Challenge can be read:
+    // anything else of the session already ends with a token not known yet
+    // (the server brings its reliable messages again).
+    if (server && !m_hasToken) {
+        const uint32_t type = reader[0].type;
+        if (type != NETMSG_ACCEPTED && type != NETMSG_VERIFIED && type != NETMSG_DENIED &&
+            type != NETMSG_QUERYREPLY)
+            return Drop(from, "ahead of the Accepted", false);
+    }
     bool describes = false;
     for (int i = 0; i < reader.Count(); ++i) {
         if (!ClientTakes(reader[i].type))
@@ -225,8 +270,6 @@ void NetDatagramClient::HandleDatagram(const uint8_t* bytes, size_t size, const 
     if (describes)
         SenderText(from, sender);
 
-    Lock in(m_inLock);
-    bool server = m_connected && from == m_server;
     if (server)
         Ping();
     const NetDatagramMessage& first = reader[0];
@@ -245,6 +288,10 @@ void NetDatagramClient::HandleDatagram(const uint8_t* bytes, size_t size, const 
             if (m_order.AcknowledgesNow(first.number))
                 SendControl(from, NETMSG_VERIFIED, first.number);
             break;
+        }
+        if (first.type == NETMSG_ACCEPTED && first.length == kNetTokenSize && !m_hasToken) {
+            m_token = netdatagram::Get32(first.payload);
+            m_hasToken = true;
         }
         NetPacket packet(first.type, first.number, true, 0);
         packet.SetPayload(first.payload, first.length);
@@ -476,25 +523,35 @@ void NetDatagramClient::Flush()
         return;
     // Packed for a server that is gone: dropped, not sent to the next one.
     if (m_connected && m_socket) {
-        m_socket->SendTo(m_server, m_pack.bytes, m_pack.used);
+        uint8_t datagram[kNetWireSize];
+        std::memcpy(datagram, m_pack.bytes, m_pack.used);
+        m_socket->SendTo(m_server, datagram, WithToken(datagram, m_pack.used));
         m_datagramsSent += 1;
         m_bytesSent += m_pack.used;
     }
     m_pack.used = 0;
 }
 
+size_t NetDatagramClient::WithToken(uint8_t* datagram, size_t size) const
+{
+    if (!m_hasToken)
+        return size;
+    netdatagram::Put32(datagram + size, m_token);
+    return size + kNetTokenSize;
+}
+
 void NetDatagramClient::SendControl(const pl::NetAddress& to, uint32_t type, uint32_t number)
 {
-    uint8_t header[kNetHeaderSize];
-    netdatagram::PutHeader(header, type, number, false);
-    m_socket->SendTo(to, header, sizeof header);
+    uint8_t datagram[kNetHeaderSize + kNetTokenSize];
+    netdatagram::PutHeader(datagram, type, number, false);
+    m_socket->SendTo(to, datagram, WithToken(datagram, kNetHeaderSize));
 }
 
 void NetDatagramClient::SendReliable(NetPacket& packet)
 {
     m_sendOrder.Stamp(packet);
     packet.passed = 0;
-    uint8_t datagram[kNetBufferSize];
+    uint8_t datagram[kNetWireSize];
     const size_t size = netdatagram::PutReliable(datagram, packet.type, packet.number, packet.payload.get(), packet.length);
-    m_socket->SendTo(m_server, datagram, size);
+    m_socket->SendTo(m_server, datagram, WithToken(datagram, size));
 }

@@ -12,6 +12,7 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
 // The client side of the transport over one datagram socket (IpxClient,
@@ -52,6 +53,11 @@ public:
     int64_t GetLag();
 
     bool IsConnected() const { return m_connected; }
+    // Why the last join was refused, as the server said (a Denied) or as
+    // this side found (a server of an older protocol); empty when nothing
+    // answered. Game thread only.
+    const std::string& GetRefusal() const { return m_refusal; }
+    static constexpr size_t kMaxRefusal = 160;
     // Socket and receive thread running.
     bool IsOpen() const { return m_socket != nullptr; }
     // The local port or IPX socket number; 0 while closed.
@@ -88,6 +94,9 @@ private:
     void SendHeld();
     int64_t NextResend();
     void SenderText(const pl::NetAddress& from, char out[32]);
+    // Appends the session's token once it is known (the datagram has room
+    // for it); the size to send.
+    size_t WithToken(uint8_t* datagram, size_t size) const;
     void SendControl(const pl::NetAddress& to, uint32_t type, uint32_t number);
     // Sends and stamps it with the next place in the order of sends.
     void SendReliable(NetPacket& packet);
@@ -107,6 +116,8 @@ private:
     std::atomic<bool> m_connected{false}; // changed under m_inLock
     pl::NetAddress m_server;              // written by the game thread under m_inLock
     NetWake m_arrival;                    // raised when something is queued
+    std::atomic<bool> m_hasToken{false};  // the Accepted came; changed under m_inLock
+    std::atomic<uint32_t> m_token{0};     // the session's token; set before m_hasToken
 
     std::mutex m_outLock;
     std::list<NetPacket> m_out;
@@ -117,5 +128,6 @@ private:
     uint32_t m_nextOut = 0;
     int64_t m_keptAlive = 0; // when the last keep-alive ping went
     NetPackBuffer m_pack;
+    std::string m_refusal;
     NetDropLog m_dropLog; // receive thread only
 };

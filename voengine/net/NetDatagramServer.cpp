@@ -4,8 +4,10 @@
 #include "voengine/net/NetAddressText.h"
 #include "voengine/net/NetDatagram.h"
 
+#include <algorithm>
 #include <cassert>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -75,7 +77,7 @@ void NetDatagramServer::Close()
     if (m_socket) {
         Lock lock(m_connectionsLock);
         for (NetConnection& c : m_connections)
-            SendControl(c.address, NETMSG_SHUTDOWN, 0);
+            SendControl(c, NETMSG_SHUTDOWN, 0);
     }
     if (m_output.joinable()) {
         m_stopOutput = true;
@@ -92,6 +94,7 @@ void NetDatagramServer::Close()
         Lock inbox(m_inboxLock);
         Lock out(m_outLock);
         m_connections.clear();
+        m_recentJoins.clear();
         m_byId.clear();
         m_inbox.Clear();
         m_out.clear();
@@ -107,7 +110,7 @@ void NetDatagramServer::Close()
 
 void NetDatagramServer::InputThread()
 {
-    uint8_t buffer[kNetBufferSize];
+    uint8_t buffer[kNetWireSize];
     while (!m_stopInput) {
         pl::NetAddress from;
         const long n = m_socket->Receive(buffer, sizeof buffer, &from);
@@ -116,6 +119,11 @@ void NetDatagramServer::InputThread()
         if (n < 0) {
             pl::Log("%s: receiving failed; nothing more arrives until the server is opened again", m_name);
             break;
+        }
+        // A datagram longer than the buffer arrives cut: refused whole.
+        if (static_cast<size_t>(n) > sizeof buffer) {
+            Drop(from, "longer than a datagram and its token");
+            continue;
         }
         HandleDatagram(buffer, static_cast<size_t>(n), from);
     }
@@ -131,7 +139,7 @@ void NetDatagramServer::OutputThread(int64_t start)
         if (now >= due) {
             Lock lock(m_connectionsLock);
             for (NetConnection& c : m_connections)
-                SendControl(c.address, NETMSG_PING, 0);
+                SendControl(c, NETMSG_PING, 0);
             due = now + kNetPingMs;
         }
         m_clock->Wait(m_outputWake, due);
@@ -142,20 +150,35 @@ void NetDatagramServer::OutputThread(int64_t start)
 
 void NetDatagramServer::HandleDatagram(const uint8_t* bytes, size_t size, const pl::NetAddress& from)
 {
+    Lock lock(m_connectionsLock);
+    NetConnection* c = FindByAddress(from);
+    const bool tokened = c && netdatagram::TakeToken(bytes, &size, c->token);
     NetDatagramReader reader;
     if (!reader.Read(bytes, size))
         return Drop(from, reader.Error());
     for (int i = 0; i < reader.Count(); ++i)
         if (!ServerTakes(reader[i].type))
             return Drop(from, "a message only servers send");
+    // A peer's Challenge (its first reliable message, number 0) goes again
+    // until it hears the Accepted with its token, and it may look for games
+    // from the same socket; anything else from its address without the
+    // token is not its.
+    if (c && !tokened) {
+        const bool challenge = reader[0].type == NETMSG_CHALLENGE && reader[0].number == 0;
+        bool queries = true;
+        for (int i = 0; i < reader.Count(); ++i)
+            queries = queries && reader[i].type == NETMSG_QUERY;
+        if (!challenge && !queries)
+            return Drop(from, "without the session token of the connection from that address");
+        if (queries)
+            c = nullptr;
+    }
 
-    Lock lock(m_connectionsLock);
     const int64_t now = m_clock->Now();
-    NetConnection* c = FindByAddress(from);
-    if (c)
+    if (c && tokened)
         c->heard = now;
     if (reader[0].reliable)
-        return HandleReliable(c, reader[0], from, now);
+        return HandleReliable(c, tokened, reader[0], from, now);
 
     // An unknown sender may only ask for the description or to join; what
     // a connection that is already gone leaves behind is ignored quietly.
@@ -184,7 +207,7 @@ void NetDatagramServer::HandleDatagram(const uint8_t* bytes, size_t size, const 
                     if (it->connection != c->id || it->number != m.number)
                         continue;
                     NetCountPassedAcks(m_out, *it, [&](NetPacket& p) {
-                        SendReliable(c->address, p);
+                        SendReliable(*c, p);
                         p.sent = now;
                     });
                     m_out.erase(it);
@@ -195,12 +218,19 @@ void NetDatagramServer::HandleDatagram(const uint8_t* bytes, size_t size, const 
             break;
         case NETMSG_PING:
             if (c)
-                SendControl(from, NETMSG_PONG, 0);
+                SendControl(*c, NETMSG_PONG, 0);
             break;
         case NETMSG_QUERY:
             AnswerQuery(from);
             break;
         default:
+            if (c && Floods(*c, now)) {
+                Remove(c, "Flood");
+                char why[96];
+                std::snprintf(why, sizeof why, "more than %u messages within %d ms: a flood, the connection is dropped",
+                              unsigned(kNetFloodMessages), int(kNetFloodWindowMs));
+                return Drop(from, why);
+            }
             if (c && !QueueData(*c, m))
                 full = true;
             break;
@@ -212,26 +242,37 @@ void NetDatagramServer::HandleDatagram(const uint8_t* bytes, size_t size, const 
         Drop(from, "the incoming queue is full");
 }
 
-void NetDatagramServer::HandleReliable(NetConnection* c, const NetDatagramMessage& m, const pl::NetAddress& from,
-                                       int64_t now)
+void NetDatagramServer::HandleReliable(NetConnection* c, bool tokened, const NetDatagramMessage& m,
+                                       const pl::NetAddress& from, int64_t now)
 {
     if (!c) {
         if (m.type != NETMSG_CHALLENGE)
             return Drop(from, "not a query or challenge, from an unknown sender");
-        SendControl(from, NETMSG_VERIFIED, m.number);
+        if (m.length < sizeof(uint32_t) || netdatagram::Get32(m.payload) != kNetProtocolVersion) {
+            char why[96];
+            std::snprintf(why, sizeof why, "another protocol version (this game speaks version %u)",
+                          unsigned(kNetProtocolVersion));
+            Deny(from, why);
+            return Drop(from, m.length ? "a Challenge of another protocol version (denied)"
+                                       : "a Challenge of an older peer, without a protocol version (denied)");
+        }
+        SendControl(from, NETMSG_VERIFIED, m.number, nullptr);
         return Admit(from, now);
     }
+    // The answer to a Challenge sent before the peer knew its token goes
+    // without it: the peer could not read it otherwise.
+    const uint32_t* token = tokened ? &c->token : nullptr;
     switch (c->order.Classify(m.number)) {
     case NetReceiveOrder::Verdict::Beyond:
         // Not acknowledged: the sender brings it again once the gap closed.
         return Drop(from, "too far ahead", false);
     case NetReceiveOrder::Verdict::Duplicate:
         if (c->order.AcknowledgesNow(m.number))
-            SendControl(from, NETMSG_VERIFIED, m.number);
+            SendControl(from, NETMSG_VERIFIED, m.number, token);
         return;
     case NetReceiveOrder::Verdict::Accept:
         if (c->order.AcknowledgesNow(m.number))
-            SendControl(from, NETMSG_VERIFIED, m.number);
+            SendControl(from, NETMSG_VERIFIED, m.number, token);
         break;
     }
     // Its own messages come only once it was accepted, even when the
@@ -259,17 +300,23 @@ int NetDatagramServer::HalfOpenFrom(const pl::NetAddress& address)
 void NetDatagramServer::Admit(const pl::NetAddress& from, int64_t now)
 {
     if (static_cast<int>(m_connections.size()) >= m_maxConnections) {
-        SendControl(from, NETMSG_DENIED, 0);
+        Deny(from, "the game is full");
         return Drop(from, "a Challenge while the server is full (denied)");
     }
     if (HalfOpenFrom(from) >= kNetHalfOpenPerHost) {
-        SendControl(from, NETMSG_DENIED, 0);
+        Deny(from, "too many joins from one machine are under way");
         return Drop(from, "a Challenge from a machine with too many joins under way (denied)");
     }
+    if (RecentJoinsFrom(from, now) >= m_joinsPerHost) {
+        Deny(from, "too many joins from one machine within a few seconds");
+        return Drop(from, "a Challenge from a machine that joined too often of late (denied)");
+    }
+    m_recentJoins.push_back({from, now});
     m_connections.emplace_front();
     NetConnection& c = m_connections.front();
     c.id = NewId();
     c.address = from;
+    c.token = NewToken();
     c.nextOut = 1;
     c.order.Reset(0);
     c.heard = now;
@@ -289,10 +336,32 @@ void NetDatagramServer::Admit(const pl::NetAddress& from, int64_t now)
     }
     assert(c.nextOut == kAcceptedNumber);
     NetPacket accepted(NETMSG_ACCEPTED, c.nextOut++, true, c.id);
+    uint8_t token[kNetTokenSize];
+    netdatagram::Put32(token, c.token);
+    accepted.SetPayload(token, kNetTokenSize);
     accepted.sent = now;
-    SendReliable(from, accepted);
+    SendReliable(c, accepted);
     Lock out(m_outLock);
     m_out.push_back(std::move(accepted));
+}
+
+int NetDatagramServer::RecentJoinsFrom(const pl::NetAddress& address, int64_t now)
+{
+    while (!m_recentJoins.empty() && now - m_recentJoins.front().at >= kNetJoinWindowMs)
+        m_recentJoins.pop_front();
+    int n = 0;
+    for (const Join& join : m_recentJoins)
+        n += join.from.SameHost(address);
+    return n;
+}
+
+bool NetDatagramServer::Floods(NetConnection& c, int64_t now)
+{
+    if (now - c.floodStart >= kNetFloodWindowMs) {
+        c.floodStart = now;
+        c.floodCount = 0;
+    }
+    return ++c.floodCount > kNetFloodMessages;
 }
 
 void NetDatagramServer::Remove(NetConnection* c, const char* reason)
@@ -346,6 +415,25 @@ NetConnection* NetDatagramServer::FindById(int32_t id)
 {
     auto found = m_byId.find(id);
     return found == m_byId.end() ? nullptr : found->second;
+}
+
+uint32_t NetDatagramServer::NewToken()
+{
+    // Never 0, so that a token is never the bytes a datagram happens to
+    // end with when it holds nothing.
+    uint32_t token = 0;
+    while (token == 0)
+        token = m_tokens();
+    return token;
+}
+
+void NetDatagramServer::Deny(const pl::NetAddress& to, const char* why)
+{
+    uint8_t datagram[kNetBufferSize];
+    netdatagram::PutHeader(datagram, NETMSG_DENIED, 0, false);
+    const size_t n = std::min(std::strlen(why), size_t(kNetMaxPayload));
+    std::memcpy(datagram + kNetHeaderSize, why, n);
+    m_socket->SendTo(to, datagram, kNetHeaderSize + n);
 }
 
 int32_t NetDatagramServer::NewId()
@@ -418,7 +506,7 @@ void NetDatagramServer::SendHeld(const NetConnection& c, int64_t now)
         if (p.held) {
             p.held = false;
             p.sent = now;
-            SendReliable(c.address, p);
+            SendReliable(c, p);
         }
     }
 }
@@ -435,7 +523,7 @@ void NetDatagramServer::Resend()
             continue;
         }
         if (!it->held && now - it->sent > kNetResendMs) {
-            SendReliable(c->address, *it);
+            SendReliable(*c, *it);
             it->sent = now;
         }
         ++it;
@@ -460,7 +548,7 @@ bool NetDatagramServer::GetMessage(NetMessage* message)
         for (NetConnection& c : m_connections) {
             c.order.TakeDue(&due);
             for (uint32_t number : due)
-                SendControl(c.address, NETMSG_VERIFIED, number);
+                SendControl(c, NETMSG_VERIFIED, number);
             due.clear();
         }
         if (!taken)
@@ -490,7 +578,7 @@ bool NetDatagramServer::PutMessage(NetMessage* message, bool reliable)
             packet.held = !InWindow(c->id, packet.number);
             m_out.push_back(std::move(packet));
             if (!m_out.back().held)
-                SendReliable(c->address, m_out.back());
+                SendReliable(*c, m_out.back());
         }
         m_datagramsSent += 1;
         m_bytesSent += length;
@@ -517,7 +605,10 @@ void NetDatagramServer::FlushConnection(NetConnection& c)
 {
     if (!c.pack.used)
         return;
-    m_socket->SendTo(c.address, c.pack.bytes, c.pack.used);
+    uint8_t datagram[kNetWireSize];
+    std::memcpy(datagram, c.pack.bytes, c.pack.used);
+    netdatagram::Put32(datagram + c.pack.used, c.token);
+    m_socket->SendTo(c.address, datagram, c.pack.used + kNetTokenSize);
     m_datagramsSent += 1;
     m_bytesSent += c.pack.used;
     c.pack.used = 0;
@@ -525,18 +616,30 @@ void NetDatagramServer::FlushConnection(NetConnection& c)
 
 // ---- sending ----
 
-void NetDatagramServer::SendControl(const pl::NetAddress& to, uint32_t type, uint32_t number)
+void NetDatagramServer::SendControl(const pl::NetAddress& to, uint32_t type, uint32_t number, const uint32_t* token)
 {
-    uint8_t header[kNetHeaderSize];
-    netdatagram::PutHeader(header, type, number, false);
-    m_socket->SendTo(to, header, sizeof header);
+    uint8_t datagram[kNetHeaderSize + kNetTokenSize];
+    netdatagram::PutHeader(datagram, type, number, false);
+    if (token)
+        netdatagram::Put32(datagram + kNetHeaderSize, *token);
+    m_socket->SendTo(to, datagram, token ? sizeof datagram : kNetHeaderSize);
 }
 
-void NetDatagramServer::SendReliable(const pl::NetAddress& to, NetPacket& packet)
+void NetDatagramServer::SendControl(const NetConnection& c, uint32_t type, uint32_t number)
+{
+    SendControl(c.address, type, number, &c.token);
+}
+
+void NetDatagramServer::SendReliable(const NetConnection& c, NetPacket& packet)
 {
     m_sendOrder.Stamp(packet);
     packet.passed = 0;
-    uint8_t datagram[kNetBufferSize];
-    const size_t size = netdatagram::PutReliable(datagram, packet.type, packet.number, packet.payload.get(), packet.length);
-    m_socket->SendTo(to, datagram, size);
+    uint8_t datagram[kNetWireSize];
+    size_t size = netdatagram::PutReliable(datagram, packet.type, packet.number, packet.payload.get(), packet.length);
+    // The Accepted hands the token over: the peer cannot know it before.
+    if (packet.type != NETMSG_ACCEPTED) {
+        netdatagram::Put32(datagram + size, c.token);
+        size += kNetTokenSize;
+    }
+    m_socket->SendTo(c.address, datagram, size);
 }

@@ -8,9 +8,11 @@
 #include "voengine/net/NetServer.h"
 
 #include <atomic>
+#include <deque>
 #include <list>
 #include <memory>
 #include <mutex>
+#include <random>
 #include <thread>
 #include <unordered_map>
 
@@ -33,6 +35,9 @@ public:
     bool PutMessage(NetMessage* message, bool reliable) override;
     void Flush() override;
     void SetMaxConnections(int count) override;
+    // Joins one machine may make within kNetJoinWindowMs (kNetJoinsPerHost
+    // unless set).
+    void SetJoinsPerHost(int count) { m_joinsPerHost = count; }
     void Close() override;
 
     // The bound port or IPX socket number (useful after opening port 0);
@@ -58,16 +63,26 @@ private:
     // Under the connections lock.
     NetConnection* FindByAddress(const pl::NetAddress& address);
     NetConnection* FindById(int32_t id);
-    void HandleReliable(NetConnection* c, const NetDatagramMessage& m, const pl::NetAddress& from, int64_t now);
+    // tokened: the datagram ended with the connection's token.
+    void HandleReliable(NetConnection* c, bool tokened, const NetDatagramMessage& m, const pl::NetAddress& from,
+                        int64_t now);
     void Admit(const pl::NetAddress& from, int64_t now);
     // Connections of that machine that have not answered their Accepted.
     int HalfOpenFrom(const pl::NetAddress& address);
+    // Joins admitted from that machine within the join window (older ones
+    // are forgotten here).
+    int RecentJoinsFrom(const pl::NetAddress& address, int64_t now);
+    // Counts an unreliable message of the connection; true when it floods.
+    static bool Floods(NetConnection& c, int64_t now);
     void Remove(NetConnection* c, const char* reason);
     // False when the incoming queue is full.
     bool QueueData(NetConnection& c, const NetDatagramMessage& m);
     void AnswerQuery(const pl::NetAddress& to);
     void FlushConnection(NetConnection& c);
     int32_t NewId();
+    uint32_t NewToken();
+    // Answers a Challenge it refuses with a Denied that says why.
+    void Deny(const pl::NetAddress& to, const char* why);
 
     void Cleanup();
     void Resend();
@@ -75,9 +90,12 @@ private:
     // may go on the wire now; SendHeld sends the held ones that may.
     bool InWindow(int32_t connection, uint32_t number) const;
     void SendHeld(const NetConnection& c, int64_t now);
-    void SendControl(const pl::NetAddress& to, uint32_t type, uint32_t number);
-    // Sends and stamps it with the next place in the order of sends.
-    void SendReliable(const pl::NetAddress& to, NetPacket& packet);
+    // A bare control message, ending with the token when one is given.
+    void SendControl(const pl::NetAddress& to, uint32_t type, uint32_t number, const uint32_t* token);
+    void SendControl(const NetConnection& c, uint32_t type, uint32_t number);
+    // Sends (with the connection's token, but for the Accepted that hands
+    // it over) and stamps it with the next place in the order of sends.
+    void SendReliable(const NetConnection& c, NetPacket& packet);
     // Counts a refused datagram and (when log) says why.
     void Drop(const pl::NetAddress& from, const char* why, bool log = true);
 
@@ -91,11 +109,18 @@ private:
     std::atomic<bool> m_stopOutput{false};
     NetWake m_outputWake;
     std::atomic<int> m_maxConnections{256};
+    std::atomic<int> m_joinsPerHost{kNetJoinsPerHost};
 
     std::mutex m_connectionsLock;
     std::list<NetConnection> m_connections; // newest first
     std::unordered_map<int32_t, NetConnection*> m_byId;
     int32_t m_nextId = 1;
+    std::mt19937 m_tokens{std::random_device{}()}; // under the connections lock
+    struct Join {
+        pl::NetAddress from;
+        int64_t at;
+    };
+    std::deque<Join> m_recentJoins; // under the connections lock; oldest first
 
     std::mutex m_inboxLock;
     NetInbox m_inbox;

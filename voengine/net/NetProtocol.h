@@ -15,12 +15,12 @@ enum NETMESSAGE : uint32_t {
     NETMSG_CONNECTED = 0x10000008,    // local on a client: the server accepted
     NETMSG_DISCONNECTED = 0x10000009, // local on a client: "Server shutdown." or "Timeout"
     NETMSG_CLIENTDATA = 0x20000000,   // game data, client to server
-    NETMSG_CHALLENGE = 0x20000001,    // client asks to join (reliable, bare)
+    NETMSG_CHALLENGE = 0x20000001,    // client asks to join (reliable); payload the protocol version
     NETMSG_QUERY = 0x20000002,        // client asks for the server description (bare)
     NETMSG_SERVERDATA = 0x30000000,   // game data, server to client
     NETMSG_QUERYREPLY = 0x30000001,   // the server description (length field 0)
-    NETMSG_ACCEPTED = 0x30000002,     // answer to a challenge (reliable, bare)
-    NETMSG_DENIED = 0x30000003,       // answer to a challenge when full (bare)
+    NETMSG_ACCEPTED = 0x30000002,     // answer to a challenge (reliable); payload the session token
+    NETMSG_DENIED = 0x30000003,       // answer to a challenge refused; payload why (length field 0)
     NETMSG_PLAYERID = 0x30000004,     // game server object: the joining peer's player id
 };
 
@@ -30,6 +30,18 @@ constexpr int kNetPort = 19400;
 constexpr uint32_t kNetBufferSize = 1024;
 constexpr uint32_t kNetHeaderSize = 9;
 constexpr uint32_t kNetMaxPayload = kNetBufferSize - kNetHeaderSize;
+
+// A session's token: a random value a server hands each client in the
+// payload of its Accepted. From then on every datagram of that session,
+// either way, ends with it, and one from a peer's address without it is
+// dropped, so that a forged source address (a Shutdown in a player's name)
+// does nothing. The Challenge carries the protocol version: a server denies
+// any other (a bare Challenge is an older peer's), and a client leaves a
+// server whose Accepted holds no token.
+constexpr uint32_t kNetTokenSize = 4;
+constexpr uint32_t kNetProtocolVersion = 2;
+// The largest datagram on the wire: a datagram and its token.
+constexpr uint32_t kNetWireSize = kNetBufferSize + kNetTokenSize;
 
 // Times in milliseconds: a reliable message is sent again while more than
 // kNetResendMs passed since its last send; a peer silent for more than
@@ -51,6 +63,16 @@ constexpr uint32_t kNetReceiveWindow = 256;
 // a further Challenge from it is denied, so that one sender cannot take
 // every connection of a server.
 constexpr int kNetHalfOpenPerHost = 8;
+// A machine's joins within a window: beyond them a Challenge is denied, so
+// that many sockets of one machine cannot fill a game in a moment, while a
+// room of players behind one address still joins at once.
+constexpr int kNetJoinsPerHost = 16;
+constexpr int64_t kNetJoinWindowMs = 10000;
+// Unreliable messages one connection may have queued within a second; a
+// peer that sends more is flooding and is dropped, so the game thread goes
+// on answering everybody else.
+constexpr uint32_t kNetFloodMessages = 20000;
+constexpr int64_t kNetFloodWindowMs = 1000;
 // Reliable messages a sender has on the wire to one peer beyond the oldest
 // one not yet acknowledged; later ones wait in the reliable-out queue and
 // leave as acknowledgements come. Half the receive window, so a stream never

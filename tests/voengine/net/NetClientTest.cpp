@@ -70,7 +70,9 @@ protected:
         const bool joined = Connect([this](const Datagram& c) {
             EXPECT_EQ(c.number, 0u);
             EXPECT_EQ(c.flag, 1);
-            EXPECT_EQ(c.bytes.size(), 9u);
+            // The Challenge names the protocol's version.
+            EXPECT_EQ(c.bytes.size(), 9u + 4u);
+            EXPECT_EQ(c.PayloadSize() == 4 ? RawPeer::Get32(c.bytes.data() + 9) : 0u, kNetProtocolVersion);
             fake.Send(c.from, NETMSG_VERIFIED, 0, 0);
             fake.Send(c.from, NETMSG_ACCEPTED, 1, 1);
         });
@@ -131,12 +133,17 @@ TYPED_TEST(NetClientTest, AcceptedComesBeforeServerDataAndTheFirstDataIsNumberOn
         this->fake.Send(c.from, NETMSG_PLAYERID, 2, 1, std::string("\x07\0\0\0", 4));
         this->fake.Send(c.from, NETMSG_ACCEPTED, 1, 1);
     }));
+    // Ahead of the Accepted it could not be read (it ends with a token not
+    // known then): the server brings it again.
+    this->fake.Send(this->clientAt, NETMSG_PLAYERID, 2, 1, std::string("\x07\0\0\0", 4));
+    this->Sync();
     std::vector<NetMessage> messages = this->Drain();
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0].type, NETMSG_CONNECTED);
     EXPECT_EQ(messages[1].type, NETMSG_PLAYERID);
     EXPECT_EQ(messages[1].reliable, 1);
     EXPECT_EQ(messages[1].connection, 0);
+    EXPECT_EQ(Text(messages[1]), std::string("\x07\0\0\0", 4));
 
     ASSERT_TRUE(this->Put(NETMSG_CLIENTDATA, "hi", true));
     Datagram d;
@@ -175,9 +182,8 @@ TYPED_TEST(NetClientTest, GivesUpWhenNoAcceptedComesInTimeAndStaysOpen)
     this->clock.Advance(kNetResendMs + 1);
     ASSERT_TRUE(this->fake.ReceiveType(NETMSG_CHALLENGE, &challenge));
     EXPECT_EQ(challenge.number, 0u);
-    // A full server denies; the client waits on regardless.
+    // Acknowledged but never accepted: the client waits to the end.
     this->fake.Send(challenge.from, NETMSG_VERIFIED, 0, 0);
-    this->fake.Send(challenge.from, NETMSG_DENIED, 0, 0);
     this->clock.Advance(TypeParam::kConnectWait - (kNetResendMs + 1) - 1);
     pl::SleepMs(30);
     EXPECT_FALSE(done);
@@ -324,6 +330,63 @@ TYPED_TEST(NetClientTest, HoldsServerMessagesOnlyAWindowAhead)
     this->Sync(&acks);
     ASSERT_EQ(acks.size(), 1u);
     EXPECT_EQ(acks[0].number, 2u);
+}
+
+// A server that refuses says why, and the wait ends there; a server of the
+// older protocol (an Accepted without a token) is left at once.
+TYPED_TEST(NetClientTest, ADenialOrAnAcceptedWithoutATokenEndsTheJoinWithWhy)
+{
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> answer;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"full", Header(NETMSG_DENIED, 0, 0, "the game is full"), "the game is full"},
+        {"bare denial", Header(NETMSG_DENIED, 0, 0), "the host refused"},
+        {"older host", Header(NETMSG_ACCEPTED, 1, 1),
+         "the host speaks an older protocol (its Accepted holds no session token)"},
+    };
+    for (const Case& c : cases) {
+        const bool joined = this->Connect([&](const Datagram& challenge) {
+            this->fake.SendTo(challenge.from, Header(NETMSG_VERIFIED, 0, 0));
+            this->fake.SendTo(challenge.from, c.answer);
+        });
+        EXPECT_FALSE(joined) << c.what;
+        EXPECT_EQ(this->client.GetRefusal(), c.why) << c.what;
+        EXPECT_FALSE(this->client.IsConnected()) << c.what;
+        EXPECT_TRUE(this->client.IsOpen()) << c.what;
+    }
+    // The next join, answered, is clean.
+    ASSERT_TRUE(this->Join());
+    EXPECT_EQ(this->client.GetRefusal(), "");
+}
+
+// After the Accepted the session's token ends every datagram either way: one
+// from the server's own address without it (a forged Shutdown) does nothing.
+TYPED_TEST(NetClientTest, DatagramsFromTheServersAddressWithoutTheTokenAreDropped)
+{
+    ASSERT_TRUE(this->Join());
+    ASSERT_TRUE(this->fake.HasToken());
+    const uint32_t dropped = this->client.DatagramsDropped();
+    this->fake.SendTo(this->clientAt, Header(NETMSG_SHUTDOWN, 0, 0));
+    this->fake.SendTo(this->clientAt, Header(NETMSG_SERVERDATA, 0, 0, "forged"));
+    this->fake.SendTo(this->clientAt, Header(NETMSG_SHUTDOWN, 0, 0, Bytes32(kRawToken + 1)));
+    this->Sync();
+    EXPECT_TRUE(this->client.IsConnected());
+    EXPECT_TRUE(this->Drain().empty());
+    EXPECT_EQ(this->client.DatagramsDropped(), dropped + 3);
+    // Its own datagrams end with the token.
+    ASSERT_TRUE(this->Put(NETMSG_CLIENTDATA, "mine", false));
+    this->client.Flush();
+    std::vector<uint8_t> raw(2048);
+    pl::NetAddress from;
+    const long n = this->fake.Socket().Receive(raw.data(), raw.size(), &from, kPatienceMs);
+    ASSERT_EQ(n, long(9 + 4 + 4));
+    EXPECT_EQ(RawPeer::Get32(raw.data() + 13), kRawToken);
+    // With the token the server's Shutdown ends the session.
+    this->fake.Send(this->clientAt, NETMSG_SHUTDOWN, 0, 0);
+    EXPECT_TRUE(WaitUntil([&] { return !this->client.IsConnected(); }));
 }
 
 TYPED_TEST(NetClientTest, IgnoresDataFromStrangers)

@@ -120,7 +120,7 @@ TYPED_TEST(NetJoinTest, TheClientLeavingIsReportedByTheServer)
     }
 }
 
-TYPED_TEST(NetJoinTest, AFullServerLetsTheJoinTimeOutUntilThereIsRoom)
+TYPED_TEST(NetJoinTest, AFullServerDeniesTheJoinAtOnceSayingWhyUntilThereIsRoom)
 {
     this->server.SetMaxConnections(0);
     std::atomic<bool> done{false};
@@ -129,16 +129,17 @@ TYPED_TEST(NetJoinTest, AFullServerLetsTheJoinTimeOutUntilThereIsRoom)
         joined = this->Connect();
         done = true;
     });
-    // The Denied has come and gone: the client waits for its time.
-    ASSERT_TRUE(WaitUntil([&] { return this->server.GetConnectionCount() == 0 && this->client.IsConnected(); }));
-    pl::SleepMs(50);
-    this->clock.Advance(TypeParam::kConnectWait);
+    // The Denied ends the wait before its time.
+    ASSERT_TRUE(WaitUntil([&] { return done.load(); }));
     game.join();
     EXPECT_FALSE(joined);
+    EXPECT_EQ(this->client.GetRefusal(), "the game is full");
+    EXPECT_FALSE(this->client.IsConnected());
     EXPECT_EQ(this->server.GetConnectionCount(), 0);
 
     this->server.SetMaxConnections(1);
     this->Join();
+    EXPECT_EQ(this->client.GetRefusal(), "");
 }
 
 TYPED_TEST(NetJoinTest, CarriesThe1015BytesOfAFullDatagram)

@@ -62,7 +62,9 @@ TYPED_TEST(NetServerTest, ResentChallengeMakesOneConnectionAndOneAccepted)
         if (d.type == NETMSG_ACCEPTED) {
             EXPECT_EQ(d.number, 1u);
             EXPECT_EQ(d.flag, 1);
-            EXPECT_EQ(d.bytes.size(), 9u);
+            // It hands over the session's token.
+            ASSERT_EQ(d.bytes.size(), 9u + 4u);
+            EXPECT_NE(RawPeer::Get32(d.bytes.data() + 9), 0u);
         }
     }
     EXPECT_EQ(this->server.GetConnectionCount(), 1);
@@ -77,8 +79,9 @@ TYPED_TEST(NetServerTest, ResentChallengeMakesOneConnectionAndOneAccepted)
 TYPED_TEST(NetServerTest, ConnectNoticeShowsTheAddressTheChallengeCameFrom)
 {
     RawPeer peer = this->Peer();
-    // Whatever the challenge carries, the notice is built from its source.
-    peer.Send(this->At(), NETMSG_CHALLENGE, 0, 1, "10.9.8.7");
+    // Whatever the challenge carries after its version, the notice is built
+    // from its source.
+    peer.Send(this->At(), NETMSG_CHALLENGE, 0, 1, Bytes32(kNetProtocolVersion) + "10.9.8.7");
     NetMessage m;
     ASSERT_TRUE(WaitMessage(this->server, &m));
     ASSERT_EQ(m.type, NETMSG_CONNECT);
@@ -97,6 +100,8 @@ TYPED_TEST(NetServerTest, DeniesTheClientBeyondTheMaximumUntilOneLeaves)
         server.SetClock(&this->clock);
         if (c.maximum)
             server.SetMaxConnections(c.maximum);
+        // How many joins one machine makes in a while is another limit's.
+        server.SetJoinsPerHost(1000);
         ASSERT_TRUE(server.Open(0));
         const pl::NetAddress at = TypeParam::At(server.GetPort());
         // Challenges in batches as large as one machine may have under way,
@@ -542,6 +547,8 @@ TYPED_TEST(NetServerTest, OfThreePackedMessagesOfLengths10And0And5TheSecondTakes
     const std::vector<uint8_t> third = Header(NETMSG_CLIENTDATA + 9, 5, 0, "abcde");
     d.insert(d.end(), second.begin(), second.end());
     d.insert(d.end(), third.begin(), third.end());
+    const std::string tail = peer.Tail();
+    d.insert(d.end(), tail.begin(), tail.end());
     peer.SendTo(this->At(), d);
     ASSERT_TRUE(peer.Sync(this->At()));
     std::vector<NetMessage> messages = this->Drain();
@@ -586,8 +593,11 @@ TYPED_TEST(NetServerTest, RefusesMalformedDatagramsWholeAndKeepsTheConnection)
          join(Header(NETMSG_CLIENTDATA, 2, 0, "ab"), Header(NETMSG_CONNECT, 0, 0))},
     };
     uint32_t dropped = this->server.DatagramsDropped();
+    const std::string tail = peer.Tail();
     for (const Case& c : cases) {
-        peer.SendTo(this->At(), c.bytes);
+        std::vector<uint8_t> bytes = c.bytes;
+        bytes.insert(bytes.end(), tail.begin(), tail.end());
+        peer.SendTo(this->At(), bytes);
         std::vector<Datagram> got;
         ASSERT_TRUE(peer.Sync(this->At(), &got)) << c.what;
         EXPECT_TRUE(got.empty()) << c.what;
@@ -729,4 +739,128 @@ TYPED_TEST(NetServerTest, ATakenPortFailsToOpen)
     this->server.Close();
     ASSERT_GE(this->log.Lines().size(), 2u);
     EXPECT_NE(this->log.Lines()[0].find("cannot open port"), std::string::npos) << this->log.Lines()[0];
+}
+
+// After the Accepted only datagrams that end with the session's token are
+// the peer's: a Shutdown or data forged with its exact address and port does
+// nothing, its own (with the token) still counts.
+TYPED_TEST(NetServerTest, DatagramsFromAPeersAddressWithoutItsTokenAreDropped)
+{
+    RawPeer peer = this->Peer();
+    this->JoinPeer(peer);
+    ASSERT_TRUE(peer.HasToken());
+    const uint32_t dropped = this->server.DatagramsDropped();
+    const std::vector<std::vector<uint8_t>> forged = {
+        Header(NETMSG_SHUTDOWN, 0, 0),
+        Header(NETMSG_CLIENTDATA, 0, 0, "forged"),
+        Header(NETMSG_CLIENTDATA, 1, 1, "forged"),
+        Header(NETMSG_SHUTDOWN, 0, 0, Bytes32(peer.Token() ^ 1)),
+        // A Challenge of a number past the first would take a place in
+        // the peer's stream.
+        Header(NETMSG_CHALLENGE, 1, 1, Bytes32(kNetProtocolVersion)),
+    };
+    for (const std::vector<uint8_t>& d : forged)
+        peer.SendTo(this->At(), d);
+    ASSERT_TRUE(peer.Sync(this->At()));
+    EXPECT_EQ(this->server.DatagramsDropped(), dropped + uint32_t(forged.size()));
+    EXPECT_TRUE(this->Drain().empty());
+    EXPECT_EQ(this->server.GetConnectionCount(), 1);
+    // The peer's own message 1 is still to come, and comes.
+    peer.Send(this->At(), NETMSG_CLIENTDATA, 1, 1, "mine");
+    ASSERT_TRUE(peer.Sync(this->At()));
+    std::vector<NetMessage> messages = this->Drain();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(Text(messages[0]), "mine");
+    peer.Send(this->At(), NETMSG_SHUTDOWN, 0, 0);
+    NetMessage m;
+    ASSERT_TRUE(WaitMessage(this->server, &m));
+    EXPECT_EQ(m.type, NETMSG_DISCONNECT);
+    EXPECT_EQ(this->server.GetConnectionCount(), 0);
+}
+
+// A peer of the older protocol (a bare Challenge) or of another version is
+// denied with the reason and gets no connection.
+TYPED_TEST(NetServerTest, AChallengeOfAnotherProtocolVersionIsDeniedWithWhy)
+{
+    for (const std::string& payload : {std::string(), Bytes32(kNetProtocolVersion + 1), std::string("ab")}) {
+        RawPeer peer = this->Peer();
+        peer.SendTo(this->At(), Header(NETMSG_CHALLENGE, 0, 1, payload));
+        Datagram d;
+        ASSERT_TRUE(peer.ReceiveType(NETMSG_DENIED, &d));
+        const std::string why(d.bytes.begin() + 9, d.bytes.end());
+        EXPECT_EQ(why, "another protocol version (this game speaks version " + std::to_string(kNetProtocolVersion) +
+                           ")");
+        EXPECT_EQ(this->server.GetConnectionCount(), 0);
+    }
+    EXPECT_TRUE(this->Drain().empty());
+}
+
+// One machine joins only so often within the join window: its sockets
+// cannot take every place of a game in a moment. The window passes and it
+// may join again.
+TYPED_TEST(NetServerTest, OneMachineJoinsOnlySoOftenWithinTheWindow)
+{
+    const pl::NetAddress at = this->At();
+    std::vector<RawPeer> peers;
+    auto challenge = [&](uint32_t answer) {
+        peers.push_back(this->Peer());
+        peers.back().Send(at, NETMSG_CHALLENGE, 0, 1);
+        Datagram d;
+        if (!peers.back().ReceiveType(answer, &d))
+            return false;
+        if (answer == NETMSG_ACCEPTED)
+            peers.back().Send(at, NETMSG_VERIFIED, d.number, 0);
+        else
+            EXPECT_EQ(std::string(d.bytes.begin() + 9, d.bytes.end()),
+                      "too many joins from one machine within a few seconds");
+        return true;
+    };
+    for (int k = 0; k < kNetJoinsPerHost; ++k)
+        ASSERT_TRUE(challenge(NETMSG_ACCEPTED)) << k;
+    ASSERT_TRUE(challenge(NETMSG_DENIED));
+    EXPECT_EQ(this->server.GetConnectionCount(), kNetJoinsPerHost);
+    this->clock.Advance(kNetJoinWindowMs - 1);
+    ASSERT_TRUE(challenge(NETMSG_DENIED)) << "the last join of the window";
+    this->clock.Advance(1);
+    ASSERT_TRUE(challenge(NETMSG_ACCEPTED)) << "the first join after it";
+}
+
+// A peer that packs more small messages within a second than any game sends
+// is dropped; the server goes on answering the others.
+TYPED_TEST(NetServerTest, APackedFloodDropsTheSenderNotTheServer)
+{
+    RawPeer flooder = this->Peer(), honest = this->Peer();
+    const int32_t id = this->JoinPeer(flooder);
+    this->JoinPeer(honest);
+    // Messages of one byte, as many as a datagram holds.
+    std::vector<uint8_t> packed;
+    while (packed.size() + 10 <= kNetBufferSize) {
+        const std::vector<uint8_t> m = Header(NETMSG_CLIENTDATA, 1, 0, "x");
+        packed.insert(packed.end(), m.begin(), m.end());
+    }
+    const uint32_t perDatagram = uint32_t(packed.size() / 10);
+    const std::string tail = flooder.Tail();
+    packed.insert(packed.end(), tail.begin(), tail.end());
+    // The last datagram within the limit is taken whole...
+    const uint32_t within = kNetFloodMessages / perDatagram;
+    for (uint32_t i = 0; i < within; ++i)
+        flooder.SendTo(this->At(), packed);
+    ASSERT_TRUE(flooder.Sync(this->At()));
+    EXPECT_EQ(this->server.GetConnectionCount(), 2);
+    // ...the next one goes past it.
+    for (int i = 0; i < 2; ++i)
+        flooder.SendTo(this->At(), packed);
+    ASSERT_TRUE(honest.Sync(this->At()));
+    EXPECT_EQ(this->server.GetConnectionCount(), 1);
+    bool dropped = false;
+    NetMessage m;
+    while (this->server.GetMessage(&m))
+        dropped = dropped || (m.type == NETMSG_DISCONNECT && m.connection == id && Text(m) == "Flood");
+    EXPECT_TRUE(dropped);
+    // The honest peer is still heard.
+    honest.Send(this->At(), NETMSG_CLIENTDATA, 1, 1, "still here");
+    ASSERT_TRUE(honest.Sync(this->At()));
+    std::vector<NetMessage> messages = this->Drain();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(Text(messages[0]), "still here");
 }

@@ -97,8 +97,21 @@ inline std::vector<uint8_t> Header(uint32_t type, uint32_t number, uint8_t flag,
     return d;
 }
 
-// A peer driven by hand: it sends exactly the datagrams a test writes and
-// shows every datagram it receives.
+// The token a hand-driven server hands its client.
+constexpr uint32_t kRawToken = 0x7E57AB1Eu;
+
+inline std::string Bytes32(uint32_t value)
+{
+    uint8_t b[4];
+    netdatagram::Put32(b, value);
+    return std::string(reinterpret_cast<const char*>(b), 4);
+}
+
+// A peer driven by hand that speaks this version of the protocol: its
+// Challenge carries the version, its Accepted hands over kRawToken, and once
+// a session token is known (handed over or received) what Send sends ends
+// with it and what Receive shows has it taken off. SendTo sends exactly the
+// bytes a test writes.
 class RawPeer {
 public:
     explicit RawPeer(std::unique_ptr<pl::DatagramSocket> socket) : m_socket(std::move(socket))
@@ -116,8 +129,19 @@ public:
     }
     void Send(const pl::NetAddress& to, uint32_t type, uint32_t number, uint8_t flag, const std::string& payload = "")
     {
-        SendTo(to, Header(type, number, flag, payload));
+        if (type == NETMSG_CHALLENGE && flag == 1 && payload.empty())
+            return SendTo(to, Header(type, number, flag, Bytes32(kNetProtocolVersion) + Tail()));
+        if (type == NETMSG_ACCEPTED && flag == 1 && payload.empty()) {
+            m_token = kRawToken;
+            m_hasToken = true;
+            return SendTo(to, Header(type, number, flag, Bytes32(kRawToken)));
+        }
+        SendTo(to, Header(type, number, flag, payload + Tail()));
     }
+    bool HasToken() const { return m_hasToken; }
+    uint32_t Token() const { return m_token; }
+    // The bytes a datagram of this session ends with ("" before the token).
+    std::string Tail() const { return m_hasToken ? Bytes32(m_token) : std::string(); }
 
     // The next datagram; false when none came in time.
     bool Receive(Datagram* d, int ms = kPatienceMs)
@@ -126,7 +150,14 @@ public:
         const long n = m_socket->Receive(buffer, sizeof buffer, &d->from, ms);
         if (n < 0)
             return false;
-        d->bytes.assign(buffer, buffer + n);
+        size_t size = size_t(n);
+        if (size == 13 && !m_hasToken && buffer[8] == 1 && Get32(buffer) == NETMSG_ACCEPTED) {
+            m_token = Get32(buffer + 9);
+            m_hasToken = true;
+        } else if (m_hasToken) {
+            netdatagram::TakeToken(buffer, &size, m_token);
+        }
+        d->bytes.assign(buffer, buffer + size);
         if (n >= 9) {
             d->type = Get32(buffer);
             d->number = Get32(buffer + 4);
@@ -182,6 +213,8 @@ public:
 
 private:
     std::unique_ptr<pl::DatagramSocket> m_socket;
+    uint32_t m_token = 0;
+    bool m_hasToken = false;
 };
 
 // Datagrams of a given type among those received.

@@ -3,12 +3,15 @@
 #include "platform/sys/NoCase.h"
 #include "voengine/core/console/NfConsole.h"
 #include "voengine/core/console/NfConsoleLine.h"
+#include "voengine/core/event/NfEventDamage.h"
+#include "voengine/core/event/NfEventImpulse.h"
 #include "voengine/core/event/NfEventInteger.h"
 #include "voengine/core/event/NfEventString.h"
 #include "voengine/core/event/NfEventTypeInstance.h"
 #include "voengine/core/event/NfEventUID.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -137,9 +140,65 @@ NfEventGate::Rule ClientToObject(const NfEvent& event, unsigned player)
     return NfEventGate::kAccept;
 }
 
+bool IsScoreOrHealth(unsigned code)
+{
+    if (code >= EVENT_PLAYER_ADDFRAGS && code <= EVENT_PLAYER_STAT_FRIENDKILL)
+        return true;
+    switch (code) {
+    case EVENT_KILLED:
+    case EVENT_ACTOR_KILL:
+    case EVENT_HEALTH_SET:
+    case EVENT_HEALTH_BOOST:
+    case EVENT_APPLYHEALTH:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Finite(const EkCoord3d& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// The object's owner is the sender itself (0 names no object: a damage
+// without a source).
+bool OwnedBy(unsigned uid, unsigned player) { return (uid >> 24) == player && (uid & 0xFFFFFF) != 0; }
+
 } // namespace
 
+NfEventGate::Rule NfEventGate::HostDecides(const NfEvent& event, int player)
+{
+    const unsigned me = unsigned(player);
+    const unsigned target = event.GetTarget();
+    const unsigned code = event.GetType();
+    if (IsScoreOrHealth(code))
+        return kHostDecides;
+    if (code == EVENT_APPLYDAMAGE) {
+        // A crash through solid geometry, which only the flying peer sees:
+        // its own vehicle, by itself or nobody, a real amount.
+        const NfEventDamage* e = event.As<NfEventDamage>();
+        if (!e || !OwnedBy(target, me) || !std::isfinite(e->GetDamage()) || e->GetDamage() < 0.0f)
+            return kHostDecides;
+        const unsigned source = e->GetSourceUID();
+        return source == 0 || OwnedBy(source, me) ? kAccept : kHostDecides;
+    }
+    if (code == EVENT_APPLYIMPULSE) {
+        // A vehicle's bump moves the house's things and its own; another
+        // player's aircraft moves only by the host's hits.
+        const NfEventImpulse* e = event.As<NfEventImpulse>();
+        if (!e || !Finite(e->GetPoint()) || !Finite(e->GetImpulse()))
+            return kHostDecides;
+        const unsigned owner = target >> 24;
+        return owner == me || owner == kOwnerMission || owner == 0 ? kAccept : kHostDecides;
+    }
+    return kAccept;
+}
+
 NfEventGate::Rule NfEventGate::FromClient(NfEvent* event, int player)
+{
+    const Rule rule = OwnerRule(event, player);
+    return rule == kAccept ? HostDecides(*event, player) : rule;
+}
+
+NfEventGate::Rule NfEventGate::OwnerRule(NfEvent* event, int player)
 {
     if (!event || player <= 0 || player > 0xEF)
         return kOtherPlayer;
@@ -270,6 +329,8 @@ const char* NfEventGate::Describe(Rule rule)
         return "a flush of the type ids";
     case kActivateOther:
         return "the activation of another player";
+    case kHostDecides:
+        return "a score, kill, damage or health only the host decides";
     case kRuleCount:
         break;
     }

@@ -23,6 +23,7 @@ public:
         kPlayerCreate,    // a player record with an id of the sender's choosing
         kIdFlush,         // the type ids every peer agrees on, flushed
         kActivateOther,   // another player's record or actor activated or deactivated
+        kHostDecides,     // a score, kill, death, damage or health only the host's own judgement gives
         kRuleCount
     };
 
@@ -30,6 +31,14 @@ public:
     // the client's player id. A target of 0xF0 (the local player) is
     // readdressed to that player, as the client would have done.
     static Rule FromClient(NfEvent* event, int player);
+    // Scores, kills, deaths, health, damage and pushes come from the host's
+    // own judgement (the hits it computed), never from a client's say-so: a
+    // client may only report damage its own vehicle took by itself (a crash)
+    // and push what is not another player's. Applied to an event the
+    // owner rules of FromClient accepted.
+    static Rule HostDecides(const NfEvent& event, int player);
+    // Who owns what the event changes: FromClient without HostDecides.
+    static Rule OwnerRule(NfEvent* event, int player);
     // An event the host sent to this client. The console tells which
     // settings the mode of the game has (variables that begin with the value
     // of gamemode).

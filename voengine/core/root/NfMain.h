@@ -327,6 +327,8 @@ protected:
     GtFont* m_debugFont = nullptr;
 
 private:
+    // A failed host or join told the player in a message box.
+    void ShowNetworkFailure();
     static NfMain* s_pMain;
 
     void DestroyPackages();

@@ -17,6 +17,8 @@
 #include "voengine/core/session/NfServer.h"
 #include "voengine/core/types/NfType.h"
 #include "voengine/core/types/NfActor.h"
+#include "voengine/core/console/NfZone.h"
+#include "voengine/core/root/NfLayers.h"
 
 #include <cstdio>
 #include <cstring>
@@ -44,6 +46,10 @@ bool IsModeName(const char* mode)
     return n > 0 && size_t(n) < sizeof path;
 }
 
+// The caption of the box that tells a failed host or join (the error
+// caption of the database's sync).
+constexpr int kTextNetworkFailure = 92;
+
 // One of the CD tracks 7 to 11.
 int RandomTrack() { return pl::Rand() % 5 + 7; }
 
@@ -59,7 +65,9 @@ void NfMain::StartServer()
     m_console->Execute("set ingame true");
     const char* name = m_console->GetStringVariable("gamename");
     if (!m_server || !m_server->Connect(name ? name : "", true)) {
-        Write("Error: gamename not set.\n");
+        Write("Error: the game cannot be hosted: %s.\n", m_server ? m_server->GetFailure().c_str() : "no server");
+        m_console->Execute("set ingame false");
+        ShowNetworkFailure();
         return;
     }
     const char* typeName = m_console->GetStringVariable("playertype");
@@ -76,6 +84,14 @@ void NfMain::StartServer()
     StopServer();
 }
 
+void NfMain::ShowNetworkFailure()
+{
+    // Left for the player to close; the framework deletes it then.
+    const std::string& failure = m_server->GetFailure();
+    if (!failure.empty())
+        GetLayers().ShowMessage(NfZone::GetText(&GetZone(), kTextNetworkFailure), failure.c_str()).release();
+}
+
 void NfMain::JoinServer(const char* address)
 {
     StopMission();
@@ -83,8 +99,10 @@ void NfMain::JoinServer(const char* address)
         return;
     m_server->DestroyPlayers();
     m_server->Disconnect();
-    if (!m_server->Connect(address ? address : "", false))
+    if (!m_server->Connect(address ? address : "", false)) {
+        ShowNetworkFailure();
         return;
+    }
     if (m_database && m_database->Sync()) {
         m_console->Execute("set ingame true");
         const char* typeName = m_console->GetStringVariable("playertype");

@@ -201,10 +201,19 @@ bool NfServer::HostOn(int transport)
 bool NfServer::Connect(const char* name, bool host)
 {
     Disconnect();
+    m_failure.clear();
     if (host) {
+        // A game nobody can reach on its UDP port is no network game: no
+        // match starts.
         if (GetBoolean("network", false)) {
             HostOn(kIpxServer);
-            HostOn(kUdpServer);
+            if (!HostOn(kUdpServer)) {
+                char text[128];
+                std::snprintf(text, sizeof text, "UDP port %d cannot be opened (another program may hold it)", m_port);
+                m_failure = text;
+                Disconnect();
+                return false;
+            }
         }
         m_connected = true;
         UpdateInfo();
@@ -222,24 +231,39 @@ bool NfServer::Connect(const char* name, bool host)
     else if (m_udpClient && m_udpClient->Connect(address, m_port))
         client = m_udpClient.get();
     if (!client) {
-        Print("Failed - no game answered at '%s' port %d.\n", address, m_port);
+        // A game that answered but refused says why (full, another version).
+        const char* refusal = m_udpClient && !m_udpClient->GetRefusal().empty()   ? m_udpClient->GetRefusal().c_str()
+                              : m_ipxClient && !m_ipxClient->GetRefusal().empty() ? m_ipxClient->GetRefusal().c_str()
+                                                                                   : nullptr;
+        char text[320];
+        if (refusal)
+            std::snprintf(text, sizeof text, "the game at '%s' port %d refused the join: %s", address, m_port, refusal);
+        else
+            std::snprintf(text, sizeof text, "no game answered at '%s' port %d", address, m_port);
+        if (refusal)
+            PrintError("Failed - %s.", text);
+        else
+            Print("Failed - %s.\n", text);
+        m_failure = text;
         Disconnect();
         return false;
     }
     Print("Connected...\n");
     Print("Waiting for 'Player ID', ");
     int32_t id = -1;
+    NoPlayerId why;
     m_joining = true;
-    const bool answered = WaitForPlayerId(client, &id);
+    const bool answered = WaitForPlayerId(client, &id, &why);
     m_joining = false;
     if (!answered) {
         Print("Failed - Timeout!\n");
+        m_failure = "the game answered but gave no player id in time";
         Disconnect();
         return false;
     }
     if (id < 1 || id >= kPlayerSlots) {
         // The host is full (-1) or gave an id no player can have.
-        Print("Failed - the host gave no player id (%d)!\n", int(id));
+        SayNoPlayerId(id, why);
         Disconnect();
         return false;
     }
@@ -251,7 +275,25 @@ bool NfServer::Connect(const char* name, bool host)
     return true;
 }
 
-bool NfServer::WaitForPlayerId(Net* client, int32_t* id)
+void NfServer::SayNoPlayerId(int32_t id, const NoPlayerId& why)
+{
+    char text[160];
+    switch (why.reason) {
+    case NoPlayerId::kFull:
+        std::snprintf(text, sizeof text, "The game is full (%d of %d players)", int(why.players), int(why.most));
+        break;
+    case NoPlayerId::kClosed:
+        std::snprintf(text, sizeof text, "The match takes no players now (it is loading or between rounds)");
+        break;
+    default:
+        std::snprintf(text, sizeof text, "the host gave no player id (%d)", int(id));
+        break;
+    }
+    PrintError("Failed - %s.", text);
+    m_failure = text;
+}
+
+bool NfServer::WaitForPlayerId(Net* client, int32_t* id, NoPlayerId* why)
 {
     const int64_t start = pl::PerfCounter() / 1000;
     for (;;) {
@@ -259,7 +301,12 @@ bool NfServer::WaitForPlayerId(Net* client, int32_t* id)
         while (client->GetMessage(&m)) {
             if (m.type != NETMSG_PLAYERID)
                 continue;
-            *id = m.length == 4 ? int32_t(pl::LoadLe32(m.data)) : -1;
+            *id = m.length == 4 || m.length == kNoPlayerIdSize ? int32_t(pl::LoadLe32(m.data)) : -1;
+            if (*id == -1 && m.length == kNoPlayerIdSize) {
+                why->reason = int32_t(pl::LoadLe32(m.data + 4));
+                why->players = int32_t(pl::LoadLe32(m.data + 8));
+                why->most = int32_t(pl::LoadLe32(m.data + 12));
+            }
             return true;
         }
         if (pl::PerfCounter() / 1000 - start > m_waits.playerId)
@@ -568,16 +615,27 @@ void NfServer::HandleConnect(const Link& link, const NetMessage& m)
 {
     Print("Client %d connected from %s..\n", int(m.connection), MessageText(m).c_str());
     int32_t id;
+    NoPlayerId why;
     NfPlayer* known = GetPlayerByLink(link);
-    if (known)
+    if (known) {
         id = int32_t(known->GetID());
-    else if (IsFull() || IsClosedByMission())
+    } else if (IsFull()) {
         id = -1;
-    else
+        why.reason = NoPlayerId::kFull;
+        why.players = m_info.players;
+        why.most = m_main && m_main->GetConsole() ? m_main->GetConsole()->GetValueVariable("maxplayers") : 0;
+    } else if (IsClosedByMission()) {
+        id = -1;
+        why.reason = NoPlayerId::kClosed;
+    } else {
         id = m_hosting && m_connected ? AllocPlayer() : -1;
-    uint8_t reply[4];
+    }
+    uint8_t reply[kNoPlayerIdSize];
     pl::StoreLe32(reply, uint32_t(id));
-    PutMessage(link, NETMSG_PLAYERID, reply, sizeof reply, true);
+    pl::StoreLe32(reply + 4, uint32_t(why.reason));
+    pl::StoreLe32(reply + 8, uint32_t(why.players));
+    pl::StoreLe32(reply + 12, uint32_t(why.most));
+    PutMessage(link, NETMSG_PLAYERID, reply, id == -1 ? kNoPlayerIdSize : 4, true);
     if (known || id == -1)
         return;
     NfEventPlayerClient create(0xFD000000u, EVENT_PLAYER_CREATE);

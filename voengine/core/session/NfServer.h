@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class IpxClient;
 class IpxServer;
@@ -122,6 +123,8 @@ public:
     NfUID* GetUID(unsigned id) const;
     bool IsLocal() const { return m_hosting; }
     bool IsConnected() const { return m_connected; }
+    // Why the last Connect failed, for the player (empty after a success).
+    const std::string& GetFailure() const { return m_failure; }
     bool IsShowingEvents() const { return m_showEvents; }
     NfMain* GetMain() const { return m_main; }
 
@@ -213,7 +216,19 @@ private:
     // True (and who names the peer) the first time that peer is refused
     // for that rule.
     bool FirstRefusal(int player, int rule, char* who, size_t size);
-    bool WaitForPlayerId(Net* client, int32_t* id);
+    // Why a host gave no player id: its Player ID message then carries the
+    // reason and the game's players and limit after the id of -1 (an older
+    // host sends the id alone: no reason).
+    struct NoPlayerId {
+        enum Reason : int32_t { kUnsaid = 0, kFull = 1, kClosed = 2 };
+        int32_t reason = kUnsaid;
+        int32_t players = 0;
+        int32_t most = 0;
+    };
+    static constexpr uint32_t kNoPlayerIdSize = 16;
+    bool WaitForPlayerId(Net* client, int32_t* id, NoPlayerId* why);
+    // The player's line for a join the host gave no id.
+    void SayNoPlayerId(int32_t id, const NoPlayerId& why);
     // The served player that never activated within its time loses its
     // turn, so that it cannot keep every later joiner out.
     void ExpireAdmission();
@@ -235,6 +250,7 @@ private:
     std::unique_ptr<IpxClient> m_ipxClient;
     std::unique_ptr<UdpServer> m_udpServer;
     std::unique_ptr<UdpClient> m_udpClient;
+    std::string m_failure;
     ListCallback m_listCallback = nullptr;
     void* m_listUser = nullptr;
     unsigned char m_slots[kPlayerSlots] = {};

@@ -1,4 +1,5 @@
 #include "voengine/core/types/NfDatabase.h"
+#include "voengine/core/types/NfTypeIdExchange.h"
 
 #include "ek/scene/mesh/EkMaterial.h"
 #include "ek/scene/lights/EkLight.h"
@@ -32,6 +33,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 using TypeCreate = bool (*)(NfDatabase*, void*, const char*);
@@ -312,32 +314,51 @@ bool NfDatabase::Sync()
     std::unique_ptr<NfMessageBox> box;
     if (server && !server->IsLocal())
         box = m_main->GetLayers().ShowMessage(NfZone::GetText(zone, kTextSyncCaption), NfZone::GetText(zone, kTextSyncing));
-    int count = 0;
+    auto show = [&](int percent, const NfType* type) {
+        if (!box)
+            return;
+        char text[1024];
+        std::snprintf(text, sizeof text, "\2443%s (\2444%d%%\2443)\n\2443%s %s\n\n\2444%s",
+                      NfZone::GetText(zone, kTextSyncing), percent, NfZone::GetText(zone, kTextSyncType),
+                      type ? type->GetName() : "", NfZone::GetText(zone, kTextSyncWait));
+        box->SetMessage(text);
+    };
+    auto refuse = [&](const NfType* type) {
+        box.reset();
+        char text[320];
+        std::snprintf(text, sizeof text, "Failed to verify '%s'.", type->GetName());
+        NfPrintError("Error: %s", text);
+        // Left for the player to close; the framework deletes it then.
+        if (m_main)
+            m_main->GetLayers().ShowMessage(NfZone::GetText(zone, kTextError), text).release();
+        return false;
+    };
+    std::vector<NfType*> types;
     for (NfType* type = m_types; type; type = type->GetNext())
-        ++count;
-    int index = 0;
-    for (NfType* type = m_types; type; type = type->GetNext(), ++index) {
-        if (box) {
-            char text[1024];
-            std::snprintf(text, sizeof text, "\2443%s (\2444%d%%\2443)\n\2443%s %s\n\n\2444%s",
-                          NfZone::GetText(zone, kTextSyncing), 100 * index / count, NfZone::GetText(zone, kTextSyncType),
-                          type->GetName(), NfZone::GetText(zone, kTextSyncWait));
-            box->SetMessage(text);
-        }
-        const bool passes =
-            type->GetDependencies()->VerifyFiles() && (type->GetTypeID() != NfType::kNoID || type->ObtainID());
-        if (!passes) {
-            box.reset();
-            char text[320];
-            std::snprintf(text, sizeof text, "Failed to verify '%s'.", type->GetName());
-            NfPrintError("Error: %s", text);
-            // Left for the player to close; the framework deletes it then.
-            if (m_main)
-                m_main->GetLayers().ShowMessage(NfZone::GetText(zone, kTextError), text).release();
-            return false;
-        }
+        types.push_back(type);
+    const int count = int(types.size());
+    // The files first (a client downloads what it lacks), then the ids of
+    // the types before the first that fails: the first half of the way,
+    // then the second.
+    int failed = -1;
+    for (int index = 0; index < count && failed < 0; ++index) {
+        show(50 * index / count, types[size_t(index)]);
+        if (!types[size_t(index)]->GetDependencies()->VerifyFiles())
+            failed = index;
     }
-    return true;
+    const std::vector<NfType*> ready(types.begin(), failed < 0 ? types.end() : types.begin() + failed);
+    if (!server || server->IsLocal()) {
+        for (NfType* type : ready)
+            if (type->GetTypeID() == NfType::kNoID && !type->ObtainID())
+                return refuse(type);
+    } else {
+        NfTypeIdExchange exchange(*m_main, *server);
+        if (!exchange.Run(ready, [&](int done, int asked, const NfType* waiting) {
+                show(50 + 50 * done / asked, waiting);
+            }))
+            return refuse(exchange.GetMissing());
+    }
+    return failed < 0 || refuse(types[size_t(failed)]);
 }
 
 int NfDatabase::FileSize(NfMain* main, const char* path)

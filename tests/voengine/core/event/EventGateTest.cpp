@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -47,7 +49,7 @@ const ClientCase kClientCases[] = {
     {"other's activation", 0xFD000000u, EVENT_PLAYER_ACTIVATE, 3, NfEventGate::kActivateOther},
     {"other's deactivation", 0xFD000000u, EVENT_PLAYER_DEACTIVATE, 1, NfEventGate::kActivateOther},
     {"mission event", 0xFE000000u, EVENT_MESSAGE, 0, NfEventGate::kAccept},
-    {"hit on a mission unit", 0xFE000004u, EVENT_APPLYDAMAGE, 0, NfEventGate::kAccept},
+    {"hit on a mission unit", 0xFE000004u, EVENT_APPLYDAMAGE, 0, NfEventGate::kHostDecides},
     {"moving a mission unit", 0xFE000004u, EVENT_SETPOS, 0, NfEventGate::kForeignObject},
     {"own record", 0x02000000u, EVENT_PLAYER_NAME_SET, 0, NfEventGate::kAccept},
     {"local record", 0xF0000000u, EVENT_PLAYER_TEAM_SET, 0, NfEventGate::kAccept},
@@ -57,7 +59,7 @@ const ClientCase kClientCases[] = {
     {"own actor moved", 0x02000001u, EVENT_SETPOS, 0, NfEventGate::kAccept},
     {"own actor for itself", 0x02000001u, EVENT_ACTOR_ACTIVATE, 2, NfEventGate::kAccept},
     {"own actor for another", 0x02000001u, EVENT_ACTOR_ACTIVATE, 3, NfEventGate::kActivateOther},
-    {"other's actor hit", 0x03000001u, EVENT_APPLYDAMAGE, 0, NfEventGate::kAccept},
+    {"other's actor hit", 0x03000001u, EVENT_APPLYDAMAGE, 0, NfEventGate::kHostDecides},
     {"other's actor moved", 0x03000001u, EVENT_SETPOS, 0, NfEventGate::kForeignObject},
     {"other's actor killed", 0x03000001u, EVENT_ACTOR_KILL, 0, NfEventGate::kForeignObject},
     {"other's actor taken", 0x03000001u, EVENT_ACTOR_ACTIVATE, 2, NfEventGate::kForeignObject},
@@ -83,6 +85,109 @@ TEST(VoEventGate, AClientChangesOnlyWhatItOwns)
         e.SetFirst(c.value);
         e.SetSender(2u << 24);
         EXPECT_EQ(NfEventGate::FromClient(&e, 2), c.rule) << c.what;
+    }
+}
+
+TEST(VoEventGate, OnlyTheHostDecidesScoresKillsDamageAndHealth)
+{
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        std::function<std::unique_ptr<NfEvent>()> make;
+        Rule rule;
+    };
+    auto integer = [](unsigned target, NFEVENT code, int value) {
+        return [=] {
+            auto e = std::make_unique<NfEventInteger>(target, code);
+            e->SetValue(value);
+            return std::unique_ptr<NfEvent>(std::move(e));
+        };
+    };
+    auto health = [](unsigned target, NFEVENT code, float value) {
+        return [=] {
+            auto e = std::make_unique<NfEventFloat>(target, code);
+            e->SetValue(value);
+            return std::unique_ptr<NfEvent>(std::move(e));
+        };
+    };
+    auto damage = [](unsigned target, float amount, unsigned source) {
+        return [=] {
+            auto e = std::make_unique<NfEventDamage>(target, EVENT_APPLYDAMAGE);
+            e->SetDamage(amount);
+            e->SetSourceUID(source);
+            return std::unique_ptr<NfEvent>(std::move(e));
+        };
+    };
+    auto impulse = [](unsigned target, EkCoord3d push) {
+        return [=] {
+            auto e = std::make_unique<NfEventImpulse>(target, EVENT_APPLYIMPULSE);
+            e->SetPoint(EkCoord3d());
+            e->SetImpulse(push);
+            return std::unique_ptr<NfEvent>(std::move(e));
+        };
+    };
+    auto kill = [](unsigned target) {
+        return [=] {
+            auto e = std::make_unique<NfEventBoolean>(target, EVENT_ACTOR_KILL);
+            e->SetValue(true);
+            return std::unique_ptr<NfEvent>(std::move(e));
+        };
+    };
+    // Player 2 sends; 0x02000001 is its aircraft, 0x03000001 player 3's,
+    // 0xFE000004 a unit of the mission.
+    const Case cases[] = {
+        {"1000 frags for itself", integer(0x02000000u, EVENT_PLAYER_ADDFRAGS, 1000), NfEventGate::kHostDecides},
+        {"its own frags through the local record", integer(0xF0000000u, EVENT_PLAYER_ADDFRAGS, 1),
+         NfEventGate::kHostDecides},
+        {"a kill to its statistics", integer(0x02000000u, EVENT_PLAYER_STAT_PKILL, 0), NfEventGate::kHostDecides},
+        {"a team kill to its statistics", integer(0x02000000u, EVENT_PLAYER_STAT_FRIENDKILL, 0),
+         NfEventGate::kHostDecides},
+        {"a death taken off", integer(0x02000000u, EVENT_PLAYER_STAT_DEATH, -1), NfEventGate::kHostDecides},
+        {"its team", integer(0x02000000u, EVENT_PLAYER_TEAM_SET, 1), NfEventGate::kAccept},
+        {"a kill told to the mission", integer(0xFE000000u, EVENT_KILLED, 0x03000001), NfEventGate::kHostDecides},
+        {"other's health to 0", health(0x03000001u, EVENT_HEALTH_SET, 0.0f), NfEventGate::kForeignObject},
+        {"own health to 1000", health(0x02000001u, EVENT_HEALTH_SET, 1000.0f), NfEventGate::kHostDecides},
+        {"own health boosted", health(0x02000001u, EVENT_HEALTH_BOOST, 1000.0f), NfEventGate::kHostDecides},
+        {"health given to itself", health(0x02000001u, EVENT_APPLYHEALTH, 50.0f), NfEventGate::kHostDecides},
+        {"health given to another", health(0x03000001u, EVENT_APPLYHEALTH, 50.0f), NfEventGate::kHostDecides},
+        {"other's actor killed", kill(0x03000001u), NfEventGate::kForeignObject},
+        {"own actor killed", kill(0x02000001u), NfEventGate::kHostDecides},
+        {"a mission unit killed", kill(0xFE000004u), NfEventGate::kForeignObject},
+        {"1000 damage to another", damage(0x03000001u, 1000.0f, 0x02000001u), NfEventGate::kHostDecides},
+        {"NaN damage to another", damage(0x03000001u, kNaN, 0), NfEventGate::kHostDecides},
+        {"-1e9 damage to another", damage(0x03000001u, -1e9f, 0), NfEventGate::kHostDecides},
+        {"damage to a mission unit", damage(0xFE000004u, 10.0f, 0x02000001u), NfEventGate::kHostDecides},
+        {"own crash", damage(0x02000001u, 1000.0f, 0x02000001u), NfEventGate::kAccept},
+        {"own crash without a source", damage(0x02000001u, 5.0f, 0), NfEventGate::kAccept},
+        {"own crash of no damage", damage(0x02000001u, 0.0f, 0), NfEventGate::kAccept},
+        {"own crash blamed on another", damage(0x02000001u, 1000.0f, 0x03000001u), NfEventGate::kHostDecides},
+        {"own aircraft healed by negative damage", damage(0x02000001u, -0.001f, 0), NfEventGate::kHostDecides},
+        {"own aircraft hit by NaN", damage(0x02000001u, kNaN, 0), NfEventGate::kHostDecides},
+        {"own player record as the source", damage(0x02000001u, 1.0f, 0x02000000u), NfEventGate::kHostDecides},
+        {"a bump of a mission unit", impulse(0xFE000004u, EkCoord3d(1.0f, 0.0f, 0.0f)), NfEventGate::kAccept},
+        {"a bump of its own", impulse(0x02000001u, EkCoord3d(0.0f, 2.0f, 0.0f)), NfEventGate::kAccept},
+        {"a push of another's aircraft", impulse(0x03000001u, EkCoord3d(1.0f, 0.0f, 0.0f)),
+         NfEventGate::kHostDecides},
+        {"a NaN push of a mission unit", impulse(0xFE000004u, EkCoord3d(kNaN, 0.0f, 0.0f)),
+         NfEventGate::kHostDecides},
+        {"an endless push of its own", impulse(0x02000001u, EkCoord3d(0.0f, kInf, 0.0f)),
+         NfEventGate::kHostDecides},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<NfEvent> e = c.make();
+        e->SetSender(2u << 24);
+        EXPECT_EQ(NfEventGate::FromClient(e.get(), 2), c.rule) << c.what;
+    }
+}
+
+TEST(VoEventGate, TheHostsOwnScoresAndHitsReachItsClients)
+{
+    // What the host decided passes on every client unchanged.
+    for (NFEVENT code : {EVENT_PLAYER_ADDFRAGS, EVENT_PLAYER_STAT_PDEATH, EVENT_HEALTH_SET, EVENT_ACTOR_KILL,
+                         EVENT_APPLYDAMAGE, EVENT_APPLYIMPULSE}) {
+        NfEvent2Integers e(0x03000001u, code);
+        EXPECT_EQ(NfEventGate::FromHost(e, nullptr), NfEventGate::kAccept) << code;
     }
 }
 

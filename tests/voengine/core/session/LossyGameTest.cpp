@@ -7,6 +7,10 @@
 #include "voengine/net/LossyRelay.h"
 #include "voengine/net/NetClock.h"
 #include "voengine/net/UdpClient.h"
+#include "voengine/core/types/NfDatabase.h"
+#include "voengine/core/types/NfDependencyHeap.h"
+#include "voengine/core/types/NfType.h"
+#include "voengine/core/types/NfTypeIdExchange.h"
 
 #include <algorithm>
 
@@ -53,6 +57,30 @@ public:
 private:
     NfServer* m_host;
 };
+
+// A type of no module and no files: only its name and id matter here.
+class NamedType : public NfType {
+public:
+    NamedType(NfDatabase* database, const std::string& name) : NfType(database)
+    {
+        SetName(name.c_str());
+        SetModulePath(NfType::kInternal);
+        GetDependencies()->VerifyFiles();
+    }
+    NfTypeInstance* CreateInstance(NfUIDHeap*, NfMain*) override { return nullptr; }
+    bool Load() override { return true; }
+    void Free() override {}
+    bool IsLastTypeOfModule() override { return false; }
+};
+
+// More types than the game's whole data set has.
+constexpr int kManyTypes = 128;
+
+void AddManyTypes(NfDatabase* database)
+{
+    for (int i = 0; i < kManyTypes; ++i)
+        new NamedType(database, "Thing" + std::to_string(i));
+}
 
 class VoLossyGame : public NetGame {
 protected:
@@ -143,4 +171,66 @@ TEST_F(VoLossyGame, DownloadsAtHalfTheDatagramsLostArriveWhole)
     EXPECT_EQ(ScratchDir::Read("cache/game/levels/large.level"), large);
     EXPECT_GT(relay->Dropped(), 100u);
     EXPECT_TRUE(client->IsConnected());
+}
+
+TEST_F(VoLossyGame, EveryTypeIdComesThroughALineLosingHalfTheDatagramsWithinTheJoinsDeadline)
+{
+    AddManyTypes(hostMain->MakeDatabase());
+    ASSERT_TRUE(hostMain->GetDatabase()->Sync());
+    for (uint32_t seed = 1; seed <= 2; ++seed) {
+        LossyRelay* relay = Relay(kHalf, 40 + seed);
+        NfServer* client = JoinThrough(relay);
+        ASSERT_NE(client, nullptr) << Told();
+        NfDatabase* database = MainOf(client)->MakeDatabase();
+        AddManyTypes(database);
+        // One type the host lacks: answered, not waited for.
+        new NamedType(database, "OnlyHere");
+        std::vector<int> progress;
+        NfTypeIdExchange exchange(*MainOf(client), *client);
+        std::vector<NfType*> types;
+        // As the sync has it: the files verified first.
+        for (NfType* type = database->GetNextType(nullptr); type; type = database->GetNextType(type)) {
+            ASSERT_TRUE(type->GetDependencies()->VerifyFiles()) << type->GetName();
+            types.push_back(type);
+        }
+        const int64_t start = pl::PerfCounter() / 1000;
+        ASSERT_TRUE(exchange.Run(types, [&](int done, int asked, const NfType*) {
+            EXPECT_EQ(asked, int(types.size()));
+            progress.push_back(done);
+        })) << Told();
+        const int64_t took = pl::PerfCounter() / 1000 - start;
+        EXPECT_LT(took, NfTypeIdExchange::kDeadlineSeconds * 1000);
+        for (NfType* type : types) {
+            NfType* same = hostMain->GetDatabase()->GetType(type->GetName(), true);
+            EXPECT_EQ(type->GetTypeID(), same ? same->GetTypeID() : NfType::kUnknownID) << type->GetName();
+        }
+        // The loading screen moved on as answers came, up to all of them.
+        ASSERT_GE(progress.size(), 2u);
+        EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+        EXPECT_EQ(progress.back(), int(types.size()));
+        EXPECT_GT(relay->Dropped(), 50u) << "the line really lost datagrams";
+    }
+}
+
+TEST_F(VoLossyGame, ATypeTheHostNeverAnswersForIsNamedOnceTheDeadlinePasses)
+{
+    NfServer* client = JoinThrough(Relay(0.0, 3));
+    ASSERT_NE(client, nullptr) << Told();
+    // The line dies after the join: nothing more arrives either way, but the
+    // client's transport has not timed out yet when the wait is cut short.
+    relays.back()->SetOdds(LossyRelay::Odds{1.0, 0.0, 0.0});
+    NfDatabase* database = MainOf(client)->MakeDatabase();
+    auto* first = new NamedType(database, "Unanswered");
+    NfTypeIdExchange exchange(*MainOf(client), *client);
+    int calls = 0;
+    // The test cannot wait a whole minute: the game's end stops the wait as
+    // well, with the same type named.
+    idleHook = [&] {
+        if (++calls == 50)
+            client->Disconnect();
+    };
+    EXPECT_FALSE(exchange.Run({first}, nullptr));
+    idleHook = nullptr;
+    EXPECT_EQ(exchange.GetMissing(), first);
+    EXPECT_TRUE(Shows(client, "Failed: 0 of 1 answered."));
 }

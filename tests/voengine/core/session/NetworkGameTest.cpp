@@ -309,6 +309,8 @@ TEST_F(VoNetworkGame, MaxPlayersLimitsWhoJoins)
     ASSERT_NE(Join(), nullptr);
     EXPECT_EQ(Join(), nullptr) << "the fourth player";
     EXPECT_TRUE(Shows(host, "The game is full (3 of 3 players)"));
+    // The joiner is told as much, not an id of -1.
+    EXPECT_TRUE(Shows(clients.back(), "Failed - The game is full (3 of 3 players)."));
     EXPECT_EQ(host->GetPlayerCount(), 3);
     // No limit without a positive maxplayers.
     hostMain->GetConsole()->Execute("set maxplayers 0");
@@ -329,4 +331,22 @@ TEST_F(VoNetworkGame, JoiningTimesOutWithoutAPlayerId)
     EXPECT_TRUE(coretest::ConsoleShows(peerMain.GetConsole(), "Failed - Timeout!"));
     EXPECT_TRUE(peer->IsLocal());
     EXPECT_FALSE(peer->GetUdpClient()->IsConnected()) << "the host is left again";
+}
+
+TEST_F(VoNetworkGame, HostingOnAPortAnotherProgramHoldsStartsNoGame)
+{
+    PeerMain other;
+    NfServer* second = other.MakeServer();
+    // The port the first host already holds.
+    second->SetPort(port);
+    other.GetConsole()->Execute("set network true");
+    EXPECT_FALSE(second->Connect("game", true));
+    EXPECT_FALSE(second->IsConnected());
+    EXPECT_EQ(second->GetLocalPlayer(), nullptr);
+    EXPECT_EQ(second->GetFailure(),
+              "UDP port " + std::to_string(port) + " cannot be opened (another program may hold it)");
+    // A free port hosts, and the failure is forgotten.
+    second->SetPort(0);
+    EXPECT_TRUE(second->Connect("game", true));
+    EXPECT_EQ(second->GetFailure(), "");
 }

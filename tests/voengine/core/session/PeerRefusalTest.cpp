@@ -138,11 +138,17 @@ TEST_F(VoPeerRefusals, ObjectsOfOtherHeapsAreNotTheSendersToChange)
     EXPECT_TRUE(hosts->seen.empty());
     EXPECT_EQ(CountLines(host, "a change to an object it does not own"), 1);
 
-    // What happens to another's object (a hit) does come through.
+    // A hit on it is the host's to decide; what else happens to another's
+    // object (a scenery part raised) does come through.
     NfEventDamage hit((1u << 24) + 1, EVENT_APPLYDAMAGE);
+    hit.SetDamage(5.0f);
     hit.SendToServerOnly(a, true);
+    NfEvent raise((1u << 24) + 1, EVENT_IA_UP);
+    raise.SendToServerOnly(a, true);
     ASSERT_TRUE(Until([&] { return hosts->seen.size() == 1; }));
+    EXPECT_EQ(hosts->seen[0].code, uint32_t(EVENT_IA_UP));
     EXPECT_EQ(hosts->seen[0].sender, 2u << 24);
+    EXPECT_EQ(CountLines(host, "a score, kill, damage or health only the host decides"), 1);
 }
 
 TEST_F(VoPeerRefusals, APlayerOfItsOwnChoosingIsNotMade)
@@ -197,4 +203,36 @@ TEST_F(VoPeerRefusals, MalformedRecordsAreDroppedOnce)
     }
     ExpectGameGoesOn();
     EXPECT_EQ(CountLines(host, "Dropped from player 2: a malformed event"), 1);
+}
+
+TEST_F(VoPeerRefusals, AClientClaimingAThousandFragsChangesNoPeersScore)
+{
+    const std::string why = "a score, kill, damage or health only the host decides";
+    NfEventInteger frags(0xF0000000u, EVENT_PLAYER_ADDFRAGS);
+    frags.SetValue(1000);
+    ExpectHostRefuses(frags, why);
+    // The mission hears of no kill either: that is how a frag limit ends a
+    // match.
+    NfEventInteger killed(0xFE000000u, EVENT_KILLED);
+    killed.SetValue(0x03000001);
+    for (int i = 0; i < 2; ++i) {
+        NfEvent copy = killed;
+        copy.SendToServerOnly(a, true);
+    }
+    ExpectGameGoesOn();
+    EXPECT_EQ(CountLines(host, "Dropped from player 2: " + why), 1) << "one line for every kind of claim";
+    EXPECT_EQ(hostMain->Count(EVENT_KILLED), 0);
+    Settle();
+    for (NfServer* peer : {host, a, b})
+        for (int id = 1; id <= 3; ++id)
+            EXPECT_EQ(peer->GetPlayerByID(id)->stats.frags, 0) << "player " << id << " on a peer";
+    // What the host itself decides still reaches everybody.
+    NfEventInteger decided(0x02000000u, EVENT_PLAYER_ADDFRAGS);
+    decided.SetValue(1);
+    decided.Process(hostMain.get());
+    decided.Broadcast(host, true);
+    EXPECT_TRUE(Until([&] {
+        return a->GetPlayerByID(2)->stats.frags == 1 && b->GetPlayerByID(2)->stats.frags == 1;
+    }));
+    EXPECT_EQ(host->GetPlayerByID(2)->stats.frags, 1);
 }
