@@ -3,7 +3,7 @@
 // the vehicles' 12 ms tick, hunting each other and following routes
 // through the doorway. The pilots' share of one core is timed apart from
 // the flight model and printed next to the goal of under 5 %.
-#include "CommandLine.h"
+#include "platform/cli/CommandLine.h"
 
 #include "types/aircraft/AirCraftAI.h"
 #include "types/aircraft/AirCraftType.h"

@@ -1,6 +1,6 @@
 // Queries per second of the BSP searches against a brute-force loop over
 // the same triangles, in one room of furniture-like boxes on a floor.
-#include "CommandLine.h"
+#include "platform/cli/CommandLine.h"
 
 #include "ek/collision/EkBspTree.h"
 #include "ek/collision/PhCollidedPoly.h"

@@ -1,8 +1,8 @@
 // ekview: shows a scene file through a render driver, in a window or, with
 // --out, headless into a picture file.
-#include "CommandLine.h"
-#include "LogCollector.h"
-#include "StagedFile.h"
+#include "platform/cli/CommandLine.h"
+#include "platform/cli/LogCollector.h"
+#include "platform/cli/StagedFile.h"
 #include "Tour.h"
 #include "ViewKit.h"
 

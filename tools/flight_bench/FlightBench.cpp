@@ -3,7 +3,7 @@
 // collisions, refresh), once in free flight through the rooms and once
 // pressed against the walls. The goal is 100,000 steps a second on one
 // core; real time for 32 aircraft is 2,667.
-#include "CommandLine.h"
+#include "platform/cli/CommandLine.h"
 
 #include "types/aircraft/AirCraftType.h"
 #include "types/aircraft/AirCraftVehicle.h"

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "CommandLine.h"
-#include "LogCollector.h"
-#include "StagedFile.h"
-#include "StagedFolder.h"
+#include "platform/cli/CommandLine.h"
+#include "platform/cli/LogCollector.h"
+#include "platform/cli/StagedFile.h"
+#include "platform/cli/StagedFolder.h"
 #include "ek/render/image/GtImage.h"
 #include "platform/text/PixelFont.h"
 #include "platform/sys/Path.h"

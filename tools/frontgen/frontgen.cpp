@@ -7,7 +7,7 @@
 #include "Picture.h"
 #include "RadarArt.h"
 
-#include "FolderTool.h"
+#include "platform/cli/FolderTool.h"
 
 #include "platform/sys/Path.h"
 

@@ -5,7 +5,7 @@
 // frame after frame; the mean time of a frame is reported next to its goal,
 // with the processor time the program took, which a machine busy with
 // other work inflates less than the time on the clock.
-#include "CommandLine.h"
+#include "platform/cli/CommandLine.h"
 #include "Tour.h"
 #include "ViewKit.h"
 

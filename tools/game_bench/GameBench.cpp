@@ -12,7 +12,7 @@
 // Before them, the game program's own start-up as a player meets it. A
 // soak run instead plays the mission over and over for a long time and
 // watches the resident memory.
-#include "CommandLine.h"
+#include "platform/cli/CommandLine.h"
 #include "ProgramStartup.h"
 
 #include "ek/render/device/GtDevice.h"

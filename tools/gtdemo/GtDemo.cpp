@@ -2,10 +2,10 @@
 // a rotating textured cube until the window is closed. Headless, or with
 // --out, it draws a few frames (and writes each as a TGA file into the
 // folder --out names).
-#include "CommandLine.h"
-#include "LogCollector.h"
-#include "StagedFile.h"
-#include "StagedFolder.h"
+#include "platform/cli/CommandLine.h"
+#include "platform/cli/LogCollector.h"
+#include "platform/cli/StagedFile.h"
+#include "platform/cli/StagedFolder.h"
 
 #include "ek/render/device/GtDevice.h"
 #include "ek/render/device/GtFormat.h"

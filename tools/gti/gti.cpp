@@ -1,9 +1,9 @@
 // gti: converts TGA pictures to ".gti" files (one "Imag" block per pixel
 // format, with mip levels and the content checksum) and back, and lists the
 // blocks of a ".gti" file.
-#include "CommandLine.h"
-#include "LogCollector.h"
-#include "StagedFile.h"
+#include "platform/cli/CommandLine.h"
+#include "platform/cli/LogCollector.h"
+#include "platform/cli/StagedFile.h"
 
 #include "ek/render/image/GtImage.h"
 #include "ek/render/image/GtTga.h"

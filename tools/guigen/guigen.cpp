@@ -4,7 +4,7 @@
 //   guigen OUTDIR
 #include "GuiArt.h"
 
-#include "FolderTool.h"
+#include "platform/cli/FolderTool.h"
 
 #include <string>
 

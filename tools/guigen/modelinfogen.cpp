@@ -3,7 +3,7 @@
 //   modelinfogen OUTDIR
 #include "ModelInfoArt.h"
 
-#include "FolderTool.h"
+#include "platform/cli/FolderTool.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 //   hudgen OUTDIR
 #include "HudArt.h"
 
-#include "FolderTool.h"
+#include "platform/cli/FolderTool.h"
 
 #include <string>
 

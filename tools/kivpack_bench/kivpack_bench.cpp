@@ -1,7 +1,7 @@
 // Reads a 64 MiB archive of stored and run-length files through KpFile and
 // compares the rate with plain fread of the same bytes as loose files.
-#include "CommandLine.h"
-#include "StagedFile.h"
+#include "platform/cli/CommandLine.h"
+#include "platform/cli/StagedFile.h"
 
 #include "kivpack/KpFile.h"
 #include "kivpack/KpPackage.h"

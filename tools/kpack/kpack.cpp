@@ -1,7 +1,7 @@
 // kpack: builds, lists and unpacks package archives ("*.kp").
-#include "CommandLine.h"
-#include "LogCollector.h"
-#include "StagedFile.h"
+#include "platform/cli/CommandLine.h"
+#include "platform/cli/LogCollector.h"
+#include "platform/cli/StagedFile.h"
 
 #include "kivpack/KpFile.h"
 #include "kivpack/KpPackage.h"

@@ -5,8 +5,8 @@
 // has 16.
 //   mission_bench [--frames N] [--triggers N]
 
-#include "CommandLine.h"
-#include "StagedFile.h"
+#include "platform/cli/CommandLine.h"
+#include "platform/cli/StagedFile.h"
 
 #include "ek/render/camera/EkCamera.h"
 #include "ek/scene/nodes/EkRoom.h"

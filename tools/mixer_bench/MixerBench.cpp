@@ -5,7 +5,7 @@
 // runs), so other work on the machine does not count.
 //
 // Usage: mixer_bench [--rate HZ] [--seconds S]
-#include "CommandLine.h"
+#include "platform/cli/CommandLine.h"
 
 #include "platform/audio/Audio.h"
 

@@ -7,7 +7,7 @@
 //   net_bench [--messages N] [--lossy-messages N] [--family udp|ipx|both] [--seed N]
 //             [--joins N] [--transfer-bytes N]
 
-#include "CommandLine.h"
+#include "platform/cli/CommandLine.h"
 #include "LossyRelay.h"
 
 #include "platform/net/IpxSocket.h"

@@ -5,7 +5,7 @@
 // rasterizer on all the machine's threads: more and more particles (a
 // quarter of them colliding) are refreshed and drawn each frame until the
 // frame rate falls below 60; the largest count that kept 60 is reported.
-#include "CommandLine.h"
+#include "platform/cli/CommandLine.h"
 #include "ViewKit.h"
 
 #include "ek/collision/EkBspTree.h"

@@ -10,7 +10,7 @@
 // alpha-blended, depth-tested without depth writes, their corners clear)
 // piled six deep over a 640 x 480 room whose near wall hides a third of
 // them, next to the effects' goal for a whole frame.
-#include "CommandLine.h"
+#include "platform/cli/CommandLine.h"
 
 #include "platform/raster/Raster.h"
 #include "platform/sys/Random.h"

@@ -7,7 +7,7 @@
 // The Glide driver offers no mode above 1024 x 768: its 1920 x 1080 figure
 // is the driver's 1024 x 768 mode on a board whose window opens at
 // 1920 x 1080; the Direct3D adapter is given a 1920 x 1080 mode.
-#include "CommandLine.h"
+#include "platform/cli/CommandLine.h"
 #include "ViewKit.h"
 
 #include "ek/render/camera/EkCameraData.h"

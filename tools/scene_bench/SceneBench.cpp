@@ -1,8 +1,8 @@
 // Times the demo house: loading its scene file through the package chain,
 // baking its lights into the vertices (with and without shadow rays) and
 // smoothing the baked colours, and writing it back.
-#include "CommandLine.h"
-#include "StagedFile.h"
+#include "platform/cli/CommandLine.h"
+#include "platform/cli/StagedFile.h"
 
 #include "ek/render/device/GtTextureBank.h"
 #include "ek/render/device/GtTextureGroup.h"

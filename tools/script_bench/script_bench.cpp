@@ -4,7 +4,7 @@
 // and look-ahead tables.
 //   script_bench [units]
 
-#include "CommandLine.h"
+#include "platform/cli/CommandLine.h"
 #include "platform/sys/Clock.h"
 #include "voengine/mission/script/VoScript.h"
 #include "voengine/text/TextToolkit.h"

@@ -4,7 +4,7 @@
 //   musicgen <folder>
 #include "Music.h"
 
-#include "FolderTool.h"
+#include "platform/cli/FolderTool.h"
 
 #include <cstdio>
 #include <string>

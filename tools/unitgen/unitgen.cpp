@@ -6,10 +6,10 @@
 #include "Units.h"
 #include "UnitObject.h"
 
-#include "CommandLine.h"
-#include "LogCollector.h"
-#include "StagedFile.h"
-#include "StagedFolder.h"
+#include "platform/cli/CommandLine.h"
+#include "platform/cli/LogCollector.h"
+#include "platform/cli/StagedFile.h"
+#include "platform/cli/StagedFolder.h"
 
 #include "ek/render/device/GtTextureBank.h"
 #include "ek/render/device/GtTextureGroup.h"

@@ -12,7 +12,7 @@
 // processor time, not wall time.
 //   vm_bench [loop iterations] [calls]
 
-#include "CommandLine.h"
+#include "platform/cli/CommandLine.h"
 #include "platform/sys/Clock.h"
 #include "voengine/mission/script/VoScript.h"
 

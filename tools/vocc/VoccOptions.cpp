@@ -1,6 +1,6 @@
 #include "VoccOptions.h"
 
-#include "CommandLine.h"
+#include "platform/cli/CommandLine.h"
 
 #include <cerrno>
 #include <climits>

@@ -5,7 +5,7 @@
 #include "VoccOptions.h"
 #include "VoccPrinter.h"
 
-#include "StagedFile.h"
+#include "platform/cli/StagedFile.h"
 
 #include "kivpack/KpFile.h"
 #include "kivpack/KpPackage.h"

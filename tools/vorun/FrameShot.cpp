@@ -1,6 +1,6 @@
 #include "FrameShot.h"
 
-#include "StagedFile.h"
+#include "platform/cli/StagedFile.h"
 
 #include "ek/render/device/GtFormat.h"
 #include "ek/render/device/GtScreen.h"

@@ -1,6 +1,6 @@
 #include "PlayCommands.h"
 
-#include "CommandLine.h"
+#include "platform/cli/CommandLine.h"
 #include "FrameShot.h"
 #include "Runner.h"
 

@@ -18,9 +18,9 @@
 #include "SceneMission.h"
 #include "ShotCommand.h"
 
-#include "CommandLine.h"
-#include "PortAnnouncer.h"
-#include "StagedFile.h"
+#include "platform/cli/CommandLine.h"
+#include "platform/cli/PortAnnouncer.h"
+#include "platform/cli/StagedFile.h"
 
 #include "ek/render/device/GtDevice.h"
 #include "ek/render/device/GtFormat.h"

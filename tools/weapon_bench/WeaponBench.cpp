@@ -4,7 +4,7 @@
 // each shot makes its flight step (traced through the hall, the shells'
 // proximity fuse over the vehicles) and its drawing pass. Prints the mean
 // frame time next to its goal.
-#include "CommandLine.h"
+#include "platform/cli/CommandLine.h"
 #include "SceneKit.h"
 #include "Textures.h"
 #include "WeaponArt.h"

@@ -3,10 +3,10 @@
 // laid out as the game's data.
 #include "WeaponArt.h"
 
-#include "CommandLine.h"
-#include "LogCollector.h"
-#include "StagedFile.h"
-#include "StagedFolder.h"
+#include "platform/cli/CommandLine.h"
+#include "platform/cli/LogCollector.h"
+#include "platform/cli/StagedFile.h"
+#include "platform/cli/StagedFolder.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,13 +1,12 @@
 // The plug-in's two exports: the interface version and the entry that
 // registers the four aircraft types with the type database.
 #include "types/aircraft/AirCraftType.h"
-
-#define AIRCRAFT_EXPORT __attribute__((visibility("default")))
+#include "voengine/core/types/NfPlugin.h"
 
 extern "C" {
-AIRCRAFT_EXPORT int nfVersion = 101;
+NF_EXPORT int nfVersion = nfmodule::kVersion;
 
-AIRCRAFT_EXPORT bool typeCreate(NfDatabase* database, void* module, const char* path)
+NF_EXPORT bool typeCreate(NfDatabase* database, void* module, const char* path)
 {
     for (const AirCraftModel& model : kAirCraftModels) {
         AirCraftType* type = new AirCraftType(database, model);

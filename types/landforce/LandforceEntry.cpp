@@ -1,13 +1,12 @@
 // The plug-in's two exports: the interface version and the entry that
 // registers the four ground-unit types with the type database.
 #include "types/landforce/GuUnitTypes.h"
-
-#define LANDFORCE_EXPORT __attribute__((visibility("default")))
+#include "voengine/core/types/NfPlugin.h"
 
 extern "C" {
-LANDFORCE_EXPORT int nfVersion = 101;
+NF_EXPORT int nfVersion = nfmodule::kVersion;
 
-LANDFORCE_EXPORT bool typeCreate(NfDatabase* database, void* module, const char* path)
+NF_EXPORT bool typeCreate(NfDatabase* database, void* module, const char* path)
 {
     // Nothing is loaded here: a type loads when its first unit is made.
     for (const GuTypeEntry& entry : kGuTypes) {

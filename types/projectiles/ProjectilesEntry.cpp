@@ -1,13 +1,12 @@
-// The weapon plug-in's entry: the framework loads "Projectiles.type" and
-// calls typeCreate, which registers the weapon and ammunition types.
-#include "WpRegistry.h"
-
-#define VO_EXPORT __attribute__((visibility("default")))
+// The weapon plug-in's two exports: the interface version and the entry
+// that registers the weapon and ammunition types with the type database.
+#include "types/projectiles/WpRegistry.h"
+#include "voengine/core/types/NfPlugin.h"
 
 extern "C" {
-VO_EXPORT int nfVersion = 101;
+NF_EXPORT int nfVersion = nfmodule::kVersion;
 
-VO_EXPORT bool typeCreate(NfDatabase* database, void* module, const char* path)
+NF_EXPORT bool typeCreate(NfDatabase* database, void* module, const char* path)
 {
     wp::RegisterTypes(database, module, path);
     return true;

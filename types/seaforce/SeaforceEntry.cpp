@@ -1,10 +1,8 @@
 // The plug-in kept for water units: its two exports, registering nothing.
-#define SEAFORCE_EXPORT __attribute__((visibility("default")))
-
-class NfDatabase;
+#include "voengine/core/types/NfPlugin.h"
 
 extern "C" {
-SEAFORCE_EXPORT int nfVersion = 101;
+NF_EXPORT int nfVersion = nfmodule::kVersion;
 
-SEAFORCE_EXPORT bool typeCreate(NfDatabase*, void*, const char*) { return true; }
+NF_EXPORT bool typeCreate(NfDatabase*, void*, const char*) { return true; }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/sys/ModuleImage.h"
 #include "platform/sys/NoCase.h"
+#include "voengine/core/types/NfPlugin.h"
 
 #include <cstdint>
 #include <cstring>
@@ -33,7 +34,7 @@ bool HasVersion(const char* path, std::string* why)
 {
     unsigned char bytes[4];
     std::string reason;
-    if (!pl::ReadModuleExport(path, "nfVersion", bytes, sizeof bytes, &reason)) {
+    if (!pl::ReadModuleExport(path, kVersionExport, bytes, sizeof bytes, &reason)) {
         if (why)
             *why = "nfVersion: " + reason;
         return false;

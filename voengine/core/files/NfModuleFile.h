@@ -9,14 +9,11 @@
 // runs when it is of another version.
 namespace nfmodule {
 
-// The version type plug-ins and mode modules export as nfVersion.
-constexpr int kVersion = 101;
-
 // A folder of our own: relative, without a drive, without a ".." part and
 // not inside the download cache "cache\".
 bool IsOwnFolder(const char* folder);
-// The file's exported nfVersion equals kVersion; why (when given) says what
-// is wrong otherwise.
+// The file's exported nfVersion equals kVersion (NfPlugin.h); why (when
+// given) says what is wrong otherwise.
 bool HasVersion(const char* path, std::string* why);
 // The file name part of a path (after the last '\' or '/').
 const char* FileName(const char* path);

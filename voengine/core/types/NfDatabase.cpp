@@ -18,6 +18,7 @@
 #include "voengine/core/event/NfEventType.h"
 #include "voengine/core/root/NfMain.h"
 #include "voengine/core/types/NfMissionInfo.h"
+#include "voengine/core/types/NfPlugin.h"
 #include "voengine/core/files/NfModuleFile.h"
 #include "voengine/core/console/NfOutput.h"
 #include "voengine/core/session/NfPlayer.h"
@@ -36,8 +37,6 @@
 #include <vector>
 
 namespace {
-using TypeCreate = bool (*)(NfDatabase*, void*, const char*);
-
 // Language texts of the synchronisation's message boxes.
 enum SyncText : int {
     kTextError = 92,       // caption of the failure
@@ -189,8 +188,8 @@ bool NfDatabase::AddTypeModule(const char* modulePath)
         NfPrintError("Type plug-in %s cannot be loaded: %s", modulePath, pl::ModuleError());
         return false;
     }
-    const int* version = static_cast<const int*>(pl::ModuleSymbol(module, "nfVersion"));
-    const auto create = reinterpret_cast<TypeCreate>(pl::ModuleSymbol(module, "typeCreate"));
+    const int* version = static_cast<const int*>(pl::ModuleSymbol(module, nfmodule::kVersionExport));
+    const auto create = reinterpret_cast<NfTypeCreate>(pl::ModuleSymbol(module, nfmodule::kTypeCreateExport));
     if (!version || *version != nfmodule::kVersion || !create) {
         NfPrintError("Type plug-in %s is not loaded: %s", modulePath, create ? "no nfVersion 101" : "no typeCreate");
         pl::ModuleClose(module);
@@ -243,9 +242,10 @@ void NfDatabase::AddMissionModule(const char* modulePath, const char* fileName)
         NfPrintError("Mode module %s cannot be loaded: %s", modulePath, pl::ModuleError());
         return;
     }
-    const int* version = static_cast<const int*>(pl::ModuleSymbol(module, "nfVersion"));
-    const char* name = static_cast<const char*>(pl::ModuleSymbol(module, "missionName"));
-    const auto* multiplayer = static_cast<const unsigned char*>(pl::ModuleSymbol(module, "bMultiplayer"));
+    const int* version = static_cast<const int*>(pl::ModuleSymbol(module, nfmodule::kVersionExport));
+    const char* name = static_cast<const char*>(pl::ModuleSymbol(module, nfmodule::kModeNameExport));
+    const auto* multiplayer =
+        static_cast<const unsigned char*>(pl::ModuleSymbol(module, nfmodule::kMultiplayerExport));
     if (version && *version == nfmodule::kVersion && name) {
         NfMissionInfo* info = new NfMissionInfo(this);
         info->SetName(std::string(name, strnlen(name, kMaxModeName)).c_str());

@@ -2,8 +2,8 @@
 
 #include "platform/sys/Module.h"
 #include "voengine/core/types/NfDatabase.h"
+#include "voengine/core/types/NfPlugin.h"
 #include "voengine/core/root/NfMain.h"
-#include "voengine/core/types/NfModeEntries.h"
 #include "voengine/core/files/NfModuleFile.h"
 #include "voengine/core/console/NfOutput.h"
 #include "voengine/core/console/NfText.h"
@@ -12,9 +12,6 @@
 #include <string>
 
 namespace {
-using MissionCreate = NfModeCreate;
-using WindowEntry = NfModeWindowEntry;
-
 void Replace(char*& field, const char* text)
 {
     char* copy = nftext::CopyText(text);
@@ -82,7 +79,7 @@ NfMissionHost* NfMissionInfo::CreateMission(NfMain* main)
 {
     if (!Load())
         return nullptr;
-    auto create = reinterpret_cast<MissionCreate>(pl::ModuleSymbol(m_module, "missionCreate"));
+    auto create = reinterpret_cast<NfModeCreate>(pl::ModuleSymbol(m_module, nfmodule::kModeCreateExport));
     if (!create) {
         Unload();
         return nullptr;
@@ -97,7 +94,7 @@ VoWindow* NfMissionInfo::SetupServer()
 {
     if (!Load())
         return nullptr;
-    auto setup = reinterpret_cast<WindowEntry>(pl::ModuleSymbol(m_module, "setupServer"));
+    auto setup = reinterpret_cast<NfModeWindowEntry>(pl::ModuleSymbol(m_module, nfmodule::kSetupServerExport));
     if (!setup) {
         Unload();
         return nullptr;
@@ -109,7 +106,7 @@ VoWindow* NfMissionInfo::ShowInfo()
 {
     if (!m_module)
         return nullptr;
-    if (auto show = reinterpret_cast<WindowEntry>(pl::ModuleSymbol(m_module, "showInfo")))
+    if (auto show = reinterpret_cast<NfModeWindowEntry>(pl::ModuleSymbol(m_module, nfmodule::kShowInfoExport)))
         return show();
     return nullptr;
 }
@@ -118,7 +115,7 @@ VoWindow* NfMissionInfo::EndInfo()
 {
     if (!m_module)
         return nullptr;
-    if (auto end = reinterpret_cast<WindowEntry>(pl::ModuleSymbol(m_module, "endInfo")))
+    if (auto end = reinterpret_cast<NfModeWindowEntry>(pl::ModuleSymbol(m_module, nfmodule::kEndInfoExport)))
         return end();
     return nullptr;
 }

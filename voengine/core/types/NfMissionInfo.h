@@ -14,9 +14,6 @@ class VoWindow;
 // any of its code runs.
 class NfMissionInfo {
 public:
-    // The version a module must export as nfVersion.
-    static constexpr int kVersion = 101;
-
     const char* GetName() const { return m_name ? m_name : ""; }
     const char* GetDllName() const { return m_baseName ? m_baseName : ""; }
     const char* GetPath() const { return m_path ? m_path : ""; }

@@ -13,7 +13,6 @@
 #include "voengine/core/types/NfDependency.h"
 #include "voengine/core/types/NfDependencyHeap.h"
 #include "voengine/core/types/NfMissionInfo.h"
-#include "voengine/core/types/NfModeEntries.h"
 #include "voengine/core/types/NfProjectile.h"
 #include "voengine/core/types/NfType.h"
 #include "voengine/core/types/NfTypeInstance.h"

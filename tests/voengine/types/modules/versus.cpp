@@ -6,7 +6,7 @@
 #include "voengine/core/event/NfEventString256.h"
 #include "voengine/core/root/NfMain.h"
 #include "voengine/mission/NfMission.h"
-#include "voengine/core/types/NfModeEntries.h"
+#include "voengine/core/types/NfPlugin.h"
 
 #define VO_EXPORT __attribute__((visibility("default")))
 

@@ -1,4 +1,4 @@
-#include "CommandLine.h"
+#include "platform/cli/CommandLine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "PortAnnouncer.h"
+#include "platform/cli/PortAnnouncer.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "StagedFile.h"
+#include "platform/cli/StagedFile.h"
 
 #include "platform/sys/Path.h"
 

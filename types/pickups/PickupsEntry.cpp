@@ -1,13 +1,12 @@
 // The plug-in's two exports: the interface version and the entry that
 // registers the 28 pickup types with the type database.
 #include "types/pickups/PuType.h"
-
-#define PICKUPS_EXPORT __attribute__((visibility("default")))
+#include "voengine/core/types/NfPlugin.h"
 
 extern "C" {
-PICKUPS_EXPORT int nfVersion = 101;
+NF_EXPORT int nfVersion = nfmodule::kVersion;
 
-PICKUPS_EXPORT bool typeCreate(NfDatabase* database, void* module, const char* path)
+NF_EXPORT bool typeCreate(NfDatabase* database, void* module, const char* path)
 {
     for (int i = 0; i < kPuRowCount; ++i) {
         PuType* type = new PuType(database, kPuRows[i]); // the database owns it

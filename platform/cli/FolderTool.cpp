@@ -1,7 +1,7 @@
-#include "FolderTool.h"
+#include "platform/cli/FolderTool.h"
 
-#include "CommandLine.h"
-#include "StagedFolder.h"
+#include "platform/cli/CommandLine.h"
+#include "platform/cli/StagedFolder.h"
 
 #include <cstdio>
 

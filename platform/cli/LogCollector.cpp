@@ -1,4 +1,4 @@
-#include "LogCollector.h"
+#include "platform/cli/LogCollector.h"
 
 namespace cli {
 

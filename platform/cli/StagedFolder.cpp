@@ -1,6 +1,6 @@
-#include "StagedFolder.h"
+#include "platform/cli/StagedFolder.h"
 
-#include "StagedFile.h"
+#include "platform/cli/StagedFile.h"
 #include "platform/sys/FindFile.h"
 #include "platform/sys/Path.h"
 

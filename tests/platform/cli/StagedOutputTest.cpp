@@ -1,5 +1,5 @@
-#include "StagedFile.h"
-#include "StagedFolder.h"
+#include "platform/cli/StagedFile.h"
+#include "platform/cli/StagedFolder.h"
 #include "TempFolder.h"
 #include "platform/sys/FindFile.h"
 #include "platform/sys/Path.h"

@@ -1,0 +1,332 @@
+// Dependencies point down: a file includes only from folders below its own
+// (platform <- kivpack <- ek <- voengine <- types, modes <- game <- tools,
+// tests; the run-time modules are included by the tools and tests alone),
+// and inside platform and voengine only from the folders below its own
+// there. The whole tree is read and every include that runs upward or
+// sideways is named, so a new one fails here before it becomes a circle.
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Rank {
+    const char* folder;
+    int rank;
+};
+
+// The top folders, lowest first. Folders of one rank are strangers to each
+// other, except the programs and the tests, which use each other's kits.
+const Rank kTopRanks[] = {
+    {"platform", 0}, {"kivpack", 1}, {"ek", 2},   {"voengine", 3}, {"drivers", 3},
+    {"types", 4},    {"modes", 4},   {"game", 5}, {"tools", 6},    {"tests", 6},
+};
+constexpr int kProgramsRank = 6;
+
+// The modules loaded at run time (render drivers, type plug-ins, mode
+// modules): the programs reach them through their loaders, so only the
+// tools and the tests include them.
+const char* const kLoadedModules[] = {"drivers", "types", "modes"};
+
+// The folders inside a top folder, by the same rule.
+const Rank kPlatformRanks[] = {
+    {"sys", 0},     {"audio", 1}, {"input", 1},  {"net", 1},   {"raster", 1}, {"text", 1},
+    {"video", 1},   {"cdaudio", 2}, {"d3d", 2},  {"dialog", 2}, {"glide", 2}, {"movie", 2},
+    {"cli", 3},
+};
+const Rank kVoengineRanks[] = {
+    {"net", 0}, {"text", 0}, {"core", 1}, {"objects", 2}, {"gui", 3}, {"mission", 4}, {"assembly", 4},
+};
+
+struct Inner {
+    const char* top;
+    const Rank* ranks; // null: every folder inside is a stranger to the others
+    size_t count;
+};
+const Inner kInner[] = {
+    {"platform", kPlatformRanks, std::size(kPlatformRanks)},
+    {"voengine", kVoengineRanks, std::size(kVoengineRanks)},
+    {"types", nullptr, 0},   // each plug-in stands alone
+    {"modes", nullptr, 0},   // each mode module stands alone
+    {"drivers", nullptr, 0}, // each render driver stands alone
+};
+
+const char* const kSourceSuffixes[] = {".h", ".hpp", ".cpp", ".cc", ".c", ".inl"};
+
+std::vector<std::string> Parts(const std::string& path)
+{
+    std::vector<std::string> parts;
+    std::stringstream in(path);
+    for (std::string part; std::getline(in, part, '/');)
+        parts.push_back(part);
+    return parts;
+}
+
+const Rank* Find(const Rank* ranks, size_t count, const std::string& folder)
+{
+    for (size_t i = 0; i < count; ++i)
+        if (folder == ranks[i].folder)
+            return &ranks[i];
+    return nullptr;
+}
+
+const Inner* InnerOf(const std::string& top)
+{
+    for (const Inner& inner : kInner)
+        if (top == inner.top)
+            return &inner;
+    return nullptr;
+}
+
+// Whether a file (a path below the source root, '/'-separated) may include
+// the other. Folders no table names are not judged.
+bool MayInclude(const std::string& from, const std::string& to)
+{
+    const std::vector<std::string> a = Parts(from), b = Parts(to);
+    if (a.size() < 2 || b.size() < 2)
+        return true;
+    if (a[0] != b[0]) {
+        const Rank* ra = Find(kTopRanks, std::size(kTopRanks), a[0]);
+        const Rank* rb = Find(kTopRanks, std::size(kTopRanks), b[0]);
+        if (!ra || !rb)
+            return true;
+        const bool loaded = std::any_of(std::begin(kLoadedModules), std::end(kLoadedModules),
+                                        [&](const char* folder) { return b[0] == folder; });
+        if (loaded && ra->rank != kProgramsRank)
+            return false;
+        return rb->rank < ra->rank || (ra->rank == kProgramsRank && rb->rank == kProgramsRank);
+    }
+    // Files beside the subfolders belong to the whole folder.
+    if (a.size() < 3 || b.size() < 3 || a[1] == b[1])
+        return true;
+    const Inner* inner = InnerOf(a[0]);
+    if (!inner)
+        return true;
+    if (!inner->ranks)
+        return false;
+    const Rank* ra = Find(inner->ranks, inner->count, a[1]);
+    const Rank* rb = Find(inner->ranks, inner->count, b[1]);
+    return !ra || !rb || rb->rank < ra->rank;
+}
+
+bool IsSource(const fs::path& path)
+{
+    const std::string ext = path.extension().string();
+    return std::any_of(std::begin(kSourceSuffixes), std::end(kSourceSuffixes),
+                       [&](const char* s) { return ext == s; });
+}
+
+// Every source file below the root's ranked top folders, as paths below the
+// root; build folders are left out.
+std::vector<std::string> SourceFiles(const fs::path& root)
+{
+    std::vector<std::string> files;
+    for (const Rank& top : kTopRanks) {
+        const fs::path dir = root / top.folder;
+        if (!fs::is_directory(dir))
+            continue;
+        for (auto it = fs::recursive_directory_iterator(dir); it != fs::recursive_directory_iterator(); ++it) {
+            const std::string name = it->path().filename().string();
+            if (it->is_directory() && (name.rfind("build", 0) == 0 || name[0] == '.')) {
+                it.disable_recursion_pending();
+                continue;
+            }
+            if (it->is_regular_file() && IsSource(it->path()))
+                files.push_back(it->path().lexically_relative(root).generic_string());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Resolves quoted includes as the compiler would find them through any of
+// the project's include folders: beside the including file, below the root,
+// or else the one file whose path ends with the include's text. Includes
+// that name no file of the tree (generated headers, ambiguous bare names)
+// are not judged.
+class IncludeResolver {
+public:
+    explicit IncludeResolver(const std::vector<std::string>& files) : m_files(files.begin(), files.end())
+    {
+        for (const std::string& file : files) {
+            const std::vector<std::string> parts = Parts(file);
+            std::string tail;
+            for (size_t i = parts.size(); i-- > 0;) {
+                tail = tail.empty() ? parts[i] : parts[i] + "/" + tail;
+                m_byTail[tail].push_back(file);
+            }
+        }
+    }
+
+    std::string Resolve(const std::string& from, const std::string& include) const
+    {
+        const std::string beside =
+            (fs::path(from).parent_path() / include).lexically_normal().generic_string();
+        if (m_files.count(beside))
+            return beside;
+        const std::string below = fs::path(include).lexically_normal().generic_string();
+        if (m_files.count(below))
+            return below;
+        const auto found = m_byTail.find(below);
+        return found != m_byTail.end() && found->second.size() == 1 ? found->second.front() : std::string();
+    }
+
+private:
+    std::set<std::string> m_files;
+    std::map<std::string, std::vector<std::string>> m_byTail;
+};
+
+// The name in a line `#include "name"` (blanks allowed around the '#'),
+// "" for any other line.
+std::string QuotedInclude(const std::string& line)
+{
+    size_t at = line.find_first_not_of(" \t");
+    if (at == std::string::npos || line[at] != '#')
+        return "";
+    at = line.find_first_not_of(" \t", at + 1);
+    if (at == std::string::npos || line.compare(at, 7, "include") != 0)
+        return "";
+    at = line.find_first_not_of(" \t", at + 7);
+    if (at == std::string::npos || line[at] != '"')
+        return "";
+    const size_t close = line.find('"', at + 1);
+    return close == std::string::npos ? "" : line.substr(at + 1, close - at - 1);
+}
+
+std::vector<std::string> QuotedIncludes(const fs::path& file)
+{
+    std::vector<std::string> names;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        std::string name = QuotedInclude(line);
+        if (!name.empty())
+            names.push_back(std::move(name));
+    }
+    return names;
+}
+
+// Every include of the tree that its rules refuse, as "from -> to" lines.
+std::vector<std::string> UpwardIncludes(const fs::path& root)
+{
+    const std::vector<std::string> files = SourceFiles(root);
+    const IncludeResolver resolver(files);
+    std::vector<std::string> refused;
+    for (const std::string& file : files)
+        for (const std::string& include : QuotedIncludes(root / file)) {
+            const std::string target = resolver.Resolve(file, include);
+            if (!target.empty() && !MayInclude(file, target))
+                refused.push_back(file + " -> " + target);
+        }
+    return refused;
+}
+
+std::string Lines(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += "  " + line + "\n";
+    return text;
+}
+
+TEST(IncludeDirection, TheRulesOfTheLayers)
+{
+    const struct {
+        const char* from;
+        const char* to;
+        bool allowed;
+    } cases[] = {
+        {"game/app/Game.cpp", "platform/cli/CommandLine.h", true},
+        {"game/app/Game.cpp", "tools/cli/CommandLine.h", false},
+        {"voengine/core/root/NfMain.cpp", "tools/vorun/Run.h", false},
+        {"ek/scene/nodes/EkNode.cpp", "voengine/core/root/NfMain.h", false},
+        {"voengine/core/root/NfMain.cpp", "ek/scene/nodes/EkNode.h", true},
+        {"kivpack/KpFile.cpp", "ek/scene/nodes/EkNode.h", false},
+        {"platform/sys/Path.cpp", "kivpack/KpFile.h", false},
+        {"types/aircraft/AirCraftType.cpp", "voengine/objects/VoVehicle.h", true},
+        {"types/landforce/GuUnits.cpp", "types/aircraft/AirCraftType.h", false},
+        {"types/aircraft/AirCraftType.cpp", "types/aircraft/AirCraftModels.h", true},
+        {"types/aircraft/AirCraftType.cpp", "modes/solo/SoloMission.h", false},
+        {"modes/solo/SoloMission.cpp", "modes/dogfight/DogfightRules.h", false},
+        {"voengine/core/root/NfMain.cpp", "drivers/gthal/HalDevice.h", false},
+        {"game/app/Game.cpp", "types/aircraft/AirCraftType.h", false},
+        {"game/app/Game.cpp", "modes/solo/SoloMission.h", false},
+        {"game/app/Game.cpp", "drivers/gthal/HalDevice.h", false},
+        {"types/aircraft/AirCraftType.cpp", "drivers/gthal/HalDevice.h", false},
+        {"drivers/gthal/HalDevice.cpp", "voengine/core/root/NfMain.h", false},
+        {"drivers/gthal/HalDevice.cpp", "ek/render/device/GtDevice.h", true},
+        {"tools/ekview/View.cpp", "drivers/gthal/HalDevice.h", true},
+        {"tests/types/BuiltModulesTest.cpp", "types/aircraft/AirCraftType.h", true},
+        {"tools/vorun/Run.cpp", "game/app/GameMain.h", true},
+        {"tools/fuzz/SceneFuzz.cpp", "tests/FuzzFixtures.h", true},
+        {"tests/game/GameTest.cpp", "tools/vorun/Run.h", true},
+        {"voengine/mission/NfMission.cpp", "voengine/gui/VoWindow.h", true},
+        {"voengine/gui/VoWindow.cpp", "voengine/mission/NfMission.h", false},
+        {"voengine/core/root/NfMain.cpp", "voengine/net/NetDatagram.h", true},
+        {"voengine/net/NetDatagram.cpp", "voengine/core/root/NfMain.h", false},
+        {"voengine/objects/VoVehicle.cpp", "voengine/gui/VoWindow.h", false},
+        {"voengine/assembly/VoAssembly.cpp", "voengine/mission/NfMission.h", false},
+        {"platform/video/Window.cpp", "platform/sys/Log.h", true},
+        {"platform/sys/Log.cpp", "platform/video/Window.h", false},
+        {"platform/d3d/Device.cpp", "platform/cli/CommandLine.h", false},
+        {"platform/cli/StagedFile.cpp", "platform/sys/Path.h", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MayInclude(c.from, c.to), c.allowed) << c.from << " -> " << c.to;
+}
+
+TEST(IncludeDirection, ResolvesIncludesAsTheCompilerFindsThem)
+{
+    TempFolder dir;
+    ASSERT_TRUE(dir.Ok());
+    const fs::path root = dir.Path();
+    const auto write = [&](const std::string& path, const std::string& text) {
+        fs::create_directories((root / path).parent_path());
+        std::ofstream(root / path) << text;
+    };
+    write("ek/scene/Node.h", "#pragma once\n#include \"Helper.h\"\n#include <vector>\n");
+    write("ek/scene/Helper.h", "#pragma once\n");
+    // Bare names through an include folder, a root path and a generated
+    // header the tree does not hold.
+    write("ek/render/Draw.cpp", "#include \"Node.h\"\n  #  include \"voengine/core/Main.h\"\n#include \"Made.h\"\n");
+    write("voengine/core/Main.h", "#pragma once\n#include \"ek/scene/Node.h\"\n");
+    write("build-test/voengine/Out.cpp", "#include \"tools/cli/Line.h\"\n");
+    write("tools/cli/Line.h", "#pragma once\n");
+    write("game/Game.cpp", "#include \"Line.h\"\n");
+
+    EXPECT_EQ(UpwardIncludes(root),
+              (std::vector<std::string>{"ek/render/Draw.cpp -> voengine/core/Main.h", "game/Game.cpp -> tools/cli/Line.h"}));
+}
+
+TEST(IncludeDirection, NoIncludeRunsUpward)
+{
+    const std::vector<std::string> refused = UpwardIncludes(VO_SOURCE_ROOT);
+    EXPECT_TRUE(refused.empty()) << refused.size() << " includes run upward or sideways:\n" << Lines(refused);
+}
+
+TEST(IncludeDirection, EveryFolderHasItsRank)
+{
+    const fs::path root = VO_SOURCE_ROOT;
+    std::vector<std::string> unranked;
+    for (const Inner& inner : kInner) {
+        if (!inner.ranks)
+            continue;
+        for (const auto& entry : fs::directory_iterator(root / inner.top))
+            if (entry.is_directory() && !Find(inner.ranks, inner.count, entry.path().filename().string()))
+                unranked.push_back(std::string(inner.top) + "/" + entry.path().filename().string());
+    }
+    EXPECT_TRUE(unranked.empty()) << "folders without a rank in the table above:\n" << Lines(unranked);
+}
+
+} // namespace
