@@ -90,3 +90,24 @@ TEST(VoConsoleLine, OverlongLinesAreCut)
     ASSERT_EQ(line.Parse(text.c_str()), NfConsoleLine::kCommand);
     EXPECT_EQ(std::string(line.GetArgv()[0]).size(), size_t(NfConsoleLine::kMaxLine - 4));
 }
+
+// A quoted text cut by the buffer keeps its end inside the buffer: what is
+// written is the longest start that fits, ended by a zero.
+TEST(VoConsoleLine, QuoteNeverWritesPastItsBuffer)
+{
+    const struct {
+        int size;
+        const char* out;
+    } cases[] = {
+        {1, ""}, {2, "\""}, {5, "\"it\\"}, {6, "\"it\\'"}, {7, "\"it\\'s"}, {8, "\"it\\'s\""}, {9, "\"it\\'s\""},
+    };
+    for (const auto& c : cases) {
+        std::vector<char> buffer(size_t(c.size) + 1, '#');
+        NfConsoleLine::Quote("it's", buffer.data(), c.size);
+        EXPECT_STREQ(buffer.data(), c.out) << c.size;
+        EXPECT_EQ(buffer[size_t(c.size)], '#') << "one past the buffer, size " << c.size;
+    }
+    char untouched = '#';
+    NfConsoleLine::Quote("x", &untouched, 0);
+    EXPECT_EQ(untouched, '#');
+}
