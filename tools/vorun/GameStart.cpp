@@ -27,14 +27,15 @@ bool GameStarted(const std::string& line, NfMain& main, std::string* why)
     if (!join && !host)
         return true;
     NfServer* server = main.GetServer();
-    if (!server || !server->IsConnected() || !main.IsPlayerGranted()) {
-        *why = join ? "joining failed (" + line + "); the console says why" : "hosting failed; the console says why";
-        return false;
-    }
     NfConsole* console = main.GetConsole();
     const bool network = console && console->GetVariable("network") && console->GetBooleanVariable("network");
-    if (host && network && server->GetServerPort(NfServer::kUdpServer) == 0) {
+    // A taken port ends the hosting before anything else can.
+    if (host && network && server && server->GetServerPort(NfServer::kUdpServer) == 0) {
         *why = "the game is not hosted on UDP port " + std::to_string(server->GetPort()) + " (is it taken?)";
+        return false;
+    }
+    if (!server || !server->IsConnected() || !main.IsPlayerGranted()) {
+        *why = join ? "joining failed (" + line + "); the console says why" : "hosting failed; the console says why";
         return false;
     }
     return true;

@@ -168,8 +168,10 @@ void NetDatagramServer::HandleDatagram(const uint8_t* bytes, size_t size, const 
         bool queries = true;
         for (int i = 0; i < reader.Count(); ++i)
             queries = queries && reader[i].type == NETMSG_QUERY;
+        // Before the Accepted reached the peer its pings go without the
+        // token: not worth a line.
         if (!challenge && !queries)
-            return Drop(from, "without the session token of the connection from that address");
+            return Drop(from, "without the session token of the connection from that address", c->established);
         if (queries)
             c = nullptr;
     }
