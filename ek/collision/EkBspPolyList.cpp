@@ -3,6 +3,7 @@
 #include "ek/collision/EkBspNode.h"
 #include "ek/collision/EkBspPoly.h"
 
+#include <cassert>
 #include <cstdlib>
 #include <vector>
 
@@ -73,6 +74,8 @@ EkBspNode* EkBspPolyList::CreateBspTree(void (*progress)(int, char*))
         }
     }
 
+    // Every score is above -1: some triangle always splits.
+    assert(splitter);
     EkBspNode* node = new EkBspNode;
     node->normal = splitter->normal;
     node->point = splitter->point;
@@ -92,6 +95,9 @@ EkBspNode* EkBspPolyList::CreateBspTree(void (*progress)(int, char*))
         if (f)
             f->AddToList(&frontList);
     }
+    // The pieces on either side are fewer than the triangles here: the
+    // recursion ends.
+    assert(backList.count < n && frontList.count < n);
     node->back = backList.CreateBspTree(nullptr);
     node->front = frontList.CreateBspTree(nullptr);
     return node;

@@ -12,6 +12,7 @@
 #include "ek/scene/file/EkSceneFormat.h"
 #include "ek/scene/file/EkSceneLoad.h"
 
+#include <cassert>
 #include <memory>
 
 using namespace EkSceneFormat;
@@ -56,7 +57,9 @@ EkBspNode* EkSceneReader::ReadBspTree()
     std::vector<Frame> stack;
     stack.push_back(Frame{root.get(), 0});
     while (!stack.empty()) {
+        assert(int(stack.size()) <= kMaxBspDepth);
         Frame& f = stack.back();
+        assert(f.stage >= 0 && f.stage <= 2);
         if (f.stage < 2) {
             EkBspNode*& slot = f.stage == 0 ? f.node->back : f.node->front;
             ++f.stage;

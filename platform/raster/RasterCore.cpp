@@ -358,11 +358,26 @@ void RasterCore::FillTriangle(const int32_t* a, const int32_t* b, const int32_t*
         Emit(rows, count, t);
         return;
     }
+    assert(RowsInside(rows, count));
     Spans(rows, count, t.planes);
+}
+
+bool RasterCore::RowsInside(const SpanRow* rows, int count) const
+{
+    for (int i = 0; i < count; ++i) {
+        const SpanRow& r = rows[i];
+        if (r.y < rect_[1] || r.y >= rect_[3] || r.x0 < rect_[0] || r.x1 > rect_[2] || r.x0 >= r.x1 ||
+            r.xLod < clip_[0] || r.xLod > r.x0 || (i > 0 && r.y < rows[i - 1].y))
+            return false;
+    }
+    return true;
 }
 
 void RasterCore::Emit(const SpanRow* rows, int count, const RasterTriangle& t)
 {
+    // Rows walked down the triangle, each cut to the rectangle and not
+    // empty; values count from a first pixel inside the clip rectangle.
+    assert(RowsInside(rows, count));
     if (!coarseHere_) {
         Spans(rows, count, t.planes);
         return;

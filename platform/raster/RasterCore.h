@@ -37,6 +37,9 @@ private:
     // Hands a batch of one triangle's rows to the span routine, cut around
     // blocks behind the depth bounds when its blocks are tested.
     void Emit(const SpanRow* rows, int count, const RasterTriangle& t);
+    // Whether rows are what a triangle's walk gives the span routines (for
+    // the asserts).
+    bool RowsInside(const SpanRow* rows, int count) const;
     // Tests blocks bx0 to bx1 of band by against the triangle's least depth
     // (into hidden_); true when any is hidden.
     bool TestBand(int by, int bx0, int bx1);

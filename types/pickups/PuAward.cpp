@@ -5,6 +5,8 @@
 #include "voengine/core/types/VoTypeDatabase.h"
 #include "voengine/objects/VoObjects.h"
 
+#include <cassert>
+
 PuAward::List* PuAward::ListOf(PuAwardLimit limit)
 {
     static List stars;
@@ -26,6 +28,7 @@ PuAward::PuAward(NfUIDHeap* heap, NfMain* main, PuType* type)
     if (!m_list)
         return;
     m_older = m_list->newest;
+    assert(!m_older || !m_older->m_newer);
     if (m_older)
         m_older->m_newer = this;
     else
@@ -39,6 +42,10 @@ PuAward::~PuAward()
 {
     if (!m_list)
         return;
+    // Oldest to newest, each linked both ways; the count is theirs.
+    assert(m_older ? m_older->m_newer == this : m_list->oldest == this);
+    assert(m_newer ? m_newer->m_older == this : m_list->newest == this);
+    assert(m_list->count > 0);
     (m_older ? m_older->m_newer : m_list->oldest) = m_newer;
     (m_newer ? m_newer->m_older : m_list->newest) = m_older;
     --m_list->count;

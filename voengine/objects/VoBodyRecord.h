@@ -49,3 +49,7 @@ public:
     }
 };
 static_assert(sizeof(VoBodyRecord) == sizeof(NfEvent), "a payload class adds no data members");
+static_assert(VoBodyRecord::kSerialOffset == NfEvent::kHeaderSize + 3, "three reserved bytes after the header");
+static_assert(VoBodyRecord::kBodyOffset == VoBodyRecord::kSerialOffset + 4, "the body follows the serial");
+static_assert(VoBodyRecord::kBodyEnd == VoBodyRecord::kBodyOffset + (3 + 4 + 3 + 3) * 4 + 4,
+              "position, orientation, both momenta and the room id");

@@ -4,6 +4,7 @@
 #include "ek/scene/util/EkList.h"
 #include "ek/scene/math/EkPosition.h"
 
+#include <cassert>
 #include <cfloat>
 #include <cstring>
 
@@ -47,6 +48,7 @@ void EkSrtNode::DeleteHierarchy()
 {
     EkSrtNode* c = firstChild;
     while (c) {
+        assert(c->parent == this && "a node's children name it their parent");
         EkSrtNode* next = c->nextSibling;
         c->DeleteHierarchy();
         c = next;
@@ -201,6 +203,7 @@ void EkSrtNode::LinkAsChildOf(EkSrtNode* p)
     parent = p;
     if (p)
         EkListPushFront(p->firstChild, this, &EkSrtNode::nextSibling, &EkSrtNode::prevSibling);
+    assert(!nextSibling || (nextSibling->prevSibling == this && nextSibling->parent == parent));
 }
 
 void EkSrtNode::UnlinkFromParent()
@@ -211,6 +214,10 @@ void EkSrtNode::UnlinkFromParent()
     if (!parent)
         return;
     NewParent(nullptr);
+    // A child is its parent's first or follows a sibling of the same parent.
+    assert(prevSibling ? prevSibling->nextSibling == this && prevSibling->parent == parent
+                       : parent->firstChild == this);
+    assert(!nextSibling || nextSibling->prevSibling == this);
     EkListRemove(parent->firstChild, this, &EkSrtNode::nextSibling, &EkSrtNode::prevSibling);
     parent = nullptr;
 }

@@ -50,3 +50,5 @@ public:
     }
 };
 static_assert(sizeof(VoCannonStateEvent) == sizeof(NfEvent), "a payload class adds no data members");
+static_assert(NfEvent::kHeaderSize == 17, "the cannon id follows the header");
+static_assert(VoCannonStateEvent::kLength == 32 + 4, "the turn angle ends the record");

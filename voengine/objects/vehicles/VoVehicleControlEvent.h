@@ -37,3 +37,4 @@ public:
     }
 };
 static_assert(sizeof(VoVehicleControlEvent) == sizeof(NfEvent), "a payload class adds no data members");
+static_assert(VoVehicleControlEvent::kLength == 28 + 4, "the pitch ends the record");

@@ -39,3 +39,4 @@ public:
     }
 };
 static_assert(sizeof(VoVehicleStateEvent) == sizeof(NfEvent), "a payload class adds no data members");
+static_assert(VoVehicleStateEvent::kLength == VoBodyRecord::kBodyEnd + 3 * 4, "the three controls end the record");
