@@ -5,10 +5,30 @@ add_compile_options(-Wall -Wextra -ffp-contract=off -fno-strict-aliasing)
 if(VO_WERROR)
   add_compile_options(-Werror)
 endif()
+# -pipe keeps the compiler's assembly out of temporary files.
+add_compile_options(-pipe)
 if(VO_SANITIZE)
-  add_compile_options(-O1 -fsanitize=address,undefined -fno-sanitize-recover=all
+  # Line tables are all a sanitizer's report needs: -g1 writes a fraction of
+  # the debug information of -g, on which the compiler, assembler and linker
+  # otherwise spend a large share of a sanitized build.
+  add_compile_options(-O1 -g1 -fsanitize=address,undefined -fno-sanitize-recover=all
                       -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Linking is a large share of the build (every test program links the
+# engine's libraries): lld when the system has it, the default linker
+# otherwise. VO_LINKER=default keeps the toolchain's own.
+set(VO_LINKER auto CACHE STRING "Linker: auto (lld when available), lld or default")
+set_property(CACHE VO_LINKER PROPERTY STRINGS auto lld default)
+if(VO_LINKER STREQUAL "auto" OR VO_LINKER STREQUAL "lld")
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld VO_HAVE_LLD)
+  if(VO_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+  elseif(VO_LINKER STREQUAL "lld")
+    message(FATAL_ERROR "VO_LINKER=lld, but the compiler cannot link with lld")
+  endif()
 endif()
 
 function(vo_add_optional_subdirectory dir)
