@@ -65,10 +65,52 @@ function(vo_test_dir name)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  if(TARGET vo_test_pch)
+    target_precompile_headers(${name} REUSE_FROM vo_test_pch)
+  endif()
+  if(VO_TEST_UNITY)
+    vo_test_unity_groups(${name} ${CMAKE_CURRENT_SOURCE_DIR} ${T_SUBDIRS})
+  endif()
   target_compile_definitions(${name} PRIVATE
     VO_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
     VO_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
   vo_add_suites(${name})
+endfunction()
+
+# Test programs compile their files in unity batches: each file's own code
+# is small next to the GoogleTest and library code every file instantiates
+# again, which a batch instantiates once. A batch holds files of one folder
+# only (at most VO_TEST_UNITY_BATCH), so a new folder's files only meet each
+# other. A file whose names clash with a neighbour's in one translation unit
+# (helpers of the same name in anonymous namespaces) is compiled on its own:
+# it is listed in VO_TEST_UNITY_SKIP (tests/CMakeLists.txt).
+option(VO_TEST_UNITY "Compile the test programs in unity batches" ON)
+set(VO_TEST_UNITY_BATCH 8 CACHE STRING "Most files of one folder in one unity batch of a test program")
+
+# vo_test_unity_groups(<target> <dir>...): the unity batches of a test
+# program, per folder.
+function(vo_test_unity_groups target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  set(index 0)
+  foreach(dir ${ARGN})
+    if(NOT IS_ABSOLUTE ${dir})
+      set(dir ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
+    endif()
+    file(GLOB files CONFIGURE_DEPENDS ${dir}/*.cpp)
+    list(SORT files)
+    set(count 0)
+    foreach(file ${files})
+      file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${file})
+      if(rel IN_LIST VO_TEST_UNITY_SKIP)
+        continue()
+      endif()
+      if(count EQUAL 0)
+        math(EXPR index "${index} + 1")
+      endif()
+      set_source_files_properties(${file} PROPERTIES UNITY_GROUP "batch${index}")
+      math(EXPR count "(${count} + 1) % ${VO_TEST_UNITY_BATCH}")
+    endforeach()
+  endforeach()
 endfunction()
 
 # vo_add_suites(<target> [SUFFIX <text>]): one CTest test per GoogleTest
