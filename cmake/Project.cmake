@@ -5,10 +5,30 @@ add_compile_options(-Wall -Wextra -ffp-contract=off -fno-strict-aliasing)
 if(VO_WERROR)
   add_compile_options(-Werror)
 endif()
+# -pipe keeps the compiler's assembly out of temporary files.
+add_compile_options(-pipe)
 if(VO_SANITIZE)
-  add_compile_options(-O1 -fsanitize=address,undefined -fno-sanitize-recover=all
+  # Line tables are all a sanitizer's report needs: -g1 writes a fraction of
+  # the debug information of -g, on which the compiler, assembler and linker
+  # otherwise spend a large share of a sanitized build.
+  add_compile_options(-O1 -g1 -fsanitize=address,undefined -fno-sanitize-recover=all
                       -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Linking is a large share of the build (every test program links the
+# engine's libraries): lld when the system has it, the default linker
+# otherwise. VO_LINKER=default keeps the toolchain's own.
+set(VO_LINKER auto CACHE STRING "Linker: auto (lld when available), lld or default")
+set_property(CACHE VO_LINKER PROPERTY STRINGS auto lld default)
+if(VO_LINKER STREQUAL "auto" OR VO_LINKER STREQUAL "lld")
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld VO_HAVE_LLD)
+  if(VO_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+  elseif(VO_LINKER STREQUAL "lld")
+    message(FATAL_ERROR "VO_LINKER=lld, but the compiler cannot link with lld")
+  endif()
 endif()
 
 function(vo_add_optional_subdirectory dir)
@@ -45,10 +65,52 @@ function(vo_test_dir name)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  if(TARGET vo_test_pch)
+    target_precompile_headers(${name} REUSE_FROM vo_test_pch)
+  endif()
+  if(VO_TEST_UNITY)
+    vo_test_unity_groups(${name} ${CMAKE_CURRENT_SOURCE_DIR} ${T_SUBDIRS})
+  endif()
   target_compile_definitions(${name} PRIVATE
     VO_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
     VO_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
   vo_add_suites(${name})
+endfunction()
+
+# Test programs compile their files in unity batches: each file's own code
+# is small next to the GoogleTest and library code every file instantiates
+# again, which a batch instantiates once. A batch holds files of one folder
+# only (at most VO_TEST_UNITY_BATCH), so a new folder's files only meet each
+# other. A file whose names clash with a neighbour's in one translation unit
+# (helpers of the same name in anonymous namespaces) is compiled on its own:
+# it is listed in VO_TEST_UNITY_SKIP (tests/CMakeLists.txt).
+option(VO_TEST_UNITY "Compile the test programs in unity batches" ON)
+set(VO_TEST_UNITY_BATCH 8 CACHE STRING "Most files of one folder in one unity batch of a test program")
+
+# vo_test_unity_groups(<target> <dir>...): the unity batches of a test
+# program, per folder.
+function(vo_test_unity_groups target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  set(index 0)
+  foreach(dir ${ARGN})
+    if(NOT IS_ABSOLUTE ${dir})
+      set(dir ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
+    endif()
+    file(GLOB files CONFIGURE_DEPENDS ${dir}/*.cpp)
+    list(SORT files)
+    set(count 0)
+    foreach(file ${files})
+      file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${file})
+      if(rel IN_LIST VO_TEST_UNITY_SKIP)
+        continue()
+      endif()
+      if(count EQUAL 0)
+        math(EXPR index "${index} + 1")
+      endif()
+      set_source_files_properties(${file} PROPERTIES UNITY_GROUP "batch${index}")
+      math(EXPR count "(${count} + 1) % ${VO_TEST_UNITY_BATCH}")
+    endforeach()
+  endforeach()
 endfunction()
 
 # vo_add_suites(<target> [SUFFIX <text>]): one CTest test per GoogleTest
