@@ -4,8 +4,8 @@
 set -eu
 pkgs="g++ cmake make pkg-config libsdl2-dev"
 [ "${1:-}" = test ] && pkgs="$pkgs libgtest-dev libgmock-dev"
-# The window tests: a virtual X display, real key and pointer events, pictures of the window.
-[ "${1:-}" = test ] && pkgs="$pkgs xvfb xdotool x11-apps"
+# The window tests: a virtual X display (its screen kept in a file for pictures), real key and pointer events.
+[ "${1:-}" = test ] && pkgs="$pkgs xvfb xdotool"
 missing=""
 for p in $pkgs; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
