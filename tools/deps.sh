@@ -7,8 +7,8 @@ pkgs="g++ cmake make pkg-config libsdl2-dev"
 optional=""
 if [ "${1:-}" = test ]; then
   pkgs="$pkgs libgtest-dev libgmock-dev"
-  # The window tests: a virtual X display, real key and pointer events, pictures of the window.
-  pkgs="$pkgs xvfb xdotool x11-apps"
+  # The window tests: a virtual X display and real key and pointer events.
+  pkgs="$pkgs xvfb xdotool"
   optional="ninja-build lld"
 fi
 missing() {

@@ -145,7 +145,9 @@ protected:
     {
         std::vector<std::string> argv = {VO_GAME, "--data", root.Path(), "--driver", GetParam().name, "log game.log"};
         argv.insert(argv.end(), lines.begin(), lines.end());
-        if (!game.Start(argv, {"DISPLAY=" + display.Name(), "SDL_AUDIODRIVER=dummy", "VO_HEADLESS=0"},
+        // CTest gives every test SDL's dummy video; this one needs the X window.
+        if (!game.Start(argv,
+                        {"DISPLAY=" + display.Name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "VO_HEADLESS=0"},
                         root.File("game.out")))
             return std::string();
         return display.FindWindow(kTitle, 60.0);

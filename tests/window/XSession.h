@@ -1,8 +1,10 @@
 #pragma once
 // A display of the test's own for the game program in a real window: an
 // Xvfb server (and a small window manager when one is installed), real
-// pointer and key events through xdotool, and pictures of the window taken
-// from the X server (xwd) and read into ARGB pixels.
+// pointer and key events through xdotool, and pictures of the window cut
+// from the screen the server keeps in a file (-fbdir, an XWD picture).
+#include "TempFolder.h"
+
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -156,14 +158,16 @@ public:
     {
         m_xvfb = FindProgram("Xvfb");
         m_xdotool = FindProgram("xdotool");
-        m_xwd = FindProgram("xwd");
-        if (m_xvfb.empty() || m_xdotool.empty() || m_xwd.empty())
-            return "Xvfb, xdotool and xwd are needed";
+        if (m_xvfb.empty() || m_xdotool.empty())
+            return "Xvfb and xdotool are needed";
+        if (!m_screenDir.Ok())
+            return "no folder for the screen file";
         int fds[2];
         if (pipe(fds) != 0)
             return "no pipe";
         const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-        if (!m_server.Start({m_xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp"},
+        if (!m_server.Start({m_xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-fbdir", m_screenDir.Path(),
+                             "-nolisten", "tcp"},
                             {}, std::string(), fds[1])) {
             close(fds[0]);
             close(fds[1]);
@@ -230,14 +234,83 @@ public:
                (std::this_thread::sleep_for(std::chrono::milliseconds(300)), Xdotool({"click", "1"}));
     }
 
-    // The window's picture from the X server, as ARGB pixels.
-    bool Capture(const std::string& window, std::vector<uint32_t>& argb, int* w, int* h)
+    // The window's position and size on the screen, from xdotool.
+    bool Geometry(const std::string& window, int* x, int* y, int* w, int* h)
     {
-        const std::string dump = Run({m_xwd, "-silent", "-id", window}, m_name);
-        return ReadXwd(dump, argb, w, h);
+        int status = -1;
+        const std::string out = Run({m_xdotool, "getwindowgeometry", "--shell", window}, m_name, &status);
+        if (status != 0)
+            return false;
+        struct Field {
+            const char* name;
+            int* value;
+            bool found;
+        } fields[] = {{"X=", x, false}, {"Y=", y, false}, {"WIDTH=", w, false}, {"HEIGHT=", h, false}};
+        size_t at = 0;
+        while (at < out.size()) {
+            size_t end = out.find('\n', at);
+            if (end == std::string::npos)
+                end = out.size();
+            const std::string line = out.substr(at, end - at);
+            for (Field& f : fields) {
+                const size_t n = std::strlen(f.name);
+                if (line.compare(0, n, f.name) != 0 || line.size() == n || line.size() > n + kMaxDigits)
+                    continue;
+                char* stop = nullptr;
+                const long v = std::strtol(line.c_str() + n, &stop, 10);
+                if (*stop != '\0' || v < -long(kMaxSide) || v > long(kMaxSide))
+                    return false;
+                *f.value = int(v);
+                f.found = true;
+            }
+            at = end + 1;
+        }
+        for (const Field& f : fields)
+            if (!f.found)
+                return false;
+        return true;
     }
 
-    // An XWD dump of a 24- or 32-bit TrueColor ZPixmap: its pixels.
+    // The window's picture, cut from the screen as the server has it now, as
+    // ARGB pixels. The whole window must be on the screen.
+    bool Capture(const std::string& window, std::vector<uint32_t>& argb, int* w, int* h)
+    {
+        int x = 0, y = 0, width = 0, height = 0;
+        if (!Geometry(window, &x, &y, &width, &height) || width <= 0 || height <= 0)
+            return false;
+        std::vector<uint32_t> screen;
+        int screenW = 0, screenH = 0;
+        if (!ReadXwd(ReadScreenFile(), screen, &screenW, &screenH))
+            return false;
+        if (x < 0 || y < 0 || width > screenW - x || height > screenH - y)
+            return false;
+        argb.resize(size_t(width) * size_t(height));
+        for (int row = 0; row < height; ++row)
+            std::memcpy(&argb[size_t(row) * size_t(width)], &screen[size_t(y + row) * size_t(screenW) + size_t(x)],
+                        size_t(width) * sizeof(uint32_t));
+        *w = width;
+        *h = height;
+        return true;
+    }
+
+    // The server maps this file as its frame buffer: read afresh, it is the
+    // screen as drawn so far.
+    std::string ReadScreenFile() const
+    {
+        std::string bytes;
+        FILE* f = std::fopen(m_screenDir.File(kScreenFile).c_str(), "rb");
+        if (!f)
+            return bytes;
+        char buffer[65536];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0 && bytes.size() <= kMaxScreenFile)
+            bytes.append(buffer, n);
+        std::fclose(f);
+        return bytes.size() > kMaxScreenFile ? std::string() : bytes;
+    }
+
+    // An XWD picture of a 24- or 32-bit TrueColor ZPixmap (header, colour
+    // map, then the pixels, 3 or 4 bytes each): its pixels.
     static bool ReadXwd(const std::string& d, std::vector<uint32_t>& argb, int* w, int* h)
     {
         auto u32 = [&d](size_t at) {
@@ -248,8 +321,12 @@ public:
         const uint32_t headerSize = u32(0), format = u32(8), depth = u32(12);
         const uint32_t width = u32(16), height = u32(20), byteOrder = u32(28), bitsPerPixel = u32(44);
         const uint32_t bytesPerLine = u32(48), colours = u32(76);
-        if (headerSize < 100 || format != 2 || (depth != 24 && depth != 32) || bitsPerPixel != 32 || width == 0 ||
-            height == 0 || width > 8192 || height > 8192 || bytesPerLine < width * 4)
+        if (headerSize < kXwdHeaderSize || format != kZPixmap || (depth != 24 && depth != 32) ||
+            (bitsPerPixel != 24 && bitsPerPixel != 32) || width == 0 || height == 0 || width > kMaxSide ||
+            height > kMaxSide || colours > kMaxColours)
+            return false;
+        const uint32_t bytesPerPixel = bitsPerPixel / 8;
+        if (bytesPerLine < width * bytesPerPixel)
             return false;
         const size_t pixels = size_t(headerSize) + size_t(colours) * 12;
         if (d.size() < pixels + size_t(bytesPerLine) * height)
@@ -257,10 +334,12 @@ public:
         argb.resize(size_t(width) * height);
         for (uint32_t y = 0; y < height; ++y)
             for (uint32_t x = 0; x < width; ++x) {
-                const size_t at = pixels + size_t(y) * bytesPerLine + size_t(x) * 4;
+                const size_t at = pixels + size_t(y) * bytesPerLine + size_t(x) * bytesPerPixel;
                 const uint8_t* p = reinterpret_cast<const uint8_t*>(d.data() + at);
-                const uint32_t v = byteOrder == 0 ? uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16
-                                                  : uint32_t(p[3]) | uint32_t(p[2]) << 8 | uint32_t(p[1]) << 16;
+                // Most significant first, the colour is in the last three bytes.
+                const uint8_t* q = p + (bytesPerPixel - 3);
+                const uint32_t v = byteOrder == kLsbFirst ? uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16
+                                                          : uint32_t(q[2]) | uint32_t(q[1]) << 8 | uint32_t(q[0]) << 16;
                 argb[size_t(y) * width + x] = 0xFF000000u | (v & 0xFFFFFFu);
             }
         *w = int(width);
@@ -269,7 +348,15 @@ public:
     }
 
 private:
-    std::string m_xvfb, m_xdotool, m_xwd, m_name, m_wmName;
+    static constexpr const char* kScreenFile = "Xvfb_screen0";
+    static constexpr uint32_t kXwdHeaderSize = 100, kZPixmap = 2, kLsbFirst = 0;
+    static constexpr uint32_t kMaxSide = 8192, kMaxColours = 1u << 16;
+    static constexpr size_t kMaxDigits = 6;
+    static constexpr size_t kMaxScreenFile = size_t(64) << 20;
+
+    // Before the server: it is stopped before its screen file goes.
+    TempFolder m_screenDir;
+    std::string m_xvfb, m_xdotool, m_name, m_wmName;
     Child m_server;
     Child m_wm;
 };
