@@ -58,8 +58,8 @@ TEST(FrontgenTool, WritesTheCursorTheScreensTheSplashTheRadarAndTheCrosshair)
     // The house editor view's buttons (18), marker and noise (9); the paint
     // room: thirteen pieces of the bench, 23 highlights and the grey squares.
     const size_t front = 26 + 38 + 21 + 4 + 3 + 6 + 5 + 50 + 15 + 3 + 27 + 13 + 23 + 1;
-    EXPECT_EQ(files.size(), 1u + 12u + 300u + 9u + 3u + 1u + 7u + front + 17u)
-        << "the pictures, the crosshair, their seven folders, the front end's files and their seventeen folders";
+    EXPECT_EQ(files.size(), 1u + 12u + 300u + 9u + 3u + 1u + 7u + front + 18u)
+        << "the pictures, the crosshair, their seven folders, the front end's files and their eighteen folders";
 }
 
 TEST(FrontgenTool, AFailedRunLeavesNothing)

@@ -171,7 +171,10 @@ TEST_F(SceneryTwoPeers, AClientsOperatingEventsAreRefusedOnTheHost)
     hit.SendToServerOnly(client, true);
     NfEvent clear(hostHouse.pane->GetUID(), EVENT_IA_CLEARED);
     clear.SendToServerOnly(client, true);
-    ASSERT_TRUE(Until([&] { return hostHouse.vase->GetAuthority().GetRefusals() == 1; }));
+    // Damage is the host's to decide: the gate drops a client's before the
+    // vase sees it.
+    ASSERT_TRUE(Until([&] { return Shows(host, "only the host decides (EVENT_APPLYDAMAGE"); }));
+    EXPECT_EQ(hostHouse.vase->GetAuthority().GetRefusals(), 0);
     ASSERT_TRUE(Until([&] { return hostHouse.door->GetAuthority().GetRefusals() == 1; }));
     ASSERT_TRUE(Until([&] { return hostHouse.pane->GetAuthority().GetRefusals() == 1; }));
     Settle();
