@@ -1,6 +1,6 @@
 #include "editors/house/FreeCameraMover.h"
+#include "editors/house/HousePushOut.h"
 
-#include "ek/collision/EkConstraint.h"
 #include "ek/collision/PhCollidedPoly.h"
 #include "ek/collision/PhCollidedPolyList.h"
 #include "ek/collision/PhLine.h"
@@ -48,20 +48,7 @@ bool FreeCameraMover::PushOut(EkCoord3d& p, EkRoom* room) const
         return false;
     PhCollidedPolyList* list = sphere.GetPolyList();
     DropPassable(list, m_viewable);
-    bool pushed = false;
-    EkConstraint constraint;
-    for (int pass = 0; list->head && pass < kMaxPushOuts; ++pass) {
-        if (!list->GetCollisionAndBestFree(sphere) || !list->deepestPoly)
-            break;
-        pushed = true;
-        const EkCoord3d n = list->deepestDir;
-        sphere.centre += constraint.AttemptMove(n * -list->deepest);
-        constraint.AddPlane(n * -1.0f);
-        delete list->deepestPoly;
-        list->deepestPoly = nullptr;
-        if (!list->head || !list->GetCollision(sphere, true))
-            break;
-    }
+    const bool pushed = houseedit::PushOut(*list, sphere);
     p = sphere.centre;
     return pushed;
 }

@@ -21,8 +21,6 @@ public:
     // One frame's move at most: a big jerk of the mouse or of the frame time
     // would take so many steps that the frame stalls.
     static constexpr float kMaxMove = 30.0f;
-    // Passes of the push-out loop at one step.
-    static constexpr int kMaxPushOuts = 64;
 
     struct Result {
         EkCoord3d pos;

@@ -217,13 +217,18 @@ bool HouseLevelFile::Place(LevelObject& object, const VoLevelObjectRecord& recor
     return true;
 }
 
-LevelObject* HouseLevelFile::AddObjectFromRecord(const VoLevelObjectRecord& record)
+EkRoom* HouseLevelFile::FindRoom(const std::string& name) const
 {
     if (!m_world)
         return nullptr;
     EkName roomName;
-    roomName.SetName(record.room.c_str());
-    EkRoom* room = m_world->GetRoomByName(roomName);
+    roomName.SetName(name.c_str());
+    return m_world->GetRoomByName(roomName);
+}
+
+LevelObject* HouseLevelFile::AddObjectFromRecord(const VoLevelObjectRecord& record)
+{
+    EkRoom* room = FindRoom(record.room);
     if (!room)
         return nullptr;
     ObjectCatalogEntry* entry = m_catalog.FindByPath(record.path, false);
@@ -239,11 +244,7 @@ LevelObject* HouseLevelFile::AddObjectFromRecord(const VoLevelObjectRecord& reco
 
 LevelModel* HouseLevelFile::AddModelFromRecord(const VoLevelModelRecord& record)
 {
-    if (!m_world)
-        return nullptr;
-    EkName roomName;
-    roomName.SetName(record.room.c_str());
-    EkRoom* room = m_world->GetRoomByName(roomName);
+    EkRoom* room = FindRoom(record.room);
     if (!room)
         return nullptr;
     ObjectCatalogEntry* entry = m_catalog.FindByPath(record.path, true);

@@ -64,6 +64,8 @@ public:
     LevelModel* AddModelFromRecord(const VoLevelModelRecord& record);
 
 private:
+    // The loaded world's room of that name; null without a world or room.
+    EkRoom* FindRoom(const std::string& name) const;
     bool Place(LevelObject& object, const VoLevelObjectRecord& record, EkRoom* room);
 
     LevelObjectList& m_objects;

@@ -3,6 +3,7 @@
 // that slides along the house, turning them, dropping them to settle along
 // their gravity, and the shadow marker under them.
 #include "editors/house/HouseView.h"
+#include "editors/house/HousePushOut.h"
 
 #include "editors/house/HouseViewHost.h"
 #include "editors/house/LevelModel.h"
@@ -12,7 +13,6 @@
 #include "editors/house/ObjectCatalogEntry.h"
 #include "editors/house/PickTrace.h"
 
-#include "ek/collision/EkConstraint.h"
 #include "ek/collision/PhCollidedPoly.h"
 #include "ek/collision/PhCollidedPolyList.h"
 #include "ek/collision/PhLine.h"
@@ -42,7 +42,6 @@ constexpr unsigned kHelpBoxColour = 0xF0111120u;
 constexpr float kHelpBoxX = 180.0f, kHelpBoxY = 390.0f;
 // Each pass of the push-out loop drops one triangle; the cap guards a list
 // that would refill.
-constexpr int kMaxPushOuts = 64;
 
 bool SeeThrough(EkObjPolygon* polygon)
 {
@@ -242,19 +241,8 @@ bool HouseView::MoveSelected(const EkCoord3d& move, bool falling)
                 e = next;
             }
             box.extents += EkCoord3d(kExtentGrowth, kExtentGrowth, kExtentGrowth);
-            EkConstraint constraint;
-            for (int pass = 0; list->head && pass < kMaxPushOuts; ++pass) {
-                if (!list->GetCollisionAndBestFree(box) || !list->deepestPoly)
-                    break;
+            if (houseedit::PushOut(*list, box))
                 touched = true;
-                const EkCoord3d n = list->deepestDir;
-                box.centre += constraint.AttemptMove(n * -list->deepest);
-                constraint.AddPlane(n * -1.0f);
-                delete list->deepestPoly;
-                list->deepestPoly = nullptr;
-                if (!list->head || !list->GetCollision(box, true))
-                    break;
-            }
             p = box.centre;
         }
         last = p;
