@@ -3,6 +3,7 @@
 #include "ek/scene/math/EkCoord3d.h"
 #include "ek/scene/math/EkPosition.h"
 #include "voengine/core/types/NfActor.h"
+#include "voengine/objects/VoEventTable.h"
 #include "voengine/objects/vehicles/VoVehicleStateEvent.h"
 
 #include <memory>
@@ -12,6 +13,7 @@ class EkCamera;
 class EkLight;
 class EkProjector;
 class EkWorld;
+class NfServer;
 class VoAI;
 class VoCannon;
 class VoVehicleShadowMap;
@@ -275,4 +277,71 @@ protected:
     VoWeapon* m_selected = nullptr;
     VoCannon* m_cannons = nullptr;
     VoVehicleStateEvent m_state;
+
+private:
+    // What the vehicle does with each event code it takes (VoVehicleEvents.cpp);
+    // the codes it has no row for go to NfActor.
+    static const VoEventTable<VoVehicle>& Events();
+    NfServer* Server() const;
+    // The owner's AI, made on first use; null on other peers or for a unit
+    // without one.
+    VoAI* OwnAI();
+    void PlaceStaticNode();
+    // A control event's value, unless the vehicle is destroyed.
+    bool ControlValue(const NfEvent* event, int32_t* value) const;
+    void SetControl(float& control, float value);
+
+    void OnStateRecord(NfEvent* event);
+    void OnControlRecord(NfEvent* event);
+    void OnCannonRecord(NfEvent* event);
+    void OnAITask(NfEvent* event);
+    void OnRefresh(NfEvent* event);
+    void OnPreRender(NfEvent* event);
+    void OnPostRender(NfEvent* event);
+    void OnInitRequest(NfEvent* event);
+    void OnStateRequest(NfEvent* event);
+    void OnSetPos(NfEvent* event);
+    void OnSetSpeed(NfEvent* event);
+    void OnSetAxisRotation(NfEvent* event);
+    void OnSetMatrixRotation(NfEvent* event);
+    void OnSetQuaternionRotation(NfEvent* event);
+    void OnSetRoom(NfEvent* event);
+    void OnSetName(NfEvent* event);
+    void OnTurnSet(NfEvent* event);
+    void OnPitchSet(NfEvent* event);
+    void OnBankSet(NfEvent* event);
+    void OnThrustSet(NfEvent* event);
+    void OnThrustApply(NfEvent* event);
+    void OnActivate(NfEvent* event);
+    void OnDeactivate(NfEvent* event);
+    void OnKill(NfEvent* event);
+    void OnSetSkin(NfEvent* event);
+    void OnSetSticker(NfEvent* event);
+    void OnApplyForce(NfEvent* event);
+    void OnApplyImpulse(NfEvent* event);
+    void OnApplyDamage(NfEvent* event);
+    void OnApplyHealth(NfEvent* event);
+    void OnApplyFuel(NfEvent* event);
+    void OnHealthSet(NfEvent* event);
+    void OnHealthBoost(NfEvent* event);
+    void OnWeaponUse(NfEvent* event);
+    void OnWeaponGive(NfEvent* event);
+    void OnWeaponCycle(NfEvent* event);
+    void OnPrimaryAttack(NfEvent* event);
+    void OnSecondaryAttack(NfEvent* event);
+    void OnGiveKey(NfEvent* event);
+    void OnSetTechLevel(NfEvent* event);
+    void OnAddTechLevel(NfEvent* event);
+    void OnAIActivate(NfEvent* event);
+    void OnAIDeactivate(NfEvent* event);
+    void OnAISetStayRoom(NfEvent* event);
+    void OnAISetAggression(NfEvent* event);
+    void OnAISetPickupPrio(NfEvent* event);
+    void OnAISetAttackPrio(NfEvent* event);
+    void OnAISetTargetSquad(NfEvent* event);
+    void OnAISetProperty(NfEvent* event);
+    void OnAISetWimpy(NfEvent* event);
+    void OnAIAddRoutePoint(NfEvent* event);
+    void OnAIClearRoute(NfEvent* event);
+    void OnAIDropTasks(NfEvent* event);
 };

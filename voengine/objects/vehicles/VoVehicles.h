@@ -8,6 +8,7 @@
 // Callers outside this folder include this header, not the ones below.
 #include "voengine/objects/vehicles/VoCannon.h"
 #include "voengine/objects/vehicles/VoCannonStateEvent.h"
+#include "voengine/objects/vehicles/VoControlScale.h"
 #include "voengine/objects/vehicles/VoVehicleControlEvent.h"
 #include "voengine/objects/vehicles/VoVehicleShadowMap.h"
 #include "voengine/objects/vehicles/VoVehicleSkin.h"
