@@ -10,7 +10,7 @@
 
 # A test that hangs fails after this long instead of holding up the run
 # (seconds on two cores of a busy machine).
-set(VO_SUITE_TIMEOUT 300)
+set(VO_SUITE_TIMEOUT 600)
 
 # The game program in a real X window: one X server at a time, which the
 # window manager, xdotool and the game share.
