@@ -113,21 +113,81 @@ function(vo_test_unity_groups target)
   endforeach()
 endfunction()
 
+# The engine's libraries compile in unity batches too: their files share
+# most of their headers, and under the sanitizers the inline code of those
+# headers is instrumented and optimized again in every file. A batch holds
+# files of one folder (at most VO_UNITY_BATCH). A file that cannot share a
+# translation unit with its neighbours (helpers or constants of the same
+# name at file scope, a macro of its own) is listed in VO_UNITY_SKIP below,
+# by its path in the tree, and compiled on its own.
+option(VO_UNITY "Compile the engine's libraries in unity batches" ON)
+set(VO_UNITY_BATCH 8 CACHE STRING "Most files of one folder in one unity batch of a library")
+set(VO_UNITY_SKIP
+  ek/collision/EkBspPolyList.cpp
+  ek/render/camera/EkCameraRoom.cpp
+  ek/render/camera/EkRoomRender.cpp
+  ek/render/image/GtImageFile.cpp
+  voengine/core/root/NfMainGameCommands.cpp
+  voengine/core/root/NfProgress.cpp
+  voengine/core/root/NfSplash.cpp
+  voengine/gui/screens/GuiPlaneSetup.cpp
+  voengine/mission/NfMissionEvents.cpp
+  voengine/mission/NfRadar.cpp
+  voengine/mission/NfRadarMotion.cpp
+  voengine/objects/VoVehicleRender.cpp
+  voengine/objects/effects/particles/NfParticleConeBurst.cpp
+  voengine/objects/effects/particles/NfParticleCylinderBurst.cpp
+  voengine/objects/effects/particles/NfParticleGenerator.cpp
+  voengine/objects/scenery/IaBathtub.cpp
+  voengine/objects/scenery/placed/IaElevator.cpp
+  voengine/objects/scenery/placed/IaMailbox.cpp)
+
+# vo_unity_batches(<target> <files...>): the unity batches of a library,
+# per folder of its files.
+function(vo_unity_batches target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  set(files ${ARGN})
+  list(SORT files)
+  set(index 0)
+  set(count 0)
+  set(folder "")
+  foreach(file ${files})
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${file})
+    if(rel IN_LIST VO_UNITY_SKIP)
+      continue()
+    endif()
+    get_filename_component(dir ${file} DIRECTORY)
+    if(NOT dir STREQUAL folder)
+      set(folder ${dir})
+      set(count 0)
+    endif()
+    if(count EQUAL 0)
+      math(EXPR index "${index} + 1")
+    endif()
+    set_source_files_properties(${file} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP "batch${index}")
+    math(EXPR count "(${count} + 1) % ${VO_UNITY_BATCH}")
+  endforeach()
+endfunction()
+
 # vo_add_suites(<target> [SUFFIX <text>]): one CTest test per GoogleTest
-# suite of the program, named after the suite (plus the suffix), listed
-# when the program is built.
+# suite of the program (a suite the table tests/SuiteTable.cmake splits: one
+# per case), named after the suite (plus the suffix), listed when the
+# program is built or the table changes.
 function(vo_add_suites target)
   cmake_parse_arguments(S "" "SUFFIX" "" ${ARGN})
   set(ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
-  add_custom_command(TARGET ${target} POST_BUILD
+  set(table ${PROJECT_SOURCE_DIR}/tests/SuiteTable.cmake)
+  add_custom_command(OUTPUT ${ctest_file}
     COMMAND ${CMAKE_COMMAND}
       -D TEST_EXECUTABLE=$<TARGET_FILE:${target}>
       -D CTEST_FILE=${ctest_file}
       -D WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}
       -D SUFFIX=${S_SUFFIX}
+      -D SUITE_TABLE=${table}
       -P ${PROJECT_SOURCE_DIR}/cmake/VoSuiteDiscovery.cmake
-    BYPRODUCTS ${ctest_file}
+    DEPENDS ${target} ${table} ${PROJECT_SOURCE_DIR}/cmake/VoSuiteDiscovery.cmake
     VERBATIM)
+  add_custom_target(${target}_suites ALL DEPENDS ${ctest_file})
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${ctest_file})
 endfunction()
 
@@ -148,6 +208,9 @@ function(vo_shared_library name)
     return()
   endif()
   add_library(${name} SHARED ${srcs})
+  if(VO_UNITY)
+    vo_unity_batches(${name} ${srcs})
+  endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${L_LIBS})
 endfunction()

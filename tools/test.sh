@@ -18,6 +18,10 @@ elif command -v ninja >/dev/null 2>&1; then
   generator=(-G Ninja)
 fi
 
+# Other work on the machine stretches both times: the load is printed with
+# them.
+load() { [ -r /proc/loadavg ] && cut -d' ' -f1 /proc/loadavg || echo unknown; }
+startload=$(load)
 start=$(date +%s)
 cmake -S . -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug -DVO_SANITIZE=ON -DVO_WERROR=ON \
   -DVO_BENCH=OFF >/dev/null
@@ -36,7 +40,8 @@ tested=$(date +%s)
 
 minutes() { printf '%d min %02d s' $(($1 / 60)) $(($1 % 60)); }
 echo
-echo "Build: $(minutes $((built - start))), tests: $(minutes $((tested - built))) on $jobs cores"
+echo "Build: $(minutes $((built - start))), tests: $(minutes $((tested - built))) on $jobs cores" \
+  "(load average $startload at the start, $(load) at the end)"
 echo "The ten longest tests:"
 # ctest's lines: "  1/539 Test  #12: Name ......   Passed    3.21 sec"
 grep -E '^ *[0-9]+/[0-9]+ +Test +#[0-9]+: ' "$log" |

@@ -1,18 +1,19 @@
-# Renders the README's pictures of the game, headless: the main menu as
-# the game program shows it after the intro, a computer pilots' chase in
-# the AI demo, and the benchmark's battle of sixteen aircraft. Run as
-#   cmake -D GAME=... -D VORUN=... -D DATA=... -D OUT=... -P ReadmeShots.cmake
+# Renders one of the README's pictures of the game, headless: the main
+# menu as the game program shows it after the intro (menu), a computer
+# pilots' chase in the AI demo (ai_demo), or the benchmark's battle of
+# sixteen aircraft (battle). Run as
+#   cmake -D SHOT=... -D GAME=... -D VORUN=... -D DATA=... -D OUT=... -P ReadmeShots.cmake
 # on a data root of its own (links to the generated data), so that the
-# programs' settings and pilots never land in the build's data root. A
-# picture that cannot be made fails the build, and none is left half
-# written.
-foreach(var GAME VORUN DATA OUT)
+# programs' settings and pilots never land in the build's data root and
+# the pictures can be made side by side. A picture that cannot be made
+# fails the build, and none is left half written.
+foreach(var SHOT GAME VORUN DATA OUT)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "ReadmeShots: ${var} is not set")
   endif()
 endforeach()
 
-set(root ${OUT}/root)
+set(root ${OUT}/root-${SHOT})
 file(REMOVE_RECURSE ${root})
 file(MAKE_DIRECTORY ${root})
 foreach(entry demo.kp frontend.kp Packlist.ini english.loc Graphics video game)
@@ -35,10 +36,16 @@ function(shot name program)
   file(RENAME ${staged} ${OUT}/${name}.tga)
 endfunction()
 
-# The intro's two movies skipped with Space, then a second of the menu.
-shot(menu ${GAME} --step 20 --frames 100 --input "wait 100; press Space; wait 100; press Space")
-shot(ai_demo ${VORUN} --frames 400 --step 20 --no-console --splash none
-  "set playertype AcHurricane" "set mission AIDemo" server "mode Solo" spawn "ai on")
-shot(battle ${VORUN} --frames 600 --step 16 --no-console --splash none
-  "set playertype AcHurricane" "set mission GameBench" server "mode Solo" spawn "ai on")
+if(SHOT STREQUAL "menu")
+  # The intro's two movies skipped with Space, then a second of the menu.
+  shot(menu ${GAME} --step 20 --frames 100 --input "wait 100; press Space; wait 100; press Space")
+elseif(SHOT STREQUAL "ai_demo")
+  shot(ai_demo ${VORUN} --frames 400 --step 20 --no-console --splash none
+    "set playertype AcHurricane" "set mission AIDemo" server "mode Solo" spawn "ai on")
+elseif(SHOT STREQUAL "battle")
+  shot(battle ${VORUN} --frames 600 --step 16 --no-console --splash none
+    "set playertype AcHurricane" "set mission GameBench" server "mode Solo" spawn "ai on")
+else()
+  message(FATAL_ERROR "ReadmeShots: no picture is called ${SHOT}")
+endif()
 file(REMOVE_RECURSE ${root})

@@ -1,0 +1,23 @@
+# How CTest runs the test suites: read by cmake/VoSuiteDiscovery.cmake when
+# a test program is listed. The rows:
+#   vo_suite(<suite> ...) for one GoogleTest suite,
+#   vo_program(<program> ...) for every suite of one test program,
+# with SPLIT (one test per case, so that a long suite's cases run side by
+# side), TIMEOUT and COST in seconds (CTest starts the costliest tests
+# first, so that a long one does not start last and run alone), PROCESSORS
+# (the cores a test keeps busy: the processes it runs at once) and
+# RESOURCE_LOCK (what two tests must not use at once).
+
+# A test that hangs fails after this long instead of holding up the run
+# (seconds on two cores of a busy machine).
+set(VO_SUITE_TIMEOUT 600)
+
+# The game program in a real X window: one X server at a time, which the
+# window manager, xdotool and the game share.
+vo_program(window_tests RESOURCE_LOCK xserver COST 60)
+
+# The longest suites start the game programs many times: one test per case.
+vo_suite(VorunProgram SPLIT COST 30)
+vo_suite(CampaignRun SPLIT COST 30)
+vo_suite(VorunMissionGame SPLIT COST 30)
+vo_suite(Drivers/PaintRoomRun SPLIT COST 30)
