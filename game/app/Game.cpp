@@ -4,6 +4,7 @@
 // the bindings, the clock, the screens, the frame. Unattended runs go
 // headless with scripted input, a fixed step, a frame count and a
 // screenshot of the last frame.
+#include "CommandLinePilot.h"
 #include "FrontScreenFactory.h"
 #include "GameApplication.h"
 #include "GameMain.h"
@@ -279,16 +280,25 @@ int main(int argc, char** argv)
                                });
             // A mission the command line starts counts from here.
             times.FrameBegins();
+            const bool networkGame = StartsNetworkGame(o.lines);
+            // Nobody logs in before such a game: it is flown by a pilot of
+            // the rosters, or one of the default name.
+            if (networkGame)
+                CommandLinePilot::Choose(*app.GetMain());
             for (const std::string& line : o.lines)
                 console->Execute("%s", line.c_str());
             // A command line that hosts or joins and got no game ends here:
             // a match nobody can join, or none at all, is no use.
             NfServer* started = app.GetMain()->GetServer();
-            if (StartsNetworkGame(o.lines) && started && !started->IsConnected()) {
+            if (networkGame && started && !started->IsConnected()) {
                 const std::string& failure = started->GetFailure();
                 std::fprintf(stderr, "game: no network game: %s\n",
                              failure.empty() ? "see game.log" : failure.c_str());
                 status = 1;
+            } else if (networkGame && started) {
+                // The player came for the match: the intro and the menu
+                // wait until it is left.
+                app.SkipIntro();
             }
             const int64_t start = counter->Now();
             int frames = 0;
