@@ -139,3 +139,32 @@ TEST(CommandLineNetwork, AJoinerThatNoGameAnswersEndsWithStatusOne)
     const std::string line = "game: no network game: no game answered at '127.0.0.1' port " + std::to_string(port);
     EXPECT_NE(r.err.find(line), std::string::npos) << r.err;
 }
+
+// A game with room for its host alone: the joiner is told so in one line
+// with the count and ends with status 1.
+TEST(CommandLineNetwork, AJoinerOfAFullGameIsToldHowFullAndEndsWithStatusOne)
+{
+    TempFolder scratch, hostRoot, joinerRoot;
+    ASSERT_TRUE(scratch.Ok() && hostRoot.Ok() && joinerRoot.Ok());
+    MakePeerRoot(hostRoot);
+    MakePeerRoot(joinerRoot);
+    BackgroundProgram host(VO_GAME,
+                           {"--data", hostRoot.Path(), "--headless", "--driver", "gthal", "--port", "0", "--frames",
+                            std::to_string(kHostFrames), "log game.log", "set playertype AcHurricane",
+                            "set network true", "set maxplayers 1", "set userlevel dogfight",
+                            "set mission Multiplayer", "server", "mode Zovuravu"},
+                           scratch.File("host.out"), scratch.File("host.err"));
+    ASSERT_TRUE(host.Started());
+    const std::string port = host.WaitForLine("hosting on UDP port ", kPatienceMs);
+    ASSERT_NE(port, "") << host.Err() << toolrun::ReadAll(hostRoot.File("game.log"));
+    const std::string hosting =
+        BackgroundProgram::WaitForText(hostRoot.File("game.log"), "INFO: Player 1 activate", kPatienceMs);
+    ASSERT_NE(hosting.find("INFO: Player 1 activate"), std::string::npos) << hosting << host.Err();
+
+    const toolrun::Result r = RunGame(joinerRoot, std::stoi(port), {"set playertype AcFw190", "join 127.0.0.1"});
+    host.Stop(5000);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("game: no network game: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("The game is full (1 of 1 players)"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("player id (-1)"), std::string::npos) << r.err;
+}
