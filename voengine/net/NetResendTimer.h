@@ -7,8 +7,8 @@
 // measured on its link: the smoothed round trip and four times its
 // deviation, never below kNetMinResendMs, doubled for every time the
 // message already went again for want of its acknowledgement within the
-// interval (a resend that acknowledgements of later messages asked for
-// doubles nothing), and never beyond kNetResendMs. A link that has not
+// interval (up to twice; a resend that acknowledgements of later
+// messages asked for doubles nothing), and never beyond kNetResendMs. A link that has not
 // been measured yet waits the whole kNetResendMs. A fixed interval of a
 // second would leave a stream standing still for most of each second
 // behind every message a lossy line dropped twice, where the round trip on

@@ -1,5 +1,6 @@
 // The resend interval follows the measured round trips of a link, within
-// its floor and the one-second ceiling, and backs off per wait in vain.
+// its floor and the one-second ceiling, and backs off for the first few
+// waits in vain.
 #include "voengine/net/NetResendTimer.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,8 @@ const TimerCase kTimerCases[] = {
     {"after one wait in vain, twice as long", {100}, 1, 600},
     {"after two, 1200 ms would be past the ceiling", {100}, 2, kNetResendMs},
     {"the floor doubles twice: 4 x the floor", {0}, 2, 4 * kNetMinResendMs},
-    {"after 255 waits in vain, the ceiling", {0}, 255, kNetResendMs},
+    {"a third doubles no more", {0}, 3, 4 * kNetMinResendMs},
+    {"nor does the 255th", {0}, 255, 4 * kNetMinResendMs},
     {"a round trip beyond the ceiling waits the ceiling", {5000}, 0, kNetResendMs},
     {"a negative round trip (a clock step) counts as 0", {-50}, 0, kNetMinResendMs},
 };

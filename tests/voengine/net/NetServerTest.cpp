@@ -357,7 +357,8 @@ TYPED_TEST(NetServerTest, KeepsOnlyASendWindowOfReliableMessagesOnTheWire)
 }
 
 // The peer answered its Accepted at once (the test's clock stands still):
-// the link's resend interval is the floor, doubled for each send lost.
+// the link's resend interval is the floor, doubled for the first two
+// waits in vain and no more.
 TYPED_TEST(NetServerTest, ResendsAReliableMessageUntilAcknowledgedWaitingLongerEachTime)
 {
     RawPeer peer = this->Peer();
@@ -373,7 +374,7 @@ TYPED_TEST(NetServerTest, ResendsAReliableMessageUntilAcknowledgedWaitingLongerE
 
     std::vector<Datagram> got;
     Datagram again;
-    for (int64_t interval : {kNetMinResendMs, 2 * kNetMinResendMs, 4 * kNetMinResendMs}) {
+    for (int64_t interval : {kNetMinResendMs, 2 * kNetMinResendMs, 4 * kNetMinResendMs, 4 * kNetMinResendMs}) {
         this->clock.Advance(interval);
         this->Drain();
         got.clear();
