@@ -35,11 +35,11 @@ toolrun::Result RunGame(const TempFolder& root, int port, const std::vector<std:
     return toolrun::Run(VO_GAME, args, options);
 }
 
-constexpr int kPatienceMs = 120000;
+constexpr int kCommandLinePatienceMs = 120000;
 // The joiner's frames at 20 ms: long enough for the join and a look at
 // the aircraft set-up; the host runs until the test stops it.
-constexpr int kJoinerFrames = 400;
-constexpr int kHostFrames = 100000;
+constexpr int kCommandLineJoinerFrames = 400;
+constexpr int kCommandLineHostFrames = 100000;
 
 // What shows that the main menu came: it ends any game as it shows, and
 // its login (or, without pilots, the new-pilot dialog) opens with it. The
@@ -68,15 +68,15 @@ TEST(CommandLineNetwork, TheReadmeHostAndJoinerGoStraightIntoTheMatch)
     MakePeerRoot(joinerRoot);
     BackgroundProgram host(VO_GAME,
                            {"--data", hostRoot.Path(), "--headless", "--driver", "gthal", "--port", "0", "--frames",
-                            std::to_string(kHostFrames), "log game.log", "set playertype AcHurricane",
+                            std::to_string(kCommandLineHostFrames), "log game.log", "set playertype AcHurricane",
                             "set network true", "set gamename Ace", "set maxplayers 4", "set userlevel dogfight",
                             "set mission Multiplayer", "server", "mode Zovuravu"},
                            scratch.File("host.out"), scratch.File("host.err"));
     ASSERT_TRUE(host.Started());
-    const std::string port = host.WaitForLine("hosting on UDP port ", kPatienceMs);
+    const std::string port = host.WaitForLine("hosting on UDP port ", kCommandLinePatienceMs);
     ASSERT_NE(port, "") << host.Err() << toolrun::ReadAll(hostRoot.File("game.log"));
     const std::string hosting =
-        BackgroundProgram::WaitForText(hostRoot.File("game.log"), "INFO: Player 1 activate", kPatienceMs);
+        BackgroundProgram::WaitForText(hostRoot.File("game.log"), "INFO: Player 1 activate", kCommandLinePatienceMs);
     ASSERT_NE(hosting.find("INFO: Player 1 activate"), std::string::npos) << hosting << host.Err();
 
     toolrun::Options options;
@@ -84,7 +84,7 @@ TEST(CommandLineNetwork, TheReadmeHostAndJoinerGoStraightIntoTheMatch)
     const toolrun::Result joiner =
         toolrun::Run(VO_GAME,
                      {"--data", joinerRoot.Path(), "--headless", "--driver", "gthal", "--port", port, "--step", "20",
-                      "--frames", std::to_string(kJoinerFrames), "--shot", scratch.File("joiner.tga"),
+                      "--frames", std::to_string(kCommandLineJoinerFrames), "--shot", scratch.File("joiner.tga"),
                       "log game.log", "set playertype AcFw190", "join 127.0.0.1", "set playername"},
                      options);
     const std::string joinerLog = toolrun::ReadAll(joinerRoot.File("game.log"));
@@ -150,15 +150,15 @@ TEST(CommandLineNetwork, AJoinerOfAFullGameIsToldHowFullAndEndsWithStatusOne)
     MakePeerRoot(joinerRoot);
     BackgroundProgram host(VO_GAME,
                            {"--data", hostRoot.Path(), "--headless", "--driver", "gthal", "--port", "0", "--frames",
-                            std::to_string(kHostFrames), "log game.log", "set playertype AcHurricane",
+                            std::to_string(kCommandLineHostFrames), "log game.log", "set playertype AcHurricane",
                             "set network true", "set maxplayers 1", "set userlevel dogfight",
                             "set mission Multiplayer", "server", "mode Zovuravu"},
                            scratch.File("host.out"), scratch.File("host.err"));
     ASSERT_TRUE(host.Started());
-    const std::string port = host.WaitForLine("hosting on UDP port ", kPatienceMs);
+    const std::string port = host.WaitForLine("hosting on UDP port ", kCommandLinePatienceMs);
     ASSERT_NE(port, "") << host.Err() << toolrun::ReadAll(hostRoot.File("game.log"));
     const std::string hosting =
-        BackgroundProgram::WaitForText(hostRoot.File("game.log"), "INFO: Player 1 activate", kPatienceMs);
+        BackgroundProgram::WaitForText(hostRoot.File("game.log"), "INFO: Player 1 activate", kCommandLinePatienceMs);
     ASSERT_NE(hosting.find("INFO: Player 1 activate"), std::string::npos) << hosting << host.Err();
 
     const toolrun::Result r = RunGame(joinerRoot, std::stoi(port), {"set playertype AcFw190", "join 127.0.0.1"});
