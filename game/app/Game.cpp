@@ -99,6 +99,33 @@ bool StartsNetworkGame(const std::vector<std::string>& lines)
     return false;
 }
 
+// The lines play with others: they join, or host with "set network true"
+// (a "server" without it is a game of this player alone, as the campaign
+// starts one).
+bool PlaysWithOthers(const std::vector<std::string>& lines)
+{
+    bool joins = false, hosts = false, network = false;
+    for (const std::string& line : lines) {
+        std::vector<std::string> words;
+        for (size_t at = line.find_first_not_of(" \t"); at != std::string::npos;
+             at = line.find_first_not_of(" \t", at)) {
+            const size_t end = line.find_first_of(" \t;", at);
+            words.push_back(line.substr(at, end == std::string::npos ? std::string::npos : end - at));
+            if (end == std::string::npos || line[end] == ';')
+                break;
+            at = end;
+        }
+        if (words.empty())
+            continue;
+        joins = joins || pl::EqualNoCase(words[0].c_str(), "join");
+        hosts = hosts || pl::EqualNoCase(words[0].c_str(), "server");
+        if (words.size() == 3 && (pl::EqualNoCase(words[0].c_str(), "set") || pl::EqualNoCase(words[0].c_str(), "sets")) &&
+            pl::EqualNoCase(words[1].c_str(), "network"))
+            network = pl::EqualNoCase(words[2].c_str(), "true") || words[2] == "1";
+    }
+    return joins || (hosts && network);
+}
+
 bool Parse(cli::CommandLine& cl, Options& o)
 {
     while (cl.Next()) {
@@ -281,9 +308,10 @@ int main(int argc, char** argv)
             // A mission the command line starts counts from here.
             times.FrameBegins();
             const bool networkGame = StartsNetworkGame(o.lines);
-            // Nobody logs in before such a game: it is flown by a pilot of
-            // the rosters, or one of the default name.
-            if (networkGame)
+            const bool withOthers = PlaysWithOthers(o.lines);
+            // Nobody logs in before a game with others: it is flown by a
+            // pilot of the rosters, or one of the default name.
+            if (withOthers)
                 CommandLinePilot::Choose(*app.GetMain());
             for (const std::string& line : o.lines)
                 console->Execute("%s", line.c_str());
@@ -295,7 +323,7 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "game: no network game: %s\n",
                              failure.empty() ? "see game.log" : failure.c_str());
                 status = 1;
-            } else if (networkGame && started) {
+            } else if (withOthers && started) {
                 // The player came for the match: the intro and the menu
                 // wait until it is left.
                 app.SkipIntro();
