@@ -4,6 +4,7 @@
 // the bindings, the clock, the screens, the frame. Unattended runs go
 // headless with scripted input, a fixed step, a frame count and a
 // screenshot of the last frame.
+#include "CommandLinePilot.h"
 #include "FrontScreenFactory.h"
 #include "GameApplication.h"
 #include "GameMain.h"
@@ -96,6 +97,33 @@ bool StartsNetworkGame(const std::vector<std::string>& lines)
             return true;
     }
     return false;
+}
+
+// The lines play with others: they join, or host with "set network true"
+// (a "server" without it is a game of this player alone, as the campaign
+// starts one).
+bool PlaysWithOthers(const std::vector<std::string>& lines)
+{
+    bool joins = false, hosts = false, network = false;
+    for (const std::string& line : lines) {
+        std::vector<std::string> words;
+        for (size_t at = line.find_first_not_of(" \t"); at != std::string::npos;
+             at = line.find_first_not_of(" \t", at)) {
+            const size_t end = line.find_first_of(" \t;", at);
+            words.push_back(line.substr(at, end == std::string::npos ? std::string::npos : end - at));
+            if (end == std::string::npos || line[end] == ';')
+                break;
+            at = end;
+        }
+        if (words.empty())
+            continue;
+        joins = joins || pl::EqualNoCase(words[0].c_str(), "join");
+        hosts = hosts || pl::EqualNoCase(words[0].c_str(), "server");
+        if (words.size() == 3 && (pl::EqualNoCase(words[0].c_str(), "set") || pl::EqualNoCase(words[0].c_str(), "sets")) &&
+            pl::EqualNoCase(words[1].c_str(), "network"))
+            network = pl::EqualNoCase(words[2].c_str(), "true") || words[2] == "1";
+    }
+    return joins || (hosts && network);
 }
 
 bool Parse(cli::CommandLine& cl, Options& o)
@@ -279,16 +307,26 @@ int main(int argc, char** argv)
                                });
             // A mission the command line starts counts from here.
             times.FrameBegins();
+            const bool networkGame = StartsNetworkGame(o.lines);
+            const bool withOthers = PlaysWithOthers(o.lines);
+            // Nobody logs in before a game with others: it is flown by a
+            // pilot of the rosters, or one of the default name.
+            if (withOthers)
+                CommandLinePilot::Choose(*app.GetMain());
             for (const std::string& line : o.lines)
                 console->Execute("%s", line.c_str());
             // A command line that hosts or joins and got no game ends here:
             // a match nobody can join, or none at all, is no use.
             NfServer* started = app.GetMain()->GetServer();
-            if (StartsNetworkGame(o.lines) && started && !started->IsConnected()) {
+            if (networkGame && started && !started->IsConnected()) {
                 const std::string& failure = started->GetFailure();
                 std::fprintf(stderr, "game: no network game: %s\n",
                              failure.empty() ? "see game.log" : failure.c_str());
                 status = 1;
+            } else if (withOthers && started) {
+                // The player came for the match: the intro and the menu
+                // wait until it is left.
+                app.SkipIntro();
             }
             const int64_t start = counter->Now();
             int frames = 0;

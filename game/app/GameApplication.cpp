@@ -483,6 +483,14 @@ void GameApplication::OpenFrontEnd()
     SuppressProgress(false);
 }
 
+void GameApplication::SkipIntro()
+{
+    if (!m_intro)
+        return;
+    m_intro.reset();
+    OpenFrontEnd();
+}
+
 void GameApplication::TakeScreenshot()
 {
     if (m_screenshot < 0) {

@@ -78,6 +78,10 @@ public:
     // What follows the intro: the main menu (and "user.ini" when Init has
     // not read it).
     void OpenFrontEnd();
+    // A game the command line started goes straight on: the intro ends
+    // unseen and the main menu (with its login) comes only once the game
+    // is left.
+    void SkipIntro();
     // "user.ini" as console lines, or the default bindings without one.
     void ReadUser();
     bool HasAnyBinding() const;

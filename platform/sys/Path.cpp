@@ -253,6 +253,15 @@ bool IsSymbolicLink(const char* path)
     return lstat(ResolvePath(path).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
+bool MakeLink(const char* target, const char* link)
+{
+    if (!target || !*target || !link || !*link) {
+        errno = ENOENT;
+        return false;
+    }
+    return symlink(target, ResolvePath(link).c_str()) == 0;
+}
+
 FILE* CreateTempBeside(const char* path, std::string* tempPath)
 {
     if (!path || !*path) {

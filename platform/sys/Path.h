@@ -56,6 +56,9 @@ std::string CanonicalPath(const char* path);
 std::string AbsolutePath(const char* path);
 // True when the entry itself is a symbolic link (whatever it points at).
 bool IsSymbolicLink(const char* path);
+// Makes link a symbolic link to target (taken as given, best absolute);
+// false (errno set) when link exists or its folder cannot take it.
+bool MakeLink(const char* target, const char* link);
 
 // Creates a new, empty file of a name nobody else holds in the folder of
 // path (path followed by six characters) and opens it for binary writing;

@@ -2,6 +2,7 @@
 #include "platform/net/NetAddress.h"
 #include "voengine/net/NetPackBuffer.h"
 #include "voengine/net/NetReceiveOrder.h"
+#include "voengine/net/NetResendTimer.h"
 
 #include <cstdint>
 
@@ -17,4 +18,5 @@ struct NetConnection {
     uint32_t token = 0;            // the session token its datagrams end with
     int64_t floodStart = 0;        // when its current flood window began
     uint32_t floodCount = 0;       // unreliable messages it sent within it
+    NetResendTimer resend;         // when our reliable messages to it go again
 };

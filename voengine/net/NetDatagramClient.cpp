@@ -150,6 +150,7 @@ int64_t NetDatagramClient::BeginSession(const pl::NetAddress& server)
     {
         Lock out(m_outLock);
         m_out.clear();
+        m_resend = NetResendTimer();
     }
     m_nextOut = 0;
     m_pack.used = 0;
@@ -321,10 +322,9 @@ void NetDatagramClient::HandleDatagram(const uint8_t* bytes, size_t size, const 
                 for (auto it = m_out.begin(); it != m_out.end(); ++it) {
                     if (it->number != m.number)
                         continue;
-                    NetCountPassedAcks(m_out, *it, [&](NetPacket& p) {
-                        SendReliable(p);
-                        p.sent = m_clock->Now();
-                    });
+                    if (it->sends == 1)
+                        m_resend.Measure(m_clock->Now() - it->sent);
+                    NetCountPassedAcks(m_out, *it, [&](NetPacket& p) { SendReliable(p); });
                     m_out.erase(it);
                     break;
                 }
@@ -409,13 +409,11 @@ void NetDatagramClient::SendHeld()
 {
     // The queue is in the order of the numbers: its head is the oldest
     // message not acknowledged.
-    const int64_t now = m_clock->Now();
     for (NetPacket& packet : m_out) {
         if (packet.number - m_out.front().number >= kNetSendWindow)
             break;
         if (packet.held) {
             packet.held = false;
-            packet.sent = now;
             SendReliable(packet);
         }
     }
@@ -426,9 +424,10 @@ void NetDatagramClient::Resend()
     const int64_t now = m_clock->Now();
     Lock out(m_outLock);
     for (NetPacket& packet : m_out) {
-        if (!packet.held && now - packet.sent > kNetResendMs) {
+        if (!packet.held && now - packet.sent > m_resend.Interval(packet.timeouts)) {
+            if (packet.timeouts < UINT8_MAX)
+                ++packet.timeouts;
             SendReliable(packet);
-            packet.sent = now;
         }
     }
 }
@@ -439,7 +438,7 @@ int64_t NetDatagramClient::NextResend()
     int64_t next = LLONG_MAX;
     for (const NetPacket& packet : m_out)
         if (!packet.held)
-            next = std::min(next, packet.sent + kNetResendMs + 1);
+            next = std::min(next, packet.sent + m_resend.Interval(packet.timeouts) + 1);
     return next;
 }
 
@@ -551,6 +550,9 @@ void NetDatagramClient::SendReliable(NetPacket& packet)
 {
     m_sendOrder.Stamp(packet);
     packet.passed = 0;
+    packet.sent = m_clock->Now();
+    if (packet.sends < UINT8_MAX)
+        ++packet.sends;
     uint8_t datagram[kNetWireSize];
     const size_t size = netdatagram::PutReliable(datagram, packet.type, packet.number, packet.payload.get(), packet.length);
     m_socket->SendTo(m_server, datagram, WithToken(datagram, size));

@@ -4,6 +4,7 @@
 #include "voengine/net/NetClock.h"
 #include "voengine/net/NetDropLog.h"
 #include "voengine/net/NetFastResend.h"
+#include "voengine/net/NetResendTimer.h"
 #include "voengine/net/NetHostNames.h"
 #include "voengine/net/NetInbox.h"
 #include "voengine/net/NetPackBuffer.h"
@@ -122,6 +123,7 @@ private:
     std::mutex m_outLock;
     std::list<NetPacket> m_out;
     NetSendOrder m_sendOrder;
+    NetResendTimer m_resend; // under m_outLock; measured anew for each server
 
     std::atomic<int64_t> m_heard{0};
     // Game thread only.

@@ -208,14 +208,13 @@ void NetDatagramServer::HandleDatagram(const uint8_t* bytes, size_t size, const 
                 for (auto it = m_out.begin(); it != m_out.end(); ++it) {
                     if (it->connection != c->id || it->number != m.number)
                         continue;
-                    NetCountPassedAcks(m_out, *it, [&](NetPacket& p) {
-                        SendReliable(*c, p);
-                        p.sent = now;
-                    });
+                    if (it->sends == 1)
+                        c->resend.Measure(now - it->sent);
+                    NetCountPassedAcks(m_out, *it, [&](NetPacket& p) { SendReliable(*c, p); });
                     m_out.erase(it);
                     break;
                 }
-                SendHeld(*c, now);
+                SendHeld(*c);
             }
             break;
         case NETMSG_PING:
@@ -492,7 +491,7 @@ bool NetDatagramServer::InWindow(int32_t connection, uint32_t number) const
     return true;
 }
 
-void NetDatagramServer::SendHeld(const NetConnection& c, int64_t now)
+void NetDatagramServer::SendHeld(const NetConnection& c)
 {
     uint32_t oldest = 0;
     bool any = false;
@@ -507,7 +506,6 @@ void NetDatagramServer::SendHeld(const NetConnection& c, int64_t now)
             break;
         if (p.held) {
             p.held = false;
-            p.sent = now;
             SendReliable(c, p);
         }
     }
@@ -524,9 +522,10 @@ void NetDatagramServer::Resend()
             it = m_out.erase(it);
             continue;
         }
-        if (!it->held && now - it->sent > kNetResendMs) {
+        if (!it->held && now - it->sent > c->resend.Interval(it->timeouts)) {
+            if (it->timeouts < UINT8_MAX)
+                ++it->timeouts;
             SendReliable(*c, *it);
-            it->sent = now;
         }
         ++it;
     }
@@ -636,6 +635,9 @@ void NetDatagramServer::SendReliable(const NetConnection& c, NetPacket& packet)
 {
     m_sendOrder.Stamp(packet);
     packet.passed = 0;
+    packet.sent = m_clock->Now();
+    if (packet.sends < UINT8_MAX)
+        ++packet.sends;
     uint8_t datagram[kNetWireSize];
     size_t size = netdatagram::PutReliable(datagram, packet.type, packet.number, packet.payload.get(), packet.length);
     // The Accepted hands the token over: the peer cannot know it before.

@@ -89,7 +89,7 @@ private:
     // Under the reliable-out lock: whether a new message to that connection
     // may go on the wire now; SendHeld sends the held ones that may.
     bool InWindow(int32_t connection, uint32_t number) const;
-    void SendHeld(const NetConnection& c, int64_t now);
+    void SendHeld(const NetConnection& c);
     // A bare control message, ending with the token when one is given.
     void SendControl(const pl::NetAddress& to, uint32_t type, uint32_t number, const uint32_t* token);
     void SendControl(const NetConnection& c, uint32_t type, uint32_t number);

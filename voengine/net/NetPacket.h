@@ -17,6 +17,8 @@ struct NetPacket {
     bool held = false;        // reliable-out, not sent yet: beyond the send window
     uint32_t sendOrder = 0;   // reliable-out: the sender's count at its last send (NetSendOrder)
     uint8_t passed = 0;       // reliable-out: later sends acknowledged since its last send
+    uint8_t sends = 0;        // reliable-out: how often it went (counts up to 255)
+    uint8_t timeouts = 0;     // reliable-out: how often it went again for its resend interval
 
     NetPacket() = default;
     NetPacket(uint32_t type_, uint32_t number_, bool reliable_, int32_t connection_)

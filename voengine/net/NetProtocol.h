@@ -43,13 +43,16 @@ constexpr uint32_t kNetProtocolVersion = 2;
 // The largest datagram on the wire: a datagram and its token.
 constexpr uint32_t kNetWireSize = kNetBufferSize + kNetTokenSize;
 
-// Times in milliseconds: a reliable message is sent again while more than
-// kNetResendMs passed since its last send; a peer silent for more than
+// Times in milliseconds: a reliable message is sent again at the latest
+// once more than kNetResendMs passed since its last send, sooner on a link
+// whose round trips were measured (NetResendTimer), but never within
+// kNetMinResendMs; a peer silent for more than
 // kNetTimeoutMs is dropped; the server pings each connection and a client
 // its server every kNetPingMs (ten chances within a time-out, so that an idle
 // peer behind a link that loses a third of all datagrams stays); a client
 // waits this long for its Accepted.
 constexpr int64_t kNetResendMs = 1000;
+constexpr int64_t kNetMinResendMs = 20;
 constexpr int64_t kNetTimeoutMs = 10000;
 constexpr int64_t kNetPingMs = 1000;
 constexpr int64_t kNetIpxConnectMs = 5000;

@@ -196,8 +196,10 @@ TYPED_TEST(NetClientTest, GivesUpWhenNoAcceptedComesInTimeAndStaysOpen)
     EXPECT_TRUE(this->client.EnumServers(this->fake.Port(), nullptr));
 }
 
-// A reliable message goes again only once more than the resend interval has
-// passed since it went: not at exactly the interval, at one more.
+// A reliable message goes again only once more than its resend interval has
+// passed since it went: not at exactly the interval, at one more. The join's
+// Challenge was acknowledged at once (the test's clock stands still), so the
+// link's interval is the floor; each further send waits twice as long.
 TYPED_TEST(NetClientTest, ResendsAReliableMessageOnlyAfterItsIntervalHasPassed)
 {
     ASSERT_TRUE(this->Join());
@@ -205,18 +207,20 @@ TYPED_TEST(NetClientTest, ResendsAReliableMessageOnlyAfterItsIntervalHasPassed)
     Datagram first;
     ASSERT_TRUE(this->fake.ReceiveType(NETMSG_CLIENTDATA, &first));
 
-    // The game's polling is what resends.
-    this->clock.Advance(kNetResendMs);
-    this->Drain();
-    std::vector<Datagram> before;
-    this->Sync(&before);
-    EXPECT_EQ(CountType(before, NETMSG_CLIENTDATA), 0);
+    for (int64_t interval : {kNetMinResendMs, 2 * kNetMinResendMs}) {
+        // The game's polling is what resends.
+        this->clock.Advance(interval);
+        this->Drain();
+        std::vector<Datagram> before;
+        this->Sync(&before);
+        EXPECT_EQ(CountType(before, NETMSG_CLIENTDATA), 0) << interval;
 
-    this->clock.Advance(1);
-    this->Drain();
-    Datagram again;
-    ASSERT_TRUE(this->fake.ReceiveType(NETMSG_CLIENTDATA, &again));
-    EXPECT_EQ(again.bytes, first.bytes);
+        this->clock.Advance(1);
+        this->Drain();
+        Datagram again;
+        ASSERT_TRUE(this->fake.ReceiveType(NETMSG_CLIENTDATA, &again)) << interval;
+        EXPECT_EQ(again.bytes, first.bytes);
+    }
 }
 
 TYPED_TEST(NetClientTest, AServerShutdownEndsTheConnectionAndItCanJoinAgain)

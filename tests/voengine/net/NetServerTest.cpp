@@ -356,7 +356,10 @@ TYPED_TEST(NetServerTest, KeepsOnlyASendWindowOfReliableMessagesOnTheWire)
     EXPECT_EQ(CountType(got, NETMSG_SERVERDATA), 0);
 }
 
-TYPED_TEST(NetServerTest, ResendsAReliableMessageEverySecondUntilAcknowledged)
+// The peer answered its Accepted at once (the test's clock stands still):
+// the link's resend interval is the floor, doubled for the first two
+// waits in vain and no more.
+TYPED_TEST(NetServerTest, ResendsAReliableMessageUntilAcknowledgedWaitingLongerEachTime)
 {
     RawPeer peer = this->Peer();
     const int32_t id = this->JoinPeer(peer);
@@ -369,17 +372,20 @@ TYPED_TEST(NetServerTest, ResendsAReliableMessageEverySecondUntilAcknowledged)
     Datagram first;
     ASSERT_TRUE(peer.ReceiveType(NETMSG_SERVERDATA, &first));
 
-    this->clock.Advance(kNetResendMs);
-    this->Drain();
     std::vector<Datagram> got;
-    ASSERT_TRUE(peer.Sync(this->At(), &got));
-    EXPECT_EQ(CountType(got, NETMSG_SERVERDATA), 0);
-
-    this->clock.Advance(1);
-    this->Drain();
     Datagram again;
-    ASSERT_TRUE(peer.ReceiveType(NETMSG_SERVERDATA, &again));
-    EXPECT_EQ(again.bytes, first.bytes);
+    for (int64_t interval : {kNetMinResendMs, 2 * kNetMinResendMs, 4 * kNetMinResendMs, 4 * kNetMinResendMs}) {
+        this->clock.Advance(interval);
+        this->Drain();
+        got.clear();
+        ASSERT_TRUE(peer.Sync(this->At(), &got));
+        EXPECT_EQ(CountType(got, NETMSG_SERVERDATA), 0) << interval;
+
+        this->clock.Advance(1);
+        this->Drain();
+        ASSERT_TRUE(peer.ReceiveType(NETMSG_SERVERDATA, &again)) << interval;
+        EXPECT_EQ(again.bytes, first.bytes);
+    }
 
     peer.Send(this->At(), NETMSG_VERIFIED, again.number, 0);
     ASSERT_TRUE(peer.Sync(this->At()));

@@ -86,4 +86,7 @@ private:
     int64_t m_lastHeard = 0;
     // Milliseconds of the download display's last frame for it (-1: none).
     int64_t m_shownAt = -1;
+    // A slow download: the chunks asked for so far (each ask brings one
+    // chunk, or the end after the last).
+    uint32_t m_asked = 0;
 };

@@ -550,7 +550,11 @@ void NfTransferList::OnAnswer(int transport, int32_t connection, uint32_t type, 
             Fail(t);
             return;
         }
-        SendHandle(t, NFTRANSFER_NEXT, t->m_handle);
+        t->m_asked = 0;
+        if (t->m_fast)
+            SendHandle(t, NFTRANSFER_NEXT, t->m_handle);
+        else
+            AskAhead(t);
         ShowProgress(t);
         return;
     }
@@ -662,8 +666,20 @@ void NfTransferList::OnChunk(int transport, int32_t connection, uint32_t type, c
     }
     t->m_done += length;
     if (type == NFTRANSFER_HOST_DATA && !t->m_fast)
-        SendHandle(t, NFTRANSFER_NEXT, handle);
+        AskAhead(t);
     ShowProgress(t);
+}
+
+void NfTransferList::AskAhead(NfTransfer* t)
+{
+    // Every full chunk is asked for, and once more for the rest (maybe
+    // nothing) and the end.
+    const uint32_t asks = t->m_size / nftransfer::kChunk + 1;
+    const uint32_t arrived = t->m_done / nftransfer::kChunk;
+    while (t->m_asked < asks && t->m_asked - arrived < kSlowAhead) {
+        SendHandle(t, NFTRANSFER_NEXT, t->m_handle);
+        ++t->m_asked;
+    }
 }
 
 void NfTransferList::ShowProgress(NfTransfer* t)

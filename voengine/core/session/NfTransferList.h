@@ -22,6 +22,12 @@ public:
     // Transfers a host serves one connection at the same time.
     static constexpr int kMaxPerConnection = 8;
     static constexpr int64_t kProgressMs = 100;
+    // A slow download asks for this many chunks ahead of those it has: one
+    // chunk per round trip would hold a lossy line to a few kilobytes a
+    // second, each lost chunk stopping the stream for a resend. The host
+    // still sends one chunk per ask, and is never asked for more asks
+    // than the file has chunks (and its end).
+    static constexpr uint32_t kSlowAhead = 128;
 
     explicit NfTransferList(NfServer* server);
     ~NfTransferList();
@@ -85,6 +91,8 @@ private:
     // Sends the transfer's file: all of it (fast) or the next chunk.
     void SendData(NfTransfer* transfer, uint32_t dataType, uint32_t endType);
     void SendHandle(const NfTransfer* transfer, uint32_t type, uint32_t handle);
+    // A slow download asks for the chunks it may ask for now.
+    void AskAhead(NfTransfer* transfer);
     void Fail(NfTransfer* transfer);
     // A call's progress on the download display: a frame when it began or
     // ended, else at most one every kProgressMs, so a fast transfer is not

@@ -1,7 +1,10 @@
-// The game program started from the command line to host or join a match
-// that cannot be had: it says why in one line on standard error and ends
-// with status 1 instead of playing on alone.
+// The game program started from the command line to host or join a match:
+// the README's lines go straight into the match, no intro and no pilot
+// login before it; a match that cannot be had is told in one line on
+// standard error and ends the program with status 1 instead of playing on
+// alone.
 #include "game/app/FrontEndKit.h"
+#include "tools/vorun/BackgroundProgram.h"
 
 #include "platform/net/UdpSocket.h"
 
@@ -32,7 +35,75 @@ toolrun::Result RunGame(const TempFolder& root, int port, const std::vector<std:
     return toolrun::Run(VO_GAME, args, options);
 }
 
+constexpr int kCommandLinePatienceMs = 120000;
+// The joiner's frames at 20 ms: long enough for the join and a look at
+// the aircraft set-up; the host runs until the test stops it.
+constexpr int kCommandLineJoinerFrames = 400;
+constexpr int kCommandLineHostFrames = 100000;
+
+// What shows that the main menu came: it ends any game as it shows, and
+// its login (or, without pilots, the new-pilot dialog) opens with it. The
+// program's own end leaves the game too, on the line before its last.
+constexpr const char* kMenuShown = "Ingame::Disable";
+constexpr const char* kProgramEnds = "== Shutdown ==";
+
+// The log before the program's end: before the line ahead of its last.
+std::string BeforeTheEnd(const std::string& log)
+{
+    const size_t end = log.rfind(kProgramEnds);
+    const size_t before = end == std::string::npos || end < 2 ? end : log.rfind('\n', end - 2);
+    return log.substr(0, before);
+}
+
 } // namespace
+
+// The README's host and joiner, on the real clock: the host's match starts
+// without the intro and stays; the joiner, who has no pilot yet, joins
+// under the default pilot name and stays in the match as well.
+TEST(CommandLineNetwork, TheReadmeHostAndJoinerGoStraightIntoTheMatch)
+{
+    TempFolder scratch, hostRoot, joinerRoot;
+    ASSERT_TRUE(scratch.Ok() && hostRoot.Ok() && joinerRoot.Ok());
+    MakePeerRoot(hostRoot);
+    MakePeerRoot(joinerRoot);
+    BackgroundProgram host(VO_GAME,
+                           {"--data", hostRoot.Path(), "--headless", "--driver", "gthal", "--port", "0", "--frames",
+                            std::to_string(kCommandLineHostFrames), "log game.log", "set playertype AcHurricane",
+                            "set network true", "set gamename Ace", "set maxplayers 4", "set userlevel dogfight",
+                            "set mission Multiplayer", "server", "mode Zovuravu"},
+                           scratch.File("host.out"), scratch.File("host.err"));
+    ASSERT_TRUE(host.Started());
+    const std::string port = host.WaitForLine("hosting on UDP port ", kCommandLinePatienceMs);
+    ASSERT_NE(port, "") << host.Err() << toolrun::ReadAll(hostRoot.File("game.log"));
+    const std::string hosting =
+        BackgroundProgram::WaitForText(hostRoot.File("game.log"), "INFO: Player 1 activate", kCommandLinePatienceMs);
+    ASSERT_NE(hosting.find("INFO: Player 1 activate"), std::string::npos) << hosting << host.Err();
+
+    toolrun::Options options;
+    options.timeoutSeconds = kSeconds;
+    const toolrun::Result joiner =
+        toolrun::Run(VO_GAME,
+                     {"--data", joinerRoot.Path(), "--headless", "--driver", "gthal", "--port", port, "--step", "20",
+                      "--frames", std::to_string(kCommandLineJoinerFrames), "--shot", scratch.File("joiner.tga"),
+                      "log game.log", "set playertype AcFw190", "join 127.0.0.1", "set playername"},
+                     options);
+    const std::string joinerLog = toolrun::ReadAll(joinerRoot.File("game.log"));
+    EXPECT_TRUE(host.Running()) << "the host left its match:\n" << host.Err();
+    // Read while it still plays: its own end leaves the game as well.
+    const std::string hostLog = toolrun::ReadAll(hostRoot.File("game.log"));
+    host.Stop(5000);
+    ASSERT_EQ(joiner.status, 0) << joiner.err << joinerLog;
+
+    EXPECT_EQ(Count(joinerLog, "got playerID 2"), 1) << joinerLog;
+    EXPECT_EQ(Count(hostLog, "NfPlayer-Create(2): Remote"), 1) << hostLog;
+    // Neither met the intro's end with the main menu and its login.
+    EXPECT_EQ(Count(hostLog, kMenuShown), 0) << hostLog;
+    EXPECT_EQ(Count(BeforeTheEnd(joinerLog), kMenuShown), 0) << joinerLog;
+    // Nobody logged in: the joiner flies as the default pilot.
+    EXPECT_NE(joinerLog.find("playername = Pilot\n"), std::string::npos) << joinerLog;
+    // Its last frame is drawn: the match's aircraft set-up over the level.
+    EXPECT_GT(Brightness(scratch.File("joiner.tga")), 10.0);
+}
 
 TEST(CommandLineNetwork, AHostWhosePortIsTakenStartsNoMatchAndEndsWithStatusOne)
 {
@@ -67,4 +138,33 @@ TEST(CommandLineNetwork, AJoinerThatNoGameAnswersEndsWithStatusOne)
     EXPECT_EQ(r.status, 1) << r.err;
     const std::string line = "game: no network game: no game answered at '127.0.0.1' port " + std::to_string(port);
     EXPECT_NE(r.err.find(line), std::string::npos) << r.err;
+}
+
+// A game with room for its host alone: the joiner is told so in one line
+// with the count and ends with status 1.
+TEST(CommandLineNetwork, AJoinerOfAFullGameIsToldHowFullAndEndsWithStatusOne)
+{
+    TempFolder scratch, hostRoot, joinerRoot;
+    ASSERT_TRUE(scratch.Ok() && hostRoot.Ok() && joinerRoot.Ok());
+    MakePeerRoot(hostRoot);
+    MakePeerRoot(joinerRoot);
+    BackgroundProgram host(VO_GAME,
+                           {"--data", hostRoot.Path(), "--headless", "--driver", "gthal", "--port", "0", "--frames",
+                            std::to_string(kCommandLineHostFrames), "log game.log", "set playertype AcHurricane",
+                            "set network true", "set maxplayers 1", "set userlevel dogfight",
+                            "set mission Multiplayer", "server", "mode Zovuravu"},
+                           scratch.File("host.out"), scratch.File("host.err"));
+    ASSERT_TRUE(host.Started());
+    const std::string port = host.WaitForLine("hosting on UDP port ", kCommandLinePatienceMs);
+    ASSERT_NE(port, "") << host.Err() << toolrun::ReadAll(hostRoot.File("game.log"));
+    const std::string hosting =
+        BackgroundProgram::WaitForText(hostRoot.File("game.log"), "INFO: Player 1 activate", kCommandLinePatienceMs);
+    ASSERT_NE(hosting.find("INFO: Player 1 activate"), std::string::npos) << hosting << host.Err();
+
+    const toolrun::Result r = RunGame(joinerRoot, std::stoi(port), {"set playertype AcFw190", "join 127.0.0.1"});
+    host.Stop(5000);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("game: no network game: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("The game is full (1 of 1 players)"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("player id (-1)"), std::string::npos) << r.err;
 }

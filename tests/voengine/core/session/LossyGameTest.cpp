@@ -23,6 +23,9 @@ using netgame::NetGame;
 namespace {
 
 constexpr double kHalf = 0.5;
+constexpr double kThirty = 0.3;
+// The goal is a second; a sanitized build on a loaded machine gets more.
+constexpr int64_t kMegabyteWithinMs = 8000;
 // A whole test stays well under half a minute on a loaded machine.
 constexpr int kLossyPatienceMs = 20000;
 
@@ -171,6 +174,30 @@ TEST_F(VoLossyGame, DownloadsAtHalfTheDatagramsLostArriveWhole)
     EXPECT_EQ(ScratchDir::Read("cache/game/levels/large.level"), large);
     EXPECT_GT(relay->Dropped(), 100u);
     EXPECT_TRUE(client->IsConnected());
+}
+
+// A megabyte in the game's own (slow) mode through a line that loses 30%
+// of the datagrams either way: the client asks for chunks ahead and the
+// transport resends within a few round trips, so it takes seconds, not the
+// minutes of one chunk per round trip and a second per lost one.
+TEST_F(VoLossyGame, AMegabyteInTheDefaultModeComesThroughThirtyPercentLossWithinSeconds)
+{
+    const std::string big = Pattern(size_t(1) << 20, 3);
+    KpWriter writer;
+    ASSERT_TRUE(writer.AddFile("game\\levels\\big.level", big.data(), big.size(), KpEncoding::Store));
+    ASSERT_TRUE(writer.Write(ScratchDir::Full("host.kp").c_str()));
+    ASSERT_TRUE(ScratchDir::Write("host.lst", "host.kp\n"));
+    hostMain->LoadPackages("host.lst");
+
+    LossyRelay* relay = Relay(kThirty, 11);
+    NfServer* client = JoinThrough(relay);
+    ASSERT_NE(client, nullptr) << Told();
+    const int64_t start = pl::PerfCounter() * 1000 / pl::PerfFrequency();
+    EXPECT_EQ(client->GetRemoteFile("game\\levels\\big.level", true), int(big.size())) << Told();
+    const int64_t took = pl::PerfCounter() * 1000 / pl::PerfFrequency() - start;
+    EXPECT_EQ(ScratchDir::Read("cache/game/levels/big.level"), big);
+    EXPECT_LT(took, kMegabyteWithinMs) << "1 MB took " << took << " ms";
+    EXPECT_GT(relay->Dropped(), 300u) << "the line really lost datagrams";
 }
 
 TEST_F(VoLossyGame, EveryTypeIdComesThroughALineLosingHalfTheDatagramsWithinTheJoinsDeadline)

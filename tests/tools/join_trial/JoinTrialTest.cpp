@@ -1,0 +1,57 @@
+// Three client processes join a host through relays that lose 30% of the
+// datagrams either way, with the game's whole generated data (every type
+// plug-in), each within the trial's deadline; the tool's command line
+// names a bad option and a bad loss.
+#include "tools/ToolRun.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+constexpr int kTrialSeconds = 55;
+
+toolrun::Result Trial(const std::vector<std::string>& args, int seconds)
+{
+    std::vector<std::string> all = {"--data", VO_DATA_DIR, "--vorun", VO_VORUN};
+    all.insert(all.end(), args.begin(), args.end());
+    toolrun::Options options;
+    options.timeoutSeconds = seconds;
+    return toolrun::Run(VO_JOIN_TRIAL, all, options);
+}
+
+} // namespace
+
+TEST(JoinTrial, ThreeClientsJoinThroughThirtyPercentLossWithTheWholeData)
+{
+    const toolrun::Result r =
+        Trial({"--clients", "3", "--loss", "30", "--deadline", "40", "--download", "none"}, kTrialSeconds + 30);
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("30% loss: 3/3 clients joined (goal 3/3)"), std::string::npos) << r.out << r.err;
+}
+
+TEST(JoinTrial, CommandLineNamesWhatIsWrong)
+{
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"--clients", "0"}, "--clients"},
+        {{"--clients", "33"}, "--clients"},
+        {{"--loss", "91"}, "--loss: \"91\""},
+        {{"--loss", "30,x"}, "--loss: \"x\""},
+        {{"--download", "frontend.kp;quit"}, "--download: \"frontend.kp;quit\""},
+        {{"--download", "../secret.kp"}, "--download: \"../secret.kp\""},
+        {{"--bogus"}, "unknown option --bogus"},
+    };
+    for (const Case& c : cases) {
+        const toolrun::Result r = Trial(c.args, 10);
+        EXPECT_EQ(r.status, 2) << c.error;
+        EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+    }
+    const toolrun::Result help = Trial({"--help"}, 10);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("usage: join_trial"), std::string::npos);
+}
