@@ -68,8 +68,8 @@ bool Runner::ConsoleCommand(unsigned id, int argc, char** argv, bool)
         m_quit = true;
         break;
     case kInvokeUpdate:
-        // A long operation shows its progress: drawn, but no frame of the
-        // game, as the game program's own update inside an operation.
+        // A long operation shows its progress: drawn, but not counted as a
+        // frame of the game.
         if (m_depth < kMaxDepth)
             Run(false);
         break;
@@ -274,7 +274,12 @@ bool Runner::Run(bool gameFrame)
     // A CD track that played to its end is the framework's to loop.
     if (pl::CdAudio::TakeNotice())
         m_main->CdNotify();
-    if (gameFrame)
+    // On the wall clock the time a long operation takes passes for the game
+    // as well, in the operation's own small steps; fixed steps are the
+    // game's frames alone, so that a run is the same however its loading
+    // went.
+    const bool advance = gameFrame || m_step <= 0;
+    if (advance)
         Advance();
     // On the null device nobody would see a frame: the game goes on, and
     // the time drawing would take is left to the rest of the machine.
@@ -283,7 +288,7 @@ bool Runner::Run(bool gameFrame)
         NfEvent render(0xFF000000u, EVENT_RENDER);
         render.Process(m_main);
     }
-    if (m_offlineRate > 0 && gameFrame)
+    if (m_offlineRate > 0 && advance)
         if (NfSoundDevice* sound = m_main->GetSoundDevice())
             if (pl::AudioMixer* mixer = sound->GetIDirectSound())
                 mixer->Render(int(m_lastStep * m_offlineRate / 1000));

@@ -75,8 +75,8 @@ private:
     void Joystick();
     void Key(uint8_t code, bool down, uint32_t time);
     void Advance();
-    // One pass; a game frame also moves the clocks on, mixes the offline
-    // sound and is counted.
+    // One pass; a game frame is counted, and with fixed steps only a game
+    // frame moves the clocks on and mixes the offline sound.
     bool Run(bool gameFrame);
 
     NfMain* m_main;
