@@ -181,6 +181,56 @@ TEST(VoEventGate, OnlyTheHostDecidesScoresKillsDamageAndHealth)
     }
 }
 
+TEST(VoEventGate, SendersArePlayersOneToTwoHundredThirtyNine)
+{
+    struct Case {
+        int player;
+        Rule rule;
+    };
+    const Case cases[] = {
+        {1, NfEventGate::kAccept},           {0xEF, NfEventGate::kAccept},
+        {0, NfEventGate::kOtherPlayer},      {0xF0, NfEventGate::kOtherPlayer},
+        {-1, NfEventGate::kOtherPlayer},     {0x1EF, NfEventGate::kOtherPlayer},
+    };
+    for (const Case& c : cases) {
+        // Its own aircraft moved, and its own record named.
+        NfEventCoord3d move((unsigned(c.player) << 24) | 1u, EVENT_SETPOS);
+        move.SetSender(unsigned(c.player) << 24);
+        EXPECT_EQ(NfEventGate::FromClient(&move, c.player), c.rule) << "player " << c.player;
+        NfEventString name(unsigned(c.player) << 24, EVENT_PLAYER_NAME_SET);
+        name.SetString("Pilot");
+        EXPECT_EQ(NfEventGate::FromClient(&name, c.player), c.rule) << "player " << c.player;
+    }
+    EXPECT_EQ(NfEventGate::FromClient(nullptr, 2), NfEventGate::kOtherPlayer);
+}
+
+// A record that does not carry what its code needs (the bare header) is
+// never taken where the rule reads its payload.
+TEST(VoEventGate, RecordsShorterThanTheirCodeNeedsAreNotTaken)
+{
+    struct Case {
+        const char* what;
+        unsigned target;
+        NFEVENT code;
+        Rule rule;
+    };
+    const Case cases[] = {
+        {"own crash", 0x02000001u, EVENT_APPLYDAMAGE, NfEventGate::kHostDecides},
+        {"a bump of its own", 0x02000001u, EVENT_APPLYIMPULSE, NfEventGate::kHostDecides},
+        {"a bump of a mission unit", 0xFE000004u, EVENT_APPLYIMPULSE, NfEventGate::kHostDecides},
+        {"own actor taken", 0x02000001u, EVENT_ACTOR_ACTIVATE, NfEventGate::kActivateOther},
+        {"own actor let go", 0x02000001u, EVENT_ACTOR_DEACTIVATE, NfEventGate::kActivateOther},
+        {"own activation", 0xFD000000u, EVENT_PLAYER_ACTIVATE, NfEventGate::kActivateOther},
+        {"own deletion", 0xFD000000u, EVENT_DELUID, NfEventGate::kForeignObject},
+        {"own instance made", 0xFD000000u, EVENT_CREATETYPEINSTANCE, NfEventGate::kForeignObject},
+    };
+    for (const Case& c : cases) {
+        NfEvent bare(c.target, c.code);
+        bare.SetSender(2u << 24);
+        EXPECT_EQ(NfEventGate::FromClient(&bare, 2), c.rule) << c.what;
+    }
+}
+
 TEST(VoEventGate, TheHostsOwnScoresAndHitsReachItsClients)
 {
     // What the host decided passes on every client unchanged.
