@@ -68,8 +68,10 @@ bool Runner::ConsoleCommand(unsigned id, int argc, char** argv, bool)
         m_quit = true;
         break;
     case kInvokeUpdate:
+        // A long operation shows its progress: drawn, but not counted as a
+        // frame of the game.
         if (m_depth < kMaxDepth)
-            Pass();
+            Run(false);
         break;
     case kTimeReset:
         m_gameTime = 0;
@@ -262,7 +264,9 @@ void Runner::Advance()
     m_main->SetRealTime(m_realTime);
 }
 
-bool Runner::Pass()
+bool Runner::Pass() { return Run(true); }
+
+bool Runner::Run(bool gameFrame)
 {
     const int64_t began = pl::PerfCounter();
     ++m_depth;
@@ -270,7 +274,13 @@ bool Runner::Pass()
     // A CD track that played to its end is the framework's to loop.
     if (pl::CdAudio::TakeNotice())
         m_main->CdNotify();
-    Advance();
+    // On the wall clock the time a long operation takes passes for the game
+    // as well, in the operation's own small steps; fixed steps are the
+    // game's frames alone, so that a run is the same however its loading
+    // went.
+    const bool advance = gameFrame || m_step <= 0;
+    if (advance)
+        Advance();
     // On the null device nobody would see a frame: the game goes on, and
     // the time drawing would take is left to the rest of the machine.
     const bool drawing = !m_main->IsNullDevice();
@@ -278,11 +288,12 @@ bool Runner::Pass()
         NfEvent render(0xFF000000u, EVENT_RENDER);
         render.Process(m_main);
     }
-    if (m_offlineRate > 0)
+    if (m_offlineRate > 0 && advance)
         if (NfSoundDevice* sound = m_main->GetSoundDevice())
             if (pl::AudioMixer* mixer = sound->GetIDirectSound())
                 mixer->Render(int(m_lastStep * m_offlineRate / 1000));
-    ++m_frames;
+    if (gameFrame)
+        ++m_frames;
     --m_depth;
     if (!drawing && m_depth == 0) {
         const int64_t spent = (pl::PerfCounter() - began) * 1000 / pl::PerfFrequency();

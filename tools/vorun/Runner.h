@@ -48,6 +48,8 @@ public:
     // The sound device's mixer plays only when told (an offline
     // recording): every pass then mixes as much sound as its step lasts.
     void SetOfflineSound(int rate) { m_offlineRate = rate; }
+    // The game's frames so far; the frames a long operation draws of its
+    // progress are not counted.
     uint64_t GetFrames() const { return m_frames; }
     pl::Window* GetWindow() const { return m_window; }
 
@@ -73,6 +75,9 @@ private:
     void Joystick();
     void Key(uint8_t code, bool down, uint32_t time);
     void Advance();
+    // One pass; a game frame is counted, and with fixed steps only a game
+    // frame moves the clocks on and mixes the offline sound.
+    bool Run(bool gameFrame);
 
     NfMain* m_main;
     pl::Window* m_window;

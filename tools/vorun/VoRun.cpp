@@ -95,7 +95,7 @@ const char kUsage[] =
     "  --fullscreen     the whole display instead of a window\n"
     "  --headless       no window on the display (also VO_HEADLESS=1)\n"
     "  --exec FILE      console lines from FILE, in order with the LINEs\n"
-    "  --frames N       quit after N frames\n"
+    "  --frames N       quit after N frames (the loading screen's are not counted)\n"
     "  --seconds S      quit after S seconds of the wall clock, counted from the\n"
     "                   first frame (with --frames: whichever comes first)\n"
     "  --step MS        each frame advances time by MS (default: the clock)\n"

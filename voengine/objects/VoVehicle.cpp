@@ -1,6 +1,7 @@
 #include "voengine/objects/VoVehicle.h"
 
 #include "ek/render/camera/EkCamera.h"
+#include "ek/render/device/GtTextureBank.h"
 #include "ek/render/device/GtTextureGroup.h"
 #include "ek/scene/nodes/EkBlueprint.h"
 #include "ek/scene/lights/EkLight.h"
@@ -20,6 +21,7 @@
 #include "voengine/core/session/NfUIDHeap.h"
 #include "voengine/core/session/NfServer.h"
 #include "voengine/core/console/NfText.h"
+#include "voengine/objects/VoGroundShadow.h"
 #include "voengine/objects/VoRotation.h"
 #include "voengine/objects/ai/VoAI.h"
 #include "voengine/objects/vehicles/VoCannon.h"
@@ -87,17 +89,7 @@ VoVehicle::VoVehicle(NfUIDHeap* heap, NfMain* main, NfType* type, unsigned uid)
     m_health = m_maxHealth;
     m_fuel = m_fuelCapacity;
     EkWorld* world = GetMissionWorld();
-    if (GtTexture* shadow = m_vtype ? GtTextureReference::GetTexture(m_vtype->GetShadowTexture()) : nullptr) {
-        if (world) {
-            EkProjector proto;
-            proto.useAngles = true;
-            proto.enabled = true;
-            proto.SetColor(1.0f, 1.0f, 1.0f);
-            proto.SetPartial();
-            proto.SetTexture(shadow);
-            m_shadow = proto.AddToRoom(world);
-        }
-    }
+    m_shadow = vo_ground_shadow::Make(world, m_vtype ? GtTextureReference::GetTexture(m_vtype->GetShadowTexture()) : nullptr);
     fixedStep = true;
     step = m_kind == Kind::kLandforce ? 25 : (m_kind == Kind::kSeaforce ? 33 : 12);
     m_body.orientation = EkQuaternion(1.0f, 0.0f, 0.0f, 0.0f);
@@ -119,7 +111,11 @@ VoVehicle::VoVehicle(NfUIDHeap* heap, NfMain* main, NfType* type, unsigned uid)
         // holding it. The pre-render pass carries it along.
         m_light = proto.AddToRoom(lightRoom);
     }
-    m_shadowMap.reset(new VoVehicleShadowMap());
+    // The game's device; a bank attached to a device of its own (a tool's
+    // or a test's) gives that one.
+    GtTextureBank* bank = main ? main->GetTextureBank() : nullptr;
+    GtDevice* device = main && main->GetDevice() ? main->GetDevice() : (bank ? bank->GetDevice() : nullptr);
+    m_shadowMap.reset(new VoVehicleShadowMap(bank, device));
 }
 
 VoVehicle::~VoVehicle()
@@ -129,7 +125,7 @@ VoVehicle::~VoVehicle()
     if (m_light && HoldsLight(GetMissionWorld(), m_light))
         m_light->DeleteHierarchy();
     m_light = nullptr;
-    if (m_shadow && InMissionWorld(m_shadow))
+    if (vo_ground_shadow::Holds(GetMissionWorld(), m_shadow))
         delete m_shadow;
     m_shadow = nullptr;
     for (EkNamedSrtNode*& m : m_models) {
@@ -180,18 +176,6 @@ void VoVehicle::FlashLight()
         m_light->intensity = 1.0f;
         m_light->on = true;
     }
-}
-
-bool VoVehicle::InMissionWorld(const EkProjector* projector) const
-{
-    EkWorld* world = GetMissionWorld();
-    if (!world || !projector)
-        return false;
-    for (EkRoom* r = world; r; r = r == world ? world->rooms : r->nextRoom)
-        for (EkProjector* p = r->projectors; p; p = p->next)
-            if (p == projector)
-                return true;
-    return false;
 }
 
 VoBodyState VoVehicle::GetBodyState() const

@@ -180,6 +180,9 @@ public:
     float GetLightIntensity() const { return m_lightIntensity; }
     EkLight* GetLight() const { return m_light; }
     EkProjector* GetShadowProjector() const { return m_shadow; }
+    // The silhouette target and texture "shadowmap", for vehicle classes
+    // that draw their own shadow.
+    VoVehicleShadowMap* GetShadowMap() const { return m_shadowMap.get(); }
     // The body state and room id as a record carries them.
     VoBodyState GetBodyState() const;
     // One refresh tick of step milliseconds (what the refresh events do).
@@ -209,7 +212,6 @@ protected:
     void UpdateShadow();
     // Player names over the other players' vehicles in sight ahead.
     void DrawNameTags();
-    bool InMissionWorld(const EkProjector* projector) const;
     // Whether an event that changes health, fuel, keys, weapons, tech level
     // or life may be taken from its sender here.
     bool FromAuthority(const NfEvent* event) const;

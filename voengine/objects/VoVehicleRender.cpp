@@ -19,6 +19,7 @@
 #include "voengine/core/session/NfPlayer.h"
 #include "voengine/core/session/NfServer.h"
 #include "voengine/core/types/VoSurface.h"
+#include "voengine/objects/VoGroundShadow.h"
 #include "voengine/objects/vehicles/VoCannon.h"
 #include "voengine/objects/weapons/VoWeapon.h"
 
@@ -26,11 +27,6 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-// How far the shadow is thrown from the body, and the depth beyond the
-// ground it still reaches.
-constexpr float kShadowReach = 4.0f;
-constexpr float kShadowMargin = 0.5f;
 // Names show for vehicles closer than 14 units and within about 25 degrees
 // of straight ahead, 12 pixels above them.
 constexpr float kNameRangeSq = 196.0f;
@@ -70,69 +66,10 @@ void VoVehicle::UpdateShadow()
         return;
     }
     m_node.GetWorldRelation();
-    const EkSRT& w = m_node.world;
-    // Away from the lights in reach, each weighted by how deep inside its
-    // range the vehicle is.
-    EkCoord3d L;
-    bool lit = false;
-    for (EkLight* light = room->GetNextLight(nullptr); light; light = room->GetNextLight(light)) {
-        if (!light->on)
-            continue;
-        light->GetWorldRelation();
-        const EkCoord3d d = w.pos - light->world.pos;
-        const float sq = d.LengthSq();
-        if (sq > light->range * light->range || sq <= 0.0f)
-            continue;
-        const float len = std::sqrt(sq);
-        L += d * ((light->range - len) / len);
-        lit = true;
-    }
-    const float lenL = std::sqrt(L.LengthSq());
-    if (!lit || !(lenL > 0.0f)) {
-        m_shadow->enabled = false;
-        return;
-    }
-    L = L * (kShadowReach / lenL);
     const bool was = DisableBsp();
-    PhLine ground;
-    ground.start = w.pos;
-    ground.end = w.pos + L;
-    ground.room = room;
-    ground.testDynamic = false;
-    const bool hit = ground.GetBspCollision();
+    vo_ground_shadow::Place(*m_shadow, room, m_node.world, m_boxExtents);
     if (was)
         EnableBsp();
-    if (!hit) {
-        m_shadow->enabled = false;
-        return;
-    }
-    m_shadow->enabled = true;
-    m_shadow->SetRoom(room);
-    m_shadow->position = w.pos;
-    m_shadow->angles.FromDirection(L);
-    m_shadow->depth = ground.t * kShadowReach + kShadowMargin;
-
-    // The texture turns with the vehicle's heading about the light axis.
-    EkMatrixRot P;
-    P.RotateByAxisRot(m_shadow->angles);
-    const EkMatrixRot& body = w;
-    EkMatrixRot inP = body;
-    inP.ConvertToBase(P);
-    const float roll = std::atan2(inP.row2.x, inP.row2.y) + kPi;
-    P.RotateByVector(L * (1.0f / kShadowReach), roll);
-    m_shadow->angles.FromMatrixRot(P);
-    P.FromAxisRot(m_shadow->angles);
-
-    const EkCoord3d& h = m_boxExtents;
-    auto across = [&](const EkCoord3d& axis) {
-        return std::fabs(axis.Dot(body.row0)) * h.x + std::fabs(axis.Dot(body.row1)) * h.y +
-               std::fabs(axis.Dot(body.row2)) * h.z;
-    };
-    m_shadow->width = across(P.row0);
-    m_shadow->height = across(P.row1);
-    const float m = std::fmax(m_shadow->width, m_shadow->height);
-    m_shadow->position = m_shadow->position - P.row2 * m;
-    m_shadow->depth += m;
 }
 
 void VoVehicle::PlaceCamera()

@@ -109,8 +109,8 @@ TEST(VorunShot, AShotAtAWallThrowsSparksAndLeavesAScorchMark)
     ASSERT_FALSE(effects.empty());
     ASSERT_TRUE(toolrun::WriteFile(root.File("game/types/VoFX.type"), effects));
 
-    const std::vector<uint32_t> calm = LivingRoomFrame(root, scratch, "calm.tga", 15, false);
-    const std::vector<uint32_t> sparks = LivingRoomFrame(root, scratch, "sparks.tga", 15, true);
+    const std::vector<uint32_t> calm = LivingRoomFrame(root, scratch, "calm.tga", 10, false);
+    const std::vector<uint32_t> sparks = LivingRoomFrame(root, scratch, "sparks.tga", 10, true);
     const std::vector<uint32_t> marked = LivingRoomFrame(root, scratch, "marked.tga", 60, true);
     ASSERT_FALSE(calm.empty() || sparks.empty() || marked.empty());
     const Brightness before = BeforeTheCentre(calm);

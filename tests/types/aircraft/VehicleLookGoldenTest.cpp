@@ -14,6 +14,7 @@
 #include "voengine/core/event/NfEventString.h"
 #include "voengine/core/event/NfEventUID.h"
 #include "voengine/objects/VoVehicle.h"
+#include "voengine/objects/vehicles/VoVehicleShadowMap.h"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +134,15 @@ TEST_F(Look, ShadowFlashLightAndTheOtherPilotsName)
     EXPECT_TRUE(mine->GetShadowProjector()->enabled) << "the hall's lamp throws the shadow onto its floor";
     EXPECT_EQ(mine->GetShadowProjector()->GetRoom(), mine->GetRoom());
     EXPECT_EQ(mine->GetLight()->GetRoom(), mine->GetRoom()) << "the flash lights the room the aircraft is in";
+    // Each vehicle's silhouette target is an empty alpha texture of the
+    // game's bank, ready for a vehicle class that draws its own shadow.
+    VoVehicleShadowMap* map = mine->GetShadowMap();
+    ASSERT_NE(map, nullptr);
+    EXPECT_TRUE(map->IsCreated());
+    EXPECT_TRUE(map->IsAlpha());
+    EXPECT_STREQ(map->GetName(), "shadowmap");
+    EXPECT_EQ(map->GetBank(), house.main->GetTextureBank());
+    EXPECT_NE(map, theirs->GetShadowMap());
     EXPECT_EQ(drivertest::CompareGolden(VO_TEST_SOURCE_DIR, "vehicle_look", frame.data(), kWidth, kWidth, kHeight,
                                         8, 400),
               "");

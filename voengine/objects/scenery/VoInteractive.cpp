@@ -1,5 +1,7 @@
 #include "voengine/objects/scenery/VoInteractive.h"
 
+#include "ek/render/device/GtTextureGroup.h"
+#include "ek/scene/lights/EkProjector.h"
 #include "ek/scene/nodes/EkBlueprint.h"
 #include "ek/scene/nodes/EkNamedSrtNode.h"
 #include "ek/scene/nodes/EkNull.h"
@@ -19,6 +21,7 @@
 #include "voengine/core/session/NfPlayer.h"
 #include "voengine/core/session/NfServer.h"
 #include "voengine/core/event/VoEventCheck.h"
+#include "voengine/objects/VoGroundShadow.h"
 #include "voengine/objects/VoRotation.h"
 #include "voengine/objects/scenery/VoInteractiveType.h"
 #include "voengine/objects/scenery/VoPlacementRecord.h"
@@ -53,11 +56,20 @@ VoInteractive::VoInteractive(NfUIDHeap* heap, NfMain* main, VoInteractiveType* t
     } else {
         m_static = true;
     }
+    // The shadow waits in the world's own room until the first pre-render
+    // pass takes it to the object's.
+    if (type)
+        m_shadow = vo_ground_shadow::Make(m_world, GtTextureReference::GetTexture(type->GetShadowTexture()));
     m_body.CalcAuxiliary();
 }
 
 VoInteractive::~VoInteractive()
 {
+    // A mission that deleted its world first took the projector with it.
+    NfMissionHost* mission = m_main ? m_main->GetMissionHost() : nullptr;
+    if (vo_ground_shadow::Holds(mission ? mission->GetWorld() : nullptr, m_shadow))
+        delete m_shadow;
+    m_shadow = nullptr;
     if (m_model) {
         m_model->DisableDynamicBsp(true);
         m_model->Hide(true);
@@ -174,6 +186,21 @@ void VoInteractive::BindToNull()
     null->SetObjectID(GetUID(), true);
 }
 
+void VoInteractive::UpdateShadow()
+{
+    if (!m_shadow)
+        return;
+    if (!m_main || !m_main->GetDetail().actorShadows) {
+        m_shadow->enabled = false;
+        return;
+    }
+    EkRoom* room = m_node.GetRoom();
+    if (!room)
+        return;
+    m_node.GetWorldRelation();
+    vo_ground_shadow::Place(*m_shadow, room, m_node.world, m_boxExtents);
+}
+
 void VoInteractive::SendStateIfChanged()
 {
     // Like the vehicle's: at the state interval, and only when the body
@@ -247,6 +274,7 @@ void VoInteractive::ProcessEvent(NfEvent* event)
             m_node.NotifyChange();
         }
         PreRender();
+        UpdateShadow();
         break;
     case EVENT_POSTRENDER:
         if (GetHeap() && GetHeap()->IsLocalHeap())

@@ -6,6 +6,7 @@
 #include <string>
 
 class EkNull;
+class EkProjector;
 class EkWorld;
 class VoInteractiveType;
 
@@ -52,6 +53,9 @@ public:
     EkRigidBody& GetRigidBody() { return m_body; }
     bool IsStatic() const { return m_static; }
     EkSrtNode* GetModel() const { return m_model; }
+    // The ground shadow of a movable object whose type has a shadow
+    // texture, or null.
+    EkProjector* GetShadowProjector() const { return m_shadow; }
     // The level null this object is bound to (by EVENT_SETNAME), or null.
     EkNull* GetNull() const { return m_null; }
     const std::string& GetPlacementText() const { return m_placementText; }
@@ -66,6 +70,8 @@ protected:
     // One refresh step of t seconds (the refresh events).
     void Step(float seconds);
     EkRoom* RoomById(int id) const;
+    // Pre-render: the shadow follows the object, or hides for the frame.
+    void UpdateShadow();
 
     VoInteractiveType* m_itype;
     EkWorld* m_world = nullptr;
@@ -73,6 +79,7 @@ protected:
     EkCoord3d m_boxCentre;
     EkCoord3d m_boxExtents;
     EkSrtNode* m_model = nullptr;
+    EkProjector* m_shadow = nullptr;
     float m_mass = 100.0f;
     bool m_static = false;
     EkNull* m_null = nullptr;

@@ -1,9 +1,18 @@
 #include "voengine/objects/vehicles/VoVehicleShadowMap.h"
 
+#include "ek/render/device/GtDevice.h"
+#include "ek/render/device/GtFormat.h"
+#include "ek/render/device/GtTextureBank.h"
+#include "voengine/core/console/NfText.h"
+
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
+
+constexpr uint32_t kCovered = 0xFF000000u;
+constexpr uint32_t kClear = 0x00000000u;
 
 struct Point {
     int x;
@@ -29,15 +38,84 @@ bool Inside(const Point& p)
 
 } // namespace
 
-VoVehicleShadowMap::VoVehicleShadowMap()
+VoVehicleShadowMap::VoVehicleShadowMap(GtTextureBank* bank, GtDevice* device) : GtTexture(bank)
 {
-    width = kSize;
-    height = kSize;
+    name = nftext::CopyText(kName);
+    GtScreen::width = kSize;
+    GtScreen::height = kSize;
     fwidth = float(kSize);
     fheight = float(kSize);
+    MakeImage(device);
 }
 
 VoVehicleShadowMap::~VoVehicleShadowMap() = default;
+
+void VoVehicleShadowMap::MakeImage(GtDevice* device)
+{
+    m_created = false;
+    if (!device)
+        return;
+    int formats[kMaxFormats];
+    const int n = device->GetTextureFormats(formats, kMaxFormats);
+    const GT_FMT format = ChooseFormat(formats, n);
+    if (format == GT_FMT_NONE || !Create(kSize, kSize, format))
+        return;
+    m_created = true;
+    noReduction = true;
+    fileWidth = fittedWidth = kSize;
+    fileHeight = fittedHeight = kSize;
+    GetChecksum();
+    if (uint8_t* bytes = GetImagePtr(0))
+        std::memset(bytes, 0, size_t(GetImageSize(0)));
+    for (int i = 0; i < GetMipmapLevels() && i < kMaxLevels; ++i)
+        levelSizes[i] = GetImageSize(i);
+}
+
+GT_FMT VoVehicleShadowMap::ChooseFormat(const int* formats, int count)
+{
+    GT_FMT chosen = GT_FMT_NONE;
+    for (int i = 0; formats && i < count && i < kMaxFormats; ++i)
+        if (GtIsValidFormat(formats[i]) && GtImage::IsAlpha(GT_FMT(formats[i])))
+            chosen = GT_FMT(formats[i]);
+    return chosen;
+}
+
+void VoVehicleShadowMap::CopyMaskToImage()
+{
+    // A bank detached from its device frees every image; this one has no
+    // file to come back from and is made again.
+    if (m_created && !GetImagePtr(0))
+        MakeImage(GetBank() ? GetBank()->GetDevice() : nullptr);
+    uint8_t* bytes = GetImagePtr(0);
+    if (!m_created || !bytes)
+        return;
+    // Drawn in full colour, then brought to the texture's own format (the
+    // palette formats among them) by the image's conversion.
+    GtImage mask;
+    if (!mask.Create(kSize, kSize, GT_FMT_ARGB8888))
+        return;
+    const int pitch = kSize * int(sizeof(uint32_t));
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            GtImage::SetPixelValue(GT_FMT_ARGB8888, mask.GetImagePtr(0), x, y, pitch,
+                                   (m_rows[size_t(y)] >> x) & 1u ? kCovered : kClear);
+    if (!mask.Convert(GetFormat(), true) || mask.GetImageSize(0) != GetImageSize(0))
+        return;
+    std::memcpy(bytes, mask.GetImagePtr(0), size_t(GetImageSize(0)));
+    if (GetPalettePtr() && mask.GetPalettePtr())
+        std::memcpy(GetPalettePtr(), mask.GetPalettePtr(),
+                    sizeof(uint32_t) * size_t(std::min(GetPaletteEntries(), mask.GetPaletteEntries())));
+    NotifyUpdate();
+}
+
+void VoVehicleShadowMap::NotifyUpdate()
+{
+    GtDevice* device = GetBank() ? GetBank()->GetDevice() : nullptr;
+    if (!device || !m_created)
+        return;
+    device->UnloadTexture(this);
+    device->LoadTexture(this);
+}
 
 void VoVehicleShadowMap::SetBits(int y, int first, int count)
 {

@@ -51,6 +51,8 @@ const ClientCase kClientCases[] = {
     {"mission event", 0xFE000000u, EVENT_MESSAGE, 0, NfEventGate::kAccept},
     {"hit on a mission unit", 0xFE000004u, EVENT_APPLYDAMAGE, 0, NfEventGate::kHostDecides},
     {"moving a mission unit", 0xFE000004u, EVENT_SETPOS, 0, NfEventGate::kForeignObject},
+    {"moving the mission's first unit", 0xFE000001u, EVENT_SETPOS, 0, NfEventGate::kForeignObject},
+    {"a place told to the mission itself", 0xFE000000u, EVENT_SETPOS, 0, NfEventGate::kAccept},
     {"own record", 0x02000000u, EVENT_PLAYER_NAME_SET, 0, NfEventGate::kAccept},
     {"local record", 0xF0000000u, EVENT_PLAYER_TEAM_SET, 0, NfEventGate::kAccept},
     {"other's record", 0x03000000u, EVENT_PLAYER_ADDFRAGS, 1, NfEventGate::kOtherPlayer},
@@ -167,6 +169,9 @@ TEST(VoEventGate, OnlyTheHostDecidesScoresKillsDamageAndHealth)
         {"own player record as the source", damage(0x02000001u, 1.0f, 0x02000000u), NfEventGate::kHostDecides},
         {"a bump of a mission unit", impulse(0xFE000004u, EkCoord3d(1.0f, 0.0f, 0.0f)), NfEventGate::kAccept},
         {"a bump of its own", impulse(0x02000001u, EkCoord3d(0.0f, 2.0f, 0.0f)), NfEventGate::kAccept},
+        {"a bump of nothing", impulse(0x00001234u, EkCoord3d(0.0f, 1.0f, 0.0f)), NfEventGate::kAccept},
+        {"a bump of player 1's aircraft", impulse(0x01000001u, EkCoord3d(1.0f, 0.0f, 0.0f)),
+         NfEventGate::kHostDecides},
         {"a push of another's aircraft", impulse(0x03000001u, EkCoord3d(1.0f, 0.0f, 0.0f)),
          NfEventGate::kHostDecides},
         {"a NaN push of a mission unit", impulse(0xFE000004u, EkCoord3d(kNaN, 0.0f, 0.0f)),
@@ -178,6 +183,56 @@ TEST(VoEventGate, OnlyTheHostDecidesScoresKillsDamageAndHealth)
         std::unique_ptr<NfEvent> e = c.make();
         e->SetSender(2u << 24);
         EXPECT_EQ(NfEventGate::FromClient(e.get(), 2), c.rule) << c.what;
+    }
+}
+
+TEST(VoEventGate, SendersArePlayersOneToTwoHundredThirtyNine)
+{
+    struct Case {
+        int player;
+        Rule rule;
+    };
+    const Case cases[] = {
+        {1, NfEventGate::kAccept},           {0xEF, NfEventGate::kAccept},
+        {0, NfEventGate::kOtherPlayer},      {0xF0, NfEventGate::kOtherPlayer},
+        {-1, NfEventGate::kOtherPlayer},     {0x1EF, NfEventGate::kOtherPlayer},
+    };
+    for (const Case& c : cases) {
+        // Its own aircraft moved, and its own record named.
+        NfEventCoord3d move((unsigned(c.player) << 24) | 1u, EVENT_SETPOS);
+        move.SetSender(unsigned(c.player) << 24);
+        EXPECT_EQ(NfEventGate::FromClient(&move, c.player), c.rule) << "player " << c.player;
+        NfEventString name(unsigned(c.player) << 24, EVENT_PLAYER_NAME_SET);
+        name.SetString("Pilot");
+        EXPECT_EQ(NfEventGate::FromClient(&name, c.player), c.rule) << "player " << c.player;
+    }
+    EXPECT_EQ(NfEventGate::FromClient(nullptr, 2), NfEventGate::kOtherPlayer);
+}
+
+// A record that does not carry what its code needs (the bare header) is
+// never taken where the rule reads its payload.
+TEST(VoEventGate, RecordsShorterThanTheirCodeNeedsAreNotTaken)
+{
+    struct Case {
+        const char* what;
+        unsigned target;
+        NFEVENT code;
+        Rule rule;
+    };
+    const Case cases[] = {
+        {"own crash", 0x02000001u, EVENT_APPLYDAMAGE, NfEventGate::kHostDecides},
+        {"a bump of its own", 0x02000001u, EVENT_APPLYIMPULSE, NfEventGate::kHostDecides},
+        {"a bump of a mission unit", 0xFE000004u, EVENT_APPLYIMPULSE, NfEventGate::kHostDecides},
+        {"own actor taken", 0x02000001u, EVENT_ACTOR_ACTIVATE, NfEventGate::kActivateOther},
+        {"own actor let go", 0x02000001u, EVENT_ACTOR_DEACTIVATE, NfEventGate::kActivateOther},
+        {"own activation", 0xFD000000u, EVENT_PLAYER_ACTIVATE, NfEventGate::kActivateOther},
+        {"own deletion", 0xFD000000u, EVENT_DELUID, NfEventGate::kForeignObject},
+        {"own instance made", 0xFD000000u, EVENT_CREATETYPEINSTANCE, NfEventGate::kForeignObject},
+    };
+    for (const Case& c : cases) {
+        NfEvent bare(c.target, c.code);
+        bare.SetSender(2u << 24);
+        EXPECT_EQ(NfEventGate::FromClient(&bare, 2), c.rule) << c.what;
     }
 }
 
