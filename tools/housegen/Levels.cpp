@@ -141,6 +141,34 @@ const std::vector<Unit> kSkirmishUnits = {
     {"Blue1", "AcHurricane", "livingroom", {-4.0f, 5.0f, 8.0f}, 3.141593f, 1, 80, 20, 80},
 };
 
+// The script beside the older user level "mine", written by the editor's
+// script writer as for a level of its own: a start marker in each room of
+// the house, so that a multiplayer game can be hosted on it.
+bool WriteMineScript(const std::string& path)
+{
+    struct Start {
+        const char* room;
+        float pos[3];
+        float yaw;
+    };
+    const Start starts[] = {{"livingroom", {-8.0f, 4.0f, 12.0f}, 1.5708f},
+                            {"hall", {18.0f, 4.0f, 4.0f}, 0.0f},
+                            {"kitchen", {16.0f, 4.0f, 32.0f}, -1.5708f},
+                            {"hall", {18.0f, 4.0f, 20.0f}, 3.1416f}};
+    VoLevelScript script;
+    script.levelName = "mine";
+    for (const Start& st : starts) {
+        VoLevelScript::Unit s;
+        s.type = "HeYellow";
+        s.room = st.room;
+        for (int k = 0; k < 3; ++k)
+            s.pos[k] = st.pos[k];
+        s.angles[1] = st.yaw;
+        script.units.push_back(s);
+    }
+    return script.Write(path);
+}
+
 } // namespace
 
 void BuildStool(EkWorld* w, GtTextureGroup*)
@@ -198,6 +226,7 @@ bool WriteMissionFiles(const std::string& root)
            WriteLevel(levels + "/lostobject.level", house, true, kDemoChecksum + 3, {two[0]},
                       "Game\\Missions\\Objects\\nothing.object") &&
            WriteLevel(user + "/mine.level", house, true, kDemoChecksum + 4, {two[1]}) &&
+           WriteMineScript(user + "/mine.vos") &&
            WriteDogfightLevel(user, house, kDogfightLevel, {}) &&
            WriteDogfightLevel(user, house, kSkirmishLevel, kSkirmishUnits);
 }

@@ -53,7 +53,7 @@ const char kUsage[] =
     "                                     checksum), zero (checksum 0), poster,\n"
     "                                     and broken ones: nohouse, lostworld,\n"
     "                                     lostobject\n"
-    "  User/Save/Levels/mine.level        a user level\n"
+    "  User/Save/Levels/mine.level, .vos  a user level and its script\n"
     "  User/Save/Levels/dogfight, skirmish  the network levels with their scripts\n"
     "  Graphics/Models/Pu<item>/          the 26 pickups one can see: ammunition,\n"
     "                                     repairs, fuel, stars, crosses, six winged\n"

@@ -13,6 +13,8 @@
 #include "voengine/core/types/VoTypeDatabase.h"
 #include "voengine/gui/VoGui.h"
 #include "voengine/mission/VoMission.h"
+#include "voengine/objects/scenery/placed/IaDoor.h"
+#include "voengine/objects/scenery/placed/IaLightSwitch.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,7 +22,7 @@
 namespace vorun {
 namespace {
 
-enum : unsigned { kWhen = 1, kAfter, kInput, kPrimary, kSecondary, kWindows, kMessages, kShot, kThrottle, kSeed, kActors, kHealth };
+enum : unsigned { kWhen = 1, kAfter, kInput, kPrimary, kSecondary, kWindows, kMessages, kShot, kThrottle, kSeed, kActors, kHealth, kLevel };
 
 struct Command {
     const char* name;
@@ -41,6 +43,7 @@ const Command kCommands[] = {
     {"srand", kSeed, "usage: srand <seed 0..4294967295>\n"},
     {"actors", kActors, "usage: actors\n"},
     {"health", kHealth, "usage: health\n"},
+    {"level", kLevel, "usage: level\n"},
 };
 
 constexpr unsigned kLocalPlayer = 0xF0000000u;
@@ -266,10 +269,46 @@ bool PlayCommands::ConsoleCommand(unsigned id, int argc, char** argv, bool restr
             m_main->Write("health %.1f\n", double(actor->GetHealth()));
         break;
     }
+    case kLevel:
+        if (argc != 0)
+            m_main->Write("%s", command->usage);
+        else
+            ListLevel();
+        break;
     default:
         break;
     }
     return true;
+}
+
+void PlayCommands::ListLevel()
+{
+    NfConsole* console = m_main->GetConsole();
+    const char* checksum = console ? console->GetStringVariable("nl_checksum") : nullptr;
+    const char* userLevel = console ? console->GetStringVariable("userlevel") : nullptr;
+    const char* netUserLevel = console ? console->GetStringVariable("netuserlevel") : nullptr;
+    m_main->Write("level \"%s\" nl_checksum %s\n", userLevel ? userLevel : netUserLevel ? netUserLevel : "",
+                  checksum ? checksum : "-");
+    NfEngine* engine = m_main->GetEngine();
+    for (NfActor* a = engine ? engine->GetFirstActor() : nullptr; a; a = a->GetNextActor()) {
+        const NfType* type = a->GetType();
+        const char* name = a->Name().GetString();
+        const EkCoord3d at = a->GetPos();
+        m_main->Write("level actor %08x %s \"%s\" team %d at %.1f %.1f %.1f\n", a->GetUID(),
+                      type ? type->GetName() : "-", name ? name : "", a->GetTeamId(), double(at.x), double(at.y),
+                      double(at.z));
+    }
+    NfMission* mission = m_main->GetCurrentMission();
+    for (NfUID* o = mission ? mission->GetNextUID(nullptr) : nullptr; o; o = mission->GetNextUID(o)) {
+        auto* instance = dynamic_cast<NfTypeInstance*>(o);
+        const char* name = instance ? instance->Name().GetString() : nullptr;
+        if (auto* door = dynamic_cast<IaDoor*>(o))
+            m_main->Write("level door \"%s\" open %d locked %d\n", name ? name : "", int(door->IsOpen()),
+                          int(door->IsLocked()));
+        else if (auto* light = dynamic_cast<IaLightSwitch*>(o))
+            m_main->Write("level switch \"%s\" dark %d\n", name ? name : "", int(light->IsDark()));
+    }
+    m_main->Write("level: end\n");
 }
 
 void PlayCommands::ListWindow(VoWindow* window, int depth)

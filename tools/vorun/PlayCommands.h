@@ -21,6 +21,9 @@
 //   actors               lists the engine's actors: object id (its top byte
 //                        the owning peer), type and name
 //   health               the health of the local player's vehicle
+//   level                the level played: its name and nl_checksum, each
+//                        actor's team and place, each door's and light
+//                        switch's state
 // The lines due run between passes of the main loop (Poll), never inside
 // the output that made them due.
 #include "voengine/core/console/VoConsole.h"
@@ -54,6 +57,8 @@ public:
     bool ConsoleCommand(unsigned id, int argc, char** argv, bool restricted) override;
 
 private:
+    void ListLevel();
+
     struct Waiting {
         std::string text;  // "when": printed text awaited; empty for "after"
         int64_t dueMs = 0; // "after": wall clock milliseconds

@@ -122,7 +122,7 @@ const char kUsage[] =
     "                   \"text quit\", \"move 10 0\", \"click 0\", ...; see InputScript.h)\n"
     "                   Console lines play later: \"when TEXT LINE\" once TEXT is printed,\n"
     "                   \"after MS LINE\"; and \"input STEP\", \"primattack 0|1\", \"secattack\n"
-    "                   0|1\", \"windows\", \"shot FILE.tga\", \"actors\",\n"
+    "                   0|1\", \"windows\", \"shot FILE.tga\", \"actors\", \"level\",\n"
     "                   \"health\", \"throttle 0..255\", \"srand SEED\" (see PlayCommands.h)\n"
     "  --setup STEPS    scripted answers of the setup dialog (\"ok\", \"cancel\",\n"
     "                   \"choose 1000 <driver>\", \"select <list> <n>\", \"click <id>\")\n"

@@ -347,6 +347,10 @@ private:
     // and starts its "SetupLevelData"; false (with the error line) when the
     // script or its object is missing. windows: show the message windows.
     bool RunScript(bool windows);
+    // True for a name a user level may have (VoLevelScript::IsLevelName);
+    // otherwise one error line (and a message window with windows) and
+    // false.
+    bool CheckUserLevelName(const char* name, bool windows);
     // LoadLevel's first load: the checksum rules, then the world, the
     // objects, the frozen rooms and the lighting.
     bool LoadLevelFiles(const std::string& path, const std::string& levelName, bool host);

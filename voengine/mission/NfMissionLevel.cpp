@@ -20,6 +20,7 @@
 #include "voengine/core/files/VoChunkContainer.h"
 #include "voengine/gui/GuiMessage.h"
 #include "voengine/mission/files/VoLevelFile.h"
+#include "voengine/mission/files/VoLevelScript.h"
 #include "voengine/mission/files/VoObjectFile.h"
 #include "voengine/mission/files/VoWorldFile.h"
 
@@ -107,6 +108,28 @@ int NfMission::AddDependency(const char* path)
     return 0;
 }
 
+bool NfMission::CheckUserLevelName(const char* name, bool windows)
+{
+    if (name && VoLevelScript::IsLevelName(name))
+        return true;
+    // The name as far as it can be shown on one line.
+    constexpr size_t kShown = 60;
+    std::string shown;
+    for (const char* p = name ? name : ""; *p && shown.size() < kShown; ++p)
+        shown += static_cast<unsigned char>(*p) < 0x20 || static_cast<unsigned char>(*p) >= 0x7f ? '?' : *p;
+    if (name && std::strlen(name) > kShown)
+        shown += "...";
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "NfMission: User level name '%s' refused: letters, digits and '_' only, at most %d.", shown.c_str(),
+                  int(VoLevelScript::kMaxLevelName));
+    if (windows)
+        ShowFailure(92, 100, line);
+    else
+        NfPrintError("%s", line);
+    return false;
+}
+
 bool NfMission::LoadLevel(const char* name, bool userLevel)
 {
     if (!name) {
@@ -124,6 +147,10 @@ bool NfMission::LoadLevel(const char* name, bool userLevel)
         path = "User\\Save\\Levels\\" + levelName + ".level";
     else
         path = "Game\\Missions\\Levels\\" + levelName + ".level";
+    // A user level's name travels to every joiner in a 64-byte console
+    // line and names two files on each: it keeps to the editor's rule.
+    if (!console->GetBooleanVariable("force_mission") && userLevel && !CheckUserLevelName(name, true))
+        return false;
     if (!IsLevelName(name) || !NfTransferName::IsSafe(path.c_str())) {
         char line[400];
         std::snprintf(line, sizeof line, "NfMission: Invalid file format '%s'.", path.c_str());

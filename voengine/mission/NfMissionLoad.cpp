@@ -51,6 +51,12 @@ bool NfMission::RunScript(bool windows)
     }
     // The variable's buffer changes with the next console line.
     const std::string name = mission;
+    // A multiplayer mission includes the script of the user level this
+    // variable names: the name is checked before it becomes a file name.
+    if (!console->GetBooleanVariable("force_mission"))
+        if (const char* userLevel = console->GetStringVariable("userlevel"))
+            if (!CheckUserLevelName(std::string(userLevel).c_str(), windows))
+                return false;
     const std::string path = ScriptPath(name.c_str());
     if (path.empty() || !LoadScript(path.c_str()) || m_database.IsError()) {
         // A script with errors would run half: it fails like a missing one.

@@ -7,11 +7,27 @@
 #include "voengine/core/root/VoRoot.h"
 #include "voengine/core/types/VoTypeDatabase.h"
 #include "voengine/gui/VoGui.h"
+#include "voengine/mission/files/VoLevelScript.h"
 
 namespace {
 
 constexpr int kGameNameLength = 32;
 constexpr const char* kLevelFolder = "user\\save\\levels";
+
+// Drops the levels no game can be hosted on: a level's name goes to every
+// joiner and becomes a file name there, so only names of the house editor's
+// rule play.
+void DropUnplayableLevels(GadFileListbox* list)
+{
+    for (GadListboxEntry* entry = list->GetFirstEntry(); entry;) {
+        GadListboxEntry* next = entry->GetNextEntry();
+        auto* file = dynamic_cast<GadFileEntry*>(entry);
+        const std::string name = file && file->GetFilename() ? file->GetFilename() : "";
+        if (!VoLevelScript::IsLevelName(name.substr(0, name.rfind('.'))))
+            delete entry;
+        entry = next;
+    }
+}
 
 // The first entry of a list, chosen.
 void SelectFirst(GadFileListbox* list)
@@ -47,6 +63,7 @@ MultiplayerHostPage::MultiplayerHostPage(NfMain* main, VoWindow* window, GadFold
     m_levels = new GadFileListbox(10.0f, 145.0f, 190.0f, 100.0f, this, page);
     m_levels->SetSortedAttach();
     m_levels->ListFiles(kLevelFolder, "*.level", 0, false, true, true);
+    DropUnplayableLevels(m_levels);
     SelectFirst(m_levels);
     new GadText(zone.GetText(472), 242.0f, 10.0f, nullptr, page);
     m_name = new GadTextEdit(kGameNameLength, 242.0f, 20.0f, 150.0f, true, this, page);
@@ -75,7 +92,6 @@ void MultiplayerHostPage::ChooseLevel()
 {
     const char* file = FileOf(m_levels);
     m_level = file ? file : "";
-    // Only the extension goes: a level's own name may hold dots.
     m_level = m_level.substr(0, m_level.rfind('.'));
 }
 

@@ -142,6 +142,48 @@ TEST(VorunMissionGame, ClientsFetchTheHostsLevelOnlyWhenTheirsDiffers)
     host.Stop(5000);
 }
 
+// A host that names a user level outside the level name rule (letters,
+// digits, "_", at most 50): the joiner neither fetches nor opens anything
+// by that name and says why in one line.
+TEST(VorunMissionGame, AClientRefusesAUserLevelNameThatIsNoPlainName)
+{
+    TempFolder scratch, hostRoot, joiner;
+    ASSERT_TRUE(scratch.Ok() && hostRoot.Ok() && joiner.Ok());
+    for (const TempFolder* root : {&hostRoot, &joiner})
+        MakePeerRoot(*root);
+    ASSERT_TRUE(toolrun::MakeFolders(hostRoot.File("Game/Missions/Levels")));
+    ASSERT_TRUE(toolrun::WriteFile(hostRoot.File(kLevelPath), Level(kChecksum)));
+    ASSERT_TRUE(toolrun::WriteFile(hostRoot.File("Game/Missions/ExtraMission.vos"),
+                                   "object ExtraMission { event SetupLevelData { LoadLevel(\"extra\");"
+                                   " AddStartPos(\"hall\", coord3d(18.0, 4.0, 12.0), coord3d(0.0, 0.0, 0.0)); } }\n"));
+    std::vector<std::string> hostArgs = {"--data", hostRoot.Path(), "--port", "0", "--seconds",
+                                         std::to_string(kHostSeconds), "log host.log"};
+    hostArgs.insert(hostArgs.end(), kCommon.begin(), kCommon.end());
+    // Once its level is loaded the host announces a user level by a name
+    // that leads out of the levels' folder.
+    hostArgs.insert(hostArgs.end(), {"set playername Hoster", "set network true", "set mission ExtraMission",
+                                     "when \"Loading extra...\" set userlevel ../../Game/Missions/Levels/extra",
+                                     "server", "mode solo"});
+    BackgroundProgram host(VO_VORUN, hostArgs, scratch.File("host.out"), scratch.File("host.err"));
+    ASSERT_TRUE(host.Started());
+    const std::string port = host.WaitForLine("hosting on UDP port ", kPatienceMs);
+    ASSERT_NE(port, "") << "the host said no port:\n" << host.Out() << host.Err();
+    const std::string hostLog = BackgroundProgram::WaitForText(hostRoot.File("host.log"), "Loading extra...", kPatienceMs);
+    ASSERT_NE(hostLog.find("Loading extra...  Ok"), std::string::npos) << hostLog;
+
+    const Joined joined = Join(joiner, port);
+    EXPECT_NE(joined.log.find("Mission set: solo"), std::string::npos) << joined.log;
+    const std::string line = "NfMission: User level name '../../Game/Missions/Levels/extra' refused: letters, "
+                             "digits and '_' only, at most 50.";
+    const size_t at = joined.log.find(line);
+    EXPECT_NE(at, std::string::npos) << joined.log;
+    EXPECT_EQ(joined.log.find(line, at + 1), std::string::npos) << "one line\n" << joined.log;
+    EXPECT_EQ(joined.log.find("File transfer: Requesting file"), std::string::npos) << joined.log;
+    EXPECT_FALSE(toolrun::Exists(joiner.File("cache")));
+    EXPECT_TRUE(host.Running()) << "the host ended before the test was done:\n" << host.Err();
+    host.Stop(5000);
+}
+
 TEST(VorunHostRestart, AClientWhoseHostRestartsDuringALargeLevelDownloadEndsItsLoadInTime)
 {
     TempFolder scratch, hostRoot, clientRoot;

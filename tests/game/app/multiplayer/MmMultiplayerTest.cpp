@@ -265,21 +265,40 @@ TEST_F(MmMultiplayerTest, StartNeedsAModeALevelAndAName)
     EXPECT_TRUE(record.lines.empty());
 }
 
-// A user level's name keeps its dots: only ".level" goes.
-TEST(MmMultiplayerHost, AUserLevelWithDotsInItsNameIsHostedByItsWholeName)
+// The level list offers only the levels a game can be hosted on: the name
+// goes to every joiner and becomes a file name there, so it keeps to the
+// house editor's rule (letters, digits, "_", at most 50).
+TEST(MmMultiplayerHost, TheLevelListOffersOnlyLevelsWithAPlayableName)
 {
     TempFolder folder;
     ASSERT_TRUE(folder.Ok());
     const std::string oldRoot = pl::DataRoot();
     pl::SetDataRoot(folder.Path());
     ASSERT_TRUE(pl::MakeDirs(folder.File("user/save/levels").c_str()));
-    if (FILE* f = std::fopen(folder.File("user/save/levels/a.b.level").c_str(), "wb"))
-        std::fclose(f);
+    const std::string longest(50, 'L');
+    const struct {
+        std::string name;
+        bool offered;
+    } cases[] = {
+        {"my_level", true}, {longest, true},     {longest + "M", false},
+        {"a.b", false},     {"two words", false}, {"semi;colon", false},
+    };
+    for (const auto& c : cases)
+        if (FILE* f = std::fopen(folder.File("user/save/levels/" + c.name + ".level").c_str(), "wb"))
+            std::fclose(f);
     {
         NfMain main{VoAssembly::MakeLayers()};
         auto* window = new MmMultiplayer(&main, 0);
         main.ForceActiveWindow(window, true);
-        EXPECT_EQ(window->GetHostPage().GetChosenLevel(), "a.b");
+        GadFileListbox* levels = window->GetHostPage().GetLevelList();
+        for (const auto& c : cases) {
+            bool listed = false;
+            for (GadListboxEntry* e = levels->GetFirstEntry(); e; e = e->GetNextEntry())
+                if (auto* file = dynamic_cast<GadFileEntry*>(e))
+                    listed = listed || std::string(file->GetFilename()) == c.name + ".level";
+            EXPECT_EQ(listed, c.offered) << c.name;
+        }
+        EXPECT_EQ(levels->GetEntryCount(), 2);
         main.CloseAllWindows();
     }
     pl::SetDataRoot(oldRoot);

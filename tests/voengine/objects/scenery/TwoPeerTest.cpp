@@ -8,6 +8,7 @@
 #include "ek/scene/nodes/EkWorld.h"
 #include "voengine/core/event/NfEventDamage.h"
 #include "voengine/core/event/NfEventInt64.h"
+#include "voengine/core/event/NfEventInteger.h"
 #include "voengine/core/root/NfEngine.h"
 #include "voengine/core/types/NfDatabase.h"
 #include "voengine/objects/scenery/VoPlacementRecord.h"
@@ -223,5 +224,41 @@ TEST_F(SceneryTwoPeers, ALateJoinerIsToldEveryState)
     // Told the state, not the event: the pane shows broken without
     // flying pieces.
     EXPECT_EQ(lateHouse.pane->GetShardInstance(), nullptr);
+    lateHouse.Delete();
+}
+
+// A door the level's script locked before a player joined: the joiner
+// learns the lock and the keys that open it, and an unlocked door stays
+// unlocked there.
+TEST_F(SceneryTwoPeers, ALateJoinerLearnsALockedDoorAndItsKeys)
+{
+    NfEvent lock(hostHouse.door->GetUID(), EVENT_IA_LOCK);
+    lock.Process(hostMain.get());
+    for (int colour : {int(kKeyBlue), int(kKeyYellow)}) {
+        NfEventInteger key(hostHouse.door->GetUID(), EVENT_IA_KEY);
+        key.SetValue(colour);
+        key.Process(hostMain.get());
+    }
+    ASSERT_TRUE(hostHouse.door->IsLocked());
+    ASSERT_FALSE(hostHouse.pane->IsLocked());
+
+    NfServer* late = Join();
+    ASSERT_NE(late, nullptr);
+    MainOf(late)->LoadPackages("Packlist.ini");
+    PeerHouse lateHouse;
+    lateHouse.Build(MainOf(late));
+    ASSERT_TRUE(Admit(late));
+    lateHouse.MakeObjects(&hostHouse);
+    ASSERT_TRUE(lateHouse.door && lateHouse.pane);
+    ASSERT_FALSE(lateHouse.door->IsLocked());
+    for (NfTypeInstance* o : lateHouse.Objects()) {
+        NfEvent ask(o->GetUID(), EVENT_INIT_REQ);
+        ask.SendToServerOnly(late, true);
+    }
+    ASSERT_TRUE(Until([&] { return lateHouse.door->IsKeyRequired(kKeyYellow); }));
+    EXPECT_TRUE(lateHouse.door->IsLocked());
+    for (int colour = 0; colour < kKeyColours; ++colour)
+        EXPECT_EQ(lateHouse.door->IsKeyRequired(colour), colour == kKeyBlue || colour == kKeyYellow) << colour;
+    EXPECT_FALSE(lateHouse.pane->IsLocked());
     lateHouse.Delete();
 }

@@ -152,6 +152,19 @@ void IaDoor::ProcessEvent(NfEvent* event)
             FillRecord(r);
             r.SetSerial(0);
             r.SendToClient(Server(), player, true);
+            // The state record has no room for the lock: a joiner learns
+            // it, and the keys that open it, as the players already there
+            // did when the script locked the door.
+            if (m_locked) {
+                NfEvent lock(GetUID(), EVENT_IA_LOCK);
+                lock.SendToClient(Server(), player, true);
+                for (int colour = 0; colour < kKeyColours; ++colour)
+                    if (m_keys[colour]) {
+                        NfEventInteger key(GetUID(), EVENT_IA_KEY);
+                        key.SetValue(colour);
+                        key.SendToClient(Server(), player, true);
+                    }
+            }
         }
         break;
     case EVENT_STATE_REQ:

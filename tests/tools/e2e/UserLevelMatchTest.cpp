@@ -1,0 +1,282 @@
+// A user level saved by the house editor played over the network: the host
+// plays "my_level" through the multiplayer mission, which runs the level's
+// own script; one player without the level and one behind a lossy relay
+// with another copy of it both fetch the host's file into their caches, and
+// every peer ends up with the level's checksum, its locked door, its dark
+// room and its computer pilot "bob" of team 2; the host flies from the
+// level's start marker.
+#include "TempFolder.h"
+#include "tools/ToolRun.h"
+#include "tools/vorun/BackgroundProgram.h"
+#include "voengine/mission/files/VoLevelScript.h"
+#include "voengine/mission/files/VoUserLevel.h"
+#include "voengine/net/LossyRelay.h"
+
+#include "platform/net/UdpSocket.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kLevelHostSeconds = 180;
+constexpr int kLevelJoinerSeconds = 120;
+constexpr int kLevelPatienceMs = 120000;
+constexpr int kLevelJoinTries = 8;
+constexpr uint32_t kLevelLoopback = 0x7f000001;
+constexpr uint32_t kLevelRelaySeed = 20261216u;
+constexpr double kLevelRelayLoss = 0.3;
+
+const char* const kLevel = "my_level";
+constexpr float kLevelMarker[3] = {20.0f, 2.0f, 28.0f};
+// How far the host's aircraft may have flown from its start marker by the
+// time it is listed.
+constexpr float kSpawnReach = 6.0f;
+
+// The data every peer has: the generated game, the dogfight mode and the
+// aircraft, and stand-ins for the weapons.
+void MakeLevelPeerRoot(const TempFolder& root)
+{
+    for (const char* name : {"demo.kp", "frontend.kp", "Graphics", "english.loc"}) {
+        const std::string from = std::string(VO_DATA_DIR) + "/" + name;
+        ASSERT_EQ(access(from.c_str(), F_OK), 0) << "the generated data lacks " << from;
+        ASSERT_EQ(symlink(from.c_str(), root.File(name).c_str()), 0);
+    }
+    ASSERT_TRUE(toolrun::WriteFile(root.File("Packlist.ini"), "demo.kp\nfrontend.kp\n"));
+    const struct {
+        std::string from, to;
+    } modules[] = {
+        {std::string(VO_DATA_DIR) + "/game/modes/Zovuravu.mode", "game/modes/Zovuravu.mode"},
+        {std::string(VO_DATA_DIR) + "/game/types/AirCraft.type", "game/types/AirCraft.type"},
+        {std::string(VO_TEST_MODULE_DIR) + "/modestandins.type", "game/types/modestandins.type"},
+    };
+    for (const auto& m : modules) {
+        const std::string bytes = toolrun::ReadAll(m.from);
+        ASSERT_FALSE(bytes.empty()) << "missing " << m.from;
+        const std::string to = root.File(m.to);
+        ASSERT_TRUE(toolrun::MakeFolders(to.substr(0, to.rfind('/'))));
+        ASSERT_TRUE(toolrun::WriteFile(to, bytes));
+    }
+}
+
+// "my_level" as the house editor saves it into root: a chair, the start
+// marker in the kitchen, the Fw 190 "bob" of team 2 in the hall, the living
+// room's door locked (open or not as doorOpen says) and its light switch
+// off; and the level's script. Returns the level's checksum.
+int32_t SaveMyLevel(const TempFolder& root, bool doorOpen, bool withScript)
+{
+    VoUserLevel level;
+    level.house = "Game\\Worlds\\Dogfights\\df_1.world";
+    VoUserLevel::Placed chair;
+    chair.kind = VoUserLevel::Placed::kObject;
+    chair.record.room = "livingroom";
+    chair.record.path = "Game\\Objects\\Static\\Chair.object";
+    chair.record.pos[0] = -6.0f;
+    chair.record.pos[2] = 10.0f;
+    VoUserLevel::Placed marker;
+    marker.kind = VoUserLevel::Placed::kModel;
+    marker.record.room = "kitchen";
+    marker.record.path = "Game\\Objects\\Units\\HeYellow.object";
+    for (int i = 0; i < 3; ++i)
+        marker.record.pos[i] = kLevelMarker[i];
+    VoUserLevel::Placed bob;
+    bob.kind = VoUserLevel::Placed::kModel;
+    bob.record.room = "hall";
+    bob.record.path = "Game\\Objects\\Aircrafts\\AcFw190.object";
+    bob.record.name = "bob";
+    bob.record.team = 2;
+    bob.record.pos[0] = 18.0f;
+    bob.record.pos[1] = 5.0f;
+    bob.record.pos[2] = 12.0f;
+    level.objects = {marker, bob, chair};
+    const std::vector<VoInteractiveRecord> states = {
+        {"IaDoor", "door1", {doorOpen ? 1 : 0, 1, 0, 1, 0, 0, 0, 0}}, {"IaLightswitch", "switch1", {0}}};
+    level.interactives = states;
+    const std::string folder = root.File("User/Save/Levels/");
+    EXPECT_TRUE(level.Save(folder + kLevel + ".level"));
+    if (withScript) {
+        VoLevelScript script;
+        script.levelName = kLevel;
+        VoLevelScript::Unit start;
+        start.type = "HeYellow";
+        start.room = marker.record.room;
+        for (int i = 0; i < 3; ++i)
+            start.pos[i] = kLevelMarker[i];
+        VoLevelScript::Unit pilot;
+        pilot.type = "AcFw190";
+        pilot.name = bob.record.name;
+        pilot.room = bob.record.room;
+        for (int i = 0; i < 3; ++i)
+            pilot.pos[i] = bob.record.pos[i];
+        pilot.team = bob.record.team;
+        script.units = {start, pilot};
+        script.interactives = states;
+        EXPECT_TRUE(script.Write(folder + kLevel + ".vos"));
+    }
+    return level.Checksum();
+}
+
+const std::vector<std::string> kLevelCommon = {"--headless", "--driver", "gthal", "--no-console", "--splash",
+                                               "none", "set playertype AcHurricane"};
+
+// The lines of the first "level" listing in a log, from its name line to
+// its end line; "" when there is none.
+std::string LevelListing(const std::string& log)
+{
+    const size_t from = log.find("level \"");
+    const size_t end = from == std::string::npos ? from : log.find("level: end", from);
+    return end == std::string::npos ? "" : log.substr(from, end - from);
+}
+
+// The place a listing gives the actor of that type and name; false when
+// it lists none.
+bool ActorPlace(const std::string& listing, const std::string& what, float at[3])
+{
+    const size_t line = listing.find(what);
+    if (line == std::string::npos)
+        return false;
+    const size_t place = listing.find(" at ", line);
+    return place != std::string::npos &&
+           std::sscanf(listing.c_str() + place, " at %f %f %f", &at[0], &at[1], &at[2]) == 3;
+}
+
+// A joining player that looks at the level and leaves; started again while
+// the host still refuses it.
+class LevelJoiner {
+public:
+    LevelJoiner(const char* name, const TempFolder& root, const TempFolder& scratch)
+        : m_name(name), m_root(root), m_scratch(scratch)
+    {
+    }
+    void Start(const std::string& port)
+    {
+        ++m_tries;
+        std::vector<std::string> args = {"--data", m_root.Path(), "--port", port, "--seconds",
+                                         std::to_string(kLevelJoinerSeconds), "log joiner.log"};
+        args.insert(args.end(), kLevelCommon.begin(), kLevelCommon.end());
+        args.insert(args.end(), {std::string("set playername ") + m_name,
+                                 "when \"INFO: Get snapshot\" after 2000 level",
+                                 "when \"INFO: Get snapshot\" after 2500 quit", "join 127.0.0.1"});
+        const std::string tag = m_name + std::to_string(m_tries);
+        m_program = std::make_unique<BackgroundProgram>(VO_VORUN, args, m_scratch.File(tag + ".out"),
+                                                        m_scratch.File(tag + ".err"));
+    }
+    bool Poll(const std::string& port)
+    {
+        if (!m_program)
+            return false;
+        if (m_program->Running())
+            return true;
+        if (Log().find("INFO: Get snapshot") == std::string::npos && m_tries < kLevelJoinTries) {
+            usleep(500 * 1000);
+            Start(port);
+            return true;
+        }
+        return false;
+    }
+    int Status() const { return m_program ? m_program->Status() : -1; }
+    std::string Err() const { return m_program ? m_program->Err() : ""; }
+    std::string Log() const { return toolrun::ReadAll(m_root.File("joiner.log")); }
+
+private:
+    std::string m_name;
+    const TempFolder& m_root;
+    const TempFolder& m_scratch;
+    std::unique_ptr<BackgroundProgram> m_program;
+    int m_tries = 0;
+};
+
+} // namespace
+
+TEST(UserLevelMatch, JoinersFetchTheHostsLevelAndEveryPeerPlaysItsChecksumDoorSwitchAndPilot)
+{
+    TempFolder scratch, hostRoot, freshRoot, otherRoot;
+    ASSERT_TRUE(scratch.Ok() && hostRoot.Ok() && freshRoot.Ok() && otherRoot.Ok());
+    for (const TempFolder* root : {&hostRoot, &freshRoot, &otherRoot})
+        ASSERT_NO_FATAL_FAILURE(MakeLevelPeerRoot(*root));
+    const int32_t checksum = SaveMyLevel(hostRoot, false, true);
+    // Another copy of the level, its door open: another checksum.
+    const int32_t otherChecksum = SaveMyLevel(otherRoot, true, false);
+    ASSERT_NE(checksum, otherChecksum);
+    const std::string hostFile = toolrun::ReadAll(hostRoot.File("User/Save/Levels/my_level.level"));
+    const std::string otherFile = toolrun::ReadAll(otherRoot.File("User/Save/Levels/my_level.level"));
+    ASSERT_FALSE(hostFile.empty());
+
+    // The lines the host page of the multiplayer window runs.
+    std::vector<std::string> hostArgs = {"--data", hostRoot.Path(), "--port", "0", "--seconds",
+                                         std::to_string(kLevelHostSeconds), "log host.log"};
+    hostArgs.insert(hostArgs.end(), kLevelCommon.begin(), kLevelCommon.end());
+    hostArgs.insert(hostArgs.end(), {"set playername Hoster", "set force_mission false", "sets gamename Den",
+                                     "sets userlevel my_level", "set mission Multiplayer", "set network true",
+                                     "when \"INFO: Player 1 activate\" after 1000 input press Enter",
+                                     "when \"INFO: Player 1 activate\" after 1600 level", "server",
+                                     "mode Zovuravu"});
+    BackgroundProgram host(VO_VORUN, hostArgs, scratch.File("host.out"), scratch.File("host.err"));
+    ASSERT_TRUE(host.Started());
+    const std::string port = host.WaitForLine("hosting on UDP port ", kLevelPatienceMs);
+    ASSERT_NE(port, "") << "the host said no port:\n" << host.Out() << host.Err();
+
+    std::unique_ptr<LossyRelay> relay = std::make_unique<LossyRelay>(
+        std::make_unique<pl::UdpSocket>(), std::make_unique<pl::UdpSocket>(),
+        pl::NetAddress::Ipv4(kLevelLoopback, uint16_t(std::stoi(port))), kLevelRelaySeed);
+    LossyRelay::Odds odds;
+    odds.drop = kLevelRelayLoss;
+    relay->SetOdds(odds);
+    const std::string relayPort = std::to_string(relay->Port());
+
+    LevelJoiner fresh("Anka", freshRoot, scratch), other("Bruno", otherRoot, scratch);
+    fresh.Start(port);
+    other.Start(relayPort);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLevelPatienceMs);
+    for (bool any = true; any && std::chrono::steady_clock::now() < deadline;) {
+        any = fresh.Poll(port);
+        any = other.Poll(relayPort) || any;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(host.Running()) << "the host ended before the players were done:\n" << host.Err();
+    host.Stop(5000);
+    relay.reset();
+    const std::string hostLog = toolrun::ReadAll(hostRoot.File("host.log"));
+
+    // The host ran the level's own script: one start position, the
+    // marker's, where its aircraft now flies; the pilot of team 2.
+    EXPECT_NE(hostLog.find("Multiplayer: the level is loaded."), std::string::npos) << hostLog;
+    const std::string hostLevel = LevelListing(hostLog);
+    const std::string sum = std::to_string(checksum);
+    EXPECT_NE(hostLevel.find("level \"my_level\" nl_checksum " + sum + "\n"), std::string::npos) << hostLog;
+    EXPECT_NE(hostLevel.find(" AcFw190 \"Bob\" team 2 at "), std::string::npos) << hostLevel;
+    float at[3] = {};
+    // The host's own aircraft: player 1's object.
+    ASSERT_TRUE(ActorPlace(hostLevel, "level actor 01000001 AcHurricane ", at)) << hostLevel;
+    EXPECT_LT(std::hypot(at[0] - kLevelMarker[0], at[1] - kLevelMarker[1], at[2] - kLevelMarker[2]), kSpawnReach) << hostLevel;
+
+    const struct {
+        const char* name;
+        const LevelJoiner& joiner;
+        const TempFolder& root;
+        const std::string ownCopy;
+    } peers[] = {{"without the level", fresh, freshRoot, ""}, {"with another copy", other, otherRoot, otherFile}};
+    for (const auto& p : peers) {
+        SCOPED_TRACE(p.name);
+        const std::string log = p.joiner.Log();
+        EXPECT_EQ(p.joiner.Status(), 0) << p.joiner.Err() << log;
+        // The host's file, fetched into the cache; its own copy untouched.
+        EXPECT_EQ(toolrun::ReadAll(p.root.File("cache/User/Save/Levels/my_level.level")), hostFile) << log;
+        EXPECT_EQ(toolrun::ReadAll(p.root.File("User/Save/Levels/my_level.level")), p.ownCopy);
+        const std::string level = LevelListing(log);
+        EXPECT_NE(level.find("level \"my_level\" nl_checksum " + sum + "\n"), std::string::npos) << log;
+        EXPECT_NE(level.find("level door \"door1\" open 0 locked 1\n"), std::string::npos) << level;
+        EXPECT_NE(level.find("level switch \"switch1\" dark 1\n"), std::string::npos) << level;
+        EXPECT_NE(level.find(" AcFw190 \"Bob\" team 2 at "), std::string::npos) << level;
+    }
+    EXPECT_NE(hostLevel.find("level door \"door1\" open 0 locked 1\n"), std::string::npos) << hostLevel;
+    EXPECT_NE(hostLevel.find("level switch \"switch1\" dark 1\n"), std::string::npos) << hostLevel;
+}
