@@ -8,6 +8,8 @@
 #include "ek/scene/nodes/EkNamedSrtNode.h"
 #include "ek/scene/nodes/EkRoom.h"
 #include "platform/input/KeyCodes.h"
+#include "voengine/core/root/GtNullScreen.h"
+#include "voengine/gui/GadFolderGroup.h"
 
 #include <algorithm>
 #include <cmath>
@@ -167,6 +169,60 @@ TEST_F(ObjectPanelTest, OkHandsTheChoiceOverAndTheNextPickerOpensOnItAndItsTab)
     picker = p.OpenPicker(ObjectType::kToy);
     ASSERT_NE(picker->GetOpenFolder(), nullptr);
     EXPECT_EQ(picker->GetOpenFolder(), picker->GetFolders().front());
+}
+
+TEST_F(ObjectPanelTest, AnotherTabShowsItsOwnSelectionInThePreview)
+{
+    ASSERT_TRUE(WriteObject(kStatic, "sofa", "Sofa", "furniture", "Seats"));
+    ObjectPanel& p = Open();
+    HeSelectObject* picker = p.OpenPicker(ObjectType::kFurniture);
+    ASSERT_EQ(picker->GetFolders().size(), 2u);
+    for (int round = 0; round < 3; ++round) {
+        ObjectFolder* open = picker->GetOpenFolder();
+        ASSERT_NE(open, nullptr);
+        ObjectFolder* other = picker->GetFolders()[open == picker->GetFolders()[0] ? 1 : 0];
+        picker->Refresh(300);
+        ASSERT_TRUE(picker->IsPreviewAdded());
+        picker->GetFolderGroup()->SetState(other->GetTab(), true);
+        EXPECT_EQ(picker->GetOpenFolder(), other);
+        EXPECT_FALSE(open->IsVisible());
+        ASSERT_NE(other->GetList()->GetSelected(), nullptr);
+        EXPECT_EQ(picker->GetCurrent(),
+                  static_cast<ObjectListEntry*>(other->GetList()->GetSelected())->GetCatalogEntry());
+        EXPECT_FALSE(picker->IsPreviewAdded()) << "a new preview for the tab's object";
+        EXPECT_FLOAT_EQ(picker->GetSelectionTime(), picker->GetClock());
+    }
+}
+
+TEST_F(ObjectPanelTest, APressOnThePreviewTakesTheFocusSoThatTheDragReachesIt)
+{
+    ObjectPanel& p = Open();
+    HeSelectObject* picker = p.OpenPicker(ObjectType::kFurniture);
+    picker->Refresh(300);
+    ASSERT_TRUE(picker->IsPreviewAdded());
+    GtNullScreen layout;
+    main.RenderWindows(&layout);
+    ObjectPreview* preview = picker->GetPreview();
+    const EkCoord2d corner = preview->GetClientScreenPos();
+    main.SetMousePos(corner.x + 50.0f, corner.y + 50.0f);
+    InputEvent e;
+    e.kind = INPUT_MOUSE_DOWN;
+    e.code = 0;
+    picker->InputWindow(&e);
+    EXPECT_EQ(picker->GetActiveChild(), preview);
+    EXPECT_TRUE(preview->IsDragging());
+    EkNamedSrtNode* node = preview->GetLentNode();
+    ASSERT_NE(node, nullptr);
+    const EkCoord3d up = node->localRot.row1;
+    e.kind = INPUT_MOUSE_Y;
+    e.code = -20;
+    picker->InputWindow(&e);
+    EXPECT_NEAR(std::acos(std::min(1.0f, node->localRot.row1.Dot(up))), 0.2f, 1e-3f);
+    e.kind = INPUT_MOUSE_UP;
+    e.code = 0;
+    picker->InputWindow(&e);
+    EXPECT_FALSE(preview->IsDragging());
+    EXPECT_TRUE(main.IsMouseCursorVisible());
 }
 
 TEST_F(ObjectPanelTest, TheButtonsAreToldApartByHandleWhenTheirTextsAreMissing)
