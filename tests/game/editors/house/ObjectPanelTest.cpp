@@ -225,6 +225,35 @@ TEST_F(ObjectPanelTest, APressOnThePreviewTakesTheFocusSoThatTheDragReachesIt)
     EXPECT_TRUE(main.IsMouseCursorVisible());
 }
 
+TEST_F(ObjectPanelTest, AClickOnARowSelectsItsObjectForThePreviewAndOk)
+{
+    ObjectPanel& p = Open();
+    HeSelectObject* picker = p.OpenPicker(ObjectType::kFurniture);
+    GtNullScreen layout;
+    main.RenderWindows(&layout);
+    main.RenderWindows(&layout);
+    ObjectFolder* open = picker->GetOpenFolder();
+    ASSERT_NE(open, nullptr);
+    ASSERT_EQ(open->GetList()->GetEntryCount(), 2);
+    for (GadListboxEntry* e = open->GetList()->GetFirstEntry(); e; e = e->GetNextEntry()) {
+        auto* row = static_cast<ObjectListEntry*>(e);
+        ASSERT_TRUE(row->IsVisible());
+        const EkCoord2d at = row->GetClientScreenPos();
+        main.SetMousePos(at.x + 5.0f, at.y + 3.0f);
+        InputEvent click;
+        click.kind = INPUT_MOUSE_DOWN;
+        click.code = 0;
+        picker->InputWindow(&click);
+        click.kind = INPUT_MOUSE_UP;
+        picker->InputWindow(&click);
+        EXPECT_EQ(picker->GetCurrent(), row->GetCatalogEntry()) << row->GetText();
+    }
+    ObjectCatalogEntry* last = picker->GetCurrent();
+    Press(*picker, picker->GetOkHandle());
+    ASSERT_EQ(owner.chosen.size(), 1u);
+    EXPECT_EQ(owner.chosen[0].second, last);
+}
+
 TEST_F(ObjectPanelTest, TheButtonsAreToldApartByHandleWhenTheirTextsAreMissing)
 {
     main.GetZone().Free();
