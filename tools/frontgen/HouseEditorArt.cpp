@@ -165,7 +165,7 @@ bool WriteHouseEditorArt(const std::string& root)
 {
     const std::string dir = root + "/Graphics/Frontend/HouseEditor";
     return MakeFolder(dir) && LevelButtons(dir) && CameraButtons(dir) && MapButtons(dir) && Marker(dir) &&
-           Noise(dir);
+           Noise(dir) && WriteObjectPanelArt(dir);
 }
 
 } // namespace frontgen

@@ -17,6 +17,8 @@ bool WriteMissionEndArt(const std::string& root);
 bool WriteMaps(const std::string& root);
 // The house editor view's button highlights, shadow marker and map noise.
 bool WriteHouseEditorArt(const std::string& root);
+// The object panel's type buttons, into the house editor's folder.
+bool WriteObjectPanelArt(const std::string& dir);
 bool WritePaintRoom(const std::string& root);
 
 } // namespace frontgen

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -136,6 +137,8 @@ public:
         else
             view->RenderView(screen);
         view->Render(screen);
+        if (overlay)
+            overlay(screen);
         screen->ScreenFlip();
         int w = 0, h = 0;
         const uint32_t* frame = m_window.GetFrame(&w, &h);
@@ -163,6 +166,8 @@ public:
     }
 
     Host host;
+    // What the test draws over the view's buttons (panels, windows).
+    std::function<void(GtScreen*)> overlay;
     std::unique_ptr<coretest::TestMain> main;
     std::unique_ptr<HouseView> view;
 
