@@ -208,6 +208,15 @@ bool Window::SetSize(int width, int height)
     return true;
 }
 
+void Window::GetClientSize(int* width, int* height) const
+{
+    int w = width_, h = height_;
+    if (sdl_)
+        SDL_GetWindowSize(sdl_->window, &w, &h);
+    *width = w;
+    *height = h;
+}
+
 bool Window::SetFullscreen(bool on)
 {
     if (!open_)

@@ -58,6 +58,10 @@ public:
 
     int GetWidth() const { return width_; }
     int GetHeight() const { return height_; }
+    // The client area as the display has it now: a window manager may have
+    // sized it otherwise, and full screen it is the screen. Headless, the
+    // size asked for.
+    void GetClientSize(int* width, int* height) const;
     // Sets the client size without moving the window.
     bool SetSize(int width, int height);
     bool IsFullscreen() const { return fullscreen_; }
