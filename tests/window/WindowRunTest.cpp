@@ -7,7 +7,9 @@
 // new-pilot dialog over the main menu, a name typed into it and Enter, to
 // the login with the new pilot; and the same way by the pointer, clicked
 // where the player sees each button, on to the main menu and the pilot's
-// roster opened from the photo on its wall.
+// roster opened from the photo on its wall; a binding captured in the
+// options and kept in user.ini; the campaign's first mission with the
+// cockpit display.
 #include "WindowKit.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +27,15 @@ struct Point {
 };
 constexpr Point kNameField = {318, 320}, kNewPilotOk = {270, 352}, kLogIn = {318, 378};
 constexpr Point kPilotPhoto = {200, 190}, kToolbox = {480, 236};
+// The options' second row of the flight controls ("Slow down") and Accept.
+constexpr Point kSlowDownRow = {170, 167}, kOptionsAccept = {320, 406};
+// The cockpit display's health, throttle and weapon gauges along the
+// bottom of the screen, in the half-size picture: the world above them,
+// the speed, the radar and the mission's message change with the real
+// time the program ran.
+constexpr Area kCockpitDisplay = {0, 200, 212, kHeight / 2};
+// Longer than the mission takes to load.
+constexpr int kLoadingMs = 12000;
 
 class WindowRun : public GameInWindow {
 protected:
@@ -72,6 +83,49 @@ TEST_P(WindowRun, ThePointerClicksWhereItStands)
     // The pilot's photo on the wall opens the roster.
     ASSERT_TRUE(display.ClickAt(Window(), kPilotPhoto.x, kPilotPhoto.y));
     EXPECT_EQ(ShowsGolden(display, Golden("roster"), 10.0), "");
+    game.Stop();
+}
+
+TEST_P(WindowRun, ABindingChosenInTheOptionsIsKept)
+{
+    ASSERT_FALSE(Start({}).empty()) << Output();
+    ToTheMainMenu();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(display.ClickAt(Window(), kToolbox.x, kToolbox.y));
+    EXPECT_EQ(ShowsGolden(display, Golden("options"), 10.0), "");
+    // A click picks the row, Enter waits for a key, x is the key.
+    ASSERT_TRUE(display.ClickAt(Window(), kSlowDownRow.x, kSlowDownRow.y));
+    display.Key(Window(), "Return");
+    display.Key(Window(), "x");
+    EXPECT_EQ(ShowsGolden(display, Golden("options_bound"), 10.0), "");
+    ASSERT_TRUE(display.ClickAt(Window(), kOptionsAccept.x, kOptionsAccept.y));
+    Pause(500);
+    // Ended as the window's close button ends it: the bindings are written.
+    game.Stop();
+    const std::string kept = toolrun::ReadAll(root.File("user.ini"));
+    EXPECT_NE(kept.find("bind x  \"+thrustdec\""), std::string::npos) << kept;
+    EXPECT_NE(kept.find("bind c  \"+thrustdec\""), std::string::npos) << kept;
+}
+
+TEST_P(WindowRun, TheCampaignsFirstMissionShowsTheCockpitDisplay)
+{
+    ASSERT_FALSE(Start({}).empty()) << Output();
+    ToTheMainMenu();
+    if (HasFatalFailure())
+        return;
+    // m opens the campaign, Enter the briefing, Enter starts the mission:
+    // its first seconds show the gauges, the digits, the radar and the
+    // mission's message (a driver that refused a picture drew a white box).
+    display.Key(Window(), "m");
+    Pause(1000);
+    display.Key(Window(), "Return");
+    Pause(1000);
+    display.Key(Window(), "Return");
+    // Written anew, the picture is taken when the loading has surely ended.
+    if (Updating())
+        Pause(kLoadingMs);
+    EXPECT_EQ(ShowsGolden(display, Golden("mission"), 30.0, kCockpitDisplay), "") << Output();
     game.Stop();
 }
 
