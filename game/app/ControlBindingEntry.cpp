@@ -16,9 +16,11 @@ ControlBindingEntry::ControlBindingEntry(GadListbox* listbox, ControlsPageModel*
     : GadListboxEntry(listbox, listbox, listbox->GetHandle()), m_model(model), m_row(row), m_zone(zone),
       m_changed(std::move(changed))
 {
-    SetSize(EkCoord2d(405, 10));
     const unsigned me = GetHandle();
-    new GadText(NfZone::GetText(zone, model->RowAt(row).label), 0, 0, nullptr, me);
+    auto* label = new GadText(NfZone::GetText(zone, model->RowAt(row).label), 0, 0, nullptr, me);
+    // A row is as high as a line of the window font: lower, the rows of the
+    // list would be drawn over each other.
+    SetSize(EkCoord2d(kRowWidth, std::max(kMinRowHeight, label->GetSize().y)));
     m_first = new GadText("", 180, 0, nullptr, me);
     m_separator = new GadText("", 260, 0, nullptr, me);
     m_second = new GadText("", 300, 0, nullptr, me);

@@ -28,6 +28,8 @@ public:
     void Render(GtScreen* screen) override;
 
 private:
+    static constexpr float kRowWidth = 405.0f, kMinRowHeight = 10.0f;
+
     ControlsPageModel* m_model;
     int m_row;
     NfZone* m_zone;

@@ -125,6 +125,10 @@ public:
     void HandleInput();
     // One input event along that route.
     void RouteInput(InputEvent* event);
+    // In a window the cursor is put where the system's pointer stands, so
+    // that a click lands where the player points; full screen (or with no
+    // pointer) the mouse's steps move it.
+    void FollowPointer();
     // The clock step of the frame.
     void AdvanceTime();
 

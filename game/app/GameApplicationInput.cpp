@@ -8,11 +8,16 @@
 #include "InputManagerBase.h"
 #include "IntroVideoSequence.h"
 
+#include "ek/render/device/GtScreen.h"
+#include "platform/input/InputBuffer.h"
 #include "platform/input/KeyCodes.h"
+#include "platform/input/SdlInput.h"
+#include "platform/video/Window.h"
 #include "voengine/core/root/VoRoot.h"
 #include "voengine/core/console/VoConsole.h"
 #include "voengine/core/event/NfEvents.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -44,9 +49,40 @@ void GameApplication::HandleInput()
 {
     if (!m_input)
         return;
+    FollowPointer();
     InputEvent event;
     while (m_input->GetEvent(&event))
         RouteInput(&event);
+}
+
+void GameApplication::FollowPointer()
+{
+    pl::InputBuffer* buffer = m_setup.input;
+    pl::Window* window = m_setup.window;
+    const bool follow = buffer && window && buffer->HasPointer() && !window->IsFullscreen();
+    m_main->SetCursorFollowsPointer(follow);
+    int32_t x = 0, y = 0;
+    if (!follow || !buffer->TakePointer(&x, &y))
+        return;
+    GtScreen* screen = m_main->GetScreen();
+    if (!screen || screen->width <= 0 || screen->height <= 0)
+        return;
+    // Window pixels to screen pixels: the frame is scaled to fill the
+    // window, whatever size the window manager gave it.
+    int ww = 0, wh = 0;
+    window->GetClientSize(&ww, &wh);
+    if (ww <= 0 || wh <= 0)
+        ww = screen->width, wh = screen->height;
+    const float sx = std::clamp(float(x) * float(screen->width) / float(ww), 0.0f, float(screen->width - 1));
+    const float sy = std::clamp(float(y) * float(screen->height) / float(wh), 0.0f, float(screen->height - 1));
+    m_main->SetMousePos(sx, sy);
+    // A move of no length: the windows and screens under the cursor hear of
+    // it as of any move.
+    InputEvent moved;
+    moved.time = pl::InputTime();
+    moved.kind = INPUT_MOUSE_X;
+    moved.code = 0;
+    RouteInput(&moved);
 }
 
 GameScreen* GameApplication::InputScreen(bool joystick) const

@@ -16,6 +16,8 @@ namespace pl {
 
 struct Window::Sdl {
     SDL_Window* window = nullptr;
+    // The picture of no pointer, while the system's one is hidden.
+    SDL_Cursor* blank = nullptr;
 };
 
 namespace {
@@ -143,6 +145,8 @@ bool Window::Create(const char* title, int width, int height, bool fullscreen)
         sdl_ = new Sdl;
         sdl_->window = w;
         previousBox_ = SetMessageBoxHandler(&ShowSdlBox, w, &previousBoxUser_);
+        if (!pointerShown_)
+            ApplyPointer();
     }
     quit_ = false;
     active_ = true;
@@ -160,6 +164,10 @@ void Window::Destroy()
         return;
     if (sdl_) {
         SetMessageBoxHandler(previousBox_, previousBoxUser_);
+        if (sdl_->blank) {
+            SDL_SetCursor(SDL_GetDefaultCursor());
+            SDL_FreeCursor(sdl_->blank);
+        }
         SDL_DestroyWindow(sdl_->window);
         delete sdl_;
         sdl_ = nullptr;
@@ -188,6 +196,8 @@ bool Window::PumpEvents()
                 switch (e.window.event) {
                 case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED: active_ = true; break;
+                // A pointer that comes in gets this window's picture again.
+                case SDL_WINDOWEVENT_ENTER: ApplyPointer(); break;
                 case SDL_WINDOWEVENT_FOCUS_LOST: active_ = false; break;
                 default: break;
                 }
@@ -208,6 +218,15 @@ bool Window::SetSize(int width, int height)
     return true;
 }
 
+void Window::GetClientSize(int* width, int* height) const
+{
+    int w = width_, h = height_;
+    if (sdl_)
+        SDL_GetWindowSize(sdl_->window, &w, &h);
+    *width = w;
+    *height = h;
+}
+
 bool Window::SetFullscreen(bool on)
 {
     if (!open_)
@@ -225,9 +244,25 @@ bool Window::SetFullscreen(bool on)
 void Window::ShowSystemPointer(bool shown)
 {
     pointerShown_ = shown;
-    // SDL shows or hides the pointer over its windows only.
-    if (sdl_)
-        SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+    ApplyPointer();
+}
+
+// SDL's own hiding (SDL_ShowCursor) was seen to leave the display's default
+// pointer over the window under X11; a cursor of no pixels set for the
+// window is hidden wherever the window is.
+void Window::ApplyPointer()
+{
+    if (!sdl_)
+        return;
+    if (!pointerShown_ && !sdl_->blank) {
+        static const Uint8 kNoPixels[kBlankCursorBytes] = {};
+        sdl_->blank = SDL_CreateCursor(kNoPixels, kNoPixels, kBlankCursorSide, kBlankCursorSide, 0, 0);
+    }
+    SDL_Cursor* cursor = pointerShown_ || !sdl_->blank ? SDL_GetDefaultCursor() : sdl_->blank;
+    SDL_SetCursor(cursor);
+    // Set again: SDL skips a cursor already set, the window may not have it.
+    SDL_SetCursor(nullptr);
+    SDL_ShowCursor(pointerShown_ || sdl_->blank ? SDL_ENABLE : SDL_DISABLE);
 }
 
 void Window::SetTitle(const char* title)

@@ -58,6 +58,10 @@ public:
 
     int GetWidth() const { return width_; }
     int GetHeight() const { return height_; }
+    // The client area as the display has it now: a window manager may have
+    // sized it otherwise, and full screen it is the screen. Headless, the
+    // size asked for.
+    void GetClientSize(int* width, int* height) const;
     // Sets the client size without moving the window.
     bool SetSize(int width, int height);
     bool IsFullscreen() const { return fullscreen_; }
@@ -105,6 +109,11 @@ public:
 private:
     struct Sdl;
     void Show(const uint32_t* pixels, int width, int height, int pitch);
+    // Puts the system's pointer as ShowSystemPointer asked for it.
+    void ApplyPointer();
+    // The hidden pointer's picture: 8 x 8 pixels, a bit each.
+    static constexpr int kBlankCursorSide = 8;
+    static constexpr int kBlankCursorBytes = kBlankCursorSide * kBlankCursorSide / 8;
     void Supersede();
     void ApplyRamp(const uint32_t* src, int width, int height, int pitch, uint32_t* dst) const;
     // A headless frame is kept as drawn and put through the ramp only when

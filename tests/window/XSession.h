@@ -95,6 +95,8 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         return Running() ? -1 : m_status;
     }
+    // The process id while it runs, else -1.
+    pid_t Pid() { return Running() ? m_pid : -1; }
     void Stop()
     {
         if (!Running())
@@ -208,6 +210,26 @@ public:
         }
         return std::string();
     }
+    // The id of the first shown window of the process, waiting up to the
+    // seconds; "" when none came. Two programs of one title are told apart
+    // by this.
+    std::string FindWindowOf(pid_t pid, double seconds)
+    {
+        for (double t = 0; t < seconds && pid > 0; t += 0.25) {
+            std::string out = Run({m_xdotool, "search", "--onlyvisible", "--pid", std::to_string(pid)}, m_name);
+            const size_t nl = out.find('\n');
+            if (nl != std::string::npos && nl > 0)
+                return out.substr(0, nl);
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
+        return std::string();
+    }
+    // Moves the window so that its top left corner stands at x, y of the
+    // screen.
+    bool MoveWindow(const std::string& window, int x, int y)
+    {
+        return Xdotool({"windowmove", "--sync", window, std::to_string(x), std::to_string(y)});
+    }
     // xdotool with the arguments, on this display.
     bool Xdotool(const std::vector<std::string>& args)
     {
@@ -232,6 +254,36 @@ public:
     {
         return Xdotool({"mousemove", "--window", window, std::to_string(x), std::to_string(y)}) &&
                (std::this_thread::sleep_for(std::chrono::milliseconds(300)), Xdotool({"click", "1"}));
+    }
+
+    // The pointer to a point of the game's screen, screenW x screenH
+    // pixels drawn scaled to fill the window, as a player's hand moves it:
+    // through XTEST, so the program sees the motion a real mouse makes.
+    bool MoveTo(const std::string& window, int x, int y, int screenW = kGameWidth, int screenH = kGameHeight)
+    {
+        int wx = 0, wy = 0, ww = 0, wh = 0;
+        if (screenW <= 0 || screenH <= 0 || !Geometry(window, &wx, &wy, &ww, &wh) || ww <= 0 || wh <= 0)
+            return false;
+        // The middle of the window pixels that show the screen pixel.
+        const int px = int((long(x) * 2 + 1) * ww / (long(screenW) * 2));
+        const int py = int((long(y) * 2 + 1) * wh / (long(screenH) * 2));
+        return Xdotool({"mousemove", "--window", window, std::to_string(px), std::to_string(py)});
+    }
+    // A click of a button (1 left, 2 middle, 3 right) at a point of the
+    // game's screen: the pointer moves there, rests, and the button goes
+    // down and up as a finger presses it, so that a program reading a frame
+    // at a time sees the move before the press.
+    bool ClickAt(const std::string& window, int x, int y, int button = 1, int screenW = kGameWidth,
+                 int screenH = kGameHeight)
+    {
+        if (!MoveTo(window, x, y, screenW, screenH))
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kRestMs));
+        const std::string b = std::to_string(button);
+        if (!Xdotool({"mousedown", b}))
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPressMs));
+        return Xdotool({"mouseup", b});
     }
 
     // The window's position and size on the screen, from xdotool.
@@ -347,7 +399,12 @@ public:
         return true;
     }
 
+    // The game's screen as the program starts it.
+    static constexpr int kGameWidth = 640, kGameHeight = 480;
+
 private:
+    // How long the pointer rests before a press, and a press lasts.
+    static constexpr int kRestMs = 250, kPressMs = 120;
     static constexpr const char* kScreenFile = "Xvfb_screen0";
     static constexpr uint32_t kXwdHeaderSize = 100, kZPixmap = 2, kLsbFirst = 0;
     static constexpr uint32_t kMaxSide = 8192, kMaxColours = 1u << 16;

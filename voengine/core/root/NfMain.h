@@ -213,6 +213,11 @@ public:
     // The mouse cursor "mousepek", drawn while visible.
     EkCoord2d GetMousePos() const { return EkCoord2d(m_cursorX, m_cursorY); }
     void SetMousePos(float x, float y);
+    // In a window the cursor stands where the system's pointer stands
+    // (SetMousePos from the pointer's place); the mouse's steps still reach
+    // the screens but no longer move it. Off, the steps move it.
+    void SetCursorFollowsPointer(bool on) { m_cursorFollowsPointer = on; }
+    bool CursorFollowsPointer() const { return m_cursorFollowsPointer; }
     void ShowMouseCursor() { m_cursorVisible = true; }
     void HideMouseCursor() { m_cursorVisible = false; }
     bool IsMouseCursorVisible() const { return m_cursorVisible; }
@@ -505,6 +510,7 @@ private:
     float m_cursorX = 0.0f;
     float m_cursorY = 0.0f;
     bool m_cursorVisible = false;
+    bool m_cursorFollowsPointer = false;
 
     // CD audio: the open player (null: none) and the track it plays, and
     // the output this object gave the player (null: none or another's).

@@ -89,7 +89,7 @@ void NfMain::Input(InputEvent* event)
             deliver = false;
             break;
         }
-        if (m_cursorVisible) {
+        if (m_cursorVisible && !m_cursorFollowsPointer) {
             const int sensitivity = m_console ? m_console->GetValueVariable("mouse_sensitivity") : 100;
             const float d = float(event->code);
             float step = float(sensitivity) * 0.001f * d * d;

@@ -1,0 +1,218 @@
+#pragma once
+// What the window tests share: a data root of the test's own, the game
+// program started in a window of the test's display with a driver, the
+// window's picture at half size, and the wait for a picture like a golden
+// image. The world moves with the real time the program ran, so pictures
+// are compared at half size and a share of their pixels may differ; what
+// this catches is a picture gone wrong: white boxes for pictures a driver
+// refused, a missing window, texts off their places.
+#include "XSession.h"
+
+#include "TempFolder.h"
+#include "drivers/DriverTestUtil.h"
+#include "tools/ToolRun.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace windowkit {
+
+constexpr int kWidth = xsession::Display::kGameWidth, kHeight = xsession::Display::kGameHeight;
+constexpr const char* kTitle = "Vorlane Wingbrawl";
+// A channel may be this far off...
+constexpr int kTolerance = 40;
+// ...in at most this share of the half-size picture's pixels (1 in 40, less
+// than a 64 x 64 picture drawn as a white box).
+constexpr int kMaxDiffering = (kWidth / 2) * (kHeight / 2) / 40;
+
+struct Driver {
+    const char* name;
+};
+inline const Driver kDrivers[] = {{"gthal"}, {"gtglide"}};
+
+inline std::string DriverName(const ::testing::TestParamInfo<Driver>& info) { return info.param.name; }
+
+inline void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// A data root of links to the generated data, with the given type plug-ins
+// and mode modules of the build's data (paths under the data root).
+inline bool MakeDataRoot(const TempFolder& root,
+                         const std::vector<std::string>& modules = {"game/types/AirCraft.type", "game/modes/Solo.mode"})
+{
+    for (const char* name : {"demo.kp", "frontend.kp", "Packlist.ini", "english.loc", "Graphics", "video", "Music"}) {
+        const std::string from = std::string(VO_DATA_DIR) + "/" + name;
+        if (access(from.c_str(), F_OK) != 0 || symlink(from.c_str(), root.File(name).c_str()) != 0)
+            return false;
+    }
+    if (!toolrun::MakeFolders(root.File("game/types")) || !toolrun::MakeFolders(root.File("game/modes")))
+        return false;
+    const std::string layouts = std::string(VO_DATA_DIR) + "/game/layout";
+    if (symlink(layouts.c_str(), root.File("game/layout").c_str()) != 0)
+        return false;
+    for (const std::string& module : modules) {
+        const std::string bytes = toolrun::ReadAll(std::string(VO_DATA_DIR) + "/" + module);
+        if (bytes.empty() || !toolrun::WriteFile(root.File(module), bytes))
+            return false;
+    }
+    return true;
+}
+
+// The picture at half size (each pixel the mean of four).
+inline std::vector<uint32_t> Halve(const std::vector<uint32_t>& frame, int w, int h)
+{
+    std::vector<uint32_t> half(size_t(w / 2) * size_t(h / 2));
+    for (int y = 0; y < h / 2; ++y)
+        for (int x = 0; x < w / 2; ++x) {
+            unsigned sum[3] = {0, 0, 0};
+            for (int j = 0; j < 2; ++j)
+                for (int i = 0; i < 2; ++i)
+                    for (int c = 0; c < 3; ++c)
+                        sum[c] += (frame[size_t(y * 2 + j) * size_t(w) + size_t(x * 2 + i)] >> (16 - 8 * c)) & 0xFF;
+            half[size_t(y) * size_t(w / 2) + size_t(x)] =
+                0xFF000000u | (sum[0] / 4) << 16 | (sum[1] / 4) << 8 | sum[2] / 4;
+        }
+    return half;
+}
+
+// The window's picture at full size; empty when there is none or it is
+// not the game's size.
+inline std::vector<uint32_t> Picture(xsession::Display& display, const std::string& window, std::string* why)
+{
+    std::vector<uint32_t> frame;
+    int w = 0, h = 0;
+    if (window.empty() || !display.Capture(window, frame, &w, &h))
+        return *why = "no picture of the window", std::vector<uint32_t>();
+    if (w != kWidth || h != kHeight)
+        return *why = "the window is " + std::to_string(w) + " x " + std::to_string(h), std::vector<uint32_t>();
+    return frame;
+}
+
+// The mean of the picture's channels: a window not drawn yet is black.
+inline double Brightness(const std::vector<uint32_t>& picture)
+{
+    double sum = 0;
+    for (uint32_t p : picture)
+        sum += double((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) / 3.0;
+    return picture.empty() ? 0.0 : sum / double(picture.size());
+}
+
+inline bool Updating()
+{
+    const char* update = std::getenv("VO_UPDATE_GOLDEN");
+    return update && *update && std::string(update) != "0";
+}
+
+// A rectangle of the half-size picture: x0 <= x < x1, y0 <= y < y1.
+struct Area {
+    int x0, y0, x1, y1;
+};
+constexpr Area kWhole = {0, 0, kWidth / 2, kHeight / 2};
+
+// Waits up to the seconds for the window (the display's game window found
+// anew each time when none is named: the drivers make it anew when they
+// set the screen mode) to show the golden picture
+// in the area (outside it everything counts as matching); empty when it
+// did, else how the last picture differed. Writing the goldens, the first
+// drawn picture after a second more is taken.
+inline std::string ShowsGoldenIn(xsession::Display& display, const std::string& window, const std::string& name,
+                                 double seconds, Area area = kWhole)
+{
+    auto find = [&display, &window] { return window.empty() ? display.FindWindow(kTitle, 10.0) : window; };
+    std::string why = "no picture";
+    for (double t = 0; t < seconds; t += 0.5) {
+        std::vector<uint32_t> frame = Picture(display, find(), &why);
+        if (!frame.empty() && Brightness(frame) > 4.0) {
+            if (Updating()) {
+                std::this_thread::sleep_for(std::chrono::seconds(1));
+                frame = Picture(display, find(), &why);
+                if (frame.empty())
+                    return why;
+            }
+            std::vector<uint32_t> half = Halve(frame, kWidth, kHeight);
+            std::vector<uint32_t> golden;
+            int gw = 0, gh = 0;
+            if (!Updating() &&
+                drivertest::ReadTga(std::string(VO_TEST_SOURCE_DIR) + "/golden/" + name + ".tga", golden, &gw, &gh) &&
+                gw == kWidth / 2 && gh == kHeight / 2)
+                for (int y = 0; y < gh; ++y)
+                    for (int x = 0; x < gw; ++x)
+                        if (x < area.x0 || x >= area.x1 || y < area.y0 || y >= area.y1)
+                            half[size_t(y) * size_t(gw) + size_t(x)] = golden[size_t(y) * size_t(gw) + size_t(x)];
+            why = drivertest::CompareGolden(VO_TEST_SOURCE_DIR, name.c_str(), half.data(), kWidth / 2, kWidth / 2,
+                                            kHeight / 2, kTolerance, kMaxDiffering);
+            if (why.empty())
+                return why;
+        } else if (!frame.empty()) {
+            why = "the window is black";
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    return why;
+}
+
+// The same for the one game window of the display.
+inline std::string ShowsGolden(xsession::Display& display, const std::string& name, double seconds,
+                               Area area = kWhole)
+{
+    return ShowsGoldenIn(display, std::string(), name, seconds, area);
+}
+
+// A test of the game program in a window of the test's display, with each
+// render driver as its parameter.
+class GameInWindow : public ::testing::TestWithParam<Driver> {
+protected:
+    void SetUp() override
+    {
+        const std::string lacking = display.Open(DisplayWidth(), DisplayHeight());
+        if (!lacking.empty())
+            GTEST_SKIP() << lacking;
+        ASSERT_TRUE(root.Ok());
+        ASSERT_TRUE(MakeDataRoot(root));
+    }
+    // The display's size; a test of two windows side by side takes more.
+    virtual int DisplayWidth() const { return kWidth; }
+    virtual int DisplayHeight() const { return kHeight; }
+
+    // The game in a window on the display with the command line's lines;
+    // its window id, or "".
+    std::string Start(const std::vector<std::string>& lines) { return StartIn(game, root, "game", lines); }
+    // Another game program (of a second player, say) in the data root of
+    // its own, output and log named after name.
+    std::string StartIn(xsession::Child& program, const TempFolder& data, const std::string& name,
+                        const std::vector<std::string>& lines, const std::string& title = kTitle)
+    {
+        std::vector<std::string> argv = {VO_GAME, "--data", data.Path(), "--driver", GetParam().name,
+                                         "log " + name + ".log"};
+        argv.insert(argv.end(), lines.begin(), lines.end());
+        // CTest gives every test SDL's dummy video; this one needs the X window.
+        if (!program.Start(argv,
+                           {"DISPLAY=" + display.Name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "VO_HEADLESS=0"},
+                           data.File(name + ".out")))
+            return std::string();
+        return display.FindWindow(title.c_str(), 60.0);
+    }
+    // The two intro movies skipped.
+    void SkipIntro()
+    {
+        Pause(1500);
+        display.Key(Window(), "Escape");
+        Pause(1500);
+        display.Key(Window(), "Escape");
+        Pause(500);
+    }
+    std::string Window() { return display.FindWindow(kTitle, 10.0); }
+    std::string Golden(const char* scene) const { return std::string("window_") + scene + "_" + GetParam().name; }
+    std::string Output() const { return toolrun::ReadAll(root.File("game.out")); }
+
+    xsession::Display display;
+    TempFolder root;
+    xsession::Child game;
+};
+
+} // namespace windowkit
