@@ -56,7 +56,9 @@ bool WriteAircraftObject(const std::string& path, const AircraftDef& a)
     const std::string t = a.type;
     const std::string texts[][2] = {
         {"NAME", c ? c->displayName : t},
-        {"TEXU", "Graphics\\Models\\" + t + "\\Textures"},
+        // The model's folder holds its skins; the default one is
+        // "Textures".
+        {"TEXU", "Graphics\\Models\\" + t + "\\Textures\\"},
         {"MESH", "thirdperson"},
         {"EKFF", "Graphics\\Models\\" + t + "\\" + t + ".ekf"},
         // The house editor places aircraft as units.

@@ -80,6 +80,10 @@ void GtTextureGroup::AddSearchPath(const char* format, ...)
     va_start(args, format);
     std::vsnprintf(dir, sizeof dir, format, args);
     va_end(args);
+    // Folders are named with or without a closing separator; one is put
+    // between the folder and each texture's name.
+    for (size_t n = std::strlen(dir); n > 1 && (dir[n - 1] == '\\' || dir[n - 1] == '/'); --n)
+        dir[n - 1] = 0;
     for (GtTexturePath* p = paths; p; p = p->next)
         if (strcasecmp(p->directory, dir) == 0)
             return;

@@ -118,7 +118,7 @@ bool ObjectCatalogEntry::ReadFile(std::string* meshName, std::string* scenePath)
         // A search path from a file the player may have been given: only a
         // data folder, never a way out of the data.
         const std::string textures = VoChunkReader::Text(texu);
-        if (!NfTransferName::IsSafe(textures.c_str()))
+        if (!NfTransferName::IsSafeFolder(textures.c_str()))
             return false;
         m_group->GetTextures()->AddSearchPath("%s", textures.c_str());
     }

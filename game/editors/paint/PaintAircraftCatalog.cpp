@@ -24,7 +24,9 @@ std::string PaintAircraftCatalog::TextureRoot(const std::string& texu)
 
 bool PaintAircraftCatalog::ReadEntry(VoChunkContainer& file, const std::string& fileName, PaintAircraft* out)
 {
-    if (file.GetID() != VoChunk::MakeID("OBJE"))
+    // Aircraft are catalogued as models (units the house editor places),
+    // older files as objects.
+    if (file.GetID() != VoChunk::MakeID("OBJE") && file.GetID() != VoChunk::MakeID("MODL"))
         return false;
     VoChunk* texu = file.GetChunkByID(VoChunk::MakeID("TEXU"));
     VoChunk* mesh = file.GetChunkByID(VoChunk::MakeID("MESH"));
@@ -160,6 +162,12 @@ bool PaintAircraftCatalog::SelectCamouflage(const std::string& folder)
             return true;
         }
     return false;
+}
+
+void PaintAircraftCatalog::SetCurrent(int index)
+{
+    if (index >= 0 && index < Count())
+        m_current = index;
 }
 
 void PaintAircraftCatalog::Remove(int index)

@@ -58,6 +58,8 @@ public:
     bool NextCamouflage();
     bool PreviousCamouflage();
     bool SelectCamouflage(const std::string& folder);
+    // Makes an index of the list current again (nothing outside it).
+    void SetCurrent(int index);
     // Drops an aircraft whose model failed to load, for good.
     void Remove(int index);
     // For the tests' own catalogues.

@@ -1,6 +1,7 @@
 #include "editors/paint/PaintRoom.h"
 
 #include "HotArea.h"
+#include "editors/paint/PaintModelPanel.h"
 #include "editors/paint/PaintRoomEditor.h"
 #include "editors/paint/PrExitWindow.h"
 #include "ek/render/device/GtScreen.h"
@@ -22,7 +23,11 @@ constexpr float kTooltipDx = 28, kTooltipDy = 10, kTooltipLeftGap = 12;
 
 PaintRoom::PaintRoom(NfMain* main) : m_main(main), m_screen(main, IMAGEMAP_VARIANT::PaintRoom)
 {
-    m_editor.reset(new PaintRoomEditor(main, main->GetDevice(), m_screen, [] {}));
+    m_editor.reset(new PaintRoomEditor(main, main->GetDevice(), m_screen, [this] {
+        if (m_model)
+            m_model->SetViewMode(PaintModelPanel::VIEW_CLOSE_UP);
+    }));
+    m_model.reset(new PaintModelPanel(main, m_screen, *m_editor));
     HotArea* exit = m_screen.AddArea(AREA_EXIT, kExitX, kExitY, kExitW, kExitH, this);
     exit->SetKeyEvents(pl::key::Escape, HOTAREA_PRESS, HOTAREA_RELEASE);
     exit->AddImageByName(kExitImageX, kExitImageY, "pr_exit", HOTAREA_PRESS, HOTAREA_RELEASE);
@@ -42,6 +47,7 @@ PaintRoom::~PaintRoom()
 {
     m_bilinear.Restore(m_main->GetDevice());
     m_main->HideMouseCursor();
+    m_model.reset();
     m_editor.reset();
 }
 
@@ -57,6 +63,7 @@ void PaintRoom::Show(bool shown)
     m_shown = shown;
     m_tooltip.clear();
     m_rest = 0.0f;
+    m_repeatKey = -1;
     if (shown) {
         m_main->GetConsole()->Execute("cd_play 3");
         m_bilinear.TurnOff(m_main->GetDevice());
@@ -76,6 +83,27 @@ void PaintRoom::Step(float seconds)
         m_rest += seconds;
     m_screen.AdvanceTime(seconds);
     m_screen.ExpireEvents();
+    RepeatKey(seconds);
+    m_model->Update(seconds);
+}
+
+void PaintRoom::RepeatKey(float seconds)
+{
+    if (m_repeatKey < 0)
+        return;
+    // A window of its own takes the keys.
+    if (m_main->GetActiveWindow()) {
+        m_repeatKey = -1;
+        return;
+    }
+    m_keyRepeat -= seconds;
+    if (m_keyRepeat > 0.0f)
+        return;
+    m_keyRepeat = kKeyRepeatDelay;
+    InputEvent again;
+    again.kind = INPUT_KEY_DOWN;
+    again.code = m_repeatKey;
+    m_screen.Dispatch(&again);
 }
 
 void PaintRoom::Input(InputEvent* event)
@@ -83,6 +111,12 @@ void PaintRoom::Input(InputEvent* event)
     if (!m_shown || !event)
         return;
     m_screen.Dispatch(event);
+    if (event->kind == INPUT_KEY_DOWN && event->code >= 0 && event->code < ImageMapInput::kKeys) {
+        m_repeatKey = event->code;
+        m_keyRepeat = kKeyRepeatDelay;
+    } else if (event->kind == INPUT_KEY_UP && event->code == m_repeatKey) {
+        m_repeatKey = -1;
+    }
     m_tooltip.clear();
     m_rest = 0.0f;
 }
@@ -101,6 +135,8 @@ void PaintRoom::Render(GtScreen* screen)
     if (!m_shown || !screen)
         return;
     m_background.Draw(screen);
+    // The model window of the bench is opaque: the view goes over it.
+    m_model->Render(screen);
     m_editor->Render(screen);
     m_screen.DrawImages(screen);
     DrawTooltip(screen);

@@ -11,11 +11,12 @@
 class GtTextureGroup;
 class GtTextureReference;
 class NfMain;
+class PaintModelPanel;
 class PaintRoomEditor;
 
 // The paint room: a full-screen front-end screen in which the player paints
-// stickers (the sticker editor) on a workbench of thirteen pictures, with an
-// exit button, captions shown when the pointer rests and unfiltered
+// stickers (the sticker editor) and sees them on a turning aircraft (the
+// model view) on a workbench of thirteen pictures, with an exit button, captions shown when the pointer rests and unfiltered
 // textures while it is shown. It lives from the first "paintroom" until the
 // program ends; leaving only hides it.
 class PaintRoom : public GameScreen, public ImageMapPanel {
@@ -24,6 +25,8 @@ public:
     static constexpr const char* kFolder = "Graphics\\Frontend\\PaintRoom";
     static constexpr int kPictures = 13;
     static constexpr float kTooltipDelay = 1.0f;
+    // A key held this long presses again, and again each time as long.
+    static constexpr float kKeyRepeatDelay = 0.3f;
     // The tooltip stays inside this part of the screen.
     static constexpr float kTooltipRight = 630, kTooltipBottom = 470;
 
@@ -39,6 +42,7 @@ public:
     bool AreaEvent(int areaId, int event) override;
 
     PaintRoomEditor& GetEditor() { return *m_editor; }
+    PaintModelPanel& GetModelPanel() { return *m_model; }
     ImageMapScreen& GetImageMap() { return m_screen; }
     const std::string& GetTooltip() const { return m_tooltip; }
     bool IsFilteringHeld() const { return m_bilinear.IsHeld(); }
@@ -46,6 +50,7 @@ public:
 
 private:
     void DrawTooltip(GtScreen* screen);
+    void RepeatKey(float seconds);
 
     NfMain* m_main;
     ImageMapScreen m_screen;
@@ -54,7 +59,11 @@ private:
     GtTextureReference* m_thirteenth = nullptr;
     PaintBilinearGuard m_bilinear;
     std::unique_ptr<PaintRoomEditor> m_editor;
+    // Projects the editor's slots: goes before the editor.
+    std::unique_ptr<PaintModelPanel> m_model;
     bool m_shown = false;
     std::string m_tooltip;
     float m_rest = 0.0f;
+    int m_repeatKey = -1;  // the last key pressed while it is held
+    float m_keyRepeat = 0.0f;
 };

@@ -16,6 +16,16 @@ bool NfTransferName::IsSafe(const char* name)
     return !std::strstr(name, "..");
 }
 
+bool NfTransferName::IsSafeFolder(const char* name)
+{
+    if (!name)
+        return false;
+    std::string folder(name);
+    if (!folder.empty() && (folder.back() == '\\' || folder.back() == '/'))
+        folder.pop_back();
+    return IsSafe(folder.c_str());
+}
+
 bool NfTransferName::IsModule(const char* name)
 {
     if (!name)

@@ -13,6 +13,9 @@ public:
     // ':', begins with no '\' or '/', ends with neither, and holds no
     // control character.
     static bool IsSafe(const char* name);
+    // A folder named as data files name theirs ("Graphics\Models\x\"):
+    // a safe name that may end in one '\' or '/'.
+    static bool IsSafeFolder(const char* name);
     // A program module (".type", ".mode", ".so", ".dll", ".exe", also with
     // trailing spaces or points): never taken from a peer nor given to one.
     static bool IsModule(const char* name);

@@ -40,7 +40,7 @@ void GuiModelPreview::Show(EkNamedSrtNode* model, GadScene* view)
     model->SetAxisRotation();
     model->axisRot = m_kept;
     model->NotifyChange();
-    FindPropellers();
+    FindPropellers(model, m_propellers);
     if (EkCamera* camera = view ? view->GetCamera() : nullptr) {
         camera->SetAxisRotation();
         camera->axisRot = EkAxisRot();
@@ -50,27 +50,46 @@ void GuiModelPreview::Show(EkNamedSrtNode* model, GadScene* view)
     }
 }
 
-void GuiModelPreview::FindPropellers()
+int GuiModelPreview::FindPropellers(EkNamedSrtNode* model, EkNamedSrtNode* (&out)[kMaxPropellers])
 {
+    for (EkNamedSrtNode*& p : out)
+        p = nullptr;
+    if (!model)
+        return 0;
     int count = 0;
-    if (EkNamedSrtNode* single = m_model->GetByName("propeller", true)) {
-        m_propellers[count++] = single;
+    if (EkNamedSrtNode* single = model->GetByName("propeller", true)) {
+        out[count++] = single;
     } else {
         for (int i = 0; i < kMaxPropellers; ++i) {
             char name[32];
             std::snprintf(name, sizeof name, "propeller%d", i);
-            EkNamedSrtNode* found = m_model->GetByName(name, true);
+            EkNamedSrtNode* found = model->GetByName(name, true);
             if (!found)
                 break;
-            m_propellers[count++] = found;
+            out[count++] = found;
         }
     }
     for (int i = 0; i < count; ++i) {
-        if (EkNamedSrtNode* blades = m_propellers[i]->GetByName("prop1", true))
+        if (EkNamedSrtNode* blades = out[i]->GetByName("prop1", true))
             blades->Unhide(true);
         for (const char* blur : {"prop2", "prop3"})
-            if (EkNamedSrtNode* hidden = m_propellers[i]->GetByName(blur, true))
+            if (EkNamedSrtNode* hidden = out[i]->GetByName(blur, true))
                 hidden->Hide(true);
+    }
+    return count;
+}
+
+void GuiModelPreview::SpinPropellers(EkNamedSrtNode* const (&propellers)[kMaxPropellers], float angle)
+{
+    const float c = std::cos(angle), s = std::sin(angle);
+    for (int i = 0; i < kMaxPropellers && propellers[i]; ++i) {
+        for (EkCoord3d* row : {&propellers[i]->localRot.row0, &propellers[i]->localRot.row1,
+                               &propellers[i]->localRot.row2}) {
+            const float p = row->x, q = row->y;
+            row->x = p * c + q * s;
+            row->y = q * c - p * s;
+        }
+        propellers[i]->NotifyChange();
     }
 }
 
@@ -87,14 +106,7 @@ void GuiModelPreview::Turn(float seconds, float rate)
     if (!m_model)
         return;
     m_model->axisRot.y += rate * seconds;
-    const float a = kPropellerSpeed * seconds, c = std::cos(a), s = std::sin(a);
-    for (int i = 0; i < kMaxPropellers && m_propellers[i]; ++i)
-        for (EkCoord3d* row : {&m_propellers[i]->localRot.row0, &m_propellers[i]->localRot.row1,
-                               &m_propellers[i]->localRot.row2}) {
-            const float p = row->x, q = row->y;
-            row->x = p * c + q * s;
-            row->y = q * c - p * s;
-        }
+    SpinPropellers(m_propellers, kPropellerSpeed * seconds);
 }
 
 void GuiModelPreview::Rock()

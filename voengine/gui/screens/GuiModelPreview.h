@@ -32,13 +32,20 @@ public:
     // The rocking that goes with the y angle, and the changes made known.
     void Rock();
 
+    // The propellers of a model: "propeller" alone if it has one, else
+    // "propeller0" on until the first missing number; each shows its
+    // blades ("prop1") and hides its blurs ("prop2", "prop3"). The count
+    // found; the rest of out is null.
+    static int FindPropellers(EkNamedSrtNode* model, EkNamedSrtNode* (&out)[kMaxPropellers]);
+    // Each propeller turns by angle radians about its own z axis.
+    static void SpinPropellers(EkNamedSrtNode* const (&propellers)[kMaxPropellers], float angle);
+
     EkNamedSrtNode* GetModel() const { return m_model; }
     EkNamedSrtNode* GetPropeller(int i) const { return i >= 0 && i < kMaxPropellers ? m_propellers[i] : nullptr; }
     int GetPropellerCount() const;
     const EkAxisRot& GetKeptAngles() const { return m_kept; }
 
 private:
-    void FindPropellers();
 
     EkNamedSrtNode* m_model = nullptr;
     EkNamedSrtNode* m_propellers[kMaxPropellers] = {};

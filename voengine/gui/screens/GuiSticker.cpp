@@ -22,6 +22,17 @@ GuiSticker::GuiSticker(const char* name, EkRoom* room, float size) : m_size(size
     m_projector.AttachToRoom(room);
 }
 
+GuiSticker::GuiSticker(GtTexture* picture, EkRoom* room, float size) : m_borrowed(picture), m_size(size)
+{
+    m_projector.enabled = false;
+    m_projector.AttachToRoom(room);
+}
+
+GtTexture* GuiSticker::GetPicture() const
+{
+    return m_borrowed ? m_borrowed : GtTextureReference::GetTexture(m_texture);
+}
+
 GuiSticker::~GuiSticker()
 {
     ReleaseLayers();
@@ -39,11 +50,12 @@ int GuiSticker::CountLayers() const
 
 void GuiSticker::Apply(EkNamedSrtNode* model, const char* nodeName, Mirror mirror)
 {
-    if (!model || !nodeName || !m_texture || !GtTextureReference::GetTexture(m_texture))
+    GtTexture* picture = GetPicture();
+    if (!model || !nodeName || !picture)
         return;
     // A size from a plug-in's stats: nothing to paint with none, and no
     // box larger than a whole aircraft.
-    if (!(m_size > 0.0f))
+    if (!(m_size > 0.0f) || !std::isfinite(m_size))
         return;
     EkNamedSrtNode* node = model->GetByName(nodeName, true);
     if (!node)
@@ -51,7 +63,7 @@ void GuiSticker::Apply(EkNamedSrtNode* model, const char* nodeName, Mirror mirro
     node->GetWorldRelation();
     m_projector.enabled = false;
     m_projector.useAngles = false;
-    m_projector.SetTexture(GtTextureReference::GetTexture(m_texture));
+    m_projector.SetTexture(picture);
     m_projector.position = node->world.pos;
     EkMatrixRot rotation;
     rotation.row0 = node->world.row0;
@@ -62,6 +74,8 @@ void GuiSticker::Apply(EkNamedSrtNode* model, const char* nodeName, Mirror mirro
         rotation.row1 = rotation.row1 * -1.0f;
     } else if (mirror == MIRROR_VERTICAL) {
         rotation.row1 = rotation.row1 * -1.0f;
+    } else if (mirror == MIRROR_HORIZONTAL) {
+        rotation.row0 = rotation.row0 * -1.0f;
     }
     m_projector.rotation = rotation;
     const float half = std::fmin(m_size, kMaxSize) * 0.5f;

@@ -17,7 +17,7 @@ VoObjectFile::Result VoObjectFile::Read(VoChunkContainer& file)
     textures = VoChunkReader::Text(texu);
     blueprint = VoChunkReader::Text(mesh);
     scene = VoChunkReader::Text(ekff);
-    if (!NfTransferName::IsSafe(textures.c_str()) || !NfTransferName::IsSafe(scene.c_str()))
+    if (!NfTransferName::IsSafeFolder(textures.c_str()) || !NfTransferName::IsSafe(scene.c_str()))
         return kInvalid;
     return kOk;
 }

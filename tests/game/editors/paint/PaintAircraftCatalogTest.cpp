@@ -94,6 +94,7 @@ TEST(PaintAircraftCatalog, EntriesAndTheirRefusals)
         {"no scene", without("EKFF"), "OBJE", false, "", ""},
         {"no textures", without("TEXU"), "OBJE", false, "", ""},
         {"another container", whole, "WRLD", false, "", ""},
+        {"catalogued as a model", whole, "MODL", true, "Spitfire", "M\\Spit"},
         {"a scene above the root", with("EKFF", "..\\x.ekf"), "OBJE", false, "", ""},
         {"an absolute scene", with("EKFF", "\\etc\\x.ekf"), "OBJE", false, "", ""},
         {"TEXU of one part: no schemes", with("TEXU", "Textures"), "OBJE", true, "Spitfire", ""},

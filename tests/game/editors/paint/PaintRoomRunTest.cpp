@@ -1,9 +1,11 @@
 // The paint room played as a player meets it: the game program headless
 // with scripted input on the generated data, through both drivers. From the
-// main menu's paint table: a pen stroke in a colour of the palette, the
+// main menu's paint table: another aircraft and scheme in the model view,
+// a pen stroke in a colour of the palette, the
 // large brush from the size window, a line, a square and a circle with
-// Shift, a fill, undo and redo, the three slots, saving as "my plane",
-// clearing, loading it back and leaving to the main menu. Print Screen
+// Shift, a fill, undo and redo, the three slots seen on the turning model,
+// saving as "my plane", clearing, loading it back, placing it on top and
+// leaving to the main menu. Print Screen
 // takes each step's picture.
 #include "FrontEndKit.h"
 
@@ -60,6 +62,9 @@ std::vector<Step> Script()
 {
     return {
         {"open", At(360, 330) + "click 0; wait 400; "},
+        // The next aircraft of the model view and its second scheme.
+        {"another_aircraft", "press PageDown; wait 200; "},
+        {"camouflage", "press End; wait 200; "},
         // Yellow (column 4, row 3), then a stroke right and down.
         {"pen", At(553, 212) + "click 0; wait 40; " + At(210, 60) + "button 0 down; wait 40; " + Steps(5, 0, 4) +
                     Steps(0, 5, 3) + "button 0 up; "},
@@ -81,12 +86,16 @@ std::vector<Step> Script()
         // The digit keys by their codes (2 to 4): a lone digit in a script
         // is a key code.
         {"slots", "press 2; wait 40; press P; wait 40; press 3; wait 40; press P; wait 40; press 4; wait 40; "
-                  "press P; "},
+                  "press P; wait 400; "},
+        // Back to the turning model, the three stickers on it.
+        {"slots_on_model", "press V; wait 1500; "},
         {"save_dialog", "press S; wait 100; text my plane; wait 60; "},
         {"saved", "press Enter; wait 100; "},
         {"cleared", "press Backspace; "},
         {"load_dialog", "press L; wait 100; "},
         {"loaded", At(427, 290) + "click 0; wait 100; "},
+        // The loaded sticker placed on top, seen close up.
+        {"loaded_on_model", "press 2; wait 40; press P; wait 1500; "},
         {"exit_window", "press Escape; wait 100; "},
         {"main_menu", At(290, 255) + "click 0; wait 300; "},
     };
@@ -99,14 +108,15 @@ TEST_P(PaintRoomRun, PaintsSavesAndLoadsAStickerAndLeaves)
     const std::string driver = GetParam();
     TempFolder root;
     ASSERT_TRUE(root.Ok());
-    frontkit::MakeDataRoot(root, {});
+    // The aircraft type gives the stickers their sizes on the model.
+    frontkit::MakeDataRoot(root, {{frontkit::GameModule("game/types/AirCraft.type"), "game/types/AirCraft.type"}});
     // The players' sticker folder; the paint room does not make it.
     ASSERT_TRUE(toolrun::MakeFolders(root.File("User/Save/Stickers")));
     const std::vector<Step> steps = Script();
     std::string input = frontkit::NewPilotAndLogIn();
     for (const Step& s : steps)
         input += s.input + kShot;
-    std::vector<std::string> args = frontkit::Args(root, input, 800);
+    std::vector<std::string> args = frontkit::Args(root, input, 1300);
     for (size_t i = 0; i + 1 < args.size(); ++i)
         if (args[i] == "--driver")
             args[i + 1] = driver;
@@ -115,6 +125,12 @@ TEST_P(PaintRoomRun, PaintsSavesAndLoadsAStickerAndLeaves)
 
     // Two pictures of the login, then one per step.
     const int first = 2;
+    auto shotOf = [&](const char* name) {
+        for (size_t i = 0; i < steps.size(); ++i)
+            if (std::string(steps[i].name) == name)
+                return first + int(i);
+        return -1;
+    };
     for (size_t i = 0; i < steps.size(); ++i)
         EXPECT_EQ(MatchesQuarterGolden(frontkit::Shot(root, first + int(i)), std::string("run_") + steps[i].name + "_" +
                                                                                    driver),
@@ -133,8 +149,8 @@ TEST_P(PaintRoomRun, PaintsSavesAndLoadsAStickerAndLeaves)
     // elsewhere in both).
     std::vector<uint32_t> saved, loaded;
     int w = 0, h = 0;
-    ASSERT_TRUE(drivertest::ReadTga(frontkit::Shot(root, first + 12), saved, &w, &h));
-    ASSERT_TRUE(drivertest::ReadTga(frontkit::Shot(root, first + 15), loaded, &w, &h));
+    ASSERT_TRUE(drivertest::ReadTga(frontkit::Shot(root, shotOf("saved")), saved, &w, &h));
+    ASSERT_TRUE(drivertest::ReadTga(frontkit::Shot(root, shotOf("loaded")), loaded, &w, &h));
     ASSERT_EQ(w, 640);
     int differing = 0;
     int painted = 0;

@@ -46,7 +46,8 @@ TEST_F(GuiChooseModelTest, SelectAircraftTakesPlayertypeElseTheFirst)
         const std::string type = std::string(c.selected).substr(0, std::string(c.selected).find('.'));
         ASSERT_NE(screen->GetSceneFile(), nullptr);
         EXPECT_EQ(std::string(screen->GetSceneFile()), "Graphics\\Models\\" + type + "\\" + type + ".ekf");
-        EXPECT_EQ(std::string(screen->GetTextureFolder()), "Graphics\\Models\\" + type + "\\Textures");
+        EXPECT_EQ(std::string(screen->GetTextureFolder()), "Graphics\\Models\\" + type + "\\Textures\\")
+            << "the model's folder, with its separator";
         ASSERT_NE(screen->GetInfoPage()->GetView(), nullptr);
         EXPECT_NE(screen->GetInfoPage()->GetPreview().GetModel(), nullptr) << "the model is shown";
         main->CloseAllWindows();
