@@ -8,8 +8,9 @@
 #include "voengine/gui/GadTextButton.h"
 
 namespace {
-constexpr float kTextX = 10, kLineY[3] = {10, 20, 30};
-constexpr float kYesX = 90, kNoX = 170, kButtonsY = 40;
+// The lines a line of the window's font apart, the buttons below them.
+constexpr float kTextX = 10, kLineY[3] = {6, 20, 34};
+constexpr float kYesX = 90, kNoX = 170, kButtonsY = 52;
 constexpr int kLines[3] = {HOUSE_TEXT_START_LINE_1, HOUSE_TEXT_START_LINE_2, HOUSE_TEXT_START_LINE_3};
 } // namespace
 

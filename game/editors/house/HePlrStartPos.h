@@ -9,7 +9,7 @@ class HouseLevelSession;
 // closes.
 class HePlrStartPos : public VoWindow, public VoWindowCallback {
 public:
-    static constexpr float kWidth = 300, kHeight = 70;
+    static constexpr float kWidth = 300, kHeight = 90;
 
     explicit HePlrStartPos(HouseLevelSession& session);
     bool WindowEvent(VoWindowEvent* event) override;
