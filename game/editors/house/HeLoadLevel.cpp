@@ -15,7 +15,8 @@
 namespace {
 constexpr int kCheatObjectsOnly = 0;
 constexpr float kListX = 10, kListY = 10, kListW = 260, kListH = 200, kBarLength = 200;
-constexpr float kTextX = 310, kTextY = 60, kTextW = 150, kTextH = 80;
+// The description's five lines fit without a scroll bar.
+constexpr float kTextX = 310, kTextY = 60, kTextW = 150, kTextH = 100;
 constexpr float kObjectsX = 320, kObjectsY = 165;
 constexpr float kLoadX = 320, kCancelX = 390, kButtonsY = 190;
 

@@ -74,13 +74,16 @@ std::vector<Step> Script()
         // The save's loading screen pumps the frames while it is up: no
         // picture until the new level's window has surely opened.
         {"new_level", "press N; wait 200; " + At(262, 338) + "click 0; wait 600; "},
+        // "my level", the fourth of the saved levels, loaded (the new
+        // level's loading screen pumps the frames too).
+        {"loaded", "press L; wait 300; " + At(135, 207) + "click 0; wait 60; " + At(423, 341) + "click 0; wait 800; "},
         {"leave", "press Escape; wait 100; " + At(285, 255) + "click 0; wait 300; "},
     };
 }
 
 class HouseEditorRun : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(HouseEditorRun, SavesALevelAndStartsANewOne)
+TEST_P(HouseEditorRun, SavesALevelAndLoadsItBack)
 {
     const std::string driver = GetParam();
     TempFolder root;
@@ -90,7 +93,7 @@ TEST_P(HouseEditorRun, SavesALevelAndStartsANewOne)
     std::string input = frontkit::NewPilotAndLogIn();
     for (const Step& s : steps)
         input += s.input + kShot;
-    std::vector<std::string> args = frontkit::Args(root, input, 600);
+    std::vector<std::string> args = frontkit::Args(root, input, 700);
     for (size_t i = 0; i + 1 < args.size(); ++i)
         if (args[i] == "--driver")
             args[i + 1] = driver;
