@@ -241,7 +241,7 @@ bool WriteHouseEditorArt(const std::string& root)
 {
     const std::string dir = root + "/Graphics/Frontend/HouseEditor";
     return MakeFolder(dir) && Background(dir) && LevelButtons(dir) && ExitButton(dir) && CameraButtons(dir) &&
-           MapButtons(dir) && Marker(dir) && Noise(dir);
+           MapButtons(dir) && Marker(dir) && Noise(dir) && WriteObjectPanelArt(dir);
 }
 
 } // namespace frontgen

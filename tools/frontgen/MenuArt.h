@@ -18,6 +18,8 @@ bool WriteMaps(const std::string& root);
 // The house editor's background, button highlights, shadow marker and map
 // noise.
 bool WriteHouseEditorArt(const std::string& root);
+// The object panel's type buttons, into the house editor's folder.
+bool WriteObjectPanelArt(const std::string& dir);
 bool WritePaintRoom(const std::string& root);
 
 } // namespace frontgen

@@ -11,16 +11,15 @@
 #include "editors/house/HouseLevelSession.h"
 #include "editors/house/HouseView.h"
 #include "editors/house/ObjectCatalog.h"
+#include "editors/house/ObjectPanel.h"
 #include "ek/render/device/GtScreen.h"
 #include "ek/render/device/GtTextureGroup.h"
 #include "ek/render/image/GtFont.h"
-#include "ek/scene/nodes/EkWorld.h"
 #include "platform/input/KeyCodes.h"
 #include "voengine/core/console/NfConsole.h"
 #include "voengine/core/console/NfZone.h"
 #include "voengine/core/console/VoCheat.h"
 #include "voengine/core/root/InputEvent.h"
-#include "voengine/core/types/NfDatabase.h"
 #include "voengine/core/root/NfMain.h"
 
 #include <cassert>
@@ -53,13 +52,9 @@ HouseEditor::HouseEditor(NfMain* main) : m_main(main), m_screen(main, IMAGEMAP_V
     exit->AddSoundByName("button_up", HOTAREA_RELEASE, HOTAREA_NONE);
     m_background.Load(m_tiles.get(), kTilePrefix, 0);
     Show(true);
-    NfDatabase* database = main->GetDatabase();
-    m_previewWorld.reset(new EkWorld(database ? database->GetEkRoot() : nullptr));
-    m_catalog.reset(new ObjectCatalog(main->GetTextureBank(), m_previewWorld.get()));
-    m_catalog->AddStandardFolders();
-    m_catalog->Scan();
+    m_panel.reset(new ObjectPanel(main, *this));
     m_view.reset(new HouseView(main, this));
-    m_session.reset(new HouseLevelSession(*m_view, *m_catalog, [this](int id) { return IsCheatActive(id); }));
+    m_session.reset(new HouseLevelSession(*m_view, m_panel->GetCatalog(), [this](int id) { return IsCheatActive(id); }));
     if (VoCheat* cheat = main->GetCheat())
         for (unsigned id = 0; id < kCheats; ++id)
             cheat->AddCheat(kCheatWords[id], this, id);
@@ -74,8 +69,7 @@ HouseEditor::~HouseEditor()
             cheat->RemoveCheat(word);
     m_session.reset();
     m_view.reset();
-    m_catalog.reset();
-    m_previewWorld.reset();
+    m_panel.reset();
 }
 
 void HouseEditor::Show(bool shown)
@@ -105,7 +99,9 @@ void HouseEditor::SetExitEnabled(bool on)
         exit->SetEnabled(on);
 }
 
-void HouseEditor::SetObjectPanelEnabled(bool on) { m_panelEnabled = on; }
+void HouseEditor::SetObjectPanelEnabled(bool on) { m_panel->SetEnabled(on); }
+
+ObjectCatalog& HouseEditor::GetCatalog() { return m_panel->GetCatalog(); }
 
 void HouseEditor::ShowMessage(const char* text, const char* caption) { new HeMessageWindow(text, caption); }
 
@@ -149,6 +145,8 @@ void HouseEditor::Input(InputEvent* event)
     if (event->kind == INPUT_KEY_DOWN && event->code >= 0 && event->code < kKeyCodes)
         m_keyRepeatDelay = kKeyRepeatDelay;
     m_view->Input(event);
+    if (m_panel->IsShown())
+        m_panel->Input(event);
     m_tooltip.clear();
     m_rest = 0.0f;
 }
@@ -165,6 +163,7 @@ void HouseEditor::Step(float seconds)
     if (m_keyRepeatDelay > 0.0f)
         m_keyRepeatDelay -= seconds;
     m_view->Update(seconds);
+    m_panel->Update(seconds);
 }
 
 void HouseEditor::Render(GtScreen* screen)
@@ -177,6 +176,8 @@ void HouseEditor::Render(GtScreen* screen)
         m_view->RenderView(screen);
     m_background.Draw(screen);
     m_view->Render(screen);
+    if (m_panel->IsShown())
+        m_panel->Render(screen);
     m_screen.DrawImages(screen);
     UpdateTooltip();
     DrawTooltip(screen);
@@ -189,6 +190,8 @@ void HouseEditor::UpdateTooltip()
         return;
     }
     std::string text = m_view->HoverText();
+    if (text.empty())
+        text = m_panel->HoverText();
     if (text.empty()) {
         const EkCoord2d p = m_main->GetMousePos();
         for (const auto& area : m_screen.GetAreas())

@@ -4,18 +4,19 @@
 #include "ImageMapScreen.h"
 #include "PictureTiles.h"
 #include "editors/house/HouseViewHost.h"
+#include "editors/house/ObjectPanelOwner.h"
 #include "ek/scene/math/EkCoord2d.h"
 #include "voengine/core/console/VoCheatCallback.h"
 
 #include <memory>
 #include <string>
 
-class EkWorld;
 class GtTextureGroup;
 class HouseLevelSession;
 class HouseView;
 class NfMain;
 class ObjectCatalog;
+class ObjectPanel;
 class ObjectCatalogEntry;
 
 // The house editor: a full-screen front-end screen around the house view,
@@ -25,7 +26,11 @@ class ObjectCatalogEntry;
 // words and opens the level dialogs. It lives from the first "edithouse"
 // until the program ends; leaving only hides it. While any GUI window is
 // open, nothing is edited.
-class HouseEditor : public GameScreen, public ImageMapPanel, public HouseViewHost, public VoCheatCallback {
+class HouseEditor : public GameScreen,
+                    public ImageMapPanel,
+                    public HouseViewHost,
+                    public ObjectPanelOwner,
+                    public VoCheatCallback {
 public:
     enum AREA : int { AREA_EXIT = 15 };
     enum CHEAT : unsigned { CHEAT_QUILT = 0, CHEAT_SPINWHEELS = 1, kCheats = 2 };
@@ -51,10 +56,10 @@ public:
 
     bool AreaEvent(int areaId, int event) override;
     bool CheatCode(unsigned id) override;
-    // A catalogue entry chosen to be placed (flag false).
-    void ObjectChosen(bool flag, ObjectCatalogEntry* entry);
+    // ObjectPanelOwner: a catalogue entry chosen to be placed (flag false).
+    void ObjectChosen(bool flag, ObjectCatalogEntry* entry) override;
 
-    // HouseViewHost.
+    // HouseViewHost and ObjectPanelOwner.
     bool IsCheatActive(int id) const override;
     void SetExitEnabled(bool on) override;
     void SetObjectPanelEnabled(bool on) override;
@@ -67,11 +72,11 @@ public:
 
     HouseView& GetView() { return *m_view; }
     HouseLevelSession& GetSession() { return *m_session; }
-    ObjectCatalog& GetCatalog() { return *m_catalog; }
+    ObjectCatalog& GetCatalog();
+    ObjectPanel& GetPanel() { return *m_panel; }
     ImageMapScreen& GetImageMap() { return m_screen; }
     const std::string& GetTooltip() const { return m_tooltip; }
     int GetTileCount() const { return m_background.Count(); }
-    bool IsObjectPanelEnabled() const { return m_panelEnabled; }
 
 private:
     void UpdateTooltip();
@@ -83,16 +88,13 @@ private:
     PictureTiles m_background;
     bool m_shown = false;
     bool m_cheats[kCheats] = {false, false};
-    bool m_panelEnabled = true;
     float m_frameTime = 0.0f;
     float m_keyRepeatDelay = 0.0f;
     float m_rest = 0.0f;
     std::string m_tooltip;
-    // The catalogue's preview scenes live in their own world, which goes
-    // after the catalogue; the placed objects refer to the catalogue's
-    // entries, so the view goes before both.
-    std::unique_ptr<EkWorld> m_previewWorld;
-    std::unique_ptr<ObjectCatalog> m_catalog;
+    // The placed objects refer to the catalogue's entries, which the panel
+    // owns: the view goes before the panel.
+    std::unique_ptr<ObjectPanel> m_panel;
     std::unique_ptr<HouseView> m_view;
     std::unique_ptr<HouseLevelSession> m_session;
 };

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -138,6 +139,8 @@ public:
             else
                 view->RenderView(screen);
             view->Render(screen);
+            if (overlay)
+                overlay(screen);
         });
     }
     // What render draws, at half size.
@@ -173,6 +176,8 @@ public:
     }
 
     Host host;
+    // What the test draws over the view's buttons (panels, windows).
+    std::function<void(GtScreen*)> overlay;
     std::unique_ptr<coretest::TestMain> main;
     std::unique_ptr<HouseView> view;
 
