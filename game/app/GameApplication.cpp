@@ -423,6 +423,14 @@ void GameApplication::StepScreens(int64_t now)
         }
     }
     const bool editor = m_houseEditor && m_houseEditor->IsShown();
+    if (editor) {
+        if (m_houseEditorStep < 0)
+            m_houseEditorStep = now;
+        m_houseEditor->Step(float(now - m_houseEditorStep) / float(frequency));
+        m_houseEditorStep = now;
+    } else {
+        m_houseEditorStep = -1;
+    }
     if (m_editorWasShown && !editor)
         SetPanelShown(true);
     m_editorWasShown = editor;

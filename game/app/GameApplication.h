@@ -259,11 +259,11 @@ private:
     // The intro has ended: the main menu is made when it is first shown.
     bool m_frontEndOpened = false;
     bool m_paintRoomWasShown = false;
-    // The previous steps of the main menu, the paint room, the mission
-    // selection and the credits; -1
-    // before the first.
+    // The previous steps of the main menu, the paint room, the house
+    // editor, the mission selection and the credits; -1 before the first.
     int64_t m_menuStep = -1;
     int64_t m_paintRoomStep = -1;
+    int64_t m_houseEditorStep = -1;
     int64_t m_selectionStep = -1;
     int64_t m_creditsStep = -1;
 

@@ -3,7 +3,6 @@
 
 #include "GameMain.h"
 #include "GameScreen.h"
-#include "LaterScreenNotice.h"
 #include "PerformanceCounter.h"
 
 #include "platform/sys/NoCase.h"
@@ -357,13 +356,10 @@ void GameApplication::ShowScreen(std::unique_ptr<GameScreen>& slot, GAMESCREEN k
         m_main->GetRenderHeap()->Link(slot.get(), RENDER_LAYER_1);
         return;
     }
-    // A screen this version lacks: the player is told, and the main menu
-    // comes back instead of leaving an empty room.
-    if (kind == GAMESCREEN::HouseEditor || kind == GAMESCREEN::PaintRoom) {
+    // A screen that could not be made: the main menu comes back instead of
+    // leaving an empty room.
+    if (kind == GAMESCREEN::HouseEditor || kind == GAMESCREEN::PaintRoom)
         SetPanelShown(true);
-        LaterScreenNotice::Show(m_main.get(), kind == GAMESCREEN::HouseEditor ? LaterScreenNotice::kHouseEditor
-                                                                              : LaterScreenNotice::kPaintRoom);
-    }
 }
 
 void GameApplication::OpenWindow(GAMEWINDOW kind)

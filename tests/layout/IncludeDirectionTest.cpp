@@ -1,7 +1,7 @@
 // Dependencies point down: a file includes only from folders below its own
 // (platform <- kivpack <- ek <- voengine <- types, modes <- game <- tools,
 // tests; the run-time modules are included by the tools and tests alone),
-// and inside platform and voengine only from the folders below its own
+// and inside platform, voengine and game only from the folders below its own
 // there. The whole tree is read and every include that runs upward or
 // sideways is named, so a new one fails here before it becomes a circle.
 #include "TempFolder.h"
@@ -55,8 +55,16 @@ struct Inner {
     const Rank* ranks; // null: every folder inside is a stranger to the others
     size_t count;
 };
+// The game program: the application object and its menus, the editors
+// built on them, and the front (the program's entry and the factory that
+// knows every screen) above both.
+const Rank kGameRanks[] = {
+    {"app", 0}, {"editors", 1}, {"front", 2},
+};
+
 const Inner kInner[] = {
     {"platform", kPlatformRanks, std::size(kPlatformRanks)},
+    {"game", kGameRanks, std::size(kGameRanks)},
     {"voengine", kVoengineRanks, std::size(kVoengineRanks)},
     {"types", nullptr, 0},   // each plug-in stands alone
     {"modes", nullptr, 0},   // each mode module stands alone
@@ -281,6 +289,12 @@ TEST(IncludeDirection, TheRulesOfTheLayers)
         {"platform/sys/Log.cpp", "platform/video/Window.h", false},
         {"platform/d3d/Device.cpp", "platform/cli/CommandLine.h", false},
         {"platform/cli/StagedFile.cpp", "platform/sys/Path.h", true},
+        {"game/editors/house/HouseEditor.h", "game/app/menus/ImageMapPanel.h", true},
+        {"game/app/GameApplicationCommands.cpp", "game/editors/house/HouseEditor.h", false},
+        {"game/front/FrontScreenFactory.cpp", "game/editors/house/HouseEditor.h", true},
+        {"game/front/FrontScreenFactory.cpp", "game/app/menus/MainMenu.h", true},
+        {"game/editors/paint/PaintRoom.cpp", "game/front/FrontScreenFactory.h", false},
+        {"game/app/GameApplication.cpp", "game/front/FrontScreenFactory.h", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(MayInclude(c.from, c.to), c.allowed) << c.from << " -> " << c.to;

@@ -1,6 +1,7 @@
-// The house editor view's pictures: the highlights of its buttons (lit
-// while pressed or on), the shadow marker under a moved object and the
-// static noise over the floor map.
+// The house editor's pictures: its background (a blueprint desk around the
+// view's window, with the faces of every button), the highlights of its
+// buttons (lit while pressed or on), the shadow marker under a moved
+// object and the static noise over the floor map.
 #include "ArtKit.h"
 #include "MenuArt.h"
 
@@ -159,13 +160,88 @@ bool Noise(const std::string& dir)
     return true;
 }
 
+
+// The background: twelve tiles in the main menu's layout. The view's
+// window stays clear: the house is drawn before the background.
+constexpr uint32_t kPaper = 0xFF1C3A62u;
+constexpr uint32_t kGrid = 0xFF2A4C78u;
+constexpr uint32_t kInk = 0xFFD8E4F0u;
+constexpr uint32_t kDesk = 0xFF2A2018u;
+constexpr uint32_t kFace = 0xFF8A7A50u;
+constexpr uint32_t kFaceEdge = 0xFFC8B888u;
+
+struct Face {
+    int x, y, w, h;
+    const char* mark;
+};
+// The buttons' faces, where their areas lie: the camera switches, the
+// turning arrows, the free camera, the three object types, load, save,
+// new and exit, and the map's column.
+const Face kFaces[] = {{40, 406, 38, 45, "T"},  {98, 406, 36, 45, "Z"},   {151, 405, 23, 42, "<"},
+                       {175, 405, 25, 42, ">"}, {226, 408, 39, 38, "F"},  {293, 418, 46, 50, "1"},
+                       {340, 418, 47, 50, "2"}, {388, 418, 45, 50, "3"},  {458, 367, 47, 46, "L"},
+                       {506, 367, 49, 46, "S"}, {458, 414, 47, 50, "N"},  {506, 414, 49, 50, "X"},
+                       {581, 133, 31, 52, "+"}, {581, 186, 31, 37, "M"},  {581, 224, 31, 48, "-"}};
+
+void Blueprint(Picture& pic)
+{
+    pic.Fill(0, 0, 640, 480, kPaper);
+    for (int x = 0; x < 640; x += 16)
+        pic.Fill(x, 0, 1, 480, kGrid);
+    for (int y = 0; y < 480; y += 16)
+        pic.Fill(0, y, 640, 1, kGrid);
+    // The view's frame, then its window cleared.
+    pic.Fill(29, 29, 532, 322, kDark);
+    pic.Fill(31, 31, 528, 318, kFaceEdge);
+    pic.Clear(35, 35, 520, 310);
+    pic.Text(36, 12, 2, "HOUSE EDITOR", kInk);
+    // The desk below the view and the map's column beside it.
+    pic.Fill(0, 356, 640, 124, kDesk);
+    pic.Fill(0, 356, 640, 3, kFaceEdge);
+    pic.Fill(572, 120, 48, 164, kDesk);
+    pic.Text(44, 372, 1, "CAMERA", kInk);
+    pic.Text(293, 392, 1, "OBJECTS", kInk);
+    pic.Text(458, 470, 1, "LEVEL", kInk);
+    pic.Text(578, 104, 1, "MAP", kInk);
+    for (const Face& f : kFaces) {
+        pic.Fill(f.x, f.y, f.w, f.h, kDark);
+        pic.Fill(f.x + 2, f.y + 2, f.w - 4, f.h - 4, kFace);
+        pic.Fill(f.x + 2, f.y + 2, f.w - 4, 2, kFaceEdge);
+        CentredText(pic, f.x + f.w / 2, f.y + f.h / 2 - 7, 2, f.mark, kDark);
+    }
+}
+
+bool Background(const std::string& dir)
+{
+    Picture pic = Transparent(640, 480);
+    Blueprint(pic);
+    static const int kRowY[4] = {0, 256, 384, 448}, kRowH[4] = {256, 128, 64, 32};
+    for (int k = 0; k < 12; ++k) {
+        const int col = k % 3, row = k / 3;
+        if (!SaveGti(pic, dir + "/editor_" + std::to_string(k) + ".gti", col * 256, kRowY[row], col < 2 ? 256 : 128,
+                     kRowH[row], true))
+            return false;
+    }
+    return true;
+}
+
+// The exit button lit, on the level buttons' picture.
+bool ExitButton(const std::string& dir)
+{
+    const int ox = 449, oy = 352;
+    Picture pic = Transparent(128, 128);
+    Button(pic, ox, oy, 506, 414, 49, 50, kLit);
+    CentredText(pic, 506 - ox + 49 / 2, 414 - oy + 50 / 2 - 7, 2, "X", kDark);
+    return Save(pic, dir, "housebuttons_4");
+}
+
 } // namespace
 
 bool WriteHouseEditorArt(const std::string& root)
 {
     const std::string dir = root + "/Graphics/Frontend/HouseEditor";
-    return MakeFolder(dir) && LevelButtons(dir) && CameraButtons(dir) && MapButtons(dir) && Marker(dir) &&
-           Noise(dir) && WriteObjectPanelArt(dir);
+    return MakeFolder(dir) && Background(dir) && LevelButtons(dir) && ExitButton(dir) && CameraButtons(dir) &&
+           MapButtons(dir) && Marker(dir) && Noise(dir) && WriteObjectPanelArt(dir);
 }
 
 } // namespace frontgen

@@ -15,7 +15,8 @@ bool WritePilotArt(const std::string& root);
 bool WriteCredits(const std::string& root);
 bool WriteMissionEndArt(const std::string& root);
 bool WriteMaps(const std::string& root);
-// The house editor view's button highlights, shadow marker and map noise.
+// The house editor's background, button highlights, shadow marker and map
+// noise.
 bool WriteHouseEditorArt(const std::string& root);
 // The object panel's type buttons, into the house editor's folder.
 bool WriteObjectPanelArt(const std::string& dir);

@@ -55,6 +55,7 @@ user_level_fuzz      8192  tests/game/editors/house/fuzz_level -
 object_file_fuzz     4096  tests/game/editors/house/fuzz_object -
 picker_fuzz          2048  tests/game/editors/house/fuzz_picker -
 house_world_fuzz     8192  tests/game/editors/house/fuzz_world -
+level_summary_fuzz   8192  tests/game/editors/house/fuzz_summary -
 interactive_scenery_fuzz 2048 tests/game/editors/house/fuzz_interactive -
 sticker_fuzz        65536  tests/game/editors/paint/fuzz    -
 paint_object_fuzz    4096  tests/game/editors/paint/fuzz_objects -

@@ -705,14 +705,14 @@ std::vector<RoomOutline> RoomOutlines()
     return out;
 }
 
-bool WriteHouseWorldFile(const std::string& path)
+bool WriteHouseWorldFile(const std::string& path, const char* name)
 {
     auto backslashes = [](std::string s) {
         std::replace(s.begin(), s.end(), '/', '\\');
         return s;
     };
     ChunkFile world("WRLD");
-    world.Text("NAME", "Demo house");
+    world.Text("NAME", name);
     world.Text("TEXU", backslashes(kHouseTextures));
     world.Text("EKFF", backslashes(kHouseScene));
     world.Floats("FLRY", {kFloor, 12.5f, 25.5f});

@@ -11,6 +11,9 @@ namespace housegen {
 // ".world" files; the scene and textures sit beside it).
 constexpr const char* kHouseScene = "Game/Worlds/Dogfights/df_1.ekf";
 constexpr const char* kHouseWorld = "Game/Worlds/Dogfights/df_1.world";
+// The same house as a builders' world of "Game/Worlds", which the house
+// editor lists only with its cheat.
+constexpr const char* kTestHouseWorld = "Game/Worlds/test_house.world";
 constexpr const char* kHouseTextures = "Game/Worlds/Dogfights/Textures";
 
 // The house's textures, written into dir.
@@ -32,6 +35,6 @@ struct RoomOutline {
 std::vector<RoomOutline> RoomOutlines();
 
 // The house world file (chunk file) that names the scene and its textures.
-bool WriteHouseWorldFile(const std::string& path);
+bool WriteHouseWorldFile(const std::string& path, const char* name = "Demo house");
 
 } // namespace housegen

@@ -40,6 +40,7 @@ const char kUsage[] =
     "  Game/Worlds/Dogfights/Textures/    textures, and the house editor's floor\n"
     "  Game/Worlds/Dogfights/Maps/        plans: their click masks and pictures\n"
     "  Graphics/Frontend/HouseEditor/Maps/ (two floors)\n"
+    "  Game/Worlds/test_house.world       the same house as a builders' world\n"
     "  Graphics/Models/<type>/<type>.ekf  four aircraft models with their skins\n"
     "  Graphics/Models/<type>/Textures/   and shadows, and two more skins each\n"
     "  Graphics/Models/AcTwinTest/        a twin-engined test model (no type flies it)\n"
@@ -164,6 +165,10 @@ int main(int argc, char** argv)
                   [&] { return SaveScene(stage + houseTextures, stage + housegen::kHouseScene, housegen::BuildHouse); }))
         return 1;
     if (!steps.Do(housegen::kHouseWorld, [&] { return housegen::WriteHouseWorldFile(stage + housegen::kHouseWorld); }))
+        return 1;
+    if (!steps.Do(housegen::kTestHouseWorld, [&] {
+            return housegen::WriteHouseWorldFile(stage + housegen::kTestHouseWorld, "Test house");
+        }))
         return 1;
     if (!steps.Do(housegen::kHouseMapMasks, [&] { return housegen::WriteHouseMaps(stage); }))
         return 1;

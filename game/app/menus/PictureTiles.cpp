@@ -5,10 +5,10 @@
 
 #include <string>
 
-void PictureTiles::Load(GtTextureGroup* group, const char* prefix)
+void PictureTiles::Load(GtTextureGroup* group, const char* prefix, int first)
 {
     m_tiles.clear();
-    for (int n = 1; n <= kTiles; ++n)
+    for (int n = first; n < first + kTiles; ++n)
         m_tiles.push_back(group ? group->AddTexture((std::string(prefix) + std::to_string(n)).c_str(), true, false)
                                 : nullptr);
 }

@@ -11,8 +11,9 @@ class PictureTiles {
 public:
     static constexpr int kTiles = 12;
 
-    // Loads "<prefix>1" to "<prefix>12" from the group (null: none).
-    void Load(GtTextureGroup* group, const char* prefix);
+    // Loads "<prefix><first>" to "<prefix><first + 11>" from the group
+    // (null: none).
+    void Load(GtTextureGroup* group, const char* prefix, int first = 1);
     // Stops at the first missing tile.
     void Draw(GtScreen* screen) const;
     int Count() const;

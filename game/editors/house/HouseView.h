@@ -128,6 +128,8 @@ public:
     // stores; false without a level or when it cannot be read.
     void SetLevelPath(const std::string& path) { m_levelPath = path; }
     const std::string& GetLevelPath() const { return m_levelPath; }
+    // The house world last loaded (also when it failed).
+    const std::string& GetWorldPath() const { return m_worldPath; }
     bool LoadInteractiveStates();
 
     // Floor map.

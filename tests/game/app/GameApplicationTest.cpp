@@ -723,24 +723,50 @@ TEST_F(FrontEndTest, TheMainMenuComesBackAfterTheScreensItOpened)
     }
 }
 
-TEST_F(FrontEndTest, AScreenTheGameLacksSaysSoAndTheMainMenuStays)
+TEST_F(FrontEndTest, AScreenThatCannotBeMadeLeavesTheMainMenuShown)
 {
     factory.lacking = {GAMESCREEN::HouseEditor, GAMESCREEN::PaintRoom};
-    const struct {
-        const char* command;
-        int caption;
-    } cases[] = {{"edithouse", 785}, {"paintroom", 786}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.command);
-        console->Execute("%s", c.command);
+    for (const char* command : {"edithouse", "paintroom"}) {
+        SCOPED_TRACE(command);
+        console->Execute("%s", command);
         EXPECT_TRUE(menu->shown);
-        auto* box = dynamic_cast<GuiMessage*>(main->GetActiveWindow());
-        ASSERT_NE(box, nullptr);
-        EXPECT_STREQ(box->GetCaption(), main->GetZone().GetText(c.caption));
-        box->Destroy();
+        EXPECT_EQ(main->GetActiveWindow(), nullptr);
         app->StepScreens(counter.Now());
         EXPECT_TRUE(menu->shown);
     }
+}
+
+TEST_F(FrontEndTest, TheHouseEditorLeftComesBackWithTheCommand)
+{
+    console->Execute("edithouse");
+    Screen* editor = factory.last[GAMESCREEN::HouseEditor];
+    ASSERT_NE(editor, nullptr);
+    app->StepScreens(counter.Now());
+    editor->Show(false); // its exit window's Yes
+    app->StepScreens(counter.Now());
+    EXPECT_TRUE(menu->shown);
+    console->Execute("edithouse");
+    EXPECT_EQ(factory.made[GAMESCREEN::HouseEditor], 1) << "the one editor, not a second";
+    EXPECT_TRUE(editor->shown);
+    EXPECT_FALSE(menu->shown);
+}
+
+TEST_F(FrontEndTest, TheHouseEditorStepsInSecondsWhileShown)
+{
+    console->Execute("edithouse");
+    Screen* editor = factory.last[GAMESCREEN::HouseEditor];
+    ASSERT_NE(editor, nullptr);
+    app->StepScreens(counter.Now());
+    counter.Advance(counter.Frequency() / 4);
+    app->StepScreens(counter.Now());
+    editor->shown = false;
+    counter.Advance(counter.Frequency());
+    app->StepScreens(counter.Now());
+    editor->shown = true;
+    counter.Advance(counter.Frequency());
+    app->StepScreens(counter.Now());
+    // Hidden time is not made up when it comes back.
+    EXPECT_EQ(editor->steps, std::vector<float>({0.0f, 0.25f, 0.0f}));
 }
 
 TEST_F(FrontEndTest, ThePaintRoomLeftComesBackWithTheCommand)

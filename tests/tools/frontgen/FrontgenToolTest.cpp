@@ -50,16 +50,18 @@ TEST(FrontgenTool, WritesTheCursorTheScreensTheSplashTheRadarAndTheCrosshair)
                              "user/save/photos/unknown.tga", "Graphics/Frontend/CreditScreen/creds_ax12.gti",
                              "Graphics/Frontend/CreditScreen/noise8.gti", "Graphics/Frontend/MissionSuccess/crashes.gti",
                              "Graphics/Ingame/Maps/kitchen.gti", "Graphics/Frontend/HouseEditor/cam_zoom_4.gti",
-                             "Graphics/Frontend/HouseEditor/he_marker.gti",
-                             "Graphics/Frontend/HouseEditor/object_type_3.gti", "Graphics/Frontend/HouseEditor/noise8.gti",
+                             "Graphics/Frontend/HouseEditor/he_marker.gti", "Graphics/Frontend/HouseEditor/noise8.gti",
+                             "Graphics/Frontend/HouseEditor/editor_0.gti", "Graphics/Frontend/HouseEditor/editor_11.gti",
+                             "Graphics/Frontend/HouseEditor/housebuttons_4.gti",
+                             "Graphics/Frontend/HouseEditor/object_type_3.gti",
                              "Graphics/Frontend/PaintRoom/paintroom13.gti",
                              "Graphics/Frontend/PaintRoom/pieces/pr_tool_4_zoom.gti",
                              "Graphics/Frontend/PaintRoom/misc/greysquares.gti"})
         EXPECT_TRUE(files.count(file)) << file;
-    // The house editor view's buttons (18), marker and noise (9), the object
-    // type buttons (3); the paint room: thirteen pieces of the bench, 23
-    // highlights and the grey squares.
-    const size_t front = 26 + 38 + 21 + 4 + 3 + 6 + 5 + 50 + 15 + 3 + 27 + 3 + 13 + 23 + 1;
+    // The house editor's background (12), buttons (19), marker and noise
+    // (9), the object type buttons (3); the paint room: thirteen pieces of
+    // the bench, 23 highlights and the grey squares.
+    const size_t front = 26 + 38 + 21 + 4 + 3 + 6 + 5 + 50 + 15 + 3 + 40 + 3 + 13 + 23 + 1;
     EXPECT_EQ(files.size(), 1u + 12u + 300u + 9u + 3u + 1u + 7u + front + 18u)
         << "the pictures, the crosshair, their seven folders, the front end's files and their eighteen folders";
 }

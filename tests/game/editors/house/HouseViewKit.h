@@ -52,9 +52,10 @@ constexpr Driver kDrivers[] = {{"gthal", "Vorlane Software Rasterizer", 32}, {"g
 
 class DemoHouse {
 public:
-    // Opens the driver and loads the view on the demo house; the error, or
-    // empty.
-    std::string Open(const Driver& driver = kDrivers[0])
+    // Opens the driver and loads the view on the demo house (without
+    // withView, only the framework for a screen of the test's own); the
+    // error, or empty.
+    std::string Open(const Driver& driver = kDrivers[0], bool withView = true)
     {
         if (!m_dir.Ok())
             return "no scratch folder";
@@ -79,6 +80,8 @@ public:
         main->MakeDatabase();
         // The editor shows the pointer while it is shown.
         main->ShowMouseCursor();
+        if (!withView)
+            return std::string();
         view = std::make_unique<HouseView>(main.get(), &host);
         if (!view->GetWorld() || !view->GetCamera())
             return "the demo house did not load";
@@ -130,15 +133,22 @@ public:
     // view's buttons; the frame at half size (320 x 240).
     std::vector<uint32_t> Draw()
     {
+        return DrawWith([this](GtScreen* screen) {
+            if (view->GetMap().IsShown())
+                view->DrawMap(screen);
+            else
+                view->RenderView(screen);
+            view->Render(screen);
+            if (overlay)
+                overlay(screen);
+        });
+    }
+    // What render draws, at half size.
+    template <class Render> std::vector<uint32_t> DrawWith(Render render)
+    {
         GtScreen* screen = m_host.screen;
         screen->ScreenClear();
-        if (view->GetMap().IsShown())
-            view->DrawMap(screen);
-        else
-            view->RenderView(screen);
-        view->Render(screen);
-        if (overlay)
-            overlay(screen);
+        render(screen);
         screen->ScreenFlip();
         int w = 0, h = 0;
         const uint32_t* frame = m_window.GetFrame(&w, &h);

@@ -9,6 +9,7 @@
 #include "MissionSelectionScreen.h"
 #include "MmOptions.h"
 
+#include "editors/house/HouseEditor.h"
 #include "editors/paint/PaintRoom.h"
 
 #include "voengine/mission/VoMission.h"
@@ -20,7 +21,7 @@ std::unique_ptr<GameScreen> FrontScreenFactory::CreateScreen(GAMESCREEN screen, 
     case GAMESCREEN::MissionSelection: return std::unique_ptr<GameScreen>(new MissionSelectionScreen(main));
     case GAMESCREEN::Credits: return std::unique_ptr<GameScreen>(new CreditsScreen(main));
     case GAMESCREEN::PaintRoom: return std::unique_ptr<GameScreen>(new PaintRoom(main));
-    case GAMESCREEN::HouseEditor: return nullptr;
+    case GAMESCREEN::HouseEditor: return std::unique_ptr<GameScreen>(new HouseEditor(main));
     }
     return nullptr;
 }
