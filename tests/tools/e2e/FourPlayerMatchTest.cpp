@@ -319,9 +319,12 @@ TEST(FourPlayerMatch, OneBehindALossyRelayAllFightToTheFragLimitAgreeOnTheScores
         EXPECT_EQ(log.find("malformed"), std::string::npos) << log;
         // The host's computer pilots, as the host's objects, under the ids
         // the host gave them; they fight each other from the match's start
-        // and may both be down before the player comes.
-        const std::string seenRed = ActorId(log, "INFO: Get snapshot", "AcFw190", "Red1");
-        const std::string seenBlue = ActorId(log, "INFO: Get snapshot", "AcHurricane", "Blue1");
+        // and may both be down before the player comes. Only the lists
+        // before the restart count: the restart's level script makes them
+        // again under new ids.
+        const std::string beforeRestart = log.substr(0, log.find("INFO: Mode restart"));
+        const std::string seenRed = ActorId(beforeRestart, "INFO: Get snapshot", "AcFw190", "Red1");
+        const std::string seenBlue = ActorId(beforeRestart, "INFO: Get snapshot", "AcHurricane", "Blue1");
         EXPECT_TRUE(seenRed.empty() || seenRed == red) << seenRed << " " << red;
         EXPECT_TRUE(seenBlue.empty() || seenBlue == blue) << seenBlue << " " << blue;
         // Told of the restart, it flew again on fire.
