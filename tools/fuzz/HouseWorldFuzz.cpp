@@ -6,8 +6,8 @@
 // sanitizer report or a mask value read from a floor that is not whole is
 // a finding.
 #include "FuzzInput.h"
-#include "editors/house/HouseFloorMap.h"
-#include "editors/house/HouseWorldFile.h"
+#include "editors/house/view/HouseFloorMap.h"
+#include "editors/house/view/HouseWorldFile.h"
 #include "voengine/core/files/VoChunkContainer.h"
 
 #include <cstdio>

@@ -4,8 +4,8 @@
 // 0, given saved states from the following bytes and animated. A crash, a
 // sanitizer report or a pose that is no longer finite is a finding.
 #include "FuzzInput.h"
-#include "editors/house/HouseObjectIds.h"
-#include "editors/house/InteractiveObjectSet.h"
+#include "editors/house/objects/HouseObjectIds.h"
+#include "editors/house/interactive/InteractiveObjectSet.h"
 
 #include "ek/scene/nodes/EkNull.h"
 #include "ek/scene/nodes/EkRoot.h"

@@ -3,8 +3,8 @@
 #include "ImageMapPanel.h"
 #include "ImageMapScreen.h"
 #include "PictureTiles.h"
-#include "editors/house/HouseViewHost.h"
-#include "editors/house/ObjectPanelOwner.h"
+#include "editors/house/view/HouseViewHost.h"
+#include "editors/house/picker/ObjectPanelOwner.h"
 #include "ek/scene/math/EkCoord2d.h"
 #include "voengine/core/console/VoCheatCallback.h"
 

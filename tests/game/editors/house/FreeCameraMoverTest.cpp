@@ -1,6 +1,6 @@
 // The free camera's flight over a ledge: a drop deeper than the long floor
 // probe stops it at the edge; a shallower one lets it fly on.
-#include "editors/house/FreeCameraMover.h"
+#include "editors/house/view/FreeCameraMover.h"
 
 #include "SceneKit.h"
 #include "ek/scene/nodes/EkRoot.h"

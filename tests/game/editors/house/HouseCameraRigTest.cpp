@@ -1,6 +1,6 @@
 // The room camera's turns, tilt and zoom, its aim, and the free camera's
 // damping.
-#include "editors/house/HouseCameraRig.h"
+#include "editors/house/view/HouseCameraRig.h"
 
 #include <gtest/gtest.h>
 

@@ -5,11 +5,11 @@
 #include "HouseViewKit.h"
 
 #include "editors/house/HouseEditor.h"
-#include "editors/house/HouseLevelSession.h"
-#include "editors/house/LevelObject.h"
-#include "editors/house/LevelObjectList.h"
-#include "editors/house/ObjectCatalog.h"
-#include "editors/house/ObjectCatalogEntry.h"
+#include "editors/house/level/HouseLevelSession.h"
+#include "editors/house/objects/LevelObject.h"
+#include "editors/house/objects/LevelObjectList.h"
+#include "editors/house/objects/ObjectCatalog.h"
+#include "editors/house/objects/ObjectCatalogEntry.h"
 #include "voengine/core/root/NfDesk.h"
 
 #include <memory>

@@ -3,12 +3,12 @@
 // file of objects (one with the pieces of its broken state) and a
 // catalogue of ".object" files in the four folders, on a data root of the
 // test's own.
-#include "editors/house/HouseLevelFile.h"
-#include "editors/house/LevelModel.h"
-#include "editors/house/LevelObject.h"
-#include "editors/house/LevelObjectList.h"
-#include "editors/house/ObjectCatalog.h"
-#include "editors/house/ObjectCatalogEntry.h"
+#include "editors/house/level/HouseLevelFile.h"
+#include "editors/house/objects/LevelModel.h"
+#include "editors/house/objects/LevelObject.h"
+#include "editors/house/objects/LevelObjectList.h"
+#include "editors/house/objects/ObjectCatalog.h"
+#include "editors/house/objects/ObjectCatalogEntry.h"
 
 #include "HouseSceneKit.h"
 #include "platform/ScratchDir.h"

@@ -4,8 +4,8 @@
 // images (written anew with VO_UPDATE_GOLDEN=1).
 #include "HouseViewKit.h"
 
-#include "editors/house/FreeCameraMover.h"
-#include "editors/house/InteractiveLightswitch.h"
+#include "editors/house/view/FreeCameraMover.h"
+#include "editors/house/interactive/InteractiveLightswitch.h"
 #include "drivers/DriverTestUtil.h"
 #include "ek/scene/lights/EkLight.h"
 #include "ek/scene/nodes/EkNull.h"

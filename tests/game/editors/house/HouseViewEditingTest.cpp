@@ -3,10 +3,10 @@
 // Escape and Delete, the tilt cheat, duplicating, and random drops.
 #include "HouseViewKit.h"
 
-#include "editors/house/LevelObject.h"
-#include "editors/house/LevelObjectList.h"
-#include "editors/house/ObjectCatalogEntry.h"
-#include "editors/house/ObjectTypeGroup.h"
+#include "editors/house/objects/LevelObject.h"
+#include "editors/house/objects/LevelObjectList.h"
+#include "editors/house/objects/ObjectCatalogEntry.h"
+#include "editors/house/objects/ObjectTypeGroup.h"
 
 #include "drivers/DriverTestUtil.h"
 #include "ek/render/device/GtTextureGroup.h"

@@ -2,8 +2,8 @@
 // The house view on the generated demo house, headless: a data root of the
 // test's own, a render driver on a 640 x 480 window, the framework's main
 // object and a host that records what the view asks of its editor.
-#include "editors/house/HouseView.h"
-#include "editors/house/HouseViewHost.h"
+#include "editors/house/view/HouseView.h"
+#include "editors/house/view/HouseViewHost.h"
 
 #include "drivers/DriverScenes.h"
 #include "ek/render/camera/EkCamera.h"

@@ -1,7 +1,7 @@
 // The house world file as the house editor reads it: its room records in
 // their full form (also read by the mission's reader), the floor plans and
 // what it refuses.
-#include "editors/house/HouseWorldFile.h"
+#include "editors/house/view/HouseWorldFile.h"
 #include "voengine/mission/LevelFilesKit.h"
 #include "voengine/mission/files/VoWorldFile.h"
 

@@ -1,11 +1,11 @@
 // The house's interactive objects in the editor: which nulls become one,
 // their ids, the door's opening angle, toggling and settings, their saved
 // states and their records' sums.
-#include "editors/house/HouseObjectIds.h"
-#include "editors/house/InteractiveDoor.h"
-#include "editors/house/InteractiveHatch.h"
-#include "editors/house/InteractiveLightswitch.h"
-#include "editors/house/InteractiveObjectSet.h"
+#include "editors/house/objects/HouseObjectIds.h"
+#include "editors/house/interactive/InteractiveDoor.h"
+#include "editors/house/interactive/InteractiveHatch.h"
+#include "editors/house/interactive/InteractiveLightswitch.h"
+#include "editors/house/interactive/InteractiveObjectSet.h"
 
 #include "SceneKit.h"
 #include "ek/scene/math/EkAxisRot.h"

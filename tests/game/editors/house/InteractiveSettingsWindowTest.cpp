@@ -2,10 +2,10 @@
 // OK stores, and that they store nothing once the world's objects are gone.
 #include "game/app/AppTestKit.h"
 
-#include "editors/house/HouseObjectIds.h"
-#include "editors/house/InteractiveDoor.h"
-#include "editors/house/InteractiveObjectSet.h"
-#include "editors/house/InteractiveSettingsWindow.h"
+#include "editors/house/objects/HouseObjectIds.h"
+#include "editors/house/interactive/InteractiveDoor.h"
+#include "editors/house/interactive/InteractiveObjectSet.h"
+#include "editors/house/interactive/InteractiveSettingsWindow.h"
 
 #include "SceneKit.h"
 #include "ek/scene/nodes/EkNull.h"

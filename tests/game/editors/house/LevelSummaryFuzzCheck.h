@@ -3,7 +3,7 @@
 // world bytes; shared by the fuzz target and the regression test of its
 // fixtures. The input is a level image and a world image: the first two
 // bytes (little-endian) give the level's length, the world takes the rest.
-#include "editors/house/LevelSummary.h"
+#include "editors/house/level/LevelSummary.h"
 #include "voengine/core/files/VoChunkContainer.h"
 #include "voengine/mission/files/VoUserLevel.h"
 

@@ -1,6 +1,6 @@
 // The load dialog's description of a level: the world its HOUS names, read
 // only from the worlds' folder, its NAME bounded, and the objects counted.
-#include "editors/house/LevelSummary.h"
+#include "editors/house/level/LevelSummary.h"
 #include "voengine/core/files/VoChunk.h"
 #include "voengine/core/files/VoChunkContainer.h"
 

@@ -3,10 +3,10 @@
 // ".object" file; shared by the fuzz target and the regression test of its
 // fixtures. The data root must hold the test house's scene (WriteScene).
 #include "HouseSceneKit.h"
-#include "editors/house/LevelObject.h"
-#include "editors/house/LevelObjectList.h"
-#include "editors/house/ObjectCatalog.h"
-#include "editors/house/ObjectCatalogEntry.h"
+#include "editors/house/objects/LevelObject.h"
+#include "editors/house/objects/LevelObjectList.h"
+#include "editors/house/objects/ObjectCatalog.h"
+#include "editors/house/objects/ObjectCatalogEntry.h"
 #include "ek/render/device/GtTextureBank.h"
 #include "ek/scene/nodes/EkNamedSrtNode.h"
 

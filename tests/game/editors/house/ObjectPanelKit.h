@@ -3,14 +3,14 @@
 // root of the test's own with the test scene and object files, the
 // framework's main object with a database, and an owner that records the
 // objects chosen.
-#include "editors/house/HeSelectObject.h"
-#include "editors/house/ObjectCatalog.h"
-#include "editors/house/ObjectCatalogEntry.h"
-#include "editors/house/ObjectFolder.h"
-#include "editors/house/ObjectListEntry.h"
-#include "editors/house/ObjectPanel.h"
-#include "editors/house/ObjectPanelOwner.h"
-#include "editors/house/ObjectPreview.h"
+#include "editors/house/picker/HeSelectObject.h"
+#include "editors/house/objects/ObjectCatalog.h"
+#include "editors/house/objects/ObjectCatalogEntry.h"
+#include "editors/house/picker/ObjectFolder.h"
+#include "editors/house/picker/ObjectListEntry.h"
+#include "editors/house/picker/ObjectPanel.h"
+#include "editors/house/picker/ObjectPanelOwner.h"
+#include "editors/house/picker/ObjectPreview.h"
 
 #include "HouseSceneKit.h"
 #include "platform/ScratchDir.h"

@@ -6,12 +6,12 @@
 // on. The data root must hold the test house's scene (WriteScene), and the
 // main object a database.
 #include "HouseSceneKit.h"
-#include "editors/house/HeSelectObject.h"
-#include "editors/house/ObjectCatalogEntry.h"
-#include "editors/house/ObjectFolder.h"
-#include "editors/house/ObjectListEntry.h"
-#include "editors/house/ObjectPanel.h"
-#include "editors/house/ObjectPanelOwner.h"
+#include "editors/house/picker/HeSelectObject.h"
+#include "editors/house/objects/ObjectCatalogEntry.h"
+#include "editors/house/picker/ObjectFolder.h"
+#include "editors/house/picker/ObjectListEntry.h"
+#include "editors/house/picker/ObjectPanel.h"
+#include "editors/house/picker/ObjectPanelOwner.h"
 #include "platform/sys/Path.h"
 #include "voengine/core/console/NfZone.h"
 #include "voengine/core/root/NfMain.h"

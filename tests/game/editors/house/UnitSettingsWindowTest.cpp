@@ -2,10 +2,10 @@
 // refuses to store.
 #include "game/app/AppTestKit.h"
 
-#include "editors/house/LevelModel.h"
-#include "editors/house/LevelObjectList.h"
-#include "editors/house/ObjectCatalogEntry.h"
-#include "editors/house/UnitSettingsWindow.h"
+#include "editors/house/objects/LevelModel.h"
+#include "editors/house/objects/LevelObjectList.h"
+#include "editors/house/objects/ObjectCatalogEntry.h"
+#include "editors/house/objects/UnitSettingsWindow.h"
 #include "voengine/gui/GadCheckbox.h"
 #include "voengine/gui/GadHorizDragbar.h"
 #include "voengine/gui/GadTextEdit.h"
