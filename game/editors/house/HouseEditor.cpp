@@ -1,5 +1,6 @@
 #include "editors/house/HouseEditor.h"
 
+#include "editors/EditorTooltip.h"
 #include "HotArea.h"
 #include "editors/house/HeExit.h"
 #include "editors/house/level/HeLoadLevel.h"
@@ -28,9 +29,6 @@ namespace {
 constexpr float kExitX = 506, kExitY = 414, kExitW = 49, kExitH = 50;
 constexpr float kExitImageX = 449, kExitImageY = 352;
 constexpr const char* kExitImage = "housebuttons_4";
-constexpr uint32_t kTooltipColour = 0xF0111120u;
-constexpr float kTooltipDx = 28, kTooltipDy = 10, kTooltipLeftGap = 40;
-constexpr float kTooltipPad = 8, kTooltipHeight = 16, kTooltipTextX = 4, kTooltipTextY = 3;
 constexpr unsigned kCheatSoundOnly = 0xFFFFFFFFu;
 constexpr int kKeyCodes = 256;
 } // namespace
@@ -180,12 +178,12 @@ void HouseEditor::Render(GtScreen* screen)
         m_panel->Render(screen);
     m_screen.DrawImages(screen);
     UpdateTooltip();
-    DrawTooltip(screen);
+    EditorTooltip::Draw(screen, m_main->GetDebugFont(), m_main->GetMousePos(), m_tooltip);
 }
 
 void HouseEditor::UpdateTooltip()
 {
-    if (m_rest <= kTooltipDelay) {
+    if (m_rest <= EditorTooltip::kDelay) {
         m_tooltip.clear();
         return;
     }
@@ -203,23 +201,3 @@ void HouseEditor::UpdateTooltip()
     m_tooltip = text;
 }
 
-EkCoord2d HouseEditor::PlaceTooltip(const EkCoord2d& mouse, float width, float height)
-{
-    EkCoord2d at(mouse.x + kTooltipDx, mouse.y + kTooltipDy);
-    if (at.y + height > kTooltipBottom)
-        at.y = kTooltipBottom - height;
-    if (at.x + width > kTooltipRight)
-        at.x = mouse.x + kTooltipDx - kTooltipLeftGap - width;
-    return at;
-}
-
-void HouseEditor::DrawTooltip(GtScreen* screen) const
-{
-    GtFont* font = m_main->GetDebugFont();
-    if (m_tooltip.empty() || !font)
-        return;
-    const float w = float(font->GetStringWidth("%s", m_tooltip.c_str())) + kTooltipPad, h = kTooltipHeight;
-    const EkCoord2d at = PlaceTooltip(m_main->GetMousePos(), w, h);
-    screen->Fill(EkColorInt(kTooltipColour), at.x, at.y, w, h, GT_ALPHA_BLEND);
-    font->Print(int(at.x + kTooltipTextX), int(at.y + kTooltipTextY), m_tooltip.c_str());
-}

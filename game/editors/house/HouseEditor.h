@@ -36,9 +36,6 @@ public:
     enum CHEAT : unsigned { CHEAT_QUILT = 0, CHEAT_SPINWHEELS = 1, kCheats = 2 };
     static constexpr const char* kCheatWords[kCheats] = {"quilt", "spinwheels"};
     static constexpr const char* kTilePrefix = "editor_";
-    static constexpr float kTooltipDelay = 1.0f;
-    // The tooltip stays inside this part of the screen.
-    static constexpr float kTooltipRight = 630, kTooltipBottom = 470;
     static constexpr float kKeyRepeatDelay = 0.3f;
 
     explicit HouseEditor(NfMain* main);
@@ -66,10 +63,6 @@ public:
     void ShowMessage(const char* text, const char* caption) override;
     void OpenDialog(Dialog dialog) override;
 
-    // Where a tooltip of that size goes for the pointer: right of and below
-    // it, moved up and to its left where it would pass the bottom right.
-    static EkCoord2d PlaceTooltip(const EkCoord2d& mouse, float width, float height);
-
     HouseView& GetView() { return *m_view; }
     HouseLevelSession& GetSession() { return *m_session; }
     ObjectCatalog& GetCatalog();
@@ -80,7 +73,6 @@ public:
 
 private:
     void UpdateTooltip();
-    void DrawTooltip(GtScreen* screen) const;
 
     NfMain* m_main;
     ImageMapScreen m_screen;

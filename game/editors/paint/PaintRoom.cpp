@@ -1,5 +1,6 @@
 #include "editors/paint/PaintRoom.h"
 
+#include "editors/EditorTooltip.h"
 #include "HotArea.h"
 #include "editors/paint/PaintModelPanel.h"
 #include "editors/paint/PaintRoomEditor.h"
@@ -17,8 +18,6 @@ namespace {
 constexpr float kExitX = 503, kExitY = 404, kExitW = 94, kExitH = 45;
 constexpr float kExitImageX = 483, kExitImageY = 401;
 constexpr int kExitCaption = 771;
-constexpr uint32_t kTooltipColour = 0xF0111120u;
-constexpr float kTooltipDx = 28, kTooltipDy = 10, kTooltipLeftGap = 12;
 } // namespace
 
 PaintRoom::PaintRoom(NfMain* main) : m_main(main), m_screen(main, IMAGEMAP_VARIANT::PaintRoom)
@@ -144,7 +143,7 @@ void PaintRoom::Render(GtScreen* screen)
 
 void PaintRoom::DrawTooltip(GtScreen* screen)
 {
-    if (m_rest > kTooltipDelay && m_tooltip.empty()) {
+    if (m_rest > EditorTooltip::kDelay && m_tooltip.empty()) {
         const EkCoord2d p = m_main->GetMousePos();
         for (const auto& area : m_screen.GetAreas())
             if (area->HitTest(p.x, p.y) && !area->GetCaption().empty()) {
@@ -152,16 +151,5 @@ void PaintRoom::DrawTooltip(GtScreen* screen)
                 break;
             }
     }
-    GtFont* font = m_main->GetDebugFont();
-    if (m_tooltip.empty() || !font)
-        return;
-    const EkCoord2d p = m_main->GetMousePos();
-    const float w = float(font->GetStringWidth("%s", m_tooltip.c_str())) + 8.0f, h = 16.0f;
-    float x = p.x + kTooltipDx, y = p.y + kTooltipDy;
-    if (y + h > kTooltipBottom)
-        y = kTooltipBottom - h;
-    if (x + w > kTooltipRight)
-        x = p.x - kTooltipLeftGap - w;
-    screen->Fill(EkColorInt(kTooltipColour), x, y, w, h, GT_ALPHA_BLEND);
-    font->Print(int(x) + 4, int(y) + 3, m_tooltip.c_str());
+    EditorTooltip::Draw(screen, m_main->GetDebugFont(), m_main->GetMousePos(), m_tooltip);
 }

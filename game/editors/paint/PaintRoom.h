@@ -24,11 +24,8 @@ public:
     enum AREA : int { AREA_EXIT = 0 };
     static constexpr const char* kFolder = "Graphics\\Frontend\\PaintRoom";
     static constexpr int kPictures = 13;
-    static constexpr float kTooltipDelay = 1.0f;
     // A key held this long presses again, and again each time as long.
     static constexpr float kKeyRepeatDelay = 0.3f;
-    // The tooltip stays inside this part of the screen.
-    static constexpr float kTooltipRight = 630, kTooltipBottom = 470;
 
     explicit PaintRoom(NfMain* main);
     ~PaintRoom() override;

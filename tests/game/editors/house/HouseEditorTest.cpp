@@ -4,6 +4,7 @@
 // its picture through both render drivers.
 #include "HouseEditorKit.h"
 
+#include "editors/EditorTooltip.h"
 #include "editors/house/HeExit.h"
 #include "editors/house/level/HeLoadLevel.h"
 #include "editors/house/HeMessageWindow.h"
@@ -187,11 +188,11 @@ TEST(EditorTooltip, KeepsInsideTheScreensCorner)
         {620, 470, 80, 16, 528, 454},
     };
     for (const auto& c : cases) {
-        const EkCoord2d at = HouseEditor::PlaceTooltip(EkCoord2d(c.mx, c.my), c.w, c.h);
+        const EkCoord2d at = EditorTooltip::Place(EkCoord2d(c.mx, c.my), c.w, c.h);
         EXPECT_EQ(at.x, c.x) << c.mx << "," << c.my;
         EXPECT_EQ(at.y, c.y) << c.mx << "," << c.my;
-        EXPECT_LE(at.x + c.w, HouseEditor::kTooltipRight);
-        EXPECT_LE(at.y + c.h, HouseEditor::kTooltipBottom);
+        EXPECT_LE(at.x + c.w, EditorTooltip::kRight);
+        EXPECT_LE(at.y + c.h, EditorTooltip::kBottom);
     }
 }
 
