@@ -9,7 +9,8 @@
 // where the player sees each button, on to the main menu and the pilot's
 // roster opened from the photo on its wall; a binding captured in the
 // options and kept in user.ini; the campaign's first mission with the
-// cockpit display.
+// cockpit display; the blueprint on the wall to the house editor and its
+// furniture picker.
 #include "WindowKit.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,13 @@ constexpr Point kSlowDownRow = {170, 167}, kOptionsAccept = {320, 406};
 // the speed, the radar and the mission's message change with the real
 // time the program ran.
 constexpr Area kCockpitDisplay = {0, 200, 212, kHeight / 2};
+// The main menu's blueprint on the wall.
+constexpr Point kBlueprint = {330, 150};
+// In the half-size picture: the house editor's buttons below its view, and
+// the furniture picker's tab and list (the view and the preview turn with
+// the real time the program ran).
+constexpr Area kEditorButtons = {0, 175, kWidth / 2, kHeight / 2};
+constexpr Area kPickerList = {175, 10, 240, 100};
 // Longer than the mission takes to load.
 constexpr int kLoadingMs = 12000;
 
@@ -126,6 +134,22 @@ TEST_P(WindowRun, TheCampaignsFirstMissionShowsTheCockpitDisplay)
     if (Updating())
         Pause(kLoadingMs);
     EXPECT_EQ(ShowsGolden(display, Golden("mission"), 30.0, kCockpitDisplay), "") << Output();
+    game.Stop();
+}
+
+TEST_P(WindowRun, TheBlueprintOpensTheHouseEditorAndItsPicker)
+{
+    ASSERT_FALSE(Start({}).empty()) << Output();
+    ToTheMainMenu();
+    if (HasFatalFailure())
+        return;
+    // The blueprint on the wall opens the house editor on the demo house
+    // (its tiles and buttons drawn, no white boxes), 1 the furniture picker
+    // with its tab and list.
+    ASSERT_TRUE(display.ClickAt(Window(), kBlueprint.x, kBlueprint.y));
+    EXPECT_EQ(ShowsGolden(display, Golden("houseeditor"), 20.0, kEditorButtons), "") << Output();
+    display.Key(Window(), "1");
+    EXPECT_EQ(ShowsGolden(display, Golden("picker"), 10.0, kPickerList), "") << Output();
     game.Stop();
 }
 
