@@ -301,6 +301,25 @@ TEST(VoMachine, ALoopThatNeverWaitsIsStoppedOnceAndTheRestGoesOn)
     EXPECT_EQ(nested.db.GetStrings().GetCount(), 0u);
 }
 
+// A loop stopped two calls deep, where both callees run in place: each
+// caller goes on after its call with its own cells, and nothing is left
+// holding a string.
+TEST(VoMachine, ALoopStoppedDeepInACallChainLetsItsCallersGoOn)
+{
+    LogCapture log;
+    Rig rig;
+    rig.db.SetInstructionBudget(10000);
+    EXPECT_EQ(rig.Run("object T { int turns; event Spin { string t = \"t\" << 1; while (1) turns = turns + 1; }"
+                      " event B(int a;) { string u = \"u\" << a; Spin(); PrintI(a); Print(u); }"
+                      " event Main { int x = 3; B(x); PrintI(x); } }"),
+              "I:3 'u3' I:3");
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find("event Spin of process 'p': stopped after more than 10000 instructions"),
+              std::string::npos)
+        << log.Lines()[0];
+    EXPECT_EQ(rig.db.GetStrings().GetCount(), 0u);
+}
+
 TEST(VoMachine, ALongSetupLoopRunsToItsEndUnderTheDefaultBudget)
 {
     LogCapture log;

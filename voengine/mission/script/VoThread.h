@@ -68,6 +68,7 @@ public:
 private:
     friend class VoProcess;
     friend struct VoMachine;
+    friend class VoInPlaceChain;
     VoThread(VoObjectEvent* event, VoCell* block, size_t bytes, const VoCell* args, VoProcess* process,
              VoCell* main, VoFunctionCall* handler);
     VoThread(VoObjectEvent* event, VoCell* cells, const VoCell* args, int argumentCells, VoProcess* process,

@@ -8,21 +8,19 @@
 // It dispatches on the event's prepared ops (VoMachineOp.h), one per code
 // word, reading operands from the code: pc is a word index, so a fused
 // sequence and the instructions inside it read the same words.
-#include "voengine/mission/script/VoFunctionCall.h"
+#include "voengine/mission/script/VoArithmeticOps.h"
+#include "voengine/mission/script/VoCallOps.h"
+#include "voengine/mission/script/VoCoordOps.h"
+#include "voengine/mission/script/VoInPlaceChain.h"
+#include "voengine/mission/script/VoJumpOps.h"
 #include "voengine/mission/script/VoMachine.h"
 #include "voengine/mission/script/VoMachineOp.h"
 #include "voengine/mission/script/VoOpcode.h"
-#include "voengine/mission/script/VoSharedString.h"
-#include "voengine/mission/script/VoTypes.h"
-#include "voengine/mission/script/VoValueText.h"
+#include "voengine/mission/script/VoStringOps.h"
 
-#include <algorithm>
 #include <cassert>
-#include <climits>
-#include <cmath>
 #include <cstring>
-#include <new>
-#include <string>
+#include <functional>
 
 namespace {
 
@@ -31,17 +29,6 @@ int32_t AsInt(uint32_t bits)
     int32_t value;
     memcpy(&value, &bits, sizeof(value));
     return value;
-}
-
-bool SameText(const VoStringTable& strings, uint32_t a, uint32_t b)
-{
-    if (a == b)
-        return true;
-    const VoSharedString* sa = strings.Get(a);
-    const VoSharedString* sb = strings.Get(b);
-    if (!sa || !sb)
-        return false;
-    return sa->GetLength() == sb->GetLength() && memcmp(sa->GetText(), sb->GetText(), sa->GetLength()) == 0;
 }
 
 // Where each op's code begins in the interpreter; ops without code of
@@ -65,12 +52,6 @@ DispatchTable MakeDispatchTable(const void* invalid, std::initializer_list<Targe
     return table;
 }
 
-int ResultCells(const VoEventType& function)
-{
-    const eTypes type = function.GetReturnType();
-    return type == VOTYPE_NONE ? 0 : VoTypeCells(type);
-}
-
 } // namespace
 
 VoThread::Exit VoThread::Execute(VoDatabase& database)
@@ -78,15 +59,7 @@ VoThread::Exit VoThread::Execute(VoDatabase& database)
     // The thread whose code runs: this one, or an event it called that runs
     // in place inside this loop (see VMOP_CALL_OWN) until it ends.
     VoThread* self = this;
-    // Events called in place nest: each callee may call in place again,
-    // while the chain is shorter than kInPlaceNest and the cells of all of
-    // them fit the one block below, taken from its start as a stack.
-    constexpr int kInPlaceNest = 8;
-    alignas(VoThread) unsigned char calleeStorage[kInPlaceNest][sizeof(VoThread)];
-    VoCell calleeCells[2 * VoMachine::kInPlaceCells];
-    VoCell* const calleeCellsEnd = calleeCells + 2 * VoMachine::kInPlaceCells;
-    int depth = 0;
-    const auto callee = [&calleeStorage](int at) { return reinterpret_cast<VoThread*>(calleeStorage[at]); };
+    VoInPlaceChain chain;
     const VoStringTable& strings = database.m_strings;
     VoProcess* const process = m_process;
     const uint32_t* code;
@@ -96,16 +69,6 @@ VoThread::Exit VoThread::Execute(VoDatabase& database)
     size_t pc;
     VoCell* sp;
     int64_t budget = database.m_budgetLeft;
-    // The registers of each caller in the chain run in place.
-    struct Registers {
-        const uint32_t* code;
-        const uint8_t* ops;
-        VoCell* locals;
-        VoCell* main;
-        size_t pc;
-        VoCell* sp;
-    };
-    Registers callers[kInPlaceNest];
 #ifndef NDEBUG
 #define VO_LOCAL(n) (assert(int(n) < self->m_event->GetCellCount()), locals[n])
 #define VO_MAIN(n) (assert(int(n) < self->m_event->GetObject()->GetCellCount()), main[n])
@@ -130,24 +93,19 @@ VoThread::Exit VoThread::Execute(VoDatabase& database)
 #define VO_OPERAND(i) code[pc + (i)]
 #define VO_POP() (--sp)->bits
 #define VO_PUSH(value) ((sp++)->bits = (value))
-#define VO_TOP sp[-1]
-    // A jump to word target from the instruction at pc; a jump back is a
-    // loop, charged by its length, which bounds what one turn can run.
+    // A jump to word target from the instruction at pc (see VoJumpOps).
 #define VO_JUMP(target)                                                                                              \
     do {                                                                                                             \
         const size_t to_ = (target);                                                                                 \
-        if (to_ <= pc) {                                                                                             \
-            budget -= int64_t(pc - to_) + 1;                                                                         \
-            if (budget < 0) {                                                                                        \
-                pc = to_;                                                                                            \
-                VO_SAVE();                                                                                           \
-                if (!database.RenewBudget()) {                                                                       \
-                    if (self != this)                                                                                \
-                        goto l_callee_over_budget;                                                                   \
-                    return Exit::OverBudget;                                                                         \
-                }                                                                                                    \
-                budget = database.m_budgetLeft;                                                                      \
+        if (__builtin_expect(VoJumpOps::Spends(pc, to_, budget), 0)) {                                               \
+            pc = to_;                                                                                                \
+            VO_SAVE();                                                                                               \
+            if (!database.RenewBudget()) {                                                                           \
+                if (self != this)                                                                                    \
+                    goto l_callee_over_budget;                                                                       \
+                return Exit::OverBudget;                                                                             \
             }                                                                                                        \
+            budget = database.m_budgetLeft;                                                                          \
         }                                                                                                            \
         pc = to_;                                                                                                    \
     } while (0)
@@ -156,6 +114,14 @@ VoThread::Exit VoThread::Execute(VoDatabase& database)
         assert(sp >= self->m_stack && sp <= self->m_stackEnd);                                                       \
         op = ops[pc];                                                                                                \
         goto* kTargets.targets[op];                                                                                  \
+    } while (0)
+    // One step of a group (the Vo*Ops headers) that only moves the stack,
+    // then on to the instruction words words on.
+#define VO_STEP(words, call)                                                                                         \
+    do {                                                                                                             \
+        sp = call;                                                                                                   \
+        pc += (words);                                                                                               \
+        VO_NEXT();                                                                                                   \
     } while (0)
     // Instructions that let other code see the thread: a thread run in
     // place stops before them, to go on as a thread of its own.
@@ -283,523 +249,345 @@ VoThread::Exit VoThread::Execute(VoDatabase& database)
     uint8_t op;
     VO_NEXT();
 
-        l_VOP_AND: {
-            const uint32_t b = VO_POP();
-            VO_TOP.bits &= b;
-            pc += 1;
-            VO_NEXT();
-        }
-        l_VOP_OR: {
-            const uint32_t b = VO_POP();
-            VO_TOP.bits |= b;
-            pc += 1;
-            VO_NEXT();
-        }
-        l_VOP_XOR: {
-            const uint32_t b = VO_POP();
-            VO_TOP.bits ^= b;
-            pc += 1;
-            VO_NEXT();
-        }
-        l_VOP_NOT:
-            VO_TOP.bits = VO_TOP.bits == 0;
-            pc += 1;
-            VO_NEXT();
-        l_VOP_CMPSTR_EQ:
-        l_VOP_CMPSTR_NE: {
-            const uint32_t b = VO_POP();
-            const uint32_t a = VO_TOP.bits;
-            const bool same = SameText(strings, a, b);
-            strings.Release(a);
-            strings.Release(b);
-            VO_TOP.bits = op == VOP_CMPSTR_EQ ? same : !same;
-            pc += 1;
-            VO_NEXT();
-        }
-#define VO_CMP(NAME, CMP)                                                                                            \
-    l_##NAME : {                                                                                                     \
-        const int32_t b = AsInt(VO_POP());                                                                           \
-        VO_TOP.bits = VO_TOP.Int() CMP b;                                                                            \
-        pc += 1;                                                                                                     \
-        VO_NEXT();                                                                                                   \
-    }
-        VO_CMP(VOP_CMP_EQ, ==)
-        VO_CMP(VOP_CMP_NE, !=)
-        VO_CMP(VOP_CMP_GE, >=)
-        VO_CMP(VOP_CMP_GT, >)
-        VO_CMP(VOP_CMP_LE, <=)
-        VO_CMP(VOP_CMP_LT, <)
-#undef VO_CMP
-        l_VOP_CMPFLT_GE: {
-            const float b = (--sp)->Float();
-            VO_TOP.bits = VO_TOP.Float() >= b;
-            pc += 1;
-            VO_NEXT();
-        }
-        l_VOP_CMPFLT_GT: {
-            const float b = (--sp)->Float();
-            VO_TOP.bits = VO_TOP.Float() > b;
-            pc += 1;
-            VO_NEXT();
-        }
-        l_VOP_CMPFLT_LE: {
-            const float b = (--sp)->Float();
-            VO_TOP.bits = VO_TOP.Float() <= b;
-            pc += 1;
-            VO_NEXT();
-        }
-        l_VOP_CMPFLT_LT: {
-            const float b = (--sp)->Float();
-            VO_TOP.bits = VO_TOP.Float() < b;
-            pc += 1;
-            VO_NEXT();
-        }
-        l_VOP_JT:
-            if (VO_POP())
-                VO_JUMP(VO_OPERAND(1));
-            else
-                pc += 2;
-            VO_NEXT();
-        l_VOP_JNT:
-            if (!VO_POP())
-                VO_JUMP(VO_OPERAND(1));
-            else
-                pc += 2;
-            VO_NEXT();
-        l_VOP_JMP:
-            VO_JUMP(VO_OPERAND(1));
-            VO_NEXT();
-        l_VOP_LOCK:
-            strings.Retain(VO_POP());
-            pc += 1;
-            VO_NEXT();
-        l_VOP_UNLOCK:
-            strings.Release(VO_POP());
-            pc += 1;
-            VO_NEXT();
-        l_VOP_LOCK_LOCAL:
-            strings.Retain(VO_LOCAL(VO_OPERAND(1)).bits);
-            pc += 2;
-            VO_NEXT();
-        l_VOP_UNLOCK_LOCAL:
-            strings.Release(VO_LOCAL(VO_OPERAND(1)).bits);
-            pc += 2;
-            VO_NEXT();
-        l_VOP_LOCK_MAIN:
-            strings.Retain(VO_MAIN(VO_OPERAND(1)).bits);
-            pc += 2;
-            VO_NEXT();
-        l_VOP_UNLOCK_MAIN:
-            strings.Release(VO_MAIN(VO_OPERAND(1)).bits);
-            pc += 2;
-            VO_NEXT();
-        l_VOP_PUSH_STRING: {
-            const uint32_t words = VO_OPERAND(1);
-            const char* text = reinterpret_cast<const char*>(code + pc + 2);
-            const size_t length = strnlen(text, size_t(words) * 4);
-            VO_PUSH(database.m_strings.New(text, std::min(length, VoStringTable::kMaxLength)));
-            pc += 2 + words;
-            VO_NEXT();
-        }
-        l_VOP_PUSH:
-            VO_PUSH(VO_OPERAND(1));
-            pc += 2;
-            VO_NEXT();
-        l_VOP_POP:
-            --sp;
-            pc += 1;
-            VO_NEXT();
-        l_VOP_PUSH_LOCAL:
-            VO_PUSH(VO_LOCAL(VO_OPERAND(1)).bits);
-            pc += 2;
-            VO_NEXT();
-        l_VOP_POP_LOCAL:
-            VO_LOCAL(VO_OPERAND(1)).bits = VO_POP();
-            pc += 2;
-            VO_NEXT();
-        l_VOP_PUSH_MAIN:
-            VO_PUSH(VO_MAIN(VO_OPERAND(1)).bits);
-            pc += 2;
-            VO_NEXT();
-        l_VOP_POP_MAIN:
-            VO_MAIN(VO_OPERAND(1)).bits = VO_POP();
-            pc += 2;
-            VO_NEXT();
-        l_VOP_PUSH_REMOTE: {
-            // Never compiled; kept for completeness, and checked, since the
-            // process can be any.
-            const uint32_t cell = VO_OPERAND(1);
-            const VoProcess* p = database.GetProcess(VO_POP());
-            const bool inside = p && p->GetMain() && cell < uint32_t(p->GetObject()->GetCellCount());
-            VO_PUSH(inside ? p->GetMain()[cell].bits : 0);
-            pc += 2;
-            VO_NEXT();
-        }
-        l_VOP_POP_REMOTE: {
-            const uint32_t cell = VO_OPERAND(1);
-            const VoProcess* p = database.GetProcess(VO_POP());
-            const uint32_t value = VO_POP();
-            if (p && p->GetMain() && cell < uint32_t(p->GetObject()->GetCellCount()))
-                p->GetMain()[cell].bits = value;
-            pc += 2;
-            VO_NEXT();
-        }
-        l_VOP_PUSH_PROCESS:
-            VO_PUSH(process->m_handle);
-            pc += 1;
-            VO_NEXT();
-        l_VOP_PUSH_THREAD:
-            VO_SHOWS_ITSELF();
-            VO_PUSH(self->m_handle);
-            pc += 1;
-            VO_NEXT();
-        l_VMOP_CALL_OWN_L:
-            // The argument first, then on as PUSH process; CALL event.
-            VO_PUSH(VO_LOCAL(VO_OPERAND(1)).bits);
-            pc += 2;
-            op = VMOP_CALL_OWN;
-            goto l_VMOP_CALL_OWN;
-        l_VMOP_CALL_OWN: {
-            // Most called events run to their end at once: run one in place
-            // inside this loop, without a thread of its own. A thread run in
-            // place here may do so again: nothing sees the chain until one
-            // of them shows itself, and then all of it becomes threads
-            // (l_callee_promote). The object remembers the event a call
-            // reaches by the handle the code names, so a repeated call
-            // looks nothing up.
-            const uint32_t handle = VO_OPERAND(2);
-            const auto* last = VoMachine::LastCallOf(process->m_object, handle, database.m_layoutGeneration);
-            if (!last) {
-                if (const VoEventType* declaration = database.GetDeclaration(handle))
-                    last = &VoMachine::Remember(process->m_object, declaration);
-            }
-            VoObjectEvent* const event = last ? last->inPlace : nullptr;
-            VoCell* const cells = depth == 0 ? calleeCells : self->m_stackEnd;
-            if (event && !m_inPlace && depth < kInPlaceNest &&
-                event->GetCellCount() + event->GetStackSize() <= calleeCellsEnd - cells &&
-                database.m_runDepth < VoDatabase::kMaxRunDepth) {
-                const int argumentCells = last->argumentCells;
-                sp -= argumentCells;
-                pc += 3;
-                budget -= event->GetCodeSize() + 1;
-                if (budget < 0) {
-                    VO_SAVE();
-                    if (!database.RenewBudget()) {
-                        event->GetDeclaration()->ReleaseArguments(sp, strings);
-                        if (self != this)
-                            goto l_callee_over_budget;
-                        return Exit::OverBudget;
-                    }
-                    budget = database.m_budgetLeft;
-                }
-                // The caller's registers, for its return and for
-                // promotion; the budget stays in its register, as no other
-                // code runs.
-                callers[depth] = Registers{code, ops, locals, main, pc, sp};
-                self->m_ip = code + pc;
-                self->m_sp = sp;
-                VoCell* const calleeMain = process->m_main ? process->m_main + last->offset : nullptr;
-                self = new (calleeStorage[depth]) VoThread(event, cells, sp, argumentCells, process, calleeMain);
-                ++depth;
-                ++database.m_runDepth;
-                code = event->GetCode();
-                ops = event->GetOps();
-                locals = cells;
-                main = calleeMain;
-                pc = 0;
-                sp = self->m_sp;
-                VO_NEXT();
-            }
-            goto l_call_event;
-        }
-        l_VOP_CALL_EVENT:
-        l_call_event: {
-            // The fused form calls on the thread's own process, whose handle
-            // PUSH process would have pushed.
-            const bool own = op == VMOP_CALL_OWN;
-            const VoEventType* declaration = database.GetDeclaration(VO_OPERAND(own ? 2 : 1));
-            assert(declaration);
-            VO_SHOWS_ITSELF();
-            if (!declaration) {
-                VO_SAVE();
-                return Exit::Invalid;
-            }
-            VoProcess* target = own ? process : database.m_processTable.Get(VO_POP());
-            sp -= declaration->GetArgumentCells();
-            pc += own ? 3 : 2;
-            VO_SAVE();
-            const VoMachine::CallResult result = VoMachine::CallEvent(target, declaration, sp, self);
-            budget = database.m_budgetLeft;
-            if (result == VoMachine::CallResult::OverBudget)
-                return Exit::OverBudget;
-            if (process->m_doomed)
-                return Exit::Doomed;
-            VO_NEXT();
-        }
-        l_VOP_CALL_STATIC:
-        l_VOP_CALL_DYNAMIC: {
-            VO_SHOWS_ITSELF();
-            const VoEventType* function = database.GetDeclaration(VO_OPERAND(1));
-            assert(function);
-            if (!function) {
-                VO_SAVE();
-                return Exit::Invalid;
-            }
-            sp -= function->GetArgumentCells() + 1;
-            pc += 2;
-            VoFunctionCall* handler =
-                op == VOP_CALL_STATIC && function->GetHandler() ? function->GetHandler() : self->m_handler;
-            const int expected = ResultCells(*function);
-            VO_SAVE();
-            if (handler) {
-                const int cells = handler->Call(function->GetId(), sp);
-                if (cells != expected) {
-                    ReportError(self, "%s gave %d result cells instead of %d", function->GetName(), cells, expected);
-                    for (int i = std::max(cells, 0); i < expected; ++i)
-                        sp[i].bits = 0;
-                }
-            } else {
-                // Nobody to call: the arguments are dropped and the result
-                // the code expects reads as zero (the null string).
-                function->ReleaseArguments(sp, strings);
-                for (int i = 0; i < expected; ++i)
-                    sp[i].bits = 0;
-            }
-            sp += expected;
-            budget = database.m_budgetLeft;
-            if (process->m_doomed) {
-                self->m_sp = sp;
-                return Exit::Doomed;
-            }
-            VO_NEXT();
-        }
-        l_VOP_IADD: {
-            const uint32_t b = VO_POP();
-            VO_TOP.bits += b;
-            pc += 1;
-            VO_NEXT();
-        }
-        l_VOP_ISUB: {
-            const uint32_t b = VO_POP();
-            VO_TOP.bits -= b;
-            pc += 1;
-            VO_NEXT();
-        }
-        l_VOP_IMUL: {
-            const uint32_t b = VO_POP();
-            VO_TOP.bits *= b;
-            pc += 1;
-            VO_NEXT();
-        }
-        l_VOP_IDIV:
-        l_VOP_IMOD: {
-            const bool divide = op == VOP_IDIV;
-            const int32_t b = AsInt(VO_POP());
-            const int32_t a = VO_TOP.Int();
-            if (b == 0) {
-                ReportError(self, divide ? "integer division by zero" : "integer remainder by zero");
-                VO_TOP.SetInt(0);
-            } else if (b == -1) {
-                // Also the smallest integer, whose quotient does not fit.
-                if (divide && a == INT32_MIN)
-                    ReportError(self, "integer division overflows");
-                VO_TOP.bits = divide ? 0u - VO_TOP.bits : 0u;
-            } else {
-                VO_TOP.SetInt(divide ? a / b : a % b);
-            }
-            pc += 1;
-            VO_NEXT();
-        }
-        l_VOP_INEG:
-            VO_TOP.bits = 0u - VO_TOP.bits;
-            pc += 1;
-            VO_NEXT();
-        l_VOP_FADD: {
-            const float b = (--sp)->Float();
-            VO_TOP.SetFloat(VO_TOP.Float() + b);
-            pc += 1;
-            VO_NEXT();
-        }
-        l_VOP_FSUB: {
-            const float b = (--sp)->Float();
-            VO_TOP.SetFloat(VO_TOP.Float() - b);
-            pc += 1;
-            VO_NEXT();
-        }
-        l_VOP_FMUL: {
-            const float b = (--sp)->Float();
-            VO_TOP.SetFloat(VO_TOP.Float() * b);
-            pc += 1;
-            VO_NEXT();
-        }
-        l_VOP_FDIV: {
-            const float b = (--sp)->Float();
-            VO_TOP.SetFloat(VO_TOP.Float() / b);
-            pc += 1;
-            VO_NEXT();
-        }
-        l_VOP_FMOD: {
-            const int32_t b = VoFloatToInt((--sp)->Float());
-            const int32_t a = VoFloatToInt(VO_TOP.Float());
-            if (b == 0) {
-                ReportError(self, "remainder by zero");
-                VO_TOP.SetFloat(0.0f);
-            } else {
-                VO_TOP.SetFloat(static_cast<float>(b == -1 ? 0 : a % b));
-            }
-            pc += 1;
-            VO_NEXT();
-        }
-        l_VOP_FNEG:
-            VO_TOP.SetFloat(-VO_TOP.Float());
-            pc += 1;
-            VO_NEXT();
-        l_VOP_C3DADD:
-        l_VOP_C3DSUB:
-        l_VOP_C3DMUL:
-        l_VOP_C3DDIV: {
-            sp -= 3;
-            VoCell* a = sp - 3;
-            for (int i = 0; i < 3; ++i) {
-                const float x = a[i].Float();
-                const float y = sp[i].Float();
-                a[i].SetFloat(op == VOP_C3DADD ? x + y : op == VOP_C3DSUB ? x - y : op == VOP_C3DMUL ? x * y : x / y);
-            }
-            pc += 1;
-            VO_NEXT();
-        }
-        l_VOP_C3DNEG:
-            for (int i = 1; i <= 3; ++i)
-                sp[-i].SetFloat(-sp[-i].Float());
-            pc += 1;
-            VO_NEXT();
-        l_VOP_SADD: {
-            const uint32_t b = VO_POP();
-            const uint32_t a = VO_TOP.bits;
-            const VoSharedString* sa = strings.Get(a);
-            const VoSharedString* sb = strings.Get(b);
-            size_t la = sa ? sa->GetLength() : 0;
-            size_t lb = sb ? sb->GetLength() : 0;
-            if (la + lb > VoStringTable::kMaxLength) {
-                ReportError(self, "joined string cut to %zu characters", VoStringTable::kMaxLength);
-                la = std::min(la, VoStringTable::kMaxLength);
-                lb = VoStringTable::kMaxLength - la;
-            }
-            uint32_t joined = 0;
-            try {
-                std::string text;
-                text.reserve(la + lb);
-                text.append(sa ? sa->GetText() : "", la);
-                text.append(sb ? sb->GetText() : "", lb);
-                joined = database.m_strings.New(text.data(), text.size());
-            } catch (const std::bad_alloc&) {
-                joined = 0;
-            }
-            strings.Release(a);
-            strings.Release(b);
-            VO_TOP.bits = joined;
-            pc += 1;
-            VO_NEXT();
-        }
-        l_VOP_FTOI:
-            VO_TOP.SetInt(VoFloatToInt(VO_TOP.Float()));
-            pc += 1;
-            VO_NEXT();
-        l_VOP_ITOF:
-            VO_TOP.SetFloat(static_cast<float>(VO_TOP.Int()));
-            pc += 1;
-            VO_NEXT();
-        l_VOP_ATOI: {
-            const uint32_t s = VO_TOP.bits;
-            VO_TOP.SetInt(VoTextToInt(strings.GetText(s)));
-            strings.Release(s);
-            pc += 1;
-            VO_NEXT();
-        }
-        l_VOP_ATOF: {
-            const uint32_t s = VO_TOP.bits;
-            VO_TOP.SetFloat(VoTextToFloat(strings.GetText(s)));
-            strings.Release(s);
-            pc += 1;
-            VO_NEXT();
-        }
-        l_VOP_ITOA: {
-            char text[16];
-            const size_t length = VoIntToText(VO_TOP.Int(), text);
-            VO_TOP.bits = database.m_strings.New(text, length);
-            pc += 1;
-            VO_NEXT();
-        }
-        l_VOP_FTOA: {
-            char text[kFloatTextSize];
-            const size_t length = VoFloatToText(VO_TOP.Float(), text);
-            VO_TOP.bits = database.m_strings.New(text, length);
-            pc += 1;
-            VO_NEXT();
-        }
-        l_VOP_FTOC3D:
-            sp[0].bits = sp[1].bits = sp[-1].bits;
-            sp += 2;
-            pc += 1;
-            VO_NEXT();
-        l_VOP_ITOC3D:
-            sp[-1].SetFloat(static_cast<float>(sp[-1].Int()));
-            sp[0].bits = sp[1].bits = sp[-1].bits;
-            sp += 2;
-            pc += 1;
-            VO_NEXT();
-        l_VOP_UDTOI: {
-            VO_SHOWS_ITSELF();
-            const int type = AsInt(VO_OPERAND(1));
-            const uint32_t value = VO_TOP.bits;
-            void* object = type == VOTYPE_TRIGGER ? database.GetTrigger(value) : nullptr;
-            int result = 0;
-            pc += 2;
-            if (object && self->m_handler) {
-                VO_SAVE();
-                result = self->m_handler->UserDefinedToInt(static_cast<eTypes>(type), object);
-                if (process->m_doomed)
-                    return Exit::Doomed;
-            }
-            VO_TOP.SetInt(result);
-            VO_NEXT();
-        }
-        l_VOP_WAIT:
-            VO_SHOWS_ITSELF();
-            self->m_wait = (--sp)->Float();
-            pc += 1;
-            VO_SAVE();
-            return Exit::Wait;
-        l_VOP_RETURN:
-        l_VOP_END:
-            if (depth > 0)
-                goto l_callee_return;
-            pc += 1;
-            VO_SAVE();
-            return Exit::End;
-        l_VOP_KILL:
-            VO_SHOWS_ITSELF();
-            pc += 1;
-            VO_SAVE();
-            if (self->m_handler) {
-                VoCell cell;
-                cell.SetHandle(process->m_handle);
-                self->m_handler->Call(1, &cell);
-            }
-            process->m_alive = false;
-            budget = database.m_budgetLeft;
-            if (process->m_doomed)
-                return Exit::Doomed;
-            VO_NEXT();
+    // Logic, integer and float arithmetic and comparisons.
+    l_VOP_AND:
+        VO_STEP(1, VoArithmeticOps::Bits<std::bit_and<uint32_t>>(sp));
+    l_VOP_OR:
+        VO_STEP(1, VoArithmeticOps::Bits<std::bit_or<uint32_t>>(sp));
+    l_VOP_XOR:
+        VO_STEP(1, VoArithmeticOps::Bits<std::bit_xor<uint32_t>>(sp));
+    l_VOP_NOT:
+        VO_STEP(1, VoArithmeticOps::Not(sp));
+    l_VOP_IADD:
+        VO_STEP(1, VoArithmeticOps::Bits<std::plus<uint32_t>>(sp));
+    l_VOP_ISUB:
+        VO_STEP(1, VoArithmeticOps::Bits<std::minus<uint32_t>>(sp));
+    l_VOP_IMUL:
+        VO_STEP(1, VoArithmeticOps::Bits<std::multiplies<uint32_t>>(sp));
+    l_VOP_IDIV:
+    l_VOP_IMOD:
+        VO_STEP(1, VoArithmeticOps::DivideInts(sp, op == VOP_IDIV, self));
+    l_VOP_INEG:
+        VO_STEP(1, VoArithmeticOps::Negate(sp));
+    l_VOP_FADD:
+        VO_STEP(1, VoArithmeticOps::Floats<std::plus<float>>(sp));
+    l_VOP_FSUB:
+        VO_STEP(1, VoArithmeticOps::Floats<std::minus<float>>(sp));
+    l_VOP_FMUL:
+        VO_STEP(1, VoArithmeticOps::Floats<std::multiplies<float>>(sp));
+    l_VOP_FDIV:
+        VO_STEP(1, VoArithmeticOps::Floats<std::divides<float>>(sp));
+    l_VOP_FMOD:
+        VO_STEP(1, VoArithmeticOps::FloatRemainder(sp, self));
+    l_VOP_FNEG:
+        VO_STEP(1, VoArithmeticOps::NegateFloat(sp));
+    l_VOP_FTOI:
+        VO_STEP(1, VoArithmeticOps::FloatToInt(sp));
+    l_VOP_ITOF:
+        VO_STEP(1, VoArithmeticOps::IntToFloat(sp));
+    l_VOP_CMP_EQ:
+        VO_STEP(1, VoArithmeticOps::CompareInts<std::equal_to<int32_t>>(sp));
+    l_VOP_CMP_NE:
+        VO_STEP(1, VoArithmeticOps::CompareInts<std::not_equal_to<int32_t>>(sp));
+    l_VOP_CMP_GE:
+        VO_STEP(1, VoArithmeticOps::CompareInts<std::greater_equal<int32_t>>(sp));
+    l_VOP_CMP_GT:
+        VO_STEP(1, VoArithmeticOps::CompareInts<std::greater<int32_t>>(sp));
+    l_VOP_CMP_LE:
+        VO_STEP(1, VoArithmeticOps::CompareInts<std::less_equal<int32_t>>(sp));
+    l_VOP_CMP_LT:
+        VO_STEP(1, VoArithmeticOps::CompareInts<std::less<int32_t>>(sp));
+    l_VOP_CMPFLT_GE:
+        VO_STEP(1, VoArithmeticOps::CompareFloats<std::greater_equal<float>>(sp));
+    l_VOP_CMPFLT_GT:
+        VO_STEP(1, VoArithmeticOps::CompareFloats<std::greater<float>>(sp));
+    l_VOP_CMPFLT_LE:
+        VO_STEP(1, VoArithmeticOps::CompareFloats<std::less_equal<float>>(sp));
+    l_VOP_CMPFLT_LT:
+        VO_STEP(1, VoArithmeticOps::CompareFloats<std::less<float>>(sp));
 
-        // Fused sequences (VoCodePrepare). Word offsets: PUSH x at 0, the
-        // second push at 2, the operator at 4, POP or JNT at 5 (its
-        // operand at 6).
-        // Compare and jump unless it holds: a and b read by the variant,
-        // the fall-through next words on, the target in word at.
-#define VO_JNT_FUSED(NAME, CMP, A, B, NEXT, AT, POPS)                                                                \
+    // Coordinates.
+    l_VOP_C3DADD:
+        VO_STEP(1, VoCoordOps::Combine<std::plus<float>>(sp));
+    l_VOP_C3DSUB:
+        VO_STEP(1, VoCoordOps::Combine<std::minus<float>>(sp));
+    l_VOP_C3DMUL:
+        VO_STEP(1, VoCoordOps::Combine<std::multiplies<float>>(sp));
+    l_VOP_C3DDIV:
+        VO_STEP(1, VoCoordOps::Combine<std::divides<float>>(sp));
+    l_VOP_C3DNEG:
+        VO_STEP(1, VoCoordOps::Negate(sp));
+    l_VOP_FTOC3D:
+        VO_STEP(1, VoCoordOps::FromFloat(sp));
+    l_VOP_ITOC3D:
+        VO_STEP(1, VoCoordOps::FromInt(sp));
+
+    // Strings.
+    l_VOP_CMPSTR_EQ:
+    l_VOP_CMPSTR_NE:
+        VO_STEP(1, VoStringOps::Compare(sp, strings, op == VOP_CMPSTR_EQ));
+    l_VOP_SADD:
+        VO_STEP(1, VoStringOps::Join(sp, database.m_strings, self));
+    l_VOP_ATOI:
+        VO_STEP(1, VoStringOps::ToInt(sp, strings));
+    l_VOP_ATOF:
+        VO_STEP(1, VoStringOps::ToFloat(sp, strings));
+    l_VOP_ITOA:
+        VO_STEP(1, VoStringOps::FromInt(sp, database.m_strings));
+    l_VOP_FTOA:
+        VO_STEP(1, VoStringOps::FromFloat(sp, database.m_strings));
+    l_VOP_PUSH_STRING: {
+        const uint32_t words = VO_OPERAND(1);
+        VO_STEP(2 + words, VoStringOps::PushLiteral(sp, database.m_strings, code + pc + 2, words));
+    }
+    l_VOP_LOCK:
+        strings.Retain(VO_POP());
+        pc += 1;
+        VO_NEXT();
+    l_VOP_UNLOCK:
+        strings.Release(VO_POP());
+        pc += 1;
+        VO_NEXT();
+    l_VOP_LOCK_LOCAL:
+        strings.Retain(VO_LOCAL(VO_OPERAND(1)).bits);
+        pc += 2;
+        VO_NEXT();
+    l_VOP_UNLOCK_LOCAL:
+        strings.Release(VO_LOCAL(VO_OPERAND(1)).bits);
+        pc += 2;
+        VO_NEXT();
+    l_VOP_LOCK_MAIN:
+        strings.Retain(VO_MAIN(VO_OPERAND(1)).bits);
+        pc += 2;
+        VO_NEXT();
+    l_VOP_UNLOCK_MAIN:
+        strings.Release(VO_MAIN(VO_OPERAND(1)).bits);
+        pc += 2;
+        VO_NEXT();
+
+    // Moving cells between the stack, the thread's locals and the process's
+    // main cells.
+    l_VOP_PUSH:
+        VO_PUSH(VO_OPERAND(1));
+        pc += 2;
+        VO_NEXT();
+    l_VOP_POP:
+        --sp;
+        pc += 1;
+        VO_NEXT();
+    l_VOP_PUSH_LOCAL:
+        VO_PUSH(VO_LOCAL(VO_OPERAND(1)).bits);
+        pc += 2;
+        VO_NEXT();
+    l_VOP_POP_LOCAL:
+        VO_LOCAL(VO_OPERAND(1)).bits = VO_POP();
+        pc += 2;
+        VO_NEXT();
+    l_VOP_PUSH_MAIN:
+        VO_PUSH(VO_MAIN(VO_OPERAND(1)).bits);
+        pc += 2;
+        VO_NEXT();
+    l_VOP_POP_MAIN:
+        VO_MAIN(VO_OPERAND(1)).bits = VO_POP();
+        pc += 2;
+        VO_NEXT();
+    l_VOP_PUSH_REMOTE: {
+        // Never compiled; kept for completeness, and checked, since the
+        // process can be any.
+        const uint32_t cell = VO_OPERAND(1);
+        const VoProcess* p = database.GetProcess(VO_POP());
+        const bool inside = p && p->GetMain() && cell < uint32_t(p->GetObject()->GetCellCount());
+        VO_PUSH(inside ? p->GetMain()[cell].bits : 0);
+        pc += 2;
+        VO_NEXT();
+    }
+    l_VOP_POP_REMOTE: {
+        const uint32_t cell = VO_OPERAND(1);
+        const VoProcess* p = database.GetProcess(VO_POP());
+        const uint32_t value = VO_POP();
+        if (p && p->GetMain() && cell < uint32_t(p->GetObject()->GetCellCount()))
+            p->GetMain()[cell].bits = value;
+        pc += 2;
+        VO_NEXT();
+    }
+    l_VOP_PUSH_PROCESS:
+        VO_PUSH(process->m_handle);
+        pc += 1;
+        VO_NEXT();
+    l_VOP_PUSH_THREAD:
+        VO_SHOWS_ITSELF();
+        VO_PUSH(self->m_handle);
+        pc += 1;
+        VO_NEXT();
+
+    // Jumps.
+    l_VOP_JT:
+        if (VO_POP())
+            VO_JUMP(VO_OPERAND(1));
+        else
+            pc += 2;
+        VO_NEXT();
+    l_VOP_JNT:
+        if (!VO_POP())
+            VO_JUMP(VO_OPERAND(1));
+        else
+            pc += 2;
+        VO_NEXT();
+    l_VOP_JMP:
+        VO_JUMP(VO_OPERAND(1));
+        VO_NEXT();
+
+    // Calls.
+    l_VMOP_CALL_OWN_L:
+        // The argument first, then on as PUSH process; CALL event.
+        VO_PUSH(VO_LOCAL(VO_OPERAND(1)).bits);
+        pc += 2;
+        op = VMOP_CALL_OWN;
+        goto l_VMOP_CALL_OWN;
+    l_VMOP_CALL_OWN: {
+        // Most called events run to their end at once: run one in place
+        // inside this loop, without a thread of its own. A thread run in
+        // place here may do so again: nothing sees the chain until one of
+        // them shows itself, and then all of it becomes threads
+        // (l_callee_promote). The object remembers the event a call
+        // reaches by the handle the code names, so a repeated call looks
+        // nothing up.
+        const uint32_t handle = VO_OPERAND(2);
+        const auto* last = VoMachine::LastCallOf(process->m_object, handle, database.m_layoutGeneration);
+        if (!last) {
+            if (const VoEventType* declaration = database.GetDeclaration(handle))
+                last = &VoMachine::Remember(process->m_object, declaration);
+        }
+        VoObjectEvent* const event = last ? last->inPlace : nullptr;
+        if (event && !m_inPlace && chain.Fits(event, self) && database.m_runDepth < VoDatabase::kMaxRunDepth) {
+            const int argumentCells = last->argumentCells;
+            sp -= argumentCells;
+            pc += 3;
+            budget -= event->GetCodeSize() + 1;
+            if (budget < 0) {
+                VO_SAVE();
+                if (!database.RenewBudget()) {
+                    event->GetDeclaration()->ReleaseArguments(sp, strings);
+                    if (self != this)
+                        goto l_callee_over_budget;
+                    return Exit::OverBudget;
+                }
+                budget = database.m_budgetLeft;
+            }
+            // The caller's registers stay in the chain, for its return and
+            // for promotion (which puts them back in the thread); the budget
+            // stays in its register, as no other code runs.
+            VoCell* const calleeMain = process->m_main ? process->m_main + last->offset : nullptr;
+            self = chain.Enter(VoInPlaceChain::Registers{code, ops, locals, main, pc, sp}, self, event, sp,
+                               argumentCells, process, calleeMain);
+            ++database.m_runDepth;
+            code = event->GetCode();
+            ops = event->GetOps();
+            locals = self->m_locals;
+            main = calleeMain;
+            pc = 0;
+            sp = self->m_sp;
+            VO_NEXT();
+        }
+        goto l_call_event;
+    }
+    l_VOP_CALL_EVENT:
+    l_call_event: {
+        // The fused form calls on the thread's own process, whose handle
+        // PUSH process would have pushed.
+        const bool own = op == VMOP_CALL_OWN;
+        const VoEventType* declaration = database.GetDeclaration(VO_OPERAND(own ? 2 : 1));
+        assert(declaration);
+        VO_SHOWS_ITSELF();
+        if (!declaration) {
+            VO_SAVE();
+            return Exit::Invalid;
+        }
+        VoProcess* target = own ? process : database.m_processTable.Get(VO_POP());
+        sp -= declaration->GetArgumentCells();
+        pc += own ? 3 : 2;
+        VO_SAVE();
+        const VoMachine::CallResult result = VoMachine::CallEvent(target, declaration, sp, self);
+        budget = database.m_budgetLeft;
+        if (result == VoMachine::CallResult::OverBudget)
+            return Exit::OverBudget;
+        if (process->m_doomed)
+            return Exit::Doomed;
+        VO_NEXT();
+    }
+    l_VOP_CALL_STATIC:
+    l_VOP_CALL_DYNAMIC: {
+        VO_SHOWS_ITSELF();
+        const VoEventType* function = database.GetDeclaration(VO_OPERAND(1));
+        assert(function);
+        if (!function) {
+            VO_SAVE();
+            return Exit::Invalid;
+        }
+        sp -= function->GetArgumentCells() + 1;
+        pc += 2;
+        VO_SAVE();
+        sp = VoCallOps::CallBuiltIn(self, *function, op == VOP_CALL_STATIC, sp, strings);
+        budget = database.m_budgetLeft;
+        if (process->m_doomed) {
+            self->m_sp = sp;
+            return Exit::Doomed;
+        }
+        VO_NEXT();
+    }
+    l_VOP_UDTOI: {
+        VO_SHOWS_ITSELF();
+        const int type = AsInt(VO_OPERAND(1));
+        const uint32_t value = sp[-1].bits;
+        void* object = type == VOTYPE_TRIGGER ? database.GetTrigger(value) : nullptr;
+        int result = 0;
+        pc += 2;
+        if (object && self->m_handler) {
+            VO_SAVE();
+            result = self->m_handler->UserDefinedToInt(static_cast<eTypes>(type), object);
+            if (process->m_doomed)
+                return Exit::Doomed;
+        }
+        sp[-1].SetInt(result);
+        VO_NEXT();
+    }
+
+    // Ends of the run.
+    l_VOP_WAIT:
+        VO_SHOWS_ITSELF();
+        self->m_wait = (--sp)->Float();
+        pc += 1;
+        VO_SAVE();
+        return Exit::Wait;
+    l_VOP_RETURN:
+    l_VOP_END:
+        if (chain.Depth() > 0)
+            goto l_callee_return;
+        pc += 1;
+        VO_SAVE();
+        return Exit::End;
+    l_VOP_KILL:
+        VO_SHOWS_ITSELF();
+        pc += 1;
+        VO_SAVE();
+        if (self->m_handler) {
+            VoCell cell;
+            cell.SetHandle(process->m_handle);
+            self->m_handler->Call(1, &cell);
+        }
+        process->m_alive = false;
+        budget = database.m_budgetLeft;
+        if (process->m_doomed)
+            return Exit::Doomed;
+        VO_NEXT();
+
+    // Fused sequences (VoCodePrepare). Word offsets: PUSH x at 0, the
+    // second push at 2, the operator at 4, POP or JNT at 5 (its operand at
+    // 6). Compare and jump unless it holds: a and b read by the variant,
+    // the fall-through next words on, the target in word at.
+#define VO_JNT_FUSED(NAME, COMPARE, A, B, NEXT, AT, POPS)                                                            \
     l_##NAME : {                                                                                                     \
-        const bool holds_ = (A)CMP(B);                                                                               \
+        const bool holds_ = VoJumpOps::Holds<COMPARE<int32_t>>(A, B);                                                \
         sp -= POPS;                                                                                                  \
         if (holds_)                                                                                                  \
             pc += NEXT;                                                                                              \
@@ -808,162 +596,169 @@ VoThread::Exit VoThread::Execute(VoDatabase& database)
         VO_NEXT();                                                                                                   \
     }
 #define VO_JNT_ALL(PREFIX, A, B, NEXT, AT, POPS)                                                                     \
-    VO_JNT_FUSED(PREFIX##EQ, ==, A, B, NEXT, AT, POPS)                                                               \
-    VO_JNT_FUSED(PREFIX##NE, !=, A, B, NEXT, AT, POPS)                                                               \
-    VO_JNT_FUSED(PREFIX##GE, >=, A, B, NEXT, AT, POPS)                                                               \
-    VO_JNT_FUSED(PREFIX##GT, >, A, B, NEXT, AT, POPS)                                                                \
-    VO_JNT_FUSED(PREFIX##LE, <=, A, B, NEXT, AT, POPS)                                                               \
-    VO_JNT_FUSED(PREFIX##LT, <, A, B, NEXT, AT, POPS)
-        VO_JNT_ALL(VMOP_JNT_LL_, VO_LOCAL(VO_OPERAND(1)).Int(), VO_LOCAL(VO_OPERAND(3)).Int(), 7, 6, 0)
-        VO_JNT_ALL(VMOP_JNT_LI_, VO_LOCAL(VO_OPERAND(1)).Int(), AsInt(VO_OPERAND(3)), 7, 6, 0)
-        VO_JNT_ALL(VMOP_JNT_MI_, VO_MAIN(VO_OPERAND(1)).Int(), AsInt(VO_OPERAND(3)), 7, 6, 0)
-        VO_JNT_ALL(VMOP_JNT_, sp[-2].Int(), sp[-1].Int(), 3, 2, 2)
+    VO_JNT_FUSED(PREFIX##EQ, std::equal_to, A, B, NEXT, AT, POPS)                                                   \
+    VO_JNT_FUSED(PREFIX##NE, std::not_equal_to, A, B, NEXT, AT, POPS)                                               \
+    VO_JNT_FUSED(PREFIX##GE, std::greater_equal, A, B, NEXT, AT, POPS)                                              \
+    VO_JNT_FUSED(PREFIX##GT, std::greater, A, B, NEXT, AT, POPS)                                                    \
+    VO_JNT_FUSED(PREFIX##LE, std::less_equal, A, B, NEXT, AT, POPS)                                                 \
+    VO_JNT_FUSED(PREFIX##LT, std::less, A, B, NEXT, AT, POPS)
+    VO_JNT_ALL(VMOP_JNT_LL_, VO_LOCAL(VO_OPERAND(1)).Int(), VO_LOCAL(VO_OPERAND(3)).Int(), 7, 6, 0)
+    VO_JNT_ALL(VMOP_JNT_LI_, VO_LOCAL(VO_OPERAND(1)).Int(), AsInt(VO_OPERAND(3)), 7, 6, 0)
+    VO_JNT_ALL(VMOP_JNT_MI_, VO_MAIN(VO_OPERAND(1)).Int(), AsInt(VO_OPERAND(3)), 7, 6, 0)
+    VO_JNT_ALL(VMOP_JNT_, sp[-2].Int(), sp[-1].Int(), 3, 2, 2)
 #undef VO_JNT_ALL
 #undef VO_JNT_FUSED
-        l_VMOP_ADD_LIL_JMP:
-            // The jump is charged from its own word, as when unfused.
-            VO_LOCAL(VO_OPERAND(6)).bits = VO_LOCAL(VO_OPERAND(1)).bits + VO_OPERAND(3);
-            pc += 7;
-            VO_JUMP(VO_OPERAND(1));
-            VO_NEXT();
-        l_VMOP_ADD_LIL:
-            VO_LOCAL(VO_OPERAND(6)).bits = VO_LOCAL(VO_OPERAND(1)).bits + VO_OPERAND(3);
-            pc += 7;
-            VO_NEXT();
-        l_VMOP_SUB_LIL:
-            VO_LOCAL(VO_OPERAND(6)).bits = VO_LOCAL(VO_OPERAND(1)).bits - VO_OPERAND(3);
-            pc += 7;
-            VO_NEXT();
-        l_VMOP_ADD_LLL:
-            VO_LOCAL(VO_OPERAND(6)).bits = VO_LOCAL(VO_OPERAND(1)).bits + VO_LOCAL(VO_OPERAND(3)).bits;
-            pc += 7;
-            VO_NEXT();
-        l_VMOP_SUB_LLL:
-            VO_LOCAL(VO_OPERAND(6)).bits = VO_LOCAL(VO_OPERAND(1)).bits - VO_LOCAL(VO_OPERAND(3)).bits;
-            pc += 7;
-            VO_NEXT();
-        l_VMOP_ADD_MIM:
-            VO_MAIN(VO_OPERAND(6)).bits = VO_MAIN(VO_OPERAND(1)).bits + VO_OPERAND(3);
-            pc += 7;
-            VO_NEXT();
-        l_VMOP_SUB_MIM:
-            VO_MAIN(VO_OPERAND(6)).bits = VO_MAIN(VO_OPERAND(1)).bits - VO_OPERAND(3);
-            pc += 7;
-            VO_NEXT();
-        l_VMOP_SET_L:
-            VO_LOCAL(VO_OPERAND(3)).bits = VO_OPERAND(1);
-            pc += 4;
-            VO_NEXT();
-        l_VMOP_SET_M:
-            VO_MAIN(VO_OPERAND(3)).bits = VO_OPERAND(1);
-            pc += 4;
-            VO_NEXT();
-        l_VMOP_MOVE_LL:
-            VO_LOCAL(VO_OPERAND(3)).bits = VO_LOCAL(VO_OPERAND(1)).bits;
-            pc += 4;
-            VO_NEXT();
-        l_VMOP_PUSH_LL:
-            sp[0].bits = VO_LOCAL(VO_OPERAND(1)).bits;
-            sp[1].bits = VO_LOCAL(VO_OPERAND(3)).bits;
-            sp += 2;
-            pc += 4;
-            VO_NEXT();
-        l_VMOP_PUSH_LI:
-            sp[0].bits = VO_LOCAL(VO_OPERAND(1)).bits;
-            sp[1].bits = VO_OPERAND(3);
-            sp += 2;
-            pc += 4;
-            VO_NEXT();
-        l_invalid:
-            // A word that is no opcode: the run ends, and the next one goes
-            // on after it.
-            VO_SHOWS_ITSELF();
-            pc += 1;
-            VO_SAVE();
-            return Exit::Invalid;
-
-        // Ends of an event run in place inside this loop: back to the
-        // thread that called it, which goes on after its call.
-    l_callee_promote : {
-        // A thread of the chain run in place has to be seen: the whole
-        // chain becomes threads of their own, appended outermost first as
-        // its calls would have appended them, and they run on innermost
-        // first, as its returns would have gone.
-        VoThread* owns[kInPlaceNest];
-        for (int at = 0; at < depth; ++at) {
-            owns[at] = VoMachine::Promote(callee(at));
-            callee(at)->m_locals = nullptr; // moved to its own, with their references
-        }
-        for (int at = depth - 1; at >= 0; --at) {
-            VoThread* const own = owns[at];
-            if (own && !process->m_doomed) {
-                own->m_running = true;
-                const Exit exit = own->Execute(database);
-                own->m_running = false;
-                if (exit == Exit::OverBudget)
-                    VoMachine::ReportOverBudget(own, database);
-                if (exit == Exit::End || exit == Exit::OverBudget)
-                    VoMachine::FreeThread(own);
-            }
-            --database.m_runDepth;
-            if (!process->m_alive)
-                process->Destroy();
-        }
-        depth = 0;
-        self = this;
-        VO_LOAD();
-        budget = database.m_budgetLeft;
-        if (process->m_doomed)
-            return Exit::Doomed;
+    l_VMOP_ADD_LIL_JMP:
+        // The jump is charged from its own word, as when unfused.
+        VO_LOCAL(VO_OPERAND(6)).bits = VO_LOCAL(VO_OPERAND(1)).bits + VO_OPERAND(3);
+        pc += 7;
+        VO_JUMP(VO_OPERAND(1));
         VO_NEXT();
+    l_VMOP_ADD_LIL:
+        VO_LOCAL(VO_OPERAND(6)).bits = VO_LOCAL(VO_OPERAND(1)).bits + VO_OPERAND(3);
+        pc += 7;
+        VO_NEXT();
+    l_VMOP_SUB_LIL:
+        VO_LOCAL(VO_OPERAND(6)).bits = VO_LOCAL(VO_OPERAND(1)).bits - VO_OPERAND(3);
+        pc += 7;
+        VO_NEXT();
+    l_VMOP_ADD_LLL:
+        VO_LOCAL(VO_OPERAND(6)).bits = VO_LOCAL(VO_OPERAND(1)).bits + VO_LOCAL(VO_OPERAND(3)).bits;
+        pc += 7;
+        VO_NEXT();
+    l_VMOP_SUB_LLL:
+        VO_LOCAL(VO_OPERAND(6)).bits = VO_LOCAL(VO_OPERAND(1)).bits - VO_LOCAL(VO_OPERAND(3)).bits;
+        pc += 7;
+        VO_NEXT();
+    l_VMOP_ADD_MIM:
+        VO_MAIN(VO_OPERAND(6)).bits = VO_MAIN(VO_OPERAND(1)).bits + VO_OPERAND(3);
+        pc += 7;
+        VO_NEXT();
+    l_VMOP_SUB_MIM:
+        VO_MAIN(VO_OPERAND(6)).bits = VO_MAIN(VO_OPERAND(1)).bits - VO_OPERAND(3);
+        pc += 7;
+        VO_NEXT();
+    l_VMOP_SET_L:
+        VO_LOCAL(VO_OPERAND(3)).bits = VO_OPERAND(1);
+        pc += 4;
+        VO_NEXT();
+    l_VMOP_SET_M:
+        VO_MAIN(VO_OPERAND(3)).bits = VO_OPERAND(1);
+        pc += 4;
+        VO_NEXT();
+    l_VMOP_MOVE_LL:
+        VO_LOCAL(VO_OPERAND(3)).bits = VO_LOCAL(VO_OPERAND(1)).bits;
+        pc += 4;
+        VO_NEXT();
+    l_VMOP_PUSH_LL:
+        sp[0].bits = VO_LOCAL(VO_OPERAND(1)).bits;
+        sp[1].bits = VO_LOCAL(VO_OPERAND(3)).bits;
+        sp += 2;
+        pc += 4;
+        VO_NEXT();
+    l_VMOP_PUSH_LI:
+        sp[0].bits = VO_LOCAL(VO_OPERAND(1)).bits;
+        sp[1].bits = VO_OPERAND(3);
+        sp += 2;
+        pc += 4;
+        VO_NEXT();
+    l_invalid:
+        // A word that is no opcode: the run ends, and the next one goes
+        // on after it.
+        VO_SHOWS_ITSELF();
+        pc += 1;
+        VO_SAVE();
+        return Exit::Invalid;
+
+    // Ends of an event run in place inside this loop: back to the thread
+    // that called it, which goes on after its call.
+l_callee_promote : {
+    // A thread of the chain run in place has to be seen: the whole chain
+    // becomes threads of their own, appended outermost first as its calls
+    // would have appended them, and they run on innermost first, as its
+    // returns would have gone.
+    VoThread* owns[VoInPlaceChain::kNest];
+    const int depth = chain.Depth();
+    for (int at = 0; at < depth; ++at)
+        chain.SaveCaller(at, at > 0 ? chain.Callee(at - 1) : this);
+    for (int at = 0; at < depth; ++at) {
+        owns[at] = VoMachine::Promote(chain.Callee(at));
+        chain.Callee(at)->m_locals = nullptr; // moved to its own, with their references
     }
-    l_callee_return: {
-        // An event run in place ends: unlisted and without a handle, it
-        // has only its strings to release; the caller's registers come
-        // back as its call left them, and the budget stays in its register.
-        for (int cell : self->m_event->GetReleasedCells())
-            strings.Release(locals[cell].Handle());
+    for (int at = depth - 1; at >= 0; --at) {
+        VoThread* const own = owns[at];
+        if (own && !process->m_doomed) {
+            own->m_running = true;
+            const Exit exit = own->Execute(database);
+            own->m_running = false;
+            if (exit == Exit::OverBudget)
+                VoMachine::ReportOverBudget(own, database);
+            if (exit == Exit::End || exit == Exit::OverBudget)
+                VoMachine::FreeThread(own);
+        }
         --database.m_runDepth;
-        --depth;
-        self = depth > 0 ? callee(depth - 1) : this;
-        const Registers& back = callers[depth];
+        if (!process->m_alive)
+            process->Destroy();
+    }
+    chain.Clear();
+    self = this;
+    VO_LOAD();
+    budget = database.m_budgetLeft;
+    if (process->m_doomed)
+        return Exit::Doomed;
+    VO_NEXT();
+}
+l_callee_return: {
+    // An event run in place ends: the caller's registers come back as its
+    // call left them, and the budget stays in its register.
+    VoCallOps::ReleaseInPlace(*self->m_event, locals, strings);
+    --database.m_runDepth;
+    const VoInPlaceChain::Registers& back = chain.Leave();
+    self = chain.Innermost(this);
+    code = back.code;
+    ops = back.ops;
+    locals = back.locals;
+    main = back.main;
+    pc = back.pc;
+    sp = back.sp;
+    if (process->m_alive && !process->m_doomed)
+        VO_NEXT();
+    VO_SAVE();
+    goto l_callee_check;
+}
+l_callee_over_budget:
+    VoMachine::ReportOverBudget(self, database);
+    VoCallOps::ReleaseInPlace(*self->m_event, self->m_locals, strings);
+    --database.m_runDepth;
+    {
+        const VoInPlaceChain::Registers& back = chain.Leave();
+        self = chain.Innermost(this);
         code = back.code;
         ops = back.ops;
         locals = back.locals;
         main = back.main;
         pc = back.pc;
         sp = back.sp;
-        if (process->m_alive && !process->m_doomed)
-            VO_NEXT();
-        VO_SAVE();
-        goto l_callee_check;
+        self->m_ip = code + pc;
+        self->m_sp = sp;
     }
-    l_callee_over_budget:
-        VoMachine::ReportOverBudget(self, database);
-        // Unlisted and without a handle: only its strings to release.
-        for (int cell : self->m_event->GetReleasedCells())
-            strings.Release(self->m_locals[cell].Handle());
-        --database.m_runDepth;
-        --depth;
-        self = depth > 0 ? callee(depth - 1) : this;
-        VO_LOAD();
-        budget = database.m_budgetLeft;
-    l_callee_check:
-        // As after any event run at once: a process it killed goes (once
-        // nothing runs in it any more).
-        if (!process->m_alive)
-            process->Destroy();
-        if (process->m_doomed) {
-            // The callers still in place end with it.
-            for (; depth > 0; --depth) {
-                for (int cell : self->m_event->GetReleasedCells())
-                    strings.Release(self->m_locals[cell].Handle());
-                --database.m_runDepth;
-                self = depth > 1 ? callee(depth - 2) : this;
-            }
-            return Exit::Doomed;
+    budget = database.m_budgetLeft;
+l_callee_check:
+    // As after any event run at once: a process it killed goes (once
+    // nothing runs in it any more).
+    if (!process->m_alive)
+        process->Destroy();
+    if (process->m_doomed) {
+        // The callers still in place end with it.
+        while (chain.Depth() > 0) {
+            VoCallOps::ReleaseInPlace(*self->m_event, self->m_locals, strings);
+            --database.m_runDepth;
+            chain.Leave();
+            self = chain.Innermost(this);
         }
-        VO_NEXT();
+        return Exit::Doomed;
+    }
+    VO_NEXT();
 
 #undef VO_LOCAL
 #undef VO_MAIN
@@ -971,8 +766,8 @@ VoThread::Exit VoThread::Execute(VoDatabase& database)
 #undef VO_OPERAND
 #undef VO_POP
 #undef VO_PUSH
-#undef VO_TOP
 #undef VO_JUMP
+#undef VO_STEP
 #undef VO_SHOWS_ITSELF
 #undef VO_NEXT
 #undef VO_LOAD
