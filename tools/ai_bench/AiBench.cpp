@@ -4,6 +4,7 @@
 // through the doorway. The pilots' share of one core is timed apart from
 // the flight model and printed next to the goal of under 5 %.
 #include "platform/cli/CommandLine.h"
+#include "platform/cli/MachineLoad.h"
 
 #include "types/aircraft/AirCraftAI.h"
 #include "types/aircraft/AirCraftType.h"
@@ -213,6 +214,10 @@ int main(int argc, char** argv)
     }
     if (cl.Stopped())
         return cl.Status();
+    // Stated first: what else runs colours every figure below.
+    const cli::MachineLoad load = cli::MachineLoad::Now();
+    std::printf("%s\n", load.Describe().c_str());
+    std::fflush(stdout);
     const std::string root = pl::AbsolutePath(data.c_str());
     if (!pl::IsDirectory(root.c_str())) {
         std::fprintf(stderr, "ai_bench: the data root %s is no folder\n", data.c_str());
@@ -247,8 +252,8 @@ int main(int argc, char** argv)
     }
     const double game = double(r.ticks) * kTickMs * 0.001;
     const double percent = r.aiSeconds / game * 100.0;
-    std::printf("pilots of %d aircraft: %8.3f s for %.0f s of game time = %6.2f %% of one core  (goal < %.0f %%)\n",
-                kAircraft, r.aiSeconds, game, percent, kGoalPercent);
+    std::printf("pilots of %d aircraft: %8.3f s for %.0f s of game time = %6.2f %% of one core  (goal < %.0f %%: %s)\n",
+                kAircraft, r.aiSeconds, game, percent, kGoalPercent, load.Verdict(percent < kGoalPercent));
     std::printf("flight model, for comparison: %8.3f s = %6.2f %% of one core\n", r.flightSeconds,
                 r.flightSeconds / game * 100.0);
     main.Close();

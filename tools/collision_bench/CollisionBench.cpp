@@ -1,6 +1,7 @@
 // Queries per second of the BSP searches against a brute-force loop over
 // the same triangles, in one room of furniture-like boxes on a floor.
 #include "platform/cli/CommandLine.h"
+#include "platform/cli/MachineLoad.h"
 
 #include "ek/collision/EkBspTree.h"
 #include "ek/collision/PhCollidedPoly.h"
@@ -137,6 +138,10 @@ int main(int argc, char** argv)
     }
     if (cl.Stopped())
         return cl.Status();
+    // Stated first: what else runs colours every figure below.
+    const cli::MachineLoad load = cli::MachineLoad::Now();
+    std::printf("%s\n", load.Describe().c_str());
+    std::fflush(stdout);
     std::vector<Tri> tris = MakeScene(boxes);
 
     EkRoot root;

@@ -4,6 +4,7 @@
 // pressed against the walls. The goal is 100,000 steps a second on one
 // core; real time for 32 aircraft is 2,667.
 #include "platform/cli/CommandLine.h"
+#include "platform/cli/MachineLoad.h"
 
 #include "types/aircraft/AirCraftType.h"
 #include "types/aircraft/AirCraftVehicle.h"
@@ -164,6 +165,10 @@ int main(int argc, char** argv)
     }
     if (cl.Stopped())
         return cl.Status();
+    // Stated first: what else runs colours every figure below.
+    const cli::MachineLoad load = cli::MachineLoad::Now();
+    std::printf("%s\n", load.Describe().c_str());
+    std::fflush(stdout);
     const std::string root = pl::AbsolutePath(data.c_str());
     if (!pl::IsDirectory(root.c_str())) {
         std::fprintf(stderr, "flight_bench: the data root %s is no folder\n", data.c_str());
@@ -206,8 +211,10 @@ int main(int argc, char** argv)
     };
     const double freeRate = Run(main, world, free, ticks);
     const double wallRate = Run(main, world, walls, ticks);
-    std::printf("free flight:  %10.0f aircraft steps/s  (goal %.0f, real time 2,667)\n", freeRate, kGoal);
-    std::printf("wall contact: %10.0f aircraft steps/s  (goal %.0f, real time 2,667)\n", wallRate, kGoal);
+    std::printf("free flight:  %10.0f aircraft steps/s  (goal %.0f: %s; real time 2,667)\n", freeRate, kGoal,
+                load.Verdict(freeRate >= kGoal));
+    std::printf("wall contact: %10.0f aircraft steps/s  (goal %.0f: %s; real time 2,667)\n", wallRate, kGoal,
+                load.Verdict(wallRate >= kGoal));
     main.Close();
     return freeRate > 0.0 && wallRate > 0.0 ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 // with the processor time the program took, which a machine busy with
 // other work inflates less than the time on the clock.
 #include "platform/cli/CommandLine.h"
+#include "platform/cli/MachineLoad.h"
 #include "Tour.h"
 #include "ViewKit.h"
 
@@ -180,6 +181,10 @@ int main(int argc, char** argv)
     }
     if (cl.Stopped())
         return cl.Status();
+    // Stated first: what else runs colours every figure below.
+    const cli::MachineLoad load = cli::MachineLoad::Now();
+    std::printf("%s\n", load.Describe().c_str());
+    std::fflush(stdout);
 
     pl::SRand(1);
     pl::SetDataRoot(data);
@@ -307,8 +312,9 @@ int main(int argc, char** argv)
                 const double cpu = double(std::clock() - c0) * 1000.0 / double(CLOCKS_PER_SEC) / double(frames);
                 const int drawing = threads > 0 ? threads : pl::raster::MachineThreads();
                 std::printf("fx_bench: %d explosions, %d trails and %d fires at 640x480, %d thread%s: %.2f ms a "
-                            "frame (goal < %.1f ms on one), %.2f ms of processor time\n",
-                            kExplosions, kTrails, kFires, drawing, drawing == 1 ? "" : "s", ms, kGoalMs, cpu);
+                            "frame (goal < %.1f ms on one%s%s), %.2f ms of processor time\n",
+                            kExplosions, kTrails, kFires, drawing, drawing == 1 ? "" : "s", ms, kGoalMs,
+                            drawing == 1 ? ": " : "", drawing == 1 ? load.Verdict(ms < kGoalMs) : "", cpu);
                 std::printf("  refresh %.3f ms, render passes %.2f ms (%s), flip %.2f ms\n", refresh * perFrame,
                             passes * perFrame,
                             drawing == 1 ? "scene, set-up and filling" : "scene and set-up; filled at the flip",

@@ -13,6 +13,7 @@
 // soak run instead plays the mission over and over for a long time and
 // watches the resident memory.
 #include "platform/cli/CommandLine.h"
+#include "platform/cli/MachineLoad.h"
 #include "ProgramStartup.h"
 
 #include "ek/render/device/GtDevice.h"
@@ -278,7 +279,7 @@ void PrintBattle(const Figures& f)
 
 // The simulation alone, on one core: the rasterizer is never asked for a
 // frame, and its threads would only wait.
-bool Simulate(pl::Window& window, const Options& o, const std::string& driver)
+bool Simulate(pl::Window& window, const Options& o, const std::string& driver, const cli::MachineLoad& load)
 {
     pl::SRand(1);
     pl::glide::SetRasterThreads(1);
@@ -291,13 +292,15 @@ bool Simulate(pl::Window& window, const Options& o, const std::string& driver)
     }
     const Figures f = game.Play(o.seconds, o.stepMs, false);
     const double fps = double(f.frames) / f.seconds;
-    std::printf("simulation alone: %d frames of %d ms (%d s of game time) in %.3f s = %8.1f frames/s  (goal >= %.0f)\n",
-                f.frames, o.stepMs, o.seconds, f.seconds, fps, kGoalSimulatedFps);
+    std::printf("simulation alone: %d frames of %d ms (%d s of game time) in %.3f s = %8.1f frames/s  "
+                "(goal >= %.0f: %s)\n",
+                f.frames, o.stepMs, o.seconds, f.seconds, fps, kGoalSimulatedFps,
+                load.Verdict(fps >= kGoalSimulatedFps));
     PrintBattle(f);
     return true;
 }
 
-bool Draw(pl::Window& window, const Options& o, const std::string& driver)
+bool Draw(pl::Window& window, const Options& o, const std::string& driver, const cli::MachineLoad& load)
 {
     pl::SRand(1);
     const int threads = pl::raster::MachineThreads();
@@ -319,9 +322,11 @@ bool Draw(pl::Window& window, const Options& o, const std::string& driver)
             started = game.StartMission(&error);
             if (started) {
                 game.Draw();
-                std::printf("start-up %-8s framework open to first frame %6.3f s  (goal < %.0f s), start mission to "
-                            "first frame %6.3f s  (goal < %.0f s)\n",
-                            driver.c_str(), open, kGoalOpenSeconds, Seconds(starting), kGoalMissionSeconds);
+                const double toFrame = Seconds(starting);
+                std::printf("start-up %-8s framework open to first frame %6.3f s  (goal < %.0f s: %s), start mission "
+                            "to first frame %6.3f s  (goal < %.0f s: %s)\n",
+                            driver.c_str(), open, kGoalOpenSeconds, load.Verdict(open < kGoalOpenSeconds), toFrame,
+                            kGoalMissionSeconds, load.Verdict(toFrame < kGoalMissionSeconds));
             }
         }
         if (started) {
@@ -331,9 +336,10 @@ bool Draw(pl::Window& window, const Options& o, const std::string& driver)
                                          ? "  (its largest mode, in a " + std::to_string(o.width) + "x" +
                                                std::to_string(o.height) + " window)"
                                          : "";
-            std::printf("whole frame %-8s %4dx%-4d %d threads: %d frames in %.3f s = %7.1f frames/s  (goal >= %.0f)%s\n",
+            std::printf("whole frame %-8s %4dx%-4d %d threads: %d frames in %.3f s = %7.1f frames/s  "
+                        "(goal >= %.0f: %s)%s\n",
                         driver.c_str(), screen.width, screen.height, threads, f.frames, f.seconds, fps, kGoalDrawnFps,
-                        note.c_str());
+                        load.Verdict(fps >= kGoalDrawnFps), note.c_str());
             PrintBattle(f);
             ok = true;
         } else {
@@ -345,7 +351,7 @@ bool Draw(pl::Window& window, const Options& o, const std::string& driver)
 }
 
 // The game program's start-up, as a player meets it.
-bool ProgramStartup(const Options& o, const std::string& root)
+bool ProgramStartup(const Options& o, const std::string& root, const cli::MachineLoad& load)
 {
     gamebench::StartupFigures f;
     std::string error;
@@ -354,10 +360,11 @@ bool ProgramStartup(const Options& o, const std::string& root)
         std::fprintf(stderr, "game_bench: %s\n", error.c_str());
         return false;
     }
-    std::printf("start-up of the game program: command to main menu %6.3f s, processor %6.3f s  (goal < %.0f s)\n"
+    std::printf("start-up of the game program: command to main menu %6.3f s, processor %6.3f s  (goal < %.0f s: %s)\n"
                 "                              start mission to first frame %6.3f s, processor %6.3f s  (goal < %.0f "
-                "s)\n",
-                f.toMenu, f.menuProcessor, kGoalOpenSeconds, f.toMission, f.missionProcessor, kGoalMissionSeconds);
+                "s: %s)\n",
+                f.toMenu, f.menuProcessor, kGoalOpenSeconds, load.Verdict(f.toMenu < kGoalOpenSeconds), f.toMission,
+                f.missionProcessor, kGoalMissionSeconds, load.Verdict(f.toMission < kGoalMissionSeconds));
     return f.toMenu >= 0.0 && f.toMission >= 0.0;
 }
 
@@ -437,6 +444,10 @@ int main(int argc, char** argv)
     }
     if (cl.Stopped())
         return cl.Status();
+    // Stated first: what else runs colours every figure below.
+    const cli::MachineLoad load = cli::MachineLoad::Now();
+    std::printf("%s\n", load.Describe().c_str());
+    std::fflush(stdout);
     if (o.drawSeconds < 0)
         o.drawSeconds = o.seconds;
     if (o.data.empty())
@@ -454,7 +465,7 @@ int main(int argc, char** argv)
     // Run before this process opens anything of its own.
     bool ok = true;
     if (o.startup && o.soakSeconds == 0)
-        ok = ProgramStartup(o, root);
+        ok = ProgramStartup(o, root, load);
     pl::Window::SetHeadless(true);
     pl::Window window;
     if (!window.Create("game_bench", o.width, o.height, false)) {
@@ -470,13 +481,13 @@ int main(int argc, char** argv)
         window.Destroy();
         return ok ? 0 : 1;
     }
-    ok = Simulate(window, o, drivers.back()) && ok;
+    ok = Simulate(window, o, drivers.back(), load) && ok;
     const uint64_t simulationPeak = pl::PeakResidentBytes();
     if (ok)
         std::printf("peak memory, simulation: %.1f MiB resident\n", Mib(simulationPeak));
     if (o.drawSeconds > 0)
         for (const std::string& d : drivers)
-            ok = Draw(window, o, d) && ok;
+            ok = Draw(window, o, d, load) && ok;
     std::printf("peak memory, whole run: %.1f MiB resident\n", Mib(pl::PeakResidentBytes()));
     window.Destroy();
     return ok ? 0 : 1;

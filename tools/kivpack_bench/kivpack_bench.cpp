@@ -1,6 +1,7 @@
 // Reads a 64 MiB archive of stored and run-length files through KpFile and
 // compares the rate with plain fread of the same bytes as loose files.
 #include "platform/cli/CommandLine.h"
+#include "platform/cli/MachineLoad.h"
 #include "platform/cli/StagedFile.h"
 
 #include "kivpack/KpFile.h"
@@ -79,6 +80,10 @@ int main(int argc, char** argv)
     }
     if (cl.Stopped())
         return cl.Status();
+    // Stated first: what else runs colours every figure below.
+    const cli::MachineLoad load = cli::MachineLoad::Now();
+    std::printf("%s\n", load.Describe().c_str());
+    std::fflush(stdout);
     const char* tmp = std::getenv("TMPDIR");
     const std::string tmpDir = tmp && *tmp ? tmp : "/tmp";
     std::string folder;
@@ -155,8 +160,8 @@ int main(int argc, char** argv)
     printf("kivpack_bench: %d files, %.0f MiB unpacked, archive %.1f MiB\n", files, total,
            archiveSize / (1024.0 * 1024.0));
     printf("  plain fread  %8.1f MB/s\n", total / bestPlain);
-    printf("  KpFile       %8.1f MB/s  (%.2fx the plain read time; goal at most 1.50x)\n", total / bestPack,
-           bestPack / bestPlain);
+    printf("  KpFile       %8.1f MB/s  (%.2fx the plain read time; goal at most 1.50x: %s)\n", total / bestPack,
+           bestPack / bestPlain, load.Verdict(bestPack / bestPlain <= 1.5));
     if (checksumPlain != checksumPack)
         printf("  MISMATCH: the package read other bytes\n");
 

@@ -6,6 +6,7 @@
 //   mission_bench [--frames N] [--triggers N]
 
 #include "platform/cli/CommandLine.h"
+#include "platform/cli/MachineLoad.h"
 #include "platform/cli/StagedFile.h"
 
 #include "ek/render/camera/EkCamera.h"
@@ -117,6 +118,10 @@ int main(int argc, char** argv)
     }
     if (cl.Stopped())
         return cl.Status();
+    // Stated first: what else runs colours every figure below.
+    const cli::MachineLoad load = cli::MachineLoad::Now();
+    std::printf("%s\n", load.Describe().c_str());
+    std::fflush(stdout);
     const char* tmp = std::getenv("TMPDIR");
     const std::string tmpDir = tmp && *tmp ? tmp : "/tmp";
     std::string folder;
@@ -220,8 +225,9 @@ int main(int argc, char** argv)
             t->Refresh(kFrameMs);
         fullPass = Ms(pl::PerfCounter() - t0);
     }
-    std::printf("mission frame (%d triggers, %d aircraft, radar): %.4f ms a frame, slowest %.4f ms  (goal < 1 ms)\n",
-                triggers, kAircraft, perFrame, worst);
+    std::printf("mission frame (%d triggers, %d aircraft, radar): %.4f ms a frame, slowest %.4f ms  "
+                "(goal < 1 ms: %s)\n",
+                triggers, kAircraft, perFrame, worst, load.Verdict(perFrame < 1.0));
     std::printf("every trigger re-tested at once: %.4f ms\n", fullPass);
     return 0;
 }

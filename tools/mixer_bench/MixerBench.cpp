@@ -6,6 +6,7 @@
 //
 // Usage: mixer_bench [--rate HZ] [--seconds S]
 #include "platform/cli/CommandLine.h"
+#include "platform/cli/MachineLoad.h"
 
 #include "platform/audio/Audio.h"
 
@@ -112,6 +113,10 @@ int main(int argc, char** argv)
     }
     if (cl.Stopped())
         return cl.Status();
+    // Stated first: what else runs colours every figure below.
+    const cli::MachineLoad load = cli::MachineLoad::Now();
+    std::printf("%s\n", load.Describe().c_str());
+    std::fflush(stdout);
 
     // Double until a second of output costs more than a second, then halve
     // the gap.

@@ -8,6 +8,7 @@
 //             [--joins N] [--transfer-bytes N]
 
 #include "platform/cli/CommandLine.h"
+#include "platform/cli/MachineLoad.h"
 #include "LossyRelay.h"
 
 #include "platform/net/IpxSocket.h"
@@ -364,6 +365,10 @@ int main(int argc, char** argv)
     }
     if (cl.Stopped())
         return cl.Status();
+    // Stated first: what else runs colours every figure below.
+    const cli::MachineLoad load = cli::MachineLoad::Now();
+    std::printf("%s\n", load.Describe().c_str());
+    std::fflush(stdout);
     bool ok = true;
     const uint8_t network[4] = {0, 0, 0, 1}, node[6] = {0, 0, 127, 0, 0, 1};
     if (family != "ipx")

@@ -6,6 +6,7 @@
 // quarter of them colliding) are refreshed and drawn each frame until the
 // frame rate falls below 60; the largest count that kept 60 is reported.
 #include "platform/cli/CommandLine.h"
+#include "platform/cli/MachineLoad.h"
 #include "ViewKit.h"
 
 #include "ek/collision/EkBspTree.h"
@@ -142,6 +143,10 @@ int main(int argc, char** argv)
     }
     if (cl.Stopped())
         return cl.Status();
+    // Stated first: what else runs colours every figure below.
+    const cli::MachineLoad load = cli::MachineLoad::Now();
+    std::printf("%s\n", load.Describe().c_str());
+    std::fflush(stdout);
 
     pl::SRand(1);
     const int threads = pl::raster::MachineThreads();
@@ -167,9 +172,9 @@ int main(int argc, char** argv)
     const double colliding = TimeRefresh(world, room, particles, frames, true);
     std::printf("refresh, one core, %d particles:\n", particles);
     std::printf("  plain      %8.1f ns/particle   goal at most %6.0f ns   %s\n", plain, kPlainGoalNs,
-                plain <= kPlainGoalNs ? "met" : "MISSED");
+                load.Verdict(plain <= kPlainGoalNs));
     std::printf("  colliding  %8.1f ns/particle   goal at most %6.0f ns   %s\n", colliding, kCollidingGoalNs,
-                colliding <= kCollidingGoalNs ? "met" : "MISSED");
+                load.Verdict(colliding <= kCollidingGoalNs));
 
     std::printf("frames at 640x480, %d raster threads, a quarter colliding:\n", threads);
     const FrameTiming house = TimeFrames(v, room, 0, frames);
@@ -191,6 +196,6 @@ int main(int argc, char** argv)
         missed = t.fps < 60.0;
     }
     std::printf("largest count at 60 frames/s: %d   goal at least %d   %s\n", best, kCountGoal,
-                best >= kCountGoal ? "met" : "MISSED");
+                load.Verdict(best >= kCountGoal));
     return 0;
 }

@@ -11,6 +11,7 @@
 // piled six deep over a 640 x 480 room whose near wall hides a third of
 // them, next to the effects' goal for a whole frame.
 #include "platform/cli/CommandLine.h"
+#include "platform/cli/MachineLoad.h"
 
 #include "platform/raster/Raster.h"
 #include "platform/sys/Random.h"
@@ -23,7 +24,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -296,13 +296,6 @@ bool ParsePath(const char* text, SimdPath* out)
     return false;
 }
 
-std::string LoadAverage()
-{
-    std::ifstream in("/proc/loadavg");
-    std::string one;
-    return in >> one ? one : std::string("unknown");
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -330,9 +323,13 @@ int main(int argc, char** argv)
     }
     if (cl.Stopped())
         return cl.Status();
+    // Stated first: what else runs colours every figure below.
+    const cli::MachineLoad load = cli::MachineLoad::Now();
+    std::printf("%s\n", load.Describe().c_str());
+    std::fflush(stdout);
     MipTexture tex;
-    std::printf("%d triangles a frame, best of %d frames, %s span routines, %d hardware threads, load average %s\n",
-                triangles, frames, SimdPathName(path), MachineThreads(), LoadAverage().c_str());
+    std::printf("%d triangles a frame, best of %d frames, %s span routines, %d hardware threads\n", triangles, frames,
+                SimdPathName(path), MachineThreads());
     std::printf("%-9s %7s %8s %10s %9s %9s %8s %8s\n", "size", "threads", "overdraw", "Mpixel/s", "ms/frame", "cpu ms",
                 "written", "speed-up");
     // One table row: a case at a size on one thread and on several.

@@ -8,6 +8,7 @@
 // is the driver's 1024 x 768 mode on a board whose window opens at
 // 1920 x 1080; the Direct3D adapter is given a 1920 x 1080 mode.
 #include "platform/cli/CommandLine.h"
+#include "platform/cli/MachineLoad.h"
 #include "ViewKit.h"
 
 #include "ek/render/camera/EkCameraData.h"
@@ -89,6 +90,10 @@ int main(int argc, char** argv)
     }
     if (cl.Stopped())
         return cl.Status();
+    // Stated first: what else runs colours every figure below.
+    const cli::MachineLoad load = cli::MachineLoad::Now();
+    std::printf("%s\n", load.Describe().c_str());
+    std::fflush(stdout);
     struct Size {
         int w, h;
     };

@@ -2,6 +2,7 @@
 // baking its lights into the vertices (with and without shadow rays) and
 // smoothing the baked colours, and writing it back.
 #include "platform/cli/CommandLine.h"
+#include "platform/cli/MachineLoad.h"
 #include "platform/cli/StagedFile.h"
 
 #include "ek/render/device/GtTextureBank.h"
@@ -84,6 +85,10 @@ int main(int argc, char** argv)
     }
     if (cl.Stopped())
         return cl.Status();
+    // Stated first: what else runs colours every figure below.
+    const cli::MachineLoad load = cli::MachineLoad::Now();
+    std::printf("%s\n", load.Describe().c_str());
+    std::fflush(stdout);
     if (!pl::IsFile(packagePath.c_str())) {
         fprintf(stderr, "scene_bench: %s: no such file (the build makes it with the demo content)\n",
                 packagePath.c_str());

@@ -5,6 +5,7 @@
 //   script_bench [units]
 
 #include "platform/cli/CommandLine.h"
+#include "platform/cli/MachineLoad.h"
 #include "platform/sys/Clock.h"
 #include "voengine/mission/script/VoScript.h"
 #include "voengine/text/TextToolkit.h"
@@ -93,6 +94,10 @@ int main(int argc, char** argv)
     }
     if (cl.Stopped())
         return cl.Status();
+    // Stated first: what else runs colours every figure below.
+    const cli::MachineLoad load = cli::MachineLoad::Now();
+    std::printf("%s\n", load.Describe().c_str());
+    std::fflush(stdout);
     Run("level script", LevelScript(units));
     Run("negations in parentheses (250)", Nested("-(", "1", ")", 250));
     Run("calls in calls (250)", Nested("f(1, ", "1", ")", 250));

@@ -13,6 +13,7 @@
 //   vm_bench [loop iterations] [calls]
 
 #include "platform/cli/CommandLine.h"
+#include "platform/cli/MachineLoad.h"
 #include "platform/sys/Clock.h"
 #include "voengine/mission/script/VoScript.h"
 
@@ -142,6 +143,10 @@ int main(int argc, char** argv)
     }
     if (cl.Stopped())
         return cl.Status();
+    // Stated first: what else runs colours every figure below.
+    const cli::MachineLoad load = cli::MachineLoad::Now();
+    std::printf("%s\n", load.Describe().c_str());
+    std::fflush(stdout);
 
     VoDatabase database(nullptr);
     database.Compile(kScript, "bench.vos");
@@ -173,8 +178,11 @@ int main(int argc, char** argv)
     printf("lua5.4   loop   %8.1f M iterations/s\n", lua.loop / 1e6);
     printf("lua5.4   calls  %8.1f M calls/s\n", lua.calls / 1e6);
     printf("lua5.4   nested %8.1f M calls/s\n", lua.nested / 1e6);
-    printf("ratio    loop   %8.2f x lua5.4   (goal >= 1.00)\n", machine.loop / lua.loop);
-    printf("ratio    calls  %8.2f x lua5.4   (goal >= 1.00)\n", machine.calls / lua.calls);
-    printf("ratio    nested %8.2f x lua5.4   (goal >= 1.00)\n", machine.nested / lua.nested);
+    const auto ratio = [&load](const char* name, double r) {
+        printf("ratio    %-6s %8.2f x lua5.4   (goal >= 1.00: %s)\n", name, r, load.Verdict(r >= 1.0));
+    };
+    ratio("loop", machine.loop / lua.loop);
+    ratio("calls", machine.calls / lua.calls);
+    ratio("nested", machine.nested / lua.nested);
     return 0;
 }

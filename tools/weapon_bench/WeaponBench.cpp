@@ -5,6 +5,7 @@
 // proximity fuse over the vehicles) and its drawing pass. Prints the mean
 // frame time next to its goal.
 #include "platform/cli/CommandLine.h"
+#include "platform/cli/MachineLoad.h"
 #include "SceneKit.h"
 #include "Textures.h"
 #include "WeaponArt.h"
@@ -208,6 +209,10 @@ int main(int argc, char** argv)
     }
     if (cl.Stopped())
         return cl.Status();
+    // Stated first: what else runs colours every figure below.
+    const cli::MachineLoad load = cli::MachineLoad::Now();
+    std::printf("%s\n", load.Describe().c_str());
+    std::fflush(stdout);
     pl::SetLogSink(&Quiet, nullptr);
     char folder[] = "/tmp/weapon_bench_XXXXXX";
     if (!mkdtemp(folder)) {
@@ -240,8 +245,8 @@ int main(int argc, char** argv)
                 bench.Refill(bullets, shells);
             }
             const double ms = spent * 1000.0 / double(frames);
-            std::printf("%d bullets + %d shells among %d vehicles: %.3f ms a frame (goal < %.1f ms) %s\n", bullets,
-                        shells, kVehicles, ms, kGoalMs, ms < kGoalMs ? "ok" : "SLOW");
+            std::printf("%d bullets + %d shells among %d vehicles: %.3f ms a frame (goal < %.1f ms: %s)\n", bullets,
+                        shells, kVehicles, ms, kGoalMs, load.Verdict(ms < kGoalMs));
         }
     }
     if (!pl::RemoveTree(folder))

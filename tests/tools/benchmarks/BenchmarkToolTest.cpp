@@ -53,4 +53,20 @@ TEST(BenchmarkTools, SayWhyTheirScratchFolderCannotBeMade)
                        {"/nonexistent/vo_bench", "No such file"});
 }
 
+// A figure means little without what else ran: the load comes first, before
+// any timing, and a run without a goal comparison judges nothing.
+TEST(BenchmarkTools, StateTheMachineLoadBeforeTheirFigures)
+{
+    toolrun::Options noLua;
+    noLua.env = {{"PATH", "/nonexistent/vo_bench"}};
+    for (const toolrun::Result& r : {toolrun::Run(VO_VM_BENCH, {"1000", "100"}, noLua),
+                                     toolrun::Run(VO_MISSION_BENCH, {"--frames", "1"})}) {
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out.rfind("machine load ", 0), 0u) << r.out;
+        const bool busy = r.out.find("machine busy") != std::string::npos;
+        const bool judged = r.out.find(": met)") != std::string::npos || r.out.find("NOT met") != std::string::npos;
+        EXPECT_FALSE(busy && judged) << "no verdict on a busy machine:\n" << r.out;
+    }
+}
+
 } // namespace
