@@ -5,7 +5,9 @@
 // headless, with the random source's fixed start and a fixed frame step.
 // Timed twice over the same game time: the simulation alone (no frame
 // drawn; on one core), and the whole frame at 1920 x 1080 through each
-// render driver (the rasterizer on all the machine's threads). Both are
+// render driver (the rasterizer on all the machine's threads), counting
+// only frames drawn: the emulated vertical blank is not waited for, and
+// the clock stops once the last frame is drawn. Both are
 // printed next to their goals, with the process's peak resident memory,
 // and so is the start-up through each driver: from opening the framework
 // to its first frame, and from starting the mission to its first frame.
@@ -37,6 +39,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -51,6 +54,10 @@ const char kUsage[] =
     "the simulation alone on one core, then the whole frame through each render\n"
     "driver on all cores; prints both next to their goals, with peak memory and\n"
     "the start-up times (framework open and mission start, each to a frame).\n"
+    "The whole frame counts frames drawn, without waiting for the emulated\n"
+    "vertical blank, and checks that every frame recorded was drawn; it splits\n"
+    "the game thread's time a frame into simulation and recording with the flip,\n"
+    "next to the drawing threads' processor time.\n"
     "First the game program is run headless as a player starts it (intro skipped,\n"
     "a new pilot, the first campaign mission) and says how long it took from the\n"
     "command to the main menu and from starting the mission to its first frame.\n"
@@ -96,6 +103,15 @@ double Seconds(int64_t from) { return double(pl::PerfCounter() - from) / double(
 
 double Mib(uint64_t bytes) { return double(bytes) / (1024.0 * 1024.0); }
 
+// Processor time of the calling thread, and of the whole process (the
+// game thread and the drawing threads together).
+double ProcessorSeconds(clockid_t clock)
+{
+    timespec t{};
+    clock_gettime(clock, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 // The driver's display name, as the setup dialog lists it.
 std::string DriverName(const std::string& file)
 {
@@ -119,6 +135,18 @@ std::string DriverName(const std::string& file)
 struct Figures {
     int frames = 0;
     double seconds = 0.0;
+    // Drawn runs: the frames the window was handed (each drawn before the
+    // next is handed over, the last before the clock stops), and where the
+    // time went: the game thread's wall time in the simulation, in
+    // recording the frame with its flip (which waits for the frame before
+    // it to be drawn), and in waiting for the last one; processor time of
+    // the game thread and of the drawing threads.
+    int drawn = 0;
+    double simulation = 0.0;
+    double recording = 0.0;
+    double lastFrame = 0.0;
+    double gameProcessor = 0.0;
+    double drawingProcessor = 0.0;
     int mostActors = 0;
     int mostShots = 0;
     int actorsAtEnd = 0;
@@ -185,6 +213,15 @@ public:
         return Open(driver, width, height, error) && StartMission(error);
     }
 
+    // The emulated vertical blank is not waited for: a drawn run counts
+    // frames as fast as they are drawn.
+    void Unsynchronised()
+    {
+        m_main.GetConsole()->Execute("set screen_sync false");
+        if (GtScreen* screen = m_main.GetScreen())
+            screen->SetSynch(false);
+    }
+
     // One frame drawn, at the present game time.
     void Draw()
     {
@@ -198,18 +235,39 @@ public:
     {
         Figures f;
         const int frames = seconds * 1000 / stepMs;
+        const uint64_t presented = m_window->GetPresentCount();
+        const double gameProcessor = ProcessorSeconds(CLOCK_THREAD_CPUTIME_ID);
+        const double allProcessor = ProcessorSeconds(CLOCK_PROCESS_CPUTIME_ID);
         const int64_t start = pl::PerfCounter();
         for (int i = 0; i < frames; ++i) {
+            const int64_t simulating = pl::PerfCounter();
             m_time += stepMs;
             m_main.SetTime(m_time);
             m_main.SetRealTime(m_time);
-            if (draw)
+            const int64_t recording = pl::PerfCounter();
+            f.simulation += double(recording - simulating);
+            if (draw) {
                 Draw();
+                f.recording += double(pl::PerfCounter() - recording);
+            }
             // Counted once a game second, outside the timing's concern.
             if (i % (1000 / stepMs) == 0)
                 Count(f);
         }
+        if (draw) {
+            // The last frame counts once it is drawn.
+            const int64_t waiting = pl::PerfCounter();
+            m_window->ShowPending();
+            f.lastFrame = double(pl::PerfCounter() - waiting);
+        }
         f.seconds = Seconds(start);
+        const double perSecond = double(pl::PerfFrequency());
+        f.simulation /= perSecond;
+        f.recording /= perSecond;
+        f.lastFrame /= perSecond;
+        f.gameProcessor = ProcessorSeconds(CLOCK_THREAD_CPUTIME_ID) - gameProcessor;
+        f.drawingProcessor = ProcessorSeconds(CLOCK_PROCESS_CPUTIME_ID) - allProcessor - f.gameProcessor;
+        f.drawn = int(m_window->GetPresentCount() - presented);
         f.frames = frames;
         Count(f);
         f.actorsAtEnd = Actors();
@@ -330,18 +388,29 @@ bool Draw(pl::Window& window, const Options& o, const std::string& driver, const
             }
         }
         if (started) {
+            game.Unsynchronised();
             const Figures f = game.Play(o.drawSeconds, o.stepMs, true);
-            const double fps = double(f.frames) / f.seconds;
+            const double fps = double(f.drawn) / f.seconds;
             const std::string note = screen.width != o.width || screen.height != o.height
                                          ? "  (its largest mode, in a " + std::to_string(o.width) + "x" +
                                                std::to_string(o.height) + " window)"
                                          : "";
-            std::printf("whole frame %-8s %4dx%-4d %d threads: %d frames in %.3f s = %7.1f frames/s  "
+            std::printf("whole frame %-8s %4dx%-4d %d threads: %d frames drawn in %.3f s = %7.1f frames/s  "
                         "(goal >= %.0f: %s)%s\n",
-                        driver.c_str(), screen.width, screen.height, threads, f.frames, f.seconds, fps, kGoalDrawnFps,
+                        driver.c_str(), screen.width, screen.height, threads, f.drawn, f.seconds, fps, kGoalDrawnFps,
                         load.Verdict(fps >= kGoalDrawnFps), note.c_str());
+            const double ms = 1000.0 / double(std::max(f.frames, 1));
+            std::printf("            a frame: game thread %.3f ms (simulation %.3f, recording and flip %.3f, the last "
+                        "frame's drawing waited %.3f in all), processor %.3f ms on the game thread and %.3f ms on "
+                        "the drawing threads\n",
+                        (f.simulation + f.recording) * ms, f.simulation * ms, f.recording * ms, f.lastFrame * 1000.0,
+                        f.gameProcessor * ms, f.drawingProcessor * ms);
+            // Every frame recorded was handed to the window, and each is drawn
+            // before the next is (the last one before the clock stopped).
+            ok = f.drawn == f.frames;
+            std::printf("            frames drawn %d of %d recorded: %s\n", f.drawn, f.frames,
+                        ok ? "every frame drawn" : "FRAMES MISSING");
             PrintBattle(f);
-            ok = true;
         } else {
             std::fprintf(stderr, "game_bench: %s\n", error.c_str());
         }

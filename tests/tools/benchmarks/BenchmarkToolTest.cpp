@@ -69,4 +69,20 @@ TEST(BenchmarkTools, StateTheMachineLoadBeforeTheirFigures)
     }
 }
 
+// The whole frame's rate counts frames drawn, not frames handed to a window
+// that may drop them: each driver's run says how many of the frames it
+// recorded were drawn, and every one is. Not timed: one game second of 16 ms
+// frames, so 62 of them.
+TEST(BenchmarkTools, GameBenchCountsEveryFrameItRecordsAsDrawn)
+{
+    for (const char* driver : {"gthal", "gtglide"}) {
+        const toolrun::Result r = toolrun::Run(VO_GAME_BENCH, {"--seconds", "1", "--draw-seconds", "1", "--no-startup",
+                                                               "--size", "640x480", "--driver", driver});
+        EXPECT_EQ(r.status, 0) << driver << ": " << r.err;
+        EXPECT_NE(r.out.find(std::string("whole frame ") + driver), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(": 62 frames drawn in "), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("frames drawn 62 of 62 recorded: every frame drawn"), std::string::npos) << r.out;
+    }
+}
+
 } // namespace
