@@ -271,6 +271,8 @@ struct VoMachine {
         last.inPlace = event && event->GetDeclaration() == declaration && !event->IsAutoexec() && RunsInPlace(event)
                            ? event
                            : nullptr;
+        last.code = last.inPlace ? last.inPlace->GetCode() : nullptr;
+        last.ops = last.inPlace ? last.inPlace->GetOps() : nullptr;
         last.offset = offset;
         last.argumentCells = declaration->GetArgumentCells();
         return last;

@@ -66,12 +66,16 @@ private:
     // found by the declaration's handle, which is what the code names.
     // inPlace is the event when a call may run it in place (see
     // VoMachine::RunsInPlace; it is the declaration's own, so its argument
-    // cells are the caller's, and no action or timer), else null.
+    // cells are the caller's, and no action or timer), else null. Its code
+    // and ops are kept beside it (they change only with a new generation),
+    // so a call in place starts without another step through the event.
     struct LastCall {
         uint32_t handle = 0;
         uint32_t generation = 0;
         VoObjectEvent* event = nullptr;
         VoObjectEvent* inPlace = nullptr;
+        const uint32_t* code = nullptr;
+        const uint8_t* ops = nullptr;
         int offset = 0;
         int argumentCells = 0;
     };

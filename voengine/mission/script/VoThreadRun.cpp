@@ -481,8 +481,9 @@ VoThread::Exit VoThread::Execute(VoDatabase& database)
             self = chain.Enter(VoInPlaceChain::Registers{code, ops, locals, main, pc, sp}, self, event, sp,
                                argumentCells, process, calleeMain);
             ++database.m_runDepth;
-            code = event->GetCode();
-            ops = event->GetOps();
+            assert(last->code == event->GetCode() && last->ops == event->GetOps());
+            code = last->code;
+            ops = last->ops;
             locals = self->m_locals;
             main = calleeMain;
             pc = 0;
