@@ -198,6 +198,8 @@ std::vector<Step> Script()
 
 // Longer than the script's waits.
 constexpr int kFrames = 1150;
+// The frames take real time under the sanitizers on a busy machine.
+constexpr int kRunSeconds = 400;
 
 class HouseEditorRun : public ::testing::TestWithParam<const char*> {};
 
@@ -215,7 +217,9 @@ TEST_P(HouseEditorRun, SavesALevelAndLoadsItBack)
     for (size_t i = 0; i + 1 < args.size(); ++i)
         if (args[i] == "--driver")
             args[i + 1] = driver;
-    const toolrun::Result r = toolrun::Run(VO_GAME, args);
+    toolrun::Options options;
+    options.timeoutSeconds = kRunSeconds;
+    const toolrun::Result r = toolrun::Run(VO_GAME, args, options);
     ASSERT_EQ(r.status, 0) << r.err;
 
     // Two pictures of the login, then one per step.
