@@ -21,3 +21,7 @@ vo_suite(VorunProgram SPLIT COST 30)
 vo_suite(CampaignRun SPLIT COST 30)
 vo_suite(VorunMissionGame SPLIT COST 30)
 vo_suite(Drivers/PaintRoomRun SPLIT COST 30)
+# The house editor's headless run plays the game program for a long script
+# through each driver; in a window it holds the X server.
+vo_suite(Drivers/HouseEditorRun SPLIT COST 150)
+vo_suite(Drivers/HouseEditorWindow SPLIT COST 180 RESOURCE_LOCK xserver)

@@ -6,7 +6,7 @@
 class GtFont;
 class GtScreen;
 
-// The editors' tooltip: a dark box with one line of the debug font, beside
+// The editors' tooltip: a dark box with the lines of the debug font, beside
 // the pointer (28 right, 10 down) once it has rested a second. Near the
 // screen's right or bottom edge it moves left of or above the pointer so
 // that it ends at x 630 and y 470 at most.

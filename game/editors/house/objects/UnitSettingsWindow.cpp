@@ -17,7 +17,10 @@ constexpr const char* kOk = "Ok";
 constexpr const char* kCancel = "Cancel";
 constexpr float kLabelX = 10.0f;
 constexpr float kFieldX = 90.0f;
-constexpr float kBarLength = 200.0f;
+// The bars start right of the widest label ("Attack prio" in the window
+// font) and end 10 pixels inside the window's right edge.
+constexpr float kBarX = 120.0f;
+constexpr float kBarLength = 180.0f;
 constexpr float kFieldWidth = 100.0f;
 constexpr int kMaxFieldLength = 255;
 // The settings run 0 to 100, the bars 0 to 1.
@@ -58,7 +61,7 @@ UnitSettingsWindow::UnitSettingsWindow(LevelModel& model)
     const unsigned me = GetHandle();
     for (int i = 0; i < kBarCount; ++i) {
         new GadText(kBarRows[i].label, kLabelX, kBarRows[i].y + kBarLabelDrop, nullptr, me);
-        m_bars[i] = new GadHorizDragbar(kFieldX, kBarRows[i].y, kBarLength, me, this);
+        m_bars[i] = new GadHorizDragbar(kBarX, kBarRows[i].y, kBarLength, me, this);
         m_bars[i]->SetValue(float(*BarValue(model, i)) / kBarScale);
     }
     m_ai = new GadCheckbox(kLabelX, 120, "Ai state", nullptr, me, this);

@@ -219,6 +219,7 @@ void HeSelectObject::ShowLoadedPreview()
                 EkLight light;
                 light.on = true;
                 light.intensity = 1.0f;
+                light.color = EkColorFlt(kLightShade, kLightShade, kLightShade);
                 light.range = kLightRange;
                 light.localPos = p;
                 light.NotifyChange();

@@ -34,6 +34,9 @@ public:
     static constexpr float kCameraRaise = -0.4f, kCameraBack = 1.6f;
     static constexpr int kPreviewLights = 5;
     static constexpr float kLightRange = 20.0f;
+    // The lights' shade: a face sees up to three of the five, and lights
+    // add toward white, so at full white they wash a pale object out.
+    static constexpr float kLightShade = 0.45f;
 
     // Made active and centred.
     explicit HeSelectObject(ObjectPanel& panel);
