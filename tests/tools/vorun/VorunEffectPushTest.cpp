@@ -1,0 +1,141 @@
+// An effect a mission script makes on the host, seen by a joiner in another
+// vorun process over UDP on loopback: the fire's push (a bare vector, the
+// shortest push any receiver reads) reaches the joiner's copy of the fire
+// and is not refused there as a record too short for its code.
+#include "GeneratedData.h"
+#include "BackgroundProgram.h"
+#include "TempFolder.h"
+#include "tools/ToolRun.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kPushHostSeconds = 90;
+constexpr int kPushClientSeconds = 60;
+constexpr int kPushPatienceMs = 60000;
+constexpr int kPushJoinTries = 5;
+
+// Each spawn makes a fire in the living room that leans along +X; the
+// joiner's spawn comes after it joined, so its fire reaches the joiner as
+// the events that make it rather than in the snapshot.
+const char kFireScript[] =
+    "object LevelData\n{\n  event SetupLevelData\n  {\n"
+    "    LoadUserLevel( \"dogfight\" );\n"
+    "    AddStartPos( \"livingroom\", coord3d(4.0, -1.0, 1.3), coord3d(0.0, 0.0, 0.0) );\n"
+    "  }\n"
+    "  event Spawned\n  {\n"
+    "    CreateFX( \"FxFire\", \"livingroom\", coord3d(4.0, -1.5, 6.0), coord3d(0.75, 0.0, 0.0), 1.0, 1.0, 30.0 );\n"
+    "  }\n}\n";
+
+void MakeFirePeerRoot(const TempFolder& root)
+{
+    LinkGeneratedData(root);
+    for (const char* module : {"modes/Zovuravu.mode", "types/AirCraft.type", "types/VoFX.type"}) {
+        const std::string from = std::string(VO_DATA_DIR) + "/game/" + module;
+        const std::string bytes = toolrun::ReadAll(from);
+        ASSERT_FALSE(bytes.empty()) << "missing " << from;
+        const std::string to = root.File(std::string("game/") + module);
+        ASSERT_TRUE(toolrun::MakeFolders(to.substr(0, to.rfind('/'))));
+        ASSERT_TRUE(toolrun::WriteFile(to, bytes));
+    }
+    ASSERT_TRUE(toolrun::MakeFolders(root.File("game/missions")));
+    ASSERT_TRUE(toolrun::WriteFile(root.File("game/missions/LevelData.vos"), kFireScript));
+}
+
+const std::vector<std::string> kFireCommon = {"--headless", "--driver", "gthal", "--no-console", "--splash", "none",
+                                              "--step", "20", "set playertype AcHurricane", "set mission LevelData"};
+
+std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// The lines of a log that hold text.
+std::vector<std::string> LinesWith(const std::string& log, const std::string& text)
+{
+    std::vector<std::string> lines;
+    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) {
+        const size_t begin = log.rfind('\n', at);
+        const size_t end = log.find('\n', at);
+        lines.push_back(log.substr(begin == std::string::npos ? 0 : begin + 1,
+                                   (end == std::string::npos ? log.size() : end) -
+                                       (begin == std::string::npos ? 0 : begin + 1)));
+    }
+    return lines;
+}
+
+} // namespace
+
+TEST(VorunEffectPush, AScriptMadeFiresPushReachesTheJoinersFire)
+{
+    TempFolder scratch, hostRoot, clientRoot;
+    ASSERT_TRUE(scratch.Ok() && hostRoot.Ok() && clientRoot.Ok());
+    MakeFirePeerRoot(hostRoot);
+    MakeFirePeerRoot(clientRoot);
+
+    const std::vector<std::string> hostLines = {"set playername Hoster", "set network true",
+                                                "when \"disconnected\" after 100 quit", "server", "mode Zovuravu"};
+    BackgroundProgram host(VO_VORUN,
+                           Concat(Concat({"--data", hostRoot.Path(), "--port", "0", "--seconds",
+                                          std::to_string(kPushHostSeconds), "log host.log"},
+                                         kFireCommon),
+                                  hostLines),
+                           scratch.File("host.out"), scratch.File("host.err"));
+    ASSERT_TRUE(host.Started());
+    const std::string port = host.WaitForLine("hosting on UDP port ", kPushPatienceMs);
+    ASSERT_NE(port, "") << "the host said no port:\n" << host.Out() << host.Err();
+
+    // The joiner lists the reliable events it takes once it has the game,
+    // spawns, and leaves a while after its fire's push came (or after the
+    // spawn when none comes).
+    const std::vector<std::string> clientLines = {
+        "set playername Joiner", "when \"INFO: Get snapshot\" show_events 1",
+        "when \"INFO: Get snapshot\" after 500 input press Enter",
+        "when \"Type: EVENT_APPLYFORCE\" after 1000 quit", "when \"Joiner joins the fight\" after 5000 quit",
+        "join 127.0.0.1"};
+    toolrun::Result run;
+    std::string log;
+    for (int i = 0; i < kPushJoinTries; ++i) {
+        toolrun::Options options;
+        options.timeoutSeconds = kPushPatienceMs / 1000 + kPushClientSeconds;
+        run = toolrun::Run(VO_VORUN,
+                           Concat(Concat({"--data", clientRoot.Path(), "--port", port, "--seconds",
+                                          std::to_string(kPushClientSeconds), "log client.log"},
+                                         kFireCommon),
+                                  clientLines),
+                           options);
+        log = toolrun::ReadAll(clientRoot.File("client.log"));
+        if (run.status == 0)
+            break;
+        usleep(500 * 1000);
+    }
+    const std::string hostLog = BackgroundProgram::WaitForText(hostRoot.File("host.log"), "== Shutdown ==", kPushPatienceMs);
+    host.Stop(5000);
+    ASSERT_EQ(run.status, 0) << run.err << log;
+
+    // The fire is the mission's (its ids are owner 254's): made, placed,
+    // pushed and lit on the joiner, in that order (the spawn's own effects
+    // come before it).
+    const std::vector<std::string> pushed = LinesWith(log, "Type: EVENT_APPLYFORCE");
+    ASSERT_FALSE(pushed.empty()) << "the push never reached the joiner\n" << log << hostLog;
+    EXPECT_EQ(pushed.front().rfind("Recv: To: fe", 0), 0u) << pushed.front();
+    const std::string fire = "Recv: To: " + pushed.front().substr(std::string("Recv: To: ").size(), 8) + ", Type: ";
+    const size_t made = log.rfind("Recv: To: fd000000, Type: EVENT_CREATETYPEINSTANCE", log.find(fire));
+    const size_t placed = log.find(fire + "EVENT_SETPOS");
+    const size_t push = log.find(fire + "EVENT_APPLYFORCE");
+    const size_t lit = log.find(fire + "EVENT_PYRO_TRIGGER");
+    ASSERT_NE(made, std::string::npos) << log;
+    ASSERT_NE(lit, std::string::npos) << log;
+    EXPECT_LT(made, placed) << log;
+    EXPECT_LT(placed, push) << log;
+    EXPECT_LT(push, lit) << log;
+    EXPECT_EQ(log.find("a malformed event"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Event dropped"), std::string::npos) << log;
+    EXPECT_EQ(hostLog.find("a malformed event"), std::string::npos) << hostLog;
+}
