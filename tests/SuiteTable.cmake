@@ -21,3 +21,7 @@ vo_suite(VorunProgram SPLIT COST 30)
 vo_suite(CampaignRun SPLIT COST 30)
 vo_suite(VorunMissionGame SPLIT COST 30)
 vo_suite(Drivers/PaintRoomRun SPLIT COST 30)
+
+# The join trials: a host and eight clients at a time, three losses one
+# after another, each ended as soon as every client has joined.
+vo_suite(JoinTrial SPLIT TIMEOUT 360 COST 120 PROCESSORS 4)
