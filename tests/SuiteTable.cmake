@@ -25,3 +25,10 @@ vo_suite(Drivers/PaintRoomRun SPLIT COST 30)
 # through each driver; in a window it holds the X server.
 vo_suite(Drivers/HouseEditorRun SPLIT COST 150)
 vo_suite(Drivers/HouseEditorWindow SPLIT COST 180 RESOURCE_LOCK xserver)
+
+# The join trials: a host and eight clients at a time, three losses one
+# after another, each ended as soon as every client has joined.
+vo_suite(JoinTrial SPLIT COST 120 PROCESSORS 4)
+# Each network failure in a window meets a real host's start or a join's
+# patience: one test per driver, still one X server at a time.
+vo_suite(Drivers/NetFailureWindow SPLIT COST 180 RESOURCE_LOCK xserver)

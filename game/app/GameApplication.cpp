@@ -32,6 +32,7 @@
 #include "voengine/core/session/NfServer.h"
 #include "voengine/mission/NfMission.h"
 #include "voengine/core/time/VoTime.h"
+#include "voengine/gui/GuiMessage.h"
 
 #include <cassert>
 #include <cstdarg>
@@ -497,6 +498,16 @@ void GameApplication::SkipIntro()
         return;
     m_intro.reset();
     OpenFrontEnd();
+}
+
+void GameApplication::LeaveIntroForFailure() { m_intro.reset(); }
+
+bool GameApplication::IsMessageShown() const
+{
+    for (VoWindow* w = m_main->GetFirstTopWindow(); w; w = w->GetSibblingWin())
+        if (w->IsAlive() && dynamic_cast<GuiMessage*>(w))
+            return true;
+    return false;
 }
 
 void GameApplication::TakeScreenshot()

@@ -82,6 +82,12 @@ public:
     // unseen and the main menu (with its login) comes only once the game
     // is left.
     void SkipIntro();
+    // A game the command line asked for could not be had: the intro ends
+    // unseen and the front end stays closed, so that the window shows only
+    // the message that says why.
+    void LeaveIntroForFailure();
+    // Whether a message box is still open: the player has not closed it.
+    bool IsMessageShown() const;
     // "user.ini" as console lines, or the default bindings without one.
     void ReadUser();
     bool HasAnyBinding() const;

@@ -323,6 +323,20 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "game: no network game: %s\n",
                              failure.empty() ? "see game.log" : failure.c_str());
                 status = 1;
+                // In a window the player reads why in the message box and
+                // closes it; a headless run ends at once.
+                if (!o.headless) {
+                    app.LeaveIntroForFailure();
+                    const int64_t from = counter->Now();
+                    int shown = 0;
+                    while (app.IsMessageShown() && app.PumpMessages()) {
+                        script.Feed((counter->Now() - from) * 1000 / counter->Frequency());
+                        app.Update();
+                        app.Render();
+                        if (o.frames >= 0 && ++shown >= o.frames)
+                            break;
+                    }
+                }
             } else if (withOthers && started) {
                 // The player came for the match: the intro and the menu
                 // wait until it is left.

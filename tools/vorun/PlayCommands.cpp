@@ -22,7 +22,7 @@
 namespace vorun {
 namespace {
 
-enum : unsigned { kWhen = 1, kAfter, kInput, kPrimary, kSecondary, kWindows, kMessages, kShot, kThrottle, kSeed, kActors, kHealth, kLevel };
+enum : unsigned { kWhen = 1, kAfter, kInput, kPrimary, kSecondary, kWindows, kMessages, kShot, kThrottle, kSeed, kActors, kHealth, kPlayers, kLevel };
 
 struct Command {
     const char* name;
@@ -43,6 +43,7 @@ const Command kCommands[] = {
     {"srand", kSeed, "usage: srand <seed 0..4294967295>\n"},
     {"actors", kActors, "usage: actors\n"},
     {"health", kHealth, "usage: health\n"},
+    {"players", kPlayers, "usage: players\n"},
     {"level", kLevel, "usage: level\n"},
 };
 
@@ -267,6 +268,19 @@ bool PlayCommands::ConsoleCommand(unsigned id, int argc, char** argv, bool restr
             m_main->Write("health: no vehicle\n");
         else
             m_main->Write("health %.1f\n", double(actor->GetHealth()));
+        break;
+    }
+    case kPlayers: {
+        // The score of every player this peer knows of.
+        NfServer* server = m_main->GetServer();
+        if (argc != 0) {
+            m_main->Write("%s", command->usage);
+            break;
+        }
+        for (NfPlayer* p = server ? server->GetNextPlayer(nullptr) : nullptr; p; p = server->GetNextPlayer(p))
+            m_main->Write("player %u \"%s\" frags %d deaths %d\n", p->GetID(), p->GetName() ? p->GetName() : "",
+                          p->GetFrags(), p->stats.deaths);
+        m_main->Write("players: end\n");
         break;
     }
     case kLevel:

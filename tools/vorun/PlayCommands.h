@@ -21,6 +21,7 @@
 //   actors               lists the engine's actors: object id (its top byte
 //                        the owning peer), type and name
 //   health               the health of the local player's vehicle
+//   players              each player's id, name, frags and deaths
 //   level                the level played: its name and nl_checksum, each
 //                        actor's team and place, each door's and light
 //                        switch's state

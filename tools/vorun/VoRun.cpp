@@ -11,6 +11,7 @@
 #include "GameStart.h"
 #include "IntroMovie.h"
 #include "PictureView.h"
+#include "ForgeCommands.h"
 #include "PlayCommands.h"
 #include "Runner.h"
 #include "GuiDemo.h"
@@ -123,7 +124,9 @@ const char kUsage[] =
     "                   Console lines play later: \"when TEXT LINE\" once TEXT is printed,\n"
     "                   \"after MS LINE\"; and \"input STEP\", \"primattack 0|1\", \"secattack\n"
     "                   0|1\", \"windows\", \"shot FILE.tga\", \"actors\", \"level\",\n"
-    "                   \"health\", \"throttle 0..255\", \"srand SEED\" (see PlayCommands.h)\n"
+    "                   \"health\", \"players\", \"throttle 0..255\", \"srand SEED\" (see\n"
+    "                   PlayCommands.h); \"forge ...\" sends the host a dishonest\n"
+    "                   client's claims (see ForgeCommands.h)\n"
     "  --setup STEPS    scripted answers of the setup dialog (\"ok\", \"cancel\",\n"
     "                   \"choose 1000 <driver>\", \"select <list> <n>\", \"click <id>\")\n"
     "  -h, --help       this text\n";
@@ -352,6 +355,7 @@ int main(int argc, char** argv)
         vorun::ShotCommand shotCommand(&main);
         vorun::FxCommands fx(&main);
         vorun::PlayCommands play(&main, &runner);
+        vorun::ForgeCommands forge(&main);
         if (!main.Open(&window)) {
             std::fprintf(stderr, "vorun: the framework did not open (no driver chosen)\n");
             return 1;

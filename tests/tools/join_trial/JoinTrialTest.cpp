@@ -1,7 +1,7 @@
-// Three client processes join a host through relays that lose 30% of the
-// datagrams either way, with the game's whole generated data (every type
-// plug-in), each within the trial's deadline; the tool's command line
-// names a bad option and a bad loss.
+// Eight client processes join a host through relays that lose none, 30%
+// and 50% of the datagrams either way, with the game's whole generated data
+// (every type plug-in), each within the trial's deadline; the tool's
+// command line names a bad option and a bad loss.
 #include "tools/ToolRun.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,11 @@
 
 namespace {
 
-constexpr int kTrialSeconds = 55;
+// Each client's deadline: the goal of a join through 50% loss.
+constexpr int kJoinDeadline = 60;
+// Three trials, each a host's start and its clients' joins, on a loaded
+// machine; a trial ends as soon as every client has joined.
+constexpr int kTrialsSeconds = 3 * (kJoinDeadline + 30);
 
 toolrun::Result Trial(const std::vector<std::string>& args, int seconds)
 {
@@ -23,12 +27,15 @@ toolrun::Result Trial(const std::vector<std::string>& args, int seconds)
 
 } // namespace
 
-TEST(JoinTrial, ThreeClientsJoinThroughThirtyPercentLossWithTheWholeData)
+TEST(JoinTrial, EightClientsJoinThroughNoThirtyAndFiftyPercentLossWithTheWholeData)
 {
-    const toolrun::Result r =
-        Trial({"--clients", "3", "--loss", "30", "--deadline", "40", "--download", "none"}, kTrialSeconds + 30);
+    const toolrun::Result r = Trial({"--clients", "8", "--loss", "0,30,50", "--deadline",
+                                     std::to_string(kJoinDeadline), "--download", "none"},
+                                    kTrialsSeconds);
     EXPECT_EQ(r.status, 0) << r.out << r.err;
-    EXPECT_NE(r.out.find("30% loss: 3/3 clients joined (goal 3/3)"), std::string::npos) << r.out << r.err;
+    for (const char* trial : {" 0% loss: 8/8 clients joined (goal 8/8)", "30% loss: 8/8 clients joined (goal 8/8)",
+                              "50% loss: 8/8 clients joined (goal 8/8)"})
+        EXPECT_NE(r.out.find(trial), std::string::npos) << r.out << r.err;
 }
 
 TEST(JoinTrial, CommandLineNamesWhatIsWrong)

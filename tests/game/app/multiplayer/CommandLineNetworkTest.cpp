@@ -5,6 +5,7 @@
 // alone.
 #include "game/app/FrontEndKit.h"
 #include "tools/vorun/BackgroundProgram.h"
+#include "game/app/multiplayer/OtherVersionHost.h"
 
 #include "platform/net/UdpSocket.h"
 
@@ -167,4 +168,20 @@ TEST(CommandLineNetwork, AJoinerOfAFullGameIsToldHowFullAndEndsWithStatusOne)
     EXPECT_NE(r.err.find("game: no network game: "), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("The game is full (1 of 1 players)"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("player id (-1)"), std::string::npos) << r.err;
+}
+
+// A host of another protocol version refuses the join and says why: the
+// joiner passes that on in one line and ends with status 1.
+TEST(CommandLineNetwork, AJoinerOfAnotherVersionsGameIsToldWhyAndEndsWithStatusOne)
+{
+    TempFolder root;
+    ASSERT_TRUE(root.Ok());
+    MakePeerRoot(root);
+    OtherVersionHost other;
+    ASSERT_TRUE(other.Ok());
+    const toolrun::Result r = RunGame(root, other.Port(), {"set playertype AcFw190", "join 127.0.0.1"});
+    EXPECT_EQ(r.status, 1) << r.err;
+    const std::string line = "game: no network game: the game at '127.0.0.1' port " + std::to_string(other.Port()) +
+                             " refused the join: " + OtherVersionHost::Why();
+    EXPECT_NE(r.err.find(line), std::string::npos) << r.err;
 }
