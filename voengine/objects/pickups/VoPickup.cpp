@@ -44,8 +44,6 @@ constexpr float kDragUp = 0.9988f;
 // Squared speed below which a bounce ends the motion.
 constexpr float kRestSpeedSq = 0.1f;
 constexpr float kBobHeight = 0.1f;
-// The mission's own address for the events objects tell it.
-constexpr unsigned kMissionTarget = 0xFE000000u;
 
 EkWorld* MissionWorld(NfMain* main)
 {
@@ -336,7 +334,7 @@ bool VoPickup::OfferToPlayers()
             continue;
         if (!OnPickedUp(actor))
             continue;
-        NfEvent2Integers taken(kMissionTarget, EVENT_ITEM_PICKEDUP);
+        NfEvent2Integers taken(TARGET_MISSION, EVENT_ITEM_PICKEDUP);
         taken.SetSender(GetUID());
         taken.SetFirst(int32_t(GetUID()));
         taken.SetSecond(int32_t(actor->GetUID()));
