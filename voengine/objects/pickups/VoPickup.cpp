@@ -27,6 +27,7 @@
 #include "voengine/core/event/VoEventCheck.h"
 #include "voengine/objects/pickups/VoPickupType.h"
 
+#include <cassert>
 #include <cmath>
 #include <string>
 
@@ -107,6 +108,10 @@ VoPickup::~VoPickup()
     if (m_model)
         m_model->DeleteHierarchy();
     delete m_sprite;
+    // The live list's links agree both ways, and the pickup without a
+    // previous one is the first.
+    assert(!m_nextPickup || m_nextPickup->m_prevPickup == this);
+    assert(m_prevPickup ? m_prevPickup->m_nextPickup == this : s_pFirstPickup == this);
     if (m_nextPickup)
         m_nextPickup->m_prevPickup = m_prevPickup;
     if (m_prevPickup)
