@@ -320,7 +320,7 @@ void GameApplication::Render()
     if (!m_screenOpen || m_intro)
         return;
     m_main->GetTimer()->Reset();
-    NfEvent render(0xFF000000u, EVENT_RENDER);
+    NfEvent render(TARGET_ROOT, EVENT_RENDER);
     Deliver(&render, DELIVERY::SaveThenProcess);
 }
 

@@ -24,10 +24,6 @@
 
 namespace {
 
-constexpr unsigned kLocalPlayer = 0xF0000000u;
-constexpr unsigned kEngine = 0xFC000000u;
-constexpr unsigned kMainTarget = 0xFF000000u;
-
 // The whole text as a number; false for anything else.
 bool ReadNumber(const char* text, double* out)
 {
@@ -46,7 +42,7 @@ bool ReadNumber(const char* text, double* out)
 
 void GameApplication::SendInteger(NFEVENT code, int32_t value, DELIVERY delivery)
 {
-    NfEventInteger e(kLocalPlayer, code);
+    NfEventInteger e(TARGET_LOCAL_PLAYER, code);
     e.SetValue(value);
     Deliver(&e, delivery);
 }
@@ -249,10 +245,10 @@ void GameApplication::RunUse(int argc, char** argv, bool)
     if (argc != 1)
         return;
     if (pl::EqualNoCase(argv[0], "next")) {
-        NfEvent cycle(kLocalPlayer, EVENT_WEAPON_CYCLE);
+        NfEvent cycle(TARGET_LOCAL_PLAYER, EVENT_WEAPON_CYCLE);
         Deliver(&cycle, DELIVERY::ProcessOnly);
     } else if (std::strlen(argv[0]) < NfEventString::kTextSize) {
-        NfEventString use(kLocalPlayer, EVENT_WEAPON_USE);
+        NfEventString use(TARGET_LOCAL_PLAYER, EVENT_WEAPON_USE);
         use.SetString(argv[0]);
         Deliver(&use, DELIVERY::SaveThenProcess);
     }
@@ -287,9 +283,9 @@ void GameApplication::RunTimeReset(int, char**, bool)
     m_clock.Reset(now, m_counter->Frequency());
     m_overlayFrame = now;
     m_overlaySample = now;
-    NfEvent engine(kEngine, EVENT_TIME_RESET);
+    NfEvent engine(TARGET_ENGINE, EVENT_TIME_RESET);
     Deliver(&engine, DELIVERY::SaveThenProcess);
-    NfEvent main(kMainTarget, EVENT_TIME_RESET);
+    NfEvent main(TARGET_ROOT, EVENT_TIME_RESET);
     Deliver(&main, DELIVERY::SaveThenProcess);
 }
 

@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr unsigned kLocalPlayer = 0xF0000000u;
-
 bool IsDismissKey(const InputEvent* e)
 {
     return e->kind == INPUT_KEY_DOWN && (e->code == pl::key::Escape || e->code == pl::key::Space);
@@ -165,7 +163,7 @@ void GameApplication::RouteInput(InputEvent* event)
         } else {
             if (const char* text = m_main->GetKeyBinding(event->code))
                 RunBinding(std::string(text).c_str(), true);
-            NfEvent input(0xFF000000u, EVENT_INPUT);
+            NfEvent input(TARGET_ROOT, EVENT_INPUT);
             Deliver(&input, DELIVERY::ProcessThenSave);
         }
         return;
@@ -203,7 +201,7 @@ void GameApplication::RouteInput(InputEvent* event)
                                                                      : JoystickAxes::kThrottle;
         JoystickAxes::Output out;
         if (m_axes.Move(axis, event->code, &out)) {
-            NfEventInteger e(kLocalPlayer, out.event);
+            NfEventInteger e(TARGET_LOCAL_PLAYER, out.event);
             e.SetValue(out.value);
             Deliver(&e, DELIVERY::ProcessOnly);
         }

@@ -54,7 +54,7 @@ bool DogfightMission::AllowConnections()
 
 void DogfightMission::Announce(const char* text, bool broadcast)
 {
-    NfEventString e(kDogfightMissionTarget, EVENT_MESSAGE);
+    NfEventString e(TARGET_MISSION, EVENT_MESSAGE);
     e.SetString(text);
     if (broadcast)
         // Showing it here passes it on to every other peer.

@@ -138,7 +138,7 @@ void DogfightMission::ChoiceClosed()
     if (!local || !type)
         return;
 
-    NfEventType change(kDogfightLocalPlayerTarget, EVENT_PLAYER_TYPE_CHANGE);
+    NfEventType change(TARGET_LOCAL_PLAYER, EVENT_PLAYER_TYPE_CHANGE);
     change.SetName(type->GetName());
     change.SetTypeID(type->GetTypeID());
     const std::shared_ptr<const bool> alive = AliveToken();
@@ -160,7 +160,7 @@ void DogfightMission::ChoiceClosed()
         m_hintCountdown = 0;
         team = int(id) + 10;
     }
-    NfEventInteger teamSet(kDogfightLocalPlayerTarget, EVENT_PLAYER_TEAM_SET);
+    NfEventInteger teamSet(TARGET_LOCAL_PLAYER, EVENT_PLAYER_TEAM_SET);
     teamSet.SetValue(team);
     teamSet.Process(m_main);
     teamSet.SendToServerOnly(server, true);
@@ -214,7 +214,7 @@ void DogfightMission::TestRestart(int64_t elapsed)
     m_matchTime = 0;
     m_lastCheck = 0;
 
-    NfEvent end(kDogfightMissionTarget, EVENT_DOGFIGHT_MODE_END);
+    NfEvent end(TARGET_MISSION, EVENT_DOGFIGHT_MODE_END);
     end.Broadcast(server, true);
     const std::shared_ptr<const bool> alive = AliveToken();
     Reset();
@@ -223,11 +223,11 @@ void DogfightMission::TestRestart(int64_t elapsed)
     if (!*alive || Server() != server)
         return;
     if (NfPlayer* local = server->GetLocalPlayer()) {
-        NfEventInteger activate(kDogfightServerTarget, EVENT_PLAYER_ACTIVATE);
+        NfEventInteger activate(TARGET_SERVER, EVENT_PLAYER_ACTIVATE);
         activate.SetValue(int32_t(local->GetID()));
         activate.Process(m_main);
     }
-    NfEvent restart(kDogfightMissionTarget, EVENT_DOGFIGHT_MODE_RESTART);
+    NfEvent restart(TARGET_MISSION, EVENT_DOGFIGHT_MODE_RESTART);
     for (NfPlayer* p = server->GetNextPlayer(nullptr); p; p = server->GetNextPlayer(p))
         restart.SendToClient(server, p, true);
     m_ended = false;

@@ -240,6 +240,92 @@ std::vector<std::string> UpwardIncludes(const fs::path& root)
     return refused;
 }
 
+// The family folders of voengine/core (console, event, files, root,
+// session, types, ...) include each other freely in one direction, but no
+// loop may run between them: a folder that can be read, built and tested
+// only together with the folders it includes stops being a family of its
+// own. A header and its source sit in one folder, so the walk is by folder.
+using FolderEdge = std::pair<std::string, std::string>;
+
+// Includes that still close a loop, each "from" folder including "to",
+// lower first. Almost all of them reach the root for NfMain::Get (the
+// console, the package chain, the server); the game server's folder
+// reaches the type database and the actors it creates, while the types'
+// instances are objects of the server's id heaps; the module file reader
+// checks the plug-in header's version. Each edge here is one to remove;
+// the check refuses any loop that these do not explain, and an edge that
+// no longer exists must leave the list.
+const FolderEdge kCoreLoopEdgesLeft[] = {
+    {"console", "root"}, {"files", "root"},   {"files", "types"}, {"session", "root"},
+    {"session", "types"}, {"setup", "root"}, {"sound", "root"},   {"time", "root"},
+    {"types", "root"},
+};
+
+// The family folder of a file of voengine/core, "" for any other file.
+std::string CoreFolder(const std::string& path)
+{
+    const std::vector<std::string> parts = Parts(path);
+    return parts.size() >= 4 && parts[0] == "voengine" && parts[1] == "core" ? parts[2] : std::string();
+}
+
+// Every include from one family folder of voengine/core into another.
+std::set<FolderEdge> CoreFolderEdges(const fs::path& root)
+{
+    const std::vector<std::string> files = SourceFiles(root);
+    const IncludeResolver resolver(files);
+    std::set<FolderEdge> edges;
+    for (const std::string& file : files) {
+        const std::string from = CoreFolder(file);
+        if (from.empty())
+            continue;
+        for (const std::string& include : QuotedIncludes(root / file)) {
+            const std::string to = CoreFolder(resolver.Resolve(file, include));
+            if (!to.empty() && to != from)
+                edges.insert({from, to});
+        }
+    }
+    return edges;
+}
+
+// The loops of a folder graph: each group of folders that all reach each
+// other, as their sorted names joined by blanks, the groups sorted.
+std::vector<std::string> FolderLoops(const std::set<FolderEdge>& edges)
+{
+    std::vector<std::string> folders;
+    for (const FolderEdge& edge : edges) {
+        folders.push_back(edge.first);
+        folders.push_back(edge.second);
+    }
+    std::sort(folders.begin(), folders.end());
+    folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+    const size_t n = folders.size();
+    const auto index = [&](const std::string& folder) {
+        return size_t(std::lower_bound(folders.begin(), folders.end(), folder) - folders.begin());
+    };
+    std::vector<std::vector<bool>> reaches(n, std::vector<bool>(n, false));
+    for (const FolderEdge& edge : edges)
+        reaches[index(edge.first)][index(edge.second)] = true;
+    for (size_t k = 0; k < n; ++k)
+        for (size_t i = 0; i < n; ++i)
+            for (size_t j = 0; j < n; ++j)
+                if (reaches[i][k] && reaches[k][j])
+                    reaches[i][j] = true;
+    std::vector<std::string> loops;
+    std::vector<bool> placed(n, false);
+    for (size_t i = 0; i < n; ++i) {
+        if (placed[i] || !reaches[i][i])
+            continue;
+        std::string loop;
+        for (size_t j = i; j < n; ++j)
+            if (reaches[i][j] && reaches[j][i]) {
+                placed[j] = true;
+                loop += (loop.empty() ? "" : " ") + folders[j];
+            }
+        loops.push_back(loop);
+    }
+    return loops;
+}
+
 std::string Lines(const std::vector<std::string>& lines)
 {
     std::string text;
@@ -327,6 +413,68 @@ TEST(IncludeDirection, NoIncludeRunsUpward)
 {
     const std::vector<std::string> refused = UpwardIncludes(VO_SOURCE_ROOT);
     EXPECT_TRUE(refused.empty()) << refused.size() << " includes run upward or sideways:\n" << Lines(refused);
+}
+
+TEST(IncludeDirection, FindsTheLoopsOfAFolderGraph)
+{
+    const struct {
+        const char* name;
+        std::set<FolderEdge> edges;
+        std::vector<std::string> loops;
+    } cases[] = {
+        {"no edges", {}, {}},
+        {"one way", {{"a", "b"}, {"b", "c"}, {"a", "c"}}, {}},
+        {"two folders", {{"a", "b"}, {"b", "a"}}, {"a b"}},
+        {"three folders and one outside", {{"a", "b"}, {"b", "c"}, {"c", "a"}, {"d", "a"}}, {"a b c"}},
+        {"two loops apart", {{"a", "b"}, {"b", "a"}, {"b", "c"}, {"c", "d"}, {"d", "c"}}, {"a b", "c d"}},
+        {"two loops joined", {{"a", "b"}, {"b", "a"}, {"b", "c"}, {"c", "d"}, {"d", "b"}}, {"a b c d"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FolderLoops(c.edges), c.loops) << c.name;
+}
+
+TEST(IncludeDirection, ReadsTheCoreFoldersIncludes)
+{
+    TempFolder dir;
+    ASSERT_TRUE(dir.Ok());
+    const fs::path root = dir.Path();
+    const auto write = [&](const std::string& path, const std::string& text) {
+        fs::create_directories((root / path).parent_path());
+        std::ofstream(root / path) << text;
+    };
+    // A header and its source in one folder: the source's include counts
+    // for the folder as the header's would.
+    write("voengine/core/event/Event.h", "#pragma once\n");
+    write("voengine/core/event/Event.cpp", "#include \"Event.h\"\n#include \"voengine/core/root/Main.h\"\n");
+    write("voengine/core/root/Main.h", "#pragma once\n#include \"voengine/core/event/Event.h\"\n");
+    write("voengine/core/time/Timer.h", "#pragma once\n#include \"Main.h\"\n#include \"ek/Node.h\"\n");
+    write("ek/Node.h", "#pragma once\n");
+    write("voengine/objects/Thing.h", "#pragma once\n#include \"voengine/core/root/Main.h\"\n");
+
+    const std::set<FolderEdge> edges = CoreFolderEdges(root);
+    EXPECT_EQ(edges, (std::set<FolderEdge>{{"event", "root"}, {"root", "event"}, {"time", "root"}}));
+    EXPECT_EQ(FolderLoops(edges), (std::vector<std::string>{"event root"}));
+}
+
+TEST(IncludeDirection, NoNewLoopAmongTheCoreFolders)
+{
+    std::set<FolderEdge> edges = CoreFolderEdges(VO_SOURCE_ROOT);
+    std::vector<std::string> gone;
+    for (const FolderEdge& left : kCoreLoopEdgesLeft)
+        if (!edges.erase(left))
+            gone.push_back(left.first + " -> " + left.second);
+    EXPECT_TRUE(gone.empty()) << "no include runs these ways any more; take them off the list of loops left:\n"
+                              << Lines(gone);
+    const std::vector<std::string> loops = FolderLoops(edges);
+    std::vector<std::string> tying;
+    for (const FolderEdge& edge : edges)
+        for (const std::string& loop : loops)
+            if (((" " + loop + " ").find(" " + edge.first + " ") != std::string::npos) &&
+                ((" " + loop + " ").find(" " + edge.second + " ") != std::string::npos))
+                tying.push_back(edge.first + " -> " + edge.second);
+    EXPECT_TRUE(loops.empty()) << "folders of voengine/core that include each other:\n"
+                               << Lines(loops) << "through these includes between folders:\n"
+                               << Lines(tying);
 }
 
 TEST(IncludeDirection, EveryFolderHasItsRank)

@@ -111,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // This peer, the local player, or a peer of its own.
     const unsigned senders[4] = {0, g_main->GetServer()->GetLocalPlayer()->GetID() << 24, 7u << 24, 0xEFu << 24};
     event.SetSender(senders[data[0] & 3]);
-    event.SetTarget(0xFE000000u);
+    event.SetTarget(TARGET_MISSION);
     mission->ProcessEvent(&event);
     for (NfTrigger* t = mission->GetTriggers(); t; t = t->GetNext()) {
         t->Refresh(16);

@@ -50,7 +50,7 @@ std::vector<PuType*> g_types;
 
 bool Finite(const EkCoord3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
-const unsigned kSenders[] = {0u, 0xFE000000u, 5u << 24};
+const unsigned kSenders[] = {0u, TARGET_MISSION, 5u << 24};
 
 } // namespace
 

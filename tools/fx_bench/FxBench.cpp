@@ -150,7 +150,7 @@ private:
 void Passes(NfMain* main)
 {
     for (NFEVENT pass : {EVENT_PRERENDER, EVENT_RENDER, EVENT_POSTRENDER}) {
-        NfEvent event(0xFC000000u, pass);
+        NfEvent event(TARGET_ENGINE, pass);
         event.Process(main);
     }
 }

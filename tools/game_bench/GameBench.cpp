@@ -225,7 +225,7 @@ public:
     // One frame drawn, at the present game time.
     void Draw()
     {
-        NfEvent render(0xFF000000u, EVENT_RENDER);
+        NfEvent render(TARGET_ROOT, EVENT_RENDER);
         render.Process(&m_main);
         m_window->PumpEvents();
     }

@@ -201,7 +201,7 @@ int main(int argc, char** argv)
             }
         }
 
-        NfEvent postRender(0xFE000000u, EVENT_POSTRENDER);
+        NfEvent postRender(TARGET_MISSION, EVENT_POSTRENDER);
         NfMission::SetTriggerClock(0.0f);
         // A first second settles the lists and the radar's buffers.
         for (int i = 0; i < 63; ++i) {

@@ -47,8 +47,6 @@ const Command kCommands[] = {
     {"level", kLevel, "usage: level\n"},
 };
 
-constexpr unsigned kLocalPlayer = 0xF0000000u;
-
 // The arguments from first on as one console line, each quoted again so
 // that the line reads back as it was given.
 std::string Rejoin(int argc, char** argv, int first)
@@ -189,7 +187,7 @@ bool PlayCommands::ConsoleCommand(unsigned id, int argc, char** argv, bool restr
             m_main->Write("%s", command->usage);
             break;
         }
-        NfEventInteger attack(kLocalPlayer, id == kPrimary ? EVENT_PRIMARY_ATTACK : EVENT_SECONDARY_ATTACK);
+        NfEventInteger attack(TARGET_LOCAL_PLAYER, id == kPrimary ? EVENT_PRIMARY_ATTACK : EVENT_SECONDARY_ATTACK);
         attack.SetValue(flag);
         attack.Process(m_main);
         break;
@@ -230,7 +228,7 @@ bool PlayCommands::ConsoleCommand(unsigned id, int argc, char** argv, bool restr
             m_main->Write("%s", command->usage);
             break;
         }
-        NfEventInteger throttle(kLocalPlayer, EVENT_THRUST_SET);
+        NfEventInteger throttle(TARGET_LOCAL_PLAYER, EVENT_THRUST_SET);
         throttle.SetValue(int(value));
         throttle.Process(m_main);
         break;

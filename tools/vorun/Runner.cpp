@@ -285,7 +285,7 @@ bool Runner::Run(bool gameFrame)
     // the time drawing would take is left to the rest of the machine.
     const bool drawing = !m_main->IsNullDevice();
     if (drawing) {
-        NfEvent render(0xFF000000u, EVENT_RENDER);
+        NfEvent render(TARGET_ROOT, EVENT_RENDER);
         render.Process(m_main);
     }
     if (m_offlineRate > 0 && advance)

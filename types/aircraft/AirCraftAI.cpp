@@ -11,6 +11,7 @@
 #include "voengine/objects/VoObjects.h"
 #include "voengine/objects/ai/VoAISystem.h"
 
+#include <cassert>
 #include <cmath>
 
 namespace {
@@ -125,6 +126,8 @@ void AirCraftAI::LeaveFormation()
 {
     if (!m_flockLeader)
         return;
+    // A wingman always holds one of its leader's places.
+    assert(m_formationSlot >= 1 && m_formationSlot <= kWingmen);
     if (NfActor* leader = Actor(m_flockLeader)) {
         VoVehicle* v = leader->IsVehicle();
         if (AirCraftAI* ai = AIOf(leader)) {
@@ -257,6 +260,7 @@ int AirCraftAI::Flock()
             m_slotTaken[s - 1] = true;
             m_wingman[s - 1] = 0;
             ++m_wingmanCount;
+            assert(m_wingmanCount == TakenSlots());
             return s;
         }
     }
@@ -269,8 +273,17 @@ int AirCraftAI::Unflock(int slot)
         m_slotTaken[slot - 1] = false;
         m_wingman[slot - 1] = 0;
         --m_wingmanCount;
+        assert(m_wingmanCount == TakenSlots());
     }
     return 0;
+}
+
+int AirCraftAI::TakenSlots() const
+{
+    int taken = 0;
+    for (bool slot : m_slotTaken)
+        taken += slot ? 1 : 0;
+    return taken;
 }
 
 void AirCraftAI::DoTask(VoAItask* task)

@@ -2,6 +2,7 @@
 #include "ek/scene/math/EkCoord3d.h"
 #include "voengine/objects/ai/VoAISystem.h"
 
+#include <cassert>
 #include <cstdint>
 #include <string>
 
@@ -67,8 +68,16 @@ public:
     int GetLookAheadCounter() const { return m_lookAheadCounter; }
     int GetLookAheadCount() const { return m_lookAheads; }
     int GetRingIndex() const { return m_ringIndex; }
-    const EkCoord3d& GetRingPoint(int i) const { return m_ring[i]; }
-    float GetBin(int i) const { return m_bins[i]; }
+    const EkCoord3d& GetRingPoint(int i) const
+    {
+        assert(i >= 0 && i < kRingSize);
+        return m_ring[i];
+    }
+    float GetBin(int i) const
+    {
+        assert(i >= 0 && i < kBins);
+        return m_bins[i];
+    }
     float GetGroundClearance() const { return m_groundClearance; }
     float GetCeilingClearance() const { return m_ceilingClearance; }
     float GetWantedClearance() const { return m_wantedClearance; }
@@ -141,6 +150,9 @@ protected:
 
 private:
     enum WarningKind : int { kWarnFarLeft, kWarnFarRight, kWarnDanger, kWarnKinds };
+
+    // The formation places taken; the wingman count always equals it.
+    int TakenSlots() const;
 
     EkCoord3d m_x{1.0f, 0.0f, 0.0f}, m_y{0.0f, 1.0f, 0.0f}, m_z{0.0f, 0.0f, 1.0f};
     EkCoord3d m_xh{1.0f, 0.0f, 0.0f}, m_zh{0.0f, 0.0f, 1.0f};

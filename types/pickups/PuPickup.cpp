@@ -8,7 +8,7 @@
 
 namespace {
 // A player object answers to its peer's owner byte.
-constexpr unsigned kOwnerMask = 0xFF000000u;
+constexpr unsigned kOwnerMask = ~kNfTargetObjectMask;
 } // namespace
 
 PuPickup::PuPickup(NfUIDHeap* heap, NfMain* main, PuType* type) : VoPickup(heap, main, type), m_puType(type)

@@ -12,7 +12,7 @@
 
 namespace {
 // Owner byte of the mission's own objects and events.
-constexpr unsigned kMissionOwner = 0xFEu;
+constexpr unsigned kMissionOwner = NfTargetOwner(TARGET_MISSION);
 } // namespace
 
 bool PuSpawn::OnPickedUp(NfActor*) { return false; }

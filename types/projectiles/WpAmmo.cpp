@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr unsigned kMissionOwner = 0xFE;
+constexpr unsigned kMissionOwner = NfTargetOwner(TARGET_MISSION);
 
 // The sender is another peer (not this host, its mission or its player).
 bool FromRemotePeer(NfMain* main, const NfEvent& event)

@@ -9,7 +9,7 @@ namespace fxpeer {
 namespace {
 
 // Player ids run below the framework's own owner bytes (0xF0 and up).
-constexpr unsigned kFirstReservedOwner = 0xF0;
+constexpr unsigned kFirstReservedOwner = NfTargetOwner(TARGET_LOCAL_PLAYER);
 
 unsigned OtherPlayer(NfMain* main, unsigned id)
 {

@@ -32,8 +32,7 @@ NfTimeHeap* GameTime(NfMain* main)
 NfServer* Server(NfMain* main) { return main ? main->GetServer() : nullptr; }
 KpPackage* Packages(NfMain* main) { return main ? main->GetPackageList() : nullptr; }
 
-constexpr unsigned kServerTarget = 0xFD000000u;
-constexpr int kMissionOwner = 254;
+constexpr int kMissionOwner = int(NfTargetOwner(TARGET_MISSION));
 } // namespace
 
 float NfMission::s_scroll = 0.0f;
@@ -225,7 +224,7 @@ void NfMission::Reset()
                 p->ResetStats();
             }
         for (int id : ids) {
-            NfEventInteger off(kServerTarget, EVENT_PLAYER_DEACTIVATE);
+            NfEventInteger off(TARGET_SERVER, EVENT_PLAYER_DEACTIVATE);
             off.SetValue(id);
             off.Process(m_main);
         }

@@ -44,7 +44,7 @@ class VoEffects;
 // host (its events "SetupLevelData", "SetupServer" and "Spawned"), answers
 // the script's built-in functions, keeps the start positions and the HUD
 // messages, is refreshed every game tick and receives the events addressed
-// to 0xFE000000. Its id heap (owner 254) holds the objects the mission
+// to TARGET_MISSION. Its id heap (owner 254) holds the objects the mission
 // makes. Mode modules derive from it and override what they need.
 class NfMission : public NfMissionHost,
                   public NfTimeDependant,

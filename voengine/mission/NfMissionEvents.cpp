@@ -1,4 +1,4 @@
-// Events addressed to the mission (0xFE000000) and the state request of a
+// Events addressed to the mission (TARGET_MISSION) and the state request of a
 // joining player.
 #include "voengine/mission/NfMission.h"
 
@@ -17,7 +17,6 @@
 #include <vector>
 
 namespace {
-constexpr unsigned kServerTarget = 0xFD000000u;
 
 bool IsVehicle(NfUID* object)
 {
@@ -120,7 +119,7 @@ void NfMission::AnswerStateRequest(NfEvent* event)
         NfTypeInstance* instance = dynamic_cast<NfTypeInstance*>(GetUID(id));
         if (!instance)
             continue;
-        NfEventTypeInstance create(kServerTarget, EVENT_CREATETYPEINSTANCE);
+        NfEventTypeInstance create(TARGET_SERVER, EVENT_CREATETYPEINSTANCE);
         create.SetTypeID(instance->GetType() ? instance->GetType()->GetTypeID() : 0);
         create.SetUID(id);
         NfEventString name(id, EVENT_SETNAME);

@@ -1,12 +1,13 @@
 #include "voengine/objects/VoKillScore.h"
 
 #include "voengine/core/event/NfEventCode.h"
+#include "voengine/core/event/NfEventTarget.h"
 #include "voengine/core/console/NfTextFormat.h"
 #include "voengine/core/console/NfZone.h"
 
 namespace {
 
-constexpr unsigned kMission = 0xFE;
+constexpr unsigned kMission = NfTargetOwner(TARGET_MISSION);
 
 const char* RandomPickup(int randValue, int team)
 {

@@ -135,7 +135,7 @@ void VoVehicle::Destroy()
             e.Process(m_main);
             e.Broadcast(server, true);
         } else if (s.code == EVENT_KILLED) {
-            NfEventInteger e(0xFE000000u, EVENT_KILLED);
+            NfEventInteger e(TARGET_MISSION, EVENT_KILLED);
             e.SetValue(int32_t(GetUID()));
             e.Process(m_main);
         } else {
@@ -148,7 +148,7 @@ void VoVehicle::Destroy()
         }
     }
     if (!score.message.empty()) {
-        NfEventString e(0xFE000000u, EVENT_MESSAGE);
+        NfEventString e(TARGET_MISSION, EVENT_MESSAGE);
         e.SetString(score.message.c_str());
         e.Process(m_main);
     }

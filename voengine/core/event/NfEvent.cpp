@@ -1,16 +1,8 @@
 #include "voengine/core/event/NfEvent.h"
 
 #include "voengine/core/files/NfBytes.h"
-#include "voengine/core/types/NfDatabase.h"
-#include "voengine/core/root/NfEngine.h"
 #include "voengine/core/event/NfEventLayout.h"
-#include "voengine/core/event/NfEventRecord.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/root/NfMissionHost.h"
 #include "voengine/core/console/NfOutput.h"
-#include "voengine/core/session/NfPlayer.h"
-#include "voengine/core/session/NfServer.h"
-#include "voengine/core/session/NfUID.h"
 
 #include <cassert>
 #include <cstring>
@@ -109,105 +101,4 @@ bool NfEvent::Decode(const void* data, size_t size, NfEvent* out)
     std::memcpy(out->m_record, data, size);
     NfEventLayout::TerminateTexts(out->m_record, unsigned(size));
     return true;
-}
-
-void NfEvent::Process(NfMain* main)
-{
-    if (!main)
-        return;
-    const unsigned target = GetTarget();
-    const unsigned owner = target >> 24;
-    const unsigned low = target & 0xFFFFFF;
-    NfServer* server = main->GetServer();
-    switch (owner) {
-    case 0xFC:
-        if (NfEngine* engine = main->GetEngine())
-            engine->ProcessEvent(this);
-        return;
-    case 0x00:
-        return;
-    case 0xF0:
-        if (server)
-            if (NfPlayer* local = server->GetLocalPlayer())
-                local->ProcessEvent(this);
-        return;
-    case 0xFB:
-        if (NfDatabase* database = main->GetDatabase())
-            database->ProcessEvent(this);
-        return;
-    case 0xFD:
-        if (server)
-            server->ProcessEvent(this);
-        return;
-    case 0xFE:
-        if (!server)
-            return;
-        if (low == 0) {
-            if (NfMissionHost* mission = main->GetMissionHost())
-                mission->ProcessEvent(this);
-        } else if (NfUID* object = server->GetUID(target)) {
-            object->ProcessEvent(this);
-        }
-        return;
-    case 0xFF:
-        main->ProcessEvent(this);
-        return;
-    default:
-        if (!server)
-            return;
-        if (low == 0) {
-            if (NfPlayer* player = server->GetPlayerByID(int(owner)))
-                player->ProcessEvent(this);
-        } else if (NfUID* object = server->GetUID(target)) {
-            object->ProcessEvent(this);
-        }
-        return;
-    }
-}
-
-void NfEvent::Forward(NfMain* main, unsigned target)
-{
-    SetTarget(target);
-    Process(main);
-}
-
-void NfEvent::SendToServer(NfServer* server, bool reliable)
-{
-    SetReliable(reliable);
-    if (server)
-        server->SendPrivateEvent(this, nullptr, reliable);
-}
-
-void NfEvent::SendToServerOnly(NfServer* server, bool reliable)
-{
-    SetReliable(reliable);
-    if (server && !server->IsLocal())
-        server->SendPrivateEvent(this, nullptr, reliable);
-}
-
-void NfEvent::SendToClient(NfServer* server, NfPlayer* player, bool reliable)
-{
-    SetReliable(reliable);
-    if (server)
-        server->SendPrivateEvent(this, player, reliable);
-}
-
-void NfEvent::Broadcast(NfServer* server)
-{
-    if (server)
-        server->SendPublicEvent(this, IsReliable());
-}
-
-void NfEvent::Broadcast(NfServer* server, bool reliable)
-{
-    SetReliable(reliable);
-    if (server)
-        server->SendPublicEvent(this, reliable);
-}
-
-bool NfEvent::Save(NfMain* main)
-{
-    if (!main)
-        return true;
-    return main->GetEventRecord().Append(*this);
 }

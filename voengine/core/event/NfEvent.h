@@ -2,6 +2,7 @@
 #include "ek/scene/math/EkCoord3d.h"
 #include "voengine/core/event/NfEventCode.h"
 #include "voengine/core/event/NfEventFields.h"
+#include "voengine/core/event/NfEventTarget.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -54,8 +55,10 @@ public:
     // Members of NFEVENT and every code from EVENT_CUSTOM up.
     static bool IsKnownCode(uint32_t code);
 
-    // Local delivery by the target's owner byte; missing receivers drop the
-    // event silently.
+    // Delivery and sending belong to the router (NfEventRouter, in the
+    // root's folder, which defines these): local delivery by the target's
+    // owner byte (NfEventTarget.h); missing receivers drop the event
+    // silently.
     void Process(NfMain* main);
     void Forward(NfMain* main, unsigned target);
     // To the host: processed here when this peer hosts.

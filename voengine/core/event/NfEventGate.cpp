@@ -18,12 +18,12 @@
 
 namespace {
 
-constexpr unsigned kOwnerLocal = 0xF0;
-constexpr unsigned kOwnerDatabase = 0xFB;
-constexpr unsigned kOwnerEngine = 0xFC;
-constexpr unsigned kOwnerServer = 0xFD;
-constexpr unsigned kOwnerMission = 0xFE;
-constexpr unsigned kOwnerMain = 0xFF;
+constexpr unsigned kOwnerLocal = NfTargetOwner(TARGET_LOCAL_PLAYER);
+constexpr unsigned kOwnerDatabase = NfTargetOwner(TARGET_DATABASE);
+constexpr unsigned kOwnerEngine = NfTargetOwner(TARGET_ENGINE);
+constexpr unsigned kOwnerServer = NfTargetOwner(TARGET_SERVER);
+constexpr unsigned kOwnerMission = NfTargetOwner(TARGET_MISSION);
+constexpr unsigned kOwnerMain = NfTargetOwner(TARGET_ROOT);
 
 // Changes only the owner of an object makes: where it is, what it is called
 // and is, who controls it, its health and allegiance, its computer pilot and

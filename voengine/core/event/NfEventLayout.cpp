@@ -2,6 +2,7 @@
 
 #include "voengine/core/event/NfEventCode.h"
 #include "voengine/core/event/NfEventFields.h"
+#include "voengine/core/event/NfEventTarget.h"
 #include "voengine/core/files/NfBytes.h"
 
 namespace {
@@ -94,7 +95,7 @@ constexpr CodePayload kCodePayloads[] = {
     {EVENT_EXIT, NfPayload::kBare, NfPayload::k2Integers},
 };
 
-constexpr uint32_t kMissionOwner = 0xFE;
+constexpr uint32_t kMissionOwner = NfTargetOwner(TARGET_MISSION);
 
 const NfEventShape& ShapeOf(uint32_t code, uint32_t target)
 {

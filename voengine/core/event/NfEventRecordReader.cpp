@@ -3,7 +3,6 @@
 #include "kivpack/KpFile.h"
 #include "voengine/core/files/NfBytes.h"
 #include "voengine/core/event/NfEvent.h"
-#include "voengine/core/root/NfMain.h"
 #include "voengine/core/console/NfOutput.h"
 
 namespace {
@@ -11,13 +10,12 @@ namespace {
 constexpr unsigned kMaxRecordFile = 256u << 20;
 } // namespace
 
-bool NfEventRecordReader::Open(const char* path)
+bool NfEventRecordReader::Open(const char* path, KpPackage* packages)
 {
     m_data.clear();
     m_position = 0;
     m_damaged = false;
-    NfMain* main = NfMain::Get();
-    KpFile file(path, main ? main->GetPackageList() : nullptr);
+    KpFile file(path, packages);
     if (!file.IsValid())
         return false;
     const unsigned size = file.GetSize();

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <vector>
 
+class KpPackage;
 class NfEvent;
 
 // Walks an event record file by the records' own length fields. Every
@@ -13,9 +14,9 @@ public:
     NfEventRecordReader(const NfEventRecordReader&) = delete;
     NfEventRecordReader& operator=(const NfEventRecordReader&) = delete;
 
-    // Reads the whole file (from disk, the cache or the packages); false
-    // when it cannot be read.
-    bool Open(const char* path);
+    // Reads the whole file (from the cache, the disk or the package chain
+    // given, e.g. the root's); false when it cannot be read.
+    bool Open(const char* path, KpPackage* packages = nullptr);
     // Takes the bytes of a record file already in memory.
     void Assign(const unsigned char* data, size_t size);
 

@@ -3,7 +3,8 @@
 // NfEvent is a record of a 17-byte header and a payload whose layout the
 // code (NfEventCode.h) selects; the payload classes view it by their fields
 // (the table in NfEventFields.h). Events are values: made on the stack,
-// processed (Process) or sent (SendToServer, Broadcast), and dropped.
+// processed (Process) or sent (SendToServer, Broadcast) through the
+// root's router, and dropped; NfEventTarget names the receivers' addresses.
 // NfEventRecord and NfEventRecordReader keep them in record files;
 // VoEventCheck says what a receiver checks of a record from outside.
 //
@@ -36,6 +37,7 @@
 #include "voengine/core/event/NfEventRecord.h"
 #include "voengine/core/event/NfEventRecordReader.h"
 #include "voengine/core/event/NfEventSpawn.h"
+#include "voengine/core/event/NfEventTarget.h"
 #include "voengine/core/event/NfEventString.h"
 #include "voengine/core/event/NfEventString128.h"
 #include "voengine/core/event/NfEventString256.h"

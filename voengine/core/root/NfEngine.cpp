@@ -723,7 +723,7 @@ void NfEngine::RunFov(int argc, char** argv, bool)
 
 void NfEngine::SendViewEvent(NFEVENT code)
 {
-    NfEvent view(0xFC000000u, code);
+    NfEvent view(TARGET_ENGINE, code);
     view.Save(m_main);
     view.Process(m_main);
 }
@@ -806,7 +806,7 @@ void NfEngine::RunShowLods(int argc, char** argv, bool)
 
 void NfEngine::RunCountdown(int, char**, bool)
 {
-    NfEvent countdown(0xFC000000u, EVENT_COUNTDOWN);
+    NfEvent countdown(TARGET_ENGINE, EVENT_COUNTDOWN);
     countdown.Process(m_main);
     countdown.Save(m_main);
 }

@@ -22,7 +22,7 @@ template <class Owner> class NfCommandTable;
 // instances (their members link themselves in), the per-material impact and
 // footstep sounds, and the drawing of the world for the framework root.
 // It handles the render, time, view and countdown events addressed to
-// 0xFC000000 and owns a console command set (camera, clipping, fog, sky,
+// TARGET_ENGINE and owns a console command set (camera, clipping, fog, sky,
 // debug views).
 class NfEngine : public NfConsoleCallback {
 public:

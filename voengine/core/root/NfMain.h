@@ -179,7 +179,7 @@ public:
     // The frame: game time (polls the network, refreshes the world,
     // flushes the network), real time (the mission's real-time event, this
     // object's real-time scheduler, key repeat). Drawing is the render
-    // event addressed to 0xFF000000.
+    // event addressed to TARGET_ROOT.
     void SetTime(int64_t ms);
     void SetRealTime(int64_t ms);
     // A console line that would end or replace the game from inside the
@@ -316,9 +316,9 @@ public:
     bool ConsoleVariable(unsigned id, void* value, bool restricted) override;
 
 protected:
-    friend class NfEvent;
+    friend class NfEventRouter;
 
-    // Events addressed to 0xFF000000: the real-time scheduler's clock,
+    // Events addressed to TARGET_ROOT: the real-time scheduler's clock,
     // input (passed to the mission and the local player) and the frame.
     virtual void ProcessEvent(NfEvent* event);
 
@@ -415,7 +415,7 @@ private:
     NfActor* LocalActor() const;
     void SendTimeEvent(NFEVENT code, int argc, char** argv);
     void SetPaused(bool paused, bool restricted);
-    // Events addressed to 0xFF000000 that start, join and end games and
+    // Events addressed to TARGET_ROOT that start, join and end games and
     // missions; false when the event is none of them.
     bool ProcessGameEvent(NfEvent* event);
     // The listed mode module, fetched from the host when missing; null when

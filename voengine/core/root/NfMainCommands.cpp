@@ -175,7 +175,7 @@ void NfMain::RunScreen(int argc, char** argv, bool)
 
 void NfMain::RunRender(int, char**, bool)
 {
-    NfEvent render(0xFF000000u, EVENT_RENDER);
+    NfEvent render(TARGET_ROOT, EVENT_RENDER);
     render.Save(this);
     render.Process(this);
 }

@@ -21,19 +21,12 @@
 
 #include <cstdlib>
 
-namespace {
-constexpr unsigned kMission = 0xFE000000u;
-constexpr unsigned kEngine = 0xFC000000u;
-constexpr unsigned kRoot = 0xFF000000u;
-constexpr unsigned kLocalPlayer = 0xF0000000u;
-} // namespace
-
 void NfMain::SetTime(int64_t ms)
 {
     ++m_frameDepth;
     if (m_server)
         m_server->PollRemote();
-    NfEventInt64 time(kEngine, EVENT_TIME_SET);
+    NfEventInt64 time(TARGET_ENGINE, EVENT_TIME_SET);
     time.SetValue(ms);
     time.Save(this);
     time.Process(this);
@@ -61,11 +54,11 @@ void NfMain::ExecuteAfterFrame(const std::string& line)
 
 void NfMain::SetRealTime(int64_t ms)
 {
-    NfEventInt64 mission(kMission, EVENT_TIME_SET_REAL);
+    NfEventInt64 mission(TARGET_MISSION, EVENT_TIME_SET_REAL);
     mission.SetValue(ms);
     mission.Save(this);
     mission.Process(this);
-    NfEventInt64 own(kRoot, EVENT_TIME_SET);
+    NfEventInt64 own(TARGET_ROOT, EVENT_TIME_SET);
     own.SetValue(ms);
     own.Save(this);
     own.Process(this);
@@ -127,9 +120,9 @@ void NfMain::ProcessEvent(NfEvent* event)
     }
     case EVENT_INPUT:
         if (m_mission)
-            event->Forward(this, kMission);
+            event->Forward(this, TARGET_MISSION);
         if (m_server && m_server->GetLocalPlayer())
-            event->Forward(this, kLocalPlayer);
+            event->Forward(this, TARGET_LOCAL_PLAYER);
         break;
     case EVENT_RENDER:
         Render();
@@ -160,7 +153,7 @@ void NfMain::Render()
         m_postRenderCounter = m_timer->Create("PostRender");
         m_soundCounter = m_timer->Create("Sound");
     }
-    const unsigned targets[2] = {kMission, kEngine};
+    const unsigned targets[2] = {TARGET_MISSION, TARGET_ENGINE};
 
     VoTimerThread::LoadCounter(m_preRenderCounter);
     for (unsigned target : targets) {

@@ -38,10 +38,6 @@ namespace {
 
 using namespace nfmaincmd;
 
-constexpr unsigned kMain = 0xFF000000u;
-constexpr unsigned kMissionTarget = 0xFE000000u;
-constexpr unsigned kEngineTarget = 0xFC000000u;
-constexpr unsigned kLocalPlayer = 0xF0000000u;
 // Names that go into an event's 64-byte text.
 constexpr size_t kMaxEventName = 63;
 
@@ -250,7 +246,7 @@ NfActor* NfMain::LocalActor() const
 
 void NfMain::RunServer(int, char**, bool)
 {
-    NfEvent server(kMain, EVENT_SERVER);
+    NfEvent server(TARGET_ROOT, EVENT_SERVER);
     server.Save(this);
     server.Process(this);
 }
@@ -261,7 +257,7 @@ void NfMain::RunMode(int argc, char** argv, bool)
         Write("Usage: \004mode\007 <mode name>\n");
         return;
     }
-    NfEventString map(kMain, EVENT_MAP);
+    NfEventString map(TARGET_ROOT, EVENT_MAP);
     map.SetString(argv[0]);
     map.Save(this);
     map.Process(this);
@@ -273,12 +269,12 @@ void NfMain::RunJoin(int argc, char** argv, bool)
         Write("Usage: \004join\007 <server address>\n");
         return;
     }
-    NfEventString join(kMain, EVENT_JOIN);
+    NfEventString join(TARGET_ROOT, EVENT_JOIN);
     join.SetString(argv[0]);
     join.Save(this);
     join.Process(this);
     if (m_server && m_server->IsConnected()) {
-        NfEvent ask(kMain, EVENT_MISSION_REQ);
+        NfEvent ask(TARGET_ROOT, EVENT_MISSION_REQ);
         ask.SendToServerOnly(m_server, true);
     }
 }
@@ -376,7 +372,7 @@ void NfMain::RunType(int argc, char** argv, bool restricted)
     NfType* type = m_database->GetType(argv[0], true);
     if (!type || type->GetTypeID() < 1)
         return;
-    NfEventType change(kLocalPlayer, EVENT_PLAYER_TYPE_CHANGE);
+    NfEventType change(TARGET_LOCAL_PLAYER, EVENT_PLAYER_TYPE_CHANGE);
     change.SetName(type->GetName());
     change.SetTypeID(type->GetTypeID());
     change.SendToServer(m_server, true);
@@ -446,7 +442,7 @@ void NfMain::RunSkin(int argc, char** argv, bool)
         Write("Usage: skin [name]\n");
         return;
     }
-    NfEventString skin(kMain, EVENT_ACTOR_SETSKIN);
+    NfEventString skin(TARGET_ROOT, EVENT_ACTOR_SETSKIN);
     skin.SetString(std::strcmp(argv[0], "default") == 0 ? "textures" : argv[0]);
     skin.Save(this);
     if (m_server)
@@ -461,7 +457,7 @@ void NfMain::RunSticker(int argc, char** argv, bool)
         Write("Usage: sticker [slot] [image]\n");
         return;
     }
-    NfEventIntStr sticker(kMain, EVENT_ACTOR_SETSTICKER);
+    NfEventIntStr sticker(TARGET_ROOT, EVENT_ACTOR_SETSTICKER);
     sticker.SetValue(int32_t(slot));
     sticker.SetString(argv[1]);
     sticker.Save(this);
@@ -475,7 +471,7 @@ void NfMain::SendTimeEvent(NFEVENT code, int argc, char** argv)
         m_server->PollRemote();
     long long value = 0;
     if (argc == 1 && ParseInt(argv[0], &value)) {
-        NfEventInt64 time(kEngineTarget, code);
+        NfEventInt64 time(TARGET_ENGINE, code);
         time.SetValue(int64_t(value));
         time.Save(this);
         time.Process(this);
@@ -571,15 +567,15 @@ void NfMain::SendMessage(const char* text)
     }
     std::snprintf(line + p, sizeof line - size_t(p), "%s", text);
     if (n < 63 - p) {
-        NfEventString e(kMissionTarget, EVENT_MESSAGE);
+        NfEventString e(TARGET_MISSION, EVENT_MESSAGE);
         e.SetString(line);
         e.SendToServer(m_server, true);
     } else if (n < 127 - p) {
-        NfEventString128 e(kMissionTarget, EVENT_MESSAGE);
+        NfEventString128 e(TARGET_MISSION, EVENT_MESSAGE);
         e.SetString(line);
         e.SendToServer(m_server, true);
     } else {
-        NfEventString256 e(kMissionTarget, EVENT_MESSAGE);
+        NfEventString256 e(TARGET_MISSION, EVENT_MESSAGE);
         e.SetString(line);
         e.SendToServer(m_server, true);
     }

@@ -26,12 +26,6 @@
 
 namespace {
 
-constexpr unsigned kMain = 0xFF000000u;
-constexpr unsigned kMissionTarget = 0xFE000000u;
-constexpr unsigned kServerTarget = 0xFD000000u;
-constexpr unsigned kEngineTarget = 0xFC000000u;
-constexpr unsigned kDatabaseTarget = 0xFB000000u;
-constexpr unsigned kLocalPlayer = 0xF0000000u;
 // The module path "game\modes\<mode>.mode" must fit a text of 64 bytes.
 constexpr size_t kModulePathSize = 64;
 
@@ -124,15 +118,15 @@ void NfMain::CreatePlayer()
         return;
     const char* typeName = m_console->GetStringVariable("playertype");
     NfType* type = m_database->GetType(typeName ? typeName : "", true);
-    NfEventType announceType(kLocalPlayer, EVENT_PLAYER_TYPE_SET);
+    NfEventType announceType(TARGET_LOCAL_PLAYER, EVENT_PLAYER_TYPE_SET);
     // Names longer than the event's text are cut.
     announceType.SetName(type ? type->GetName() : "");
     announceType.SetTypeID(type ? type->GetTypeID() : 0);
     const char* playerName = m_console->GetStringVariable("playername");
-    NfEventString announceName(kLocalPlayer, EVENT_PLAYER_NAME_SET);
+    NfEventString announceName(TARGET_LOCAL_PLAYER, EVENT_PLAYER_NAME_SET);
     announceName.SetString(playerName ? playerName : "");
     NfPlayer* me = m_server->GetLocalPlayer();
-    NfEventInteger announceTeam(kLocalPlayer, EVENT_PLAYER_TEAM_SET);
+    NfEventInteger announceTeam(TARGET_LOCAL_PLAYER, EVENT_PLAYER_TEAM_SET);
     announceTeam.SetValue(me ? me->GetID() - 1 : 0);
     for (NfEvent* e : {static_cast<NfEvent*>(&announceType), static_cast<NfEvent*>(&announceName),
                        static_cast<NfEvent*>(&announceTeam)}) {
@@ -152,7 +146,7 @@ void NfMain::CreatePlayer()
     m_playerAskAgain = true;
     while (m_playerAskAgain) {
         m_playerGranted = false;
-        NfEvent request(kServerTarget, EVENT_PLAYER_REQ);
+        NfEvent request(TARGET_SERVER, EVENT_PLAYER_REQ);
         request.SendToServer(m_server, true);
         m_playerAskAgain = false;
         const int64_t start = pl::PerfCounter();
@@ -265,7 +259,7 @@ void NfMain::ChangeMission(const char* mode)
 {
     NfMissionInfo* info = FindMode(mode);
     StopMission();
-    NfEvent change(kMain, EVENT_MISSION_CHANGE);
+    NfEvent change(TARGET_ROOT, EVENT_MISSION_CHANGE);
     if (m_server)
         change.Broadcast(m_server, true);
     if (!info) {
@@ -292,7 +286,7 @@ void NfMain::GetSnapshot()
     Write("INFO: Get snapshot\n");
     if (!m_server)
         return;
-    NfEvent mission(kMissionTarget, EVENT_INIT_REQ);
+    NfEvent mission(TARGET_MISSION, EVENT_INIT_REQ);
     mission.SendToServerOnly(m_server, true);
     NfPlayer* local = m_server->GetLocalPlayer();
     for (NfPlayer* p = m_server->GetNextPlayer(nullptr); p; p = m_server->GetNextPlayer(p)) {
@@ -304,7 +298,7 @@ void NfMain::GetSnapshot()
         ask.SendToServerOnly(m_server, true);
     }
     if (local) {
-        NfEventInteger on(kServerTarget, EVENT_PLAYER_ACTIVATE);
+        NfEventInteger on(TARGET_SERVER, EVENT_PLAYER_ACTIVATE);
         on.SetValue(local->GetID());
         on.Process(this);
         if (m_server->IsConnected())
@@ -318,30 +312,30 @@ bool NfMain::Save(const char* path)
     if (opened && !m_record.Open(path ? path : ""))
         return false;
     if (m_mission) {
-        NfEvent server(kMain, EVENT_SERVER);
+        NfEvent server(TARGET_ROOT, EVENT_SERVER);
         server.Save(this);
         if (const char* ekfname = m_console->GetStringVariable("ekfname")) {
             char line[NfConsoleVariable::kMaxString + 16];
             std::snprintf(line, sizeof line, "ekfname %s", ekfname);
-            NfEventString var(kMain, EVENT_CONSOLE_VAR);
+            NfEventString var(TARGET_ROOT, EVENT_CONSOLE_VAR);
             var.SetString(line);
             var.Save(this);
         }
-        NfEventString map(kMain, EVENT_MAP);
+        NfEventString map(TARGET_ROOT, EVENT_MAP);
         map.SetString(m_mission->GetInfo() ? m_mission->GetInfo()->GetDllName() : "");
         map.Save(this);
     }
-    NfEvent flush(kDatabaseTarget, EVENT_DATABASE_FLUSHIDS);
+    NfEvent flush(TARGET_DATABASE, EVENT_DATABASE_FLUSHIDS);
     flush.Save(this);
     if (m_database)
         for (NfType* t = m_database->GetNextType(nullptr); t; t = m_database->GetNextType(t)) {
-            NfEventType id(kDatabaseTarget, EVENT_TYPE_SETID);
+            NfEventType id(TARGET_DATABASE, EVENT_TYPE_SETID);
             id.SetName(t->GetName());
             id.SetTypeID(t->GetTypeID());
             id.Save(this);
         }
     const int64_t now = m_engine ? m_engine->GetTickCount() : 0;
-    for (unsigned target : {kEngineTarget, kMain}) {
+    for (unsigned target : {TARGET_ENGINE, TARGET_ROOT}) {
         NfEventInt64 time(target, EVENT_TIME_FORCE);
         time.SetValue(now);
         time.Save(this);
@@ -349,7 +343,7 @@ bool NfMain::Save(const char* path)
     // The objects save their own state when asked for it with nobody
     // asking.
     if (m_mission) {
-        NfEvent ask(kMissionTarget, EVENT_INIT_REQ);
+        NfEvent ask(TARGET_MISSION, EVENT_INIT_REQ);
         ask.Process(this);
     }
     if (m_server) {
@@ -361,7 +355,7 @@ bool NfMain::Save(const char* path)
             if (!p)
                 continue;
             if (p != m_server->GetLocalPlayer()) {
-                NfEventPlayerClient create(kServerTarget, EVENT_PLAYER_CREATE);
+                NfEventPlayerClient create(TARGET_SERVER, EVENT_PLAYER_CREATE);
                 create.SetTransport(0);
                 create.SetPlayerID(id);
                 create.SetConnection(0);
@@ -429,7 +423,7 @@ bool NfMain::ProcessGameEvent(NfEvent* event)
             NfPlayer* p = m_server->GetPlayerByID(id);
             if (!p)
                 return;
-            NfEventString var(kMain, EVENT_CONSOLE_VAR);
+            NfEventString var(TARGET_ROOT, EVENT_CONSOLE_VAR);
             var.SetString(text);
             var.SendToClient(m_server, p, true);
         };
@@ -462,7 +456,7 @@ bool NfMain::ProcessGameEvent(NfEvent* event)
             }
         }
         if (NfPlayer* p = m_server->GetPlayerByID(id)) {
-            NfEventString set(kMain, EVENT_MISSION_SET);
+            NfEventString set(TARGET_ROOT, EVENT_MISSION_SET);
             set.SetString(m_mission && m_mission->GetInfo() ? m_mission->GetInfo()->GetDllName() : "");
             set.SendToClient(m_server, p, true);
         }
@@ -483,7 +477,7 @@ bool NfMain::ProcessGameEvent(NfEvent* event)
         StopMission();
         Write("Requesting new mission.\n");
         if (m_server && m_server->IsConnected()) {
-            NfEvent ask(kMain, EVENT_MISSION_REQ);
+            NfEvent ask(TARGET_ROOT, EVENT_MISSION_REQ);
             ask.SendToServerOnly(m_server, true);
         }
         return true;

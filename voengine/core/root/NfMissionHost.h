@@ -69,7 +69,7 @@ public:
     virtual GtFont* GetFont() const = 0;
     virtual void AddMessage(const char* text, NFMESSAGE kind, float seconds) = 0;
 
-    // Events addressed to the mission (0xFE000000), and the player events of
+    // Events addressed to the mission (TARGET_MISSION), and the player events of
     // a multiplayer game.
     virtual void ProcessEvent(NfEvent* event) = 0;
     virtual void ProcessPlayerEvent(NfEvent* event) = 0;

@@ -6,13 +6,15 @@
 // is the world container (one per open game, owned by the root),
 // NfMissionHost what the root knows of the running mission, NfRenderHeap
 // and NfRenderObject the render list, NfProgress the loading bar, InputEvent
-// the input the program hands in.
+// the input the program hands in, NfEventRouter the delivery of events to
+// their receivers.
 //
 // Callers outside this folder include this header, not the ones below.
 #include "voengine/core/root/GtNullScreen.h"
 #include "voengine/core/root/InputEvent.h"
 #include "voengine/core/root/NfDesk.h"
 #include "voengine/core/root/NfEngine.h"
+#include "voengine/core/root/NfEventRouter.h"
 #include "voengine/core/root/NfLayers.h"
 #include "voengine/core/root/NfMain.h"
 #include "voengine/core/root/NfMissionHost.h"

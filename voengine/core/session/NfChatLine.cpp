@@ -10,7 +10,7 @@
 #include <string>
 
 namespace {
-constexpr unsigned kMissionOwner = 0xFE;
+constexpr unsigned kMissionOwner = NfTargetOwner(TARGET_MISSION);
 } // namespace
 
 bool NfChatLine::Allowance::Take(int64_t now)

@@ -217,7 +217,7 @@ void NfPlayer::InitRequest(NfEvent* event)
         NfTypeInstance* instance = dynamic_cast<NfTypeInstance*>(o);
         if (!instance || !instance->GetType())
             continue;
-        NfEventTypeInstance create(0xFD000000u, EVENT_CREATETYPEINSTANCE);
+        NfEventTypeInstance create(TARGET_SERVER, EVENT_CREATETYPEINSTANCE);
         create.SetTypeID(instance->GetType()->GetTypeID());
         create.SetUID(instance->GetUID());
         send(create);
@@ -366,7 +366,7 @@ void NfPlayer::Spawned(NfEvent* event)
             return;
         e->SendToServerOnly(server, true);
     }
-    NfEventUID spawned(0xFE000000u, EVENT_SPAWNED);
+    NfEventUID spawned(TARGET_MISSION, EVENT_SPAWNED);
     spawned.SetUID(uid);
     spawned.SendToServer(server, true);
     if (!Exists(server, id, this))
@@ -526,7 +526,7 @@ void NfPlayer::Enter()
                               Dot(v, axes.row2) * axes.invScaleSq);
     const unsigned vehicle = best->GetUID();
     const unsigned primary = m_primaryActor->GetUID();
-    NfEvent2Integers enter(0xFE000000u, EVENT_ENTER);
+    NfEvent2Integers enter(TARGET_MISSION, EVENT_ENTER);
     enter.SetFirst(int32_t(vehicle));
     enter.SetSecond(int32_t(primary));
     enter.SendToServer(server, true);
@@ -555,7 +555,7 @@ void NfPlayer::Exit()
     const int id = m_id;
     const unsigned vehicle = m_secondaryActor->GetUID();
     const unsigned primary = m_primaryActor->GetUID();
-    NfEvent2Integers exit(0xFE000000u, EVENT_EXIT);
+    NfEvent2Integers exit(TARGET_MISSION, EVENT_EXIT);
     exit.SetFirst(int32_t(vehicle));
     exit.SetSecond(int32_t(primary));
     exit.SendToServer(server, true);

@@ -33,7 +33,7 @@
 
 namespace {
 enum Command : unsigned { kShowEvents = 1 };
-constexpr int kMissionHeap = 254;
+constexpr int kMissionHeap = int(NfTargetOwner(TARGET_MISSION));
 // Refusals that are no rule of the gate: a record that is not an event.
 constexpr int kMalformed = 31;
 // Chat lines beyond a peer's allowance.
@@ -447,7 +447,7 @@ void NfServer::DestroyPlayer(int id)
             return;
     }
     if (player == m_localPlayer) {
-        NfEventInteger gone(0xFD000000u, EVENT_PLAYER_DESTROY);
+        NfEventInteger gone(TARGET_SERVER, EVENT_PLAYER_DESTROY);
         gone.SetValue(id);
         gone.SetSender(unsigned(id) << 24);
         gone.SendToServerOnly(this, true);
@@ -638,7 +638,7 @@ void NfServer::HandleConnect(const Link& link, const NetMessage& m)
     PutMessage(link, NETMSG_PLAYERID, reply, id == -1 ? kNoPlayerIdSize : 4, true);
     if (known || id == -1)
         return;
-    NfEventPlayerClient create(0xFD000000u, EVENT_PLAYER_CREATE);
+    NfEventPlayerClient create(TARGET_SERVER, EVENT_PLAYER_CREATE);
     create.SetTransport(uint32_t(link.transport));
     create.SetPlayerID(id);
     create.SetConnection(link.connection);
@@ -655,7 +655,7 @@ void NfServer::HandleDisconnect(const Link& link, const NetMessage& m)
     Print("Client %d disconnected (%s)..\n", int(m.connection), MessageText(m).c_str());
     m_transfers.DropConnection(link.transport, link.connection);
     if (NfPlayer* player = GetPlayerByLink(link)) {
-        NfEvent gone(0xFD000000u, EVENT_PLAYER_DESTROY);
+        NfEvent gone(TARGET_SERVER, EVENT_PLAYER_DESTROY);
         gone.SetSender(player->GetID() << 24);
         gone.Save(m_main);
         gone.Process(m_main);
@@ -876,11 +876,11 @@ void NfServer::ProcessEvent(NfEvent* event)
         ExpireAdmission();
         if (m_servedPlayer && m_servedPlayer != requester) {
             Print("Player Request from player %d (WAIT)\n", from);
-            NfEvent wait(0xFF000000u, EVENT_PLAYER_REQ_WAIT);
+            NfEvent wait(TARGET_ROOT, EVENT_PLAYER_REQ_WAIT);
             wait.SendToClient(this, requester, true);
             return;
         }
-        NfEvent granted(0xFF000000u, EVENT_PLAYER_REQ_GRANTED);
+        NfEvent granted(TARGET_ROOT, EVENT_PLAYER_REQ_GRANTED);
         granted.SendToClient(this, requester, true);
         // Sending to the local player processes at once; the record may
         // have gone meanwhile.
@@ -894,7 +894,7 @@ void NfServer::ProcessEvent(NfEvent* event)
         for (NfPlayer* p = m_players; p; p = p->m_next) {
             if (p == requester)
                 continue;
-            NfEventPlayerClient create(0xFD000000u, EVENT_PLAYER_CREATE);
+            NfEventPlayerClient create(TARGET_SERVER, EVENT_PLAYER_CREATE);
             create.SetPlayerID(int32_t(p->GetID()));
             create.SetConnection(p->m_netId);
             create.SendToClient(this, requester, true);

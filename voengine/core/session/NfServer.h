@@ -27,7 +27,7 @@ class UdpServer;
 // player ids, the transports to the other peers (an IPX and a UDP server
 // while hosting with networking on, an IPX and a UDP client always), the
 // delivery of events to the host and the other peers, the events addressed
-// to 0xFD000000, the description server browsers receive, and file
+// to TARGET_SERVER, the description server browsers receive, and file
 // transfers. It always exists once the framework is open: single play is a
 // game this peer hosts for nobody else.
 //
@@ -95,7 +95,7 @@ public:
     // One turn of a blocking wait: the idle callback, then a short sleep.
     void Idle();
 
-    // Handler of events addressed to 0xFD000000.
+    // Handler of events addressed to TARGET_SERVER.
     void ProcessEvent(NfEvent* event);
     // Delivery to one peer (null or the local player: processed here on the
     // host; on a client: to the host) and to every other active peer.

@@ -19,7 +19,7 @@ NfUID::~NfUID()
     if (m_heap) {
         NfServer* server = m_heap->m_server;
         if (server && (server->IsLocal() || m_heap->m_local)) {
-            NfEventUID gone(0xFD000000u, EVENT_DELUID);
+            NfEventUID gone(TARGET_SERVER, EVENT_DELUID);
             gone.SetUID(m_id);
             // The owner byte of the sender names the owning player, so the
             // host does not send the death back to where it came from.

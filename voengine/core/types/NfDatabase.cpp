@@ -412,7 +412,7 @@ NfType* NfDatabase::DownloadType(const char* name)
         return nullptr;
     m_typesAdded = false;
     m_dllAnswered = false;
-    NfEventString ask(0xFB000000u, EVENT_TYPE_REQDLL);
+    NfEventString ask(TARGET_DATABASE, EVENT_TYPE_REQDLL);
     ask.SetString(name);
     ask.SendToServerOnly(server, true);
     const int64_t start = pl::PerfCounter();
@@ -453,7 +453,7 @@ void NfDatabase::ProcessEvent(NfEvent* event)
         NfPlayer* asker = ask ? Asker(event) : nullptr;
         if (!asker || !server->IsLocal())
             break;
-        NfEventType answer(0xFB000000u, EVENT_TYPE_SETID);
+        NfEventType answer(TARGET_DATABASE, EVENT_TYPE_SETID);
         answer.SetName(ask->GetString());
         if (NfType* type = GetType(ask->GetString(), true)) {
             m_main->Write("TypeID Request for %s\n", ask->GetString());
@@ -471,7 +471,7 @@ void NfDatabase::ProcessEvent(NfEvent* event)
         NfType* type = ask ? GetType(ask->GetString(), true) : nullptr;
         if (!asker || !type || !server->IsLocal())
             break;
-        NfEventString answer(0xFB000000u, EVENT_TYPE_SETDLL);
+        NfEventString answer(TARGET_DATABASE, EVENT_TYPE_SETDLL);
         answer.SetString(type->GetModulePath());
         answer.SendToClient(server, asker, true);
         break;

@@ -9,7 +9,7 @@ class NfType;
 // The registry of what can be made or started by name: the object types
 // (built-in ones and those of the type plug-ins, ".type") and the mode
 // modules (".mode"). It hands out network type ids on the host and answers
-// the type requests of clients (events addressed to 0xFB000000), and it owns
+// the type requests of clients (events addressed to TARGET_DATABASE), and it owns
 // the scene root on which types and missions make their worlds.
 //
 // Plug-ins and modes are found in the folders named by the console

@@ -81,7 +81,7 @@ bool NfType::ObtainID()
         m_typeId = m_database->m_nextTypeId++;
         return true;
     }
-    NfEventString ask(0xFB000000u, EVENT_TYPE_REQID);
+    NfEventString ask(TARGET_DATABASE, EVENT_TYPE_REQID);
     ask.SetString(GetName());
     ask.SendToServerOnly(server, true);
     main->Write("Requesting UID for %s, ", GetName());
@@ -135,7 +135,7 @@ NfTypeInstance* NfType::CreatePublicInstance(NfUIDHeap* heap)
         delete instance;
         return nullptr;
     }
-    NfEventTypeInstance announce(0xFD000000u, EVENT_CREATETYPEINSTANCE);
+    NfEventTypeInstance announce(TARGET_SERVER, EVENT_CREATETYPEINSTANCE);
     announce.SetTypeID(m_typeId);
     announce.SetUID(instance->GetUID());
     announce.Broadcast(server, true);

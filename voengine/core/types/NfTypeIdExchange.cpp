@@ -9,10 +9,6 @@
 
 #include <cstdint>
 
-namespace {
-constexpr unsigned kDatabaseTarget = 0xFB000000u;
-} // namespace
-
 int NfTypeIdExchange::Answered(const std::vector<NfType*>& asked, NfType** firstWaiting)
 {
     int answered = 0;
@@ -38,7 +34,7 @@ bool NfTypeIdExchange::Run(const std::vector<NfType*>& types, const Progress& pr
     const int count = int(asked.size());
     m_main.Write("Requesting the type ids of %d types, ", count);
     for (NfType* type : asked) {
-        NfEventString ask(kDatabaseTarget, EVENT_TYPE_REQID);
+        NfEventString ask(TARGET_DATABASE, EVENT_TYPE_REQID);
         ask.SetString(type->GetName());
         ask.SendToServerOnly(&m_server, true);
     }

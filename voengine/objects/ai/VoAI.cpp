@@ -11,10 +11,6 @@
 #include "voengine/objects/ai/VoAItaskScheduler.h"
 #include "voengine/objects/VoVehicle.h"
 
-namespace {
-constexpr unsigned kMissionTarget = 0xFE000000u;
-}
-
 VoAI::VoAI(NfMain* main, VoVehicle* vehicle)
     : m_vehicle(vehicle), m_main(main), m_scheduler(std::make_unique<VoAItaskScheduler>(this))
 {
@@ -50,7 +46,7 @@ void VoAI::Refresh(float seconds)
     if (s.changed) {
         const uint32_t uid = m_vehicle ? m_vehicle->GetUID() : 0;
         if (!m_currentTask != !s.task) {
-            NfEvent2Integers idle(kMissionTarget, EVENT_AI_IDLE);
+            NfEvent2Integers idle(TARGET_MISSION, EVENT_AI_IDLE);
             idle.SetFirst(s.task ? 0 : 1);
             idle.SetSecond(int32_t(uid));
             if (m_main)
@@ -137,7 +133,7 @@ void VoAI::RegisterDamage(float damage, uint32_t)
     // A fraction of 0 (or below) means the pilot is never wimpy, not that it
     // reports its own death.
     if (m_wimpy > 0.0f && health * f > m_wimpy && (health - damage) * f <= m_wimpy) {
-        NfEventInteger e(kMissionTarget, EVENT_AI_WIMPY);
+        NfEventInteger e(TARGET_MISSION, EVENT_AI_WIMPY);
         e.SetValue(int32_t(m_vehicle->GetUID()));
         if (m_main)
             e.Process(m_main);

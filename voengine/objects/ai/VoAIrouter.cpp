@@ -5,6 +5,7 @@
 #include "ek/scene/nodes/EkWorld.h"
 #include "voengine/core/console/NfOutput.h"
 
+#include <cassert>
 #include <strings.h>
 
 VoAIrouter::VoAIrouter()
@@ -45,6 +46,9 @@ int VoAIrouter::AddNode(const char* name)
         m_nodes[i] = std::move(m_nodes[i - 1]);
     m_nodes[at] = std::make_unique<AINode>(name, m_nodeCount);
     ++m_nodeCount;
+    // The nodes stay sorted by name, descending, for the binary search.
+    assert(at == 0 || strcasecmp(m_nodes[at - 1]->GetName(), name) > 0);
+    assert(at + 1 >= m_nodeCount || strcasecmp(m_nodes[at + 1]->GetName(), name) < 0);
     return 0;
 }
 
@@ -117,6 +121,8 @@ int VoAIrouter::GetNextNodeID(int from, int to)
                 s = kNotVisited;
         BuildPaths(from, to, -1, 0.0f, true, 0.0f);
     }
+    // A next hop is a node of the graph, or no route at all.
+    assert(m_nextHop[from][to] == kNoRoute || Valid(m_nextHop[from][to]));
     return m_nextHop[from][to];
 }
 

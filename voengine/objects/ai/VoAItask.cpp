@@ -1,8 +1,11 @@
 #include "voengine/objects/ai/VoAItask.h"
 
+#include <cassert>
+
 VoAItask::VoAItask(VoAItask** head, std::unique_ptr<VoAItaskEvent> event, float delaySeconds)
     : m_head(head), m_startDelay(int64_t(delaySeconds * 1000.0f)), m_event(std::move(event))
 {
+    assert(head && m_event);
     m_next = *head;
     if (m_next)
         m_next->m_prev = this;
@@ -19,6 +22,10 @@ void VoAItask::Unlink()
 {
     if (!m_linked)
         return;
+    // The list's links agree both ways, and the task without a previous one
+    // is the head.
+    assert(!m_next || m_next->m_prev == this);
+    assert(m_prev ? m_prev->m_next == this : *m_head == this);
     if (m_next)
         m_next->m_prev = m_prev;
     if (m_prev)

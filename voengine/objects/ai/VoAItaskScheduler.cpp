@@ -5,6 +5,7 @@
 #include "voengine/objects/ai/VoAI.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace {
 
@@ -74,6 +75,14 @@ int VoAItaskScheduler::GetCount() const
     return n;
 }
 
+bool VoAItaskScheduler::Holds(const VoAItask* task) const
+{
+    for (VoAItask* t = m_first; t; t = t->GetNext())
+        if (t == task)
+            return true;
+    return false;
+}
+
 VoAItask* VoAItaskScheduler::FindMatch(const VoAItaskEvent& copy) const
 {
     for (VoAItask* t = m_first; t; t = t->GetNext())
@@ -93,6 +102,7 @@ void VoAItaskScheduler::EnqueueTask(const NfEvent* request)
     }
     const auto& e = static_cast<const VoAItaskEvent&>(*request);
     std::unique_ptr<VoAItaskEvent> copy = CopyPayload(e);
+    assert(copy && "every code the check admits has a payload to copy");
     if (VoAItask* old = FindMatch(*copy)) {
         VoAItaskEvent* kept = old->GetEvent();
         if (uint32_t(kept->GetType()) == AIEVENT_FOLLOW_ROUTE)
@@ -120,6 +130,7 @@ void VoAItaskScheduler::EnqueueTask(const NfEvent* request)
     const float factor = m_owner ? m_owner->GetTaskStartDelay() : 0.0f;
     const float delay = factor > 0.0f ? float(pl::Rand()) / float(pl::kRandMax) * factor : 0.0f;
     new VoAItask(&m_first, std::move(copy), delay); // the queue owns its tasks
+    assert(GetCount() <= kMaxTasks);
 }
 
 VoAItaskScheduler::Selection VoAItaskScheduler::Refresh(int64_t elapsedMs)
@@ -146,6 +157,7 @@ VoAItaskScheduler::Selection VoAItaskScheduler::Refresh(int64_t elapsedMs)
     if (m_current && m_current != best && m_current->GetEvent()->GetDiscardInterrupted())
         delete m_current;
     m_current = best;
+    assert(!m_current || Holds(m_current));
     return {true, best};
 }
 

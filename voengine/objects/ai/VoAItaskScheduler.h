@@ -47,6 +47,8 @@ public:
 
 private:
     VoAItask* FindMatch(const VoAItaskEvent& copy) const;
+    // Whether the task is one of the queue's (the current task always is).
+    bool Holds(const VoAItask* task) const;
 
     VoAItask* m_current = nullptr;
     VoAI* m_owner;

@@ -27,6 +27,7 @@
 #include "voengine/core/event/VoEventCheck.h"
 #include "voengine/objects/pickups/VoPickupType.h"
 
+#include <cassert>
 #include <cmath>
 #include <string>
 
@@ -44,8 +45,6 @@ constexpr float kDragUp = 0.9988f;
 // Squared speed below which a bounce ends the motion.
 constexpr float kRestSpeedSq = 0.1f;
 constexpr float kBobHeight = 0.1f;
-// The mission's own address for the events objects tell it.
-constexpr unsigned kMissionTarget = 0xFE000000u;
 
 EkWorld* MissionWorld(NfMain* main)
 {
@@ -109,6 +108,10 @@ VoPickup::~VoPickup()
     if (m_model)
         m_model->DeleteHierarchy();
     delete m_sprite;
+    // The live list's links agree both ways, and the pickup without a
+    // previous one is the first.
+    assert(!m_nextPickup || m_nextPickup->m_prevPickup == this);
+    assert(m_prevPickup ? m_prevPickup->m_nextPickup == this : s_pFirstPickup == this);
     if (m_nextPickup)
         m_nextPickup->m_prevPickup = m_prevPickup;
     if (m_prevPickup)
@@ -336,7 +339,7 @@ bool VoPickup::OfferToPlayers()
             continue;
         if (!OnPickedUp(actor))
             continue;
-        NfEvent2Integers taken(kMissionTarget, EVENT_ITEM_PICKEDUP);
+        NfEvent2Integers taken(TARGET_MISSION, EVENT_ITEM_PICKEDUP);
         taken.SetSender(GetUID());
         taken.SetFirst(int32_t(GetUID()));
         taken.SetSecond(int32_t(actor->GetUID()));

@@ -30,8 +30,7 @@
 
 namespace {
 
-constexpr unsigned kMissionTarget = 0xFE000000u;
-constexpr unsigned kMissionHeap = 0xFE;
+constexpr unsigned kMissionHeap = NfTargetOwner(TARGET_MISSION);
 
 void SendFloat(NfMain* main, uint32_t target, NFEVENT code, float value)
 {
@@ -297,7 +296,7 @@ void GuAxisBase::Destroy()
                 stat.Process(m_main);
             }
         }
-        NfEventInteger killed(kMissionTarget, EVENT_KILLED);
+        NfEventInteger killed(TARGET_MISSION, EVENT_KILLED);
         killed.SetValue(int32_t(GetUID()));
         killed.Process(m_main);
     }

@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr unsigned kMissionTarget = 0xFE000000u;
 constexpr float kHalfPi = 1.5707963f;
 constexpr float kKnobRate = 4.1887903f;  // 4 pi / 3: half a sine over 0.75
 constexpr float kJetGrow = 14.285714f;   // 1 / 0.07
@@ -155,7 +154,7 @@ void IaBathtub::SetHandle()
 
 void IaBathtub::Tell(NFEVENT code)
 {
-    NfEventUID e(kMissionTarget, code);
+    NfEventUID e(TARGET_MISSION, code);
     e.SetUID(GetUID());
     e.Process(m_main);
 }

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr unsigned kMissionOwner = 0xFE;
+constexpr unsigned kMissionOwner = NfTargetOwner(TARGET_MISSION);
 
 // The sender is this host itself: local code, the mission, or the local
 // player's own events handed back by the server object.

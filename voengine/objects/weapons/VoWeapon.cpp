@@ -29,8 +29,10 @@
 #include "voengine/objects/weapons/VoWeaponType.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 
 namespace {
 
@@ -180,6 +182,7 @@ bool VoWeapon::CreateHangingAmmo(int slot)
     model->NotifyChange();
     m_hanging[slot] = model;
     ++m_hangingCount;
+    assert(m_hangingCount == HangingModels());
     return true;
 }
 
@@ -192,6 +195,12 @@ void VoWeapon::DestroyHangingAmmo(int slot)
         m_hanging[i] = nullptr;
         --m_hangingCount;
     }
+    assert(m_hangingCount == HangingModels());
+}
+
+int VoWeapon::HangingModels() const
+{
+    return int(std::count_if(std::begin(m_hanging), std::end(m_hanging), [](const EkSrtNode* m) { return m != nullptr; }));
 }
 
 void VoWeapon::UpdateHangingAmmo(float seconds)

@@ -113,6 +113,8 @@ protected:
     bool InSight(NfActor* candidate, const EkCoord3d& to, bool fractionRule);
     // Answers EVENT_INIT_REQ to the asking player.
     void SendState(const NfEvent& request);
+    // The hanging models shown; the hanging count always equals it.
+    int HangingModels() const;
 
     VoWeaponType* m_weaponType;
     VoWeapon* m_nextWeapon = nullptr;

@@ -3,7 +3,7 @@
 #include "voengine/core/event/VoEventCheck.h"
 
 // What a piece of scenery tells the mission when it is cleared (broken,
-// shattered): EVENT_IA_CLEARED addressed to the mission (0xFE000000) with
+// shattered): EVENT_IA_CLEARED addressed to the mission (TARGET_MISSION) with
 // the world position of the object's null, 29 bytes:
 //
 //   0-16  event header
@@ -13,10 +13,9 @@
 // mission's "cleared" trigger reads the point from it (Take).
 class IaClearedEvent : public NfEventCoord3d {
 public:
-    static constexpr unsigned kMissionTarget = 0xFE000000u;
     static constexpr unsigned kLength = NfEventCoord3d::kLength;
 
-    explicit IaClearedEvent(const EkCoord3d& where) : NfEventCoord3d(kMissionTarget, EVENT_IA_CLEARED)
+    explicit IaClearedEvent(const EkCoord3d& where) : NfEventCoord3d(TARGET_MISSION, EVENT_IA_CLEARED)
     {
         SetValue(where);
     }

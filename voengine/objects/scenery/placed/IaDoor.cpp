@@ -256,7 +256,7 @@ void IaDoor::TellMissingKey(NfPlayer* player, int colour)
             mission->AddMessage(text, NFMESSAGE_HUD, 5.0f);
         return;
     }
-    NfEventString message(IaMissionNote::kMission, EVENT_MESSAGE);
+    NfEventString message(TARGET_MISSION, EVENT_MESSAGE);
     message.SetString(text);
     message.SendToClient(Server(), player, false);
 }

@@ -5,7 +5,7 @@
 
 void IaMissionNote::Tell(NfMain* main, NFEVENT code, unsigned uid)
 {
-    NfEventUID note(kMission, code);
+    NfEventUID note(TARGET_MISSION, code);
     note.SetUID(uid);
     note.Process(main);
 }
