@@ -141,22 +141,34 @@ void Points(EkWorld* w, EkMesh* frame, const AircraftDef& a)
         scenekit::TemplateNull(w, p.name, p.pos, frame);
 
     // Sticker places: the z axis points out of the surface the sticker is
-    // projected onto.
-    const EkCoord3d up(0, 1, 0), down(0, -1, 0), left(-1, 0, 0), right(1, 0, 0), nose(0, 0, -1);
+    // projected onto, and the y axis as the slots' projections read it: a
+    // sticker is upright with the nose up on the wings (seen from above or
+    // below) and the sky up on the tail. The top projects unturned and the
+    // bottom turned half round, so the top's y points to the tail; the
+    // tail's second side is projected mirrored, so its place is the first
+    // side's mirror image, as a modeller's mirrored copy is.
+    const EkCoord3d up(0, 1, 0), down(0, -1, 0), left(-1, 0, 0), nose(0, 0, -1), tail(0, 0, 1);
     struct Sticker {
         const char* name;
         EkCoord3d pos, out, y;
+        bool mirrored;
     };
     const Sticker stickers[] = {
-        {"stickertop_1", EkCoord3d(-s * 0.6f, 0.0f, -0.2f), up, nose},
-        {"stickertop_2", EkCoord3d(s * 0.6f, 0.0f, -0.2f), up, nose},
-        {"stickerbot_1", EkCoord3d(-s * 0.6f, -0.04f, -0.2f), down, nose},
-        {"stickerbot_2", EkCoord3d(s * 0.6f, -0.04f, -0.2f), down, nose},
-        {"stickertail_1", EkCoord3d(-0.02f, 0.14f, 0.62f), left, up},
-        {"stickertail_2", EkCoord3d(0.02f, 0.14f, 0.62f), right, up},
+        {"stickertop_1", EkCoord3d(-s * 0.6f, 0.0f, -0.2f), up, tail, false},
+        {"stickertop_2", EkCoord3d(s * 0.6f, 0.0f, -0.2f), up, tail, false},
+        {"stickerbot_1", EkCoord3d(-s * 0.6f, -0.04f, -0.2f), down, nose, false},
+        {"stickerbot_2", EkCoord3d(s * 0.6f, -0.04f, -0.2f), down, nose, false},
+        {"stickertail_1", EkCoord3d(-0.02f, 0.14f, 0.62f), left, up, false},
+        {"stickertail_2", EkCoord3d(0.02f, 0.14f, 0.62f), left, up, true},
     };
-    for (const Sticker& st : stickers)
-        scenekit::TemplateNull(w, st.name, st.pos, frame, scenekit::Frame(st.out, st.y));
+    for (const Sticker& st : stickers) {
+        EkMatrixRot axes = scenekit::Frame(st.out, st.y);
+        // The mirror image across the aircraft's middle plane (x = 0).
+        if (st.mirrored)
+            for (EkCoord3d* row : {&axes.row0, &axes.row1, &axes.row2})
+                row->x = -row->x;
+        scenekit::TemplateNull(w, st.name, st.pos, frame, axes);
+    }
 }
 
 } // namespace

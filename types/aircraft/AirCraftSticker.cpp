@@ -4,16 +4,25 @@
 #include "ek/scene/nodes/EkNamedSrtNode.h"
 #include "ek/scene/mesh/EkTexLayer.h"
 #include "ek/scene/mesh/EkTexLayerReference.h"
+#include "voengine/core/files/VoStickerName.h"
 #include "voengine/core/root/VoRoot.h"
 
 AirCraftSticker::AirCraftSticker(const char* name, EkRoom* room) : m_name(name ? name : "")
 {
     NfMain* main = NfMain::Get();
     if (main && main->GetTextureBank()) {
-        m_textures = new GtTextureGroup(main->GetTextureBank());
-        m_textures->AddSearchPath("%s", "User\\Save\\Stickers");
-        if (!m_name.empty())
-            m_texture = m_textures->AddTexture(m_name.c_str(), false, true);
+        // A player's own picture first; on the host, a peer's sticker is
+        // the one that peer uploaded. A group loads a picture from its last
+        // folder only, so each folder is tried with a group of its own.
+        for (const char* folder : {VoStickerName::kFolder, VoStickerName::kUploadedFolder}) {
+            delete m_textures;
+            m_textures = new GtTextureGroup(main->GetTextureBank());
+            m_textures->AddSearchPath("%s", folder);
+            if (!m_name.empty())
+                m_texture = m_textures->AddTexture(m_name.c_str(), false, true);
+            if (m_texture)
+                break;
+        }
     }
     m_projector.enabled = false;
     if (room)

@@ -502,7 +502,8 @@ void PaintModelPanel::MoveCamera(float seconds)
     const EkCoord3d d = look - m_camera->localPos;
     const float pitch = std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z));
     const float yaw = std::atan2(d.x, d.z);
-    m_camera->SetAxisRotation();
+    // The angles turn on from where they are (the camera is in axis mode
+    // since it was made): setting the mode again would zero them each frame.
     m_camera->axisRot.x += seconds * Wrapped(pitch - m_camera->axisRot.x);
     m_camera->axisRot.y = Wrapped(m_camera->axisRot.y + seconds * Wrapped(yaw - m_camera->axisRot.y));
     m_camera->axisRot.z = 0.0f;

@@ -8,6 +8,13 @@
 class VoStickerName {
 public:
     static constexpr int kMaxLength = 31;
+    // The players' own stickers.
+    static constexpr const char* kFolder = "User\\Save\\Stickers";
+    // Where a host finds the stickers its peers uploaded: the host keeps
+    // uploads below "cache\upload\", and the file access looks in "cache\"
+    // first, so this names that folder (and nothing on a peer that hosts
+    // no game).
+    static constexpr const char* kUploadedFolder = "upload\\User\\Save\\Stickers";
 
     // ASCII letters, digits and "_", 1 to kMaxLength characters.
     static bool IsValid(const char* name);

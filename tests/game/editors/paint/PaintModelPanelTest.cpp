@@ -166,6 +166,16 @@ TEST_F(PaintModelPanelTest, PlacingTurnsToTheSlotAndTheViewKeyBack)
     const EkCoord3d target = tail->world.pos + tail->world.row2 * 0.1f;
     const EkCoord3d now = panel->GetCamera()->localPos;
     EXPECT_LT((now - target).LengthSq(), (start - target).LengthSq());
+    // Settled, it looks at the place: the view's forward axis points from
+    // the camera to the node.
+    for (int i = 0; i < 200; ++i)
+        panel->Update(0.05f);
+    EkCamera* camera = panel->GetCamera();
+    camera->GetWorldRelation();
+    EkCoord3d toNode = tail->world.pos - camera->localPos;
+    toNode = toNode * (1.0f / std::sqrt(toNode.LengthSq()));
+    const EkCoord3d forward = camera->world.row2 * (1.0f / std::sqrt(camera->world.row2.LengthSq()));
+    EXPECT_GT(forward.Dot(toNode), 0.99f) << "the close-up looks past the sticker";
     Key(pl::key::V);
     EXPECT_EQ(panel->GetViewMode(), PaintModelPanel::VIEW_TURNTABLE);
 }

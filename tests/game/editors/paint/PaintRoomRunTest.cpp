@@ -3,7 +3,7 @@
 // main menu's paint table: another aircraft and scheme in the model view,
 // a pen stroke in a colour of the palette, the
 // large brush from the size window, a line, a square and a circle with
-// Shift, a fill, undo and redo, the three slots seen on the turning model,
+// Shift, a fill, undo and redo, the eraser, the three slots seen on the turning model,
 // saving as "my plane", clearing, loading it back, placing it on top and
 // leaving to the main menu. Print Screen
 // takes each step's picture.
@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,9 @@ std::vector<Step> Script()
         {"fill", "press F3; wait 40; " + At(573, 220) + "click 0; wait 40; " + At(312, 138) + "click 0; wait 40; "},
         {"undo", "press Z; "},
         {"redo", "press Z; "},
+        // The eraser down through the pen's first stroke.
+        {"eraser", "press F4; wait 40; " + At(250, 40) + "button 0 down; wait 40; " + Steps(0, 5, 3) +
+                       "button 0 up; "},
         // The digit keys by their codes (2 to 4): a lone digit in a script
         // is a key code.
         {"slots", "press 2; wait 40; press P; wait 40; press 3; wait 40; press P; wait 40; press 4; wait 40; "
@@ -143,6 +147,13 @@ TEST_P(PaintRoomRun, PaintsSavesAndLoadsAStickerAndLeaves)
     EXPECT_EQ(sticker.substr(12, 4), std::string("\x40\x00\x40\x00", 4));
     EXPECT_EQ(sticker[16], 32);
     EXPECT_EQ(uint8_t(sticker[17]), 0x20);
+    // The file as painted through each driver's canvas format, byte for
+    // byte.
+    const std::string goldenFile = std::string(VO_TEST_SOURCE_DIR) + "/paint/golden/run_my_plane_" + driver + ".tga";
+    if (std::getenv("VO_UPDATE_GOLDEN")) {
+        ASSERT_TRUE(toolrun::WriteFile(goldenFile, sticker));
+    }
+    EXPECT_TRUE(sticker == toolrun::ReadAll(goldenFile)) << "my_plane.tga differs from " << goldenFile;
 
     // What was saved is what came back: the 1:1 preview of the canvas is
     // the same in the two pictures, pixel for pixel (the pointer is
