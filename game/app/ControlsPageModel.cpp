@@ -4,6 +4,7 @@
 
 #include "platform/sys/NoCase.h"
 #include "voengine/core/console/VoConsole.h"
+#include "voengine/core/root/NfBindings.h"
 #include "voengine/core/root/VoRoot.h"
 
 #include <cassert>
@@ -72,18 +73,21 @@ bool ControlsPageModel::CaptureKey(int row, int code, bool button)
 
 void ControlsPageModel::Fill(const NfMain& main)
 {
+    const NfBindings* bindings = main.GetBindings();
     for (int i = 0; i < kRows; ++i) {
         Row& r = RowAt(i);
         r.first = r.second = 0;
         r.capturing = false;
+        if (!bindings)
+            continue;
         for (int k = 0; k < KeyNameTable::kRows; ++k) {
             const int code = KeyNameTable::CodeAt(k);
-            const char* text = main.GetKeyBinding(code);
+            const char* text = bindings->Get(NFBINDINGS::Keys, code);
             if (text && pl::EqualNoCase(text, r.command))
                 BindKey(i, code);
         }
-        for (int b = 0; b < NfMain::kJoystickBindings; ++b) {
-            const char* text = main.GetJoystickBinding(b);
+        for (int b = 0; b < bindings->Size(NFBINDINGS::JoystickButtons); ++b) {
+            const char* text = bindings->Get(NFBINDINGS::JoystickButtons, b);
             if (text && pl::EqualNoCase(text, r.command))
                 BindKey(i, ~b);
         }
@@ -105,21 +109,21 @@ void ControlsPageModel::Apply(NfMain& main)
                 return true;
         return false;
     };
-    for (int k = 0; k < NfMain::kKeyBindings; ++k)
-        if (listed(main.GetKeyBinding(k)))
-            main.SetKeyBinding(k, nullptr);
-    for (int b = 0; b < NfMain::kJoystickBindings; ++b)
-        if (listed(main.GetJoystickBinding(b)))
-            main.SetJoystickBinding(b, nullptr);
-    for (const Row& r : m_rows)
-        for (int key : {r.first, r.second}) {
-            if (key == 0)
-                continue;
-            if (IsButton(key))
-                main.SetJoystickBinding(ButtonOf(key), r.command);
-            else if (KeyNameTable::NameOf(key))
-                main.SetKeyBinding(key, r.command);
-        }
+    if (NfBindings* bindings = main.GetBindings()) {
+        for (const NFBINDINGS table : {NFBINDINGS::Keys, NFBINDINGS::JoystickButtons})
+            for (int i = 0; i < bindings->Size(table); ++i)
+                if (listed(bindings->Get(table, i)))
+                    bindings->Set(table, i, nullptr);
+        for (const Row& r : m_rows)
+            for (int key : {r.first, r.second}) {
+                if (key == 0)
+                    continue;
+                if (IsButton(key))
+                    bindings->Set(NFBINDINGS::JoystickButtons, ButtonOf(key), r.command);
+                else if (KeyNameTable::NameOf(key))
+                    bindings->Set(NFBINDINGS::Keys, key, r.command);
+            }
+    }
     NfConsole* console = main.GetConsole();
     console->Execute("sets mouse_sensitivity %d", int(sensitivity * 300.0f + 20.0f));
     console->Execute("sets option_joystick %s", joystick ? "true" : "false");

@@ -31,9 +31,10 @@ public:
     const Row& RowAt(int index) const { return m_rows[size_t(index)]; }
     static int GroupLabel(int group);
 
-    // Each row takes the keys of its command from the binding tables: the
-    // keyboard in key-name-table order, then joystick buttons 0 to 31; an
-    // action bound to more keys keeps the last two.
+    // Each row takes the keys of its command from the binding tables the
+    // root lends (none without them): the keyboard in key-name-table order,
+    // then joystick buttons 0 to 31; an action bound to more keys keeps the
+    // last two.
     void Fill(const NfMain& main);
     // Gives key to the row: another row holding it loses it, the row's
     // first key becomes its second (an older second is dropped), and

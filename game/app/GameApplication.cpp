@@ -13,6 +13,7 @@
 #include "MouseDevice.h"
 #include "PerformanceCounter.h"
 #include "SoloPilot.h"
+#include "input/BindingTable.h"
 
 #include "ek/render/device/GtDevice.h"
 #include "ek/render/device/GtFormat.h"
@@ -48,7 +49,8 @@ constexpr uint32_t kConsoleKeyCharacter = 167;
 
 } // namespace
 
-GameApplication::GameApplication(const Setup& setup) : m_setup(setup)
+GameApplication::GameApplication(const Setup& setup)
+    : m_setup(setup), m_bindings(std::make_unique<BindingTable>(&GameApplication::CommandOf))
 {
     SuppressProgress(true);
     if (!m_setup.counter)
@@ -58,6 +60,7 @@ GameApplication::GameApplication(const Setup& setup) : m_setup(setup)
 
     m_main = m_setup.makeMain ? m_setup.makeMain() : std::unique_ptr<GameMain>(new GameMain);
     assert(m_main && "the framework root is made once, here");
+    m_main->SetBindings(m_bindings.get());
     NfConsole* console = m_main->GetConsole();
     auto* input = new InputManager(
         m_setup.input, m_setup.pollJoystick,
@@ -93,6 +96,7 @@ GameApplication::~GameApplication()
         m_input->Release();
     m_input.reset();
     m_main->FfSetCallback(nullptr);
+    m_main->SetBindings(nullptr);
     m_main.reset();
     if (m_setup.window)
         m_setup.window->ShowSystemPointer(true);
@@ -464,20 +468,6 @@ void GameApplication::ReadUser()
         m_mouseView = view;
         m_mouseInvert = invert;
     }
-}
-
-bool GameApplication::HasAnyBinding() const
-{
-    for (int i = 0; i < NfMain::kKeyBindings; ++i)
-        if (m_main->GetKeyBinding(i))
-            return true;
-    for (int i = 0; i < NfMain::kMouseBindings; ++i)
-        if (m_main->GetMouseBinding(i))
-            return true;
-    for (int i = 0; i < NfMain::kJoystickBindings; ++i)
-        if (m_main->GetJoystickBinding(i))
-            return true;
-    return false;
 }
 
 void GameApplication::OpenFrontEnd()

@@ -7,6 +7,7 @@
 #include "PairedMovement.h"
 
 #include "voengine/core/console/VoConsole.h"
+#include "voengine/core/root/NfBindings.h"
 #include "voengine/core/root/VoRoot.h"
 
 #include <cstdint>
@@ -14,6 +15,8 @@
 #include <memory>
 #include <string>
 
+struct Binding;
+class BindingTable;
 class GameScreen;
 class InputManagerBase;
 template <class Owner> class NfCommandTable;
@@ -34,8 +37,9 @@ class Window;
 // input devices and the front-end screens, registers the game's console
 // commands and the variable "ingame", and runs the frame of the main loop:
 // messages, input through the bindings, the clock, the screens, the render
-// event. Key, mouse and joystick bindings live in the framework root's
-// tables and are saved to "user.ini".
+// event. The key, mouse and joystick bindings are its own tables (lent to
+// the framework root for the options' windows) and are saved to
+// "user.ini".
 class GameApplication : public GameApplicationBase,
                         public NfRenderObject,
                         public NfConsoleCallback,
@@ -124,7 +128,7 @@ public:
     void ResetBindings();
     void DefaultBindings();
     void SaveBindings();
-    // Runs a binding for a press or a release.
+    // Runs a binding's text for a press or a release.
     void RunBinding(const char* text, bool press);
     // Every pending input event, through the splash, intro and credits, the
     // GUI, the front-end screens and the bindings.
@@ -222,10 +226,16 @@ private:
     // The front-end screen that takes input now; null when none.
     GameScreen* InputScreen(bool joystick) const;
     // The binding table entry of a key name; false for names of no key.
-    bool FindEntry(const char* key, int* table, int* index) const;
+    bool FindEntry(const char* key, NFBINDINGS* table, int* index) const;
+    // The game command a word names (as the console finds it: without
+    // regard to case); 0 for none.
+    static unsigned CommandOf(const char* word);
+    // Runs the binding of a table entry, when it has one.
+    void RunBound(NFBINDINGS table, int index, bool press);
+    void RunSteps(const Binding& binding, bool press);
     void OpenScreen();
     void CloseScreen();
-    void ListTable(int table, int count, const char* format);
+    void ListTable(NFBINDINGS table, const char* format);
     int64_t Now();
 
     Setup m_setup;
@@ -234,6 +244,8 @@ private:
     EmptyScreenFactory m_noScreens;
     GameScreenFactory* m_screens = nullptr;
     std::unique_ptr<InputManagerBase> m_input;
+    // Made before the root and gone after it, which borrows them.
+    std::unique_ptr<BindingTable> m_bindings;
     std::unique_ptr<GameMain> m_main;
     bool m_opened = false;
     bool m_active = true;

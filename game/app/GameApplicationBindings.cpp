@@ -5,9 +5,11 @@
 #include "BindingText.h"
 #include "GameMain.h"
 #include "KeyNameTable.h"
+#include "input/BindingTable.h"
 
 #include "platform/input/KeyCodes.h"
 #include "platform/sys/NoCase.h"
+#include "voengine/core/console/NfCommandTable.h"
 #include "voengine/core/console/VoConsole.h"
 
 #include <cstdio>
@@ -16,8 +18,6 @@
 #include <string>
 
 namespace {
-
-enum BindingTable { kKeys, kMouse, kJoystick };
 
 // "mbutton" or "jbutton" and a number from 0 to last; -1 otherwise.
 int ButtonOf(const char* key, const char* prefix, int last)
@@ -54,20 +54,28 @@ const char* const kDefaultJoystick[] = {"+primattack", "+secattack", "use next",
 
 } // namespace
 
-bool GameApplication::FindEntry(const char* key, int* table, int* index) const
+unsigned GameApplication::CommandOf(const char* word)
+{
+    for (const auto& row : Commands())
+        if (pl::EqualNoCase(row.name, word))
+            return row.id;
+    return 0;
+}
+
+bool GameApplication::FindEntry(const char* key, NFBINDINGS* table, int* index) const
 {
     if (!key)
         return false;
     if (const int code = KeyNameTable::CodeOf(key)) {
-        *table = kKeys, *index = code;
+        *table = NFBINDINGS::Keys, *index = code;
         return true;
     }
-    if (const int b = ButtonOf(key, "mbutton", NfMain::kMouseBindings - 1); b >= 0) {
-        *table = kMouse, *index = b;
+    if (const int b = ButtonOf(key, "mbutton", BindingTable::kMouseButtons - 1); b >= 0) {
+        *table = NFBINDINGS::MouseButtons, *index = b;
         return true;
     }
-    if (const int b = ButtonOf(key, "jbutton", NfMain::kJoystickBindings - 1); b >= 0) {
-        *table = kJoystick, *index = b;
+    if (const int b = ButtonOf(key, "jbutton", BindingTable::kJoystickButtons - 1); b >= 0) {
+        *table = NFBINDINGS::JoystickButtons, *index = b;
         return true;
     }
     return false;
@@ -75,7 +83,8 @@ bool GameApplication::FindEntry(const char* key, int* table, int* index) const
 
 bool GameApplication::Bind(const char* key, const char* text)
 {
-    int table = 0, index = 0;
+    NFBINDINGS table = NFBINDINGS::Keys;
+    int index = 0;
     if (!FindEntry(key, &table, &index)) {
         m_main->Write("No such key '%s'.\n", key ? key : "");
         return false;
@@ -90,28 +99,20 @@ bool GameApplication::Bind(const char* key, const char* text)
     }
     const char* line = text ? normal.c_str() : nullptr;
     m_bindingsKept = true;
-    switch (table) {
-    case kKeys: return m_main->SetKeyBinding(index, line);
-    case kMouse: return m_main->SetMouseBinding(index, line);
-    default: return m_main->SetJoystickBinding(index, line);
-    }
+    return m_bindings->Set(table, index, line);
 }
 
 const char* GameApplication::GetBinding(const char* key)
 {
-    int table = 0, index = 0;
-    if (!FindEntry(key, &table, &index))
-        return nullptr;
-    switch (table) {
-    case kKeys: return m_main->GetKeyBinding(index);
-    case kMouse: return m_main->GetMouseBinding(index);
-    default: return m_main->GetJoystickBinding(index);
-    }
+    NFBINDINGS table = NFBINDINGS::Keys;
+    int index = 0;
+    return FindEntry(key, &table, &index) ? m_bindings->Get(table, index) : nullptr;
 }
 
 void GameApplication::ShowBinding(const char* key)
 {
-    int table = 0, index = 0;
+    NFBINDINGS table = NFBINDINGS::Keys;
+    int index = 0;
     if (!FindEntry(key, &table, &index)) {
         m_main->Write("No such key '%s'.\n", key ? key : "");
         return;
@@ -122,10 +123,10 @@ void GameApplication::ShowBinding(const char* key)
         m_main->Write("%s isn't bound\n", key);
 }
 
-void GameApplication::ListTable(int table, int count, const char* format)
+void GameApplication::ListTable(NFBINDINGS table, const char* format)
 {
-    for (int i = 0; i < count; ++i) {
-        const char* text = table == kMouse ? m_main->GetMouseBinding(i) : m_main->GetJoystickBinding(i);
+    for (int i = 0; i < m_bindings->Size(table); ++i) {
+        const char* text = m_bindings->Get(table, i);
         if (!text)
             continue;
         char name[16];
@@ -137,34 +138,28 @@ void GameApplication::ListTable(int table, int count, const char* format)
 void GameApplication::ListBindings()
 {
     m_main->Write("Key        Binding\n---------- ----------------------------\n");
-    for (int code = 0; code < NfMain::kKeyBindings; ++code) {
-        const char* text = m_main->GetKeyBinding(code);
+    for (int code = 0; code < BindingTable::kKeys; ++code) {
+        const char* text = m_bindings->Get(NFBINDINGS::Keys, code);
         const char* name = KeyNameTable::NameOf(code);
         if (text && name)
             m_main->Write("\1%-10s \2%s\a\n", name, text);
     }
-    ListTable(kMouse, NfMain::kMouseBindings, "MButton%2d  ");
-    ListTable(kJoystick, NfMain::kJoystickBindings, "JButton%2d  ");
+    ListTable(NFBINDINGS::MouseButtons, "MButton%2d  ");
+    ListTable(NFBINDINGS::JoystickButtons, "JButton%2d  ");
 }
 
-void GameApplication::ResetBindings()
-{
-    for (int i = 0; i < NfMain::kKeyBindings; ++i)
-        m_main->SetKeyBinding(i, nullptr);
-    for (int i = 0; i < NfMain::kMouseBindings; ++i)
-        m_main->SetMouseBinding(i, nullptr);
-    for (int i = 0; i < NfMain::kJoystickBindings; ++i)
-        m_main->SetJoystickBinding(i, nullptr);
-}
+void GameApplication::ResetBindings() { m_bindings->Clear(); }
+
+bool GameApplication::HasAnyBinding() const { return !m_bindings->IsEmpty(); }
 
 void GameApplication::DefaultBindings()
 {
     ResetBindings();
     m_bindingsKept = true;
     for (const auto& d : kDefaultKeys)
-        m_main->SetKeyBinding(d.key, d.binding);
+        m_bindings->Set(NFBINDINGS::Keys, d.key, d.binding);
     for (int b = 0; b < int(sizeof kDefaultJoystick / sizeof kDefaultJoystick[0]); ++b)
-        m_main->SetJoystickBinding(b, kDefaultJoystick[b]);
+        m_bindings->Set(NFBINDINGS::JoystickButtons, b, kDefaultJoystick[b]);
     m_mouseView = true;
     m_mouseInvert = true;
 }
@@ -183,16 +178,16 @@ void GameApplication::SaveBindings()
     };
     for (int row = 0; row < KeyNameTable::kRows; ++row) {
         const KeyNameTable::Row& r = KeyNameTable::RowAt(row);
-        save(std::string("bind ") + r.name + " ", m_main->GetKeyBinding(r.code));
+        save(std::string("bind ") + r.name + " ", m_bindings->Get(NFBINDINGS::Keys, r.code));
     }
     char prefix[32];
-    for (int b = 0; b < NfMain::kMouseBindings; ++b) {
+    for (int b = 0; b < BindingTable::kMouseButtons; ++b) {
         std::snprintf(prefix, sizeof prefix, "bind mbutton%d ", b);
-        save(prefix, m_main->GetMouseBinding(b));
+        save(prefix, m_bindings->Get(NFBINDINGS::MouseButtons, b));
     }
-    for (int b = 0; b < NfMain::kJoystickBindings; ++b) {
+    for (int b = 0; b < BindingTable::kJoystickButtons; ++b) {
         std::snprintf(prefix, sizeof prefix, "bind jbutton%d ", b);
-        save(prefix, m_main->GetJoystickBinding(b));
+        save(prefix, m_bindings->Get(NFBINDINGS::JoystickButtons, b));
     }
     ini.DelString("MouseView");
     ini.DelString("MouseInvert");
@@ -202,12 +197,23 @@ void GameApplication::SaveBindings()
 
 void GameApplication::RunBinding(const char* text, bool press)
 {
-    if (!text)
-        return;
+    if (text)
+        RunSteps(Binding::Make(text, &CommandOf), press);
+}
+
+void GameApplication::RunBound(NFBINDINGS table, int index, bool press)
+{
+    // Held while it runs: a step may bind the key anew.
+    if (const std::shared_ptr<const Binding> binding = m_bindings->Find(table, index))
+        RunSteps(*binding, press);
+}
+
+void GameApplication::RunSteps(const Binding& binding, bool press)
+{
     NfConsole* console = m_main->GetConsole();
+    // A binding's lines run as the system's own (restricted flag clear);
+    // the command they name still knows they came from a key.
     auto run = [&](const std::string& line) {
-        // A binding's lines run as the system's own (restricted flag
-        // clear); the command they name still knows they came from a key.
         const size_t start = line.find_first_not_of(' ');
         const size_t end = start == std::string::npos ? start : line.find_first_of(" =", start);
         m_bindingWord = start == std::string::npos ? std::string() : line.substr(start, end - start);
@@ -217,12 +223,27 @@ void GameApplication::RunBinding(const char* text, bool press)
         console->SetRestriction(restricted);
         m_bindingWord.clear();
     };
-    for (const std::string& part : binding::Parts(text)) {
-        if (part[0] == '+' || part[0] == '-') {
-            const int value = !press ? 0 : part[0] == '+' ? 1 : -1;
-            run(part.substr(1) + " " + std::to_string(value));
+    // A state part the game resolved goes straight to its handler, as the
+    // console would hand it on: one argument, from the user.
+    auto give = [&](unsigned command, int state) {
+        std::string argument = std::to_string(state);
+        char* argv[] = {argument.data()};
+        const bool restricted = console->IsRestricted();
+        console->SetRestriction(false);
+        m_bindingWord.clear();
+        Commands().Run(*this, command, 1, argv, true);
+        console->SetRestriction(restricted);
+        m_bindingWord.clear();
+    };
+    for (const Binding::Step& step : binding.steps) {
+        if (step.kind == Binding::Step::KIND::State) {
+            const int state = press ? step.press : 0;
+            if (step.command)
+                give(step.command, state);
+            else
+                run(step.text + " " + std::to_string(state));
         } else if (press) {
-            run(part);
+            run(step.text);
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "GameMain.h"
 #include "GameScreen.h"
 #include "PerformanceCounter.h"
+#include "input/BindingTable.h"
 
 #include "platform/sys/NoCase.h"
 #include "voengine/core/console/NfCommandTable.h"
@@ -200,15 +201,9 @@ void GameApplication::RunControlsSave(int, char**, bool) { SaveBindings(); }
 
 void GameApplication::RunKeyboardReset(int, char**, bool)
 {
-    for (int k = 0; k < NfMain::kKeyBindings; ++k)
-        if (const char* text = m_main->GetKeyBinding(k))
-            RunBinding(std::string(text).c_str(), false);
-    for (int b = 0; b < NfMain::kMouseBindings; ++b)
-        if (const char* text = m_main->GetMouseBinding(b))
-            RunBinding(std::string(text).c_str(), false);
-    for (int b = 0; b < NfMain::kJoystickBindings; ++b)
-        if (const char* text = m_main->GetJoystickBinding(b))
-            RunBinding(std::string(text).c_str(), false);
+    for (const NFBINDINGS table : {NFBINDINGS::Keys, NFBINDINGS::MouseButtons, NFBINDINGS::JoystickButtons})
+        for (int i = 0; i < m_bindings->Size(table); ++i)
+            RunBound(table, i, false);
 }
 
 void GameApplication::RunMouseView(int argc, char** argv, bool)

@@ -161,8 +161,7 @@ void GameApplication::RouteInput(InputEvent* event)
             Execute("keyboard_reset");
             Execute("menu");
         } else {
-            if (const char* text = m_main->GetKeyBinding(event->code))
-                RunBinding(std::string(text).c_str(), true);
+            RunBound(NFBINDINGS::Keys, event->code, true);
             NfEvent input(TARGET_ROOT, EVENT_INPUT);
             Deliver(&input, DELIVERY::ProcessThenSave);
         }
@@ -171,15 +170,14 @@ void GameApplication::RouteInput(InputEvent* event)
         if (GameScreen* screen = InputScreen(false))
             screen->Input(event);
         else if (event->code != pl::key::Grave && event->code != pl::key::Escape && !console->IsActive())
-            if (const char* text = m_main->GetKeyBinding(event->code))
-                RunBinding(std::string(text).c_str(), false);
+            RunBound(NFBINDINGS::Keys, event->code, false);
         return;
     case INPUT_MOUSE_DOWN:
     case INPUT_MOUSE_UP:
         if (GameScreen* screen = InputScreen(false))
             screen->Input(event);
-        else if (const char* text = m_main->GetMouseBinding(event->code))
-            RunBinding(std::string(text).c_str(), event->kind == INPUT_MOUSE_DOWN);
+        else
+            RunBound(NFBINDINGS::MouseButtons, event->code, event->kind == INPUT_MOUSE_DOWN);
         return;
     case INPUT_MOUSE_X:
     case INPUT_MOUSE_Y:
@@ -190,8 +188,8 @@ void GameApplication::RouteInput(InputEvent* event)
     case INPUT_JOY_UP:
         if (GameScreen* screen = InputScreen(true))
             screen->Input(event);
-        else if (const char* text = m_main->GetJoystickBinding(event->code))
-            RunBinding(std::string(text).c_str(), event->kind == INPUT_JOY_DOWN);
+        else
+            RunBound(NFBINDINGS::JoystickButtons, event->code, event->kind == INPUT_JOY_DOWN);
         return;
     case INPUT_JOY_X:
     case INPUT_JOY_Y:

@@ -71,12 +71,6 @@ NfMain::~NfMain()
     }
     m_pilot.Write(nullptr);
     m_desk->FreeShared();
-    for (char*& b : m_keyBindings)
-        delete[] b, b = nullptr;
-    for (char*& b : m_mouseBindings)
-        delete[] b, b = nullptr;
-    for (char*& b : m_joyBindings)
-        delete[] b, b = nullptr;
     Close();
     // Loading screens and a splash still shown hold textures of the bank.
     nfprogress::Release(this);
@@ -234,21 +228,6 @@ void NfMain::FfChangeEffect(int effect, float value)
 bool NfMain::FfPlayEffect(int effect) { return m_forceFeedback && m_forceFeedback->PlayEffect(effect); }
 
 bool NfMain::FfStopEffect(int effect) { return m_forceFeedback && m_forceFeedback->StopEffect(effect); }
-
-bool NfMain::SetBinding(char** table, int size, int index, const char* line)
-{
-    if (index < 0 || index >= size)
-        return false;
-    char* copy = nftext::CopyText(line);
-    delete[] table[index];
-    table[index] = copy;
-    return true;
-}
-
-const char* NfMain::GetBinding(char* const* table, int size, int index)
-{
-    return index >= 0 && index < size ? table[index] : nullptr;
-}
 
 bool NfMain::TakeMapRequest(char* name, unsigned size)
 {

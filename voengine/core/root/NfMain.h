@@ -25,6 +25,7 @@ class GtTextureGroup;
 class GtTextureReference;
 class KpPackage;
 class NfActor;
+class NfBindings;
 class NfConsole;
 class NfDatabase;
 class NfEngine;
@@ -75,10 +76,6 @@ public:
     static constexpr int64_t kRepeatPeriod = 70;
     // Lines waiting for the end of the frame (ExecuteAfterFrame).
     static constexpr size_t kMaxLinesAfterFrame = 64;
-    // The binding tables the game program fills.
-    static constexpr int kKeyBindings = 256;
-    static constexpr int kMouseBindings = 9;
-    static constexpr int kJoystickBindings = 32;
     // The longest driver name: its module file name must fit 255
     // characters with the module suffix.
     static constexpr size_t kMaxDriverName = 251;
@@ -222,23 +219,10 @@ public:
     void HideMouseCursor() { m_cursorVisible = false; }
     bool IsMouseCursorVisible() const { return m_cursorVisible; }
 
-    // Binding tables: heap copies of console lines by key code, mouse
-    // button and joystick button; an index outside the table is refused.
-    bool SetKeyBinding(int key, const char* line) { return SetBinding(m_keyBindings, kKeyBindings, key, line); }
-    bool SetMouseBinding(int button, const char* line)
-    {
-        return SetBinding(m_mouseBindings, kMouseBindings, button, line);
-    }
-    bool SetJoystickBinding(int button, const char* line)
-    {
-        return SetBinding(m_joyBindings, kJoystickBindings, button, line);
-    }
-    const char* GetKeyBinding(int key) const { return GetBinding(m_keyBindings, kKeyBindings, key); }
-    const char* GetMouseBinding(int button) const { return GetBinding(m_mouseBindings, kMouseBindings, button); }
-    const char* GetJoystickBinding(int button) const
-    {
-        return GetBinding(m_joyBindings, kJoystickBindings, button);
-    }
+    // The game's bindings, borrowed while the game registers them (null:
+    // none); the root only passes them on to the windows that edit them.
+    void SetBindings(NfBindings* bindings) { m_bindings = bindings; }
+    NfBindings* GetBindings() const { return m_bindings; }
 
     // The pending map request the game program polls: true once per
     // request, with the map's name.
@@ -434,8 +418,6 @@ private:
     void SendMessage(const char* text);
     void Render();
     void StopKeyRepeat();
-    static bool SetBinding(char** table, int size, int index, const char* line);
-    static const char* GetBinding(char* const* table, int size, int index);
 
     // The layers built on the core and the toolkit's window lists (theirs);
     // made first and gone last.
@@ -478,9 +460,7 @@ private:
     bool m_leftButton = false;
     bool m_rightButton = false;
 
-    char* m_keyBindings[kKeyBindings] = {};
-    char* m_mouseBindings[kMouseBindings] = {};
-    char* m_joyBindings[kJoystickBindings] = {};
+    NfBindings* m_bindings = nullptr;
 
     // The player request: the host said wait (ask again) or granted.
     bool m_playerAskAgain = false;
