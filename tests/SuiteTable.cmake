@@ -12,9 +12,10 @@
 # (seconds on two cores of a busy machine).
 set(VO_SUITE_TIMEOUT 600)
 
-# The game program in a real X window: one X server at a time, which the
-# window manager, xdotool and the game share.
-vo_program(window_tests RESOURCE_LOCK xserver COST 60)
+# The game program in a real X window: every test starts an X server of its
+# own on a display number the server picks, so the scenes run side by side;
+# each keeps the game, the server and xdotool busy.
+vo_program(window_tests SPLIT COST 60 PROCESSORS 2)
 
 # The longest suites start the game programs many times: one test per case.
 vo_suite(VorunProgram SPLIT COST 30)

@@ -21,9 +21,9 @@ ControlBindingEntry::ControlBindingEntry(GadListbox* listbox, ControlsPageModel*
     // A row is as high as a line of the window font: lower, the rows of the
     // list would be drawn over each other.
     SetSize(EkCoord2d(kRowWidth, std::max(kMinRowHeight, label->GetSize().y)));
-    m_first = new GadText("", 180, 0, nullptr, me);
-    m_separator = new GadText("", 260, 0, nullptr, me);
-    m_second = new GadText("", 300, 0, nullptr, me);
+    m_first = new GadText("", kFirstX, 0, nullptr, me);
+    m_separator = new GadText("", kSeparatorX, 0, nullptr, me);
+    m_second = new GadText("", kSecondX, 0, nullptr, me);
     Refresh();
 }
 

@@ -28,7 +28,10 @@ public:
     void Render(GtScreen* screen) override;
 
 private:
-    static constexpr float kRowWidth = 405.0f, kMinRowHeight = 10.0f;
+    // The action's name, then two keys of up to 11 letters with "or"
+    // between them, in the window font.
+    static constexpr float kFirstX = 176.0f, kSeparatorX = 312.0f, kSecondX = 344.0f;
+    static constexpr float kRowWidth = 485.0f, kMinRowHeight = 10.0f;
 
     ControlsPageModel* m_model;
     int m_row;

@@ -1,6 +1,7 @@
 #include "ControlsPage.h"
 
 #include "ControlBindingEntry.h"
+#include "MmOptions.h"
 
 #include "voengine/core/console/VoConsole.h"
 #include "voengine/core/root/VoRoot.h"
@@ -15,14 +16,14 @@ ControlsPage::ControlsPage(GadFolderGroup* group, GadFolderButton* button, NfMai
     m_model.LoadSettings(*main->GetConsole());
 
     new GadText(zone->GetText(490), 10, 10, nullptr, me);
-    auto* lists = new VoWindow(10, 20, 430, 150, VOWINDOWSTYLE_PANEL, nullptr, me);
+    auto* lists = new VoWindow(10, 20, MmOptions::kPanelWidth, 150, VOWINDOWSTYLE_PANEL, nullptr, me);
     auto* tabs = new GadFolderGroup(0, 0, lists->GetHandle(), this);
     GadFolderButton* selected = nullptr;
     m_rows.assign(ControlsPageModel::kRows, nullptr);
     for (int g = 0; g < ControlsPageModel::kGroups; ++g) {
         auto* tab = new GadFolderButton(zone->GetText(ControlsPageModel::GroupLabel(g)), tabs);
         auto* page = new GadFolder(tabs, tab);
-        auto* list = new GadListbox(10, 10, 320, 120, this, page->GetHandle(), VOWINDOWSTYLE_PLAIN);
+        auto* list = new GadListbox(10, 10, MmOptions::kPanelWidth - 110, 120, this, page->GetHandle(), VOWINDOWSTYLE_PLAIN);
         // Each new row goes to the top of its list: made last row first.
         for (int r = ControlsPageModel::kRows - 1; r >= 0; --r)
             if (m_model.RowAt(r).group == g)
@@ -37,13 +38,14 @@ ControlsPage::ControlsPage(GadFolderGroup* group, GadFolderButton* button, NfMai
     auto* defaults = new GadTextButton(135, 180, zone->GetText(418), nullptr, me, this);
     m_defaults = defaults->GetHandle();
     new GadText(zone->GetText(516), 10, 220, nullptr, me);
-    auto* mouse = new VoWindow(10, 230, 430, 40, VOWINDOWSTYLE_PANEL, nullptr, me);
+    auto* mouse = new VoWindow(10, 230, MmOptions::kPanelWidth, 40, VOWINDOWSTYLE_PANEL, nullptr, me);
     m_sensitivity = new GadHorizDragbar(10, 5, 100, mouse->GetHandle(), this);
     m_sensitivity->SetValue(m_model.sensitivity);
-    new GadText(zone->GetText(517), 110, 8, nullptr, mouse->GetHandle());
+    // The two labels one above the other, a line of the font apart.
+    new GadText(zone->GetText(517), 110, 4, nullptr, mouse->GetHandle());
     m_joystick = new GadCheckbox(50, 20, nullptr, nullptr, mouse->GetHandle(), this);
     m_joystick->SetState(m_model.joystick);
-    new GadText("Joystick", 110, 23, nullptr, mouse->GetHandle());
+    new GadText("Joystick", 110, 22, nullptr, mouse->GetHandle());
 }
 
 void ControlsPage::RefreshRows()

@@ -1,5 +1,7 @@
 #include "GameOptionsPage.h"
 
+#include "MmOptions.h"
+
 #include "voengine/core/console/VoConsole.h"
 #include "voengine/core/root/VoRoot.h"
 #include "voengine/gui/VoGui.h"
@@ -10,7 +12,7 @@ GameOptionsPage::GameOptionsPage(GadFolderGroup* group, GadFolderButton* button,
     NfZone* zone = &main->GetZone();
     m_model.Load(*main->GetConsole());
     new GadText(zone->GetText(518), 10, 10, nullptr, GetHandle());
-    auto* area = new VoWindow(10, 20, 430, 160, VOWINDOWSTYLE_PANEL, nullptr, GetHandle());
+    auto* area = new VoWindow(10, 20, MmOptions::kPanelWidth, 160, VOWINDOWSTYLE_PANEL, nullptr, GetHandle());
     const unsigned in = area->GetHandle();
     for (int i = 0; i < GameOptionsPageModel::kControls; ++i) {
         const GameOptionsPageModel::Control& c = GameOptionsPageModel::ControlAt(i);

@@ -23,9 +23,9 @@ MmOptions::MmOptions(NfMain* main, unsigned parentHandle)
     const int texts[3] = {26, 13, 14};
     for (int p = 0; p < 2; ++p)
         for (int b = 0; b < 3; ++b) {
-            auto* button = new GadTextButton(149.0f * float(b), 300, zone->GetText(texts[b]), nullptr,
+            auto* button = new GadTextButton((kWidth - 30 - kButtonWidth) / 2 * float(b), 300, zone->GetText(texts[b]), nullptr,
                                              pages[p]->GetHandle(), this);
-            button->RestrictWidth(165);
+            button->RestrictWidth(kButtonWidth);
             m_buttons[p][b] = button->GetHandle();
         }
     controlsTab->SetState(true);

@@ -10,8 +10,12 @@ class NfMain;
 // input until OK or Cancel closes it.
 class MmOptions : public VoWindow, public VoWindowCallback {
 public:
-    static constexpr float kWidth = 460;
+    // Wide enough for a binding row's action and two keys in the window font.
+    static constexpr float kWidth = 540;
     static constexpr float kHeight = 360;
+    // The framed areas of both pages.
+    static constexpr float kPanelWidth = kWidth - 30;
+    static constexpr float kButtonWidth = 165;
 
     MmOptions(NfMain* main, unsigned parentHandle);
 

@@ -5,6 +5,7 @@
 // from the screen the server keeps in a file (-fbdir, an XWD picture).
 #include "TempFolder.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +13,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
 #include <chrono>
@@ -19,6 +22,137 @@
 #include <vector>
 
 namespace xsession {
+
+// The picture of the pointer the server shows now, asked over the X
+// protocol itself (the XFIXES extension's GetCursorImage): xdotool cannot
+// tell it, and the server's screen file has no pointer in it.
+class CursorQuery {
+public:
+    explicit CursorQuery(const std::string& displayNumber)
+    {
+        m_fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        if (m_fd < 0)
+            return;
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        const std::string path = "/tmp/.X11-unix/X" + displayNumber;
+        if (path.size() >= sizeof addr.sun_path)
+            return;
+        std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+        if (connect(m_fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0)
+            return;
+        // Little-endian, protocol 11.0, no authorisation (the test's server
+        // asks for none).
+        const uint8_t setup[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        std::string head;
+        if (!Send(setup, sizeof setup) || !Receive(8, &head) || uint8_t(head[0]) != kSuccess)
+            return;
+        std::string rest;
+        if (!Receive(size_t(U16(head, 6)) * 4, &rest))
+            return;
+        m_ok = FindFixes();
+    }
+    CursorQuery(const CursorQuery&) = delete;
+    CursorQuery& operator=(const CursorQuery&) = delete;
+    ~CursorQuery()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    bool Ok() const { return m_ok; }
+
+    // Whether the pointer's picture has a pixel that shows (alpha above 0);
+    // false in *shows and a false return when the server did not answer.
+    bool PointerShows(bool* shows)
+    {
+        if (!m_ok)
+            return false;
+        const uint8_t request[4] = {m_fixes, kGetCursorImage, 1, 0};
+        std::string reply;
+        if (!Send(request, sizeof request) || !Reply(&reply) || reply.size() < kReplySize)
+            return false;
+        const size_t w = U16(reply, 12), h = U16(reply, 14);
+        if (w > kMaxCursorSide || h > kMaxCursorSide || reply.size() < kReplySize + w * h * 4)
+            return false;
+        *shows = false;
+        for (size_t i = 0; i < w * h; ++i)
+            if (uint8_t(reply[kReplySize + i * 4 + 3]) != 0)
+                *shows = true;
+        return true;
+    }
+
+private:
+    static constexpr uint8_t kSuccess = 1, kReplyType = 1, kQueryExtension = 98;
+    static constexpr uint8_t kQueryVersion = 0, kGetCursorImage = 4, kFixesVersion = 4;
+    static constexpr size_t kReplySize = 32, kMaxCursorSide = 512, kMaxReply = size_t(4) << 20;
+
+    static size_t U16(const std::string& d, size_t at) { return size_t(uint8_t(d[at])) | size_t(uint8_t(d[at + 1])) << 8; }
+    static size_t U32(const std::string& d, size_t at) { return U16(d, at) | U16(d, at + 2) << 16; }
+
+    bool Send(const uint8_t* bytes, size_t n)
+    {
+        while (n > 0) {
+            const ssize_t sent = write(m_fd, bytes, n);
+            if (sent <= 0)
+                return false;
+            bytes += sent;
+            n -= size_t(sent);
+        }
+        return true;
+    }
+    bool Receive(size_t n, std::string* out)
+    {
+        out->clear();
+        char buffer[4096];
+        while (out->size() < n) {
+            const ssize_t got = read(m_fd, buffer, std::min(sizeof buffer, n - out->size()));
+            if (got <= 0)
+                return false;
+            out->append(buffer, size_t(got));
+        }
+        return true;
+    }
+    // The next reply, its extra words included; events are passed over, an
+    // error ends the query.
+    bool Reply(std::string* reply)
+    {
+        for (;;) {
+            if (!Receive(kReplySize, reply))
+                return false;
+            if (uint8_t((*reply)[0]) == 0)
+                return false;
+            if (uint8_t((*reply)[0]) != kReplyType)
+                continue;
+            const size_t extra = U32(*reply, 4) * 4;
+            std::string more;
+            if (extra > kMaxReply || !Receive(extra, &more))
+                return false;
+            *reply += more;
+            return true;
+        }
+    }
+    bool FindFixes()
+    {
+        static const char kName[] = "XFIXES";
+        const size_t n = sizeof kName - 1, padded = (n + 3) / 4 * 4;
+        std::vector<uint8_t> request(8 + padded, 0);
+        request[0] = kQueryExtension;
+        request[2] = uint8_t((8 + padded) / 4);
+        request[4] = uint8_t(n);
+        std::memcpy(&request[8], kName, n);
+        std::string reply;
+        if (!Send(request.data(), request.size()) || !Reply(&reply) || reply[8] == 0)
+            return false;
+        m_fixes = uint8_t(reply[9]);
+        // The extension answers nothing before the client said its version.
+        const uint8_t version[12] = {m_fixes, kQueryVersion, 3, 0, kFixesVersion, 0, 0, 0, 0, 0, 0, 0};
+        return Send(version, sizeof version) && Reply(&reply);
+    }
+
+    int m_fd = -1;
+    bool m_ok = false;
+    uint8_t m_fixes = 0;
+};
 
 // The full path of a program on PATH, or "".
 inline std::string FindProgram(const char* name)
@@ -196,6 +330,16 @@ public:
     }
     const std::string& Name() const { return m_name; }
     const std::string& WindowManager() const { return m_wmName; }
+
+    // Whether the server shows a pointer picture now (a hidden pointer is
+    // one of no visible pixel); false when it could not be asked.
+    bool PointerShows(bool* shows) const
+    {
+        if (m_name.size() < 2)
+            return false;
+        CursorQuery query(m_name.substr(1));
+        return query.Ok() && query.PointerShows(shows);
+    }
 
     // The id of the first window of that name that shows, waiting up to the
     // seconds; "" when none came.

@@ -32,12 +32,13 @@ void GadTextEdit::Initialize(int maxLength, float width, bool framed)
 {
     m_restrictedWidth = width;
     m_maxLength = unsigned(maxLength < 0 ? 0 : maxLength > kLongestField ? kLongestField : maxLength);
-    SetSize(EkCoord2d(width, 10.0f));
+    // As high as a line of the font: the text and cursor stay in the field.
+    GtFont* font = Font();
+    SetSize(EkCoord2d(width, font ? float(font->GetStringHeight("Mj")) : kHeightWithoutFont));
     SetFillColor(EkColorInt(0x7F000000u));
     m_hasText = true;
     m_text.clear();
     m_shown.clear();
-    Font();
     SetInputValidator("[A-Za-z0-9_.,/\\\\ \\+\\-]");
     m_minimum = m_maximum = 0;
     if (framed)

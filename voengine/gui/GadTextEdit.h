@@ -8,6 +8,8 @@
 // focus.
 class GadTextEdit : public GadText {
 public:
+    // The field's height where no font could be loaded.
+    static constexpr float kHeightWithoutFont = 10.0f;
     GadTextEdit(int maxLength, float x, float y, float width, bool framed, VoWindowCallback* callback,
                 unsigned parentHandle);
     // An entry of the list box (unframed).

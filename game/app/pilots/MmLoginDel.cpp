@@ -3,6 +3,7 @@
 #include "MmLogin.h"
 #include "PilotRoster.h"
 
+#include "ek/render/image/GtFont.h"
 #include "platform/sys/Path.h"
 #include "voengine/core/files/VoFiles.h"
 #include "voengine/core/root/VoRoot.h"
@@ -12,9 +13,15 @@
 
 namespace {
 
-float TextWidth(const char* text)
+GtFont* WindowFont() { return VoWindow::GetWindowFont(VOWINDOWFONT_TYPEWRITER, "graphics\\fonts\\typewriter.fnt"); }
+
+float TextWidth(const char* text) { return float(GuiTextWidth(WindowFont(), text)); }
+
+// A line of the window font (without the font, the old 15 pixels).
+float TextHeight()
 {
-    return float(GuiTextWidth(VoWindow::GetWindowFont(VOWINDOWFONT_TYPEWRITER, "graphics\\fonts\\typewriter.fnt"), text));
+    GtFont* font = WindowFont();
+    return font ? float(font->GetStringHeight("Mj")) : 15.0f;
 }
 
 } // namespace
@@ -29,12 +36,16 @@ MmLoginDel::MmLoginDel(NfMain* main, MmLogin* login, GadFileEntry* entry)
     SetCaption(zone.GetText(456));
     const std::string question = std::string(entry->GetText()) + " " + zone.GetText(457) + ".";
     const float w = TextWidth(question.c_str()) + 20.0f;
-    SetSize(EkCoord2d(w, 75));
+    // The question, "are you sure" a line of the font below it, the buttons
+    // below that.
+    const float line = TextHeight() + 1.0f;
+    SetSize(EkCoord2d(w, 50.0f + 2.0f * line));
     new GadText(question.c_str(), 10, 10, nullptr, GetHandle());
     const char* sure = zone.GetText(458);
-    new GadText(sure, (w - TextWidth(sure)) / 2, 25, nullptr, GetHandle());
-    m_yes = (new GadTextButton(w / 2 - 44, 35, zone.GetText(11), nullptr, GetHandle(), this))->GetHandle();
-    m_no = (new GadTextButton(w / 2 - 2, 35, zone.GetText(12), nullptr, GetHandle(), this))->GetHandle();
+    new GadText(sure, (w - TextWidth(sure)) / 2, 10 + line, nullptr, GetHandle());
+    const float buttons = 12 + 2.0f * line;
+    m_yes = (new GadTextButton(w / 2 - 44, buttons, zone.GetText(11), nullptr, GetHandle(), this))->GetHandle();
+    m_no = (new GadTextButton(w / 2 - 2, buttons, zone.GetText(12), nullptr, GetHandle(), this))->GetHandle();
 }
 
 bool MmLoginDel::DeletePilot(NfMain* main, const std::string& file)

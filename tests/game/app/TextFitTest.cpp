@@ -1,0 +1,250 @@
+// Every caption, button, list row, label and answer of the game's windows,
+// in the generated window font and language table, fits its box: a text
+// cut short, a text beyond its window's client area or its list, two texts
+// over each other, a field's text below the field, all fail. One row of the
+// table per window in the state that shows its longest texts.
+#include "AppTestKit.h"
+
+#include "MmOptions.h"
+#include "ingame/ImInfo.h"
+#include "ingame/ImMpMessage.h"
+#include "ingame/ImStandard.h"
+#include "multiplayer/MmMultiplayer.h"
+#include "pilots/MmLogin.h"
+#include "pilots/MmLoginDel.h"
+#include "pilots/MmLoginQuit.h"
+#include "pilots/MmNewPilot.h"
+#include "pilots/PilotRoster.h"
+
+#include "ek/render/TestDevice.h"
+#include "ek/render/image/GtFont.h"
+#include "voengine/core/console/NfZone.h"
+#include "voengine/gui/GadButton.h"
+#include "voengine/gui/GadFileEntry.h"
+#include "voengine/gui/GadFileListbox.h"
+#include "voengine/gui/GadListbox.h"
+#include "voengine/gui/GadText.h"
+#include "voengine/gui/GadTextEdit.h"
+#include "voengine/gui/GuiTestKit.h"
+#include "voengine/gui/GuiTextWidth.h"
+#include "tools/ToolRun.h"
+
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace apptest;
+
+namespace {
+
+// A pilot name as wide as a name can be: every letter the widest.
+const std::string kWidestName(size_t(PilotRoster::kNameLength), 'W');
+
+// A window of the game in the state that shows its longest texts.
+struct Scene {
+    const char* id;
+    std::function<void(NfMain*)> open;
+};
+
+// A box on the screen: x0 <= x < x1, y0 <= y < y1.
+struct Box {
+    float x0, y0, x1, y1;
+    bool Inside(const Box& o) const { return x0 >= o.x0 && y0 >= o.y0 && x1 <= o.x1 && y1 <= o.y1; }
+    bool Overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+
+std::string Describe(const Box& b)
+{
+    return std::to_string(int(b.x0)) + "," + std::to_string(int(b.y0)) + " to " + std::to_string(int(b.x1)) + "," +
+           std::to_string(int(b.y1));
+}
+
+Box ClientBox(VoWindow* w)
+{
+    const EkCoord2d at = w->GetClientScreenPos(), size = w->GetSize();
+    return {at.x, at.y, at.x + size.x, at.y + size.y};
+}
+
+// What a text gadget covers: its text's whole width (not the part shown)
+// and the font's height.
+Box TextBox(GadText* t, GtFont* font)
+{
+    const EkCoord2d at = t->GetClientScreenPos();
+    const char* text = t->GetText() ? t->GetText() : "";
+    const float w = float(GuiTextWidth(font, text)), h = float(font->GetStringHeight("Mj"));
+    return {at.x, at.y, at.x + w, at.y + h};
+}
+
+class TextFit : public AppFixture, public ::testing::WithParamInterface<Scene> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(root.Ok());
+        for (const char* name : {"demo.kp", "frontend.kp", "Packlist.ini", "english.loc", "Graphics"}) {
+            const std::string from = std::string(VO_DATA_DIR) + "/" + name;
+            ASSERT_EQ(access(from.c_str(), F_OK), 0) << "the generated data lacks " << from;
+            ASSERT_EQ(symlink(from.c_str(), root.File(name).c_str()), 0);
+        }
+        ASSERT_TRUE(toolrun::MakeFolders(root.File("game")));
+        ASSERT_EQ(symlink((std::string(VO_DATA_DIR) + "/game/layout").c_str(), root.File("game/layout").c_str()), 0);
+        AppFixture::SetUp();
+        main->GetTextureBank()->AttachTo(&device);
+        main->LoadPackages("Packlist.ini");
+        ASSERT_TRUE(main->GetZone().Load("english.loc"));
+        font = VoWindow::GetWindowFont(VOWINDOWFONT_TYPEWRITER, "graphics\\fonts\\typewriter.fnt");
+        ASSERT_NE(font, nullptr) << "the generated window font";
+    }
+    void TearDown() override
+    {
+        main->CloseAllWindows();
+        VoWindow::FreeStaticData();
+        main->GetTextureBank()->Detach();
+        AppFixture::TearDown();
+    }
+
+    // Draws the windows (which places their gadgets), then every fault of
+    // every text of every window.
+    std::vector<std::string> Faults()
+    {
+        guitest::RecordingScreen screen(kScreenW, kScreenH);
+        main->RenderWindows(&screen);
+        main->RenderWindows(&screen);
+        std::vector<std::string> faults;
+        for (VoWindow* w = main->GetFirstWindow(); w; w = w->GetNextWin())
+            if (!w->GetParentWin() && w->IsAlive())
+                Check(w, w->GetLayoutName(), faults);
+        return faults;
+    }
+
+    TestDevice device{{GT_FMT_ARGB8888, GT_FMT_RGB565}, 2048, 2048};
+    GtFont* font = nullptr;
+    static constexpr int kScreenW = 640, kScreenH = 480;
+
+private:
+    void Check(VoWindow* w, const std::string& path, std::vector<std::string>& faults)
+    {
+        std::vector<std::pair<GadText*, Box>> labels;
+        for (VoWindow* c = w->GetFirstChildWin(); c; c = c->GetSibblingWin()) {
+            // What is not drawn now (a page behind its tab, a row scrolled
+            // away) is placed when it shows.
+            if (!c->IsAlive() || !c->IsVisible())
+                continue;
+            auto* text = dynamic_cast<GadText*>(c);
+            const std::string where = path + "/" + c->GetLayoutName();
+            if (text && text->GetText() && *text->GetText())
+                CheckText(text, w, where, faults, labels);
+            Check(c, where, faults);
+        }
+        for (size_t i = 0; i < labels.size(); ++i)
+            for (size_t j = i + 1; j < labels.size(); ++j)
+                if (labels[i].second.Overlaps(labels[j].second))
+                    faults.push_back(path + ": \"" + labels[i].first->GetText() + "\" (" + Describe(labels[i].second) +
+                                     ") and \"" + labels[j].first->GetText() + "\" (" + Describe(labels[j].second) +
+                                     ") overlap");
+    }
+    void CheckText(GadText* text, VoWindow* parent, const std::string& where, std::vector<std::string>& faults,
+                   std::vector<std::pair<GadText*, Box>>& labels)
+    {
+        const std::string quoted = "\"" + std::string(text->GetText()) + "\"";
+        auto* field = dynamic_cast<GadTextEdit*>(text);
+        const Box box = TextBox(text, font);
+        if (!field && text->GetShownText() && std::string(text->GetShownText()) != text->GetText())
+            faults.push_back(where + ": " + quoted + " is cut to \"" + text->GetShownText() + "\"");
+        if (field && box.y1 - box.y0 > field->GetSize().y)
+            faults.push_back(where + ": " + quoted + " is " + std::to_string(int(box.y1 - box.y0)) +
+                             " high, its field " + std::to_string(int(field->GetSize().y)));
+        if (field)
+            return;
+        if (text->GetListbox()) {
+            // A row: as wide as its list shows.
+            const Box list = ClientBox(text->GetListbox());
+            if (box.x1 - box.x0 > list.x1 - list.x0)
+                faults.push_back(where + ": row " + quoted + " is " + std::to_string(int(box.x1 - box.x0)) +
+                                 " wide, its list " + std::to_string(int(list.x1 - list.x0)));
+            return;
+        }
+        // A button's caption is checked by its cut; a label lies inside the
+        // window that holds it and beside the other labels.
+        if (dynamic_cast<GadButton*>(parent))
+            return;
+        const Box client = ClientBox(parent);
+        if (parent->IsVisible() && !box.Inside(client))
+            faults.push_back(where + ": " + quoted + " (" + Describe(box) + ") leaves its window (" +
+                             Describe(client) + ")");
+        labels.emplace_back(text, box);
+    }
+};
+
+
+template <class T>
+T* FindChild(VoWindow* w)
+{
+    for (VoWindow* c = w->GetFirstChildWin(); c; c = c->GetSibblingWin()) {
+        if (auto* t = dynamic_cast<T*>(c))
+            return t;
+        if (T* t = FindChild<T>(c))
+            return t;
+    }
+    return nullptr;
+}
+
+void Open(NfMain* main, VoWindow* window) { main->ForceActiveWindow(window, true); }
+
+void NamedPilot(NfMain* main, const std::string& typed, bool enter)
+{
+    auto* dialog = new MmNewPilot(main);
+    Open(main, dialog);
+    GadTextEdit* field = FindChild<GadTextEdit>(dialog);
+    ASSERT_NE(field, nullptr);
+    field->SetText(typed.c_str());
+    if (enter) {
+        VoWindowEvent e(field->GetHandle(), VOWINDOWEVENT_ENTER, nullptr);
+        dialog->WindowEvent(&e);
+    }
+}
+
+const Scene kScenes[] = {
+    {"NewPilotTheWidestName", [](NfMain* m) { NamedPilot(m, kWidestName, false); }},
+    {"NewPilotNoName", [](NfMain* m) { NamedPilot(m, "", true); }},
+    {"NewPilotANameTaken",
+     [](NfMain* m) {
+         ASSERT_TRUE(PilotRoster::Create(kWidestName, "a.tga"));
+         NamedPilot(m, kWidestName, true);
+     }},
+    {"LoginTheWidestPilot",
+     [](NfMain* m) {
+         ASSERT_TRUE(PilotRoster::Create(kWidestName, "a.tga"));
+         MmLogin::Open(m, (kWidestName + ".roster").c_str(), false);
+     }},
+    {"DeletingAPilot",
+     [](NfMain* m) {
+         ASSERT_TRUE(PilotRoster::Create(kWidestName, "a.tga"));
+         auto* login = static_cast<MmLogin*>(MmLogin::Open(m, (kWidestName + ".roster").c_str(), false));
+         auto* entry = dynamic_cast<GadFileEntry*>(login->GetList()->GetSelected());
+         ASSERT_NE(entry, nullptr);
+         Open(m, new MmLoginDel(m, login, entry));
+     }},
+    {"Quitting", [](NfMain* m) { Open(m, new MmLoginQuit(m)); }},
+    {"Options", [](NfMain* m) { Open(m, new MmOptions(m, 0)); }},
+    {"Multiplayer", [](NfMain* m) { Open(m, new MmMultiplayer(m, 0)); }},
+    {"MissionMenu", [](NfMain* m) { Open(m, new ImStandard(m, 0)); }},
+    {"MissionInformation", [](NfMain* m) { Open(m, new ImInfo(m, 0)); }},
+    {"MatchMessage", [](NfMain* m) { Open(m, new ImMpMessage(m, 0)); }},
+};
+
+TEST_P(TextFit, TheTextsFitTheirBoxes)
+{
+    console->Execute("controls_default");
+    GetParam().open(main);
+    if (HasFatalFailure())
+        return;
+    for (const std::string& fault : Faults())
+        ADD_FAILURE() << fault;
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, TextFit, ::testing::ValuesIn(kScenes),
+                         [](const ::testing::TestParamInfo<Scene>& info) { return std::string(info.param.id); });
+
+} // namespace
