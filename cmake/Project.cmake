@@ -14,6 +14,15 @@ if(VO_SANITIZE)
   add_compile_options(-O1 -g1 -fsanitize=address,undefined -fno-sanitize-recover=all
                       -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
+  # An index past an array that is a member of a struct (a colour past its
+  # table, a name past its field) lands in the struct's own padding, where
+  # AddressSanitizer sees nothing: GCC's strict bounds check catches it.
+  include(CheckCXXCompilerFlag)
+  check_cxx_compiler_flag(-fsanitize=bounds-strict VO_HAVE_BOUNDS_STRICT)
+  if(VO_HAVE_BOUNDS_STRICT)
+    add_compile_options(-fsanitize=bounds-strict)
+    add_link_options(-fsanitize=bounds-strict)
+  endif()
 endif()
 
 # Linking is a large share of the build (every test program links the

@@ -23,13 +23,13 @@ vo_suite(CampaignRun SPLIT COST 30)
 vo_suite(VorunMissionGame SPLIT COST 30)
 vo_suite(Drivers/PaintRoomRun SPLIT COST 30)
 # The house editor's headless run plays the game program for a long script
-# through each driver; in a window it holds the X server.
+# through each driver, and so does its window scene.
 vo_suite(Drivers/HouseEditorRun SPLIT COST 150)
-vo_suite(Drivers/HouseEditorWindow SPLIT COST 180 RESOURCE_LOCK xserver)
+vo_suite(Drivers/HouseEditorWindow SPLIT COST 180 PROCESSORS 2)
 
 # The join trials: a host and eight clients at a time, three losses one
 # after another, each ended as soon as every client has joined.
 vo_suite(JoinTrial SPLIT COST 120 PROCESSORS 4)
 # Each network failure in a window meets a real host's start or a join's
-# patience: one test per driver, still one X server at a time.
-vo_suite(Drivers/NetFailureWindow SPLIT COST 180 RESOURCE_LOCK xserver)
+# patience: one test per driver.
+vo_suite(Drivers/NetFailureWindow SPLIT COST 180 PROCESSORS 2)
