@@ -4,9 +4,7 @@
 #include "types/aircraft/AirCraftType.h"
 #include "types/aircraft/AirCraftVehicle.h"
 
-#include "ek/collision/EkConstraint.h"
-#include "ek/collision/PhCollidedPoly.h"
-#include "ek/collision/PhCollidedPolyList.h"
+#include "ek/collision/PhPushOut.h"
 #include "ek/scene/nodes/EkRoom.h"
 #include "platform/sys/Random.h"
 #include "voengine/core/event/NfEvents.h"
@@ -16,13 +14,6 @@
 #include "voengine/core/types/VoTypeDatabase.h"
 
 #include <cmath>
-
-namespace {
-
-// Squared length cut-off of a push-out that is taken as no move at all.
-constexpr int kMaxPushOuts = 64;
-
-} // namespace
 
 void AirCraftVehicle::WorldCollision(PhCollidedPolyList* list)
 {
@@ -62,19 +53,9 @@ void AirCraftVehicle::WorldCollision(PhCollidedPolyList* list)
     float energy = 0.0f;
     int serverHits = 0;
     float impactSum = 0.0f;
-    EkConstraint constraint;
-    // Each pass deletes one triangle, so the list bounds the loop; the cap
-    // only guards against a list that refills.
-    for (int pass = 0; list->head && pass < kMaxPushOuts; ++pass) {
-        if (!list->GetCollisionAndBestFree(box) || !list->deepestPoly)
-            break;
-        PhCollidedPoly* best = list->deepestPoly;
-        const EkCoord3d move = constraint.AttemptMove(list->deepestDir * -list->deepest);
-        box.centre += move;
-        // Towards the obstacle: a head-on hit has the velocity along it.
-        const EkCoord3d n = list->deepestDir;
-        constraint.AddPlane(n * -1.0f);
-        const EkCoord3d contactPoint = best->contact - box.centre + offset;
+    // n points towards the obstacle: a head-on hit has the velocity along it.
+    PhPushOut(*list, box, [&](const PhCollidedPoly& best, const EkCoord3d& n) {
+        const EkCoord3d contactPoint = best.contact - box.centre + offset;
         m_body.pos = box.centre - offset;
         m_body.CalcAuxiliary();
         m_probeCounter = 250;
@@ -90,11 +71,7 @@ void AirCraftVehicle::WorldCollision(PhCollidedPolyList* list)
             }
         }
         m_body.StaticCollision(contactPoint, n * -1.0f, 0.008f);
-        delete best;
-        list->deepestPoly = nullptr;
-        if (!list->GetCollision(box, true))
-            break;
-    }
+    });
     m_body.pos = box.centre - offset;
 
     if (hits > 0) {

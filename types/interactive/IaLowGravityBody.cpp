@@ -1,14 +1,8 @@
 #include "types/interactive/IaLowGravityBody.h"
 
-#include "ek/collision/EkConstraint.h"
-#include "ek/collision/PhCollidedPoly.h"
-#include "ek/collision/PhCollidedPolyList.h"
+#include "ek/collision/PhPushOut.h"
 #include "ek/collision/PhOBB.h"
 #include "voengine/objects/VoObjects.h"
-
-namespace {
-constexpr int kMaxPushOuts = 64;
-} // namespace
 
 IaLowGravityBody::IaLowGravityBody(NfUIDHeap* heap, NfMain* main, VoInteractiveType* type)
     : IaRigidBody(heap, main, type)
@@ -39,15 +33,8 @@ void IaLowGravityBody::WorldCollision(PhCollidedPolyList*)
     if (!box.room || !box.GetBspCollision() || !box.GetPolyList())
         return;
     PhCollidedPolyList* list = box.GetPolyList();
-    EkConstraint constraint;
-    for (int pass = 0; list->head && pass < kMaxPushOuts; ++pass) {
-        if (!list->GetCollisionAndBestFree(box) || !list->deepestPoly)
-            break;
-        PhCollidedPoly* best = list->deepestPoly;
-        const EkCoord3d n = list->deepestDir;
-        box.centre += constraint.AttemptMove(n * -list->deepest);
-        constraint.AddPlane(n * -1.0f);
-        EkCoord3d contact = best->contact - box.centre + offset;
+    PhPushOut(*list, box, [&](const PhCollidedPoly& best, const EkCoord3d& n) {
+        EkCoord3d contact = best.contact - box.centre + offset;
         m_body.pos = box.centre - offset;
         m_body.CalcAuxiliary();
         m_body.StaticCollision(contact, n * -1.0f, 0.0f);
@@ -58,10 +45,6 @@ void IaLowGravityBody::WorldCollision(PhCollidedPolyList*)
         EkCoord3d centre;
         EkCoord3d atCentre = vp * -m;
         m_body.ApplyForce(atCentre, centre, 0);
-        delete best;
-        list->deepestPoly = nullptr;
-        if (!list->head || !list->GetCollision(box, true))
-            break;
-    }
+    });
     m_body.pos = box.centre - offset;
 }

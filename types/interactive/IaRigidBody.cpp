@@ -1,15 +1,7 @@
 #include "types/interactive/IaRigidBody.h"
 
-#include "ek/collision/EkConstraint.h"
-#include "ek/collision/PhCollidedPoly.h"
-#include "ek/collision/PhCollidedPolyList.h"
+#include "ek/collision/PhPushOut.h"
 #include "ek/collision/PhSphere.h"
-
-namespace {
-// Each pass deletes one triangle, so the list bounds the loop; the cap only
-// guards against a list that refills.
-constexpr int kMaxPushOuts = 64;
-} // namespace
 
 IaRigidBody::IaRigidBody(NfUIDHeap* heap, NfMain* main, VoInteractiveType* type) : VoInteractive(heap, main, type)
 {
@@ -49,15 +41,8 @@ void IaRigidBody::WorldCollision(PhCollidedPolyList* list)
     sphere.centre = m_body.pos + offset;
     sphere.radius = m_boxExtents.z;
     sphere.room = m_node.GetRoom();
-    EkConstraint constraint;
-    for (int pass = 0; list->head && pass < kMaxPushOuts; ++pass) {
-        if (!list->GetCollisionAndBestFree(sphere) || !list->deepestPoly)
-            break;
-        PhCollidedPoly* best = list->deepestPoly;
-        const EkCoord3d n = list->deepestDir;
-        sphere.centre += constraint.AttemptMove(n * -list->deepest);
-        constraint.AddPlane(n * -1.0f);
-        EkCoord3d r = best->contact - sphere.centre + offset;
+    PhPushOut(*list, sphere, [&](const PhCollidedPoly& best, const EkCoord3d& n) {
+        EkCoord3d r = best.contact - sphere.centre + offset;
         m_body.pos = sphere.centre - offset;
         m_body.CalcAuxiliary();
         m_body.StaticCollision(r, n * -1.0f, kRestitution);
@@ -68,10 +53,6 @@ void IaRigidBody::WorldCollision(PhCollidedPolyList* list)
         EkCoord3d centre;
         EkCoord3d atCentre = vp * -m;
         m_body.ApplyForce(atCentre, centre, 0);
-        delete best;
-        list->deepestPoly = nullptr;
-        if (!list->head || !list->GetCollision(sphere, true))
-            break;
-    }
+    });
     m_body.pos = sphere.centre - offset;
 }

@@ -3,9 +3,7 @@
 // hardly any restitution. Water and the too-high zones are no walls for it.
 #include "types/landforce/LandforceVehicle.h"
 
-#include "ek/collision/EkConstraint.h"
-#include "ek/collision/PhCollidedPoly.h"
-#include "ek/collision/PhCollidedPolyList.h"
+#include "ek/collision/PhPushOut.h"
 #include "voengine/objects/VoObjects.h"
 #include "voengine/core/types/VoTypeDatabase.h"
 
@@ -14,9 +12,6 @@ namespace {
 constexpr float kRestitution = 0.01f;
 // The framework's countdown to the next full collision test after a hit.
 constexpr int kCollisionCountdown = -5;
-// Each pass deletes one polygon, so the list bounds the loop; the cap only
-// guards against a list that refills.
-constexpr int kMaxPushOuts = 64;
 
 } // namespace
 
@@ -38,22 +33,11 @@ void LandforceVehicle::WorldCollision(PhCollidedPolyList* list)
         p = next;
     }
 
-    EkConstraint constraint;
-    for (int pass = 0; list->head && pass < kMaxPushOuts; ++pass) {
-        if (!list->GetCollisionAndBestFree(box) || !list->deepestPoly)
-            break;
-        PhCollidedPoly* deepest = list->deepestPoly;
-        const EkCoord3d n = list->deepestDir;
-        box.centre += constraint.AttemptMove(n * -list->deepest);
-        constraint.AddPlane(n * -1.0f);
+    PhPushOut(*list, box, [&](const PhCollidedPoly& deepest, const EkCoord3d& n) {
         m_body.pos = box.centre - offset;
         m_body.CalcAuxiliary();
-        m_body.StaticCollision(deepest->contact - m_body.pos, n * -1.0f, kRestitution);
+        m_body.StaticCollision(deepest.contact - m_body.pos, n * -1.0f, kRestitution);
         m_countdown = unsigned(kCollisionCountdown);
-        delete deepest;
-        list->deepestPoly = nullptr;
-        if (!list->GetCollision(box, true))
-            break;
-    }
+    });
     m_body.pos = box.centre - offset;
 }

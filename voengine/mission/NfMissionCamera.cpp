@@ -4,7 +4,7 @@
 // takes the camera back. It runs on real time, in ticks of 9 ms.
 #include "voengine/mission/NfMission.h"
 
-#include "ek/collision/EkConstraint.h"
+#include "ek/collision/PhPushOut.h"
 #include "ek/collision/PhCollidedPoly.h"
 #include "ek/collision/PhCollidedPolyList.h"
 #include "ek/collision/PhLine.h"
@@ -155,18 +155,7 @@ void NfMission::PauseCamera()
                 delete poly;
             poly = next;
         }
-        EkConstraint constraint;
-        // Each pass removes a polygon: the loop ends with the list.
-        while (list->head) {
-            if (!list->GetCollisionAndBestFree(sphere) || !list->deepestPoly)
-                break;
-            sphere.centre += constraint.AttemptMove(list->deepestDir * -list->deepest);
-            constraint.AddPlane(list->deepestDir * -1.0f);
-            delete list->deepestPoly;
-            list->deepestPoly = nullptr;
-            if (!list->GetCollision(sphere, true))
-                break;
-        }
+        PhPushOut(*list, sphere);
     }
     const EkCoord3d moved = sphere.centre - camera->localPos;
     const float delta[3] = {std::fabs(moved.x), std::fabs(moved.y), std::fabs(moved.z)};

@@ -1,6 +1,6 @@
 #include "voengine/objects/VoVehicle.h"
 
-#include "ek/collision/EkConstraint.h"
+#include "ek/collision/PhPushOut.h"
 #include "ek/collision/PhCollidedPoly.h"
 #include "ek/collision/PhCollidedPolyList.h"
 #include "ek/collision/PhLine.h"
@@ -95,19 +95,7 @@ void VoVehicle::PlaceCamera()
                 delete p;
             p = next;
         }
-        EkConstraint constraint;
-        // Each pass removes a polygon: the loop ends with the list.
-        while (list->head) {
-            if (!list->GetCollisionAndBestFree(sphere) || !list->deepestPoly)
-                break;
-            const EkCoord3d move = constraint.AttemptMove(list->deepestDir * -list->deepest);
-            sphere.centre += move;
-            constraint.AddPlane(list->deepestDir * -1.0f);
-            delete list->deepestPoly;
-            list->deepestPoly = nullptr;
-            if (!list->GetCollision(sphere, true))
-                break;
-        }
+        PhPushOut(*list, sphere);
     }
     const EkCoord3d p = sphere.centre - m_camera->localPos;
     const float moved[3] = {std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)};

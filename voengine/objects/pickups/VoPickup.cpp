@@ -1,6 +1,6 @@
 #include "voengine/objects/pickups/VoPickup.h"
 
-#include "ek/collision/EkConstraint.h"
+#include "ek/collision/PhPushOut.h"
 #include "ek/collision/PhCollidedPoly.h"
 #include "ek/collision/PhCollidedPolyList.h"
 #include "ek/collision/PhLine.h"
@@ -255,23 +255,13 @@ bool VoPickup::ResolveContacts()
     if (!sphere.GetBspCollision() || !sphere.GetPolyList())
         return false;
     PhCollidedPolyList* list = sphere.GetPolyList();
-    EkConstraint constraint;
-    bool bounced = false;
-    // Every pass frees one polygon, so the loop ends with the list.
-    while (list->head && list->GetCollisionAndBestFree(sphere) && list->deepestPoly) {
-        const EkCoord3d push = list->deepestDir; // toward the obstacle
-        sphere.centre += constraint.AttemptMove(push * -list->deepest);
-        constraint.AddPlane(push * -1.0f);
+    // push points towards the obstacle: the velocity is mirrored off it.
+    const bool bounced = PhPushOut(*list, sphere, [this](const PhCollidedPoly&, const EkCoord3d& push) {
         m_velocity -= push * (2.0f * m_velocity.Dot(push));
         m_velocity.x *= kBounceAcross;
         m_velocity.z *= kBounceAcross;
         m_velocity.y *= kBounceUp;
-        bounced = true;
-        delete list->deepestPoly;
-        list->deepestPoly = nullptr;
-        if (!list->GetCollision(sphere, true))
-            break;
-    }
+    }) > 0;
     if (bounced)
         m_position.SetPosAndTracePortals(sphere.centre, kPortalMargin);
     return bounced;

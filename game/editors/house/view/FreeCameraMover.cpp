@@ -1,5 +1,5 @@
 #include "editors/house/view/FreeCameraMover.h"
-#include "editors/house/view/HousePushOut.h"
+#include "ek/collision/PhPushOut.h"
 
 #include "ek/collision/PhCollidedPoly.h"
 #include "ek/collision/PhCollidedPolyList.h"
@@ -48,7 +48,7 @@ bool FreeCameraMover::PushOut(EkCoord3d& p, EkRoom* room) const
         return false;
     PhCollidedPolyList* list = sphere.GetPolyList();
     DropPassable(list, m_viewable);
-    const bool pushed = houseedit::PushOut(*list, sphere);
+    const bool pushed = PhPushOut(*list, sphere) > 0;
     p = sphere.centre;
     return pushed;
 }

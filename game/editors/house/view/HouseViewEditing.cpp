@@ -3,7 +3,7 @@
 // that slides along the house, turning them, dropping them to settle along
 // their gravity, and the shadow marker under them.
 #include "editors/house/view/HouseView.h"
-#include "editors/house/view/HousePushOut.h"
+#include "ek/collision/PhPushOut.h"
 
 #include "editors/house/view/HouseViewHost.h"
 #include "editors/house/objects/LevelModel.h"
@@ -241,7 +241,7 @@ bool HouseView::MoveSelected(const EkCoord3d& move, bool falling)
                 e = next;
             }
             box.extents += EkCoord3d(kExtentGrowth, kExtentGrowth, kExtentGrowth);
-            if (houseedit::PushOut(*list, box))
+            if (PhPushOut(*list, box) > 0)
                 touched = true;
             p = box.centre;
         }

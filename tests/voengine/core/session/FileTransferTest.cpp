@@ -600,8 +600,10 @@ TEST_F(VoFileTransfer, TwoDownloadsOfOneNameShareOneTransfer)
     ASSERT_TRUE(GivePackage(hostMain.get(), "host", {{"game\\data\\big.bin", Pattern(4000, 6)}}));
     int second = -1;
     idleHook = [&] {
+        // Asked or already coming: on a busy machine the whole file may
+        // come between two idle calls, so waiting for "running" could miss it.
         if (second == -1 && client->GetTransfers().GetFirst() &&
-            client->GetTransfers().GetFirst()->GetState() == NfTransfer::kRunning) {
+            client->GetTransfers().GetFirst()->GetState() < NfTransfer::kFinished) {
             second = -2;
             // A handler run during the wait wants the same file.
             second = client->GetRemoteFile("GAME\\DATA\\BIG.BIN", true);
