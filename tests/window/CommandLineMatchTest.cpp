@@ -20,6 +20,8 @@ namespace {
 constexpr int kMatchWidth = 640, kMatchHeight = 480;
 constexpr double kStartSeconds = 60.0;
 constexpr int kMatchPatienceMs = 120000;
+// Mean of a window's channels above which it shows more than black.
+constexpr double kLitBrightness = 10.0;
 constexpr const char* kMenuShownLine = "Ingame::Disable";
 
 // A data root of links to the generated data, with the aircraft and the
@@ -143,10 +145,19 @@ TEST(CommandLineMatch, TheReadmeHostAndJoinerPlayInWindowsWithoutIntroOrLogin)
     EXPECT_EQ(hostLog.find(kMenuShownLine), std::string::npos) << hostLog;
     EXPECT_EQ(joinerLog.find(kMenuShownLine), std::string::npos) << joinerLog;
     EXPECT_NE(joinerLog.find("playername = Pilot\n"), std::string::npos) << joinerLog;
-    const std::vector<double> brightness = WindowBrightness(display);
+    // On a busy machine a window may not have drawn its first match frame
+    // yet: both must be lit within the match's patience.
+    std::vector<double> brightness;
+    const auto lit = [&brightness] {
+        return brightness.size() == 2u && brightness[0] > kLitBrightness && brightness[1] > kLitBrightness;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kMatchPatienceMs);
+    for (brightness = WindowBrightness(display); !lit() && std::chrono::steady_clock::now() < deadline;
+         brightness = WindowBrightness(display))
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ASSERT_EQ(brightness.size(), 2u);
     for (double b : brightness)
-        EXPECT_GT(b, 10.0) << "a window is black";
+        EXPECT_GT(b, kLitBrightness) << "a window is black";
     joiner.Stop();
     host.Stop();
 }
