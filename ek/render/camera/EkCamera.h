@@ -44,6 +44,9 @@ public:
     void SetScreen(GtScreen* s) { screen = s; }
     // Ignored for NULL or a room of no world.
     void SetRoom(EkRoom* r);
+    // The node's own form (a room for the node and, with recurse, its
+    // children) stays callable beside the camera's.
+    using EkSrtNode::SetRoom;
     void SetWorld(EkWorld* w);
     // Forgets the room: Render then draws nothing.
     void Reset();

@@ -17,7 +17,10 @@
 namespace {
 constexpr float kFieldX = 10, kFieldY = 200, kFieldW = 260;
 constexpr float kListX = 10, kListY = 10, kListW = 260, kListH = 180, kBarLength = 200;
-constexpr float kButtonsX = 300, kSaveY = 170, kCancelY = 190;
+// The buttons stand a button's height apart, right of the list's drag bar:
+// the game's font makes them wider and taller than the 20 pixels between
+// their rows would hold.
+constexpr float kButtonsX = 305, kSaveY = 160, kCancelY = 190;
 // What a level name holds; a blank is saved as "_". The name travels to
 // every peer of a match as a file name and inside a short event text.
 constexpr const char* kNameChars = "[A-Za-z0-9_ ]";

@@ -11,7 +11,8 @@ class HouseLevelSession;
 // Save and Cancel. A save that fails keeps the window open.
 class HeSaveLevel : public VoWindow, public VoWindowCallback {
 public:
-    static constexpr float kWidth = 365, kHeight = 230;
+    // Wider than the list and its bar plus a button in the game's font.
+    static constexpr float kWidth = 400, kHeight = 230;
 
     explicit HeSaveLevel(HouseLevelSession& session);
     bool WindowEvent(VoWindowEvent* event) override;
