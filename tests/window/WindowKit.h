@@ -163,6 +163,13 @@ inline std::string ShowsGolden(xsession::Display& display, const std::string& na
     return ShowsGoldenIn(display, std::string(), name, seconds, area);
 }
 
+// How long a started game has to show its window, and how often a start
+// that found no X server is made.
+constexpr int kWindowPatienceSeconds = 60;
+constexpr int kStartAttempts = 3;
+// SDL's words for an X server that refused the connection.
+constexpr const char* kNoX11 = "x11 not available";
+
 // A test of the game program in a window of the test's display, with each
 // render driver as its parameter.
 class GameInWindow : public ::testing::TestWithParam<Driver> {
@@ -191,11 +198,27 @@ protected:
                                          "log " + name + ".log"};
         argv.insert(argv.end(), lines.begin(), lines.end());
         // CTest gives every test SDL's dummy video; this one needs the X window.
-        if (!program.Start(argv,
-                           {"DISPLAY=" + display.Name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "VO_HEADLESS=0"},
-                           data.File(name + ".out")))
-            return std::string();
-        return display.FindWindow(title.c_str(), 60.0);
+        const std::vector<std::string> env = {"DISPLAY=" + display.Name(), "SDL_VIDEODRIVER=x11",
+                                              "SDL_AUDIODRIVER=dummy", "VO_HEADLESS=0"};
+        // Now and then (twice in some forty starts here, alone or beside
+        // other tests) Xlib finds the test's fresh server refusing the
+        // game's connection and SDL says "x11 not available": that failed
+        // start is the machine's, not the game's, and is made again.
+        for (int attempt = 0; attempt < kStartAttempts; ++attempt) {
+            if (!program.Start(argv, env, data.File(name + ".out")))
+                return std::string();
+            for (int waited = 0; waited < kWindowPatienceSeconds; ++waited) {
+                const std::string id = display.FindWindow(title.c_str(), 1.0);
+                if (!id.empty())
+                    return id;
+                if (!program.Running())
+                    break;
+            }
+            if (program.Running() ||
+                toolrun::ReadAll(data.File(name + ".out")).find(kNoX11) == std::string::npos)
+                return std::string();
+        }
+        return std::string();
     }
     // The two intro movies skipped.
     void SkipIntro()
