@@ -248,16 +248,17 @@ std::vector<std::string> UpwardIncludes(const fs::path& root)
 using FolderEdge = std::pair<std::string, std::string>;
 
 // Includes that still close a loop, each "from" folder including "to",
-// lower first. Almost all of them reach the root for NfMain::Get (the
-// console, the package chain, the server); the game server's folder
-// reaches the type database and the actors it creates, while the types'
-// instances are objects of the server's id heaps; the module file reader
-// checks the plug-in header's version. Each edge here is one to remove;
-// the check refuses any loop that these do not explain, and an edge that
-// no longer exists must leave the list.
+// lower first. The game server's folder reaches the root for the world
+// container and the running mission, and the type database and the actors
+// it creates, while the types' instances are objects of the server's id
+// heaps and reach the root for the same world container; the module file
+// reader checks the plug-in header's version. Each edge here is one to
+// remove; the check refuses any loop that these do not explain, and an edge
+// that no longer exists must leave the list.
 const FolderEdge kCoreLoopEdgesLeft[] = {
-    {"console", "root"}, {"files", "root"},   {"files", "types"}, {"session", "root"},
-    {"session", "types"}, {"setup", "root"}, {"sound", "root"},   {"time", "root"},
+    {"files", "types"},
+    {"session", "root"},
+    {"session", "types"},
     {"types", "root"},
 };
 

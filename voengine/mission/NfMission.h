@@ -2,7 +2,7 @@
 #include "ek/scene/math/EkOrientation.h"
 #include "voengine/core/types/NfDependencyHeap.h"
 #include "voengine/core/root/NfMissionHost.h"
-#include "voengine/core/root/NfRenderObject.h"
+#include "voengine/core/render/NfRenderObject.h"
 #include "voengine/core/time/NfTimeDependant.h"
 #include "voengine/core/session/NfUIDHeap.h"
 #include "voengine/mission/NfCounter.h"

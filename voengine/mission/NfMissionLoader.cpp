@@ -5,7 +5,7 @@
 #include "ek/render/device/GtTexture.h"
 #include "ek/render/device/GtTextureGroup.h"
 #include "voengine/core/root/NfMain.h"
-#include "voengine/core/root/NfRenderHeap.h"
+#include "voengine/core/render/NfRenderHeap.h"
 
 #include <cstdio>
 

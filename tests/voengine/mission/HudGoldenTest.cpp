@@ -5,7 +5,7 @@
 #include "drivers/DriverScenes.h"
 #include "platform/ScratchDir.h"
 #include "platform/video/Window.h"
-#include "voengine/core/root/NfRenderHeap.h"
+#include "voengine/core/render/NfRenderHeap.h"
 #include "voengine/core/root/GtNullScreen.h"
 #include "ek/render/device/GtTexture.h"
 

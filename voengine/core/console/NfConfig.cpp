@@ -3,7 +3,7 @@
 #include "kivpack/KpFile.h"
 #include "platform/sys/Path.h"
 #include "voengine/core/console/NfConfigString.h"
-#include "voengine/core/root/NfMain.h"
+#include "voengine/core/console/NfCoreHost.h"
 #include "voengine/core/console/NfOutput.h"
 #include "voengine/core/console/NfText.h"
 
@@ -46,8 +46,8 @@ bool NfConfig::Load()
     m_loaded = true;
     if (!m_path)
         return false;
-    NfMain* main = NfMain::Get();
-    KpFile file(m_path, main ? main->GetPackageList() : nullptr);
+    const NfCoreHost* host = NfCoreHost::Current();
+    KpFile file(m_path, host ? host->GetPackageList() : nullptr);
     if (!file.IsValid())
         return false;
     DeleteLines();

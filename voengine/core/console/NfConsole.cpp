@@ -10,7 +10,7 @@
 #include "voengine/core/console/NfConfigString.h"
 #include "voengine/core/console/NfConsoleCommand.h"
 #include "voengine/core/console/NfConsoleLine.h"
-#include "voengine/core/root/NfMain.h"
+#include "voengine/core/console/NfCoreHost.h"
 #include "voengine/core/console/NfParse.h"
 #include "voengine/core/console/NfText.h"
 
@@ -331,8 +331,8 @@ bool NfConsole::Read(const char* path)
 {
     if (!path)
         return false;
-    NfMain* main = NfMain::Get();
-    KpFile file(path, main ? main->GetPackageList() : nullptr);
+    const NfCoreHost* host = NfCoreHost::Current();
+    KpFile file(path, host ? host->GetPackageList() : nullptr);
     if (!file.IsValid())
         return false;
     if (m_execDepth >= kMaxExecDepth) {
@@ -425,8 +425,8 @@ bool NfConsole::Log(const char* path)
 
 void NfConsole::Hide()
 {
-    NfMain* main = NfMain::Get();
-    m_view->Hide(main ? main->GetScreen() : nullptr);
+    const NfCoreHost* host = NfCoreHost::Current();
+    m_view->Hide(host ? host->GetScreen() : nullptr);
 }
 
 void NfConsole::Input(const char* format, ...)

@@ -3,7 +3,7 @@
 #include "voengine/core/console/NfConsoleCommand.h"
 #include "voengine/core/console/NfConsoleVariable.h"
 #include "voengine/core/console/NfConsoleView.h"
-#include "voengine/core/root/NfRenderObject.h"
+#include "voengine/core/render/NfRenderObject.h"
 
 #include <cstdio>
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "platform/sys/Log.h"
 #include "voengine/core/console/NfConsole.h"
-#include "voengine/core/root/NfMain.h"
+#include "voengine/core/console/NfCoreHost.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -10,9 +10,9 @@
 namespace {
 void Emit(const char* text)
 {
-    NfMain* main = NfMain::Get();
-    if (main && main->GetConsole())
-        main->Write("%s", text);
+    const NfCoreHost* host = NfCoreHost::Current();
+    if (NfConsole* console = host ? host->GetConsole() : nullptr)
+        console->Output("%s", text);
     else
         pl::Log("%s", text);
 }

@@ -1,7 +1,7 @@
 #include "voengine/core/console/NfZone.h"
 
 #include "kivpack/KpFile.h"
-#include "voengine/core/root/NfMain.h"
+#include "voengine/core/console/NfCoreHost.h"
 #include "voengine/core/console/NfOutput.h"
 #include "voengine/core/console/NfText.h"
 
@@ -137,8 +137,8 @@ bool NfZone::Load(const char* path)
     Free();
     if (!path)
         return true;
-    NfMain* main = NfMain::Get();
-    KpFile file(path, main ? main->GetPackageList() : nullptr);
+    const NfCoreHost* host = NfCoreHost::Current();
+    KpFile file(path, host ? host->GetPackageList() : nullptr);
     if (!file.IsValid()) {
         NfPrint("Zone error: Invalid zone file\n");
         return false;

@@ -1,7 +1,7 @@
 #include "voengine/core/files/VoChunk.h"
 
 #include "voengine/core/files/NfBytes.h"
-#include "voengine/core/root/NfMain.h"
+#include "voengine/core/console/NfCoreHost.h"
 #include "voengine/core/console/NfParse.h"
 #include "voengine/core/console/NfZone.h"
 #include "voengine/core/files/VoChunkContainer.h"
@@ -124,8 +124,8 @@ const char* VoChunk::LanguageText(const char* stored)
 {
     if (stored[0] != '@')
         return stored;
-    NfMain* main = NfMain::Get();
-    return NfZone::GetText(main ? &main->GetZone() : nullptr, nfparse::Atoi(stored + 1));
+    NfCoreHost* host = NfCoreHost::Current();
+    return NfZone::GetText(host ? &host->GetZone() : nullptr, nfparse::Atoi(stored + 1));
 }
 
 const char* VoChunk::ReadString()

@@ -3,7 +3,7 @@
 #include "kivpack/KpFile.h"
 #include "platform/sys/Path.h"
 #include "voengine/core/files/NfBytes.h"
-#include "voengine/core/root/NfMain.h"
+#include "voengine/core/console/NfCoreHost.h"
 #include "voengine/core/console/NfOutput.h"
 #include "voengine/core/files/VoChunk.h"
 
@@ -111,8 +111,8 @@ bool VoChunkContainer::Read(const char* path)
     m_path = new char[pathLength];
     std::memcpy(m_path, path, pathLength);
 
-    NfMain* main = NfMain::Get();
-    KpFile file(path, main ? main->GetPackageList() : nullptr);
+    const NfCoreHost* host = NfCoreHost::Current();
+    KpFile file(path, host ? host->GetPackageList() : nullptr);
     if (!file.IsValid())
         return false;
     delete[] m_image;

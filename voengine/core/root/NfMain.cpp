@@ -19,7 +19,7 @@
 #include "voengine/core/root/NfMissionHost.h"
 #include "voengine/core/console/NfOutput.h"
 #include "voengine/core/root/NfProgress.h"
-#include "voengine/core/root/NfRenderHeap.h"
+#include "voengine/core/render/NfRenderHeap.h"
 #include "voengine/core/session/NfServer.h"
 #include "voengine/core/sound/NfSampleBank.h"
 #include "voengine/core/sound/NfSoundDevice.h"
@@ -34,7 +34,6 @@
 #include <string>
 #include <utility>
 
-NfMain* NfMain::s_pMain = nullptr;
 
 namespace {
 // Package list lines are read with at most this many characters, and a
@@ -49,7 +48,7 @@ NfMain::NfMain(std::unique_ptr<NfLayers> layers) : m_layers(std::move(layers)), 
 {
     assert(m_layers);
     m_textureBank = std::make_unique<GtTextureBank>();
-    s_pMain = this;
+    SetCurrent(this);
     // No console yet: "@" lines of the list are skipped this time.
     LoadPackages("Packlist.ini");
     m_cheat = std::make_unique<VoCheat>();
@@ -95,8 +94,8 @@ NfMain::~NfMain()
     m_cursorTexture = nullptr;
     GtDevice::DiscardState(&m_deviceState);
     m_textureBank.reset();
-    if (s_pMain == this)
-        s_pMain = nullptr;
+    if (Current() == this)
+        SetCurrent(nullptr);
     // Files still open (whoever holds them) keep their packages: each goes
     // with its last reader, the others now.
     DestroyPackages();

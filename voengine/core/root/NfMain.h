@@ -2,6 +2,7 @@
 #include "ek/scene/math/EkCoord2d.h"
 #include "platform/audio/AudioMixer.h"
 #include "voengine/core/console/NfConsoleCallback.h"
+#include "voengine/core/console/NfCoreHost.h"
 #include "voengine/core/event/NfEventRecord.h"
 #include "voengine/core/root/NfDesk.h"
 #include "voengine/core/root/NfLayers.h"
@@ -63,7 +64,7 @@ class Window;
 // Life cycle: construct, Open, LoadUser, the frame (Input, SetTime,
 // SetRealTime, the render event), Close, destroy; Open and Close may be
 // repeated.
-class NfMain : public VoCheatCallback, public NfConsoleCallback {
+class NfMain : public NfCoreHost, public VoCheatCallback, public NfConsoleCallback {
 public:
     // Cheat words of the framework: "mosaic" toggles the console, "bramble"
     // quits.
@@ -96,7 +97,8 @@ public:
     NfMain& operator=(const NfMain&) = delete;
 
     // The one framework root; null before it is made and after it is gone.
-    static NfMain* Get() { return s_pMain; }
+    // The one host of the core is always the root.
+    static NfMain* Get() { return static_cast<NfMain*>(NfCoreHost::Current()); }
 
     // Opens the framework on the window: the driver setup on "system.ini"
     // (its dialog until the chosen driver opens), the debug font and the
@@ -115,7 +117,7 @@ public:
     // value is the package (".kp" added when missing); the last listed is
     // searched first. Without a list, every "*.kp" of the data root.
     void LoadPackages(const char* listFile);
-    KpPackage* GetPackageList() const { return m_packages; }
+    KpPackage* GetPackageList() const override { return m_packages; }
 
     // Switches the render driver (the driver module's name without its
     // suffix, as the console variable "device" holds it); the texture bank
@@ -228,12 +230,12 @@ public:
     // request, with the map's name.
     bool TakeMapRequest(char* name, unsigned size);
 
-    NfConsole* GetConsole() const { return m_console.get(); }
+    NfConsole* GetConsole() const override { return m_console.get(); }
     VoCheat* GetCheat() const { return m_cheat.get(); }
     NfRenderHeap* GetRenderHeap() const { return m_renderHeap.get(); }
     VoTimer* GetTimer() const { return m_timer.get(); }
     NfTimeHeap* GetRealTimeHeap() { return &m_realTime; }
-    NfZone& GetZone() { return m_zone; }
+    NfZone& GetZone() override { return m_zone; }
     VoChunkContainer* GetPilotChunks() { return &m_pilot; }
     NfEventRecord& GetEventRecord() { return m_record; }
     NfDatabase* GetDatabase() const { return m_database; }
@@ -251,11 +253,11 @@ public:
     // variable "sound" is "off" or no output could be opened.
     NfSoundDevice* GetSoundDevice() const { return m_soundDevice; }
     // Null until a screen mode is set.
-    GtScreen* GetScreen() const { return m_screen; }
+    GtScreen* GetScreen() const override { return m_screen; }
     int GetScreenMode() const { return m_screenMode; }
     // Null until the framework is opened.
-    GtFont* GetDebugFont() const { return m_debugFont; }
-    pl::Window* GetWindowHandle() const { return m_window; }
+    GtFont* GetDebugFont() const override { return m_debugFont; }
+    pl::Window* GetWindowHandle() const override { return m_window; }
 
     // Ends the mission and the game this peer takes part in.
     void StopMission();
@@ -318,7 +320,6 @@ protected:
 private:
     // A failed host or join told the player in a message box.
     void ShowNetworkFailure();
-    static NfMain* s_pMain;
 
     void DestroyPackages();
     void RegisterCommands();

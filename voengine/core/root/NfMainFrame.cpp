@@ -12,7 +12,7 @@
 #include "voengine/core/root/NfEngine.h"
 #include "voengine/core/event/NfEventInt64.h"
 #include "voengine/core/root/NfMissionHost.h"
-#include "voengine/core/root/NfRenderHeap.h"
+#include "voengine/core/render/NfRenderHeap.h"
 #include "voengine/core/session/NfServer.h"
 #include "voengine/core/sound/NfSoundDevice.h"
 #include "voengine/core/time/NfTimeMath.h"

@@ -14,7 +14,7 @@
 #include "voengine/core/root/NfEngine.h"
 #include "voengine/core/root/NfMissionHost.h"
 #include "voengine/core/root/NfProgress.h"
-#include "voengine/core/root/NfRenderHeap.h"
+#include "voengine/core/render/NfRenderHeap.h"
 #include "voengine/core/session/NfServer.h"
 #include "voengine/core/setup/VoSetup.h"
 

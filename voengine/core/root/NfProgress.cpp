@@ -7,7 +7,7 @@
 #include "platform/sys/Random.h"
 #include "voengine/core/console/NfConsole.h"
 #include "voengine/core/root/NfMain.h"
-#include "voengine/core/root/NfRenderHeap.h"
+#include "voengine/core/render/NfRenderHeap.h"
 #include "voengine/core/root/NfUnsyncedFrame.h"
 
 #include <cstdarg>

@@ -1,5 +1,5 @@
 #pragma once
-#include "voengine/core/root/NfRenderObject.h"
+#include "voengine/core/render/NfRenderObject.h"
 
 class GtFont;
 class NfMain;

@@ -19,6 +19,6 @@
 #include "voengine/core/root/NfMain.h"
 #include "voengine/core/root/NfMissionHost.h"
 #include "voengine/core/root/NfProgress.h"
-#include "voengine/core/root/NfRenderHeap.h"
-#include "voengine/core/root/NfRenderObject.h"
+#include "voengine/core/render/NfRenderHeap.h"
+#include "voengine/core/render/NfRenderObject.h"
 #include "voengine/core/root/VoForceFeedback.h"

@@ -5,7 +5,7 @@
 #include "ek/render/device/GtScreen.h"
 #include "voengine/core/console/NfConsole.h"
 #include "voengine/core/root/NfMain.h"
-#include "voengine/core/root/NfRenderHeap.h"
+#include "voengine/core/render/NfRenderHeap.h"
 #include "voengine/core/root/NfUnsyncedFrame.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include "platform/sys/NoCase.h"
 #include "platform/sys/Profile.h"
 #include "voengine/core/console/NfConsole.h"
-#include "voengine/core/root/NfMain.h"
+#include "voengine/core/console/NfCoreHost.h"
 #include "voengine/core/console/NfTextFormat.h"
 #include "voengine/core/console/NfZone.h"
 
@@ -133,8 +133,8 @@ bool VoSetup::SaveSettings()
         !WriteSetting("setup", "current_language", "%s", m_language.GetString() ? m_language.GetString() : "") ||
         !WriteSetting("setup", "current_device", "%s", m_deviceName.GetString() ? m_deviceName.GetString() : ""))
         return false;
-    NfMain* main = NfMain::Get();
-    NfConsole* console = main ? main->GetConsole() : nullptr;
+    NfCoreHost* host = NfCoreHost::Current();
+    NfConsole* console = host ? host->GetConsole() : nullptr;
     VoDevice* device = GetCurDevice();
     if (console && device) {
         VoString file(256);
@@ -190,8 +190,8 @@ void VoSetup::ErrorMessage(const char* format, ...)
 
 void VoSetup::ErrorText(int textIndex, const char* argument)
 {
-    NfMain* main = NfMain::Get();
-    const char* format = NfZone::GetText(main ? &main->GetZone() : nullptr, textIndex);
+    NfCoreHost* host = NfCoreHost::Current();
+    const char* format = NfZone::GetText(host ? &host->GetZone() : nullptr, textIndex);
     char text[1024];
     NfTextFormat::Format(text, sizeof text, format, {argument ? argument : ""});
     pl::MessageBox("Error", text, pl::MbOk | pl::MbIconError);

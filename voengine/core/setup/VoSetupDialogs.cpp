@@ -6,7 +6,7 @@
 #include "platform/dialog/Dialog.h"
 #include "platform/sys/MessageBox.h"
 #include "voengine/core/console/NfConsole.h"
-#include "voengine/core/root/NfMain.h"
+#include "voengine/core/console/NfCoreHost.h"
 #include "voengine/core/console/NfTextFormat.h"
 #include "voengine/core/console/NfZone.h"
 
@@ -56,14 +56,14 @@ const pl::DialogTemplate kDriverDialog = {"", 185, 90, kDriverControls,
 
 const char* Text(int index)
 {
-    NfMain* main = NfMain::Get();
-    return NfZone::GetText(main ? &main->GetZone() : nullptr, index);
+    NfCoreHost* host = NfCoreHost::Current();
+    return NfZone::GetText(host ? &host->GetZone() : nullptr, index);
 }
 
 pl::Window* DialogWindow()
 {
-    NfMain* main = NfMain::Get();
-    return main ? main->GetWindowHandle() : nullptr;
+    NfCoreHost* host = NfCoreHost::Current();
+    return host ? host->GetWindowHandle() : nullptr;
 }
 
 class SetupDialog : public pl::DialogHandler {
@@ -76,8 +76,8 @@ public:
             dialog.AddItem(kDriverList, d->GetName());
         dialog.SetSelection(kDriverList, m_setup->GetCurDeviceIndex());
 
-        NfMain* main = NfMain::Get();
-        KpFileInfo find(main ? main->GetPackageList() : nullptr);
+        NfCoreHost* host = NfCoreHost::Current();
+        KpFileInfo find(host ? host->GetPackageList() : nullptr);
         int chosen = 0;
         std::string load;
         for (find.FindFirst("*.loc"); find.IsValid(); find.FindNext()) {
@@ -95,8 +95,8 @@ public:
             }
         }
         dialog.SetSelection(kLanguageList, dialog.GetCount(kLanguageList) ? chosen : -1);
-        if (!load.empty() && main && main->GetConsole())
-            main->GetConsole()->Execute("load_language %s", load.c_str());
+        if (!load.empty() && host && host->GetConsole())
+            host->GetConsole()->Execute("load_language %s", load.c_str());
 
         dialog.SetCaption(Text(288));
         dialog.SetText(kDriverLabel, Text(291));

@@ -3,7 +3,7 @@
 #include "voengine/core/sound/NfSample.h"
 #include "voengine/core/sound/NfSound.h"
 
-Nf2DSoundDevice::Nf2DSoundDevice(NfMain* main) : NfSoundDevice(main)
+Nf2DSoundDevice::Nf2DSoundDevice(NfCoreHost* host) : NfSoundDevice(host)
 {
     m_3D = false;
 }

@@ -5,7 +5,7 @@
 // and panning them from the listener.
 class Nf2DSoundDevice : public NfSoundDevice {
 public:
-    explicit Nf2DSoundDevice(NfMain* main);
+    explicit Nf2DSoundDevice(NfCoreHost* host);
     ~Nf2DSoundDevice() override;
 
     NfSound* CreateSound(NfSample* sample, bool positional) override;

@@ -3,11 +3,11 @@
 #include "ek/render/image/GtFont.h"
 #include "platform/audio/AudioBuffer.h"
 #include "platform/audio/AudioListener.h"
-#include "voengine/core/root/NfMain.h"
+#include "voengine/core/console/NfCoreHost.h"
 #include "voengine/core/sound/NfSample.h"
 #include "voengine/core/sound/NfSound.h"
 
-Nf3DSoundDevice::Nf3DSoundDevice(NfMain* main) : NfSoundDevice(main)
+Nf3DSoundDevice::Nf3DSoundDevice(NfCoreHost* host) : NfSoundDevice(host)
 {
     m_3D = true;
 }
@@ -59,8 +59,8 @@ void Nf3DSoundDevice::ShowSounds()
 {
     // The framework root's font and screen as they stand now (its screen
     // changes with every screen mode), unless others were given.
-    GtFont* font = m_font ? m_font : m_main ? m_main->GetDebugFont() : nullptr;
-    GtScreen* screen = m_screen ? m_screen : m_main ? m_main->GetScreen() : nullptr;
+    GtFont* font = m_font ? m_font : m_host ? m_host->GetDebugFont() : nullptr;
+    GtScreen* screen = m_screen ? m_screen : m_host ? m_host->GetScreen() : nullptr;
     pl::AudioCaps caps;
     if (!font || !screen || !m_mixer || m_mixer->GetCaps(&caps) != pl::AudioResult::Ok)
         return;

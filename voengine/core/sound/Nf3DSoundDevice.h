@@ -5,7 +5,7 @@
 // listener; all listener and buffer changes of a frame take effect together.
 class Nf3DSoundDevice : public NfSoundDevice {
 public:
-    explicit Nf3DSoundDevice(NfMain* main);
+    explicit Nf3DSoundDevice(NfCoreHost* host);
     ~Nf3DSoundDevice() override;
 
     NfSound* CreateSound(NfSample* sample, bool positional) override;

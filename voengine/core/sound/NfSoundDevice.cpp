@@ -5,7 +5,7 @@
 #include "platform/sys/Log.h"
 #include "voengine/core/console/NfCommandTable.h"
 #include "voengine/core/console/NfConsole.h"
-#include "voengine/core/root/NfMain.h"
+#include "voengine/core/console/NfCoreHost.h"
 #include "voengine/core/sound/NfSample.h"
 #include "voengine/core/sound/NfSampleBank.h"
 #include "voengine/core/sound/NfSound.h"
@@ -15,9 +15,9 @@
 #include <cstdio>
 #include <cstring>
 
-NfSoundDevice::NfSoundDevice(NfMain* main) : m_main(main)
+NfSoundDevice::NfSoundDevice(NfCoreHost* host) : m_host(host)
 {
-    if (NfConsole* console = main ? main->GetConsole() : nullptr)
+    if (NfConsole* console = host ? host->GetConsole() : nullptr)
         m_registered = Commands().Register(*console, *this);
 }
 
@@ -25,7 +25,7 @@ NfSoundDevice::~NfSoundDevice()
 {
     // The derived Close cannot run from here: release what it would.
     CloseDevice();
-    if (NfConsole* console = m_registered && m_main ? m_main->GetConsole() : nullptr)
+    if (NfConsole* console = m_registered && m_host ? m_host->GetConsole() : nullptr)
         Commands().Unregister(*console);
 }
 

@@ -11,7 +11,7 @@
 class GtFont;
 class GtScreen;
 class KpPackage;
-class NfMain;
+class NfCoreHost;
 class NfSample;
 class NfSampleBank;
 class NfSound;
@@ -69,7 +69,7 @@ public:
     // The mixer while open (the movie player streams its sound through
     // it); null while closed.
     pl::AudioMixer* GetIDirectSound() const { return m_mixer.get(); }
-    NfMain* GetMain() const { return m_main; }
+    NfCoreHost* GetHost() const { return m_host; }
     bool Is3D() const { return m_3D; }
     bool IsShowSound() const { return m_showSound; }
     float GetVolume() const { return m_volume; }
@@ -98,7 +98,7 @@ protected:
     friend class NfSampleBank;
     friend class NfSound;
 
-    explicit NfSoundDevice(NfMain* main);
+    explicit NfSoundDevice(NfCoreHost* host);
 
     // Attenuation in hundredths of a decibel: -10000 for v <= 0, else
     // trunc(1000 x ln v) within -10000..0.
@@ -113,7 +113,7 @@ protected:
 
     bool m_3D = false;
     bool m_showSound = false;
-    NfMain* m_main = nullptr;
+    NfCoreHost* m_host = nullptr;
     float m_volume = 1.0f;
     float m_pitch = 1.0f;
     EkPosition m_position;

@@ -3,7 +3,7 @@
 #include "ek/render/image/GtFont.h"
 #include "platform/sys/Clock.h"
 #include "voengine/core/console/NfConsole.h"
-#include "voengine/core/root/NfMain.h"
+#include "voengine/core/console/NfCoreHost.h"
 #include "voengine/core/time/VoTimerThread.h"
 
 #include <cstdlib>
@@ -43,14 +43,14 @@ void VoTimer::Reset()
 
 void VoTimer::Render(GtScreen* screen)
 {
-    NfMain* main = NfMain::Get();
-    GtFont* font = main ? main->GetDebugFont() : nullptr;
+    NfCoreHost* host = NfCoreHost::Current();
+    GtFont* font = host ? host->GetDebugFont() : nullptr;
     if (!font || !screen)
         return;
     font->SetScreen(screen);
     font->Printf(0, 0, "Tot %.2f", ToMilliseconds(m_frameTicks));
     double threshold = -1.0;
-    NfConsole* console = main->GetConsole();
+    NfConsole* console = host->GetConsole();
     if (const char* value = console ? console->GetStringVariable("timer_threshold") : nullptr)
         threshold = std::atof(value);
     int y = 0;

@@ -6,7 +6,7 @@
 #include "platform/ScratchDir.h"
 #include "voengine/core/root/GtNullScreen.h"
 #include "voengine/core/root/InputEvent.h"
-#include "voengine/core/root/NfRenderHeap.h"
+#include "voengine/core/render/NfRenderHeap.h"
 #include "voengine/core/root/VoForceFeedback.h"
 #include "voengine/gui/VoWindow.h"
 

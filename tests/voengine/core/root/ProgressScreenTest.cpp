@@ -7,7 +7,7 @@
 #include "ek/render/TestDevice.h"
 #include "platform/sys/Random.h"
 #include "voengine/core/root/NfProgress.h"
-#include "voengine/core/root/NfRenderHeap.h"
+#include "voengine/core/render/NfRenderHeap.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "ek/render/device/GtScreen.h"
 #include "platform/ScratchDir.h"
 #include "voengine/core/event/NfEventInt64.h"
-#include "voengine/core/root/NfRenderHeap.h"
+#include "voengine/core/render/NfRenderHeap.h"
 #include "voengine/core/time/NfTimeDependant.h"
 #include "voengine/core/time/NfTimeHeap.h"
 

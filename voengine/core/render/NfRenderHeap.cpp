@@ -1,4 +1,4 @@
-#include "voengine/core/root/NfRenderHeap.h"
+#include "voengine/core/render/NfRenderHeap.h"
 
 #include <cassert>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "voengine/core/root/NfRenderObject.h"
+#include "voengine/core/render/NfRenderObject.h"
 
 // The render list: objects in ascending layer order, those of one layer in
 // the order they were linked.

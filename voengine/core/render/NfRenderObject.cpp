@@ -1,6 +1,6 @@
-#include "voengine/core/root/NfRenderObject.h"
+#include "voengine/core/render/NfRenderObject.h"
 
-#include "voengine/core/root/NfRenderHeap.h"
+#include "voengine/core/render/NfRenderHeap.h"
 
 void NfRenderObject::Render(GtScreen*) {}
 
