@@ -251,12 +251,10 @@ using FolderEdge = std::pair<std::string, std::string>;
 // lower first. The game server's folder reaches the root for the world
 // container and the running mission, and the type database and the actors
 // it creates, while the types' instances are objects of the server's id
-// heaps and reach the root for the same world container; the module file
-// reader checks the plug-in header's version. Each edge here is one to
-// remove; the check refuses any loop that these do not explain, and an edge
-// that no longer exists must leave the list.
+// heaps and reach the root for the same world container. Each edge here is
+// one to remove; the check refuses any loop that these do not explain, and
+// an edge that no longer exists must leave the list.
 const FolderEdge kCoreLoopEdgesLeft[] = {
-    {"files", "types"},
     {"session", "root"},
     {"session", "types"},
     {"types", "root"},

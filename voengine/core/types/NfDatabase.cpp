@@ -19,7 +19,7 @@
 #include "voengine/core/root/NfMain.h"
 #include "voengine/core/types/NfMissionInfo.h"
 #include "voengine/core/types/NfPlugin.h"
-#include "voengine/core/files/NfModuleFile.h"
+#include "voengine/core/types/NfModuleFile.h"
 #include "voengine/core/console/NfOutput.h"
 #include "voengine/core/session/NfPlayer.h"
 #include "voengine/core/root/NfProgress.h"

@@ -4,7 +4,7 @@
 #include "voengine/core/types/NfDatabase.h"
 #include "voengine/core/types/NfPlugin.h"
 #include "voengine/core/root/NfMain.h"
-#include "voengine/core/files/NfModuleFile.h"
+#include "voengine/core/types/NfModuleFile.h"
 #include "voengine/core/console/NfOutput.h"
 #include "voengine/core/console/NfText.h"
 

@@ -4,7 +4,8 @@
 // opens a game and kept until it closes; it owns every NfType, built in or
 // from a type plug-in. A type makes its instances (NfTypeInstance, NfActor,
 // NfProjectile), which live on their owner's id heap until deleted by id;
-// NfDependency names the data files a type needs.
+// NfDependency names the data files a type needs; NfModuleFile says where
+// type plug-ins and mode modules may be loaded from.
 //
 // Callers outside this folder include this header, not the ones below.
 #include "voengine/core/types/NfActor.h"
@@ -13,6 +14,7 @@
 #include "voengine/core/types/NfDependency.h"
 #include "voengine/core/types/NfDependencyHeap.h"
 #include "voengine/core/types/NfMissionInfo.h"
+#include "voengine/core/types/NfModuleFile.h"
 #include "voengine/core/types/NfProjectile.h"
 #include "voengine/core/types/NfType.h"
 #include "voengine/core/types/NfTypeInstance.h"

@@ -1,4 +1,4 @@
-#include "voengine/core/files/NfModuleFile.h"
+#include "voengine/core/types/NfModuleFile.h"
 
 #include "platform/sys/ModuleImage.h"
 #include "platform/sys/NoCase.h"
