@@ -240,6 +240,47 @@ std::vector<std::string> UpwardIncludes(const fs::path& root)
     return refused;
 }
 
+// The plug-ins and mode modules are built apart from the framework and
+// loaded into it: they see it only through its public headers, the face of
+// each of its folders (a header whose comment opens "// Face of") and the
+// plug-in interface, so the files behind a face can change without them.
+const char* const kModuleFolders[] = {"types", "modes"};
+const char kFramework[] = "voengine";
+const char kPluginInterface[] = "voengine/core/types/NfPlugin.h";
+const char kFaceMark[] = "// Face of";
+
+bool IsPublicHeader(const fs::path& root, const std::string& path)
+{
+    if (path == kPluginInterface)
+        return true;
+    std::ifstream in(root / path);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(kFaceMark, 0) == 0)
+            return true;
+    return false;
+}
+
+// Every include from a plug-in or a mode module into the framework that is
+// not one of its public headers, as "from -> to" lines.
+std::vector<std::string> PrivateFrameworkIncludes(const fs::path& root)
+{
+    const std::vector<std::string> files = SourceFiles(root);
+    const IncludeResolver resolver(files);
+    std::vector<std::string> refused;
+    for (const std::string& file : files) {
+        const std::string top = Parts(file).front();
+        if (std::none_of(std::begin(kModuleFolders), std::end(kModuleFolders),
+                         [&](const char* folder) { return top == folder; }))
+            continue;
+        for (const std::string& include : QuotedIncludes(root / file)) {
+            const std::string target = resolver.Resolve(file, include);
+            if (!target.empty() && Parts(target).front() == kFramework && !IsPublicHeader(root, target))
+                refused.push_back(file + " -> " + target);
+        }
+    }
+    return refused;
+}
+
 // The family folders of voengine/core (console, event, files, root,
 // session, types, ...) include each other freely in one direction, but no
 // loop may run between them: a folder that can be read, built and tested
@@ -412,6 +453,37 @@ TEST(IncludeDirection, NoIncludeRunsUpward)
 {
     const std::vector<std::string> refused = UpwardIncludes(VO_SOURCE_ROOT);
     EXPECT_TRUE(refused.empty()) << refused.size() << " includes run upward or sideways:\n" << Lines(refused);
+}
+
+TEST(IncludeDirection, ModulesReachTheFrameworkThroughItsPublicHeaders)
+{
+    TempFolder dir;
+    ASSERT_TRUE(dir.Ok());
+    const fs::path root = dir.Path();
+    const auto write = [&](const std::string& path, const std::string& text) {
+        fs::create_directories((root / path).parent_path());
+        std::ofstream(root / path) << text;
+    };
+    write("voengine/core/files/VoFiles.h", "#pragma once\n// Face of voengine/core/files: files.\n");
+    write("voengine/core/files/VoChunk.h", "#pragma once\n// A chunk; see Face of voengine/core/files.\n");
+    write("voengine/core/types/NfPlugin.h", "#pragma once\n");
+    write("ek/scene/Node.h", "#pragma once\n");
+    write("types/gun/GunEntry.cpp", "#include \"voengine/core/types/NfPlugin.h\"\n#include \"VoFiles.h\"\n");
+    write("types/gun/GunFile.cpp", "#include \"voengine/core/files/VoChunk.h\"\n#include \"ek/scene/Node.h\"\n");
+    write("modes/duel/DuelModule.cpp", "#include \"VoChunk.h\"\n");
+    write("game/app/Game.cpp", "#include \"voengine/core/files/VoChunk.h\"\n");
+    write("voengine/mission/Mission.cpp", "#include \"voengine/core/files/VoChunk.h\"\n");
+
+    EXPECT_EQ(PrivateFrameworkIncludes(root),
+              (std::vector<std::string>{"modes/duel/DuelModule.cpp -> voengine/core/files/VoChunk.h",
+                                        "types/gun/GunFile.cpp -> voengine/core/files/VoChunk.h"}));
+}
+
+TEST(IncludeDirection, ModulesIncludeNoPrivateFrameworkHeader)
+{
+    const std::vector<std::string> refused = PrivateFrameworkIncludes(VO_SOURCE_ROOT);
+    EXPECT_TRUE(refused.empty()) << refused.size() << " includes of plug-ins and modes pass the framework's faces:\n"
+                                 << Lines(refused);
 }
 
 TEST(IncludeDirection, FindsTheLoopsOfAFolderGraph)

@@ -4,7 +4,7 @@
 #include "ek/scene/nodes/EkNamedSrtNode.h"
 #include "ek/scene/mesh/EkTexLayer.h"
 #include "ek/scene/mesh/EkTexLayerReference.h"
-#include "voengine/core/files/VoStickerName.h"
+#include "voengine/core/files/VoFiles.h"
 #include "voengine/core/root/VoRoot.h"
 
 AirCraftSticker::AirCraftSticker(const char* name, EkRoom* room) : m_name(name ? name : "")
