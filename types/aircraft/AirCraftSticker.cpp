@@ -7,8 +7,12 @@
 #include "voengine/core/files/VoFiles.h"
 #include "voengine/core/root/VoRoot.h"
 
+#include <cassert>
+
 AirCraftSticker::AirCraftSticker(const char* name, EkRoom* room) : m_name(name ? name : "")
 {
+    // The name becomes a file name below the sticker folders.
+    assert(VoStickerName::IsValid(name));
     NfMain* main = NfMain::Get();
     if (main && main->GetTextureBank()) {
         // A player's own picture first; on the host, a peer's sticker is

@@ -16,6 +16,7 @@
 #include "voengine/core/types/VoTypeDatabase.h"
 #include "voengine/objects/VoObjects.h"
 
+#include <cassert>
 #include <cstdio>
 
 namespace {
@@ -157,6 +158,7 @@ void TeslaCoilAmmoFx::BuildChain(unsigned uid, float range)
     if (!actor->IsVehicle() && m_length > 0)
         return;
     m_chain[m_length++] = uid;
+    assert(m_length <= kMaxLinks && kMaxLinks <= kStorage);
     if (!actor->IsVehicle())
         return;
     NfMain* main = m_type->GetMain();
@@ -206,6 +208,7 @@ bool TeslaCoilAmmoFx::SetChainEntry(unsigned uid, int index)
         m_length = uid ? index + 1 : index;
     if (index < kMaxLinks)
         m_chain[index] = uid;
+    assert(m_length >= 0 && m_length <= kMaxLinks);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "voengine/core/root/VoRoot.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 namespace {
@@ -106,6 +107,8 @@ void FxInstance::SetRoomById(int32_t id) { m_position.room = fxparts::RoomById(m
 
 void FxInstance::Begin(NfEvent* event)
 {
+    // Only the first start event counts: the callers drop the others.
+    assert(!m_started);
     NotePeer(event);
     event->Broadcast(Server(m_main), true);
     Start();

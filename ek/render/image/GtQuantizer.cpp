@@ -1,5 +1,6 @@
 #include "ek/render/image/GtQuantizer.h"
 
+#include <cassert>
 #include <cmath>
 #include <limits>
 
@@ -91,6 +92,7 @@ int GtQuantizer::Reduce(int colors)
         int j = clusters[size_t(i)].partner;
         if (j < 0)
             break;
+        assert(j > i && j < int(clusters.size()) && "a partner comes after its cluster");
         Cluster& cj = clusters[size_t(j)];
         for (int c = 0; c < 3; ++c)
             cj.sum[c] += clusters[size_t(i)].sum[c];
@@ -130,7 +132,15 @@ int GtQuantizer::Reduce(int colors)
             if (moved >= 0)
                 consider(moved);
         }
+#ifndef NDEBUG
+        // Every cluster but the last still has a partner after it.
+        for (int k = 0; k < int(clusters.size()); ++k)
+            assert(clusters[size_t(k)].partner < 0 ? k == int(clusters.size()) - 1
+                                                    : clusters[size_t(k)].partner > k &&
+                                                          clusters[size_t(k)].partner < int(clusters.size()));
+#endif
     }
+    assert(int(clusters.size()) <= colors);
 
     paletteR.clear();
     paletteG.clear();
