@@ -1,7 +1,7 @@
-#include "ControlsPage.h"
+#include "app/ControlsPage.h"
 
-#include "ControlBindingEntry.h"
-#include "MmOptions.h"
+#include "app/ControlBindingEntry.h"
+#include "app/MmOptions.h"
 
 #include "voengine/core/console/VoConsole.h"
 #include "voengine/core/root/VoRoot.h"

@@ -1,11 +1,11 @@
 // Key, mouse and joystick bindings: editing, listing, defaults, running and
 // "user.ini".
-#include "GameApplication.h"
+#include "app/GameApplication.h"
 
-#include "BindingText.h"
-#include "GameMain.h"
-#include "KeyNameTable.h"
-#include "input/BindingTable.h"
+#include "app/BindingText.h"
+#include "app/GameMain.h"
+#include "app/KeyNameTable.h"
+#include "app/input/BindingTable.h"
 
 #include "platform/input/KeyCodes.h"
 #include "platform/sys/NoCase.h"

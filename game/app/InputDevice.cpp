@@ -1,6 +1,6 @@
-#include "InputDevice.h"
+#include "app/InputDevice.h"
 
-#include "InputManager.h"
+#include "app/InputManager.h"
 
 InputDevice::InputDevice(InputManager* manager) : m_manager(manager)
 {

@@ -1,6 +1,6 @@
-#include "InputManager.h"
+#include "app/InputManager.h"
 
-#include "InputDevice.h"
+#include "app/InputDevice.h"
 
 #include <utility>
 

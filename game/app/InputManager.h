@@ -1,5 +1,5 @@
 #pragma once
-#include "InputManagerBase.h"
+#include "app/InputManagerBase.h"
 
 #include <functional>
 

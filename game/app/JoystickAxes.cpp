@@ -1,4 +1,4 @@
-#include "JoystickAxes.h"
+#include "app/JoystickAxes.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "KeyNameTable.h"
+#include "app/KeyNameTable.h"
 
 #include "platform/sys/NoCase.h"
 #include "voengine/core/console/VoConsole.h"

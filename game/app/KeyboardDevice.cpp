@@ -1,6 +1,6 @@
-#include "KeyboardDevice.h"
+#include "app/KeyboardDevice.h"
 
-#include "InputManager.h"
+#include "app/InputManager.h"
 
 #include "platform/input/InputBuffer.h"
 #include "voengine/core/root/VoRoot.h"

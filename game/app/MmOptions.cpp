@@ -1,7 +1,7 @@
-#include "MmOptions.h"
+#include "app/MmOptions.h"
 
-#include "ControlsPage.h"
-#include "GameOptionsPage.h"
+#include "app/ControlsPage.h"
+#include "app/GameOptionsPage.h"
 
 #include "voengine/core/root/VoRoot.h"
 #include "voengine/gui/VoGui.h"

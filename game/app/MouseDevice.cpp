@@ -1,6 +1,6 @@
-#include "MouseDevice.h"
+#include "app/MouseDevice.h"
 
-#include "InputManager.h"
+#include "app/InputManager.h"
 
 #include "platform/input/InputBuffer.h"
 #include "voengine/core/root/VoRoot.h"

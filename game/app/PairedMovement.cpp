@@ -1,4 +1,4 @@
-#include "PairedMovement.h"
+#include "app/PairedMovement.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ScriptedInput.h"
+#include "app/ScriptedInput.h"
 
 #include "platform/input/InputBuffer.h"
 

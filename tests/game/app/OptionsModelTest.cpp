@@ -3,8 +3,8 @@
 // values and "sets" lines.
 #include "AppTestKit.h"
 
-#include "ControlsPageModel.h"
-#include "GameOptionsPageModel.h"
+#include "app/ControlsPageModel.h"
+#include "app/GameOptionsPageModel.h"
 
 #include "platform/input/KeyCodes.h"
 

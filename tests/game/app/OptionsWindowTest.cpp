@@ -2,10 +2,10 @@
 // capture on a row, and the three buttons told apart by handle.
 #include "AppTestKit.h"
 
-#include "ControlBindingEntry.h"
-#include "ControlsPage.h"
-#include "GameOptionsPage.h"
-#include "MmOptions.h"
+#include "app/ControlBindingEntry.h"
+#include "app/ControlsPage.h"
+#include "app/GameOptionsPage.h"
+#include "app/MmOptions.h"
 
 #include "platform/input/KeyCodes.h"
 #include "voengine/gui/GadListbox.h"
