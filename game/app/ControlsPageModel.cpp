@@ -1,6 +1,6 @@
 #include "app/ControlsPageModel.h"
 
-#include "app/KeyNameTable.h"
+#include "app/input/KeyNameTable.h"
 
 #include "platform/sys/NoCase.h"
 #include "voengine/core/console/VoConsole.h"

@@ -3,8 +3,8 @@
 #include "app/GameClock.h"
 #include "app/GameCommandIds.h"
 #include "app/GameScreenFactory.h"
-#include "app/JoystickAxes.h"
-#include "app/PairedMovement.h"
+#include "app/input/JoystickAxes.h"
+#include "app/input/PairedMovement.h"
 
 #include "voengine/core/console/VoConsole.h"
 #include "voengine/core/root/NfBindings.h"

@@ -2,10 +2,10 @@
 // "user.ini".
 #include "app/GameApplication.h"
 
-#include "app/BindingText.h"
 #include "app/GameMain.h"
-#include "app/KeyNameTable.h"
 #include "app/input/BindingTable.h"
+#include "app/input/BindingText.h"
+#include "app/input/KeyNameTable.h"
 
 #include "platform/input/KeyCodes.h"
 #include "platform/sys/NoCase.h"

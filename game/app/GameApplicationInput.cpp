@@ -5,8 +5,8 @@
 
 #include "app/GameMain.h"
 #include "app/GameScreen.h"
-#include "app/InputManagerBase.h"
 #include "app/IntroVideoSequence.h"
+#include "app/input/InputManagerBase.h"
 
 #include "ek/render/device/GtScreen.h"
 #include "platform/input/InputBuffer.h"

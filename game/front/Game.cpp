@@ -8,8 +8,8 @@
 #include "app/GameMain.h"
 #include "app/GameScreen.h"
 #include "app/PerformanceCounter.h"
-#include "app/ScriptedInput.h"
 #include "app/StartupTimes.h"
+#include "app/input/ScriptedInput.h"
 #include "app/pilots/CommandLinePilot.h"
 #include "front/FrontScreenFactory.h"
 

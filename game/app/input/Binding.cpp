@@ -1,6 +1,6 @@
 #include "app/input/Binding.h"
 
-#include "app/BindingText.h"
+#include "app/input/BindingText.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "app/InputManager.h"
+#include "app/input/InputManager.h"
 
-#include "app/InputDevice.h"
+#include "app/input/InputDevice.h"
 
 #include <utility>
 

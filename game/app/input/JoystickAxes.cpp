@@ -1,4 +1,4 @@
-#include "app/JoystickAxes.h"
+#include "app/input/JoystickAxes.h"
 
 #include <cstdlib>
 

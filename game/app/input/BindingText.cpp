@@ -1,4 +1,4 @@
-#include "app/BindingText.h"
+#include "app/input/BindingText.h"
 
 #include "voengine/core/console/NfConsoleLine.h"
 

@@ -1,6 +1,6 @@
-#include "app/InputDevice.h"
+#include "app/input/InputDevice.h"
 
-#include "app/InputManager.h"
+#include "app/input/InputManager.h"
 
 InputDevice::InputDevice(InputManager* manager) : m_manager(manager)
 {

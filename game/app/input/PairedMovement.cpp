@@ -1,4 +1,4 @@
-#include "app/PairedMovement.h"
+#include "app/input/PairedMovement.h"
 
 namespace {
 
