@@ -1,6 +1,5 @@
 #include "front/FrontScreenFactory.h"
 
-#include "app/MmOptions.h"
 #include "app/campaign/MissionSelectionScreen.h"
 #include "app/ingame/ImInfo.h"
 #include "app/ingame/ImMissionEnd.h"
@@ -8,6 +7,7 @@
 #include "app/ingame/ImStandard.h"
 #include "app/menus/CreditsScreen.h"
 #include "app/menus/MainMenu.h"
+#include "app/options/MmOptions.h"
 
 #include "editors/house/HouseEditor.h"
 #include "editors/paint/PaintRoom.h"

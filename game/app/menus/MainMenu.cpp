@@ -1,7 +1,7 @@
 #include "app/menus/MainMenu.h"
 
-#include "app/MmOptions.h"
 #include "app/multiplayer/MmMultiplayer.h"
+#include "app/options/MmOptions.h"
 #include "app/pilots/MmLogin.h"
 #include "app/pilots/MmPilotRoster.h"
 

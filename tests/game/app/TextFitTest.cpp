@@ -5,11 +5,11 @@
 // table per window in the state that shows its longest texts.
 #include "AppTestKit.h"
 
-#include "app/MmOptions.h"
 #include "app/ingame/ImInfo.h"
 #include "app/ingame/ImMpMessage.h"
 #include "app/ingame/ImStandard.h"
 #include "app/multiplayer/MmMultiplayer.h"
+#include "app/options/MmOptions.h"
 #include "app/pilots/MmLogin.h"
 #include "app/pilots/MmLoginDel.h"
 #include "app/pilots/MmLoginQuit.h"

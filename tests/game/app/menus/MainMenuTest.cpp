@@ -2,9 +2,9 @@
 // and what each item does, the two key shortcuts, the console lines its
 // showing runs (the screen mode first when it is not 640 x 480) and a
 // missing mask.
-#include "app/MmOptions.h"
 #include "app/menus/MainMenu.h"
 #include "app/multiplayer/MmMultiplayer.h"
+#include "app/options/MmOptions.h"
 #include "app/pilots/MmLogin.h"
 #include "app/pilots/MmPilotRoster.h"
 

@@ -1,4 +1,4 @@
-#include "app/GameOptionsPageModel.h"
+#include "app/options/GameOptionsPageModel.h"
 
 #include "voengine/core/console/VoConsole.h"
 

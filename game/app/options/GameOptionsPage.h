@@ -1,5 +1,5 @@
 #pragma once
-#include "app/GameOptionsPageModel.h"
+#include "app/options/GameOptionsPageModel.h"
 
 #include "voengine/gui/VoGui.h"
 

@@ -1,6 +1,6 @@
-#include "app/ControlBindingEntry.h"
+#include "app/options/ControlBindingEntry.h"
 
-#include "app/ControlsPageModel.h"
+#include "app/options/ControlsPageModel.h"
 
 #include "ek/render/device/GtScreen.h"
 #include "ek/scene/math/EkColorInt.h"

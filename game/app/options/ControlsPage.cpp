@@ -1,7 +1,7 @@
-#include "app/ControlsPage.h"
+#include "app/options/ControlsPage.h"
 
-#include "app/ControlBindingEntry.h"
-#include "app/MmOptions.h"
+#include "app/options/ControlBindingEntry.h"
+#include "app/options/MmOptions.h"
 
 #include "voengine/core/console/VoConsole.h"
 #include "voengine/core/root/VoRoot.h"

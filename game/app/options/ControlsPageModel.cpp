@@ -1,4 +1,4 @@
-#include "app/ControlsPageModel.h"
+#include "app/options/ControlsPageModel.h"
 
 #include "app/input/KeyNameTable.h"
 
