@@ -21,6 +21,8 @@ namespace game_include_path {
 namespace fs = std::filesystem;
 
 constexpr const char* kGameRoot = "game";
+// The tests' include root: their kits are named from there.
+constexpr const char* kTestsRoot = "tests";
 
 // The top folders whose files may include game headers; the rest sit below
 // the game and never do (the include direction test keeps that so).
@@ -80,7 +82,7 @@ std::string IncludedName(const std::string& line)
 // ("KeyNameTable.h", "input/KeyNameTable.h", ...) with the files it ends.
 class GameHeaders {
 public:
-    explicit GameHeaders(const fs::path& root)
+    explicit GameHeaders(const fs::path& root) : m_root(root)
     {
         const fs::path game = root / kGameRoot;
         if (!fs::is_directory(game))
@@ -100,24 +102,30 @@ public:
     // The game file (path below game/) that an include of `name` in the
     // file `from` (path below the source root) reaches, "" when it reaches
     // none: beside the including file first, then from the game's root,
-    // from the source root, and last through any other include folder, by
-    // the one game file whose path ends with the name.
+    // from the source root or the tests' root, and last through any other
+    // include folder, by the one game file whose path ends with the name.
     std::string Reached(const std::string& from, const std::string& name) const
     {
-        const std::string beside = (fs::path(from).parent_path() / name).lexically_normal().generic_string();
         const std::string prefix = std::string(kGameRoot) + "/";
-        if (beside.rfind(prefix, 0) == 0 && m_paths.count(beside.substr(prefix.size())))
-            return beside.substr(prefix.size());
+        const auto inGame = [&](const std::string& path) {
+            return path.rfind(prefix, 0) == 0 ? path.substr(prefix.size()) : std::string();
+        };
+        const std::string beside = (fs::path(from).parent_path() / name).lexically_normal().generic_string();
+        if (fs::is_regular_file(m_root / beside))
+            return inGame(beside);
         const std::string normal = fs::path(name).lexically_normal().generic_string();
         if (m_paths.count(normal))
             return normal;
-        if (normal.rfind(prefix, 0) == 0 && m_paths.count(normal.substr(prefix.size())))
-            return normal.substr(prefix.size());
+        if (fs::is_regular_file(m_root / normal))
+            return inGame(normal);
+        if (fs::is_regular_file(m_root / kTestsRoot / normal))
+            return std::string();
         const auto found = m_byTail.find(normal);
         return found != m_byTail.end() && found->second.size() == 1 ? *found->second.begin() : std::string();
     }
 
 private:
+    fs::path m_root;
     std::set<std::string> m_paths;
     std::map<std::string, std::set<std::string>> m_byTail;
 };
@@ -156,6 +164,8 @@ TEST(GameIncludePath, AGameHeaderIsNamedFromTheGamesRoot)
     write("game/editors/house/HouseEditor.h", "#pragma once\n");
     write("voengine/core/root/NfMain.h", "#pragma once\n");
     write("tests/Kit.h", "#pragma once\n");
+    // A test's own header that shares a game header's name.
+    write("tests/game/app/input/GameMain.h", "#pragma once\n");
 
     const struct {
         const char* from;
@@ -179,6 +189,8 @@ TEST(GameIncludePath, AGameHeaderIsNamedFromTheGamesRoot)
         {"game/app/GameMain.cpp", "voengine/core/root/NfMain.h", true},
         {"game/app/GameMain.cpp", "NfMain.h", true},
         {"tests/game/app/input/KeyNameTableTest.cpp", "Kit.h", true},
+        {"tests/game/app/input/KeyNameTableTest.cpp", "GameMain.h", true},
+        {"tests/game/app/KeyNameTableTest.cpp", "GameMain.h", false},
         {"game/app/GameMain.cpp", "Generated.h", true},
     };
     std::map<std::string, std::string> texts;
