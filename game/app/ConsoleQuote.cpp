@@ -1,4 +1,4 @@
-#include "ConsoleQuote.h"
+#include "app/ConsoleQuote.h"
 
 #include "voengine/core/console/VoConsole.h"
 

@@ -1,19 +1,19 @@
 // The application object's life cycle and frame: construction with the
 // console commands, Init and Close, window messages, the render event and
 // the screen step.
-#include "GameApplication.h"
+#include "app/GameApplication.h"
 
-#include "GameMain.h"
-#include "GameScreen.h"
-#include "GameScreenFactory.h"
-#include "InputManager.h"
-#include "IntroVideoSequence.h"
-#include "JoystickDevice.h"
-#include "KeyboardDevice.h"
-#include "MouseDevice.h"
-#include "PerformanceCounter.h"
-#include "SoloPilot.h"
-#include "input/BindingTable.h"
+#include "app/GameMain.h"
+#include "app/GameScreen.h"
+#include "app/GameScreenFactory.h"
+#include "app/IntroVideoSequence.h"
+#include "app/PerformanceCounter.h"
+#include "app/SoloPilot.h"
+#include "app/input/BindingTable.h"
+#include "app/input/InputManager.h"
+#include "app/input/JoystickDevice.h"
+#include "app/input/KeyboardDevice.h"
+#include "app/input/MouseDevice.h"
 
 #include "ek/render/device/GtDevice.h"
 #include "ek/render/device/GtFormat.h"

@@ -1,10 +1,10 @@
 #pragma once
-#include "GameApplicationBase.h"
-#include "GameClock.h"
-#include "GameCommandIds.h"
-#include "GameScreenFactory.h"
-#include "JoystickAxes.h"
-#include "PairedMovement.h"
+#include "app/GameApplicationBase.h"
+#include "app/GameClock.h"
+#include "app/GameCommandIds.h"
+#include "app/GameScreenFactory.h"
+#include "app/input/JoystickAxes.h"
+#include "app/input/PairedMovement.h"
 
 #include "voengine/core/console/VoConsole.h"
 #include "voengine/core/root/NfBindings.h"

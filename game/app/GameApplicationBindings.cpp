@@ -1,11 +1,11 @@
 // Key, mouse and joystick bindings: editing, listing, defaults, running and
 // "user.ini".
-#include "GameApplication.h"
+#include "app/GameApplication.h"
 
-#include "BindingText.h"
-#include "GameMain.h"
-#include "KeyNameTable.h"
-#include "input/BindingTable.h"
+#include "app/GameMain.h"
+#include "app/input/BindingTable.h"
+#include "app/input/BindingText.h"
+#include "app/input/KeyNameTable.h"
 
 #include "platform/input/KeyCodes.h"
 #include "platform/sys/NoCase.h"

@@ -1,10 +1,10 @@
 // The game's console commands: one table row and one handler each.
-#include "GameApplication.h"
+#include "app/GameApplication.h"
 
-#include "GameMain.h"
-#include "GameScreen.h"
-#include "PerformanceCounter.h"
-#include "input/BindingTable.h"
+#include "app/GameMain.h"
+#include "app/GameScreen.h"
+#include "app/PerformanceCounter.h"
+#include "app/input/BindingTable.h"
 
 #include "platform/sys/NoCase.h"
 #include "voengine/core/console/NfCommandTable.h"

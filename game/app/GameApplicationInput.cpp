@@ -1,12 +1,12 @@
 // The route of every input event: splash, intro and credits first, then
 // the GUI, the front-end screens and last the bindings and the joystick's
 // flight axes.
-#include "GameApplication.h"
+#include "app/GameApplication.h"
 
-#include "GameMain.h"
-#include "GameScreen.h"
-#include "InputManagerBase.h"
-#include "IntroVideoSequence.h"
+#include "app/GameMain.h"
+#include "app/GameScreen.h"
+#include "app/IntroVideoSequence.h"
+#include "app/input/InputManagerBase.h"
 
 #include "ek/render/device/GtScreen.h"
 #include "platform/input/InputBuffer.h"

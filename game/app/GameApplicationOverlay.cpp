@@ -1,9 +1,9 @@
 // The debug overlay on render layer 2: the frame-time graph, the driver's
 // statistics, the profiling timers, the transports' rates and the particles.
-#include "GameApplication.h"
+#include "app/GameApplication.h"
 
-#include "GameMain.h"
-#include "PerformanceCounter.h"
+#include "app/GameMain.h"
+#include "app/PerformanceCounter.h"
 
 #include "ek/render/device/GtDevice.h"
 #include "ek/render/image/GtFont.h"

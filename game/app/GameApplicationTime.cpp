@@ -1,9 +1,9 @@
 // The clock step of the frame: game and real time to the framework, the
 // splash time-outs, the screen step.
-#include "GameApplication.h"
+#include "app/GameApplication.h"
 
-#include "GameMain.h"
-#include "PerformanceCounter.h"
+#include "app/GameMain.h"
+#include "app/PerformanceCounter.h"
 
 #include "voengine/core/root/VoRoot.h"
 

@@ -1,4 +1,4 @@
-#include "GameClock.h"
+#include "app/GameClock.h"
 
 #include <cassert>
 #include <cmath>

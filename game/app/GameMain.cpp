@@ -1,4 +1,4 @@
-#include "GameMain.h"
+#include "app/GameMain.h"
 
 #include "ek/render/device/GtDevice.h"
 #include "ek/render/device/GtScreen.h"

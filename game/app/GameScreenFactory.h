@@ -1,5 +1,5 @@
 #pragma once
-#include "GameScreen.h"
+#include "app/GameScreen.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "IntroVideoSequence.h"
+#include "app/IntroVideoSequence.h"
 
 #include "voengine/core/video/VoVideo.h"
 #include "voengine/core/console/VoConsole.h"

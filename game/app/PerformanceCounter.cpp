@@ -1,4 +1,4 @@
-#include "PerformanceCounter.h"
+#include "app/PerformanceCounter.h"
 
 #include "platform/sys/Clock.h"
 

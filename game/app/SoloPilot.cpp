@@ -1,4 +1,4 @@
-#include "SoloPilot.h"
+#include "app/SoloPilot.h"
 
 #include "voengine/core/root/VoRoot.h"
 #include "voengine/core/session/VoSession.h"

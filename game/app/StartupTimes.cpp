@@ -1,4 +1,4 @@
-#include "StartupTimes.h"
+#include "app/StartupTimes.h"
 
 #include <cstdio>
 #include <utility>

@@ -1,5 +1,5 @@
 #pragma once
-#include "GameScreenFactory.h"
+#include "app/GameScreenFactory.h"
 
 // The game's front end: the main menu, the campaign's mission selection,
 // the credits, the paint room, the house editor and the in-game windows.

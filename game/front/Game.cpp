@@ -4,14 +4,14 @@
 // the bindings, the clock, the screens, the frame. Unattended runs go
 // headless with scripted input, a fixed step, a frame count and a
 // screenshot of the last frame.
-#include "CommandLinePilot.h"
-#include "FrontScreenFactory.h"
-#include "GameApplication.h"
-#include "GameMain.h"
-#include "GameScreen.h"
-#include "PerformanceCounter.h"
-#include "ScriptedInput.h"
-#include "StartupTimes.h"
+#include "app/GameApplication.h"
+#include "app/GameMain.h"
+#include "app/GameScreen.h"
+#include "app/PerformanceCounter.h"
+#include "app/StartupTimes.h"
+#include "app/input/ScriptedInput.h"
+#include "app/pilots/CommandLinePilot.h"
+#include "front/FrontScreenFactory.h"
 
 #include "platform/cli/CommandLine.h"
 #include "platform/cli/PortAnnouncer.h"

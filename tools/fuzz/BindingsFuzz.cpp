@@ -4,8 +4,8 @@
 // again must give the same file.
 #include "FrameworkFuzzKit.h"
 
-#include "GameApplication.h"
-#include "GameMain.h"
+#include "app/GameApplication.h"
+#include "app/GameMain.h"
 
 #include "platform/sys/Path.h"
 #include "voengine/core/console/VoConsole.h"

@@ -4,8 +4,8 @@
 // corner is a finite point, and link pictures are plain names.
 #include "FrameworkFuzzKit.h"
 
-#include "BriefingLayout.h"
-#include "ImInfo.h"
+#include "app/campaign/BriefingLayout.h"
+#include "app/ingame/ImInfo.h"
 
 #include "voengine/core/files/VoFiles.h"
 #include "voengine/core/console/VoConsole.h"

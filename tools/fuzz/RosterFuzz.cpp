@@ -4,9 +4,9 @@
 // (progress, score). The written image must read back the same.
 #include "FrameworkFuzzKit.h"
 
-#include "ImMissionEnd.h"
-#include "MmPilotRoster.h"
-#include "PilotRoster.h"
+#include "app/ingame/ImMissionEnd.h"
+#include "app/pilots/MmPilotRoster.h"
+#include "app/pilots/PilotRoster.h"
 
 #include "voengine/core/files/VoFiles.h"
 #include "voengine/core/console/VoConsole.h"

@@ -1,4 +1,4 @@
-#include "BriefingLayout.h"
+#include "app/campaign/BriefingLayout.h"
 
 #include "platform/sys/NoCase.h"
 

@@ -1,7 +1,7 @@
-#include "MissionSelectionScreen.h"
+#include "app/campaign/MissionSelectionScreen.h"
 
-#include "ConsoleQuote.h"
-#include "PilotRoster.h"
+#include "app/ConsoleQuote.h"
+#include "app/pilots/PilotRoster.h"
 
 #include "ek/render/device/GtMaterial.h"
 #include "ek/render/device/GtScreen.h"

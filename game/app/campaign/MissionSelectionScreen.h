@@ -1,7 +1,7 @@
 #pragma once
-#include "BriefingLayout.h"
-#include "GameScreen.h"
-#include "SelectionArea.h"
+#include "app/GameScreen.h"
+#include "app/campaign/BriefingLayout.h"
+#include "app/campaign/SelectionArea.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "SelectionArea.h"
+#include "app/campaign/SelectionArea.h"
 
 bool SelectionArea::Contains(const EkCoord2d c[4], EkCoord2d p)
 {

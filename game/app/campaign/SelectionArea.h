@@ -1,5 +1,5 @@
 #pragma once
-#include "BriefingLayout.h"
+#include "app/campaign/BriefingLayout.h"
 
 #include "ek/scene/math/EkCoord2d.h"
 

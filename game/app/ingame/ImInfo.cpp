@@ -1,4 +1,4 @@
-#include "ImInfo.h"
+#include "app/ingame/ImInfo.h"
 
 #include "platform/input/KeyCodes.h"
 #include "voengine/core/console/VoConsole.h"

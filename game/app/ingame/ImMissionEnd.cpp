@@ -1,7 +1,7 @@
-#include "ImMissionEnd.h"
+#include "app/ingame/ImMissionEnd.h"
 
-#include "PilotRoster.h"
-#include "SoloPilot.h"
+#include "app/SoloPilot.h"
+#include "app/pilots/PilotRoster.h"
 
 #include "platform/input/KeyCodes.h"
 #include "platform/sys/NoCase.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "MissionScore.h"
+#include "app/ingame/MissionScore.h"
 
 #include "voengine/gui/VoGui.h"
 

@@ -1,6 +1,6 @@
-#include "ImMpMessage.h"
+#include "app/ingame/ImMpMessage.h"
 
-#include "ConsoleQuote.h"
+#include "app/ConsoleQuote.h"
 
 #include "voengine/core/console/VoConsole.h"
 #include "voengine/core/root/VoRoot.h"

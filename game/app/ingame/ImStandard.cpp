@@ -1,7 +1,7 @@
-#include "ImStandard.h"
+#include "app/ingame/ImStandard.h"
 
-#include "MmOptions.h"
-#include "SoloPilot.h"
+#include "app/SoloPilot.h"
+#include "app/options/MmOptions.h"
 
 #include "platform/input/KeyCodes.h"
 #include "voengine/core/console/VoConsole.h"

@@ -1,4 +1,4 @@
-#include "MissionScore.h"
+#include "app/ingame/MissionScore.h"
 
 #include "voengine/core/session/VoSession.h"
 #include "voengine/objects/VoObjects.h"

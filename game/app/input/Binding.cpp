@@ -1,6 +1,6 @@
-#include "input/Binding.h"
+#include "app/input/Binding.h"
 
-#include "BindingText.h"
+#include "app/input/BindingText.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "input/BindingTable.h"
+#include "app/input/BindingTable.h"
 
 #include <cassert>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "input/Binding.h"
+#include "app/input/Binding.h"
 
 #include "voengine/core/root/NfBindings.h"
 

@@ -1,4 +1,4 @@
-#include "CreditsScreen.h"
+#include "app/menus/CreditsScreen.h"
 
 #include "ek/render/device/GtScreen.h"
 #include "ek/render/device/GtTextureGroup.h"

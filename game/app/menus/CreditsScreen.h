@@ -1,6 +1,6 @@
 #pragma once
-#include "GameScreen.h"
-#include "PictureTiles.h"
+#include "app/GameScreen.h"
+#include "app/menus/PictureTiles.h"
 
 #include <memory>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "HotArea.h"
+#include "app/menus/HotArea.h"
 
-#include "ImageMapPanel.h"
-#include "ImageMapScreen.h"
+#include "app/menus/ImageMapPanel.h"
+#include "app/menus/ImageMapScreen.h"
 
 #include "ek/render/device/GtScreen.h"
 #include "ek/render/device/GtTextureGroup.h"

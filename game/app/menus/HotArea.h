@@ -1,5 +1,5 @@
 #pragma once
-#include "ImageMapVariant.h"
+#include "app/menus/ImageMapVariant.h"
 
 #include <deque>
 #include <string>

@@ -1,4 +1,4 @@
-#include "ImageMapInput.h"
+#include "app/menus/ImageMapInput.h"
 
 #include "voengine/core/root/VoRoot.h"
 

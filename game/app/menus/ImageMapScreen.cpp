@@ -1,6 +1,6 @@
-#include "ImageMapScreen.h"
+#include "app/menus/ImageMapScreen.h"
 
-#include "ImageMapPanel.h"
+#include "app/menus/ImageMapPanel.h"
 
 #include "ek/render/device/GtTextureGroup.h"
 #include "voengine/core/root/VoRoot.h"

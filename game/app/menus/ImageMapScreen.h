@@ -1,7 +1,7 @@
 #pragma once
-#include "HotArea.h"
-#include "ImageMapInput.h"
-#include "ImageMapVariant.h"
+#include "app/menus/HotArea.h"
+#include "app/menus/ImageMapInput.h"
+#include "app/menus/ImageMapVariant.h"
 
 #include <memory>
 #include <vector>

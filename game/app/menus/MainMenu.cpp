@@ -1,9 +1,9 @@
-#include "MainMenu.h"
+#include "app/menus/MainMenu.h"
 
-#include "MmMultiplayer.h"
-#include "MmOptions.h"
-#include "MmLogin.h"
-#include "MmPilotRoster.h"
+#include "app/multiplayer/MmMultiplayer.h"
+#include "app/options/MmOptions.h"
+#include "app/pilots/MmLogin.h"
+#include "app/pilots/MmPilotRoster.h"
 
 #include "ek/render/image/GtFont.h"
 #include "ek/render/device/GtScreen.h"

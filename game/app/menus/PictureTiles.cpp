@@ -1,4 +1,4 @@
-#include "PictureTiles.h"
+#include "app/menus/PictureTiles.h"
 
 #include "ek/render/device/GtScreen.h"
 #include "ek/render/device/GtTextureGroup.h"

@@ -1,8 +1,8 @@
-#include "MmMultiplayer.h"
+#include "app/multiplayer/MmMultiplayer.h"
 
-#include "MultiplayerAddressPage.h"
-#include "MultiplayerHostPage.h"
-#include "MultiplayerJoinPage.h"
+#include "app/multiplayer/MultiplayerAddressPage.h"
+#include "app/multiplayer/MultiplayerHostPage.h"
+#include "app/multiplayer/MultiplayerJoinPage.h"
 
 #include "voengine/core/root/VoRoot.h"
 #include "voengine/gui/VoGui.h"

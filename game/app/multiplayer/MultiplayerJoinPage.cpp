@@ -1,7 +1,7 @@
-#include "MultiplayerJoinPage.h"
+#include "app/multiplayer/MultiplayerJoinPage.h"
 
-#include "ConsoleQuote.h"
-#include "MmMultiplayer.h"
+#include "app/ConsoleQuote.h"
+#include "app/multiplayer/MmMultiplayer.h"
 
 #include "voengine/core/console/VoConsole.h"
 #include "voengine/core/root/VoRoot.h"

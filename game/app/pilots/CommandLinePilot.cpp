@@ -1,7 +1,7 @@
-#include "CommandLinePilot.h"
+#include "app/pilots/CommandLinePilot.h"
 
-#include "ConsoleQuote.h"
-#include "PilotRoster.h"
+#include "app/ConsoleQuote.h"
+#include "app/pilots/PilotRoster.h"
 
 #include "platform/sys/FindFile.h"
 #include "platform/sys/Path.h"

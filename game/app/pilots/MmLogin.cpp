@@ -1,11 +1,11 @@
-#include "MmLogin.h"
+#include "app/pilots/MmLogin.h"
 
-#include "ConsoleQuote.h"
-#include "MmLoginDel.h"
-#include "MmLoginQuit.h"
-#include "MmNewPilot.h"
-#include "MmPilotRoster.h"
-#include "PilotRoster.h"
+#include "app/ConsoleQuote.h"
+#include "app/pilots/MmLoginDel.h"
+#include "app/pilots/MmLoginQuit.h"
+#include "app/pilots/MmNewPilot.h"
+#include "app/pilots/MmPilotRoster.h"
+#include "app/pilots/PilotRoster.h"
 
 #include "voengine/core/console/VoConsole.h"
 #include "voengine/core/files/VoFiles.h"

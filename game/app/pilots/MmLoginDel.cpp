@@ -1,7 +1,7 @@
-#include "MmLoginDel.h"
+#include "app/pilots/MmLoginDel.h"
 
-#include "MmLogin.h"
-#include "PilotRoster.h"
+#include "app/pilots/MmLogin.h"
+#include "app/pilots/PilotRoster.h"
 
 #include "ek/render/image/GtFont.h"
 #include "platform/sys/Path.h"

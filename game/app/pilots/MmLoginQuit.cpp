@@ -1,4 +1,4 @@
-#include "MmLoginQuit.h"
+#include "app/pilots/MmLoginQuit.h"
 
 #include "voengine/core/console/VoConsole.h"
 #include "voengine/core/root/VoRoot.h"

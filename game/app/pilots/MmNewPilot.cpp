@@ -1,7 +1,7 @@
-#include "MmNewPilot.h"
+#include "app/pilots/MmNewPilot.h"
 
-#include "MmLogin.h"
-#include "PilotRoster.h"
+#include "app/pilots/MmLogin.h"
+#include "app/pilots/PilotRoster.h"
 
 #include "platform/sys/NoCase.h"
 #include "voengine/core/root/VoRoot.h"

@@ -1,6 +1,6 @@
-#include "MmPilotRoster.h"
+#include "app/pilots/MmPilotRoster.h"
 
-#include "PilotRoster.h"
+#include "app/pilots/PilotRoster.h"
 
 #include "kivpack/KpFile.h"
 #include "voengine/core/files/VoFiles.h"

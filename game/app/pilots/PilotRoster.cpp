@@ -1,4 +1,4 @@
-#include "PilotRoster.h"
+#include "app/pilots/PilotRoster.h"
 
 #include "platform/sys/Path.h"
 #include "voengine/core/files/VoFiles.h"

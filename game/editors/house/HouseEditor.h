@@ -1,10 +1,10 @@
 #pragma once
-#include "GameScreen.h"
-#include "ImageMapPanel.h"
-#include "ImageMapScreen.h"
-#include "PictureTiles.h"
-#include "editors/house/view/HouseViewHost.h"
+#include "app/GameScreen.h"
+#include "app/menus/ImageMapPanel.h"
+#include "app/menus/ImageMapScreen.h"
+#include "app/menus/PictureTiles.h"
 #include "editors/house/picker/ObjectPanelOwner.h"
+#include "editors/house/view/HouseViewHost.h"
 #include "ek/scene/math/EkCoord2d.h"
 #include "voengine/core/console/VoCheatCallback.h"
 

@@ -1,6 +1,6 @@
 #include "editors/paint/PaintFillTool.h"
 
-#include "ImageMapVariant.h"
+#include "app/menus/ImageMapVariant.h"
 #include "editors/paint/PaintToolHost.h"
 
 void PaintFillTool::Press(int event)

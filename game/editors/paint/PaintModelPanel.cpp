@@ -1,7 +1,7 @@
 #include "editors/paint/PaintModelPanel.h"
 
-#include "HotArea.h"
-#include "ImageMapScreen.h"
+#include "app/menus/HotArea.h"
+#include "app/menus/ImageMapScreen.h"
 #include "editors/paint/PaintCanvas.h"
 #include "editors/paint/PaintRoomEditor.h"
 #include "editors/paint/PaintTexts.h"

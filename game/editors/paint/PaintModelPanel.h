@@ -1,5 +1,5 @@
 #pragma once
-#include "ImageMapPanel.h"
+#include "app/menus/ImageMapPanel.h"
 #include "editors/paint/PaintAircraftCatalog.h"
 #include "ek/scene/math/EkCoord3d.h"
 #include "voengine/gui/screens/GuiModelPreview.h"

@@ -1,7 +1,7 @@
 #include "editors/paint/PaintRoom.h"
 
+#include "app/menus/HotArea.h"
 #include "editors/EditorTooltip.h"
-#include "HotArea.h"
 #include "editors/paint/PaintModelPanel.h"
 #include "editors/paint/PaintRoomEditor.h"
 #include "editors/paint/PrExitWindow.h"

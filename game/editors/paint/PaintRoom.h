@@ -1,8 +1,8 @@
 #pragma once
-#include "GameScreen.h"
-#include "ImageMapPanel.h"
-#include "ImageMapScreen.h"
-#include "PictureTiles.h"
+#include "app/GameScreen.h"
+#include "app/menus/ImageMapPanel.h"
+#include "app/menus/ImageMapScreen.h"
+#include "app/menus/PictureTiles.h"
 #include "editors/paint/PaintBilinearGuard.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "editors/paint/PaintRoomEditor.h"
 
-#include "HotArea.h"
-#include "ImageMapScreen.h"
+#include "app/menus/HotArea.h"
+#include "app/menus/ImageMapScreen.h"
 #include "editors/paint/PaintFillTool.h"
 #include "editors/paint/PaintFreehandTool.h"
 #include "editors/paint/PaintShapeTool.h"

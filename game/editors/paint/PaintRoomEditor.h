@@ -1,5 +1,5 @@
 #pragma once
-#include "ImageMapPanel.h"
+#include "app/menus/ImageMapPanel.h"
 #include "editors/paint/PaintCanvas.h"
 #include "editors/paint/PaintPalette.h"
 #include "editors/paint/PaintToolHost.h"

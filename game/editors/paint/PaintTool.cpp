@@ -1,7 +1,7 @@
 #include "editors/paint/PaintTool.h"
 
+#include "app/menus/ImageMapVariant.h"
 #include "editors/paint/PaintToolHost.h"
-#include "ImageMapVariant.h"
 
 void PaintTool::OpenOptions()
 {

@@ -2,11 +2,11 @@
 // Shared pieces of the game program's tests: an application object whose
 // events are recorded instead of delivered, front-end screens that record
 // what reaches them, a stepped counter, and a data root of the test's own.
-#include "GameApplication.h"
-#include "GameMain.h"
-#include "GameScreen.h"
-#include "GameScreenFactory.h"
-#include "PerformanceCounter.h"
+#include "app/GameApplication.h"
+#include "app/GameMain.h"
+#include "app/GameScreen.h"
+#include "app/GameScreenFactory.h"
+#include "app/PerformanceCounter.h"
 #include "TempFolder.h"
 
 #include "platform/input/InputBuffer.h"

@@ -2,7 +2,7 @@
 // events recorded instead of delivered and recording front-end screens.
 #include "AppTestKit.h"
 
-#include "GameCommandIds.h"
+#include "app/GameCommandIds.h"
 
 #include "platform/input/KeyCodes.h"
 #include "platform/video/Window.h"

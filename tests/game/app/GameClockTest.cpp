@@ -1,5 +1,5 @@
 // The game clock's formulas, folds, fixed steps and limits.
-#include "GameClock.h"
+#include "app/GameClock.h"
 
 #include <gtest/gtest.h>
 

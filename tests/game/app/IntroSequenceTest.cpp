@@ -2,7 +2,7 @@
 // order, each skipped on request, and a movie that is not there ends the
 // sequence where it would have played, with its line on the console.
 #include "AppTestKit.h"
-#include "IntroVideoSequence.h"
+#include "app/IntroVideoSequence.h"
 
 #include "platform/video/Window.h"
 

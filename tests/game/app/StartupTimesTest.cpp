@@ -1,6 +1,6 @@
 // The start-up figures: the main menu counted once from the command, each
 // mission from the frame before the one it first shows in.
-#include "StartupTimes.h"
+#include "app/StartupTimes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 #include "editors/house/objects/ObjectTypeGroup.h"
 
-#include "ImageMapPanel.h"
-#include "ImageMapScreen.h"
+#include "app/menus/ImageMapPanel.h"
+#include "app/menus/ImageMapScreen.h"
 
 #include <memory>
 #include <string>

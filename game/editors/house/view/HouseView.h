@@ -1,12 +1,12 @@
 #pragma once
+#include "editors/house/interactive/InteractiveObjectSet.h"
+#include "editors/house/objects/HouseObjectIds.h"
 #include "editors/house/view/HouseCameraRig.h"
 #include "editors/house/view/HouseFloorMap.h"
-#include "editors/house/objects/HouseObjectIds.h"
 #include "editors/house/view/HouseWorldFile.h"
-#include "editors/house/interactive/InteractiveObjectSet.h"
 
-#include "ImageMapPanel.h"
-#include "ImageMapScreen.h"
+#include "app/menus/ImageMapPanel.h"
+#include "app/menus/ImageMapScreen.h"
 #include "ek/scene/math/EkCoord3d.h"
 
 #include <cstdint>

@@ -1,9 +1,9 @@
 // Damaged and hostile briefing files (the fuzz target's fixtures): each is
 // refused whole or laid out within the page's limits, and the information
 // window's summary of an unreadable one is "Top secret".
-#include "BriefingLayout.h"
+#include "app/campaign/BriefingLayout.h"
 #include "FuzzFixtures.h"
-#include "ImInfo.h"
+#include "app/ingame/ImInfo.h"
 
 #include "voengine/core/console/NfZone.h"
 #include "voengine/core/files/VoChunk.h"

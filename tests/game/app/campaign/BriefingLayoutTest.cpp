@@ -1,8 +1,8 @@
 // The briefing markup laid out for the tilted font: wrapping at blanks,
 // line ends, skipped tags, link corners (also when a wrap moves them) and
 // the limit of links a page keeps; and the quadrilateral hit test.
-#include "BriefingLayout.h"
-#include "SelectionArea.h"
+#include "app/campaign/BriefingLayout.h"
+#include "app/campaign/SelectionArea.h"
 
 #include <gtest/gtest.h>
 

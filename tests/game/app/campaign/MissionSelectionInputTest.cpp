@@ -2,7 +2,7 @@
 // its own: which mission rows a click chooses (only the open ones), the
 // outline's page links, and the console lines that start the chosen
 // mission.
-#include "MissionSelectionScreen.h"
+#include "app/campaign/MissionSelectionScreen.h"
 
 #include "platform/ScratchDir.h"
 #include "platform/input/KeyCodes.h"

@@ -1,7 +1,7 @@
 // The information window's briefing page: the mission's name and its two
 // objectives without their markup, cut at their length; "Top secret" when
 // the briefing cannot be read.
-#include "ImInfo.h"
+#include "app/ingame/ImInfo.h"
 
 #include "TempFolder.h"
 #include "voengine/core/console/NfZone.h"

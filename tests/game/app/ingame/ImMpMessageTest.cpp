@@ -1,6 +1,6 @@
 // The chat line of a multiplayer game: Enter sends the typed text as one
 // "message" argument, whatever it holds; Escape drops it. Either closes it.
-#include "ImMpMessage.h"
+#include "app/ingame/ImMpMessage.h"
 
 #include "voengine/assembly/VoAssembly.h"
 #include "voengine/core/console/NfConsole.h"

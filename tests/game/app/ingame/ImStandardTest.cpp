@@ -1,6 +1,6 @@
 // The in-game menu: its entries by game kind, and Escape, whose first press
 // and release after opening do not close it.
-#include "ImStandard.h"
+#include "app/ingame/ImStandard.h"
 
 #include "platform/input/KeyCodes.h"
 #include "voengine/assembly/VoAssembly.h"

@@ -1,5 +1,5 @@
 // The score of a finished mission: its rows and their sum.
-#include "MissionScore.h"
+#include "app/ingame/MissionScore.h"
 
 #include <gtest/gtest.h>
 

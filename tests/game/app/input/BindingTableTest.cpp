@@ -2,8 +2,8 @@
 // is resolved to when it is bound, and keys running those steps.
 #include "game/app/AppTestKit.h"
 
-#include "input/Binding.h"
-#include "input/BindingTable.h"
+#include "app/input/Binding.h"
+#include "app/input/BindingTable.h"
 
 #include "platform/input/KeyCodes.h"
 #include "voengine/core/event/NfEvents.h"

@@ -1,7 +1,7 @@
 // The credits' side and scroll without their pictures: the side follows
 // "threadend", which the credits reset; without text pages the scroll
 // wraps by a page height and the page stays.
-#include "CreditsScreen.h"
+#include "app/menus/CreditsScreen.h"
 
 #include "voengine/assembly/VoAssembly.h"
 #include "voengine/core/console/NfConsole.h"

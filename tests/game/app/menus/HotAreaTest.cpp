@@ -1,8 +1,8 @@
 // The picture-menu areas: the events that pointer and keys make in each
 // variant, double presses, expiry, radio groups, release guards, key
 // precedence and the mask's hit test at its edges.
-#include "ImageMapPanel.h"
-#include "ImageMapScreen.h"
+#include "app/menus/ImageMapPanel.h"
+#include "app/menus/ImageMapScreen.h"
 
 #include "platform/input/KeyCodes.h"
 #include "voengine/assembly/VoAssembly.h"

@@ -2,11 +2,11 @@
 // and what each item does, the two key shortcuts, the console lines its
 // showing runs (the screen mode first when it is not 640 x 480) and a
 // missing mask.
-#include "MainMenu.h"
-#include "MmLogin.h"
-#include "MmMultiplayer.h"
-#include "MmOptions.h"
-#include "MmPilotRoster.h"
+#include "app/menus/MainMenu.h"
+#include "app/multiplayer/MmMultiplayer.h"
+#include "app/options/MmOptions.h"
+#include "app/pilots/MmLogin.h"
+#include "app/pilots/MmPilotRoster.h"
 
 #include "platform/ScratchDir.h"
 #include "platform/input/KeyCodes.h"

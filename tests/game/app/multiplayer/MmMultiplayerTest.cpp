@@ -1,10 +1,10 @@
 // The multiplayer window: the address book's names, joining only a server
 // that can be joined (and never running a text from the network as a
 // command), and a start that needs a mode, a level and a name.
-#include "MmMultiplayer.h"
-#include "MultiplayerAddressPage.h"
-#include "MultiplayerHostPage.h"
-#include "MultiplayerJoinPage.h"
+#include "app/multiplayer/MmMultiplayer.h"
+#include "app/multiplayer/MultiplayerAddressPage.h"
+#include "app/multiplayer/MultiplayerHostPage.h"
+#include "app/multiplayer/MultiplayerJoinPage.h"
 
 #include "TempFolder.h"
 #include "platform/sys/Path.h"

@@ -1,10 +1,10 @@
 // The pilot roster: titles by score, campaign progress that never falls,
 // the names a pilot may have, the roster screen's statistics, and which
 // deletion unbinds the logged-in pilot.
-#include "ImMissionEnd.h"
-#include "MmLoginDel.h"
-#include "MmPilotRoster.h"
-#include "PilotRoster.h"
+#include "app/ingame/ImMissionEnd.h"
+#include "app/pilots/MmLoginDel.h"
+#include "app/pilots/MmPilotRoster.h"
+#include "app/pilots/PilotRoster.h"
 
 #include "TempFolder.h"
 #include "platform/sys/Path.h"

@@ -2,9 +2,9 @@
 // refused whole or read with missing and short counters as 0, and what the
 // mission's end writes into it reads back the same.
 #include "FuzzFixtures.h"
-#include "ImMissionEnd.h"
-#include "MmPilotRoster.h"
-#include "PilotRoster.h"
+#include "app/ingame/ImMissionEnd.h"
+#include "app/pilots/MmPilotRoster.h"
+#include "app/pilots/PilotRoster.h"
 
 #include "voengine/core/console/NfZone.h"
 #include "voengine/core/files/VoChunk.h"

@@ -4,15 +4,15 @@
 // its picture through both render drivers.
 #include "HouseEditorKit.h"
 
+#include "app/menus/HotArea.h"
 #include "editors/EditorTooltip.h"
 #include "editors/house/HeExit.h"
-#include "editors/house/level/HeLoadLevel.h"
 #include "editors/house/HeMessageWindow.h"
+#include "editors/house/level/HeLoadLevel.h"
 #include "editors/house/level/HeNewLevel.h"
 #include "editors/house/level/HePlrStartPos.h"
 #include "editors/house/level/HeSaveLevel.h"
 #include "editors/house/level/LevelSummary.h"
-#include "HotArea.h"
 #include "platform/input/KeyCodes.h"
 #include "platform/sys/Path.h"
 #include "voengine/gui/GadFileEntry.h"

@@ -5,8 +5,8 @@
 // a model that cannot be loaded.
 #include "PaintTestKit.h"
 
-#include "HotArea.h"
-#include "ImageMapScreen.h"
+#include "app/menus/HotArea.h"
+#include "app/menus/ImageMapScreen.h"
 #include "editors/paint/PaintModelPanel.h"
 #include "editors/paint/PaintRoom.h"
 #include "editors/paint/PaintRoomEditor.h"

@@ -1,7 +1,7 @@
 #include "PaintTestKit.h"
 
-#include "HotArea.h"
-#include "ImageMapScreen.h"
+#include "app/menus/HotArea.h"
+#include "app/menus/ImageMapScreen.h"
 #include "editors/paint/PaintRoomEditor.h"
 #include "editors/paint/PaintSizeWindow.h"
 #include "editors/paint/PrMessageWindow.h"

@@ -1,6 +1,6 @@
 #include "PaintTestKit.h"
 
-#include "ImageMapVariant.h"
+#include "app/menus/ImageMapVariant.h"
 #include "editors/paint/PaintFillTool.h"
 #include "editors/paint/PaintFreehandTool.h"
 #include "editors/paint/PaintShapeTool.h"

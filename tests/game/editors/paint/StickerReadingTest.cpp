@@ -4,7 +4,7 @@
 // window. Both must show it upright, unmirrored and in the same spot (the
 // aircraft in flight is held to the same reading by the aircraft's tests),
 // against golden images (regenerate with VO_UPDATE_GOLDEN=1).
-#include "ImageMapScreen.h"
+#include "app/menus/ImageMapScreen.h"
 #include "drivers/DriverScenes.h"
 #include "editors/paint/PaintModelPanel.h"
 #include "editors/paint/PaintRoomEditor.h"

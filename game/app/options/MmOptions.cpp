@@ -1,7 +1,7 @@
-#include "MmOptions.h"
+#include "app/options/MmOptions.h"
 
-#include "ControlsPage.h"
-#include "GameOptionsPage.h"
+#include "app/options/ControlsPage.h"
+#include "app/options/GameOptionsPage.h"
 
 #include "voengine/core/root/VoRoot.h"
 #include "voengine/gui/VoGui.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "InputManagerBase.h"
+#include "app/input/InputManagerBase.h"
 
 #include <functional>
 

@@ -1,4 +1,4 @@
-#include "GameOptionsPageModel.h"
+#include "app/options/GameOptionsPageModel.h"
 
 #include "voengine/core/console/VoConsole.h"
 

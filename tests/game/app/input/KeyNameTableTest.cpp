@@ -1,5 +1,5 @@
 // The key-name table: its rows, names and look-ups.
-#include "KeyNameTable.h"
+#include "app/input/KeyNameTable.h"
 
 #include "voengine/core/console/NfZone.h"
 

@@ -1,9 +1,9 @@
 // The input devices over the platform's input buffer: the order the manager
 // asks them in, the mouse's items, and the joystick's poll.
-#include "InputManager.h"
-#include "JoystickDevice.h"
-#include "KeyboardDevice.h"
-#include "MouseDevice.h"
+#include "app/input/InputManager.h"
+#include "app/input/JoystickDevice.h"
+#include "app/input/KeyboardDevice.h"
+#include "app/input/MouseDevice.h"
 
 #include "platform/input/InputBuffer.h"
 #include "platform/input/InputScript.h"

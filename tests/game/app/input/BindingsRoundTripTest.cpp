@@ -1,6 +1,6 @@
 // Every "user.ini" of the fuzz fixtures, run as the program runs it: the
 // bindings it leaves, saved, read back and saved again, give the same file.
-#include "AppTestKit.h"
+#include "game/app/AppTestKit.h"
 
 #include <dirent.h>
 #include <fstream>

@@ -1,11 +1,11 @@
 // The options window: its pages built from the bindings and the console,
 // capture on a row, and the three buttons told apart by handle.
-#include "AppTestKit.h"
+#include "game/app/AppTestKit.h"
 
-#include "ControlBindingEntry.h"
-#include "ControlsPage.h"
-#include "GameOptionsPage.h"
-#include "MmOptions.h"
+#include "app/options/ControlBindingEntry.h"
+#include "app/options/ControlsPage.h"
+#include "app/options/GameOptionsPage.h"
+#include "app/options/MmOptions.h"
 
 #include "platform/input/KeyCodes.h"
 #include "voengine/gui/GadListbox.h"

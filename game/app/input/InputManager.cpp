@@ -1,6 +1,6 @@
-#include "InputManager.h"
+#include "app/input/InputManager.h"
 
-#include "InputDevice.h"
+#include "app/input/InputDevice.h"
 
 #include <utility>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "GameCommandIds.h"
+#include "app/GameCommandIds.h"
 #include "voengine/core/event/NfEvents.h"
 
 #include <cstdint>

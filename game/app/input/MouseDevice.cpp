@@ -1,6 +1,6 @@
-#include "MouseDevice.h"
+#include "app/input/MouseDevice.h"
 
-#include "InputManager.h"
+#include "app/input/InputManager.h"
 
 #include "platform/input/InputBuffer.h"
 #include "voengine/core/root/VoRoot.h"

@@ -1,4 +1,4 @@
-#include "JoystickAxes.h"
+#include "app/input/JoystickAxes.h"
 
 #include <cstdlib>
 

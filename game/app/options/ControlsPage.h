@@ -1,5 +1,5 @@
 #pragma once
-#include "ControlsPageModel.h"
+#include "app/options/ControlsPageModel.h"
 
 #include "voengine/gui/VoGui.h"
 

@@ -1,4 +1,4 @@
-#include "ScriptedInput.h"
+#include "app/input/ScriptedInput.h"
 
 #include "platform/input/InputBuffer.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "GameOptionsPageModel.h"
+#include "app/options/GameOptionsPageModel.h"
 
 #include "voengine/gui/VoGui.h"
 

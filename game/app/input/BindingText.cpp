@@ -1,4 +1,4 @@
-#include "BindingText.h"
+#include "app/input/BindingText.h"
 
 #include "voengine/core/console/NfConsoleLine.h"
 

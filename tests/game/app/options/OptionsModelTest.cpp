@@ -1,10 +1,10 @@
 // The options' pages as models: the controls rows filled from the binding
 // tables, keys moving between rows, capture, apply, and the game page's
 // values and "sets" lines.
-#include "AppTestKit.h"
+#include "game/app/AppTestKit.h"
 
-#include "ControlsPageModel.h"
-#include "GameOptionsPageModel.h"
+#include "app/options/ControlsPageModel.h"
+#include "app/options/GameOptionsPageModel.h"
 
 #include "platform/input/KeyCodes.h"
 

@@ -1,6 +1,6 @@
-#include "KeyboardDevice.h"
+#include "app/input/KeyboardDevice.h"
 
-#include "InputManager.h"
+#include "app/input/InputManager.h"
 
 #include "platform/input/InputBuffer.h"
 #include "voengine/core/root/VoRoot.h"

@@ -1,6 +1,6 @@
-#include "ControlBindingEntry.h"
+#include "app/options/ControlBindingEntry.h"
 
-#include "ControlsPageModel.h"
+#include "app/options/ControlsPageModel.h"
 
 #include "ek/render/device/GtScreen.h"
 #include "ek/scene/math/EkColorInt.h"

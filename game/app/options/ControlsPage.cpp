@@ -1,7 +1,7 @@
-#include "ControlsPage.h"
+#include "app/options/ControlsPage.h"
 
-#include "ControlBindingEntry.h"
-#include "MmOptions.h"
+#include "app/options/ControlBindingEntry.h"
+#include "app/options/MmOptions.h"
 
 #include "voengine/core/console/VoConsole.h"
 #include "voengine/core/root/VoRoot.h"

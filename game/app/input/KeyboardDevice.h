@@ -1,5 +1,5 @@
 #pragma once
-#include "InputDevice.h"
+#include "app/input/InputDevice.h"
 
 // The keyboard: buffered key presses and releases by DirectInput scan code.
 class KeyboardDevice : public InputDevice {

@@ -1,5 +1,5 @@
 #pragma once
-#include "InputDevice.h"
+#include "app/input/InputDevice.h"
 
 #include "platform/input/InputBuffer.h"
 

@@ -1,6 +1,6 @@
-#include "InputDevice.h"
+#include "app/input/InputDevice.h"
 
-#include "InputManager.h"
+#include "app/input/InputManager.h"
 
 InputDevice::InputDevice(InputManager* manager) : m_manager(manager)
 {

@@ -1,4 +1,4 @@
-#include "PairedMovement.h"
+#include "app/input/PairedMovement.h"
 
 namespace {
 

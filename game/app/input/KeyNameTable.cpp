@@ -1,4 +1,4 @@
-#include "KeyNameTable.h"
+#include "app/input/KeyNameTable.h"
 
 #include "platform/sys/NoCase.h"
 #include "voengine/core/console/VoConsole.h"

@@ -1,6 +1,6 @@
-#include "ControlsPageModel.h"
+#include "app/options/ControlsPageModel.h"
 
-#include "KeyNameTable.h"
+#include "app/input/KeyNameTable.h"
 
 #include "platform/sys/NoCase.h"
 #include "voengine/core/console/VoConsole.h"

@@ -1,6 +1,6 @@
-#include "JoystickDevice.h"
+#include "app/input/JoystickDevice.h"
 
-#include "InputManager.h"
+#include "app/input/InputManager.h"
 
 #include "platform/input/SdlInput.h"
 #include "voengine/core/root/VoRoot.h"

@@ -1,6 +1,6 @@
-#include "GameOptionsPage.h"
+#include "app/options/GameOptionsPage.h"
 
-#include "MmOptions.h"
+#include "app/options/MmOptions.h"
 
 #include "voengine/core/console/VoConsole.h"
 #include "voengine/core/root/VoRoot.h"

@@ -1,6 +1,6 @@
 // Binding texts: the parts they run, the normal form kept, the limits, and
 // the quoted form saved in "user.ini".
-#include "BindingText.h"
+#include "app/input/BindingText.h"
 
 #include <gtest/gtest.h>
 

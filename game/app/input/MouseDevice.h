@@ -1,5 +1,5 @@
 #pragma once
-#include "InputDevice.h"
+#include "app/input/InputDevice.h"
 
 // The mouse: buffered button presses and releases, and movements along X,
 // Y and the wheel as deltas (the cursor is the framework's business).

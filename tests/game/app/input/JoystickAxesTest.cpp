@@ -1,5 +1,5 @@
 // The joystick's flight axes: dead zone, threshold and formulas.
-#include "JoystickAxes.h"
+#include "app/input/JoystickAxes.h"
 
 #include <gtest/gtest.h>
 
