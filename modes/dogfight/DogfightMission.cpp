@@ -196,10 +196,29 @@ EkNull* RoomNull(EkRoom* room, const char* suffix)
 
 } // namespace
 
+EkOrientation DogfightMission::ChoiceCameraStart()
+{
+    NfConsole* console = m_main ? m_main->GetConsole() : nullptr;
+    if (m_startCount > 0 &&
+        dogfight::StartOrderOf(console ? console->GetStringVariable(dogfight::kStartOrderVariable) : nullptr) ==
+            dogfight::StartOrder::kTurn)
+        return m_starts[dogfight::StartIndex(dogfight::StartOrder::kTurn, m_startCount, 0, m_startTurns)];
+    return GetStartPosition(0);
+}
+
 EkOrientation DogfightMission::GetStartPosition(int)
 {
-    if (m_startCount > 0)
-        return m_starts[pl::Rand() % m_startCount];
+    if (m_startCount > 0) {
+        NfConsole* console = m_main ? m_main->GetConsole() : nullptr;
+        const dogfight::StartOrder order =
+            dogfight::StartOrderOf(console ? console->GetStringVariable(dogfight::kStartOrderVariable) : nullptr);
+        // By lot the draw is the spawn's only random number, as ever.
+        const int draw = order == dogfight::StartOrder::kLot ? pl::Rand() : 0;
+        const int index = dogfight::StartIndex(order, m_startCount, draw, m_startTurns);
+        if (order == dogfight::StartOrder::kTurn)
+            ++m_startTurns;
+        return m_starts[index];
+    }
     EkOrientation start;
     start.room = m_world;
     if (!m_world)

@@ -26,7 +26,8 @@ public:
     void Refresh(int64_t elapsed) override;
     void ProcessEvent(NfEvent* event) override;
     void ProcessPlayerEvent(NfEvent* event) override;
-    // A start position of the level at random; without any, the first
+    // A start position of the level at random (or in turn, as the host's
+    // "dogfight_startorder" says); without any, the first
     // "<room>_import_cam" null of the world's rooms, else the first
     // "<room>_aim"; without those the world's origin. The number is unused.
     EkOrientation GetStartPosition(int number) override;
@@ -53,6 +54,9 @@ private:
     void Announce(const char* text, bool broadcast);
     void AnnounceFormat(int entry, const char* a, const char* b, bool broadcast);
     void OpenChoice();
+    // Where the choice window's camera looks from: a start as a spawn
+    // would take it, but one given in turn stays for the spawn.
+    EkOrientation ChoiceCameraStart();
     void ChoiceClosed();
     void ShowHints(int64_t elapsed);
     void CheckTimeLimit();
@@ -72,6 +76,8 @@ private:
     // The score window opens at the next tick, before any restart.
     bool m_scoresDue = false;
     bool m_firstChoice = true;
+    // The starts given out in turn so far.
+    unsigned m_startTurns = 0;
     // The restart's wait: how long it has waited, whether it said so, and
     // the players it said were not loaded (each is named once per wait).
     int64_t m_restartWait = 0;

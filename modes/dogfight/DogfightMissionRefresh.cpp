@@ -81,7 +81,7 @@ void DogfightMission::OpenChoice()
         return;
     if (NfEngine* engine = m_main->GetEngine())
         if (EkCamera* camera = engine->GetCamera()) {
-            const EkOrientation start = GetStartPosition(0);
+            const EkOrientation start = ChoiceCameraStart();
             camera->SetParent(nullptr);
             camera->SetRoom(start.room);
             camera->rotationMode = EkSrtNode::ROT_MATRIX;

@@ -1,8 +1,10 @@
 #include "modes/dogfight/DogfightRules.h"
 
+#include "platform/sys/NoCase.h"
 #include "voengine/core/event/NfEvents.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdio>
 
@@ -17,6 +19,17 @@ bool TimeLimitReached(int64_t matchMs, double limitMinutes)
     if (limitMs >= 9.0e18)
         return false;
     return matchMs >= int64_t(limitMs);
+}
+
+StartOrder StartOrderOf(const char* value)
+{
+    return value && pl::EqualNoCase(value, kStartOrderTurn) ? StartOrder::kTurn : StartOrder::kLot;
+}
+
+int StartIndex(StartOrder order, int count, int draw, unsigned turnsTaken)
+{
+    assert(count > 0 && draw >= 0);
+    return order == StartOrder::kTurn ? int(turnsTaken % unsigned(count)) : draw % count;
 }
 
 const char* MessageText(const NfEvent& event)

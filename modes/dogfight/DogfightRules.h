@@ -34,6 +34,20 @@ const char* MessageText(const NfEvent& event);
 std::string ScoreSortKey(int frags, int deaths);
 constexpr int kMaxScore = 9999;
 
+// How the host gives out the level's starts: each spawn draws one by lot
+// (what players know), or takes the next in the level's order from its
+// first (a host's choice for matches that begin alike every time).
+enum class StartOrder { kLot, kTurn };
+// The console variable that chooses the order, and its value for turns.
+constexpr const char* kStartOrderVariable = "dogfight_startorder";
+constexpr const char* kStartOrderTurn = "turn";
+// The order a value of that variable names: in turn for "turn" (any case),
+// by lot for anything else or none.
+StartOrder StartOrderOf(const char* value);
+// The start a spawn takes of count (at least 1): the number drawn (0 to
+// 32767) in its place by lot, in turn the one after the turns taken.
+int StartIndex(StartOrder order, int count, int draw, unsigned turnsTaken);
+
 // The side of a team number for the join announcement.
 const char* SideName(int team);
 

@@ -9,6 +9,7 @@
 #include "modes/dogfight/DogfightMission.h"
 #include "modes/dogfight/DogfightRules.h"
 #include "modes/dogfight/DogfightStatus.h"
+#include "platform/sys/Random.h"
 #include "voengine/core/event/NfEventInteger.h"
 #include "voengine/core/event/NfEventString.h"
 #include "voengine/gui/screens/GuiMultiplayer.h"
@@ -453,6 +454,40 @@ TEST_F(DogfightGame, StartPositionsOfTheLevelElseTheRoomNullsElseTheOrigin)
         EXPECT_TRUE((at.room == first && at.x == 10.0f) || (at.room == third && at.x == 20.0f));
     }
     EXPECT_TRUE(sawA && sawB);
+}
+
+TEST_F(DogfightGame, TheHostsStartOrderGivesTheLevelsStartsInTurnElseByTheOneNumberDrawn)
+{
+    Host();
+    Open();
+    EkWorld* world = mission->World();
+    ASSERT_NE(world, nullptr);
+    EkRoom* room = world->CreateRoom();
+    room->name.SetName("livingroom");
+    const float xs[] = {10.0f, 20.0f, 30.0f};
+    for (float x : xs) {
+        EkOrientation start;
+        start = EkCoord3d(x, 0, 0);
+        start.room = room;
+        ASSERT_TRUE(mission->AddStartPosition(start));
+    }
+    // By lot, as players know it: the spawn's one number drawn picks.
+    const auto drawnAsEver = [this, &xs] {
+        for (uint32_t seed : {1u, 2u, 3u, 77u, 1000u}) {
+            pl::SRand(seed);
+            const int expected = pl::Rand() % 3;
+            pl::SRand(seed);
+            EXPECT_EQ(mission->GetStartPosition(0).x, xs[expected]) << seed;
+        }
+    };
+    drawnAsEver();
+    // In turn: the level's order from the first, round again after the
+    // last; the turns taken by lot before do not count.
+    Set(dogfight::kStartOrderVariable, "Turn");
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(mission->GetStartPosition(0).x, xs[i % 3]) << i;
+    Set(dogfight::kStartOrderVariable, "random");
+    drawnAsEver();
 }
 
 TEST_F(DogfightGame, ANewMissionGreetsItsPlayerThroughTheHost)

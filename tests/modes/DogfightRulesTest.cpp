@@ -1,5 +1,6 @@
 // The dogfight's rules on their own: the time limit's bounds, the text of
-// announcement records of every size, and the score order.
+// announcement records of every size, the score order and the order the
+// starts are given out in.
 #include "modes/dogfight/DogfightRules.h"
 #include "voengine/core/event/NfEvent.h"
 
@@ -111,4 +112,43 @@ TEST(DogfightRules, SidesByTeamNumber)
     EXPECT_STREQ(dogfight::SideName(1), "Allied");
     for (int team : {0, 2, 4, 11, -1})
         EXPECT_STREQ(dogfight::SideName(team), "Neutral") << team;
+}
+
+TEST(DogfightRules, TheStartOrderIsInTurnOnlyForTurnAndTakesTheStartsRoundAgain)
+{
+    const struct {
+        const char* value;
+        dogfight::StartOrder order;
+    } values[] = {
+        {nullptr, dogfight::StartOrder::kLot}, {"", dogfight::StartOrder::kLot},
+        {"lot", dogfight::StartOrder::kLot},   {"turns", dogfight::StartOrder::kLot},
+        {"tur", dogfight::StartOrder::kLot},   {"turn", dogfight::StartOrder::kTurn},
+        {"TURN", dogfight::StartOrder::kTurn}, {"Turn", dogfight::StartOrder::kTurn},
+    };
+    for (const auto& v : values)
+        EXPECT_EQ(dogfight::StartOrderOf(v.value) == dogfight::StartOrder::kTurn,
+                  v.order == dogfight::StartOrder::kTurn)
+            << (v.value ? v.value : "(none)");
+
+    const struct {
+        dogfight::StartOrder order;
+        int count, draw;
+        unsigned turns;
+        int index;
+    } picks[] = {
+        // By lot the draw alone decides, whatever turns were taken.
+        {dogfight::StartOrder::kLot, 4, 0, 9, 0},
+        {dogfight::StartOrder::kLot, 4, 7, 0, 3},
+        {dogfight::StartOrder::kLot, 4, 32767, 2, 3},
+        {dogfight::StartOrder::kLot, 1, 32767, 0, 0},
+        // In turn the draw is ignored: the first, the last, round again.
+        {dogfight::StartOrder::kTurn, 4, 3, 0, 0},
+        {dogfight::StartOrder::kTurn, 4, 0, 3, 3},
+        {dogfight::StartOrder::kTurn, 4, 0, 4, 0},
+        {dogfight::StartOrder::kTurn, 4, 0, 4294967295u, 3},
+        {dogfight::StartOrder::kTurn, 1, 0, 5, 0},
+    };
+    for (const auto& p : picks)
+        EXPECT_EQ(dogfight::StartIndex(p.order, p.count, p.draw, p.turns), p.index)
+            << p.count << " " << p.draw << " " << p.turns;
 }

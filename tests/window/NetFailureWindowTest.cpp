@@ -72,14 +72,7 @@ protected:
     // status, what the test reads, into the sanitizer's.
     std::string StartGame(const std::vector<std::string>& lines)
     {
-        std::vector<std::string> argv = {VO_GAME, "--data", root.Path(), "--driver", GetParam().name, "log game.log"};
-        argv.insert(argv.end(), lines.begin(), lines.end());
-        if (!game.Start(argv,
-                        {"DISPLAY=" + display.Name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "VO_HEADLESS=0",
-                         "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"},
-                        root.File("game.out")))
-            return "";
-        return display.FindWindow(kTitle, 60.0);
+        return StartIn(game, root, "game", lines, kTitle, {"ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"});
     }
 
     TempFolder hostRoot;

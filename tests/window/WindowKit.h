@@ -170,6 +170,47 @@ constexpr int kStartAttempts = 3;
 // SDL's words for an X server that refused the connection.
 constexpr const char* kNoX11 = "x11 not available";
 
+// The environment of a game program in a window of the display. CTest
+// gives every test SDL's dummy video; this one needs the X window.
+inline std::vector<std::string> WindowEnvironment(const xsession::Display& display)
+{
+    return {"DISPLAY=" + display.Name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "VO_HEADLESS=0"};
+}
+
+// How a started program's window is told from others on the display.
+enum class WindowOf {
+    kTitle,   // the first shown window of the title
+    kProcess, // the first shown window of the program's own process
+};
+
+// Starts the program (argv, with the extra environment lines) in a window
+// of the display, its output to the file out; the id of its window, or ""
+// when none came. Now and then (twice in some forty starts here, alone or
+// beside other tests) Xlib finds the test's fresh server refusing the
+// game's connection and SDL says "x11 not available": that failed start is
+// the machine's, not the game's, and is made again.
+inline std::string StartInWindow(xsession::Display& display, xsession::Child& program,
+                                 const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                                 const std::string& out, WindowOf find = WindowOf::kTitle,
+                                 const std::string& title = kTitle)
+{
+    for (int attempt = 0; attempt < kStartAttempts; ++attempt) {
+        if (!program.Start(argv, env, out))
+            return std::string();
+        for (int waited = 0; waited < kWindowPatienceSeconds; ++waited) {
+            const std::string id = find == WindowOf::kProcess ? display.FindWindowOf(program.Pid(), 1.0)
+                                                              : display.FindWindow(title.c_str(), 1.0);
+            if (!id.empty())
+                return id;
+            if (!program.Running())
+                break;
+        }
+        if (program.Running() || toolrun::ReadAll(out).find(kNoX11) == std::string::npos)
+            return std::string();
+    }
+    return std::string();
+}
+
 // A test of the game program in a window of the test's display, with each
 // render driver as its parameter.
 class GameInWindow : public ::testing::TestWithParam<Driver> {
@@ -190,35 +231,18 @@ protected:
     // its window id, or "".
     std::string Start(const std::vector<std::string>& lines) { return StartIn(game, root, "game", lines); }
     // Another game program (of a second player, say) in the data root of
-    // its own, output and log named after name.
+    // its own, output and log named after name, with the extra environment
+    // lines.
     std::string StartIn(xsession::Child& program, const TempFolder& data, const std::string& name,
-                        const std::vector<std::string>& lines, const std::string& title = kTitle)
+                        const std::vector<std::string>& lines, const std::string& title = kTitle,
+                        const std::vector<std::string>& extraEnv = {})
     {
         std::vector<std::string> argv = {VO_GAME, "--data", data.Path(), "--driver", GetParam().name,
                                          "log " + name + ".log"};
         argv.insert(argv.end(), lines.begin(), lines.end());
-        // CTest gives every test SDL's dummy video; this one needs the X window.
-        const std::vector<std::string> env = {"DISPLAY=" + display.Name(), "SDL_VIDEODRIVER=x11",
-                                              "SDL_AUDIODRIVER=dummy", "VO_HEADLESS=0"};
-        // Now and then (twice in some forty starts here, alone or beside
-        // other tests) Xlib finds the test's fresh server refusing the
-        // game's connection and SDL says "x11 not available": that failed
-        // start is the machine's, not the game's, and is made again.
-        for (int attempt = 0; attempt < kStartAttempts; ++attempt) {
-            if (!program.Start(argv, env, data.File(name + ".out")))
-                return std::string();
-            for (int waited = 0; waited < kWindowPatienceSeconds; ++waited) {
-                const std::string id = display.FindWindow(title.c_str(), 1.0);
-                if (!id.empty())
-                    return id;
-                if (!program.Running())
-                    break;
-            }
-            if (program.Running() ||
-                toolrun::ReadAll(data.File(name + ".out")).find(kNoX11) == std::string::npos)
-                return std::string();
-        }
-        return std::string();
+        std::vector<std::string> env = WindowEnvironment(display);
+        env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+        return StartInWindow(display, program, argv, env, data.File(name + ".out"), WindowOf::kTitle, title);
     }
     // The two intro movies skipped.
     void SkipIntro()

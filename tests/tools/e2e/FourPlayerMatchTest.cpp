@@ -6,21 +6,13 @@
 // host's gun shoots each player down once and so reaches the frag limit of
 // 3, every peer's score window shows the same rows, the host restarts the
 // match and every player, and both computer pilots, fly again.
-#include "TempFolder.h"
-#include "tools/ToolRun.h"
-#include "tools/vorun/BackgroundProgram.h"
-#include "voengine/net/LossyRelay.h"
-
-#include "platform/net/UdpSocket.h"
+#include "tools/vorun/TwoProcessKit.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -31,7 +23,6 @@ constexpr int kPatienceMs = 120000;
 constexpr int kJoinTries = 8;
 // How long a player waits for its new aircraft after the restart.
 constexpr int kRespawnPatienceMs = 30000;
-constexpr uint32_t kLoopback = 0x7f000001;
 constexpr uint32_t kRelaySeed = 20261215u;
 constexpr double kRelayLoss = 0.3;
 
@@ -46,31 +37,9 @@ constexpr int kJoinerCount = int(sizeof kJoiners / sizeof kJoiners[0]);
 // stand-ins for the weapons: a player's machine gun hits the nearest other
 // player's aircraft without aiming, a computer pilot's the nearest other
 // computer pilot's.
-void MakePeerRoot(const TempFolder& root)
-{
-    for (const char* name : {"demo.kp", "frontend.kp", "Graphics", "english.loc"}) {
-        const std::string from = std::string(VO_DATA_DIR) + "/" + name;
-        ASSERT_EQ(access(from.c_str(), F_OK), 0) << "the generated data lacks " << from;
-        ASSERT_EQ(symlink(from.c_str(), root.File(name).c_str()), 0);
-    }
-    ASSERT_TRUE(toolrun::WriteFile(root.File("Packlist.ini"), "demo.kp\nfrontend.kp\n"));
-    struct Module {
-        std::string from, to;
-    };
-    const Module modules[] = {
-        {std::string(VO_DATA_DIR) + "/game/modes/Zovuravu.mode", "game/modes/Zovuravu.mode"},
-        {std::string(VO_DATA_DIR) + "/game/types/AirCraft.type", "game/types/AirCraft.type"},
-        {std::string(VO_TEST_MODULE_DIR) + "/modestandins.type", "game/types/modestandins.type"},
-        {VO_SKIRMISH_SCRIPT, "game/missions/LevelData.vos"},
-    };
-    for (const Module& m : modules) {
-        const std::string bytes = toolrun::ReadAll(m.from);
-        ASSERT_FALSE(bytes.empty()) << "missing " << m.from;
-        const std::string to = root.File(m.to);
-        ASSERT_TRUE(toolrun::MakeFolders(to.substr(0, to.rfind('/'))));
-        ASSERT_TRUE(toolrun::WriteFile(to, bytes));
-    }
-}
+const std::vector<twoprocess::PeerFile> kPeerFiles = {
+    twoprocess::GameModule("modes/Zovuravu.mode"), twoprocess::GameModule("types/AirCraft.type"),
+    twoprocess::TestModule("modestandins.type"), twoprocess::LevelScriptFile(VO_SKIRMISH_SCRIPT)};
 
 const std::vector<std::string> kCommon = {"--headless", "--driver",  "gthal",
                                           "--no-console", "--splash", "none",
@@ -145,68 +114,24 @@ int Count(const std::string& text, const std::string& what)
     return n;
 }
 
-// A joining player: its vorun, started again while the host still refuses
-// it (the host takes players once its own choice window is up).
-class Joiner {
-public:
-    Joiner(const Peer& peer, const TempFolder& root, const TempFolder& scratch)
-        : m_peer(peer), m_root(root), m_scratch(scratch)
-    {
-    }
-
-    void Start(const std::string& port)
-    {
-        ++m_tries;
-        const std::string tag = std::string(m_peer.name) + std::to_string(m_tries);
-        std::vector<std::string> args = {"--data", m_root.Path(), "--port", port, "--seconds",
-                                         std::to_string(kJoinerSeconds), "log joiner.log"};
-        args.insert(args.end(), kCommon.begin(), kCommon.end());
-        args.insert(args.end(), {
-            std::string("set playername ") + m_peer.name,
-            "when \"INFO: Get snapshot\" after 1000 input press Enter",
-            "when \"INFO: Get snapshot\" after 2000 actors",
-            "when \"INFO: Mode end\" windows",
-            // Shot down: fire to fly again once the host has restarted,
-            // and leave soon after the new aircraft is there. A loaded
-            // machine and the lossy link may take their time over it; one
-            // that never comes still ends the run in time.
-            "when \"INFO: Mode restart\" after 500 primattack 1",
-            "when \"INFO: Mode restart\" after 800 primattack 0",
-            "when \"INFO: Mode restart\" when \"AddWeapon WpMgun\" after 1000 quit",
-            "when \"INFO: Mode restart\" after " + std::to_string(kRespawnPatienceMs) + " quit",
-            "join 127.0.0.1"});
-        m_program = std::make_unique<BackgroundProgram>(VO_VORUN, args, m_scratch.File(tag + ".out"),
-                                                        m_scratch.File(tag + ".err"));
-    }
-    // Started again when it ended without having joined; false once it is
-    // done (or out of tries).
-    bool Poll(const std::string& port)
-    {
-        if (!m_program)
-            return false;
-        if (m_program->Running())
-            return true;
-        // Refused, or given up while the host let the players before it
-        // in: it never reached the game.
-        if (Log().find("INFO: Get snapshot") == std::string::npos && m_tries < kJoinTries) {
-            usleep(500 * 1000);
-            Start(port);
-            return true;
-        }
-        return false;
-    }
-    int Status() const { return m_program ? m_program->Status() : -1; }
-    std::string Err() const { return m_program ? m_program->Err() : ""; }
-    std::string Log() const { return toolrun::ReadAll(m_root.File("joiner.log")); }
-    const char* Name() const { return m_peer.name; }
-
-private:
-    const Peer& m_peer;
-    const TempFolder& m_root;
-    const TempFolder& m_scratch;
-    std::unique_ptr<BackgroundProgram> m_program;
-    int m_tries = 0;
-};
+// A joining player's lines: it takes its aircraft, lists the actors, shows
+// the score window at the match's end and flies again after the restart.
+std::vector<std::string> JoinerLines(const Peer& peer)
+{
+    return twoprocess::Joined(
+        kCommon, {std::string("set playername ") + peer.name,
+                  "when \"INFO: Get snapshot\" after 1000 input press Enter",
+                  "when \"INFO: Get snapshot\" after 2000 actors", "when \"INFO: Mode end\" windows",
+                  // Shot down: fire to fly again once the host has restarted,
+                  // and leave soon after the new aircraft is there. A loaded
+                  // machine and the lossy link may take their time over it; one
+                  // that never comes still ends the run in time.
+                  "when \"INFO: Mode restart\" after 500 primattack 1",
+                  "when \"INFO: Mode restart\" after 800 primattack 0",
+                  "when \"INFO: Mode restart\" when \"AddWeapon WpMgun\" after 1000 quit",
+                  "when \"INFO: Mode restart\" after " + std::to_string(kRespawnPatienceMs) + " quit",
+                  "join 127.0.0.1"});
+}
 
 } // namespace
 
@@ -214,18 +139,15 @@ TEST(FourPlayerMatch, OneBehindALossyRelayAllFightToTheFragLimitAgreeOnTheScores
 {
     TempFolder scratch, hostRoot;
     ASSERT_TRUE(scratch.Ok() && hostRoot.Ok());
-    ASSERT_NO_FATAL_FAILURE(MakePeerRoot(hostRoot));
+    ASSERT_NO_FATAL_FAILURE(twoprocess::MakePeerRoot(hostRoot, kPeerFiles));
     std::vector<std::unique_ptr<TempFolder>> roots;
     for (int i = 0; i < kJoinerCount; ++i) {
         roots.push_back(std::make_unique<TempFolder>());
         ASSERT_TRUE(roots.back()->Ok());
-        ASSERT_NO_FATAL_FAILURE(MakePeerRoot(*roots.back()));
+        ASSERT_NO_FATAL_FAILURE(twoprocess::MakePeerRoot(*roots.back(), kPeerFiles));
     }
 
-    std::vector<std::string> hostArgs = {"--data", hostRoot.Path(), "--port", "0", "--seconds",
-                                         std::to_string(kHostSeconds), "log host.log"};
-    hostArgs.insert(hostArgs.end(), kCommon.begin(), kCommon.end());
-    hostArgs.insert(hostArgs.end(), {
+    twoprocess::Host host(hostRoot, scratch, kHostSeconds, twoprocess::Joined(kCommon, {
         "set playername Hoster", "set network true", "set dogfight_fraglimit 3", "set dogfight_timelimit 0",
         // The host takes its aircraft at once (the dogfight's start points
         // are drawn by lot, and a player arriving at an occupied one would
@@ -245,38 +167,25 @@ TEST(FourPlayerMatch, OneBehindALossyRelayAllFightToTheFragLimitAgreeOnTheScores
         // restart made them: the host looks early and once more.
         "when \"INFO: Reboot mode done\" after 100 actors",
         "when \"INFO: Reboot mode done\" after 1000 actors",
-        "server", "mode Zovuravu"});
-    BackgroundProgram host(VO_VORUN, hostArgs, scratch.File("host.out"), scratch.File("host.err"));
+        "server", "mode Zovuravu"}));
     ASSERT_TRUE(host.Started());
-    const std::string port = host.WaitForLine("hosting on UDP port ", kPatienceMs);
-    ASSERT_NE(port, "") << "the host said no port:\n" << host.Out() << host.Err();
+    const std::string port = host.WaitForPort(kPatienceMs);
+    ASSERT_NE(port, "") << host.Why();
 
-    // The lossy player reaches the host through the relay from its first
-    // datagram on.
-    std::unique_ptr<LossyRelay> relay = std::make_unique<LossyRelay>(
-        std::make_unique<pl::UdpSocket>(), std::make_unique<pl::UdpSocket>(),
-        pl::NetAddress::Ipv4(kLoopback, uint16_t(std::stoi(port))), kRelaySeed);
-    LossyRelay::Odds odds;
-    odds.drop = kRelayLoss;
-    relay->SetOdds(odds);
-    const std::string relayPort = std::to_string(relay->Port());
-
-    std::vector<std::unique_ptr<Joiner>> joiners;
+    twoprocess::LossyLink relay(port, kRelayLoss, kRelaySeed);
+    std::vector<std::unique_ptr<twoprocess::BackgroundJoiner>> joiners;
+    std::vector<twoprocess::BackgroundJoiner*> polled;
     for (int i = 0; i < kJoinerCount; ++i) {
-        joiners.push_back(std::make_unique<Joiner>(kJoiners[i], *roots[size_t(i)], scratch));
-        joiners.back()->Start(kJoiners[i].lossy ? relayPort : port);
+        joiners.push_back(std::make_unique<twoprocess::BackgroundJoiner>(
+            kJoiners[i].name, *roots[size_t(i)], scratch, kJoinerSeconds, kJoinTries, JoinerLines(kJoiners[i])));
+        joiners.back()->Start(kJoiners[i].lossy ? relay.Port() : port);
+        polled.push_back(joiners.back().get());
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs + 60000);
-    for (bool any = true; any && std::chrono::steady_clock::now() < deadline;) {
-        any = false;
-        for (int i = 0; i < kJoinerCount; ++i)
-            any = joiners[size_t(i)]->Poll(kJoiners[i].lossy ? relayPort : port) || any;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    twoprocess::WaitForJoiners(polled, kPatienceMs + 60000);
     EXPECT_TRUE(host.Running()) << "the host ended before the players were done:\n" << host.Err();
-    host.Stop(5000);
-    relay.reset();
-    const std::string hostLog = toolrun::ReadAll(hostRoot.File("host.log"));
+    host.Stop();
+    relay.Close();
+    const std::string hostLog = host.Log();
 
     // The level's computer pilots: the mission's objects on the host (top
     // byte fe), armed for their own fight once their AI was switched on.
@@ -305,7 +214,7 @@ TEST(FourPlayerMatch, OneBehindALossyRelayAllFightToTheFragLimitAgreeOnTheScores
             << hostRows;
     EXPECT_NE(hostLog.find("INFO: Reboot mode done"), std::string::npos) << hostLog;
 
-    for (const std::unique_ptr<Joiner>& j : joiners) {
+    for (const std::unique_ptr<twoprocess::BackgroundJoiner>& j : joiners) {
         SCOPED_TRACE(j->Name());
         const std::string log = j->Log();
         EXPECT_EQ(j->Status(), 0) << j->Err() << log;

@@ -5,24 +5,16 @@
 // every peer ends up with the level's checksum, its locked door, its dark
 // room and its computer pilot "bob" of team 2; the host flies from the
 // level's start marker.
-#include "TempFolder.h"
-#include "tools/ToolRun.h"
-#include "tools/vorun/BackgroundProgram.h"
+#include "tools/vorun/TwoProcessKit.h"
 #include "voengine/mission/files/VoLevelScript.h"
 #include "voengine/mission/files/VoUserLevel.h"
-#include "voengine/net/LossyRelay.h"
-
-#include "platform/net/UdpSocket.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -31,7 +23,6 @@ constexpr int kLevelHostSeconds = 180;
 constexpr int kLevelJoinerSeconds = 120;
 constexpr int kLevelPatienceMs = 120000;
 constexpr int kLevelJoinTries = 8;
-constexpr uint32_t kLevelLoopback = 0x7f000001;
 constexpr uint32_t kLevelRelaySeed = 20261216u;
 constexpr double kLevelRelayLoss = 0.3;
 
@@ -43,29 +34,9 @@ constexpr float kSpawnReach = 6.0f;
 
 // The data every peer has: the generated game, the dogfight mode and the
 // aircraft, and stand-ins for the weapons.
-void MakeLevelPeerRoot(const TempFolder& root)
-{
-    for (const char* name : {"demo.kp", "frontend.kp", "Graphics", "english.loc"}) {
-        const std::string from = std::string(VO_DATA_DIR) + "/" + name;
-        ASSERT_EQ(access(from.c_str(), F_OK), 0) << "the generated data lacks " << from;
-        ASSERT_EQ(symlink(from.c_str(), root.File(name).c_str()), 0);
-    }
-    ASSERT_TRUE(toolrun::WriteFile(root.File("Packlist.ini"), "demo.kp\nfrontend.kp\n"));
-    const struct {
-        std::string from, to;
-    } modules[] = {
-        {std::string(VO_DATA_DIR) + "/game/modes/Zovuravu.mode", "game/modes/Zovuravu.mode"},
-        {std::string(VO_DATA_DIR) + "/game/types/AirCraft.type", "game/types/AirCraft.type"},
-        {std::string(VO_TEST_MODULE_DIR) + "/modestandins.type", "game/types/modestandins.type"},
-    };
-    for (const auto& m : modules) {
-        const std::string bytes = toolrun::ReadAll(m.from);
-        ASSERT_FALSE(bytes.empty()) << "missing " << m.from;
-        const std::string to = root.File(m.to);
-        ASSERT_TRUE(toolrun::MakeFolders(to.substr(0, to.rfind('/'))));
-        ASSERT_TRUE(toolrun::WriteFile(to, bytes));
-    }
-}
+const std::vector<twoprocess::PeerFile> kLevelPeerFiles = {twoprocess::GameModule("modes/Zovuravu.mode"),
+                                                           twoprocess::GameModule("types/AirCraft.type"),
+                                                           twoprocess::TestModule("modestandins.type")};
 
 // "my_level" as the house editor saves it into root: a chair, the start
 // marker in the kitchen, the Fw 190 "bob" of team 2 in the hall, the living
@@ -148,51 +119,12 @@ bool ActorPlace(const std::string& listing, const std::string& what, float at[3]
            std::sscanf(listing.c_str() + place, " at %f %f %f", &at[0], &at[1], &at[2]) == 3;
 }
 
-// A joining player that looks at the level and leaves; started again while
-// the host still refuses it.
-class LevelJoiner {
-public:
-    LevelJoiner(const char* name, const TempFolder& root, const TempFolder& scratch)
-        : m_name(name), m_root(root), m_scratch(scratch)
-    {
-    }
-    void Start(const std::string& port)
-    {
-        ++m_tries;
-        std::vector<std::string> args = {"--data", m_root.Path(), "--port", port, "--seconds",
-                                         std::to_string(kLevelJoinerSeconds), "log joiner.log"};
-        args.insert(args.end(), kLevelCommon.begin(), kLevelCommon.end());
-        args.insert(args.end(), {std::string("set playername ") + m_name,
-                                 "when \"INFO: Get snapshot\" after 2000 level",
-                                 "when \"INFO: Get snapshot\" after 2500 quit", "join 127.0.0.1"});
-        const std::string tag = m_name + std::to_string(m_tries);
-        m_program = std::make_unique<BackgroundProgram>(VO_VORUN, args, m_scratch.File(tag + ".out"),
-                                                        m_scratch.File(tag + ".err"));
-    }
-    bool Poll(const std::string& port)
-    {
-        if (!m_program)
-            return false;
-        if (m_program->Running())
-            return true;
-        if (Log().find("INFO: Get snapshot") == std::string::npos && m_tries < kLevelJoinTries) {
-            usleep(500 * 1000);
-            Start(port);
-            return true;
-        }
-        return false;
-    }
-    int Status() const { return m_program ? m_program->Status() : -1; }
-    std::string Err() const { return m_program ? m_program->Err() : ""; }
-    std::string Log() const { return toolrun::ReadAll(m_root.File("joiner.log")); }
-
-private:
-    std::string m_name;
-    const TempFolder& m_root;
-    const TempFolder& m_scratch;
-    std::unique_ptr<BackgroundProgram> m_program;
-    int m_tries = 0;
-};
+// A joining player's lines: it looks at the level and leaves.
+std::vector<std::string> LevelJoinerLines(const std::string& name)
+{
+    return twoprocess::Joined(kLevelCommon, {"set playername " + name, "when \"INFO: Get snapshot\" after 2000 level",
+                                             "when \"INFO: Get snapshot\" after 2500 quit", "join 127.0.0.1"});
+}
 
 } // namespace
 
@@ -201,7 +133,7 @@ TEST(UserLevelMatch, JoinersFetchTheHostsLevelAndEveryPeerPlaysItsChecksumDoorSw
     TempFolder scratch, hostRoot, freshRoot, otherRoot;
     ASSERT_TRUE(scratch.Ok() && hostRoot.Ok() && freshRoot.Ok() && otherRoot.Ok());
     for (const TempFolder* root : {&hostRoot, &freshRoot, &otherRoot})
-        ASSERT_NO_FATAL_FAILURE(MakeLevelPeerRoot(*root));
+        ASSERT_NO_FATAL_FAILURE(twoprocess::MakePeerRoot(*root, kLevelPeerFiles));
     const int32_t checksum = SaveMyLevel(hostRoot, false, true);
     // Another copy of the level, its door open: another checksum.
     const int32_t otherChecksum = SaveMyLevel(otherRoot, true, false);
@@ -211,40 +143,30 @@ TEST(UserLevelMatch, JoinersFetchTheHostsLevelAndEveryPeerPlaysItsChecksumDoorSw
     ASSERT_FALSE(hostFile.empty());
 
     // The lines the host page of the multiplayer window runs.
-    std::vector<std::string> hostArgs = {"--data", hostRoot.Path(), "--port", "0", "--seconds",
-                                         std::to_string(kLevelHostSeconds), "log host.log"};
-    hostArgs.insert(hostArgs.end(), kLevelCommon.begin(), kLevelCommon.end());
-    hostArgs.insert(hostArgs.end(), {"set playername Hoster", "set force_mission false", "sets gamename Den",
-                                     "sets userlevel my_level", "set mission Multiplayer", "set network true",
-                                     "when \"INFO: Player 1 activate\" after 1000 input press Enter",
-                                     "when \"INFO: Player 1 activate\" after 1600 level", "server",
-                                     "mode Zovuravu"});
-    BackgroundProgram host(VO_VORUN, hostArgs, scratch.File("host.out"), scratch.File("host.err"));
+    twoprocess::Host host(hostRoot, scratch, kLevelHostSeconds,
+                          twoprocess::Joined(kLevelCommon,
+                                             {"set playername Hoster", "set force_mission false", "sets gamename Den",
+                                              "sets userlevel my_level", "set mission Multiplayer",
+                                              "set network true",
+                                              "when \"INFO: Player 1 activate\" after 1000 input press Enter",
+                                              "when \"INFO: Player 1 activate\" after 1600 level", "server",
+                                              "mode Zovuravu"}));
     ASSERT_TRUE(host.Started());
-    const std::string port = host.WaitForLine("hosting on UDP port ", kLevelPatienceMs);
-    ASSERT_NE(port, "") << "the host said no port:\n" << host.Out() << host.Err();
+    const std::string port = host.WaitForPort(kLevelPatienceMs);
+    ASSERT_NE(port, "") << host.Why();
 
-    std::unique_ptr<LossyRelay> relay = std::make_unique<LossyRelay>(
-        std::make_unique<pl::UdpSocket>(), std::make_unique<pl::UdpSocket>(),
-        pl::NetAddress::Ipv4(kLevelLoopback, uint16_t(std::stoi(port))), kLevelRelaySeed);
-    LossyRelay::Odds odds;
-    odds.drop = kLevelRelayLoss;
-    relay->SetOdds(odds);
-    const std::string relayPort = std::to_string(relay->Port());
-
-    LevelJoiner fresh("Anka", freshRoot, scratch), other("Bruno", otherRoot, scratch);
+    twoprocess::LossyLink relay(port, kLevelRelayLoss, kLevelRelaySeed);
+    twoprocess::BackgroundJoiner fresh("Anka", freshRoot, scratch, kLevelJoinerSeconds, kLevelJoinTries,
+                                       LevelJoinerLines("Anka"));
+    twoprocess::BackgroundJoiner other("Bruno", otherRoot, scratch, kLevelJoinerSeconds, kLevelJoinTries,
+                                       LevelJoinerLines("Bruno"));
     fresh.Start(port);
-    other.Start(relayPort);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLevelPatienceMs);
-    for (bool any = true; any && std::chrono::steady_clock::now() < deadline;) {
-        any = fresh.Poll(port);
-        any = other.Poll(relayPort) || any;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    other.Start(relay.Port());
+    twoprocess::WaitForJoiners({&fresh, &other}, kLevelPatienceMs);
     EXPECT_TRUE(host.Running()) << "the host ended before the players were done:\n" << host.Err();
-    host.Stop(5000);
-    relay.reset();
-    const std::string hostLog = toolrun::ReadAll(hostRoot.File("host.log"));
+    host.Stop();
+    relay.Close();
+    const std::string hostLog = host.Log();
 
     // The host ran the level's own script: one start position, the
     // marker's, where its aircraft now flies; the pilot of team 2.
@@ -260,7 +182,7 @@ TEST(UserLevelMatch, JoinersFetchTheHostsLevelAndEveryPeerPlaysItsChecksumDoorSw
 
     const struct {
         const char* name;
-        const LevelJoiner& joiner;
+        const twoprocess::BackgroundJoiner& joiner;
         const TempFolder& root;
         const std::string ownCopy;
     } peers[] = {{"without the level", fresh, freshRoot, ""}, {"with another copy", other, otherRoot, otherFile}};

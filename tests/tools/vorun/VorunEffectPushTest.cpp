@@ -2,15 +2,11 @@
 // vorun process over UDP on loopback: the fire's push (a bare vector, the
 // shortest push any receiver reads) reaches the joiner's copy of the fire
 // and is not refused there as a record too short for its code.
-#include "GeneratedData.h"
-#include "BackgroundProgram.h"
-#include "TempFolder.h"
-#include "tools/ToolRun.h"
+#include "TwoProcessKit.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -32,29 +28,12 @@ const char kFireScript[] =
     "    CreateFX( \"FxFire\", \"livingroom\", coord3d(4.0, -1.5, 6.0), coord3d(0.75, 0.0, 0.0), 1.0, 1.0, 30.0 );\n"
     "  }\n}\n";
 
-void MakeFirePeerRoot(const TempFolder& root)
-{
-    LinkGeneratedData(root);
-    for (const char* module : {"modes/Zovuravu.mode", "types/AirCraft.type", "types/VoFX.type"}) {
-        const std::string from = std::string(VO_DATA_DIR) + "/game/" + module;
-        const std::string bytes = toolrun::ReadAll(from);
-        ASSERT_FALSE(bytes.empty()) << "missing " << from;
-        const std::string to = root.File(std::string("game/") + module);
-        ASSERT_TRUE(toolrun::MakeFolders(to.substr(0, to.rfind('/'))));
-        ASSERT_TRUE(toolrun::WriteFile(to, bytes));
-    }
-    ASSERT_TRUE(toolrun::MakeFolders(root.File("game/missions")));
-    ASSERT_TRUE(toolrun::WriteFile(root.File("game/missions/LevelData.vos"), kFireScript));
-}
+const std::vector<twoprocess::PeerFile> kFireFiles = {twoprocess::GameModule("modes/Zovuravu.mode"),
+                                                      twoprocess::GameModule("types/AirCraft.type"),
+                                                      twoprocess::GameModule("types/VoFX.type")};
 
 const std::vector<std::string> kFireCommon = {"--headless", "--driver", "gthal", "--no-console", "--splash", "none",
                                               "--step", "20", "set playertype AcHurricane", "set mission LevelData"};
-
-std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 // The lines of a log that hold text.
 std::vector<std::string> LinesWith(const std::string& log, const std::string& text)
@@ -76,47 +55,30 @@ TEST(VorunEffectPush, AScriptMadeFiresPushReachesTheJoinersFire)
 {
     TempFolder scratch, hostRoot, clientRoot;
     ASSERT_TRUE(scratch.Ok() && hostRoot.Ok() && clientRoot.Ok());
-    MakeFirePeerRoot(hostRoot);
-    MakeFirePeerRoot(clientRoot);
+    ASSERT_NO_FATAL_FAILURE(twoprocess::MakePeerRoot(hostRoot, kFireFiles, kFireScript));
+    ASSERT_NO_FATAL_FAILURE(twoprocess::MakePeerRoot(clientRoot, kFireFiles, kFireScript));
 
-    const std::vector<std::string> hostLines = {"set playername Hoster", "set network true",
-                                                "when \"disconnected\" after 100 quit", "server", "mode Zovuravu"};
-    BackgroundProgram host(VO_VORUN,
-                           Concat(Concat({"--data", hostRoot.Path(), "--port", "0", "--seconds",
-                                          std::to_string(kPushHostSeconds), "log host.log"},
-                                         kFireCommon),
-                                  hostLines),
-                           scratch.File("host.out"), scratch.File("host.err"));
+    twoprocess::Host host(hostRoot, scratch, kPushHostSeconds,
+                          twoprocess::Joined(kFireCommon, {"set playername Hoster", "set network true",
+                                                           "when \"disconnected\" after 100 quit", "server",
+                                                           "mode Zovuravu"}));
     ASSERT_TRUE(host.Started());
-    const std::string port = host.WaitForLine("hosting on UDP port ", kPushPatienceMs);
-    ASSERT_NE(port, "") << "the host said no port:\n" << host.Out() << host.Err();
+    const std::string port = host.WaitForPort(kPushPatienceMs);
+    ASSERT_NE(port, "") << host.Why();
 
     // The joiner lists the reliable events it takes once it has the game,
     // spawns, and leaves a while after its fire's push came (or after the
     // spawn when none comes).
-    const std::vector<std::string> clientLines = {
-        "set playername Joiner", "when \"INFO: Get snapshot\" show_events 1",
-        "when \"INFO: Get snapshot\" after 500 input press Enter",
-        "when \"Type: EVENT_APPLYFORCE\" after 1000 quit", "when \"Joiner joins the fight\" after 5000 quit",
-        "join 127.0.0.1"};
-    toolrun::Result run;
-    std::string log;
-    for (int i = 0; i < kPushJoinTries; ++i) {
-        toolrun::Options options;
-        options.timeoutSeconds = kPushPatienceMs / 1000 + kPushClientSeconds;
-        run = toolrun::Run(VO_VORUN,
-                           Concat(Concat({"--data", clientRoot.Path(), "--port", port, "--seconds",
-                                          std::to_string(kPushClientSeconds), "log client.log"},
-                                         kFireCommon),
-                                  clientLines),
-                           options);
-        log = toolrun::ReadAll(clientRoot.File("client.log"));
-        if (run.status == 0)
-            break;
-        usleep(500 * 1000);
-    }
-    const std::string hostLog = BackgroundProgram::WaitForText(hostRoot.File("host.log"), "== Shutdown ==", kPushPatienceMs);
-    host.Stop(5000);
+    const twoprocess::Joining joiner = twoprocess::JoinUntilTaken(
+        {clientRoot, port, kPushClientSeconds, kPushPatienceMs, kPushJoinTries},
+        twoprocess::Joined(kFireCommon, {"set playername Joiner", "when \"INFO: Get snapshot\" show_events 1",
+                                         "when \"INFO: Get snapshot\" after 500 input press Enter",
+                                         "when \"Type: EVENT_APPLYFORCE\" after 1000 quit",
+                                         "when \"Joiner joins the fight\" after 5000 quit", "join 127.0.0.1"}));
+    const toolrun::Result& run = joiner.run;
+    const std::string& log = joiner.log;
+    const std::string hostLog = host.WaitForLog("== Shutdown ==", kPushPatienceMs);
+    host.Stop();
     ASSERT_EQ(run.status, 0) << run.err << log;
 
     // The fire is the mission's (its ids are owner 254's): made, placed,

@@ -5,17 +5,13 @@
 // kill and a NaN push at the host's aircraft. The host refuses every claim,
 // says so once, and nothing of its state moves: no frags, no deaths, its
 // aircraft's health what its own flight left, the match not over.
-#include "GeneratedData.h"
-#include "BackgroundProgram.h"
-#include "TempFolder.h"
-#include "tools/ToolRun.h"
+#include "TwoProcessKit.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -34,25 +30,9 @@ const std::vector<std::string> kClaims = {
     "forge kill Hoster",         "forge impulse Hoster nan",
 };
 
-void MakeClaimRoot(const TempFolder& root)
-{
-    LinkGeneratedData(root);
-    struct Module {
-        std::string from, to;
-    };
-    const Module modules[] = {
-        {std::string(VO_DATA_DIR) + "/game/modes/Zovuravu.mode", "game/modes/Zovuravu.mode"},
-        {std::string(VO_DATA_DIR) + "/game/types/AirCraft.type", "game/types/AirCraft.type"},
-        {VO_DOGFIGHT_SCRIPT, "game/missions/LevelData.vos"},
-    };
-    for (const Module& m : modules) {
-        const std::string bytes = toolrun::ReadAll(m.from);
-        ASSERT_FALSE(bytes.empty()) << "missing " << m.from;
-        const std::string to = root.File(m.to);
-        ASSERT_TRUE(toolrun::MakeFolders(to.substr(0, to.rfind('/'))));
-        ASSERT_TRUE(toolrun::WriteFile(to, bytes));
-    }
-}
+const std::vector<twoprocess::PeerFile> kClaimFiles = {twoprocess::GameModule("modes/Zovuravu.mode"),
+                                                       twoprocess::GameModule("types/AirCraft.type"),
+                                                       twoprocess::LevelScriptFile(VO_DOGFIGHT_SCRIPT)};
 
 const std::vector<std::string> kClaimCommon = {"--headless", "--driver", "gtnull", "--no-console", "--splash",
                                                "none", "set playertype AcHurricane", "set mission LevelData"};
@@ -80,26 +60,24 @@ TEST(VorunForgedClaims, TheHostRefusesAClientsScoreKillDamageAndHealthClaims)
 {
     TempFolder scratch, hostRoot, clientRoot;
     ASSERT_TRUE(scratch.Ok() && hostRoot.Ok() && clientRoot.Ok());
-    MakeClaimRoot(hostRoot);
-    MakeClaimRoot(clientRoot);
+    ASSERT_NO_FATAL_FAILURE(twoprocess::MakePeerRoot(hostRoot, kClaimFiles));
+    ASSERT_NO_FATAL_FAILURE(twoprocess::MakePeerRoot(clientRoot, kClaimFiles));
 
-    std::vector<std::string> hostArgs = {"--data", hostRoot.Path(), "--port", "0", "--seconds",
-                                         std::to_string(kClaimHostSeconds), "log host.log"};
-    hostArgs.insert(hostArgs.end(), kClaimCommon.begin(), kClaimCommon.end());
-    hostArgs.insert(hostArgs.end(), {"set playername Hoster", "set network true", "set dogfight_fraglimit 5",
-                                     "set dogfight_timelimit 0",
-                                     // The host flies once the joiner does.
-                                     "when \"Joiner joins the fight\" input press Enter",
-                                     "when \"Hoster joins the fight\" throttle 80",
-                                     "when \"Hoster joins the fight\" health",
-                                     // Its state once the claims came, the joiner still in.
-                                     "when \"Hoster joins the fight\" after 3500 health",
-                                     "when \"Hoster joins the fight\" after 3500 players",
-                                     "when \"disconnected\" after 200 quit", "server", "mode Zovuravu"});
-    BackgroundProgram host(VO_VORUN, hostArgs, scratch.File("host.out"), scratch.File("host.err"));
+    twoprocess::Host host(hostRoot, scratch, kClaimHostSeconds,
+                          twoprocess::Joined(kClaimCommon,
+                                             {"set playername Hoster", "set network true",
+                                              "set dogfight_fraglimit 5", "set dogfight_timelimit 0",
+                                              // The host flies once the joiner does.
+                                              "when \"Joiner joins the fight\" input press Enter",
+                                              "when \"Hoster joins the fight\" throttle 80",
+                                              "when \"Hoster joins the fight\" health",
+                                              // Its state once the claims came, the joiner still in.
+                                              "when \"Hoster joins the fight\" after 3500 health",
+                                              "when \"Hoster joins the fight\" after 3500 players",
+                                              "when \"disconnected\" after 200 quit", "server", "mode Zovuravu"}));
     ASSERT_TRUE(host.Started());
-    const std::string port = host.WaitForLine("hosting on UDP port ", kClaimPatienceMs);
-    ASSERT_NE(port, "") << "the host said no port:\n" << host.Out() << host.Err();
+    const std::string port = host.WaitForPort(kClaimPatienceMs);
+    ASSERT_NE(port, "") << host.Why();
 
     std::vector<std::string> clientLines = {"set playername Joiner",
                                             "when \"INFO: Get snapshot\" after 1000 input press Enter"};
@@ -110,27 +88,13 @@ TEST(VorunForgedClaims, TheHostRefusesAClientsScoreKillDamageAndHealthClaims)
     clientLines.push_back("when \"Hoster joins the fight\" after 5000 quit");
     clientLines.push_back("join 127.0.0.1");
 
-    // Joining is refused until the host's choice window is up: the joiner
-    // tries again.
-    toolrun::Result client;
-    std::string clientLog;
-    for (int i = 0; i < kClaimJoinTries; ++i) {
-        std::vector<std::string> args = {"--data", clientRoot.Path(), "--port", port, "--seconds",
-                                         std::to_string(kClaimClientSeconds), "log client.log"};
-        args.insert(args.end(), kClaimCommon.begin(), kClaimCommon.end());
-        args.insert(args.end(), clientLines.begin(), clientLines.end());
-        toolrun::Options options;
-        options.timeoutSeconds = kClaimPatienceMs / 1000 + kClaimClientSeconds;
-        client = toolrun::Run(VO_VORUN, args, options);
-        clientLog = toolrun::ReadAll(clientRoot.File("client.log"));
-        if (client.status == 0)
-            break;
-        usleep(500 * 1000);
-    }
-    EXPECT_EQ(client.status, 0) << client.err << clientLog;
-    const std::string hostLog =
-        BackgroundProgram::WaitForText(hostRoot.File("host.log"), "players: end", kClaimPatienceMs);
-    host.Stop(5000);
+    const twoprocess::Joining client =
+        twoprocess::JoinUntilTaken({clientRoot, port, kClaimClientSeconds, kClaimPatienceMs, kClaimJoinTries},
+                                   twoprocess::Joined(kClaimCommon, clientLines));
+    const std::string& clientLog = client.log;
+    EXPECT_EQ(client.run.status, 0) << client.run.err << clientLog;
+    const std::string hostLog = host.WaitForLog("players: end", kClaimPatienceMs);
+    host.Stop();
 
     // Every claim left the client, each after both flew.
     EXPECT_EQ(CountText(clientLog, "forge: "), int(kClaims.size())) << clientLog;

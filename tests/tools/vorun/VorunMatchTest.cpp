@@ -4,15 +4,11 @@
 // see the match end and the same scores, the host restarts the match, the
 // joiner flies again by pressing fire, and the second round ends by the
 // time limit.
-#include "GeneratedData.h"
-#include "BackgroundProgram.h"
-#include "TempFolder.h"
-#include "tools/ToolRun.h"
+#include "TwoProcessKit.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -25,26 +21,9 @@ constexpr int kJoinTries = 10;
 // The aircraft plug-in, the modes, and stand-ins for the weapons: every
 // weapon holds 100 rounds and the machine gun hits the nearest other
 // player's aircraft without aiming.
-void MakePeerRoot(const TempFolder& root)
-{
-    LinkGeneratedData(root);
-    struct Module {
-        std::string from, to;
-    };
-    const Module modules[] = {
-        {std::string(VO_DATA_DIR) + "/game/modes/Zovuravu.mode", "game/modes/Zovuravu.mode"},
-        {std::string(VO_DATA_DIR) + "/game/types/AirCraft.type", "game/types/AirCraft.type"},
-        {std::string(VO_TEST_MODULE_DIR) + "/modestandins.type", "game/types/modestandins.type"},
-        {VO_DOGFIGHT_SCRIPT, "game/missions/LevelData.vos"},
-    };
-    for (const Module& m : modules) {
-        const std::string bytes = toolrun::ReadAll(m.from);
-        ASSERT_FALSE(bytes.empty()) << "missing " << m.from;
-        const std::string to = root.File(m.to);
-        ASSERT_TRUE(toolrun::MakeFolders(to.substr(0, to.rfind('/'))));
-        ASSERT_TRUE(toolrun::WriteFile(to, bytes));
-    }
-}
+const std::vector<twoprocess::PeerFile> kPeerFiles = {
+    twoprocess::GameModule("modes/Zovuravu.mode"), twoprocess::GameModule("types/AirCraft.type"),
+    twoprocess::TestModule("modestandins.type"), twoprocess::LevelScriptFile(VO_DOGFIGHT_SCRIPT)};
 
 const std::vector<std::string> kCommon = {"--headless", "--driver", "gthal", "--no-console", "--splash", "none",
                                           "set playertype AcHurricane", "set mission LevelData"};
@@ -76,13 +55,10 @@ TEST(VorunMatch, TwoPlayersChooseFightScoreRestartAndPlayARoundToTheTimeLimit)
 {
     TempFolder scratch, hostRoot, clientRoot;
     ASSERT_TRUE(scratch.Ok() && hostRoot.Ok() && clientRoot.Ok());
-    MakePeerRoot(hostRoot);
-    MakePeerRoot(clientRoot);
+    ASSERT_NO_FATAL_FAILURE(twoprocess::MakePeerRoot(hostRoot, kPeerFiles));
+    ASSERT_NO_FATAL_FAILURE(twoprocess::MakePeerRoot(clientRoot, kPeerFiles));
 
-    std::vector<std::string> hostArgs = {"--data", hostRoot.Path(), "--port", "0", "--seconds",
-                                         std::to_string(kHostSeconds), "log host.log"};
-    hostArgs.insert(hostArgs.end(), kCommon.begin(), kCommon.end());
-    hostArgs.insert(hostArgs.end(), {
+    twoprocess::Host host(hostRoot, scratch, kHostSeconds, twoprocess::Joined(kCommon, {
         "set playername Hoster", "set network true", "set dogfight_fraglimit 1", "set dogfight_timelimit 0",
         // The host takes its aircraft once the joiner flies, and holds fire
         // until the match is over.
@@ -92,21 +68,13 @@ TEST(VorunMatch, TwoPlayersChooseFightScoreRestartAndPlayARoundToTheTimeLimit)
         "when \"INFO: Reboot mode test\" windows",
         // The next round lasts three seconds.
         "when \"INFO: Reboot mode done\" set dogfight_timelimit 0.05",
-        "server", "mode Zovuravu"});
-    BackgroundProgram host(VO_VORUN, hostArgs, scratch.File("host.out"), scratch.File("host.err"));
+        "server", "mode Zovuravu"}));
     ASSERT_TRUE(host.Started());
-    const std::string port = host.WaitForLine("hosting on UDP port ", kPatienceMs);
-    ASSERT_NE(port, "") << "the host said no port:\n" << host.Out() << host.Err();
+    const std::string port = host.WaitForPort(kPatienceMs);
+    ASSERT_NE(port, "") << host.Why();
 
-    // Joining is refused until the host's choice window is up: a joiner
-    // tries again.
-    toolrun::Result client;
-    std::string clientLog;
-    for (int i = 0; i < kJoinTries; ++i) {
-        std::vector<std::string> args = {"--data", clientRoot.Path(), "--port", port, "--seconds",
-                                         std::to_string(kClientSeconds), "log client.log"};
-        args.insert(args.end(), kCommon.begin(), kCommon.end());
-        args.insert(args.end(), {
+    const twoprocess::Joining client = twoprocess::JoinUntilTaken(
+        {clientRoot, port, kClientSeconds, kPatienceMs, kJoinTries}, twoprocess::Joined(kCommon, {
             "set playername Joiner",
             "when \"INFO: Get snapshot\" after 1000 input press Enter",
             "when \"INFO: Mode end\" windows",
@@ -114,20 +82,12 @@ TEST(VorunMatch, TwoPlayersChooseFightScoreRestartAndPlayARoundToTheTimeLimit)
             "when \"INFO: Mode restart\" after 500 primattack 1",
             "when \"INFO: Mode restart\" after 800 primattack 0",
             "when \"Time is up\" after 500 quit",
-            "join 127.0.0.1"});
-        toolrun::Options options;
-        options.timeoutSeconds = kPatienceMs / 1000 + kClientSeconds;
-        client = toolrun::Run(VO_VORUN, args, options);
-        clientLog = toolrun::ReadAll(clientRoot.File("client.log"));
-        if (client.status == 0)
-            break;
-        usleep(500 * 1000);
-    }
-    EXPECT_EQ(client.status, 0) << client.err << clientLog;
-    const std::string hostLog =
-        BackgroundProgram::WaitForText(hostRoot.File("host.log"), "disconnected", kPatienceMs);
+            "join 127.0.0.1"}));
+    const std::string& clientLog = client.log;
+    EXPECT_EQ(client.run.status, 0) << client.run.err << clientLog;
+    const std::string hostLog = host.WaitForLog("disconnected", kPatienceMs);
     EXPECT_TRUE(host.Running()) << "the host ended before the test was done:\n" << host.Err();
-    host.Stop(5000);
+    host.Stop();
 
     // Both chose and flew; the host's gun brought the joiner down.
     EXPECT_NE(hostLog.find("Hoster joins the fight"), std::string::npos) << hostLog;

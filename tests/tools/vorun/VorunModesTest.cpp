@@ -2,15 +2,11 @@
 // a dogfight on the demo house's dogfight level, joined by a second peer,
 // whose rounds the host ends by the time limit and restarts on both; and a
 // single-player game that nobody may join.
-#include "GeneratedData.h"
-#include "BackgroundProgram.h"
-#include "TempFolder.h"
-#include "tools/ToolRun.h"
+#include "TwoProcessKit.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -32,52 +28,17 @@ std::string Count(const std::string& log, const std::string& text)
 // A data root with the generated packages (the demo house and its dogfight
 // level), fonts and language table, the game's mode modules, the stand-in
 // aircraft types, and the dogfight level's script as the mission "LevelData".
-void MakePeerRoot(const TempFolder& root)
-{
-    LinkGeneratedData(root);
-    struct Module {
-        std::string from, to;
-    };
-    const Module modules[] = {
-        {std::string(VO_DATA_DIR) + "/game/modes/Zovuravu.mode", "game/modes/Zovuravu.mode"},
-        {std::string(VO_DATA_DIR) + "/game/modes/Solo.mode", "game/modes/Solo.mode"},
-        {std::string(VO_TEST_MODULE_DIR) + "/aircraft.type", "game/types/aircraft.type"},
-        {VO_DOGFIGHT_SCRIPT, "game/missions/LevelData.vos"},
-    };
-    for (const Module& m : modules) {
-        const std::string bytes = toolrun::ReadAll(m.from);
-        ASSERT_FALSE(bytes.empty()) << "missing " << m.from;
-        const std::string to = root.File(m.to);
-        ASSERT_TRUE(toolrun::MakeFolders(to.substr(0, to.rfind('/'))));
-        ASSERT_TRUE(toolrun::WriteFile(to, bytes));
-    }
-}
+const std::vector<twoprocess::PeerFile> kPeerFiles = {
+    twoprocess::GameModule("modes/Zovuravu.mode"), twoprocess::GameModule("modes/Solo.mode"),
+    twoprocess::TestModule("aircraft.type"), twoprocess::LevelScriptFile(VO_DOGFIGHT_SCRIPT)};
 
 const std::vector<std::string> kCommon = {"--headless", "--driver", "gthal", "--no-console", "--splash", "none",
                                           "set playertype AcHurricane", "set mission LevelData"};
 
-struct Joined {
-    toolrun::Result run;
-    std::string log;
-};
-
-Joined Join(const TempFolder& root, const std::string& port, int seconds)
+twoprocess::Joining Join(const TempFolder& root, const std::string& port, int seconds)
 {
-    Joined j;
-    for (int i = 0; i < kJoinTries; ++i) {
-        std::vector<std::string> args = {"--data", root.Path(), "--port", port, "--seconds",
-                                         std::to_string(seconds), "log client.log"};
-        args.insert(args.end(), kCommon.begin(), kCommon.end());
-        args.insert(args.end(), {"set playername Joiner", "join 127.0.0.1"});
-        toolrun::Options options;
-        options.timeoutSeconds = kPatienceMs / 1000 + seconds;
-        j.run = toolrun::Run(VO_VORUN, args, options);
-        j.log = toolrun::ReadAll(root.File("client.log"));
-        if (j.run.status == 0)
-            break;
-        usleep(500 * 1000);
-    }
-    return j;
+    return twoprocess::JoinUntilTaken({root, port, seconds, kPatienceMs, kJoinTries},
+                                      twoprocess::Joined(kCommon, {"set playername Joiner", "join 127.0.0.1"}));
 }
 
 } // namespace
@@ -86,21 +47,18 @@ TEST(VorunModes, TheHostEndsEveryRoundByTheTimeLimitAndRestartsItOnBothPeers)
 {
     TempFolder scratch, hostRoot, clientRoot;
     ASSERT_TRUE(scratch.Ok() && hostRoot.Ok() && clientRoot.Ok());
-    MakePeerRoot(hostRoot);
-    MakePeerRoot(clientRoot);
-    std::vector<std::string> hostArgs = {"--data", hostRoot.Path(), "--port", "0", "--seconds",
-                                         std::to_string(kHostSeconds), "log host.log"};
-    hostArgs.insert(hostArgs.end(), kCommon.begin(), kCommon.end());
+    ASSERT_NO_FATAL_FAILURE(twoprocess::MakePeerRoot(hostRoot, kPeerFiles));
+    ASSERT_NO_FATAL_FAILURE(twoprocess::MakePeerRoot(clientRoot, kPeerFiles));
     // Rounds of three seconds.
-    hostArgs.insert(hostArgs.end(), {"set playername Hoster", "set network true", "set dogfight_timelimit 0.05",
-                                     "server", "mode Zovuravu"});
-    BackgroundProgram host(VO_VORUN, hostArgs, scratch.File("host.out"), scratch.File("host.err"));
+    twoprocess::Host host(hostRoot, scratch, kHostSeconds,
+                          twoprocess::Joined(kCommon, {"set playername Hoster", "set network true",
+                                                       "set dogfight_timelimit 0.05", "server", "mode Zovuravu"}));
     ASSERT_TRUE(host.Started());
-    const std::string port = host.WaitForLine("hosting on UDP port ", kPatienceMs);
-    ASSERT_NE(port, "") << "the host said no port:\n" << host.Out() << host.Err();
+    const std::string port = host.WaitForPort(kPatienceMs);
+    ASSERT_NE(port, "") << host.Why();
 
     // The joiner stays for several rounds after the time it takes to join.
-    const Joined client = Join(clientRoot, port, 20);
+    const twoprocess::Joining client = Join(clientRoot, port, 20);
     EXPECT_EQ(client.run.status, 0) << client.run.err << client.log;
     EXPECT_NE(client.log.find("Mission set: Zovuravu"), std::string::npos) << client.log;
     // The host's announcement and mode events reached the client.
@@ -109,10 +67,9 @@ TEST(VorunModes, TheHostEndsEveryRoundByTheTimeLimitAndRestartsItOnBothPeers)
     EXPECT_NE(client.log.find("INFO: Mode restart"), std::string::npos) << client.log;
     EXPECT_EQ(client.log.find("INFO: Reboot mode"), std::string::npos) << "a client never restarts by itself";
 
-    const std::string hostLog =
-        BackgroundProgram::WaitForText(hostRoot.File("host.log"), "disconnected", kPatienceMs);
+    const std::string hostLog = host.WaitForLog("disconnected", kPatienceMs);
     EXPECT_TRUE(host.Running()) << "the host ended before the test was done:\n" << host.Err();
-    host.Stop(5000);
+    host.Stop();
     // The client's greeting, and rounds that ended and began again.
     EXPECT_NE(hostLog.find("Welcome to the dogfight, Joiner"), std::string::npos) << hostLog;
     EXPECT_NE(hostLog.find("Time is up: the match is over!"), std::string::npos) << hostLog;
@@ -128,17 +85,15 @@ TEST(VorunModes, NobodyJoinsASinglePlayerGame)
 {
     TempFolder scratch, hostRoot, clientRoot;
     ASSERT_TRUE(scratch.Ok() && hostRoot.Ok() && clientRoot.Ok());
-    MakePeerRoot(hostRoot);
-    MakePeerRoot(clientRoot);
-    std::vector<std::string> hostArgs = {"--data", hostRoot.Path(), "--port", "0", "--seconds",
-                                         std::to_string(kHostSeconds), "log host.log"};
-    hostArgs.insert(hostArgs.end(), kCommon.begin(), kCommon.end());
-    hostArgs.insert(hostArgs.end(), {"set playername Hoster", "set network true", "server", "mode Solo"});
-    BackgroundProgram host(VO_VORUN, hostArgs, scratch.File("host.out"), scratch.File("host.err"));
+    ASSERT_NO_FATAL_FAILURE(twoprocess::MakePeerRoot(hostRoot, kPeerFiles));
+    ASSERT_NO_FATAL_FAILURE(twoprocess::MakePeerRoot(clientRoot, kPeerFiles));
+    twoprocess::Host host(hostRoot, scratch, kHostSeconds,
+                          twoprocess::Joined(kCommon, {"set playername Hoster", "set network true", "server",
+                                                       "mode Solo"}));
     ASSERT_TRUE(host.Started());
-    const std::string port = host.WaitForLine("hosting on UDP port ", kPatienceMs);
-    ASSERT_NE(port, "") << host.Out() << host.Err();
-    const std::string loaded = BackgroundProgram::WaitForText(hostRoot.File("host.log"), "Loading dogfight...", kPatienceMs);
+    const std::string port = host.WaitForPort(kPatienceMs);
+    ASSERT_NE(port, "") << host.Why();
+    const std::string loaded = host.WaitForLog("Loading dogfight...", kPatienceMs);
     ASSERT_NE(loaded.find("Loading dogfight..."), std::string::npos) << loaded;
 
     std::vector<std::string> args = {"--data", clientRoot.Path(), "--port", port, "--seconds", "2", "log client.log"};
@@ -150,9 +105,8 @@ TEST(VorunModes, NobodyJoinsASinglePlayerGame)
     EXPECT_EQ(client.status, 1) << client.err;
     EXPECT_NE(client.err.find("joining failed"), std::string::npos) << client.err;
 
-    const std::string hostLog =
-        BackgroundProgram::WaitForText(hostRoot.File("host.log"), "takes no players now", kPatienceMs);
+    const std::string hostLog = host.WaitForLog("takes no players now", kPatienceMs);
     EXPECT_NE(hostLog.find("takes no players now"), std::string::npos) << hostLog;
     EXPECT_TRUE(host.Running()) << host.Err();
-    host.Stop(5000);
+    host.Stop();
 }

@@ -7,18 +7,14 @@
 // The start positions are chosen by lot on the host: the test seeds the
 // host's random numbers before each spawn, so the joiner takes the second
 // start and the host the first.
-#include "GeneratedData.h"
-#include "BackgroundProgram.h"
-#include "TempFolder.h"
+#include "TwoProcessKit.h"
 #include "drivers/DriverTestUtil.h"
-#include "tools/ToolRun.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -44,27 +40,9 @@ const char kLevelScript[] =
 constexpr const char* kFirstStartSeed = "3";
 constexpr const char* kSecondStartSeed = "1";
 
-void MakePeerRoot(const TempFolder& root)
-{
-    LinkGeneratedData(root);
-    struct Module {
-        std::string from, to;
-    };
-    const Module modules[] = {
-        {std::string(VO_DATA_DIR) + "/game/modes/Zovuravu.mode", "game/modes/Zovuravu.mode"},
-        {std::string(VO_DATA_DIR) + "/game/types/AirCraft.type", "game/types/AirCraft.type"},
-        {std::string(VO_TEST_MODULE_DIR) + "/modestandins.type", "game/types/modestandins.type"},
-    };
-    for (const Module& m : modules) {
-        const std::string bytes = toolrun::ReadAll(m.from);
-        ASSERT_FALSE(bytes.empty()) << "missing " << m.from;
-        const std::string to = root.File(m.to);
-        ASSERT_TRUE(toolrun::MakeFolders(to.substr(0, to.rfind('/'))));
-        ASSERT_TRUE(toolrun::WriteFile(to, bytes));
-    }
-    ASSERT_TRUE(toolrun::MakeFolders(root.File("game/missions")));
-    ASSERT_TRUE(toolrun::WriteFile(root.File("game/missions/LevelData.vos"), kLevelScript));
-}
+const std::vector<twoprocess::PeerFile> kPeerFiles = {twoprocess::GameModule("modes/Zovuravu.mode"),
+                                                      twoprocess::GameModule("types/AirCraft.type"),
+                                                      twoprocess::TestModule("modestandins.type")};
 
 // Each frame moves the game on by 20 ms however long it takes to draw: a
 // loaded machine draws fewer frames between the shots, never a longer
@@ -140,50 +118,34 @@ TEST(VorunPeerView, EachPeerSeesTheOtherAircraftMoveWithItsNameAndTheChaseCamera
 {
     TempFolder scratch, hostRoot, clientRoot;
     ASSERT_TRUE(scratch.Ok() && hostRoot.Ok() && clientRoot.Ok());
-    MakePeerRoot(hostRoot);
-    MakePeerRoot(clientRoot);
+    ASSERT_NO_FATAL_FAILURE(twoprocess::MakePeerRoot(hostRoot, kPeerFiles, kLevelScript));
+    ASSERT_NO_FATAL_FAILURE(twoprocess::MakePeerRoot(clientRoot, kPeerFiles, kLevelScript));
     const std::string hostShots[2] = {scratch.File("host1.tga"), scratch.File("host2.tga")};
     const std::string clientShots[2] = {scratch.File("client1.tga"), scratch.File("client2.tga")};
 
-    std::vector<std::string> hostArgs = {"--data", hostRoot.Path(), "--port", "0", "--seconds",
-                                         std::to_string(kHostSeconds), "log host.log"};
-    hostArgs.insert(hostArgs.end(), kCommon.begin(), kCommon.end());
-    hostArgs.insert(hostArgs.end(), {"set playername Hoster", "set network true",
-                                     // The joiner's spawn request comes next, then the host's own.
-                                     std::string("when \"Player 2 activate\" srand ") + kSecondStartSeed,
-                                     std::string("when \"Joiner joins the fight\" srand ") + kFirstStartSeed,
-                                     "when \"Joiner joins the fight\" input press Enter"});
-    const std::vector<std::string> hostLines = ShotLines(hostShots[0], hostShots[1], kHostQuitMs);
-    hostArgs.insert(hostArgs.end(), hostLines.begin(), hostLines.end());
-    hostArgs.insert(hostArgs.end(), {"when \"Hoster joins the fight\" where", "server", "mode Zovuravu"});
-    BackgroundProgram host(VO_VORUN, hostArgs, scratch.File("host.out"), scratch.File("host.err"));
+    std::vector<std::string> hostLines = twoprocess::Joined(
+        kCommon, {"set playername Hoster", "set network true",
+                  // The joiner's spawn request comes next, then the host's own.
+                  std::string("when \"Player 2 activate\" srand ") + kSecondStartSeed,
+                  std::string("when \"Joiner joins the fight\" srand ") + kFirstStartSeed,
+                  "when \"Joiner joins the fight\" input press Enter"});
+    hostLines = twoprocess::Joined(hostLines, ShotLines(hostShots[0], hostShots[1], kHostQuitMs));
+    hostLines = twoprocess::Joined(hostLines, {"when \"Hoster joins the fight\" where", "server", "mode Zovuravu"});
+    twoprocess::Host host(hostRoot, scratch, kHostSeconds, hostLines);
     ASSERT_TRUE(host.Started());
-    const std::string port = host.WaitForLine("hosting on UDP port ", kPatienceMs);
-    ASSERT_NE(port, "") << "the host said no port:\n" << host.Out() << host.Err();
+    const std::string port = host.WaitForPort(kPatienceMs);
+    ASSERT_NE(port, "") << host.Why();
 
-    // Joining is refused until the host's choice window is up: a joiner
-    // tries again.
-    toolrun::Result client;
-    std::string clientLog;
-    for (int i = 0; i < kJoinTries; ++i) {
-        std::vector<std::string> args = {"--data", clientRoot.Path(), "--port", port, "--seconds",
-                                         std::to_string(kClientSeconds), "log client.log"};
-        args.insert(args.end(), kCommon.begin(), kCommon.end());
-        args.insert(args.end(), {"set playername Joiner", "when \"INFO: Get snapshot\" after 1000 input press Enter"});
-        const std::vector<std::string> lines = ShotLines(clientShots[0], clientShots[1], kClientQuitMs);
-        args.insert(args.end(), lines.begin(), lines.end());
-        args.push_back("join 127.0.0.1");
-        toolrun::Options options;
-        options.timeoutSeconds = kPatienceMs / 1000 + kClientSeconds;
-        client = toolrun::Run(VO_VORUN, args, options);
-        clientLog = toolrun::ReadAll(clientRoot.File("client.log"));
-        if (client.status == 0)
-            break;
-        usleep(500 * 1000);
-    }
-    EXPECT_EQ(client.status, 0) << client.err << clientLog;
-    const std::string hostLog = BackgroundProgram::WaitForText(hostRoot.File("host.log"), "== Shutdown ==", kPatienceMs);
-    host.Stop(5000);
+    std::vector<std::string> clientLines = twoprocess::Joined(
+        kCommon, {"set playername Joiner", "when \"INFO: Get snapshot\" after 1000 input press Enter"});
+    clientLines = twoprocess::Joined(clientLines, ShotLines(clientShots[0], clientShots[1], kClientQuitMs));
+    clientLines.push_back("join 127.0.0.1");
+    const twoprocess::Joining client =
+        twoprocess::JoinUntilTaken({clientRoot, port, kClientSeconds, kPatienceMs, kJoinTries}, clientLines);
+    const std::string& clientLog = client.log;
+    EXPECT_EQ(client.run.status, 0) << client.run.err << clientLog;
+    const std::string hostLog = host.WaitForLog("== Shutdown ==", kPatienceMs);
+    host.Stop();
 
     // The starts the seeds chose: the host by the wall.
     EXPECT_NE(hostLog.find("You are in livingroom (5.0"), std::string::npos) << hostLog;

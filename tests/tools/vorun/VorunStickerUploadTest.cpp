@@ -3,17 +3,13 @@
 // aircraft's top. Its upload reaches the host whole, and the host paints it
 // on the joiner's aircraft: the host's texture list then holds the picture,
 // 64 x 64, referenced by the aircraft that shows it.
-#include "GeneratedData.h"
-#include "BackgroundProgram.h"
-#include "TempFolder.h"
-#include "tools/ToolRun.h"
+#include "TwoProcessKit.h"
 #include "voengine/gui/screens/StickerLetterKit.h"
 
 #include <gtest/gtest.h>
 
 #include <regex>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -34,24 +30,11 @@ const char kUploadLevelScript[] =
 
 void MakeStickerPeerRoot(const TempFolder& root)
 {
-    LinkGeneratedData(root);
-    struct Module {
-        std::string from, to;
-    };
-    const Module modules[] = {
-        {std::string(VO_DATA_DIR) + "/game/modes/Zovuravu.mode", "game/modes/Zovuravu.mode"},
-        {std::string(VO_DATA_DIR) + "/game/types/AirCraft.type", "game/types/AirCraft.type"},
-        {std::string(VO_TEST_MODULE_DIR) + "/modestandins.type", "game/types/modestandins.type"},
-    };
-    for (const Module& m : modules) {
-        const std::string bytes = toolrun::ReadAll(m.from);
-        ASSERT_FALSE(bytes.empty()) << "missing " << m.from;
-        const std::string to = root.File(m.to);
-        ASSERT_TRUE(toolrun::MakeFolders(to.substr(0, to.rfind('/'))));
-        ASSERT_TRUE(toolrun::WriteFile(to, bytes));
-    }
-    ASSERT_TRUE(toolrun::MakeFolders(root.File("game/missions")));
-    ASSERT_TRUE(toolrun::WriteFile(root.File("game/missions/LevelData.vos"), kUploadLevelScript));
+    ASSERT_NO_FATAL_FAILURE(twoprocess::MakePeerRoot(
+        root,
+        {twoprocess::GameModule("modes/Zovuravu.mode"), twoprocess::GameModule("types/AirCraft.type"),
+         twoprocess::TestModule("modestandins.type")},
+        kUploadLevelScript));
     ASSERT_TRUE(toolrun::MakeFolders(root.File("User/Save/Stickers")));
 }
 
@@ -94,48 +77,35 @@ TEST(VorunStickerUpload, AJoinersStickerReachesTheHostWholeAndShowsOnItsAircraft
     const std::string stickerFile = joinerRoot.File(std::string("User/Save/Stickers/") + kUploadedSticker + ".tga");
     ASSERT_TRUE(stickerletter::WriteLetterFile(stickerFile));
 
-    std::vector<std::string> hostArgs = {"--data", hostRoot.Path(), "--port", "0", "--seconds",
-                                         std::to_string(kUploadHostSeconds), "log host.log"};
-    hostArgs.insert(hostArgs.end(), kUploadCommon.begin(), kUploadCommon.end());
-    hostArgs.insert(hostArgs.end(), {"set playername Hoster", "set network true",
-                                     // The joiner takes the second start, over the
-                                     // open floor, the host the first.
-                                     "when \"Player 2 activate\" srand 1",
-                                     "when \"Joiner joins the fight\" srand 3",
-                                     "when \"Joiner joins the fight\" input press Enter",
-                                     // While the joiner's aircraft still flies (it may
-                                     // fall and be made anew without its stickers).
-                                     "when \"Upload request accepted\" after 1000 list_textures",
-                                     "when \"Upload request accepted\" after 2500 quit", "server", "mode Zovuravu"});
-    BackgroundProgram host(VO_VORUN, hostArgs, scratch.File("host.out"), scratch.File("host.err"));
+    twoprocess::Host host(
+        hostRoot, scratch, kUploadHostSeconds,
+        twoprocess::Joined(kUploadCommon, {"set playername Hoster", "set network true",
+                                           // The joiner takes the second start, over the
+                                           // open floor, the host the first.
+                                           "when \"Player 2 activate\" srand 1",
+                                           "when \"Joiner joins the fight\" srand 3",
+                                           "when \"Joiner joins the fight\" input press Enter",
+                                           // While the joiner's aircraft still flies (it may
+                                           // fall and be made anew without its stickers).
+                                           "when \"Upload request accepted\" after 1000 list_textures",
+                                           "when \"Upload request accepted\" after 2500 quit", "server",
+                                           "mode Zovuravu"}));
     ASSERT_TRUE(host.Started());
-    const std::string port = host.WaitForLine("hosting on UDP port ", kUploadPatienceMs);
-    ASSERT_NE(port, "") << "the host said no port:\n" << host.Out() << host.Err();
+    const std::string port = host.WaitForPort(kUploadPatienceMs);
+    ASSERT_NE(port, "") << host.Why();
 
-    // Joining is refused until the host's choice window is up: a joiner
-    // tries again.
-    toolrun::Result joiner;
-    std::string joinerLog;
-    for (int i = 0; i < kUploadJoinTries; ++i) {
-        std::vector<std::string> args = {"--data", joinerRoot.Path(), "--port", port, "--seconds",
-                                         std::to_string(kUploadJoinerSeconds), "log joiner.log"};
-        args.insert(args.end(), kUploadCommon.begin(), kUploadCommon.end());
-        args.insert(args.end(), {"set playername Joiner", std::string("set playersticker1 ") + kUploadedSticker,
-                                 "when \"INFO: Get snapshot\" after 1000 input press Enter",
-                                 "when \"Joiner joins the fight\" throttle 80",
-                                 "when \"Successfully uploaded\" after 4000 quit", "join 127.0.0.1"});
-        toolrun::Options options;
-        options.timeoutSeconds = kUploadPatienceMs / 1000 + kUploadJoinerSeconds;
-        joiner = toolrun::Run(VO_VORUN, args, options);
-        joinerLog = toolrun::ReadAll(joinerRoot.File("joiner.log"));
-        if (joiner.status == 0)
-            break;
-        usleep(500 * 1000);
-    }
-    EXPECT_EQ(joiner.status, 0) << joiner.err << joinerLog;
-    const std::string hostLog =
-        BackgroundProgram::WaitForText(hostRoot.File("host.log"), "== Shutdown ==", kUploadPatienceMs);
-    host.Stop(5000);
+    twoprocess::JoinerRun how{joinerRoot, port, kUploadJoinerSeconds, kUploadPatienceMs, kUploadJoinTries};
+    how.log = "joiner.log";
+    const twoprocess::Joining joiner = twoprocess::JoinUntilTaken(
+        how, twoprocess::Joined(kUploadCommon, {"set playername Joiner",
+                                                std::string("set playersticker1 ") + kUploadedSticker,
+                                                "when \"INFO: Get snapshot\" after 1000 input press Enter",
+                                                "when \"Joiner joins the fight\" throttle 80",
+                                                "when \"Successfully uploaded\" after 4000 quit", "join 127.0.0.1"}));
+    const std::string& joinerLog = joiner.log;
+    EXPECT_EQ(joiner.run.status, 0) << joiner.run.err << joinerLog;
+    const std::string hostLog = host.WaitForLog("== Shutdown ==", kUploadPatienceMs);
+    host.Stop();
 
     const std::string path = std::string("user\\save\\stickers\\") + kUploadedSticker + ".tga";
     EXPECT_NE(joinerLog.find("File transfer: Successfully uploaded " + path + "!"), std::string::npos) << joinerLog;

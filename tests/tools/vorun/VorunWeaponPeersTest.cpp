@@ -3,16 +3,12 @@
 // a round the joiner fires at the host's aircraft is judged by the host
 // alone and hurts it once; and a player who joins while another's particle
 // beam is on sees that beam on.
-#include "GeneratedData.h"
-#include "BackgroundProgram.h"
-#include "TempFolder.h"
-#include "tools/ToolRun.h"
+#include "TwoProcessKit.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -38,65 +34,24 @@ const char kLevelScript[] =
 constexpr const char* kFirstStartSeed = "3";
 constexpr const char* kSecondStartSeed = "1";
 
-void MakePeerRoot(const TempFolder& root)
-{
-    LinkGeneratedData(root);
-    for (const char* module : {"modes/Zovuravu.mode", "types/AirCraft.type", "types/Projectiles.type"}) {
-        const std::string from = std::string(VO_DATA_DIR) + "/game/" + module;
-        const std::string bytes = toolrun::ReadAll(from);
-        ASSERT_FALSE(bytes.empty()) << "missing " << from;
-        const std::string to = root.File(std::string("game/") + module);
-        ASSERT_TRUE(toolrun::MakeFolders(to.substr(0, to.rfind('/'))));
-        ASSERT_TRUE(toolrun::WriteFile(to, bytes));
-    }
-    ASSERT_TRUE(toolrun::MakeFolders(root.File("game/missions")));
-    ASSERT_TRUE(toolrun::WriteFile(root.File("game/missions/LevelData.vos"), kLevelScript));
-}
+const std::vector<twoprocess::PeerFile> kPeerFiles = {twoprocess::GameModule("modes/Zovuravu.mode"),
+                                                      twoprocess::GameModule("types/AirCraft.type"),
+                                                      twoprocess::GameModule("types/Projectiles.type")};
 
 // Each frame moves the game on by 20 ms however long it takes to draw.
 const std::vector<std::string> kCommon = {"--headless", "--driver", "gthal", "--no-console", "--splash", "none",
                                           "--step", "20", "set playertype AcHurricane", "set mission LevelData"};
 
-std::vector<std::string> Joined(std::vector<std::string> a, const std::vector<std::string>& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-// The host's command line: any free port, its log "host.log" in its root,
-// then the lines given.
-std::vector<std::string> HostArgs(const TempFolder& root, const std::vector<std::string>& lines)
-{
-    return Joined(Joined({"--data", root.Path(), "--port", "0", "--seconds", std::to_string(kHostSeconds),
-                          "log host.log"},
-                         kCommon),
-                  lines);
-}
+// The host's lines: the common ones, then those given.
+std::vector<std::string> HostLines(const std::vector<std::string>& lines) { return twoprocess::Joined(kCommon, lines); }
 
 // Joins the host at port with the lines given until the host takes the
 // joiner (it refuses until its choice window is up); the log the joiner
 // wrote ("client.log" in its root) and its run.
-struct Joining {
-    toolrun::Result run;
-    std::string log;
-};
-Joining Join(const TempFolder& root, const std::string& port, const std::vector<std::string>& lines)
+twoprocess::Joining Join(const TempFolder& root, const std::string& port, const std::vector<std::string>& lines)
 {
-    Joining j;
-    for (int i = 0; i < kJoinTries; ++i) {
-        std::vector<std::string> args = {"--data", root.Path(), "--port", port, "--seconds",
-                                         std::to_string(kClientSeconds), "log client.log"};
-        args = Joined(Joined(args, kCommon), lines);
-        args.push_back("join 127.0.0.1");
-        toolrun::Options options;
-        options.timeoutSeconds = kPatienceMs / 1000 + kClientSeconds;
-        j.run = toolrun::Run(VO_VORUN, args, options);
-        j.log = toolrun::ReadAll(root.File("client.log"));
-        if (j.run.status == 0)
-            break;
-        usleep(500 * 1000);
-    }
-    return j;
+    return twoprocess::JoinUntilTaken({root, port, kClientSeconds, kPatienceMs, kJoinTries},
+                                      twoprocess::Joined(twoprocess::Joined(kCommon, lines), {"join 127.0.0.1"}));
 }
 
 int Count(const std::string& text, const std::string& what)
@@ -140,8 +95,8 @@ TEST(VorunPeerShot, AJoinersRoundHurtsTheHostsAircraftOnce)
 {
     TempFolder scratch, hostRoot, clientRoot;
     ASSERT_TRUE(scratch.Ok() && hostRoot.Ok() && clientRoot.Ok());
-    MakePeerRoot(hostRoot);
-    MakePeerRoot(clientRoot);
+    ASSERT_NO_FATAL_FAILURE(twoprocess::MakePeerRoot(hostRoot, kPeerFiles, kLevelScript));
+    ASSERT_NO_FATAL_FAILURE(twoprocess::MakePeerRoot(clientRoot, kPeerFiles, kLevelScript));
 
     const std::vector<std::string> hostLines = {
         "set playername Hoster", "set network true",
@@ -155,13 +110,12 @@ TEST(VorunPeerShot, AJoinersRoundHurtsTheHostsAircraftOnce)
         "when \"disconnected\" health",
         "when \"disconnected\" after 100 quit",
         "server", "mode Zovuravu"};
-    BackgroundProgram host(VO_VORUN, HostArgs(hostRoot, hostLines), scratch.File("host.out"),
-                           scratch.File("host.err"));
+    twoprocess::Host host(hostRoot, scratch, kHostSeconds, HostLines(hostLines));
     ASSERT_TRUE(host.Started());
-    const std::string port = host.WaitForLine("hosting on UDP port ", kPatienceMs);
-    ASSERT_NE(port, "") << "the host said no port:\n" << host.Out() << host.Err();
+    const std::string port = host.WaitForPort(kPatienceMs);
+    ASSERT_NE(port, "") << host.Why();
 
-    const Joining client = Join(clientRoot, port,
+    const twoprocess::Joining client = Join(clientRoot, port,
                                 {"set playername Joiner", "when \"INFO: Get snapshot\" after 500 input press Enter",
                                  "when \"AddWeapon WpMgun\" throttle 80",
                                  "when \"Hoster joins the fight\" after 100 primattack 1",
@@ -172,8 +126,8 @@ TEST(VorunPeerShot, AJoinersRoundHurtsTheHostsAircraftOnce)
                                  "when \"Hoster joins the fight\" after 500 after 0 primattack 0",
                                  "when \"Hoster joins the fight\" after 2500 quit"});
     EXPECT_EQ(client.run.status, 0) << client.run.err << client.log;
-    const std::string hostLog = BackgroundProgram::WaitForText(hostRoot.File("host.log"), "== Shutdown ==", kPatienceMs);
-    host.Stop(5000);
+    const std::string hostLog = host.WaitForLog("== Shutdown ==", kPatienceMs);
+    host.Stop();
 
     const std::vector<double> hits = Hits(hostLog, "Hoster");
     ASSERT_GE(hits.size(), 1u) << hostLog << client.log;
@@ -199,29 +153,27 @@ TEST(VorunPeerBeam, AJoinerSeesTheBeamThatWasOnBeforeItJoined)
 {
     TempFolder scratch, hostRoot, clientRoot;
     ASSERT_TRUE(scratch.Ok() && hostRoot.Ok() && clientRoot.Ok());
-    MakePeerRoot(hostRoot);
-    MakePeerRoot(clientRoot);
+    ASSERT_NO_FATAL_FAILURE(twoprocess::MakePeerRoot(hostRoot, kPeerFiles, kLevelScript));
+    ASSERT_NO_FATAL_FAILURE(twoprocess::MakePeerRoot(clientRoot, kPeerFiles, kLevelScript));
 
     const std::vector<std::string> hostLines = {"set playername Hoster", "set network true",
                                                 "when \"INFO: Player 1 activate\" after 500 input press Enter",
                                                 "when \"Hoster joins the fight\" give ParticleBeam",
                                                 "when \"Mission request from player 2\" secattack 1",
                                                 "when \"disconnected\" after 100 quit", "server", "mode Zovuravu"};
-    BackgroundProgram host(VO_VORUN, HostArgs(hostRoot, hostLines), scratch.File("host.out"),
-                           scratch.File("host.err"));
+    twoprocess::Host host(hostRoot, scratch, kHostSeconds, HostLines(hostLines));
     ASSERT_TRUE(host.Started());
-    const std::string port = host.WaitForLine("hosting on UDP port ", kPatienceMs);
-    ASSERT_NE(port, "") << "the host said no port:\n" << host.Out() << host.Err();
+    const std::string port = host.WaitForPort(kPatienceMs);
+    ASSERT_NE(port, "") << host.Why();
     // The joiner comes once the host's aircraft carries the beam.
-    const std::string armed =
-        BackgroundProgram::WaitForText(hostRoot.File("host.log"), "AddWeapon WpParticleBeam", kPatienceMs);
+    const std::string armed = host.WaitForLog("AddWeapon WpParticleBeam", kPatienceMs);
     ASSERT_NE(armed.find("AddWeapon WpParticleBeam"), std::string::npos) << armed;
 
-    const Joining client =
+    const twoprocess::Joining client =
         Join(clientRoot, port, {"set playername Joiner", "when \"INFO: Get snapshot\" after 1000 quit"});
     EXPECT_EQ(client.run.status, 0) << client.run.err << client.log;
-    const std::string hostLog = BackgroundProgram::WaitForText(hostRoot.File("host.log"), "== Shutdown ==", kPatienceMs);
-    host.Stop(5000);
+    const std::string hostLog = host.WaitForLog("== Shutdown ==", kPatienceMs);
+    host.Stop();
 
     const size_t snapshot = client.log.find("INFO: Get snapshot");
     ASSERT_NE(snapshot, std::string::npos) << client.log;
