@@ -200,10 +200,10 @@ protected:
         // CTest gives every test SDL's dummy video; this one needs the X window.
         const std::vector<std::string> env = {"DISPLAY=" + display.Name(), "SDL_VIDEODRIVER=x11",
                                               "SDL_AUDIODRIVER=dummy", "VO_HEADLESS=0"};
-        // Now and then (twice in some forty starts here, alone or beside
-        // other tests) Xlib finds the test's fresh server refusing the
-        // game's connection and SDL says "x11 not available": that failed
-        // start is the machine's, not the game's, and is made again.
+        // A server that dropped the game's connection (SDL says "x11 not
+        // available") failed the machine's part, not the game's: that start
+        // is made again. The display's server no longer resets between
+        // clients, which was what dropped them.
         for (int attempt = 0; attempt < kStartAttempts; ++attempt) {
             if (!program.Start(argv, env, data.File(name + ".out")))
                 return std::string();
