@@ -13,11 +13,12 @@
 set(VO_SUITE_TIMEOUT 600)
 
 # The game program in a real X window: every test starts an X server of its
-# own on a display number the server picks. Started side by side, a game now
-# and then found its fresh server refusing it ("x11 not available"), so the
-# scenes still take turns until that is understood; each is a test of its
+# own on a display number the server picks and keeps (no reset when its
+# last client leaves), so the scenes run side by side; each is a test of its
 # own, with its own timeout.
-vo_program(window_tests SPLIT COST 60 PROCESSORS 2 RESOURCE_LOCK xserver)
+vo_program(window_tests SPLIT COST 60 PROCESSORS 2)
+# The X servers alone, without the game: quick, one test.
+vo_suite(XDisplay COST 5)
 
 # The longest suites start the game programs many times: one test per case.
 vo_suite(VorunProgram SPLIT COST 30)
@@ -27,11 +28,15 @@ vo_suite(Drivers/PaintRoomRun SPLIT COST 30)
 # The house editor's headless run plays the game program for a long script
 # through each driver, and so does its window scene.
 vo_suite(Drivers/HouseEditorRun SPLIT COST 150)
-vo_suite(Drivers/HouseEditorWindow SPLIT COST 180 PROCESSORS 2 RESOURCE_LOCK xserver)
+vo_suite(Drivers/HouseEditorWindow SPLIT COST 180 PROCESSORS 2)
+
+# The command line's hosts and joiners: each case starts the game program
+# once or twice on the real clock and waits for a join or its refusal.
+vo_suite(CommandLineNetwork SPLIT COST 40)
 
 # The join trials: a host and eight clients at a time, three losses one
 # after another, each ended as soon as every client has joined.
 vo_suite(JoinTrial SPLIT COST 120 PROCESSORS 4)
 # Each network failure in a window meets a real host's start or a join's
 # patience: one test per driver.
-vo_suite(Drivers/NetFailureWindow SPLIT COST 180 PROCESSORS 2 RESOURCE_LOCK xserver)
+vo_suite(Drivers/NetFailureWindow SPLIT COST 180 PROCESSORS 2)

@@ -185,10 +185,10 @@ enum class WindowOf {
 
 // Starts the program (argv, with the extra environment lines) in a window
 // of the display, its output to the file out; the id of its window, or ""
-// when none came. Now and then (twice in some forty starts here, alone or
-// beside other tests) Xlib finds the test's fresh server refusing the
-// game's connection and SDL says "x11 not available": that failed start is
-// the machine's, not the game's, and is made again.
+// when none came. A server that dropped the game's connection (SDL says
+// "x11 not available") failed the machine's part, not the game's: that
+// start is made again. The display's server no longer resets between
+// clients, which was what dropped them.
 inline std::string StartInWindow(xsession::Display& display, xsession::Child& program,
                                  const std::vector<std::string>& argv, const std::vector<std::string>& env,
                                  const std::string& out, WindowOf find = WindowOf::kTitle,

@@ -302,8 +302,16 @@ public:
         if (pipe(fds) != 0)
             return "no pipe";
         const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+        // -noreset: by default the server starts over whenever its last
+        // client leaves, and a client connecting meanwhile is dropped. With
+        // no window manager the server is often left with none (each
+        // xdotool call, SDL's own probe before it opens the display), and
+        // the game then failed its start with "x11 not available".
+        // -displayfd lets the server take the first free display number
+        // under its lock file, so servers started side by side never share
+        // one.
         if (!m_server.Start({m_xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-fbdir", m_screenDir.Path(),
-                             "-nolisten", "tcp"},
+                             "-nolisten", "tcp", "-noreset"},
                             {}, std::string(), fds[1])) {
             close(fds[0]);
             close(fds[1]);

@@ -72,6 +72,28 @@ inline std::string NewPilotAndLogIn()
            "wait 40; click 0; wait 200; press PrintScreen; " + At(318, 378) + "click 0; wait 200; ";
 }
 
+// The frames a script's waits take at stepMs a frame (rounded up): a run
+// needs this many and a few more for its last step to show; every frame
+// beyond that is drawn for nobody.
+inline int ScriptFrames(const std::string& input, int stepMs = 20)
+{
+    long ms = 0;
+    size_t at = 0;
+    while (at < input.size()) {
+        size_t end = input.find_first_of(";\n", at);
+        if (end == std::string::npos)
+            end = input.size();
+        const size_t start = input.find_first_not_of(" \t", at);
+        if (start < end && input.compare(start, 5, "wait ") == 0)
+            ms += std::atol(input.c_str() + start + 5);
+        at = end + 1;
+    }
+    return int((ms + stepMs - 1) / stepMs);
+}
+// After a script's end: its last Print Screen taken and written, the
+// last click's window opened.
+constexpr int kFramesAfterScript = 50;
+
 // The game's command line: headless, stepMs a frame, a log of the console.
 inline std::vector<std::string> Args(const TempFolder& root, const std::string& input, int frames, int stepMs = 20)
 {

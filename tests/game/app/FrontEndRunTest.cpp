@@ -43,7 +43,7 @@ TEST(FrontEndRun, FromANewPilotThroughTheCampaignToTheMissionAndBack)
                               "press PrintScreen; press Enter; wait 2000; press PrintScreen; press Escape; wait 300; "
                               "press Down; press Down; press Down; wait 100; press PrintScreen; press Enter; "
                               "wait 600; press Escape; wait 300; press PrintScreen";
-    const toolrun::Result r = toolrun::Run(VO_GAME, Args(root, input, 400));
+    const toolrun::Result r = toolrun::Run(VO_GAME, Args(root, input, ScriptFrames(input) + kFramesAfterScript));
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string log = toolrun::ReadAll(root.File("game.log"));
     EXPECT_NE(log.find("Loading script: Game\\Missions\\AlliedMission1.vos"), std::string::npos) << log;
@@ -73,7 +73,7 @@ TEST(FrontEndRun, AnAccomplishedMissionWritesTheRosterAndTheRosterShowsTheTitle)
                               "press M; wait 300; press Enter; wait 300; press Enter; wait 2000; press Escape; "
                               "wait 600; press PrintScreen; press Escape; wait 600; press Escape; wait 300; " +
                               At(200, 190) + "wait 100; click 0; wait 300; press PrintScreen";
-    const toolrun::Result r = toolrun::Run(VO_GAME, Args(root, input, 400));
+    const toolrun::Result r = toolrun::Run(VO_GAME, Args(root, input, ScriptFrames(input) + kFramesAfterScript));
     ASSERT_EQ(r.status, 0) << r.err;
     VoChunkContainer roster;
     ASSERT_TRUE(roster.Read(root.File("user/rosters/Ace.roster").c_str()));

@@ -14,7 +14,6 @@ namespace {
 
 using namespace frontkit;
 
-constexpr int kLevelHostFrames = 900;
 constexpr int kLevelHostSeconds = 240;
 
 // "my_level": the start marker in the kitchen and the Fw 190 "bob" of
@@ -76,7 +75,8 @@ TEST(HostUserLevelRun, TheHostPageOffersTheSavedLevelAndStartPlaysItsScript)
                         {GameModule("game/modes/Zovuravu.mode"), "game/modes/Zovuravu.mode"}});
     ASSERT_NO_FATAL_FAILURE(SaveHostedLevel(root));
     std::vector<std::string> args = {"--port", "0"};
-    const std::vector<std::string> common = Args(root, NewPilotAndLogIn() + HostMyLevel(), kLevelHostFrames);
+    const std::string input = NewPilotAndLogIn() + HostMyLevel();
+    const std::vector<std::string> common = Args(root, input, ScriptFrames(input) + kFramesAfterScript);
     args.insert(args.end(), common.begin(), common.end());
     toolrun::Options options;
     options.timeoutSeconds = kLevelHostSeconds;

@@ -196,8 +196,6 @@ std::vector<Step> Script()
     };
 }
 
-// Longer than the script's waits.
-constexpr int kFrames = 1150;
 // The frames take real time under the sanitizers on a busy machine.
 constexpr int kRunSeconds = 400;
 
@@ -213,7 +211,8 @@ TEST_P(HouseEditorRun, SavesALevelAndLoadsItBack)
     std::string input = frontkit::NewPilotAndLogIn();
     for (const Step& s : steps)
         input += s.input + kShot;
-    std::vector<std::string> args = frontkit::Args(root, input, kFrames);
+    std::vector<std::string> args =
+        frontkit::Args(root, input, frontkit::ScriptFrames(input) + frontkit::kFramesAfterScript);
     for (size_t i = 0; i + 1 < args.size(); ++i)
         if (args[i] == "--driver")
             args[i + 1] = driver;

@@ -120,7 +120,8 @@ TEST_P(PaintRoomRun, PaintsSavesAndLoadsAStickerAndLeaves)
     std::string input = frontkit::NewPilotAndLogIn();
     for (const Step& s : steps)
         input += s.input + kShot;
-    std::vector<std::string> args = frontkit::Args(root, input, 1300);
+    std::vector<std::string> args =
+        frontkit::Args(root, input, frontkit::ScriptFrames(input) + frontkit::kFramesAfterScript);
     for (size_t i = 0; i + 1 < args.size(); ++i)
         if (args[i] == "--driver")
             args[i + 1] = driver;
