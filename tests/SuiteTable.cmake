@@ -40,3 +40,6 @@ vo_suite(JoinTrial SPLIT COST 120 PROCESSORS 4)
 # Each network failure in a window meets a real host's start or a join's
 # patience: one test per driver.
 vo_suite(Drivers/NetFailureWindow SPLIT COST 180 PROCESSORS 2)
+# Two game programs on one display meet through the front end: a host and
+# a joiner, each clicked from the first start to its aircraft in the match.
+vo_suite(Drivers/FrontEndMatch SPLIT COST 240 PROCESSORS 4)

@@ -78,6 +78,10 @@ private:
     bool m_firstChoice = true;
     // The starts given out in turn so far.
     unsigned m_startTurns = 0;
+    // Whether the local player has had an aircraft since the last choice:
+    // until the first one is there its spawn is on its way, and there is
+    // nothing to fly again.
+    bool m_flownSinceChoice = false;
     // The restart's wait: how long it has waited, whether it said so, and
     // the players it said were not loaded (each is named once per wait).
     int64_t m_restartWait = 0;

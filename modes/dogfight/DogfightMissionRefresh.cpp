@@ -148,6 +148,7 @@ void DogfightMission::ChoiceClosed()
     if (!*alive || !m_main || Server() != server || LocalPlayer() != local)
         return;
     m_clientState = kInPlay;
+    m_flownSinceChoice = false;
     m_main->HideMouseCursor();
 
     const unsigned id = local->GetID();
@@ -169,6 +170,8 @@ void DogfightMission::ChoiceClosed()
     local->Spawn("0");
     if (!*alive || Server() != server || server->GetPlayerByID(int(id)) != local)
         return;
+    if (local->GetPrimaryActor())
+        m_flownSinceChoice = true;
     if (m_teamPlay && vehicleType)
         AnnounceFormat(kTextJoinedSide, local->GetName(), dogfight::SideName(team), false);
     else
@@ -178,7 +181,13 @@ void DogfightMission::ChoiceClosed()
 void DogfightMission::ShowHints(int64_t elapsed)
 {
     NfPlayer* local = LocalPlayer();
-    if (!local || local->GetPrimaryActor())
+    if (!local)
+        return;
+    if (local->GetPrimaryActor()) {
+        m_flownSinceChoice = true;
+        return;
+    }
+    if (!m_flownSinceChoice)
         return;
     if (m_hintCountdown <= 0) {
         m_hintCountdown = dogfight::kHintPeriodMs;

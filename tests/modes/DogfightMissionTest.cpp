@@ -38,6 +38,14 @@ public:
     float side;
 };
 
+// An aircraft type whose aircraft has not come yet: the player's spawn is
+// still on its way, as a joiner's is until the host answers.
+class AircraftOnItsWay : public Aircraft {
+public:
+    using Aircraft::Aircraft;
+    NfTypeInstance* CreateInstance(NfUIDHeap*, NfMain*) override { return nullptr; }
+};
+
 // The mission with the level taken as loaded.
 class Dogfight : public DogfightMission {
 public:
@@ -351,6 +359,22 @@ TEST_F(DogfightGame, AnUnknownAircraftOpensTheChoiceAgain)
     EXPECT_EQ(mission->GetChoiceWindow(), 0u);
     mission->Refresh(10);
     EXPECT_NE(main->GetWindow(mission->GetChoiceWindow()), nullptr);
+}
+
+TEST_F(DogfightGame, NoRespawnHintsWhileTheFirstAircraftIsOnItsWay)
+{
+    Host();
+    new AircraftOnItsWay(database, "AcHurricane", 1.0f);
+    Open();
+    Choose("AcHurricane");
+    ASSERT_EQ(mission->GetClientState(), DogfightMission::kInPlay);
+    ASSERT_EQ(server->GetLocalPlayer()->GetPrimaryActor(), nullptr);
+    for (int t = 0; t < 39000; t += 500)
+        mission->Refresh(500);
+    for (const std::string& line : History(mission)) {
+        EXPECT_NE(line, Text(171));
+        EXPECT_NE(line, Text(172));
+    }
 }
 
 TEST_F(DogfightGame, ADeadPlayerSeesTheHintsEveryTwentySecondsAndChoosesOrSpawnsAgain)

@@ -8,10 +8,14 @@
 #include "ek/render/device/GtTextureGroup.h"
 #include "ek/scene/math/EkColorInt.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
+// The least distance of two lines; a taller font takes its own height and
+// a gap, so that no line is drawn over another.
 constexpr int kLineHeight = 12;
+constexpr int kLineGap = 2;
 // The stack's newest line sits this far above the bottom of the screen;
 // no line is drawn lower than 50 pixels above it.
 constexpr int kBaseLine = 100;
@@ -43,8 +47,9 @@ void NfMission::RenderMessages(GtScreen* screen)
         return;
     }
     const int n = newest->GetnMessages();
-    if (float(n * kLineHeight) + s_scroll < float(kLineHeight))
-        s_scroll = float((1 - n) * kLineHeight);
+    const int lineHeight = std::max(kLineHeight, m_font->GetStringHeight("Mj") + kLineGap);
+    if (float(n * lineHeight) + s_scroll < float(lineHeight))
+        s_scroll = float((1 - n) * lineHeight);
     const int width = screen->width;
     const int height = screen->height;
     GtTexture* left = GtTextureReference::GetTexture(m_shadeLeft);
@@ -63,8 +68,8 @@ void NfMission::RenderMessages(GtScreen* screen)
             screen->Blit(right, x + float(w), line);
         }
         m_font->Print(int(x), int(line) + 4, text);
-        y += kLineHeight;
+        y += lineHeight;
     }
-    if (y > kLineHeight)
+    if (y > lineHeight)
         s_scroll -= float(m_lastStep) * kGlide;
 }

@@ -11,6 +11,9 @@
 
 namespace {
 
+// Pixels between the Close button and the page's right edge.
+constexpr float kInfoCloseMargin = 6.0f;
+
 std::string WithoutTags(const std::string& text)
 {
     std::string out;
@@ -58,7 +61,9 @@ ImInfo::ImInfo(NfMain* main, unsigned parentHandle)
     for (int p = 0; p < kPages; ++p) {
         m_tabs[p] = new GadFolderButton(zone.GetText(tabTexts[p]), group);
         pages[p] = new GadFolder(group, m_tabs[p]);
-        auto* close = new GadTextButton(268, 280, zone.GetText(10), nullptr, pages[p]->GetHandle(), this);
+        auto* close = new GadTextButton(0, 280, zone.GetText(10), nullptr, pages[p]->GetHandle(), this);
+        // At the right, whole inside the page however wide its caption.
+        close->SetPos(EkCoord2d(GetSize().x - close->GetSize().x - kInfoCloseMargin, 280));
         m_close[p] = close->GetHandle();
     }
     auto* maps = new GadImageListbox(10, 10, 286, 256, nullptr, pages[kMaps]->GetHandle());

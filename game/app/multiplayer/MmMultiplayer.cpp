@@ -42,7 +42,7 @@ GadFolder* MmMultiplayer::MakePage(GadFolderGroup* group, const char* tab, GadFo
 
 void MmMultiplayer::AddCloseButton(VoWindow* page, const char* text, VoWindowCallback* callback, unsigned* handle)
 {
-    auto* close = new GadTextButton(345.0f, 245.0f, text, nullptr, page->GetHandle(), callback);
+    auto* close = new GadTextButton(345.0f, kCloseY, text, nullptr, page->GetHandle(), callback);
     close->RestrictWidth(100.0f);
     *handle = close->GetHandle();
 }

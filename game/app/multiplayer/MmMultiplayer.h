@@ -17,6 +17,12 @@ class NfMain;
 // close button, Join or Start destroys it.
 class MmMultiplayer : public VoWindow {
 public:
+    // Where the pages' Close button stands, and the row of the button just
+    // above it (Start, Join): a button's height higher, so that neither
+    // face lies over the other.
+    static constexpr float kCloseY = 245.0f;
+    static constexpr float kAboveCloseY = 219.0f;
+
     MmMultiplayer(NfMain* main, unsigned parentHandle);
     ~MmMultiplayer() override;
 

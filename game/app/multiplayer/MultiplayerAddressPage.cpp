@@ -31,7 +31,8 @@ MultiplayerAddressPage::MultiplayerAddressPage(NfMain* main, VoWindow* window, G
     m_field->SetInputValidator("[0-9a-zA-Z._\\-\xE5\xE4\xF6\xC5\xC4\xD6\xF8\xE6\xD8\xC6]");
     auto* add = new GadTextButton(230.0f, 40.0f, zone.GetText(24), nullptr, page, this);
     add->RestrictWidth(100.0f);
-    auto* remove = new GadTextButton(325.0f, 40.0f, zone.GetText(25), nullptr, page, this);
+    // Beside Add, not over its right edge.
+    auto* remove = new GadTextButton(335.0f, 40.0f, zone.GetText(25), nullptr, page, this);
     remove->RestrictWidth(100.0f);
     m_add = add->GetHandle();
     m_remove = remove->GetHandle();

@@ -72,11 +72,13 @@ MultiplayerHostPage::MultiplayerHostPage(NfMain* main, VoWindow* window, GadFold
     m_name->SetText(name ? name : zone.GetText(473));
     auto* setup = new GadTextButton(230.0f, 40.0f, zone.GetText(21), nullptr, page, this);
     setup->RestrictWidth(100.0f);
-    auto* start = new GadTextButton(345.0f, 225.0f, zone.GetText(22), nullptr, page, this);
+    auto* start = new GadTextButton(345.0f, MmMultiplayer::kAboveCloseY, zone.GetText(22), nullptr, page, this);
     start->RestrictWidth(100.0f);
     m_setup = setup->GetHandle();
     m_start = start->GetHandle();
-    new GadText("\xA4" "2Vorlane Wingbrawl server (v1.01)", 12.0f, 265.0f, nullptr, page);
+    // Short enough to end before the Close button beside it in the
+    // window font, and high enough to end inside the page.
+    new GadText("\xA4" "2Wingbrawl server (v1.01)", 12.0f, 262.0f, nullptr, page);
     MmMultiplayer::AddCloseButton(m_page, zone.GetText(10), this, &m_close);
     ChooseMode();
     ChooseLevel();

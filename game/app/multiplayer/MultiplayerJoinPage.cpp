@@ -34,7 +34,7 @@ MultiplayerJoinPage::MultiplayerJoinPage(NfMain* main, VoWindow* window, GadFold
     m_information = new GadTextbox("", 10.0f, 140.0f, 325.0f, 125.0f, page, nullptr);
     auto* refresh = new GadTextButton(345.0f, 130.0f, zone.GetText(475), nullptr, page, this);
     refresh->RestrictWidth(100.0f);
-    auto* join = new GadTextButton(345.0f, 225.0f, zone.GetText(23), nullptr, page, this);
+    auto* join = new GadTextButton(345.0f, MmMultiplayer::kAboveCloseY, zone.GetText(23), nullptr, page, this);
     join->RestrictWidth(100.0f);
     m_refresh = refresh->GetHandle();
     m_join = join->GetHandle();

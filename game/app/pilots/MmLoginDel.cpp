@@ -13,6 +13,9 @@
 
 namespace {
 
+// Pixels between the Yes and No buttons.
+constexpr float kDeleteButtonGap = 4.0f;
+
 GtFont* WindowFont() { return VoWindow::GetWindowFont(VOWINDOWFONT_TYPEWRITER, "graphics\\fonts\\typewriter.fnt"); }
 
 float TextWidth(const char* text) { return float(GuiTextWidth(WindowFont(), text)); }
@@ -44,8 +47,15 @@ MmLoginDel::MmLoginDel(NfMain* main, MmLogin* login, GadFileEntry* entry)
     const char* sure = zone.GetText(458);
     new GadText(sure, (w - TextWidth(sure)) / 2, 10 + line, nullptr, GetHandle());
     const float buttons = 12 + 2.0f * line;
-    m_yes = (new GadTextButton(w / 2 - 44, buttons, zone.GetText(11), nullptr, GetHandle(), this))->GetHandle();
-    m_no = (new GadTextButton(w / 2 - 2, buttons, zone.GetText(12), nullptr, GetHandle(), this))->GetHandle();
+    auto* yes = new GadTextButton(0, buttons, zone.GetText(11), nullptr, GetHandle(), this);
+    auto* no = new GadTextButton(0, buttons, zone.GetText(12), nullptr, GetHandle(), this);
+    // The pair in the middle, side by side as wide as their captions make
+    // them, a little apart.
+    const float left = (w - yes->GetSize().x - kDeleteButtonGap - no->GetSize().x) / 2;
+    yes->SetPos(EkCoord2d(left, buttons));
+    no->SetPos(EkCoord2d(left + yes->GetSize().x + kDeleteButtonGap, buttons));
+    m_yes = yes->GetHandle();
+    m_no = no->GetHandle();
 }
 
 bool MmLoginDel::DeletePilot(NfMain* main, const std::string& file)

@@ -4,6 +4,14 @@
 #include "voengine/core/root/VoRoot.h"
 #include "voengine/gui/VoGui.h"
 
+namespace {
+
+// The Yes and No buttons' row, and the pixels between them.
+constexpr float kQuitButtonsY = 25.0f;
+constexpr float kQuitButtonGap = 4.0f;
+
+} // namespace
+
 MmLoginQuit::MmLoginQuit(NfMain* main) : VoWindow(0, 0, 200, 65, VOWINDOWSTYLE_CAPTION, this, 0), m_main(main)
 {
     m_layoutName = "MmLoginQuit";
@@ -15,8 +23,15 @@ MmLoginQuit::MmLoginQuit(NfMain* main) : VoWindow(0, 0, 200, 65, VOWINDOWSTYLE_C
         float(GuiTextWidth(VoWindow::GetWindowFont(VOWINDOWFONT_TYPEWRITER, "graphics\\fonts\\typewriter.fnt"), question)) + 20.0f;
     SetSize(EkCoord2d(w, 65));
     new GadText(question, 10, 10, nullptr, GetHandle());
-    m_yes = (new GadTextButton(w / 2 - 44, 25, zone.GetText(11), nullptr, GetHandle(), this))->GetHandle();
-    m_no = (new GadTextButton(w / 2 - 2, 25, zone.GetText(12), nullptr, GetHandle(), this))->GetHandle();
+    auto* yes = new GadTextButton(0, kQuitButtonsY, zone.GetText(11), nullptr, GetHandle(), this);
+    auto* no = new GadTextButton(0, kQuitButtonsY, zone.GetText(12), nullptr, GetHandle(), this);
+    // The pair in the middle, side by side as wide as their captions make
+    // them, a little apart.
+    const float left = (w - yes->GetSize().x - kQuitButtonGap - no->GetSize().x) / 2;
+    yes->SetPos(EkCoord2d(left, kQuitButtonsY));
+    no->SetPos(EkCoord2d(left + yes->GetSize().x + kQuitButtonGap, kQuitButtonsY));
+    m_yes = yes->GetHandle();
+    m_no = no->GetHandle();
 }
 
 bool MmLoginQuit::WindowEvent(VoWindowEvent* event)

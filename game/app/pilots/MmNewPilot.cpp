@@ -48,7 +48,8 @@ MmNewPilot::MmNewPilot(NfMain* main) : VoWindow(0, 0, 172, 285, VOWINDOWSTYLE_CA
     cancel->RestrictWidth(70);
     m_ok = ok->GetHandle();
     m_cancel = cancel->GetHandle();
-    m_answer = new GadText("", 10, 257, nullptr, GetHandle());
+    // Below the buttons' faces, inside the window.
+    m_answer = new GadText("", 10, 259, nullptr, GetHandle());
     SetActiveChild(m_name);
 }
 

@@ -20,6 +20,8 @@
 #include "ek/render/image/GtFont.h"
 #include "voengine/core/console/NfZone.h"
 #include "voengine/gui/GadButton.h"
+#include "voengine/gui/GadFolderButton.h"
+#include "voengine/gui/GadFolderGroup.h"
 #include "voengine/gui/GadFileEntry.h"
 #include "voengine/gui/GadFileListbox.h"
 #include "voengine/gui/GadListbox.h"
@@ -27,6 +29,10 @@
 #include "voengine/gui/GadTextEdit.h"
 #include "voengine/gui/GuiTestKit.h"
 #include "voengine/gui/GuiTextWidth.h"
+#include "voengine/gui/screens/GuiAircraftFiles.h"
+#include "voengine/gui/screens/GuiMultiplayer.h"
+#include "voengine/gui/screens/GuiPlaneSetup.h"
+#include "voengine/gui/screens/GuiScreenText.h"
 #include "tools/ToolRun.h"
 
 #include <unistd.h>
@@ -38,6 +44,9 @@
 using namespace apptest;
 
 namespace {
+
+// The generated button art's face begins this far below its top.
+constexpr float kButtonFaceTop = 4.0f;
 
 // A pilot name as wide as a name can be: every letter the widest.
 const std::string kWidestName(size_t(PilotRoster::kNameLength), 'W');
@@ -95,6 +104,8 @@ protected:
         ASSERT_TRUE(main->GetZone().Load("english.loc"));
         font = VoWindow::GetWindowFont(VOWINDOWFONT_TYPEWRITER, "graphics\\fonts\\typewriter.fnt");
         ASSERT_NE(font, nullptr) << "the generated window font";
+        captionFont = VoWindow::GetWindowFont(VOWINDOWFONT_AEROPLANE, "graphics\\fonts\\aeroplane.fnt");
+        ASSERT_NE(captionFont, nullptr) << "the generated caption font";
     }
     void TearDown() override
     {
@@ -113,19 +124,44 @@ protected:
         main->RenderWindows(&screen);
         std::vector<std::string> faults;
         for (VoWindow* w = main->GetFirstWindow(); w; w = w->GetNextWin())
-            if (!w->GetParentWin() && w->IsAlive())
+            if (!w->GetParentWin() && w->IsAlive()) {
+                CheckCaption(w, faults);
                 Check(w, w->GetLayoutName(), faults);
+            }
         return faults;
     }
 
     TestDevice device{{GT_FMT_ARGB8888, GT_FMT_RGB565}, 2048, 2048};
     GtFont* font = nullptr;
+    GtFont* captionFont = nullptr;
     static constexpr int kScreenW = 640, kScreenH = 480;
 
 private:
+    // The caption, in the caption font, within the window's width.
+    void CheckCaption(VoWindow* w, std::vector<std::string>& faults)
+    {
+        const char* caption = w->GetCaption();
+        if (!caption || !*caption || !w->IsVisible())
+            return;
+        const int width = GuiTextWidth(captionFont, caption);
+        if (float(width) > w->GetSize().x)
+            faults.push_back(w->GetLayoutName() + std::string(": caption \"") + caption + "\" is " +
+                             std::to_string(width) + " wide, its window " + std::to_string(int(w->GetSize().x)));
+    }
+    // A button by the text it shows.
+    static std::string ButtonName(VoWindow* button)
+    {
+        if (auto* tab = dynamic_cast<GadFolderButton*>(button))
+            return std::string("tab \"") + (tab->GetCaption() ? tab->GetCaption() : "") + "\"";
+        for (VoWindow* c = button->GetFirstChildWin(); c; c = c->GetSibblingWin())
+            if (auto* text = dynamic_cast<GadText*>(c))
+                return std::string("button \"") + (text->GetText() ? text->GetText() : "") + "\"";
+        return std::string("button ") + button->GetLayoutName();
+    }
     void Check(VoWindow* w, const std::string& path, std::vector<std::string>& faults)
     {
         std::vector<std::pair<GadText*, Box>> labels;
+        std::vector<std::pair<VoWindow*, Box>> buttons;
         for (VoWindow* c = w->GetFirstChildWin(); c; c = c->GetSibblingWin()) {
             // What is not drawn now (a page behind its tab, a row scrolled
             // away) is placed when it shows.
@@ -135,6 +171,18 @@ private:
             const std::string where = path + "/" + c->GetLayoutName();
             if (text && text->GetText() && *text->GetText())
                 CheckText(text, w, where, faults, labels);
+            if (dynamic_cast<GadButton*>(c) && w->IsVisible()) {
+                // A button lies whole inside the window that holds it; what
+                // it draws is its face, below the art's clear top rows.
+                Box box = ClientBox(c);
+                if (!dynamic_cast<GadFolderButton*>(c))
+                    box.y0 += kButtonFaceTop;
+                const Box client = ClientBox(w);
+                if (!box.Inside(client))
+                    faults.push_back(where + ": " + ButtonName(c) + " (" + Describe(box) + ") leaves its window (" +
+                                     Describe(client) + ")");
+                buttons.emplace_back(c, box);
+            }
             Check(c, where, faults);
         }
         for (size_t i = 0; i < labels.size(); ++i)
@@ -143,6 +191,18 @@ private:
                     faults.push_back(path + ": \"" + labels[i].first->GetText() + "\" (" + Describe(labels[i].second) +
                                      ") and \"" + labels[j].first->GetText() + "\" (" + Describe(labels[j].second) +
                                      ") overlap");
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            for (size_t j = i + 1; j < buttons.size(); ++j)
+                if (buttons[i].second.Overlaps(buttons[j].second))
+                    faults.push_back(path + ": " + ButtonName(buttons[i].first) + " (" +
+                                     Describe(buttons[i].second) + ") and " + ButtonName(buttons[j].first) + " (" +
+                                     Describe(buttons[j].second) + ") overlap");
+            for (const auto& label : labels)
+                if (buttons[i].second.Overlaps(label.second))
+                    faults.push_back(path + ": \"" + label.first->GetText() + "\" (" + Describe(label.second) +
+                                     ") runs into " + ButtonName(buttons[i].first) + " (" +
+                                     Describe(buttons[i].second) + ")");
+        }
     }
     void CheckText(GadText* text, VoWindow* parent, const std::string& where, std::vector<std::string>& faults,
                    std::vector<std::pair<GadText*, Box>>& labels)
@@ -192,6 +252,35 @@ T* FindChild(VoWindow* w)
 
 void Open(NfMain* main, VoWindow* window) { main->ForceActiveWindow(window, true); }
 
+// The window with the page of that tab shown.
+void OpenOnTab(NfMain* main, VoWindow* window, const std::string& tab)
+{
+    Open(main, window);
+    auto* group = FindChild<GadFolderGroup>(window);
+    ASSERT_NE(group, nullptr);
+    for (VoWindow* c = group->GetFirstChildWin(); c; c = c->GetSibblingWin())
+        if (auto* button = dynamic_cast<GadFolderButton*>(c))
+            if (button->GetCaption() && tab == button->GetCaption()) {
+                group->SetState(button, true);
+                return;
+            }
+    FAIL() << "no tab " << tab;
+}
+
+// The multiplayer aircraft set-up with every aircraft of the catalogue, on
+// the page of the tab (the aircraft page when none).
+void AircraftSetUp(NfMain* main, const char* tab)
+{
+    auto* window = new GuiMultiplayer(0);
+    for (const char* type : {"AcFw190", "AcHurricane", "AcBf109", "ZeDareziz"})
+        GuiAircraftFiles::List(window->GetPlaneSetup()->GetAircraftList(), type);
+    ASSERT_NE(window->GetPlaneSetup()->GetAircraftList()->GetFirstEntry(), nullptr) << "the aircraft catalogue";
+    if (tab)
+        OpenOnTab(main, window, tab);
+    else
+        Open(main, window);
+}
+
 void NamedPilot(NfMain* main, const std::string& typed, bool enter)
 {
     auto* dialog = new MmNewPilot(main);
@@ -229,6 +318,11 @@ const Scene kScenes[] = {
     {"Quitting", [](NfMain* m) { Open(m, new MmLoginQuit(m)); }},
     {"Options", [](NfMain* m) { Open(m, new MmOptions(m, 0)); }},
     {"Multiplayer", [](NfMain* m) { Open(m, new MmMultiplayer(m, 0)); }},
+    {"MultiplayerHostPage", [](NfMain* m) { OpenOnTab(m, new MmMultiplayer(m, 0), m->GetZone().GetText(469)); }},
+    {"MultiplayerAddressPage", [](NfMain* m) { OpenOnTab(m, new MmMultiplayer(m, 0), m->GetZone().GetText(467)); }},
+    {"AircraftSetUp", [](NfMain* m) { AircraftSetUp(m, nullptr); }},
+    {"AircraftSetUpPaintSchemes", [](NfMain* m) { AircraftSetUp(m, GuiScreenText::Get(75)); }},
+    {"AircraftSetUpStickers", [](NfMain* m) { AircraftSetUp(m, GuiScreenText::Get(74)); }},
     {"MissionMenu", [](NfMain* m) { Open(m, new ImStandard(m, 0)); }},
     {"MissionInformation", [](NfMain* m) { Open(m, new ImInfo(m, 0)); }},
     {"MatchMessage", [](NfMain* m) { Open(m, new ImMpMessage(m, 0)); }},
@@ -246,5 +340,27 @@ TEST_P(TextFit, TheTextsFitTheirBoxes)
 
 INSTANTIATE_TEST_SUITE_P(Windows, TextFit, ::testing::ValuesIn(kScenes),
                          [](const ::testing::TestParamInfo<Scene>& info) { return std::string(info.param.id); });
+
+} // namespace
+
+namespace {
+
+// The dogfight's respawn hints in the HUD's font, which is the window
+// font: each stands on one line of the 640-pixel screen between the ends
+// of its shade.
+constexpr int kHudWidth = 640;
+constexpr int kShadeEnds = 2 * 16;
+constexpr int kRespawnHints[] = {171, 172};
+
+class HudTextFit : public TextFit {};
+
+TEST_F(HudTextFit, TheRespawnHintsFitTheScreen)
+{
+    for (int entry : kRespawnHints) {
+        const char* hint = main->GetZone().GetText(entry);
+        ASSERT_NE(hint, nullptr);
+        EXPECT_LE(GuiTextWidth(font, hint) + kShadeEnds, kHudWidth) << "\"" << hint << "\"";
+    }
+}
 
 } // namespace

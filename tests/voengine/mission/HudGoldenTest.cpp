@@ -72,8 +72,9 @@ TEST_F(HudGolden, ThreeMessagesStackAboveTheBottomTheNewestWhite)
     int w = 0, h = 0;
     const uint32_t* frame = Frame(&w, &h);
     ASSERT_NE(frame, nullptr);
-    // The stack's rows: from 100 pixels above the bottom down by 12 a line.
-    EXPECT_EQ(drivertest::CompareGolden(VO_TEST_SOURCE_DIR, "hud_messages", frame + 370 * w, w, 640, 60, 3, 0), "");
+    // The stack's rows: from 100 pixels above the bottom down by the font's
+    // height and a gap a line, none over another.
+    EXPECT_EQ(drivertest::CompareGolden(VO_TEST_SOURCE_DIR, "hud_messages", frame + 370 * w, w, 640, 70, 3, 0), "");
 }
 
 TEST_F(HudGolden, TheLoadingPictureFillsTheScreenOnlyWhileEnabled)

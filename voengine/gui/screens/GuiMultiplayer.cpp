@@ -44,17 +44,19 @@ NfConsole* Console()
 GuiMultiplayer::GuiMultiplayer(unsigned parentHandle)
     : VoWindow(VOWINDOWSTYLE_CAPTION, nullptr, parentHandle), NfTimeDependant(RealTime())
 {
-    SetSize(EkCoord2d(360.0f, 295.0f));
+    SetSize(EkCoord2d(kWidth, kHeight));
     m_layoutName = "GuiMultiplayer";
     SetCaption(GuiScreenText::Get(73));
     auto* group = new GadFolderGroup(0.0f, 0.0f, GetHandle(), nullptr);
     m_stickerPage = new GuiStickerSetup(this, group, new GadFolderButton(GuiScreenText::Get(74), group));
     m_planeSetup = std::make_unique<GuiPlaneSetup>(this, group);
+    // The two buttons share the bottom row, half of it each.
+    const float half = kWidth / 2.0f;
     auto* close = new GadTextButton(0.0f, 260.0f, GuiScreenText::Get(28), nullptr, GetHandle(), this);
-    close->RestrictWidth(190.0f);
+    close->RestrictWidth(half);
     SetActiveChild(close);
-    auto* leave = new GadTextButton(180.0f, 260.0f, GuiScreenText::Get(72), nullptr, GetHandle(), this);
-    leave->RestrictWidth(190.0f);
+    auto* leave = new GadTextButton(half, 260.0f, GuiScreenText::Get(72), nullptr, GetHandle(), this);
+    leave->RestrictWidth(half);
     m_closeButton = close->GetHandle();
     m_leaveButton = leave->GetHandle();
     if (NfMain* main = NfMain::Get())
@@ -106,7 +108,7 @@ void GuiMultiplayer::ShowAircraft(const char* typeName, const char* skinName)
     }
     m_preview.TakeDown();
     delete m_view;
-    m_view = new GadScene(10.0f, 160.0f, 330.0f, 90.0f, GetHandle(), nullptr);
+    m_view = new GadScene(10.0f, 160.0f, kWidth - 30.0f, 90.0f, GetHandle(), nullptr);
     GuiModelPreview::Light(m_view);
 
     VoVehicleType* type = GuiPlaneSetup::FindVehicleType(typeName);

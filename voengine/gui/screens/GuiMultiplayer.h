@@ -24,6 +24,11 @@ class GuiStickerSetup;
 class GuiMultiplayer : public VoWindow, public NfTimeDependant, public VoWindowCallback {
 public:
     static constexpr int kSlots = 3;
+    // The client area: wide enough for the longest aircraft name beside
+    // the ratings, and for the three tabs, in the window font.
+    static constexpr float kWidth = 450.0f, kHeight = 295.0f;
+    // The aircraft list's width, which the preview and the buttons follow.
+    static constexpr float kAircraftListWidth = 250.0f;
     // Radians per second of real time the preview turns.
     static constexpr float kTurnSpeed = 1.0f;
 

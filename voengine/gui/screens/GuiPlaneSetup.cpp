@@ -48,12 +48,13 @@ GuiPlaneSetup::GuiPlaneSetup(GuiMultiplayer* multiplayer, GadFolderGroup* group)
     group->SetState(tab, true);
     const unsigned page = m_aircraftPage->GetHandle();
     new GadText(GuiScreenText::Get(70), 15.0f, 0.0f, nullptr, page);
-    m_aircraftList = new GadFileListbox(10.0f, 10.0f, 150.0f, 115.0f, this, page);
+    const float listWidth = GuiMultiplayer::kAircraftListWidth, statsX = listWidth + 40.0f;
+    m_aircraftList = new GadFileListbox(10.0f, 10.0f, listWidth, 115.0f, this, page);
     m_aircraftList->SetSortedAttach();
     m_aircraftHandle = m_aircraftList->GetHandle();
-    GuiScrollList::Fit(m_aircraftList, 105.0f, 150.0f, 115.0f);
-    new GadText(GuiScreenText::Get(71), 195.0f, 0.0f, nullptr, page);
-    m_statsWindow = new VoWindow(190.0f, 10.0f, 150.0f, 115.0f, VOWINDOWSTYLE_PANEL, nullptr, page);
+    GuiScrollList::Fit(m_aircraftList, 105.0f, listWidth, 115.0f);
+    new GadText(GuiScreenText::Get(71), statsX + 5.0f, 0.0f, nullptr, page);
+    m_statsWindow = new VoWindow(statsX, 10.0f, 150.0f, 115.0f, VOWINDOWSTYLE_PANEL, nullptr, page);
     m_ratings = std::make_unique<GuiRatingRows>(kRows, m_statsWindow->GetHandle());
 }
 

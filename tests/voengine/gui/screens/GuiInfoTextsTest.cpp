@@ -134,7 +134,7 @@ TEST_F(GuiInfoTextsTest, TopLevelScreensCarryTheirLayoutNamesCaptionsAndSizes)
     } cases[] = {
         {new GuiChooseModel, "GuiChooseModel", "Choose your aircraft", 562, 320},
         {new GuiWeaponInfo, "GuiWeaponInfo", "Weapon information", 482, 310},
-        {new GuiMultiplayer, "GuiMultiplayer", "Aircraft set-up", 360, 295},
+        {new GuiMultiplayer, "GuiMultiplayer", "Aircraft set-up", 450, 295},
     };
     for (const Case& c : cases) {
         EXPECT_STREQ(c.window->GetLayoutName(), c.layout);
