@@ -23,6 +23,9 @@ vo_suite(XDisplay COST 5)
 # The longest suites start the game programs many times: one test per case.
 vo_suite(VorunProgram SPLIT COST 30)
 vo_suite(CampaignRun SPLIT COST 30)
+# Two long Glide runs of the game program, one after the other, each drawing
+# on up to four threads.
+vo_suite(RasterThreadsRun COST 300 PROCESSORS 4)
 vo_suite(VorunMissionGame SPLIT COST 30)
 vo_suite(Drivers/PaintRoomRun SPLIT COST 30)
 # The house editor's headless run plays the game program for a long script

@@ -21,7 +21,9 @@
 #include "ek/render/device/GtFormat.h"
 #include "ek/render/device/GtScreen.h"
 #include "ek/render/image/GtTga.h"
+#include "platform/d3d/D3d.h"
 #include "platform/dialog/Dialog.h"
+#include "platform/glide/Glide.h"
 #include "platform/input/InputBuffer.h"
 #include "platform/input/SdlInput.h"
 #include "platform/sys/ChildProcess.h"
@@ -46,6 +48,9 @@
 
 namespace {
 
+// More drawing threads than this only wait on each other.
+constexpr int kMaxRasterThreads = 64;
+
 struct Options {
     std::string data;
     std::string driver;
@@ -56,6 +61,7 @@ struct Options {
     int frames = -1;
     int step = 0;
     int port = -1;
+    int threads = -1;
     std::string shot;
     std::string input;
     std::string setup;
@@ -81,6 +87,8 @@ const char kUsage[] =
     "  --port N         the UDP port (and IPX socket) network games are hosted on,\n"
     "                   joined at and asked for servers (0: any free port, and\n"
     "                   \"hosting on UDP port N\" is printed)\n"
+    "  --threads N      the drawing threads of the drivers' rasterizer (0: one\n"
+    "                   per core of the machine; 1 draws on the program's own)\n"
     "  --times          say how long the start took: from the command to the main\n"
     "                   menu, and from each mission's start to its first frame\n"
     "  -h, --help       this text\n";
@@ -155,6 +163,9 @@ bool Parse(cli::CommandLine& cl, Options& o)
         } else if (cl.Is("--port")) {
             if (cl.Int(&number, 0, 65535))
                 o.port = number;
+        } else if (cl.Is("--threads")) {
+            if (cl.Int(&number, 0, kMaxRasterThreads))
+                o.threads = number;
         } else if (cl.Is("--headless"))
             o.headless = true;
         else if (cl.Is("--fullscreen"))
@@ -256,6 +267,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "game: Ctrl-C and kill will end the program without its shutdown\n");
     if (o.headless)
         pl::Window::SetHeadless(true);
+    if (o.threads >= 0) {
+        pl::glide::SetRasterThreads(o.threads);
+        pl::d3d::SetRasterThreads(o.threads);
+    }
     pl::Window window;
     if (!window.Create("Vorlane Wingbrawl", o.width, o.height, o.fullscreen)) {
         std::fprintf(stderr, "game: cannot create the window: %s\n", window.Error().c_str());

@@ -16,8 +16,11 @@ namespace pl {
 
 struct Window::Sdl {
     SDL_Window* window = nullptr;
-    // The picture of no pointer, while the system's one is hidden.
-    SDL_Cursor* blank = nullptr;
+    // Two pictures of no pointer, set in turn while the system's one is
+    // hidden: SDL passes over a cursor that is already its current one, and
+    // a window it made anew has not got it.
+    SDL_Cursor* blank[2] = {nullptr, nullptr};
+    int nextBlank = 0;
 };
 
 namespace {
@@ -134,7 +137,11 @@ bool Window::Create(const char* title, int width, int height, bool fullscreen)
     if (!headless) {
         if (!InitVideo(&error_))
             return false;
-        Uint32 flags = fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+        // Made hidden: SDL's first frame surface may make the window anew
+        // (a window for its accelerated drawing), and the display would see
+        // a window that goes away, with another id, and no pointer set on
+        // the new one. The user may size it; the frames are scaled to fill it.
+        const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         SDL_Window* w = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                          height, flags);
         if (!w) {
@@ -142,11 +149,14 @@ bool Window::Create(const char* title, int width, int height, bool fullscreen)
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             return false;
         }
+        SDL_SetWindowMinimumSize(w, kMinimumSide, kMinimumSide);
+        if (!SDL_GetWindowSurface(w))
+            Log("Window: no frame surface yet (%s)", SDL_GetError());
+        SDL_ShowWindow(w);
         sdl_ = new Sdl;
         sdl_->window = w;
         previousBox_ = SetMessageBoxHandler(&ShowSdlBox, w, &previousBoxUser_);
-        if (!pointerShown_)
-            ApplyPointer();
+        ApplyPointer();
     }
     quit_ = false;
     active_ = true;
@@ -164,10 +174,11 @@ void Window::Destroy()
         return;
     if (sdl_) {
         SetMessageBoxHandler(previousBox_, previousBoxUser_);
-        if (sdl_->blank) {
+        if (sdl_->blank[0] || sdl_->blank[1])
             SDL_SetCursor(SDL_GetDefaultCursor());
-            SDL_FreeCursor(sdl_->blank);
-        }
+        for (SDL_Cursor* blank : sdl_->blank)
+            if (blank)
+                SDL_FreeCursor(blank);
         SDL_DestroyWindow(sdl_->window);
         delete sdl_;
         sdl_ = nullptr;
@@ -196,8 +207,10 @@ bool Window::PumpEvents()
                 switch (e.window.event) {
                 case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED: active_ = true; break;
-                // A pointer that comes in gets this window's picture again.
-                case SDL_WINDOWEVENT_ENTER: ApplyPointer(); break;
+                // A pointer that comes in, and a window shown (perhaps made
+                // anew), get this window's pointer picture again.
+                case SDL_WINDOWEVENT_ENTER:
+                case SDL_WINDOWEVENT_SHOWN: ApplyPointer(); break;
                 case SDL_WINDOWEVENT_FOCUS_LOST: active_ = false; break;
                 default: break;
                 }
@@ -249,20 +262,30 @@ void Window::ShowSystemPointer(bool shown)
 
 // SDL's own hiding (SDL_ShowCursor) was seen to leave the display's default
 // pointer over the window under X11; a cursor of no pixels set for the
-// window is hidden wherever the window is.
+// window is hidden wherever the window is. The cursor is always named:
+// SDL_SetCursor(nullptr) puts the display's default back on every window
+// while no window has the pointer, as at the start before the pointer has
+// moved.
 void Window::ApplyPointer()
 {
     if (!sdl_)
         return;
-    if (!pointerShown_ && !sdl_->blank) {
-        static const Uint8 kNoPixels[kBlankCursorBytes] = {};
-        sdl_->blank = SDL_CreateCursor(kNoPixels, kNoPixels, kBlankCursorSide, kBlankCursorSide, 0, 0);
+    if (pointerShown_) {
+        SDL_SetCursor(SDL_GetDefaultCursor());
+        SDL_ShowCursor(SDL_ENABLE);
+        return;
     }
-    SDL_Cursor* cursor = pointerShown_ || !sdl_->blank ? SDL_GetDefaultCursor() : sdl_->blank;
-    SDL_SetCursor(cursor);
-    // Set again: SDL skips a cursor already set, the window may not have it.
-    SDL_SetCursor(nullptr);
-    SDL_ShowCursor(pointerShown_ || sdl_->blank ? SDL_ENABLE : SDL_DISABLE);
+    static const Uint8 kNoPixels[kBlankCursorBytes] = {};
+    SDL_Cursor*& blank = sdl_->blank[sdl_->nextBlank];
+    if (!blank)
+        blank = SDL_CreateCursor(kNoPixels, kNoPixels, kBlankCursorSide, kBlankCursorSide, 0, 0);
+    if (!blank) {
+        SDL_ShowCursor(SDL_DISABLE);
+        return;
+    }
+    sdl_->nextBlank ^= 1;
+    SDL_ShowCursor(SDL_ENABLE);
+    SDL_SetCursor(blank);
 }
 
 void Window::SetTitle(const char* title)

@@ -114,6 +114,8 @@ private:
     // The hidden pointer's picture: 8 x 8 pixels, a bit each.
     static constexpr int kBlankCursorSide = 8;
     static constexpr int kBlankCursorBytes = kBlankCursorSide * kBlankCursorSide / 8;
+    // The smallest client side the user can size the window to.
+    static constexpr int kMinimumSide = 64;
     void Supersede();
     void ApplyRamp(const uint32_t* src, int width, int height, int pitch, uint32_t* dst) const;
     // A headless frame is kept as drawn and put through the ramp only when
