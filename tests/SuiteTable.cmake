@@ -25,7 +25,7 @@ vo_suite(VorunProgram SPLIT COST 30)
 vo_suite(CampaignRun SPLIT COST 30)
 # Two long Glide runs of the game program, one after the other, each drawing
 # on up to four threads.
-vo_suite(RasterThreadsRun COST 300 PROCESSORS 4)
+vo_suite(RasterThreadsRun COST 80 PROCESSORS 4)
 vo_suite(VorunMissionGame SPLIT COST 30)
 vo_suite(Drivers/PaintRoomRun SPLIT COST 30)
 # The house editor's headless run plays the game program for a long script

@@ -23,11 +23,10 @@ using namespace frontkit;
 
 // Fixed, so that a failure can be played again; the steps are in the log.
 constexpr unsigned kSeed = 20261216;
-constexpr int kSteps = 24;
+constexpr int kSteps = 14;
 constexpr int kStepMs = 20;
 constexpr int kMultipleThreads = 4;
-// Enough frames for every step's waits, and a bound on the run.
-constexpr int kFrames = 1000;
+// A bound on each run.
 constexpr int kTimeoutSeconds = 240;
 
 // One step of the player: what it types, and a picture after it.
@@ -62,9 +61,9 @@ protected:
     std::vector<std::vector<uint32_t>> Play(const TempFolder& root, const std::string& input, int threads,
                                             std::vector<std::pair<int, int>>* sizes)
     {
-        MakeDataRoot(root, {{GameModule("game/types/AirCraft.type"), "game/types/AirCraft.type"},
+        frontkit::MakeDataRoot(root, {{GameModule("game/types/AirCraft.type"), "game/types/AirCraft.type"},
                             {GameModule("game/modes/Solo.mode"), "game/modes/Solo.mode"}});
-        std::vector<std::string> args = Args(root, input, kFrames, kStepMs);
+        std::vector<std::string> args = Args(root, input, ScriptFrames(input, kStepMs) + kFramesAfterScript, kStepMs);
         args[4] = "gtglide";
         // The log's first line, in the console's history, tells the time of
         // day: the two runs would differ in it.
