@@ -26,13 +26,17 @@ constexpr int kPhMaxPushOuts = 64;
 // Pushes `shape` (a PhSphere or a PhOBB, its centre moved in place) out of
 // the list's faces. `onPush(face, n)` is called after each move, before the
 // face is deleted: `n` is the face's direction towards the obstacle. Ends when
-// no face cuts the shape any more; returns the number of pushes.
+// no face cuts the shape any more or after kPhMaxPushOuts passes; returns the
+// number of pushes. `capped`, when given, tells whether the cap ended it with
+// faces still cutting the shape (a list that kept refilling).
 template <class Shape, class OnPush>
-int PhPushOut(PhCollidedPolyList& list, Shape& shape, OnPush&& onPush)
+int PhPushOut(PhCollidedPolyList& list, Shape& shape, OnPush&& onPush, bool* capped = nullptr)
 {
     EkConstraint constraint;
     int pushes = 0;
+    bool cutting = false;
     while (list.head && pushes < kPhMaxPushOuts) {
+        cutting = false;
         if (!list.GetCollisionAndBestFree(shape) || !list.deepestPoly)
             break;
         PhCollidedPoly* deepest = list.deepestPoly;
@@ -44,9 +48,12 @@ int PhPushOut(PhCollidedPolyList& list, Shape& shape, OnPush&& onPush)
         assert(list.deepestPoly == deepest && "the caller must leave the face to the loop");
         delete deepest;
         list.deepestPoly = nullptr;
-        if (!list.GetCollision(shape, true))
+        cutting = list.GetCollision(shape, true) != 0;
+        if (!cutting)
             break;
     }
+    if (capped)
+        *capped = cutting && pushes >= kPhMaxPushOuts;
     return pushes;
 }
 

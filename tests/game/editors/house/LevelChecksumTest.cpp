@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -40,6 +41,35 @@ TEST(LevelChecksum, TermTruncatesTowardZero)
     EXPECT_EQ(volevel::Term(59, -0.999f), -58);
     EXPECT_EQ(volevel::Term(53, 0.999f), 52);
     EXPECT_EQ(volevel::Term(31, -0.0f), 0);
+}
+
+TEST(LevelChecksum, OnlyTheCapitalsAToZAreLowered)
+{
+    const struct {
+        const char* upper;
+        const char* lower;
+        bool same;
+    } cases[] = {
+        {"A", "a", true},  {"Z", "z", true},  {"M", "m", true},
+        {"@", "`", false}, {"[", "{", false}, // the neighbours of the capitals stay as they are
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(volevel::Hash(c.upper) == volevel::Hash(c.lower), c.same) << c.upper;
+}
+
+// A product that could leave 64 bits counts 0: 9e18 is the first refused.
+// 3515625 x 9765625 x 2^18 is exactly 9e18, with one step less of the
+// float it is the last product taken.
+TEST(LevelChecksum, ATermOfNineTimesTenToTheEighteenOrMoreCountsZero)
+{
+    const int32_t k = 3515625;
+    const float refused = 9765625.0f * 262144.0f, taken = 9765624.0f * 262144.0f;
+    EXPECT_EQ(volevel::Term(k, refused), 0);
+    EXPECT_EQ(volevel::Term(k, -refused), 0);
+    EXPECT_EQ(volevel::Term(k, taken), 1323302912);
+    EXPECT_EQ(volevel::Term(k, -taken), -1323302912);
+    EXPECT_EQ(volevel::Term(59, INFINITY), 0);
+    EXPECT_EQ(volevel::Term(59, NAN), 0);
 }
 
 VoLevelModelRecord Tank()

@@ -244,6 +244,22 @@ TEST_F(VoFileTransfer, ASlowDownloadOf1600BytesArrivesWhole)
     EXPECT_EQ(host->GetTransfers().GetFirst(), nullptr) << "the host drops a finished record";
 }
 
+TEST_F(VoFileTransfer, SlowDownloadsAroundTheChunkSizeArriveWhole)
+{
+    const uint32_t sizes[] = {1, nftransfer::kChunk - 1, nftransfer::kChunk, nftransfer::kChunk + 1,
+                              2 * nftransfer::kChunk + 1};
+    std::vector<std::pair<std::string, std::string>> files;
+    for (uint32_t n : sizes)
+        files.push_back({"game\\data\\size" + std::to_string(n) + ".bin", Pattern(n, n % 7u)});
+    ASSERT_TRUE(GivePackage(hostMain.get(), "host", files));
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.first);
+        EXPECT_EQ(client->GetRemoteFile(f.first.c_str(), true), int(f.second.size()));
+        std::string cached = "cache/game/data/" + f.first.substr(f.first.rfind('\\') + 1);
+        EXPECT_EQ(ScratchDir::Read(cached), f.second);
+    }
+}
+
 TEST_F(VoFileTransfer, ADownloadDrawsFramesOfTheDownloadDisplayWhileItRuns)
 {
     // 50 chunks, one round trip each.
