@@ -1,7 +1,7 @@
 // The roster screen's medal row: which of the pilot's medal records it
 // shows, in which order, which one it opens with, and which description
 // a chosen medal brings up.
-#include "MmPilotRoster.h"
+#include "app/pilots/MmPilotRoster.h"
 
 #include "platform/ScratchDir.h"
 #include "voengine/assembly/VoAssembly.h"
