@@ -355,6 +355,9 @@ Result CreateDirectDraw(const Guid* guid, DirectDraw** out);
 // (the default) takes the machine's threads. Applies to live devices too.
 void SetRasterThreads(int count);
 int GetRasterThreads();
+// Pixels every live device has drawn (passed the depth test) since it was
+// made; draws what is recorded first.
+uint64_t RasterPixelsDrawn();
 
 // ---- Set-up for tests and tools ----
 

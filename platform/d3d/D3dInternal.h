@@ -188,6 +188,8 @@ public:
     void Submit() { rasterizer.Submit(); }
     void WaitDrawn() { rasterizer.Finish(); }
     void SetThreads(int count) { rasterizer.SetThreads(count); }
+    // Pixels drawn since the device was made; draws what is recorded first.
+    uint64_t PixelsDrawn() { return rasterizer.GetStats().pixelsOut; }
     // The depth buffer changed outside drawing.
     void DepthWritten(const SurfaceImpl* zbuffer);
 

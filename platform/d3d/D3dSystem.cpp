@@ -210,6 +210,15 @@ void SetRasterThreads(int count)
 
 int GetRasterThreads() { return System::Get().rasterThreads; }
 
+uint64_t RasterPixelsDrawn()
+{
+    uint64_t pixels = 0;
+    for (DirectDrawImpl* dd : System::Get().ddraws)
+        for (DeviceImpl* d : dd->devices)
+            pixels += d->PixelsDrawn();
+    return pixels;
+}
+
 void SetTraceSink(TraceSink sink, void* user)
 {
     System& s = System::Get();

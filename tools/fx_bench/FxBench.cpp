@@ -1,10 +1,12 @@
 // fx_bench: what the effects cost. In the demo house, headless at 640 x 480
-// with the software rasterizer on one thread (or as many as asked): 50
-// animated explosions, 16 smoke trails behind actors flying circles and 10
-// fires are refreshed by the game-time scheduler and drawn with the house,
-// frame after frame; the mean time of a frame is reported next to its goal,
-// with the processor time the program took, which a machine busy with
-// other work inflates less than the time on the clock.
+// and at 1920 x 1080, with the software rasterizer on one thread and on all
+// the machine's (or as many as asked): 50 animated explosions, 16 smoke
+// trails behind actors flying circles and 10 fires are refreshed by the
+// game-time scheduler and drawn with the house, frame after frame; the
+// mean time of a frame is reported next to its goal (all threads), with
+// the pixels drawn a frame and the time a pixel, which show whether the
+// filling bounds it, and the processor time the program took, which a
+// machine busy with other work inflates less than the time on the clock.
 #include "platform/cli/CommandLine.h"
 #include "platform/cli/MachineLoad.h"
 #include "Tour.h"
@@ -38,6 +40,7 @@
 #include "voengine/core/types/VoTypeDatabase.h"
 #include "voengine/mission/VoMission.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -47,19 +50,28 @@
 namespace {
 
 const char kUsage[] =
-    "usage: fx_bench [--data DIR] [--frames N] [--threads N]\n"
+    "usage: fx_bench [--data DIR] [--frames N] [--threads N] [--size WxH]\n"
     "\n"
     "Times 50 animated explosions, 16 smoke trails and 10 fires refreshed and\n"
-    "drawn in the demo house at 640x480, headless, the rasterizer on one thread.\n"
+    "drawn in the demo house at 640x480 and 1920x1080, headless, the rasterizer\n"
+    "on one thread and on all the machine's; prints the time a frame next to its\n"
+    "goal (all threads: 4 ms at 640x480, 16 ms at 1920x1080), the pixels drawn a\n"
+    "frame and the time a pixel.\n"
     "  --data DIR     the data folder (default: ../data beside the program)\n"
     "  --frames N     frames timed, 1 to 100000 (default 120)\n"
-    "  --threads N    the rasterizer's drawing threads, 0 (all) to 64 (default 1);\n"
-    "                 with 2 or more the render passes only record triangles\n"
-    "                 and the flip fills them, so the two are timed apart\n"
+    "  --threads N    only this many drawing threads, 0 (all) to 64 (default: one,\n"
+    "                 then all); with 2 or more the render passes only record\n"
+    "                 triangles and the flip fills them, so the two are timed apart\n"
+    "  --size WxH     only this size (default 640x480, then 1920x1080)\n"
     "  -h, --help    this text\n"
     "Exit status: 0 done, 1 the house or the effects cannot be had, 2 bad command line.\n";
 
-constexpr double kGoalMs = 4.0;
+// The goals of a frame on all the machine's threads, by size.
+struct SizeGoal {
+    int width, height;
+    double ms;
+};
+const SizeGoal kSizes[] = {{640, 480, 4.0}, {1920, 1080, 16.0}};
 constexpr int kExplosions = 50;
 constexpr int kTrails = 16;
 constexpr int kFires = 10;
@@ -161,47 +173,35 @@ void Frame(NfMain* main, GtScreen* screen)
     screen->ScreenFlip();
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// One run: the house and the effects at a size on so many drawing
+// threads, timed over the frames. 0 done, 1 the house, the screen or the
+// effects cannot be had.
+int Run(const std::string& data, int width, int height, int threads, int frames, double goalMs,
+        const cli::MachineLoad& load)
 {
-    std::string data = viewkit::DefaultDataDir();
-    int frames = 120;
-    int threads = 1;
-    cli::CommandLine cl(argc, argv, "fx_bench", kUsage);
-    while (cl.Next()) {
-        if (cl.Is("--data"))
-            cl.Text(&data);
-        else if (cl.Is("--frames"))
-            cl.Int(&frames, 1, 100000);
-        else if (cl.Is("--threads"))
-            cl.Int(&threads, 0, 64);
-        else
-            cl.Unknown();
-    }
-    if (cl.Stopped())
-        return cl.Status();
-    // Stated first: what else runs colours every figure below.
-    const cli::MachineLoad load = cli::MachineLoad::Now();
-    std::printf("%s\n", load.Describe().c_str());
-    std::fflush(stdout);
-
     pl::SRand(1);
-    pl::SetDataRoot(data);
     // The Direct3D driver draws through the Direct3D stand-in: its threads.
     pl::d3d::SetRasterThreads(threads);
-    pl::Window::SetHeadless(true);
+    // The adapter is given the size as a mode when it has none of it.
+    pl::d3d::AdapterConfig adapter = pl::d3d::DefaultAdapter();
+    if (std::none_of(adapter.modes.begin(), adapter.modes.end(), [&](const pl::d3d::ModeConfig& m) {
+            return m.width == uint32_t(width) && m.height == uint32_t(height);
+        }))
+        adapter.modes.push_back({uint32_t(width), uint32_t(height), 32});
+    pl::d3d::SetAdapters({adapter});
     pl::Window window;
-    if (!window.Create("fx_bench", 640, 480, false)) {
+    if (!window.Create("fx_bench", width, height, false)) {
         std::fprintf(stderr, "fx_bench: %s\n", window.Error().c_str());
+        pl::d3d::ResetAdapters();
         return 1;
     }
     const std::string driver = std::string("gthal") + pl::ModuleSuffix();
     GtDevice* device = GtOpenDevice(driver.c_str(), &window, "Vorlane Software Rasterizer");
-    GtScreen* screen = device ? device->CreateScreen(device->FindResolution(640, 480, 32), &window) : nullptr;
+    GtScreen* screen = device ? device->CreateScreen(device->FindResolution(width, height, 32), &window) : nullptr;
     if (!screen) {
-        std::fprintf(stderr, "fx_bench: cannot open %s with a 640x480 screen\n", driver.c_str());
+        std::fprintf(stderr, "fx_bench: cannot open %s with a %dx%d screen\n", driver.c_str(), width, height);
         GtDevice::Release(device, nullptr);
+        pl::d3d::ResetAdapters();
         return 1;
     }
     int status = 0;
@@ -294,6 +294,7 @@ int main(int argc, char** argv)
                 // the render passes and the flip (where recorded triangles
                 // are filled) are timed apart.
                 double refresh = 0.0, passes = 0.0, flip = 0.0;
+                const uint64_t pixelsBefore = pl::d3d::RasterPixelsDrawn();
                 const std::clock_t c0 = std::clock();
                 for (int f = 0; f < frames; ++f) {
                     now += kFrameMs;
@@ -307,14 +308,27 @@ int main(int argc, char** argv)
                     passes += t2 - t1;
                     flip += Now() - t2;
                 }
+                // The last frame counts once it is drawn (with several
+                // threads the flip only hands it over).
+                const double t3 = Now();
+                const uint64_t pixels = pl::d3d::RasterPixelsDrawn() - pixelsBefore;
+                flip += Now() - t3;
                 const double perFrame = 1000.0 / double(frames);
                 const double ms = (refresh + passes + flip) * perFrame;
                 const double cpu = double(std::clock() - c0) * 1000.0 / double(CLOCKS_PER_SEC) / double(frames);
-                const int drawing = threads > 0 ? threads : pl::raster::MachineThreads();
-                std::printf("fx_bench: %d explosions, %d trails and %d fires at 640x480, %d thread%s: %.2f ms a "
-                            "frame (goal < %.1f ms on one%s%s), %.2f ms of processor time\n",
-                            kExplosions, kTrails, kFires, drawing, drawing == 1 ? "" : "s", ms, kGoalMs,
-                            drawing == 1 ? ": " : "", drawing == 1 ? load.Verdict(ms < kGoalMs) : "", cpu);
+                const int all = pl::raster::MachineThreads();
+                const int drawing = threads > 0 ? threads : all;
+                const double pixelsAFrame = double(pixels) / double(frames);
+                const double nsAPixel = pixels ? ms * 1.0e6 / pixelsAFrame : 0.0;
+                std::string goal = "no goal at this size";
+                if (goalMs > 0.0)
+                    goal = drawing == all ? "goal < " + std::to_string(int(goalMs)) + " ms: " + load.Verdict(ms < goalMs)
+                                          : "goal < " + std::to_string(int(goalMs)) + " ms on all " +
+                                                std::to_string(all) + " threads";
+                std::printf("fx_bench: %d explosions, %d trails and %d fires at %dx%d, %d thread%s: %.2f ms a frame "
+                            "(%s), %.2f ms of processor time; %.0f pixels drawn a frame, %.2f ns a pixel\n",
+                            kExplosions, kTrails, kFires, width, height, drawing, drawing == 1 ? "" : "s", ms,
+                            goal.c_str(), cpu, pixelsAFrame, nsAPixel);
                 std::printf("  refresh %.3f ms, render passes %.2f ms (%s), flip %.2f ms\n", refresh * perFrame,
                             passes * perFrame,
                             drawing == 1 ? "scene, set-up and filling" : "scene and set-up; filled at the flip",
@@ -327,5 +341,57 @@ int main(int argc, char** argv)
     delete screen;
     GtDevice::Release(device, nullptr);
     window.Destroy();
+    pl::d3d::ResetAdapters();
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string data = viewkit::DefaultDataDir();
+    int frames = 120;
+    int onlyThreads = -1;
+    int onlyW = 0, onlyH = 0;
+    cli::CommandLine cl(argc, argv, "fx_bench", kUsage);
+    while (cl.Next()) {
+        if (cl.Is("--data"))
+            cl.Text(&data);
+        else if (cl.Is("--frames"))
+            cl.Int(&frames, 1, 100000);
+        else if (cl.Is("--threads"))
+            cl.Int(&onlyThreads, 0, 64);
+        else if (cl.Is("--size"))
+            cl.Size(&onlyW, &onlyH, 16, 4096);
+        else
+            cl.Unknown();
+    }
+    if (cl.Stopped())
+        return cl.Status();
+    // Stated first: what else runs colours every figure below.
+    const cli::MachineLoad load = cli::MachineLoad::Now();
+    std::printf("%s\n", load.Describe().c_str());
+    std::fflush(stdout);
+
+    pl::SetDataRoot(data);
+    pl::Window::SetHeadless(true);
+    std::vector<SizeGoal> sizes(std::begin(kSizes), std::end(kSizes));
+    if (onlyW > 0) {
+        // A size of its own has no goal.
+        SizeGoal only{onlyW, onlyH, 0.0};
+        for (const SizeGoal& g : kSizes)
+            if (g.width == onlyW && g.height == onlyH)
+                only = g;
+        sizes = {only};
+    }
+    std::vector<int> threadCounts = {1, pl::raster::MachineThreads()};
+    if (onlyThreads >= 0)
+        threadCounts = {onlyThreads};
+    else if (threadCounts[1] == 1)
+        threadCounts.pop_back();
+    int status = 0;
+    for (const SizeGoal& size : sizes)
+        for (int threads : threadCounts)
+            status = std::max(status, Run(data, size.width, size.height, threads, frames, size.ms, load));
     return status;
 }

@@ -1,10 +1,13 @@
 // game_bench: the whole game at work. The "GameBench" mission of the demo
-// data: sixteen computer pilots of two teams fight through the demo house
-// with every weapon kind, their shots, effects and pickups, the player's
-// own aircraft flown by its computer pilot and followed by the camera,
-// headless, with the random source's fixed start and a fixed frame step.
-// Timed twice over the same game time: the simulation alone (no frame
-// drawn; on one core), and the whole frame at 1920 x 1080 through each
+// data: computer pilots of two teams (sixteen unless told otherwise) meet
+// in the demo house's living room and fight with every weapon kind, their
+// shots, effects and pickups, the player's own aircraft flown by its
+// computer pilot and followed by the camera, headless, with the random
+// source's fixed start and a fixed frame step. The battle is counted as it
+// goes: shots fired, hits and kills; a battle where fewer shots fly than
+// kMinShotsPerSecond fails the run. Timed over the same game time: the
+// simulation alone (no frame drawn; on one core), again with a crowd of
+// kCrowdPilots pilots, and the whole frame at 1920 x 1080 through each
 // render driver (the rasterizer on all the machine's threads), counting
 // only frames drawn: the emulated vertical blank is not waited for, and
 // the clock stops once the last frame is drawn. Both are
@@ -36,22 +39,28 @@
 #include "voengine/core/root/VoRoot.h"
 #include "voengine/core/session/VoSession.h"
 #include "voengine/core/types/VoTypeDatabase.h"
+#include "voengine/objects/VoVehicle.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
 
 const char kUsage[] =
     "usage: game_bench [--data DIR] [--seconds N] [--draw-seconds N] [--step MS] [--driver NAME] [--size WxH]\n"
-    "                  [--game FILE] [--no-startup] [--soak SECONDS]\n"
+    "                  [--pilots N] [--crowd N] [--game FILE] [--no-startup] [--soak SECONDS]\n"
     "\n"
-    "Plays the GameBench mission (16 computer pilots of two teams fighting with\n"
-    "every weapon kind in the demo house) headless with a fixed seed and times:\n"
-    "the simulation alone on one core, then the whole frame through each render\n"
+    "Plays the GameBench mission (computer pilots of two teams meeting in the\n"
+    "demo house's living room, fighting with every weapon kind) headless with a\n"
+    "fixed seed and times: the simulation alone on one core, with the battle's\n"
+    "shots fired and hits a second and its kills (fewer than 20 shots a second\n"
+    "over 20 s or more fail the run), again with a crowd of 64 pilots, then the\n"
+    "whole frame through each render\n"
     "driver on all cores; prints both next to their goals, with peak memory and\n"
     "the start-up times (framework open and mission start, each to a frame).\n"
     "The whole frame counts frames drawn, without waiting for the emulated\n"
@@ -68,6 +77,9 @@ const char kUsage[] =
     "  --step MS           game time of a frame, 1 to 100 ms (default 16)\n"
     "  --driver NAME       only this driver (gtglide or gthal; default both)\n"
     "  --size WxH          the drawn frame's size (default 1920x1080)\n"
+    "  --pilots N          computer pilots in the battle, 2 to 128 (default 16)\n"
+    "  --crowd N           pilots of the second simulation run, 0 (none) to 128\n"
+    "                      (default 64)\n"
     "  --game FILE         the game program (default: game beside this program)\n"
     "  --no-startup        leave the game program's start-up out\n"
     "  --soak SECONDS      only the soak: the mission played and restarted every\n"
@@ -78,6 +90,17 @@ const char kUsage[] =
     "Exit status: 0 done, 1 the game could not be played, 2 bad command line.\n";
 
 constexpr double kGoalSimulatedFps = 2000.0;
+// The crowd's run: four times the pilots, half the rate.
+constexpr int kCrowdPilots = 64;
+constexpr double kGoalCrowdFps = 1000.0;
+constexpr int kDefaultPilots = 16;
+constexpr int kMinPilots = 2;
+constexpr int kMaxPilots = 128;
+// Fewer shots than this a second of game time is no battle; judged over
+// runs of at least kJudgedSeconds, since the pilots' sweeps of the actor
+// list take several game seconds before the first attack.
+constexpr double kMinShotsPerSecond = 20.0;
+constexpr int kJudgedSeconds = 20;
 constexpr double kGoalDrawnFps = 200.0;
 constexpr double kGoalOpenSeconds = 1.0;
 constexpr double kGoalMissionSeconds = 2.0;
@@ -94,6 +117,8 @@ struct Options {
     int stepMs = 16;
     std::string driver;
     int width = 1920, height = 1080;
+    int pilots = kDefaultPilots;
+    int crowd = kCrowdPilots;
     std::string game;
     bool startup = true;
     int soakSeconds = 0;
@@ -150,6 +175,45 @@ struct Figures {
     int mostActors = 0;
     int mostShots = 0;
     int actorsAtEnd = 0;
+    // Simulation runs: the battle counted frame by frame (outside the
+    // timing): shots put in flight, hits taken (a vehicle's health falling)
+    // and kills (a vehicle shot down or destroyed).
+    int shotsFired = 0;
+    int hits = 0;
+    int kills = 0;
+};
+
+// Watches the battle between frames: shots are the projectiles the engine
+// put in flight, a hit a vehicle whose health fell, a kill a vehicle that
+// went down.
+class BattleWatch {
+public:
+    void Look(NfEngine* engine, Figures& f)
+    {
+        const uint64_t launched = engine->GetProjectilesLaunched();
+        if (m_watching)
+            f.shotsFired += int(launched - m_launched);
+        m_launched = launched;
+        m_watching = true;
+        for (NfActor* a = engine->GetFirstActor(); a; a = a->GetNextActor()) {
+            VoVehicle* v = a->IsVehicle();
+            if (!v)
+                continue;
+            const float health = v->GetHealth();
+            const auto seen = m_health.find(v->GetUID());
+            if (seen != m_health.end() && health < seen->second)
+                ++f.hits;
+            m_health[v->GetUID()] = health;
+            if ((v->IsDestroyed() || health <= 0.0f) && m_down.insert(v->GetUID()).second)
+                ++f.kills;
+        }
+    }
+
+private:
+    bool m_watching = false;
+    uint64_t m_launched = 0;
+    std::unordered_map<uint32_t, float> m_health;
+    std::unordered_set<uint32_t> m_down;
 };
 
 // The game as the game program runs it, on a driver of the setup's
@@ -187,9 +251,10 @@ public:
 
     // The mission started as the game program starts it, the player's
     // aircraft flown by its computer pilot.
-    bool StartMission(std::string* error)
+    bool StartMission(std::string* error, int pilots = kDefaultPilots)
     {
         NfConsole* console = m_main.GetConsole();
+        console->Execute("set benchpilots %d", pilots);
         for (const char* line : {"set playertype AcHurricane", "set mission GameBench", "server", "mode Solo"})
             console->Execute("%s", line);
         NfServer* server = m_main.GetServer();
@@ -208,9 +273,9 @@ public:
         m_main.GetConsole()->Execute("ai on");
     }
 
-    bool Start(const std::string& driver, int width, int height, std::string* error)
+    bool Start(const std::string& driver, int width, int height, std::string* error, int pilots = kDefaultPilots)
     {
-        return Open(driver, width, height, error) && StartMission(error);
+        return Open(driver, width, height, error) && StartMission(error, pilots);
     }
 
     // The emulated vertical blank is not waited for: a drawn run counts
@@ -231,9 +296,13 @@ public:
     }
 
     // Plays seconds of game time in frames of stepMs, each drawn or not.
+    // A simulation run watches the battle every frame, its time kept out
+    // of the figures.
     Figures Play(int seconds, int stepMs, bool draw)
     {
         Figures f;
+        BattleWatch watch;
+        int64_t watching = 0;
         const int frames = seconds * 1000 / stepMs;
         const uint64_t presented = m_window->GetPresentCount();
         const double gameProcessor = ProcessorSeconds(CLOCK_THREAD_CPUTIME_ID);
@@ -249,6 +318,9 @@ public:
             if (draw) {
                 Draw();
                 f.recording += double(pl::PerfCounter() - recording);
+            } else {
+                watch.Look(m_main.GetEngine(), f);
+                watching += pl::PerfCounter() - recording;
             }
             // Counted once a game second, outside the timing's concern.
             if (i % (1000 / stepMs) == 0)
@@ -260,7 +332,7 @@ public:
             m_window->ShowPending();
             f.lastFrame = double(pl::PerfCounter() - waiting);
         }
-        f.seconds = Seconds(start);
+        f.seconds = Seconds(start) - double(watching) / double(pl::PerfFrequency());
         const double perSecond = double(pl::PerfFrequency());
         f.simulation /= perSecond;
         f.recording /= perSecond;
@@ -336,26 +408,37 @@ void PrintBattle(const Figures& f)
 }
 
 // The simulation alone, on one core: the rasterizer is never asked for a
-// frame, and its threads would only wait.
-bool Simulate(pl::Window& window, const Options& o, const std::string& driver, const cli::MachineLoad& load)
+// frame, and its threads would only wait. The battle's figures come with
+// it; too few shots fail the run.
+bool Simulate(pl::Window& window, const Options& o, const std::string& driver, int pilots, double goal,
+              const cli::MachineLoad& load)
 {
     pl::SRand(1);
     pl::glide::SetRasterThreads(1);
     pl::d3d::SetRasterThreads(1);
     Game game(&window);
     std::string error;
-    if (!game.Start(driver, 640, 480, &error)) {
+    if (!game.Start(driver, 640, 480, &error, pilots)) {
         std::fprintf(stderr, "game_bench: %s\n", error.c_str());
         return false;
     }
     const Figures f = game.Play(o.seconds, o.stepMs, false);
     const double fps = double(f.frames) / f.seconds;
-    std::printf("simulation alone: %d frames of %d ms (%d s of game time) in %.3f s = %8.1f frames/s  "
+    const double gameSeconds = double(f.frames) * double(o.stepMs) / 1000.0;
+    const std::string judge = goal > 0.0 ? std::string(load.Verdict(fps >= goal)) : "no goal for so many";
+    std::printf("simulation alone, %3d pilots: %d frames of %d ms (%d s of game time) in %.3f s = %8.1f frames/s  "
                 "(goal >= %.0f: %s)\n",
-                f.frames, o.stepMs, o.seconds, f.seconds, fps, kGoalSimulatedFps,
-                load.Verdict(fps >= kGoalSimulatedFps));
+                pilots, f.frames, o.stepMs, o.seconds, f.seconds, fps, goal, judge.c_str());
     PrintBattle(f);
-    return true;
+    const double shots = double(f.shotsFired) / gameSeconds;
+    const bool judged = o.seconds >= kJudgedSeconds;
+    const bool battle = !judged || shots >= kMinShotsPerSecond;
+    std::printf("           the fight: %d shots fired = %.1f a second (at least %.0f over %d s: %s), %d hits = %.1f a "
+                "second, %d kills\n",
+                f.shotsFired, shots, kMinShotsPerSecond, kJudgedSeconds,
+                !judged ? "run too short to judge" : battle ? "a battle" : "TOO FEW SHOTS", f.hits,
+                double(f.hits) / gameSeconds, f.kills);
+    return battle;
 }
 
 bool Draw(pl::Window& window, const Options& o, const std::string& driver, const cli::MachineLoad& load)
@@ -377,7 +460,7 @@ bool Draw(pl::Window& window, const Options& o, const std::string& driver, const
             game.Draw();
             const double open = Seconds(opening);
             const int64_t starting = pl::PerfCounter();
-            started = game.StartMission(&error);
+            started = game.StartMission(&error, o.pilots);
             if (started) {
                 game.Draw();
                 const double toFrame = Seconds(starting);
@@ -448,7 +531,7 @@ bool Soak(pl::Window& window, const Options& o, const std::string& driver)
     pl::d3d::SetRasterThreads(threads);
     Game game(&window);
     std::string error;
-    if (!game.Start(driver, 640, 480, &error)) {
+    if (!game.Start(driver, 640, 480, &error, o.pilots)) {
         std::fprintf(stderr, "game_bench: %s\n", error.c_str());
         return false;
     }
@@ -502,6 +585,12 @@ int main(int argc, char** argv)
                 cl.Fail("--driver \"" + o.driver + "\": gtglide or gthal");
         } else if (cl.Is("--size"))
             cl.Size(&o.width, &o.height, 16, 4096);
+        else if (cl.Is("--pilots"))
+            cl.Int(&o.pilots, kMinPilots, kMaxPilots);
+        else if (cl.Is("--crowd")) {
+            if (cl.Int(&o.crowd, 0, kMaxPilots) && o.crowd == 1)
+                cl.Fail("--crowd \"1\": 0 (none) or 2 to " + std::to_string(kMaxPilots));
+        }
         else if (cl.Is("--game"))
             cl.Text(&o.game);
         else if (cl.Is("--no-startup"))
@@ -550,7 +639,10 @@ int main(int argc, char** argv)
         window.Destroy();
         return ok ? 0 : 1;
     }
-    ok = Simulate(window, o, drivers.back(), load) && ok;
+    const double goal = o.pilots <= kDefaultPilots ? kGoalSimulatedFps : o.pilots <= kCrowdPilots ? kGoalCrowdFps : 0.0;
+    ok = Simulate(window, o, drivers.back(), o.pilots, goal, load) && ok;
+    if (o.crowd > 0 && o.crowd != o.pilots)
+        ok = Simulate(window, o, drivers.back(), o.crowd, o.crowd <= kCrowdPilots ? kGoalCrowdFps : 0.0, load) && ok;
     const uint64_t simulationPeak = pl::PeakResidentBytes();
     if (ok)
         std::printf("peak memory, simulation: %.1f MiB resident\n", Mib(simulationPeak));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 using toolrun::ExpectOneLineError;
@@ -26,7 +27,14 @@ const Bench kBenches[] = {
     {VO_SCRIPT_BENCH, "script_bench", {{{"ten"}, "\"ten\""}, {{"0"}, "\"0\""}}},
     {VO_VM_BENCH, "vm_bench", {{{"ten"}, "\"ten\""}, {{"100", "0"}, "\"0\""}}},
     {VO_PARTICLE_BENCH, "particle_bench", {{{"--particles", "lots"}, "\"lots\""}, {{"--frames", "0"}, "\"0\""}}},
-    {VO_GAME_BENCH, "game_bench", {{{"--seconds", "0"}, "\"0\""}, {{"--driver", "opengl"}, "\"opengl\""}}},
+    {VO_GAME_BENCH,
+     "game_bench",
+     {{{"--seconds", "0"}, "\"0\""},
+      {{"--driver", "opengl"}, "\"opengl\""},
+      {{"--pilots", "1"}, "\"1\""},
+      {{"--pilots", "129"}, "\"129\""},
+      {{"--crowd", "1"}, "\"1\""},
+      {{"--crowd", "129"}, "\"129\""}}},
 };
 
 class BenchmarkTool : public ::testing::TestWithParam<Bench> {};
@@ -83,6 +91,43 @@ TEST(BenchmarkTools, GameBenchCountsEveryFrameItRecordsAsDrawn)
         EXPECT_NE(r.out.find(": 62 frames drawn in "), std::string::npos) << r.out;
         EXPECT_NE(r.out.find("frames drawn 62 of 62 recorded: every frame drawn"), std::string::npos) << r.out;
     }
+}
+
+// The battle is fought by the pilots' own targeting: once their first
+// sweeps of the actor list are done shots fly and hit, and the run's exit
+// status says whether enough flew. Not timed.
+TEST(BenchmarkTools, GameBenchBattleFiresAndHits)
+{
+    const toolrun::Result r = toolrun::Run(
+        VO_GAME_BENCH, {"--seconds", "24", "--draw-seconds", "0", "--no-startup", "--pilots", "16", "--crowd", "0"});
+    const size_t at = r.out.find("the fight: ");
+    ASSERT_NE(at, std::string::npos) << r.err << r.out;
+    int shots = 0, hits = 0;
+    ASSERT_EQ(std::sscanf(r.out.c_str() + at, "the fight: %d shots fired = %*f a second (at least %*f over %*d s: %*[^)]), %d hits",
+                          &shots, &hits),
+              2)
+        << r.out.substr(at, 160);
+    EXPECT_GT(shots, 0) << r.out;
+    EXPECT_GT(hits, 0) << r.out;
+    const bool battle = r.out.find(": a battle)") != std::string::npos;
+    EXPECT_TRUE(battle || r.out.find("TOO FEW SHOTS") != std::string::npos) << r.out;
+    EXPECT_EQ(r.status, battle ? 0 : 1) << r.err << r.out;
+    EXPECT_NE(r.out.find("simulation alone,  16 pilots"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("pilots", at), std::string::npos) << "no crowd run with --crowd 0:\n" << r.out;
+}
+
+// The most pilots the battle takes all take off.
+TEST(BenchmarkTools, GameBenchTakesItsLargestBattle)
+{
+    const toolrun::Result r = toolrun::Run(
+        VO_GAME_BENCH, {"--seconds", "1", "--draw-seconds", "0", "--no-startup", "--pilots", "128", "--crowd", "0"});
+    EXPECT_EQ(r.status, 0) << r.err << r.out;
+    ASSERT_NE(r.out.find("simulation alone, 128 pilots"), std::string::npos) << r.out;
+    int actors = 0;
+    const size_t at = r.out.find("the battle: up to ");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    ASSERT_EQ(std::sscanf(r.out.c_str() + at, "the battle: up to %d actors", &actors), 1) << r.out;
+    EXPECT_GE(actors, 128) << r.out;
 }
 
 } // namespace

@@ -95,6 +95,9 @@ public:
     NfTypeInstance* GetPublicInstanceByUID(unsigned uid) const;
     NfActor* GetFirstActor() const { return m_actors; }
     NfProjectile* GetFirstProjectile() const { return m_projectiles; }
+    // Projectiles put in flight since the engine was made, those gone
+    // within their first frame too.
+    uint64_t GetProjectilesLaunched() const { return m_projectilesLaunched; }
     NfTypeInstance* GetFirstPublicInstance() const { return m_publicInstances; }
 
     bool ConsoleCommand(unsigned id, int argc, char** argv, bool restricted) override;
@@ -160,6 +163,7 @@ private:
 
     NfTimeHeap m_time;
     NfProjectile* m_projectiles = nullptr;
+    uint64_t m_projectilesLaunched = 0;
     NfActor* m_actors = nullptr;
     NfTypeInstance* m_publicInstances = nullptr;
     int64_t m_countdown = 0;

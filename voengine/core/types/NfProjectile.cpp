@@ -53,6 +53,7 @@ NfProjectile::NfProjectile(NfUIDHeap* heap, NfMain* main, NfType* type) : NfType
         if (m_nextProjectile)
             m_nextProjectile->m_prevProjectile = this;
         engine->m_projectiles = this;
+        ++engine->m_projectilesLaunched;
     }
 }
 
