@@ -5,6 +5,7 @@
 // or a tail of the path found through some other include folder is refused,
 // so the reader always sees which folder a header comes from and a second
 // header of the same name cannot be picked up by accident.
+#include "SourceTree.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -28,54 +29,10 @@ constexpr const char* kTestsRoot = "tests";
 // the game and never do (the include direction test keeps that so).
 const char* const kIncludingTops[] = {"game", "tools", "tests"};
 
-const char* const kSourceSuffixes[] = {".h", ".hpp", ".cpp", ".cc", ".c", ".inl"};
-
-bool IsSourceFile(const fs::path& path)
-{
-    const std::string ext = path.extension().string();
-    for (const char* suffix : kSourceSuffixes)
-        if (ext == suffix)
-            return true;
-    return false;
-}
-
-// Every source file below the given top folders, as '/'-separated paths
-// below the root; build folders and hidden folders are left out.
+// Every source file below the top folders that may include game headers.
 std::vector<std::string> TreeFiles(const fs::path& root)
 {
-    std::vector<std::string> files;
-    for (const char* top : kIncludingTops) {
-        const fs::path dir = root / top;
-        if (!fs::is_directory(dir))
-            continue;
-        for (auto it = fs::recursive_directory_iterator(dir); it != fs::recursive_directory_iterator(); ++it) {
-            const std::string name = it->path().filename().string();
-            if (it->is_directory() && (name.rfind("build", 0) == 0 || name[0] == '.')) {
-                it.disable_recursion_pending();
-                continue;
-            }
-            if (it->is_regular_file() && IsSourceFile(it->path()))
-                files.push_back(it->path().lexically_relative(root).generic_string());
-        }
-    }
-    return files;
-}
-
-// The name in a line `#include "name"` (blanks allowed around the '#'),
-// "" for any other line.
-std::string IncludedName(const std::string& line)
-{
-    size_t at = line.find_first_not_of(" \t");
-    if (at == std::string::npos || line[at] != '#')
-        return "";
-    at = line.find_first_not_of(" \t", at + 1);
-    if (at == std::string::npos || line.compare(at, 7, "include") != 0)
-        return "";
-    at = line.find_first_not_of(" \t", at + 7);
-    if (at == std::string::npos || line[at] != '"')
-        return "";
-    const size_t close = line.find('"', at + 1);
-    return close == std::string::npos ? "" : line.substr(at + 1, close - at - 1);
+    return sourcetree::SourceFilesBelow(root, {std::begin(kIncludingTops), std::end(kIncludingTops)});
 }
 
 // The game's own files as paths below game/, and every tail of each path
@@ -88,7 +45,7 @@ public:
         if (!fs::is_directory(game))
             return;
         for (auto it = fs::recursive_directory_iterator(game); it != fs::recursive_directory_iterator(); ++it) {
-            if (!it->is_regular_file() || !IsSourceFile(it->path()))
+            if (!it->is_regular_file() || !sourcetree::IsSourceFile(it->path()))
                 continue;
             const std::string path = it->path().lexically_relative(game).generic_string();
             m_paths.insert(path);
@@ -139,7 +96,7 @@ std::vector<std::string> IncludesWithoutTheirFolder(const fs::path& root)
     for (const std::string& file : TreeFiles(root)) {
         std::ifstream in(root / file);
         for (std::string line; std::getline(in, line);) {
-            const std::string name = IncludedName(line);
+            const std::string name = sourcetree::QuotedInclude(line);
             if (name.empty())
                 continue;
             const std::string reached = headers.Reached(file, name);
@@ -155,10 +112,7 @@ TEST(GameIncludePath, AGameHeaderIsNamedFromTheGamesRoot)
     TempFolder dir;
     ASSERT_TRUE(dir.Ok());
     const fs::path root = dir.Path();
-    const auto write = [&](const std::string& path, const std::string& text) {
-        fs::create_directories((root / path).parent_path());
-        std::ofstream(root / path) << text;
-    };
+    const auto write = [&](const std::string& path, const std::string& text) { sourcetree::WriteFile(root, path, text); };
     write("game/app/GameMain.h", "#pragma once\n");
     write("game/app/input/KeyNameTable.h", "#pragma once\n");
     write("game/editors/house/HouseEditor.h", "#pragma once\n");

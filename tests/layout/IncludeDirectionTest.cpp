@@ -4,6 +4,7 @@
 // and inside platform, voengine and game only from the folders below its own
 // there. The whole tree is read and every include that runs upward or
 // sideways is named, so a new one fails here before it becomes a circle.
+#include "SourceTree.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -71,8 +72,6 @@ const Inner kInner[] = {
     {"drivers", nullptr, 0}, // each render driver stands alone
 };
 
-const char* const kSourceSuffixes[] = {".h", ".hpp", ".cpp", ".cc", ".c", ".inl"};
-
 std::vector<std::string> Parts(const std::string& path)
 {
     std::vector<std::string> parts;
@@ -129,34 +128,13 @@ bool MayInclude(const std::string& from, const std::string& to)
     return !ra || !rb || rb->rank < ra->rank;
 }
 
-bool IsSource(const fs::path& path)
-{
-    const std::string ext = path.extension().string();
-    return std::any_of(std::begin(kSourceSuffixes), std::end(kSourceSuffixes),
-                       [&](const char* s) { return ext == s; });
-}
-
-// Every source file below the root's ranked top folders, as paths below the
-// root; build folders are left out.
+// Every source file below the root's ranked top folders.
 std::vector<std::string> SourceFiles(const fs::path& root)
 {
-    std::vector<std::string> files;
-    for (const Rank& top : kTopRanks) {
-        const fs::path dir = root / top.folder;
-        if (!fs::is_directory(dir))
-            continue;
-        for (auto it = fs::recursive_directory_iterator(dir); it != fs::recursive_directory_iterator(); ++it) {
-            const std::string name = it->path().filename().string();
-            if (it->is_directory() && (name.rfind("build", 0) == 0 || name[0] == '.')) {
-                it.disable_recursion_pending();
-                continue;
-            }
-            if (it->is_regular_file() && IsSource(it->path()))
-                files.push_back(it->path().lexically_relative(root).generic_string());
-        }
-    }
-    std::sort(files.begin(), files.end());
-    return files;
+    std::vector<std::string> tops;
+    for (const Rank& top : kTopRanks)
+        tops.push_back(top.folder);
+    return sourcetree::SourceFilesBelow(root, tops);
 }
 
 // Resolves quoted includes as the compiler would find them through any of
@@ -196,29 +174,12 @@ private:
     std::map<std::string, std::vector<std::string>> m_byTail;
 };
 
-// The name in a line `#include "name"` (blanks allowed around the '#'),
-// "" for any other line.
-std::string QuotedInclude(const std::string& line)
-{
-    size_t at = line.find_first_not_of(" \t");
-    if (at == std::string::npos || line[at] != '#')
-        return "";
-    at = line.find_first_not_of(" \t", at + 1);
-    if (at == std::string::npos || line.compare(at, 7, "include") != 0)
-        return "";
-    at = line.find_first_not_of(" \t", at + 7);
-    if (at == std::string::npos || line[at] != '"')
-        return "";
-    const size_t close = line.find('"', at + 1);
-    return close == std::string::npos ? "" : line.substr(at + 1, close - at - 1);
-}
-
 std::vector<std::string> QuotedIncludes(const fs::path& file)
 {
     std::vector<std::string> names;
     std::ifstream in(file);
     for (std::string line; std::getline(in, line);) {
-        std::string name = QuotedInclude(line);
+        std::string name = sourcetree::QuotedInclude(line);
         if (!name.empty())
             names.push_back(std::move(name));
     }
@@ -431,10 +392,7 @@ TEST(IncludeDirection, ResolvesIncludesAsTheCompilerFindsThem)
     TempFolder dir;
     ASSERT_TRUE(dir.Ok());
     const fs::path root = dir.Path();
-    const auto write = [&](const std::string& path, const std::string& text) {
-        fs::create_directories((root / path).parent_path());
-        std::ofstream(root / path) << text;
-    };
+    const auto write = [&](const std::string& path, const std::string& text) { sourcetree::WriteFile(root, path, text); };
     write("ek/scene/Node.h", "#pragma once\n#include \"Helper.h\"\n#include <vector>\n");
     write("ek/scene/Helper.h", "#pragma once\n");
     // Bare names through an include folder, a root path and a generated
@@ -460,10 +418,7 @@ TEST(IncludeDirection, ModulesReachTheFrameworkThroughItsPublicHeaders)
     TempFolder dir;
     ASSERT_TRUE(dir.Ok());
     const fs::path root = dir.Path();
-    const auto write = [&](const std::string& path, const std::string& text) {
-        fs::create_directories((root / path).parent_path());
-        std::ofstream(root / path) << text;
-    };
+    const auto write = [&](const std::string& path, const std::string& text) { sourcetree::WriteFile(root, path, text); };
     write("voengine/core/files/VoFiles.h", "#pragma once\n// Face of voengine/core/files: files.\n");
     write("voengine/core/files/VoChunk.h", "#pragma once\n// A chunk; see Face of voengine/core/files.\n");
     write("voengine/core/types/NfPlugin.h", "#pragma once\n");
@@ -509,10 +464,7 @@ TEST(IncludeDirection, ReadsTheCoreFoldersIncludes)
     TempFolder dir;
     ASSERT_TRUE(dir.Ok());
     const fs::path root = dir.Path();
-    const auto write = [&](const std::string& path, const std::string& text) {
-        fs::create_directories((root / path).parent_path());
-        std::ofstream(root / path) << text;
-    };
+    const auto write = [&](const std::string& path, const std::string& text) { sourcetree::WriteFile(root, path, text); };
     // A header and its source in one folder: the source's include counts
     // for the folder as the header's would.
     write("voengine/core/event/Event.h", "#pragma once\n");
