@@ -519,6 +519,38 @@ TEST_F(VoFileTransfer, AHostRefusesAnUploadLargerThanItTakes)
     EXPECT_TRUE(Listing("cache/upload").empty());
 }
 
+// An announced upload of one byte up to the most the host takes is started;
+// nothing, or one byte more than it takes, is refused.
+TEST_F(VoFileTransfer, AHostStartsUploadsOfTheSizesItTakes)
+{
+    const struct {
+        uint32_t size;
+        bool started;
+    } cases[] = {
+        {0, false},
+        {NfTransferList::kMaxUpload + 1, false},
+        {1, true},
+        {NfTransferList::kMaxUpload, true},
+    };
+    RawClient raw;
+    ASSERT_TRUE(raw.Join(port));
+    uint32_t handle = 20;
+    for (const auto& c : cases) {
+        const std::string name = "user\\save\\levels\\sized" + std::to_string(handle) + ".level";
+        ASSERT_TRUE(raw.Send(NFTRANSFER_UPLOAD, RequestBytes(0, handle, true, name.c_str())));
+        Received r;
+        ASSERT_TRUE(raw.Next(this, &r));
+        ASSERT_EQ(r.type, uint32_t(NFTRANSFER_UPLOAD_ACCEPTED)) << c.size;
+        nftransfer::Request accepted;
+        ASSERT_TRUE(accepted.Read(r.bytes.data(), r.bytes.size()));
+        ASSERT_TRUE(raw.Send(NFTRANSFER_UPLOAD_ANSWER,
+                             AnswerBytes(accepted.ownHandle, accepted.ownHandle, true, c.size)));
+        ASSERT_TRUE(raw.Next(this, &r));
+        EXPECT_EQ(r.type, uint32_t(c.started ? NFTRANSFER_START : NFTRANSFER_ANSWER)) << c.size;
+        ++handle;
+    }
+}
+
 // A transfer name of the longest length is taken as it is; one character
 // more is refused, never cut to a shorter name.
 TEST(VoTransferName, TheLongestNameIsTakenAndOneMoreRefused)

@@ -318,7 +318,8 @@ TEST_F(VoPlayers, ALatePeerLearnsAPlayersStateWhenItAsks)
     NfServer* client = JoinEquipped();
     ASSERT_NE(client, nullptr);
     ASSERT_TRUE(Admit(client));
-    ASSERT_NE(client->GetPlayerByID(1), nullptr);
+    // The host's player comes in its own message after the admission.
+    ASSERT_TRUE(Until([&] { return client->GetPlayerByID(1) != nullptr; }));
     NfEvent ask(0x01000000u, EVENT_INIT_REQ);
     ask.SendToServerOnly(client, true);
     ASSERT_TRUE(Until([&] { return client->GetPlayerByID(1)->GetPrimaryActor() != nullptr; }));
@@ -342,7 +343,8 @@ TEST_F(VoPlayers, ALatePeerLearnsTheScoreSoFarWhenItAsks)
     NfServer* client = JoinEquipped();
     ASSERT_NE(client, nullptr);
     ASSERT_TRUE(Admit(client));
-    ASSERT_NE(client->GetPlayerByID(1), nullptr);
+    // The host's player comes in its own message after the admission.
+    ASSERT_TRUE(Until([&] { return client->GetPlayerByID(1) != nullptr; }));
     NfEvent ask(0x01000000u, EVENT_INIT_REQ);
     ask.SendToServerOnly(client, true);
     NfPlayer* seen = client->GetPlayerByID(1);
