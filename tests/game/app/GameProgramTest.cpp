@@ -53,6 +53,8 @@ TEST(GameProgram, KeepsTheCommandLineContract)
                                        {{{"--frames", "-1"}, "--frames"},
                                         {{"--step", "0"}, "--step"},
                                         {{"--step", "5001"}, "--step"},
+                                        {{"--threads", "-1"}, "--threads"},
+                                        {{"--threads", "65"}, "--threads"},
                                         {{"--size", "640"}, "--size"}});
     toolrun::ExpectOneLineError(toolrun::Run(VO_GAME, {"--input", "press Nokey"}), 2, {"game:", "--input", "Nokey"});
 }
