@@ -249,19 +249,6 @@ std::vector<std::string> PrivateFrameworkIncludes(const fs::path& root)
 // own. A header and its source sit in one folder, so the walk is by folder.
 using FolderEdge = std::pair<std::string, std::string>;
 
-// Includes that still close a loop, each "from" folder including "to",
-// lower first. The game server's folder reaches the root for the world
-// container and the running mission, and the type database and the actors
-// it creates, while the types' instances are objects of the server's id
-// heaps and reach the root for the same world container. Each edge here is
-// one to remove; the check refuses any loop that these do not explain, and
-// an edge that no longer exists must leave the list.
-const FolderEdge kCoreLoopEdgesLeft[] = {
-    {"session", "root"},
-    {"session", "types"},
-    {"types", "root"},
-};
-
 // The family folder of a file of voengine/core, "" for any other file.
 std::string CoreFolder(const std::string& path)
 {
@@ -479,15 +466,9 @@ TEST(IncludeDirection, ReadsTheCoreFoldersIncludes)
     EXPECT_EQ(FolderLoops(edges), (std::vector<std::string>{"event root"}));
 }
 
-TEST(IncludeDirection, NoNewLoopAmongTheCoreFolders)
+TEST(IncludeDirection, NoLoopAmongTheCoreFolders)
 {
-    std::set<FolderEdge> edges = CoreFolderEdges(VO_SOURCE_ROOT);
-    std::vector<std::string> gone;
-    for (const FolderEdge& left : kCoreLoopEdgesLeft)
-        if (!edges.erase(left))
-            gone.push_back(left.first + " -> " + left.second);
-    EXPECT_TRUE(gone.empty()) << "no include runs these ways any more; take them off the list of loops left:\n"
-                              << Lines(gone);
+    const std::set<FolderEdge> edges = CoreFolderEdges(VO_SOURCE_ROOT);
     const std::vector<std::string> loops = FolderLoops(edges);
     std::vector<std::string> tying;
     for (const FolderEdge& edge : edges)

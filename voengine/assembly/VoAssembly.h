@@ -8,7 +8,7 @@
 // Life cycle: MakeLayers once per root, handed straight to NfMain's
 // constructor, which owns the result until its end:
 //     NfMain main{VoAssembly::MakeLayers()};
-#include "voengine/core/root/NfLayers.h"
+#include "voengine/core/types/NfLayers.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "voengine/gui/VoWindow.h"
 #include "voengine/gui/VoWindowEvent.h"
-#include "voengine/core/root/NfLayers.h"
+#include "voengine/core/types/NfLayers.h"
 
 class GadTextbox;
 

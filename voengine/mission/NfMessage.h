@@ -1,5 +1,5 @@
 #pragma once
-#include "voengine/core/root/NfMissionHost.h"
+#include "voengine/core/types/NfMissionHost.h"
 #include "voengine/mission/NfMissionList.h"
 
 #include <cstdint>

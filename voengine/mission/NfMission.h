@@ -1,10 +1,10 @@
 #pragma once
 #include "ek/scene/math/EkOrientation.h"
 #include "voengine/core/types/NfDependencyHeap.h"
-#include "voengine/core/root/NfMissionHost.h"
+#include "voengine/core/types/NfMissionHost.h"
 #include "voengine/core/render/NfRenderObject.h"
 #include "voengine/core/time/NfTimeDependant.h"
-#include "voengine/core/session/NfUIDHeap.h"
+#include "voengine/core/ids/NfUIDHeap.h"
 #include "voengine/mission/NfCounter.h"
 #include "voengine/mission/NfMessage.h"
 #include "voengine/mission/NfPathRecorder.h"

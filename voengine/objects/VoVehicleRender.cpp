@@ -13,7 +13,7 @@
 #include "ek/scene/mesh/EkObjPolygon.h"
 #include "ek/scene/lights/EkProjector.h"
 #include "ek/scene/nodes/EkRoom.h"
-#include "voengine/core/root/NfMissionHost.h"
+#include "voengine/core/types/NfMissionHost.h"
 #include "voengine/core/root/NfEngine.h"
 #include "voengine/core/root/NfMain.h"
 #include "voengine/core/session/NfPlayer.h"

@@ -10,7 +10,7 @@
 #include "ek/scene/nodes/EkNull.h"
 #include "ek/scene/nodes/EkRoot.h"
 #include "voengine/core/session/NfPlayer.h"
-#include "voengine/core/session/NfUIDHeap.h"
+#include "voengine/core/ids/NfUIDHeap.h"
 #include "voengine/objects/effects/particles/NfParticleCluster.h"
 
 #include <cmath>

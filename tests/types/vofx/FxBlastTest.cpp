@@ -9,7 +9,7 @@
 
 #include "voengine/core/event/NfEventExplosion.h"
 #include "voengine/core/session/NfPlayer.h"
-#include "voengine/core/session/NfUIDHeap.h"
+#include "voengine/core/ids/NfUIDHeap.h"
 
 #include <cmath>
 

@@ -10,7 +10,7 @@
 #include "voengine/mission/NfMission.h"
 #include "voengine/core/session/NfServer.h"
 #include "voengine/core/types/NfDatabase.h"
-#include "voengine/core/session/NfUID.h"
+#include "voengine/core/ids/NfUID.h"
 
 #include <cctype>
 #include <cstdint>

@@ -14,7 +14,7 @@
 #include "voengine/core/event/NfEvent.h"
 #include "voengine/core/event/NfEventInt64.h"
 #include "voengine/core/root/NfMain.h"
-#include "voengine/core/root/NfMissionHost.h"
+#include "voengine/core/types/NfMissionHost.h"
 #include "voengine/core/console/NfParse.h"
 #include "voengine/core/session/NfPlayer.h"
 #include "voengine/core/sound/NfSampleBank.h"
@@ -22,7 +22,7 @@
 #include "voengine/core/sound/NfSoundDevice.h"
 #include "voengine/core/time/NfTimeMath.h"
 #include "voengine/core/types/NfTypeInstance.h"
-#include "voengine/core/session/NfUID.h"
+#include "voengine/core/ids/NfUID.h"
 #include "voengine/core/time/VoTimer.h"
 #include "voengine/core/time/VoTimerThread.h"
 #include "voengine/core/types/NfActor.h"
@@ -163,12 +163,7 @@ NfEngine::~NfEngine()
 {
     if (NfConsole* console = m_main ? m_main->GetConsole() : nullptr)
         Commands().Unregister(*console);
-    if (m_projectiles)
-        m_projectiles->Unlink(true);
-    if (m_actors)
-        m_actors->Unlink(true);
-    if (m_publicInstances)
-        m_publicInstances->UnlinkPublic(true);
+    UnlinkAll();
     delete m_camera;
     m_camera = nullptr;
     // The bank takes its samples along.
@@ -282,14 +277,6 @@ NfActor* NfEngine::GetActorByIndexRankAndNotTeam(int n, int rank, int team, bool
     return NthActor(m_actors, n, [rank, team, noSquadless](const NfActor* a) {
         return a->GetRankId() == rank && a->GetTeamId() != team && !(noSquadless && a->GetSquadId() == -1);
     });
-}
-
-NfActor* NfEngine::GetActorByUID(unsigned uid) const
-{
-    for (NfActor* a = m_actors; a; a = a->GetNextActor())
-        if (a->GetUID() == uid)
-            return a;
-    return nullptr;
 }
 
 NfActor* NfEngine::GetActorByName(const char* name) const

@@ -2,7 +2,7 @@
 #include "ek/scene/mesh/EkMaterial.h"
 #include "voengine/core/console/NfConsoleCallback.h"
 #include "voengine/core/event/NfEventCode.h"
-#include "voengine/core/time/NfTimeHeap.h"
+#include "voengine/core/types/NfInstanceLists.h"
 
 #include <cstdint>
 #include <vector>
@@ -24,7 +24,7 @@ template <class Owner> class NfCommandTable;
 // It handles the render, time, view and countdown events addressed to
 // TARGET_ENGINE and owns a console command set (camera, clipping, fog, sky,
 // debug views).
-class NfEngine : public NfConsoleCallback {
+class NfEngine : public NfConsoleCallback, public NfInstanceLists {
 public:
     // A game-time step this long or longer is not simulated.
     static constexpr int64_t kMaxGameTimeStep = 699;
@@ -63,7 +63,6 @@ public:
     unsigned GetViewedUID() const { return m_viewed; }
     bool IsGlowBoxOn() const { return m_glowBox; }
     bool IsGlowBoxActiveOnly() const { return m_glowBoxActive; }
-    NfTimeHeap* GetTimeHeap() { return &m_time; }
     NfMain* GetMain() const { return m_main; }
     // The camera forgets its room until the next frame finds it again.
     void ResetCamera();
@@ -89,16 +88,9 @@ public:
     // are left out.
     NfActor* GetActorByIndexAndNotTeam(int n, int team, bool noSquadless) const;
     NfActor* GetActorByIndexRankAndNotTeam(int n, int rank, int team, bool noSquadless) const;
-    // Active or not.
-    NfActor* GetActorByUID(unsigned uid) const;
+    // Active or not, as GetActorByUID.
     NfActor* GetActorByName(const char* name) const;
     NfTypeInstance* GetPublicInstanceByUID(unsigned uid) const;
-    NfActor* GetFirstActor() const { return m_actors; }
-    NfProjectile* GetFirstProjectile() const { return m_projectiles; }
-    // Projectiles put in flight since the engine was made, those gone
-    // within their first frame too.
-    uint64_t GetProjectilesLaunched() const { return m_projectilesLaunched; }
-    NfTypeInstance* GetFirstPublicInstance() const { return m_publicInstances; }
 
     bool ConsoleCommand(unsigned id, int argc, char** argv, bool restricted) override;
 
@@ -119,10 +111,6 @@ protected:
     NfSample* m_metalHitSamples[kMaterials] = {};
 
 private:
-    friend class NfActor;
-    friend class NfProjectile;
-    friend class NfTypeInstance;
-
     enum Command : unsigned;
 
     void PreRender();
@@ -161,11 +149,6 @@ private:
     void RunShowLods(int argc, char** argv, bool restricted);
     void RunCountdown(int argc, char** argv, bool restricted);
 
-    NfTimeHeap m_time;
-    NfProjectile* m_projectiles = nullptr;
-    uint64_t m_projectilesLaunched = 0;
-    NfActor* m_actors = nullptr;
-    NfTypeInstance* m_publicInstances = nullptr;
     int64_t m_countdown = 0;
     EkCamera* m_camera;
     NfMain* m_main;

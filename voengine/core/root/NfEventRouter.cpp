@@ -4,10 +4,10 @@
 #include "voengine/core/event/NfEventTarget.h"
 #include "voengine/core/root/NfEngine.h"
 #include "voengine/core/root/NfMain.h"
-#include "voengine/core/root/NfMissionHost.h"
+#include "voengine/core/types/NfMissionHost.h"
 #include "voengine/core/session/NfPlayer.h"
 #include "voengine/core/session/NfServer.h"
-#include "voengine/core/session/NfUID.h"
+#include "voengine/core/ids/NfUID.h"
 #include "voengine/core/types/NfDatabase.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "voengine/core/console/NfConsole.h"
 #include "voengine/core/types/NfDatabase.h"
 #include "voengine/core/root/NfEngine.h"
-#include "voengine/core/root/NfMissionHost.h"
+#include "voengine/core/types/NfMissionHost.h"
 #include "voengine/core/console/NfOutput.h"
 #include "voengine/core/root/NfProgress.h"
 #include "voengine/core/render/NfRenderHeap.h"
@@ -172,6 +172,42 @@ void NfMain::Write(const char* format, ...)
     else
         m_console->Output("%s", text);
 }
+
+NfInstanceLists* NfMain::GetInstanceLists() const { return m_engine; }
+
+NfTypeSession* NfMain::GetSession() const { return m_server; }
+
+void NfMain::BeginLoadingScreen() { ProgressInit(this, nullptr); }
+
+void NfMain::UpdateLoadingScreen(int percent, const char* text) { ProgressUpdate(percent, text); }
+
+void NfMain::EndLoadingScreen() { ProgressExit(); }
+
+void NfMain::SetFirstPersonUID(unsigned uid)
+{
+    if (m_engine)
+        m_engine->SetFirstPersonUID(uid);
+}
+
+void NfMain::ReapplyCameraMode()
+{
+    if (m_engine && m_console)
+        m_console->Execute("camera %d", m_engine->GetCameraMode());
+}
+
+bool NfMain::BeginDownloadScreen()
+{
+    if (DownloadProgress::pMain)
+        return false;
+    DownloadProgress::ProgressInit(this);
+    return true;
+}
+
+bool NfMain::IsDownloadScreenShown() const { return DownloadProgress::pMain != nullptr; }
+
+void NfMain::UpdateDownloadScreen(int percent, const char* text) { DownloadProgress::ProgressUpdate(percent, text); }
+
+void NfMain::EndDownloadScreen() { DownloadProgress::ProgressExit(); }
 
 void NfMain::SetTextOutput(TextOutput output, void* user)
 {

@@ -5,8 +5,9 @@
 #include "voengine/core/console/NfCoreHost.h"
 #include "voengine/core/event/NfEventRecord.h"
 #include "voengine/core/root/NfDesk.h"
-#include "voengine/core/root/NfLayers.h"
-#include "voengine/core/root/NfMissionHost.h"
+#include "voengine/core/types/NfLayers.h"
+#include "voengine/core/types/NfMissionHost.h"
+#include "voengine/core/session/NfSessionHost.h"
 #include "voengine/core/time/NfTimeHeap.h"
 #include "voengine/core/console/NfZone.h"
 #include "voengine/core/files/VoChunkContainer.h"
@@ -64,7 +65,7 @@ class Window;
 // Life cycle: construct, Open, LoadUser, the frame (Input, SetTime,
 // SetRealTime, the render event), Close, destroy; Open and Close may be
 // repeated.
-class NfMain : public NfCoreHost, public VoCheatCallback, public NfConsoleCallback {
+class NfMain : public NfCoreHost, public NfSessionHost, public VoCheatCallback, public NfConsoleCallback {
 public:
     // Cheat words of the framework: "mosaic" toggles the console, "bramble"
     // quits.
@@ -133,7 +134,7 @@ public:
 
     // Prints to the console; a text that does not fit 1023 characters
     // prints "NfMain::Write - Error, too long string." instead.
-    void Write(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void Write(const char* format, ...) override __attribute__((format(printf, 2, 3)));
     // Draws a line of text on the window's text output, 12 pixels below the
     // previous one, while one is attached (none is by default); the text is
     // cut at 1023 characters. The output function stands in for the
@@ -207,7 +208,7 @@ public:
     void RenderWindows(GtScreen* screen) { m_desk->Render(screen); }
     NfDesk* GetDesk() const { return m_desk; }
     // The layers built on the core, as the core reaches them.
-    NfLayers& GetLayers() const { return *m_layers; }
+    NfLayers& GetLayers() const override { return *m_layers; }
 
     // The mouse cursor "mousepek", drawn while visible.
     EkCoord2d GetMousePos() const { return EkCoord2d(m_cursorX, m_cursorY); }
@@ -236,14 +237,28 @@ public:
     VoTimer* GetTimer() const { return m_timer.get(); }
     NfTimeHeap* GetRealTimeHeap() { return &m_realTime; }
     NfZone& GetZone() override { return m_zone; }
-    VoChunkContainer* GetPilotChunks() { return &m_pilot; }
+    VoChunkContainer* GetPilotChunks() override { return &m_pilot; }
     NfEventRecord& GetEventRecord() { return m_record; }
-    NfDatabase* GetDatabase() const { return m_database; }
+    NfDatabase* GetDatabase() const override { return m_database; }
     NfServer* GetServer() const { return m_server; }
+    NfTypeSession* GetSession() const override;
     NfEngine* GetEngine() const { return m_engine; }
+    NfInstanceLists* GetInstanceLists() const override;
+    NfMain* GetRoot() override { return this; }
+    // The loading screen of the type database's searches.
+    void BeginLoadingScreen() override;
+    void UpdateLoadingScreen(int percent, const char* text) override;
+    void EndLoadingScreen() override;
+    // The game server's views of the world and its download screen.
+    void SetFirstPersonUID(unsigned uid) override;
+    void ReapplyCameraMode() override;
+    bool BeginDownloadScreen() override;
+    bool IsDownloadScreenShown() const override;
+    void UpdateDownloadScreen(int percent, const char* text) override;
+    void EndDownloadScreen() override;
     // The running mission as the core and the objects see it; null while
     // none runs.
-    NfMissionHost* GetMissionHost() const { return m_mission; }
+    NfMissionHost* GetMissionHost() const override { return m_mission; }
     // The whole running mission, for the mission layer and above.
     NfMission* GetCurrentMission() const { return m_mission ? m_mission->IsMission() : nullptr; }
     GtTextureBank* GetTextureBank() const { return m_textureBank.get(); }
@@ -261,7 +276,7 @@ public:
 
     // Ends the mission and the game this peer takes part in.
     void StopMission();
-    void StopServer();
+    void StopServer() override;
 
     // Network games (single play is a hosted game too): hosting or joining
     // also asks the host for the local player and waits for the answer.

@@ -11,7 +11,7 @@
 #include "voengine/core/console/NfConsole.h"
 #include "voengine/core/root/NfEngine.h"
 #include "voengine/core/event/NfEventInt64.h"
-#include "voengine/core/root/NfMissionHost.h"
+#include "voengine/core/types/NfMissionHost.h"
 #include "voengine/core/render/NfRenderHeap.h"
 #include "voengine/core/session/NfServer.h"
 #include "voengine/core/sound/NfSoundDevice.h"

@@ -10,7 +10,7 @@
 #include "voengine/core/types/NfDatabase.h"
 #include "voengine/core/root/NfEngine.h"
 #include "voengine/core/event/NfEvents.h"
-#include "voengine/core/root/NfMissionHost.h"
+#include "voengine/core/types/NfMissionHost.h"
 #include "voengine/core/types/NfMissionInfo.h"
 #include "voengine/core/session/NfPlayer.h"
 #include "voengine/core/root/NfProgress.h"
@@ -18,7 +18,7 @@
 #include "voengine/core/types/NfType.h"
 #include "voengine/core/types/NfActor.h"
 #include "voengine/core/console/NfZone.h"
-#include "voengine/core/root/NfLayers.h"
+#include "voengine/core/types/NfLayers.h"
 
 #include <cstdio>
 #include <cstring>

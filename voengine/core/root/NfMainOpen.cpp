@@ -12,7 +12,7 @@
 #include "voengine/core/console/NfConsole.h"
 #include "voengine/core/types/NfDatabase.h"
 #include "voengine/core/root/NfEngine.h"
-#include "voengine/core/root/NfMissionHost.h"
+#include "voengine/core/types/NfMissionHost.h"
 #include "voengine/core/root/NfProgress.h"
 #include "voengine/core/render/NfRenderHeap.h"
 #include "voengine/core/session/NfServer.h"

@@ -4,10 +4,10 @@
 #include "ek/scene/nodes/EkWorld.h"
 #include "voengine/core/console/NfConsole.h"
 #include "voengine/core/types/NfDatabase.h"
-#include "voengine/core/root/NfEngine.h"
 #include "voengine/core/event/NfEvents.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/root/NfMissionHost.h"
+#include "voengine/core/session/NfSessionHost.h"
+#include "voengine/core/types/NfInstanceLists.h"
+#include "voengine/core/types/NfMissionHost.h"
 #include "voengine/core/session/NfServer.h"
 #include "voengine/core/types/NfType.h"
 #include "voengine/core/types/NfTypeInstance.h"
@@ -27,9 +27,9 @@
 namespace {
 
 // The mission's world, where room ids are looked up.
-EkRoom* RoomById(NfMain* main, int id)
+EkRoom* RoomById(NfSessionHost* host, int id)
 {
-    NfMissionHost* mission = main ? main->GetMissionHost() : nullptr;
+    NfMissionHost* mission = host ? host->GetMissionHost() : nullptr;
     EkWorld* world = mission ? mission->GetWorld() : nullptr;
     return world ? world->GetRoomById(id) : nullptr;
 }
@@ -46,14 +46,23 @@ float Dot(const EkCoord3d& a, const EkCoord3d& b) { return a.x * b.x + a.y * b.y
 
 } // namespace
 
-NfPlayer::NfPlayer(NfServer* server, NfMain* main, int id, bool local)
-    : NfUIDHeap(server, unsigned(id), local), m_id(id), m_main(main)
+NfPlayer::NfPlayer(NfServer* server, NfSessionHost* host, int id, bool local)
+    : NfUIDHeap(server, unsigned(id), local), m_id(id), m_server(server), m_host(host),
+      m_main(host ? host->GetRoot() : nullptr)
 {
     server->Print("NfPlayer-Create(%d): %s\n", id, local ? "Local" : "Remote");
     m_next = server->m_players;
     if (m_next)
         m_next->m_prev = this;
     server->m_players = this;
+}
+
+void NfPlayer::ForgetActor(const NfActor* actor)
+{
+    if (m_primaryActor == actor)
+        m_primaryActor = nullptr;
+    if (m_secondaryActor == actor)
+        m_secondaryActor = nullptr;
 }
 
 NfPlayer::~NfPlayer()
@@ -92,7 +101,7 @@ void NfPlayer::SetName(const char* name)
 
 void NfPlayer::AddToTotal(const char* chunk, int count)
 {
-    VoChunkContainer* pilot = m_main ? m_main->GetPilotChunks() : nullptr;
+    VoChunkContainer* pilot = m_host ? m_host->GetPilotChunks() : nullptr;
     if (!pilot)
         return;
     const int id = VoChunk::MakeID(chunk);
@@ -131,7 +140,7 @@ bool NfPlayer::Exists(NfServer* server, int id, const NfPlayer* record)
 
 NfType* NfPlayer::TypeByID(int id) const
 {
-    NfDatabase* database = m_main ? m_main->GetDatabase() : nullptr;
+    NfDatabase* database = m_host ? m_host->GetDatabase() : nullptr;
     return database ? database->GetType(id) : nullptr;
 }
 
@@ -152,7 +161,7 @@ void NfPlayer::Spawn(const char* where)
     if (end != text) {
         request.SetStart(int32_t(number < INT32_MIN ? INT32_MIN : number > INT32_MAX ? INT32_MAX : number));
     } else {
-        NfMissionHost* mission = m_main ? m_main->GetMissionHost() : nullptr;
+        NfMissionHost* mission = m_host ? m_host->GetMissionHost() : nullptr;
         EkPosition at;
         if (mission && mission->FindLocation(text, &at)) {
             request.SetStart(-1);
@@ -293,7 +302,7 @@ void NfPlayer::SpawnRequest(NfEvent* event)
     EkOrientation frame;
     if (request->GetStart() == -1) {
         frame = request->GetPosition();
-        frame.room = RoomById(m_main, request->GetRoomID());
+        frame.room = RoomById(m_host, request->GetRoomID());
         const float h = request->GetHeading();
         EkMatrixRot turn;
         turn.row0 = EkCoord3d(std::cos(h), 0.0f, -std::sin(h));
@@ -302,7 +311,7 @@ void NfPlayer::SpawnRequest(NfEvent* event)
         turn.scale = 1.0f;
         turn.invScaleSq = 1.0f;
         frame = turn;
-    } else if (NfMissionHost* mission = m_main ? m_main->GetMissionHost() : nullptr) {
+    } else if (NfMissionHost* mission = m_host ? m_host->GetMissionHost() : nullptr) {
         frame = mission->GetStartPosition(request->GetStart());
     }
     NfEventOrientation spawn(unsigned(id) << 24, EVENT_PLAYER_SPAWN);
@@ -371,10 +380,8 @@ void NfPlayer::Spawned(NfEvent* event)
     spawned.SendToServer(server, true);
     if (!Exists(server, id, this))
         return;
-    NfEngine* engine = m_main ? m_main->GetEngine() : nullptr;
-    NfConsole* console = m_main ? m_main->GetConsole() : nullptr;
-    if (engine && console && server->GetLocalPlayer() == this)
-        console->Execute("camera %d", engine->GetCameraMode());
+    if (m_host && server->GetLocalPlayer() == this)
+        m_host->ReapplyCameraMode();
 }
 
 void NfPlayer::SetPrimaryActor(NfEvent* event, unsigned uid)
@@ -394,10 +401,9 @@ void NfPlayer::SetPrimaryActor(NfEvent* event, unsigned uid)
         return;
     m_primaryActor = actor;
     actor->SetPlayer(this);
-    NfEngine* engine = m_main ? m_main->GetEngine() : nullptr;
     if (GetServer()->GetLocalPlayer() == this) {
-        if (engine)
-            engine->SetFirstPersonUID(actor->GetUID());
+        if (m_host)
+            m_host->SetFirstPersonUID(actor->GetUID());
         SendAppearance();
     } else {
         actor->SetThirdPerson();
@@ -406,8 +412,8 @@ void NfPlayer::SetPrimaryActor(NfEvent* event, unsigned uid)
 
 void NfPlayer::SendAppearance()
 {
-    NfMissionHost* mission = m_main ? m_main->GetMissionHost() : nullptr;
-    NfConsole* console = m_main ? m_main->GetConsole() : nullptr;
+    NfMissionHost* mission = m_host ? m_host->GetMissionHost() : nullptr;
+    NfConsole* console = m_host ? m_host->GetConsole() : nullptr;
     if (!mission || !console || !mission->IsMultiplayerGame() || !m_primaryActor)
         return;
     NfServer* const server = GetServer();
@@ -449,7 +455,6 @@ void NfPlayer::SetSecondaryActor(NfEvent* event, unsigned uid)
         return;
     event->Broadcast(server);
     const bool local = server->GetLocalPlayer() == this;
-    NfEngine* engine = m_main ? m_main->GetEngine() : nullptr;
     if (m_secondaryActor) {
         const unsigned vehicle = m_secondaryActor->GetUID();
         // Its controls are let go.
@@ -462,8 +467,8 @@ void NfPlayer::SetSecondaryActor(NfEvent* event, unsigned uid)
         }
         if (m_primaryActor) {
             if (local) {
-                if (engine)
-                    engine->SetFirstPersonUID(m_primaryActor->GetUID());
+                if (m_host)
+                    m_host->SetFirstPersonUID(m_primaryActor->GetUID());
             } else {
                 m_primaryActor->SetThirdPerson();
             }
@@ -480,8 +485,8 @@ void NfPlayer::SetSecondaryActor(NfEvent* event, unsigned uid)
         return;
     m_secondaryActor = actor;
     actor->SetPlayer(this);
-    if (local && engine)
-        engine->SetFirstPersonUID(actor->GetUID());
+    if (local && m_host)
+        m_host->SetFirstPersonUID(actor->GetUID());
     if (m_primaryActor) {
         m_primaryActor->SetHidden();
         m_primaryActor->Deactivate();
@@ -492,18 +497,17 @@ void NfPlayer::Enter()
 {
     if (!m_primaryActor || m_secondaryActor)
         return;
-    NfEngine* engine = m_main ? m_main->GetEngine() : nullptr;
-    if (!engine)
+    NfInstanceLists* lists = m_host ? m_host->GetInstanceLists() : nullptr;
+    if (!lists)
         return;
     NfServer* const server = GetServer();
     const int id = m_id;
     const EkCoord3d from = m_primaryActor->GetPos();
     NfActor* best = nullptr;
     float bestDistance = FLT_MAX;
-    for (int i = 0;; ++i) {
-        NfActor* candidate = engine->GetActorByIndex(i);
-        if (!candidate)
-            break;
+    for (NfActor* candidate = lists->GetFirstActor(); candidate; candidate = candidate->GetNextActor()) {
+        if (!candidate->IsActive())
+            continue;
         // Its own actor and vehicles somebody drives are no seats.
         if (candidate == m_primaryActor || !candidate->IsVehicle() || candidate->GetPlayer())
             continue;
@@ -727,7 +731,7 @@ void NfPlayer::ProcessEvent(NfEvent* event)
         // Control events (throttle, bank, fire ...) reach what the player
         // sits in; without an actor, a multiplayer mission hears them.
         if (!m_primaryActor && GetServer()->GetLocalPlayer() == this) {
-            NfMissionHost* mission = m_main ? m_main->GetMissionHost() : nullptr;
+            NfMissionHost* mission = m_host ? m_host->GetMissionHost() : nullptr;
             if (mission && mission->IsMultiplayerGame())
                 mission->ProcessPlayerEvent(event);
             return;

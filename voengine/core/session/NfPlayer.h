@@ -1,7 +1,7 @@
 #pragma once
 #include "voengine/core/session/NfChatLine.h"
 #include "ek/scene/math/EkOrientation.h"
-#include "voengine/core/session/NfUIDHeap.h"
+#include "voengine/core/ids/NfUIDHeap.h"
 
 #include <functional>
 
@@ -11,6 +11,7 @@ class NfActor;
 class NfEvent;
 class NfMain;
 class NfServer;
+class NfSessionHost;
 class NfType;
 
 // The record of one participant of a game, on every peer (this peer's own
@@ -82,6 +83,8 @@ public:
     // Which of the host's server transports that is (NfServer::Transport).
     int GetTransportHandle() const { return m_transport; }
     NfPlayer* GetNext() const { return m_next; }
+    // The game server that made the record and holds its heap.
+    NfServer* GetServer() const { return m_server; }
     // The actor the player spawned as, and the vehicle it has boarded; null
     // when none. The actors belong to their heaps, not to the record.
     NfActor* GetPrimaryActor() const { return m_primaryActor; }
@@ -91,14 +94,15 @@ public:
     NfType* GetPendingType() const { return m_pendingType; }
     // Where the primary actor sat in the boarded vehicle, in its frame.
     const EkOrientation& GetBoardOffset() const { return m_boardOffset; }
+    // The actor is no longer the player's, primary or secondary.
+    void ForgetActor(const NfActor* actor);
 
     Stats stats;
 
 protected:
-    friend class NfActor;
     friend class NfServer;
 
-    NfPlayer(NfServer* server, NfMain* main, int id, bool local);
+    NfPlayer(NfServer* server, NfSessionHost* host, int id, bool local);
 
 private:
     void SetName(const char* name);
@@ -132,6 +136,9 @@ private:
     NfActor* m_secondaryActor = nullptr;
     NfPlayer* m_prev = nullptr;
     NfPlayer* m_next = nullptr;
+    NfServer* m_server;
+    NfSessionHost* m_host;
+    // The host's root, as events are processed and saved through it.
     NfMain* m_main;
     // The host's server transport that reaches this player's peer, by its
     // handle (a record never holds a transport itself).

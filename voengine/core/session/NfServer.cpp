@@ -15,11 +15,11 @@
 #include "voengine/core/event/NfEventInteger.h"
 #include "voengine/core/event/NfEventPlayerClient.h"
 #include "voengine/core/event/NfEventUID.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/root/NfMissionHost.h"
+#include "voengine/core/session/NfSessionHost.h"
+#include "voengine/core/types/NfMissionHost.h"
 #include "voengine/core/console/NfOutput.h"
 #include "voengine/core/session/NfPlayer.h"
-#include "voengine/core/session/NfUID.h"
+#include "voengine/core/ids/NfUID.h"
 #include "voengine/net/IpxClient.h"
 #include "voengine/net/IpxServer.h"
 #include "voengine/net/NetProtocol.h"
@@ -58,7 +58,8 @@ void CopyText(char* out, const char* text)
 }
 } // namespace
 
-NfServer::NfServer(NfMain* main) : m_main(main), m_transfers(this), m_port(kNetPort)
+NfServer::NfServer(NfSessionHost* host)
+    : m_host(host), m_main(host ? host->GetRoot() : nullptr), m_transfers(this), m_port(kNetPort)
 {
     ClearSlots();
     pl::NewGuid(m_info.guid);
@@ -67,7 +68,7 @@ NfServer::NfServer(NfMain* main) : m_main(main), m_transfers(this), m_port(kNetP
     m_udpClient.reset(new UdpClient);
     m_udpClient->Open();
     UpdateInfo();
-    if (NfConsole* console = main ? main->GetConsole() : nullptr) {
+    if (NfConsole* console = host ? host->GetConsole() : nullptr) {
         // Plain settings: nothing needs to see them change.
         for (const char* name : {"network", "transfer_fast", "transfer_enabled", "transfer_auto"})
             console->AddVariable(name, NFVAR_BOOLEAN, nullptr, 0);
@@ -82,7 +83,7 @@ NfServer::NfServer(NfMain* main) : m_main(main), m_transfers(this), m_port(kNetP
 NfServer::~NfServer()
 {
     Disconnect();
-    if (NfConsole* console = m_main ? m_main->GetConsole() : nullptr)
+    if (NfConsole* console = m_host ? m_host->GetConsole() : nullptr)
         Commands().Unregister(*console);
     m_ipxClient.reset();
     m_udpClient.reset();
@@ -95,8 +96,8 @@ void NfServer::Print(const char* format, ...) const
     va_start(args, format);
     vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    if (m_main)
-        m_main->Write("%s", text);
+    if (m_host)
+        m_host->Write("%s", text);
     else
         NfPrint("%s", text);
 }
@@ -113,7 +114,7 @@ void NfServer::PrintError(const char* format, ...) const
 
 bool NfServer::GetBoolean(const char* name, bool fallback) const
 {
-    NfConsole* console = m_main ? m_main->GetConsole() : nullptr;
+    NfConsole* console = m_host ? m_host->GetConsole() : nullptr;
     if (!console || !console->GetVariable(name))
         return fallback;
     return console->GetBooleanVariable(name);
@@ -217,7 +218,7 @@ bool NfServer::Connect(const char* name, bool host)
         }
         m_connected = true;
         UpdateInfo();
-        m_localPlayer = new NfPlayer(this, m_main, AllocPlayer(), true);
+        m_localPlayer = new NfPlayer(this, m_host, AllocPlayer(), true);
         m_localPlayer->m_active = true;
         m_hosting = true;
         return true;
@@ -269,7 +270,7 @@ bool NfServer::Connect(const char* name, bool host)
     }
     Print("got playerID %d\n", int(id));
     m_connected = true;
-    m_localPlayer = new NfPlayer(this, m_main, id, true);
+    m_localPlayer = new NfPlayer(this, m_host, id, true);
     m_localPlayer->m_active = true;
     m_hosting = false;
     return true;
@@ -348,7 +349,7 @@ void NfServer::Disconnect()
 
 bool NfServer::IsFull() const
 {
-    NfConsole* console = m_main ? m_main->GetConsole() : nullptr;
+    NfConsole* console = m_host ? m_host->GetConsole() : nullptr;
     if (!console || !console->GetVariable("maxplayers"))
         return false;
     const int most = console->GetValueVariable("maxplayers");
@@ -360,7 +361,7 @@ bool NfServer::IsFull() const
 
 bool NfServer::IsClosedByMission() const
 {
-    NfMissionHost* mission = m_main ? m_main->GetMissionHost() : nullptr;
+    NfMissionHost* mission = m_host ? m_host->GetMissionHost() : nullptr;
     if (!mission || mission->AllowConnections())
         return false;
     Print("The running mission takes no players now: a joiner gets no player id\n");
@@ -418,10 +419,40 @@ NfPlayer* NfServer::GetNextPlayer(NfPlayer* previous) const { return previous ? 
 NfUIDHeap* NfServer::GetUIDHeapByID(int owner) const
 {
     if (owner == kMissionHeap) {
-        NfMissionHost* mission = m_main ? m_main->GetMissionHost() : nullptr;
+        NfMissionHost* mission = m_host ? m_host->GetMissionHost() : nullptr;
         return mission ? mission->GetHeap() : nullptr;
     }
     return GetPlayerByID(owner);
+}
+
+NfUIDHeap* NfServer::GetLocalHeap() const { return m_localPlayer; }
+
+bool NfServer::IsLocalPlayerID(unsigned id) const { return m_localPlayer && m_localPlayer->GetID() == id; }
+
+void NfServer::AnnounceGone(unsigned id, bool fromOwner)
+{
+    NfEventUID gone(TARGET_SERVER, EVENT_DELUID);
+    gone.SetUID(id);
+    // The owner byte of the sender names the owning player, so the host
+    // does not send the death back to where it came from.
+    if (fromOwner)
+        gone.SetSender(id);
+    gone.Broadcast(this, true);
+    gone.SendToServerOnly(this, true);
+}
+
+void NfServer::ForgetActor(NfActor* actor)
+{
+    for (NfPlayer* p = GetNextPlayer(nullptr); p; p = GetNextPlayer(p))
+        p->ForgetActor(actor);
+    if (NfPlayer* controller = actor->GetPlayer())
+        controller->ForgetActor(actor);
+}
+
+void NfServer::TakeActorTeam(NfActor* actor)
+{
+    if (NfPlayer* controller = actor->GetPlayer())
+        controller->m_team = actor->GetTeamId();
 }
 
 NfUID* NfServer::GetUID(unsigned id) const
@@ -623,7 +654,7 @@ void NfServer::HandleConnect(const Link& link, const NetMessage& m)
         id = -1;
         why.reason = NoPlayerId::kFull;
         why.players = m_info.players;
-        why.most = m_main && m_main->GetConsole() ? m_main->GetConsole()->GetValueVariable("maxplayers") : 0;
+        why.most = m_host && m_host->GetConsole() ? m_host->GetConsole()->GetValueVariable("maxplayers") : 0;
     } else if (IsClosedByMission()) {
         id = -1;
         why.reason = NoPlayerId::kClosed;
@@ -667,13 +698,13 @@ void NfServer::HandleDisconnected(const NetMessage& m)
     m_transfers.FailAll();
     Print("Disconnected from server (%s)..\n", MessageText(m).c_str());
     // The game this peer joined is over, its mission and types with it.
-    if (m_main) {
-        m_main->StopServer();
+    if (m_host) {
+        m_host->StopServer();
         return;
     }
     DestroyPlayers();
     Disconnect();
-    if (NfConsole* console = m_main ? m_main->GetConsole() : nullptr)
+    if (NfConsole* console = m_host ? m_host->GetConsole() : nullptr)
         console->Execute("set network false");
 }
 
@@ -758,7 +789,7 @@ void NfServer::HandleServerData(const NetMessage& m)
         ReportMalformed(0, reason);
         return;
     }
-    const NfEventGate::Rule rule = NfEventGate::FromHost(event, m_main ? m_main->GetConsole() : nullptr);
+    const NfEventGate::Rule rule = NfEventGate::FromHost(event, m_host ? m_host->GetConsole() : nullptr);
     if (rule != NfEventGate::kAccept) {
         ReportRefusal(0, rule, event);
         return;
@@ -782,7 +813,7 @@ void NfServer::HandleServerInfo(const NetMessage& m)
 
 void NfServer::UpdateInfo()
 {
-    NfConsole* console = m_main ? m_main->GetConsole() : nullptr;
+    NfConsole* console = m_host ? m_host->GetConsole() : nullptr;
     auto text = [console](const char* name) -> const char* {
         const char* value = console ? console->GetStringVariable(name) : nullptr;
         return value && *value ? value : nullptr;
@@ -791,7 +822,7 @@ void NfServer::UpdateInfo()
     std::memset(m_info.address, 0, sizeof m_info.address);
     const char* game = text("gamename");
     CopyText(m_info.gameName, game ? game : "");
-    NfMissionHost* mission = m_main ? m_main->GetMissionHost() : nullptr;
+    NfMissionHost* mission = m_host ? m_host->GetMissionHost() : nullptr;
     CopyText(m_info.missionName, mission ? mission->GetName() : "(Unknown)");
     const char* level = text("userlevel");
     if (!level)
@@ -917,7 +948,7 @@ void NfServer::ProcessEvent(NfEvent* event)
         if (GetPlayerByID(id))
             return;
         event->Broadcast(this);
-        NfPlayer* player = new NfPlayer(this, m_main, id, false);
+        NfPlayer* player = new NfPlayer(this, m_host, id, false);
         // The handle names one of this host's server transports; on a
         // client it names nothing here.
         const uint32_t transport = e->GetTransport();
@@ -965,7 +996,7 @@ void NfServer::ProcessEvent(NfEvent* event)
             return;
         }
         event->Broadcast(this);
-        NfDatabase* database = m_main ? m_main->GetDatabase() : nullptr;
+        NfDatabase* database = m_host ? m_host->GetDatabase() : nullptr;
         if (NfType* type = database ? database->GetType(e->GetTypeID()) : nullptr)
             type->CreateSlaveInstance(e->GetUID());
         return;

@@ -1,6 +1,7 @@
 #pragma once
 #include "voengine/core/console/NfConsoleCallback.h"
 #include "voengine/core/session/NfTransferList.h"
+#include "voengine/core/types/NfTypeSession.h"
 #include "voengine/net/NetServerInfo.h"
 
 #include <cstddef>
@@ -13,8 +14,10 @@ class IpxServer;
 class Net;
 class NetMessage;
 class NetServer;
+class NfActor;
 class NfEvent;
 class NfMain;
+class NfSessionHost;
 class NfPlayer;
 class NfUID;
 class NfUIDHeap;
@@ -34,7 +37,7 @@ class UdpServer;
 // Everything runs on the game thread. Peers are not trusted: what arrives is
 // checked by NfEventGate before it is processed, and a refusal is reported
 // once per peer and kind.
-class NfServer : public NfConsoleCallback {
+class NfServer : public NfConsoleCallback, public NfTypeSession {
 public:
     // Player ids run from 1 to 239; slot 0 is always taken.
     static constexpr int kPlayerSlots = 240;
@@ -73,7 +76,8 @@ public:
     // the server description; registers the variables network,
     // transfer_fast, transfer_enabled and transfer_auto and the command
     // show_events.
-    explicit NfServer(NfMain* main);
+    // The host is the framework above, kept for the server's life.
+    explicit NfServer(NfSessionHost* host);
     ~NfServer() override;
     NfServer(const NfServer&) = delete;
     NfServer& operator=(const NfServer&) = delete;
@@ -89,11 +93,11 @@ public:
     // Takes every waiting transport message and handles it; called once
     // per game tick and while waiting. Safe to call from inside what it
     // handles (a handler that waits for the network).
-    void PollRemote();
+    void PollRemote() override;
     // Sends what the transports have packed.
-    void Flush();
+    void Flush() override;
     // One turn of a blocking wait: the idle callback, then a short sleep.
-    void Idle();
+    void Idle() override;
 
     // Handler of events addressed to TARGET_SERVER.
     void ProcessEvent(NfEvent* event);
@@ -113,20 +117,30 @@ public:
     // The player table on the console.
     void ListPlayers();
 
-    NfPlayer* GetPlayerByID(int id) const;
+    NfPlayer* GetPlayerByID(int id) const override;
     NfPlayer* GetNextPlayer(NfPlayer* previous) const;
     NfPlayer* GetLocalPlayer() const { return m_localPlayer; }
     // 254: the current mission's heap (null without a mission); otherwise
     // the heap of the player with that id.
-    NfUIDHeap* GetUIDHeapByID(int owner) const;
+    NfUIDHeap* GetUIDHeapByID(int owner) const override;
     // The object with that id, null when its heap or the object is missing.
-    NfUID* GetUID(unsigned id) const;
-    bool IsLocal() const { return m_hosting; }
-    bool IsConnected() const { return m_connected; }
+    NfUID* GetUID(unsigned id) const override;
+    bool IsLocal() const override { return m_hosting; }
+    bool IsConnected() const override { return m_connected; }
     // Why the last Connect failed, for the player (empty after a success).
     const std::string& GetFailure() const { return m_failure; }
     bool IsShowingEvents() const { return m_showEvents; }
+    // The root, as events are processed and saved through it.
     NfMain* GetMain() const { return m_main; }
+    NfSessionHost* GetHost() const { return m_host; }
+
+    NfServer* AsServer() override { return this; }
+    NfUIDHeap* GetLocalHeap() const override;
+    bool IsLocalPlayerID(unsigned id) const override;
+    // The death goes to every other peer and to the host.
+    void AnnounceGone(unsigned id, bool fromOwner) override;
+    void ForgetActor(NfActor* actor) override;
+    void TakeActorTeam(NfActor* actor) override;
 
     // Removes one player (its objects go with it).
     void DestroyPlayer(int id);
@@ -139,7 +153,7 @@ public:
     // File transfer with the host. GetRemoteFile fetches path into the
     // cache and returns its size, 0 on failure; UploadFile sends path to
     // the host. Both wait, polling the network, until the transfer ends.
-    int GetRemoteFile(const char* path, bool toCache);
+    int GetRemoteFile(const char* path, bool toCache) override;
     bool UploadFile(const char* path);
     void FailAllTransfers();
     NfTransferList& GetTransfers() { return m_transfers; }
@@ -236,6 +250,7 @@ private:
     void LeaveHost();
     void ClearSlots();
 
+    NfSessionHost* m_host;
     NfMain* m_main;
     bool m_showEvents = false;
     bool m_hosting = false;

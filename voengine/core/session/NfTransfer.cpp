@@ -2,7 +2,7 @@
 
 #include "kivpack/KpFile.h"
 #include "platform/sys/Path.h"
-#include "voengine/core/root/NfMain.h"
+#include "voengine/core/session/NfSessionHost.h"
 #include "voengine/core/session/NfServer.h"
 #include "voengine/core/session/NfTransferList.h"
 
@@ -40,9 +40,9 @@ bool NfTransfer::Open()
             m_temp.clear();
         return m_writer != nullptr;
     }
-    NfMain* main = m_list->GetServer()->GetMain();
+    NfSessionHost* host = m_list->GetServer()->GetHost();
     KpFile* file = new KpFile(m_source.empty() ? m_name.c_str() : m_source.c_str(),
-                              main ? main->GetPackageList() : nullptr);
+                              host ? host->GetPackageList() : nullptr);
     if (!file->IsValid()) {
         delete file;
         return false;

@@ -5,8 +5,7 @@
 #include "platform/sys/NoCase.h"
 #include "platform/sys/Path.h"
 #include "voengine/core/files/NfBytes.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/root/NfProgress.h"
+#include "voengine/core/session/NfSessionHost.h"
 #include "voengine/core/session/NfServer.h"
 #include "voengine/core/session/NfTransfer.h"
 #include "voengine/core/session/NfTransferMessage.h"
@@ -14,6 +13,7 @@
 #include "voengine/net/NetMessage.h"
 
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -33,23 +33,18 @@ bool IsClientType(uint32_t type) { return (type >> 28) == 2; }
 // shows it leaves the display to that one.
 class ProgressScope {
 public:
-    explicit ProgressScope(NfMain* main)
-    {
-        if (main && !DownloadProgress::pMain) {
-            DownloadProgress::ProgressInit(main);
-            m_own = true;
-        }
-    }
+    explicit ProgressScope(NfSessionHost* host) : m_host(host && host->BeginDownloadScreen() ? host : nullptr) {}
     ~ProgressScope()
     {
-        if (m_own)
-            DownloadProgress::ProgressExit();
+        if (m_host)
+            m_host->EndDownloadScreen();
     }
     ProgressScope(const ProgressScope&) = delete;
     ProgressScope& operator=(const ProgressScope&) = delete;
 
 private:
-    bool m_own = false;
+    // The host whose screen this call shows; null when another does.
+    NfSessionHost* m_host;
 };
 
 } // namespace
@@ -104,8 +99,8 @@ int NfTransferList::CountFor(int transport, int32_t connection) const
 
 uint32_t NfTransferList::FileSize(const char* path) const
 {
-    NfMain* main = m_server->GetMain();
-    KpFile file(path, main ? main->GetPackageList() : nullptr);
+    NfSessionHost* host = m_server->GetHost();
+    KpFile file(path, host ? host->GetPackageList() : nullptr);
     return file.IsValid() ? file.GetSize() : 0;
 }
 
@@ -247,7 +242,7 @@ int NfTransferList::GetRemoteFile(const char* path, bool toCache)
     const int transport = server->GetJoinedTransport();
     if (transport == NfServer::kNone)
         return 0;
-    const ProgressScope display(server->GetMain());
+    const ProgressScope display(server->GetHost());
     std::unique_ptr<NfTransfer> transfer(new NfTransfer(this));
     NfTransfer* t = transfer.get();
     t->m_ownedByCall = true;
@@ -313,7 +308,7 @@ bool NfTransferList::UploadFile(const char* path)
     const int transport = server->GetJoinedTransport();
     if (transport == NfServer::kNone)
         return false;
-    const ProgressScope display(server->GetMain());
+    const ProgressScope display(server->GetHost());
     std::unique_ptr<NfTransfer> transfer(new NfTransfer(this));
     NfTransfer* t = transfer.get();
     t->m_ownedByCall = true;
@@ -685,7 +680,8 @@ void NfTransferList::AskAhead(NfTransfer* t)
 void NfTransferList::ShowProgress(NfTransfer* t)
 {
     // Only a client's own calls show how far they are.
-    if (!t->m_ownedByCall || m_server->IsLocal() || t->m_size == 0 || !DownloadProgress::pMain)
+    NfSessionHost* host = m_server->GetHost();
+    if (!t->m_ownedByCall || m_server->IsLocal() || t->m_size == 0 || !host || !host->IsDownloadScreenShown())
         return;
     const int64_t now = Now();
     const bool ends = t->m_done >= t->m_size;
@@ -696,8 +692,10 @@ void NfTransferList::ShowProgress(NfTransfer* t)
     const size_t slash = name.find_last_of("\\/");
     const std::string file = slash == std::string::npos ? name : name.substr(slash + 1);
     const int percent = int(uint64_t(t->m_done) * 100u / t->m_size);
-    DownloadProgress::ProgressUpdatef(percent, "%s %s (%.1f/%.1fKb)...", t->m_receiving ? "Downloading" : "Uploading",
-                                      file.c_str(), double(t->m_done) / 1024.0, double(t->m_size) / 1024.0);
+    char status[NfSessionHost::kMaxDownloadStatus + 1];
+    std::snprintf(status, sizeof status, "%s %s (%.1f/%.1fKb)...", t->m_receiving ? "Downloading" : "Uploading",
+                  file.c_str(), double(t->m_done) / 1024.0, double(t->m_size) / 1024.0);
+    host->UpdateDownloadScreen(percent, status);
 }
 
 void NfTransferList::OnEnd(int transport, int32_t connection, uint32_t type, const NetMessage& message)

@@ -1,21 +1,21 @@
 #include "voengine/core/types/NfActor.h"
 
 #include "ek/collision/PhCollidedPolyList.h"
-#include "voengine/core/root/NfEngine.h"
 #include "voengine/core/event/NfEventBoolean.h"
 #include "voengine/core/event/NfEventInt64.h"
 #include "voengine/core/event/NfEventInteger.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/session/NfPlayer.h"
-#include "voengine/core/session/NfServer.h"
+#include "voengine/core/types/NfTypeSession.h"
+#include "voengine/core/ids/NfUIDHeap.h"
 #include "voengine/core/types/NfActorType.h"
+#include "voengine/core/types/NfInstanceLists.h"
+#include "voengine/core/types/NfTypeHost.h"
 #include "voengine/core/types/VoActorSound.h"
 
 NfActor::NfActor(NfUIDHeap* heap, NfMain* main, NfType* type, unsigned uid)
     : NfTypeInstance(heap, main, type, uid)
 {
     SetStateFlag(true);
-    if (NfEngine* engine = main ? main->GetEngine() : nullptr) {
+    if (NfInstanceLists* engine = m_host ? m_host->GetInstanceLists() : nullptr) {
         m_engine = engine;
         m_nextActor = engine->m_actors;
         if (m_nextActor)
@@ -32,19 +32,8 @@ NfActor::~NfActor()
     Unlink(false);
     // Every player that names this actor forgets it, whoever controls it
     // now (activation events may have bound it to another player).
-    NfServer* server = m_main ? m_main->GetServer() : nullptr;
-    for (NfPlayer* p = server ? server->GetNextPlayer(nullptr) : nullptr; p; p = server->GetNextPlayer(p))
-        Forget(p);
-    if (m_player)
-        Forget(m_player);
-}
-
-void NfActor::Forget(NfPlayer* player)
-{
-    if (player->m_primaryActor == this)
-        player->m_primaryActor = nullptr;
-    if (player->m_secondaryActor == this)
-        player->m_secondaryActor = nullptr;
+    if (NfTypeSession* session = m_host ? m_host->GetSession() : nullptr)
+        session->ForgetActor(this);
 }
 
 NfActorType* NfActor::GetActorType() const { return m_type ? m_type->IsActorType() : nullptr; }
@@ -62,7 +51,7 @@ void NfActor::ProcessEvent(NfEvent* event)
     const NfEventInteger* value = event->As<NfEventInteger>();
     switch (event->GetType()) {
     case EVENT_INIT_REQ: {
-        NfServer* server = m_main ? m_main->GetServer() : nullptr;
+        NfTypeSession* server = m_host ? m_host->GetSession() : nullptr;
         NfPlayer* player = server ? server->GetPlayerByID(int(event->GetSender() >> 24)) : nullptr;
         const std::pair<NFEVENT, int> sets[] = {
             {EVENT_SET_TEAM, m_team}, {EVENT_SET_SQUAD, m_squad}, {EVENT_SET_RANK, m_rank}};
@@ -72,7 +61,7 @@ void NfActor::ProcessEvent(NfEvent* event)
             NfEventInteger e(GetUID(), s.first);
             e.SetValue(s.second);
             if (player)
-                e.SendToClient(server, player, true);
+                e.SendToClient(server->AsServer(), player, true);
             else
                 e.Save(m_main);
         }
@@ -88,8 +77,8 @@ void NfActor::ProcessEvent(NfEvent* event)
         if (!value)
             break;
         m_team = value->GetValue();
-        if (m_player)
-            m_player->m_team = m_team;
+        if (NfTypeSession* session = m_player && m_host ? m_host->GetSession() : nullptr)
+            session->TakeActorTeam(this);
         break;
     case EVENT_AI_STATE:
         if (const NfEventBoolean* b = event->As<NfEventBoolean>())
@@ -162,7 +151,7 @@ void NfActor::Kill(bool) { Remove(); }
 
 NFEVENT NfActor::GetRefreshCode() const
 {
-    NfServer* server = m_main ? m_main->GetServer() : nullptr;
+    NfTypeSession* server = m_host ? m_host->GetSession() : nullptr;
     if (GetHeap() && GetHeap()->IsLocalHeap())
         return EVENT_REFRESH_LOCAL;
     if (server && server->IsLocal())

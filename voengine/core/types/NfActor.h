@@ -10,7 +10,7 @@
 
 class EkRoom;
 class NfActorType;
-class NfEngine;
+class NfInstanceLists;
 class NfPlayer;
 class PhCollidedPolyList;
 class VoInteractive;
@@ -147,7 +147,8 @@ public:
     void Unlink(bool all);
     NfActor* GetNextActor() const { return m_nextActor; }
     NfActor* GetPrevActor() const { return m_prevActor; }
-    NfEngine* GetEngine() const { return m_engine; }
+    // The lists the actor is linked into; null when in none.
+    NfInstanceLists* GetEngine() const { return m_engine; }
 
     NfActorType* GetActorType() const;
     NfPlayer* GetPlayer() const { return m_player; }
@@ -195,9 +196,8 @@ protected:
     EkNamedSrtNode m_node;
 
 private:
-    friend class NfEngine;
+    friend class NfInstanceLists;
 
-    void Forget(NfPlayer* player);
     // The swept path of DetectCollisions; body is in world space.
     void DetectCollisionsCached(PhOBB& body);
     bool BodyFitsCache(const PhOBB& body) const;
@@ -245,5 +245,5 @@ private:
 
     NfActor* m_nextActor = nullptr;
     NfActor* m_prevActor = nullptr;
-    NfEngine* m_engine = nullptr;
+    NfInstanceLists* m_engine = nullptr;
 };

@@ -2,9 +2,9 @@
 
 #include "voengine/core/console/NfConfig.h"
 #include "voengine/core/console/NfConfigString.h"
-#include "voengine/core/root/NfMain.h"
 #include "voengine/core/sound/NfSampleBank.h"
 #include "voengine/core/types/NfLegalPickup.h"
+#include "voengine/core/types/NfTypeHost.h"
 #include "voengine/core/types/VoActorSample.h"
 
 #include <cstdlib>
@@ -24,8 +24,8 @@ bool NfActorType::Load()
 {
     NfConfigString* section = GetConfig()->FindString("%s:", GetName());
     if (!section) {
-        if (NfMain* main = GetMain())
-            main->Write("Configlabel not found (%s)\n", GetName());
+        if (NfTypeHost* host = GetHost())
+            host->Write("Configlabel not found (%s)\n", GetName());
         return false;
     }
     float* fields[] = {&m_health, &m_mass, &m_grade, &m_cold, &m_slug, &m_energy, &m_explosive};

@@ -16,18 +16,16 @@
 #include "voengine/core/types/NfDependency.h"
 #include "voengine/core/event/NfEventString.h"
 #include "voengine/core/event/NfEventType.h"
-#include "voengine/core/root/NfMain.h"
 #include "voengine/core/types/NfMissionInfo.h"
 #include "voengine/core/types/NfPlugin.h"
 #include "voengine/core/types/NfModuleFile.h"
 #include "voengine/core/console/NfOutput.h"
-#include "voengine/core/session/NfPlayer.h"
-#include "voengine/core/root/NfProgress.h"
-#include "voengine/core/session/NfServer.h"
+#include "voengine/core/types/NfTypeSession.h"
 #include "voengine/core/console/NfText.h"
 #include "voengine/core/types/NfType.h"
 #include "voengine/core/console/NfZone.h"
-#include "voengine/core/root/NfLayers.h"
+#include "voengine/core/types/NfLayers.h"
+#include "voengine/core/types/NfTypeHost.h"
 
 #include <climits>
 #include <cstdio>
@@ -67,15 +65,16 @@ std::string SearchPattern(const char* folder, const char* extension, const char*
 // how far the walk has come.
 class ModuleSearch {
 public:
-    ModuleSearch(NfMain* main, const std::string& search, bool progress, const char* searching, const char* loading)
-        : m_main(progress ? main : nullptr), m_loading(loading)
+    ModuleSearch(NfTypeHost* host, const std::string& search, bool progress, const char* searching,
+                 const char* loading)
+        : m_host(progress ? host : nullptr), m_loading(loading)
     {
         if (!m_find.FindFirst(search.c_str()))
             return;
-        if (m_main) {
-            ProgressInit(m_main, nullptr);
+        if (m_host) {
+            m_host->BeginLoadingScreen();
             m_shown = true;
-            ProgressUpdate(0, searching);
+            m_host->UpdateLoadingScreen(0, searching);
             for (bool more = true; more; more = m_find.FindNext())
                 m_count += !m_find.IsDirectory();
             if (!m_find.FindFirst(search.c_str()))
@@ -86,7 +85,7 @@ public:
     ~ModuleSearch()
     {
         if (m_shown)
-            ProgressExit();
+            m_host->EndLoadingScreen();
     }
     ModuleSearch(const ModuleSearch&) = delete;
     ModuleSearch& operator=(const ModuleSearch&) = delete;
@@ -103,7 +102,7 @@ public:
             if (directory)
                 continue;
             if (m_shown && m_count > 0)
-                ProgressUpdate(100 * m_index / m_count, m_loading);
+                m_host->UpdateLoadingScreen(100 * m_index / m_count, m_loading);
             ++m_index;
             return m_name.c_str();
         }
@@ -111,7 +110,7 @@ public:
     }
 
 private:
-    NfMain* m_main;
+    NfTypeHost* m_host;
     const char* m_loading;
     pl::FindFile m_find;
     bool m_shown = false;
@@ -122,13 +121,15 @@ private:
 };
 } // namespace
 
-NfDatabase::NfDatabase(NfMain* main) : m_main(main), m_root(new EkRoot)
+NfDatabase::NfDatabase(NfTypeHost* host) : m_host(host), m_root(new EkRoot)
 {
     // The framework's own types (the interactive house scenery and the
     // ground base) come with the game objects and are made here, in order.
-    if (m_main)
-        m_main->GetLayers().CreateBuiltinTypes(this);
+    if (m_host)
+        m_host->GetLayers().CreateBuiltinTypes(this);
 }
+
+NfMain* NfDatabase::GetMain() const { return m_host ? m_host->GetRoot() : nullptr; }
 
 NfDatabase::~NfDatabase()
 {
@@ -141,7 +142,7 @@ NfDatabase::~NfDatabase()
 
 const char* NfDatabase::ModuleFolder(const char* variable, const char* fallback, char* buffer) const
 {
-    NfConsole* console = m_main ? m_main->GetConsole() : nullptr;
+    NfConsole* console = m_host ? m_host->GetConsole() : nullptr;
     const char* value = console ? console->GetStringVariable(variable) : nullptr;
     if (!value)
         value = fallback;
@@ -165,7 +166,7 @@ bool NfDatabase::AddTypes(const char* pattern)
     if (!*folder)
         return false;
     const std::string search = SearchPattern(folder, "type", pattern);
-    ModuleSearch find(m_main, search, !pattern, "Searching for types...", "Loading types...");
+    ModuleSearch find(m_host, search, !pattern, "Searching for types...", "Loading types...");
     if (!find.Found())
         return false;
     while (const char* name = find.Next()) {
@@ -219,7 +220,7 @@ bool NfDatabase::AddMissions(const char* pattern)
     if (!*folder)
         return false;
     const std::string search = SearchPattern(folder, "mode", pattern);
-    ModuleSearch find(m_main, search, !pattern, "Searching for missions...", "Loading missions...");
+    ModuleSearch find(m_host, search, !pattern, "Searching for missions...", "Loading missions...");
     if (!find.Found())
         return false;
     while (const char* name = find.Next()) {
@@ -306,14 +307,14 @@ void NfDatabase::Free(const char* prefix)
 
 bool NfDatabase::Sync()
 {
-    if (m_main)
-        m_main->Write("Syncronizing database.\n");
-    const NfZone* zone = m_main ? &m_main->GetZone() : nullptr;
-    NfServer* server = m_main ? m_main->GetServer() : nullptr;
+    if (m_host)
+        m_host->Write("Syncronizing database.\n");
+    const NfZone* zone = m_host ? &m_host->GetZone() : nullptr;
+    NfTypeSession* server = m_host ? m_host->GetSession() : nullptr;
     // A client asks the host for every type: the player sees how far it is.
     std::unique_ptr<NfMessageBox> box;
     if (server && !server->IsLocal())
-        box = m_main->GetLayers().ShowMessage(NfZone::GetText(zone, kTextSyncCaption), NfZone::GetText(zone, kTextSyncing));
+        box = m_host->GetLayers().ShowMessage(NfZone::GetText(zone, kTextSyncCaption), NfZone::GetText(zone, kTextSyncing));
     auto show = [&](int percent, const NfType* type) {
         if (!box)
             return;
@@ -329,8 +330,8 @@ bool NfDatabase::Sync()
         std::snprintf(text, sizeof text, "Failed to verify '%s'.", type->GetName());
         NfPrintError("Error: %s", text);
         // Left for the player to close; the framework deletes it then.
-        if (m_main)
-            m_main->GetLayers().ShowMessage(NfZone::GetText(zone, kTextError), text).release();
+        if (m_host)
+            m_host->GetLayers().ShowMessage(NfZone::GetText(zone, kTextError), text).release();
         return false;
     };
     std::vector<NfType*> types;
@@ -352,7 +353,7 @@ bool NfDatabase::Sync()
             if (type->GetTypeID() == NfType::kNoID && !type->ObtainID())
                 return refuse(type);
     } else {
-        NfTypeIdExchange exchange(*m_main, *server);
+        NfTypeIdExchange exchange(*m_host, *server);
         if (!exchange.Run(ready, [&](int done, int asked, const NfType* waiting) {
                 show(50 + 50 * done / asked, waiting);
             }))
@@ -361,22 +362,22 @@ bool NfDatabase::Sync()
     return failed < 0 || refuse(types[size_t(failed)]);
 }
 
-int NfDatabase::FileSize(NfMain* main, const char* path)
+int NfDatabase::FileSize(NfTypeHost* host, const char* path)
 {
     if (!path || !*path)
         return 0;
-    KpFile file(path, main ? main->GetPackageList() : nullptr);
+    KpFile file(path, host ? host->GetPackageList() : nullptr);
     if (!file.IsValid())
         return 0;
     const unsigned size = file.GetSize();
     return size > unsigned(INT_MAX) ? INT_MAX : int(size);
 }
 
-int NfDatabase::FileExist(const char* path) const { return FileSize(m_main, path); }
+int NfDatabase::FileExist(const char* path) const { return FileSize(m_host, path); }
 
 int NfDatabase::DownloadFile(const char* path, bool toCache)
 {
-    NfServer* server = m_main ? m_main->GetServer() : nullptr;
+    NfTypeSession* server = m_host ? m_host->GetSession() : nullptr;
     if (!server || server->IsLocal() || !path)
         return 0;
     // Code from a peer never runs here: modules are not fetched.
@@ -407,14 +408,14 @@ void NfDatabase::CreatePath(const char* path)
 
 NfType* NfDatabase::DownloadType(const char* name)
 {
-    NfServer* server = m_main ? m_main->GetServer() : nullptr;
+    NfTypeSession* server = m_host ? m_host->GetSession() : nullptr;
     if (!server || server->IsLocal())
         return nullptr;
     m_typesAdded = false;
     m_dllAnswered = false;
     NfEventString ask(TARGET_DATABASE, EVENT_TYPE_REQDLL);
     ask.SetString(name);
-    ask.SendToServerOnly(server, true);
+    ask.SendToServerOnly(server->AsServer(), true);
     const int64_t start = pl::PerfCounter();
     const int64_t limit = kAnswerSeconds * pl::PerfFrequency();
     while (!m_typesAdded && !m_dllAnswered && server->IsConnected() && pl::PerfCounter() - start <= limit) {
@@ -428,25 +429,24 @@ NfType* NfDatabase::DownloadType(const char* name)
 
 NfPlayer* NfDatabase::Asker(const NfEvent* event) const
 {
-    NfServer* server = m_main ? m_main->GetServer() : nullptr;
+    NfTypeSession* server = m_host ? m_host->GetSession() : nullptr;
     return server ? server->GetPlayerByID(int(event->GetSender() >> 24)) : nullptr;
 }
 
 bool NfDatabase::FromRemotePlayer(const NfEvent* event) const
 {
-    NfServer* server = m_main ? m_main->GetServer() : nullptr;
+    NfTypeSession* server = m_host ? m_host->GetSession() : nullptr;
     if (!server || !server->IsLocal())
         return false;
     const unsigned from = event->GetSender() >> 24;
-    NfPlayer* local = server->GetLocalPlayer();
-    return from != 0 && !(local && local->GetID() == from);
+    return from != 0 && !server->IsLocalPlayerID(from);
 }
 
 void NfDatabase::ProcessEvent(NfEvent* event)
 {
     if (!event)
         return;
-    NfServer* server = m_main ? m_main->GetServer() : nullptr;
+    NfTypeSession* server = m_host ? m_host->GetSession() : nullptr;
     switch (event->GetType()) {
     case EVENT_TYPE_REQID: {
         const NfEventString* ask = event->As<NfEventString>();
@@ -456,13 +456,13 @@ void NfDatabase::ProcessEvent(NfEvent* event)
         NfEventType answer(TARGET_DATABASE, EVENT_TYPE_SETID);
         answer.SetName(ask->GetString());
         if (NfType* type = GetType(ask->GetString(), true)) {
-            m_main->Write("TypeID Request for %s\n", ask->GetString());
+            m_host->Write("TypeID Request for %s\n", ask->GetString());
             answer.SetTypeID(type->GetTypeID());
         } else {
-            m_main->Write("TypeID Request for unknown type\n");
+            m_host->Write("TypeID Request for unknown type\n");
             answer.SetTypeID(NfType::kUnknownID);
         }
-        answer.SendToClient(server, asker, true);
+        answer.SendToClient(server->AsServer(), asker, true);
         break;
     }
     case EVENT_TYPE_REQDLL: {
@@ -473,7 +473,7 @@ void NfDatabase::ProcessEvent(NfEvent* event)
             break;
         NfEventString answer(TARGET_DATABASE, EVENT_TYPE_SETDLL);
         answer.SetString(type->GetModulePath());
-        answer.SendToClient(server, asker, true);
+        answer.SendToClient(server->AsServer(), asker, true);
         break;
     }
     case EVENT_TYPE_SETID: {
@@ -481,8 +481,8 @@ void NfDatabase::ProcessEvent(NfEvent* event)
         if (!answer || FromRemotePlayer(event))
             break;
         if (NfType* type = GetType(answer->GetName(), true)) {
-            if (m_main)
-                m_main->Write("Got TypeID for %s\n", answer->GetName());
+            if (m_host)
+                m_host->Write("Got TypeID for %s\n", answer->GetName());
             type->SetTypeID(answer->GetTypeID());
         }
         break;

@@ -5,6 +5,7 @@ class NfEvent;
 class NfMain;
 class NfMissionInfo;
 class NfType;
+class NfTypeHost;
 
 // The registry of what can be made or started by name: the object types
 // (built-in ones and those of the type plug-ins, ".type") and the mode
@@ -26,8 +27,9 @@ public:
     static constexpr int kMaxPath = 255;
 
     // Empty lists, a new scene root, next type id 1, then the built-in
-    // types.
-    explicit NfDatabase(NfMain* main);
+    // types. The host is the framework above, kept for the database's
+    // life and handed on to its types.
+    explicit NfDatabase(NfTypeHost* host);
     // Deletes the mode descriptors, releases every type (a plug-in goes with
     // its last type) and deletes the scene root.
     ~NfDatabase();
@@ -64,7 +66,7 @@ public:
     // Size in bytes of the file as the package-aware file access finds it
     // (cache, disk, packages); 0 when it cannot be opened.
     int FileExist(const char* path) const;
-    static int FileSize(NfMain* main, const char* path);
+    static int FileSize(NfTypeHost* host, const char* path);
     // Fetches a file from the host; non-zero on success. Nothing can be
     // fetched on the host, nor a module anywhere.
     int DownloadFile(const char* path, bool toCache);
@@ -80,7 +82,9 @@ public:
     // console.
     void DumpEkInfo();
 
-    NfMain* GetMain() const { return m_main; }
+    // The root, as the plug-ins are handed it.
+    NfMain* GetMain() const;
+    NfTypeHost* GetHost() const { return m_host; }
     EkRoot* GetEkRoot() const { return m_root; }
     // The id the host gives the next type that asks.
     int GetNextTypeID() const { return m_nextTypeId; }
@@ -100,7 +104,7 @@ private:
     class NfPlayer* Asker(const NfEvent* event) const;
     bool FromRemotePlayer(const NfEvent* event) const;
 
-    NfMain* m_main;
+    NfTypeHost* m_host;
     NfMissionInfo* m_missions = nullptr;
     NfType* m_types = nullptr;
     EkRoot* m_root;

@@ -2,10 +2,12 @@
 
 #include "voengine/core/types/NfDatabase.h"
 #include "voengine/core/types/NfDependency.h"
-#include "voengine/core/root/NfMain.h"
+#include "voengine/core/types/NfTypeHost.h"
 #include "voengine/core/console/NfOutput.h"
 
-NfDependencyHeap::NfDependencyHeap(NfMain* main) : m_main(main) {}
+NfDependencyHeap::NfDependencyHeap(NfTypeHost* host) : m_host(host) {}
+
+NfMain* NfDependencyHeap::GetMain() const { return m_host ? m_host->GetRoot() : nullptr; }
 
 NfDependencyHeap::~NfDependencyHeap()
 {
@@ -17,10 +19,10 @@ bool NfDependencyHeap::VerifyFiles()
 {
     if (m_verified)
         return true;
-    NfDatabase* database = m_main ? m_main->GetDatabase() : nullptr;
+    NfDatabase* database = m_host ? m_host->GetDatabase() : nullptr;
     bool all = true;
     for (NfDependency* d = m_first; d; d = d->m_next) {
-        const int size = NfDatabase::FileSize(m_main, d->m_path);
+        const int size = NfDatabase::FileSize(m_host, d->m_path);
         bool passes = d->m_size == 0 ? size != 0 : size == d->m_size;
         if (!passes)
             passes = database && database->DownloadFile(d->m_path, false) != 0;

@@ -2,6 +2,7 @@
 
 class NfDependency;
 class NfMain;
+class NfTypeHost;
 
 // The data files a type or mission needs. Verifying looks for each through
 // the package-aware file access (cache, disk, packages) and fetches missing
@@ -9,7 +10,9 @@ class NfMain;
 // next file is added.
 class NfDependencyHeap {
 public:
-    explicit NfDependencyHeap(NfMain* main);
+    // The host fetches missing files; null: nothing is fetched and files
+    // are read from the disk alone.
+    explicit NfDependencyHeap(NfTypeHost* host);
     // Deletes every dependency still in the list.
     ~NfDependencyHeap();
     NfDependencyHeap(const NfDependencyHeap&) = delete;
@@ -22,13 +25,13 @@ public:
     bool IsVerified() const { return m_verified; }
 
     NfDependency* GetFirst() const { return m_first; }
-    NfMain* GetMain() const { return m_main; }
+    NfMain* GetMain() const;
 
 private:
     friend class NfDependency;
 
     bool m_verified = false;
-    NfMain* m_main;
+    NfTypeHost* m_host;
     NfDependency* m_first = nullptr;
     NfDependency* m_last = nullptr;
 };

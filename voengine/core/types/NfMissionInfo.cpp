@@ -3,7 +3,8 @@
 #include "platform/sys/Module.h"
 #include "voengine/core/types/NfDatabase.h"
 #include "voengine/core/types/NfPlugin.h"
-#include "voengine/core/root/NfMain.h"
+#include "voengine/core/types/NfMissionHost.h"
+#include "voengine/core/types/NfTypeHost.h"
 #include "voengine/core/types/NfModuleFile.h"
 #include "voengine/core/console/NfOutput.h"
 #include "voengine/core/console/NfText.h"
@@ -67,8 +68,8 @@ bool NfMissionInfo::Load()
 void NfMissionInfo::Unload()
 {
     // The mission's code lives in the module: it stays while one lives.
-    NfMain* main = m_database->GetMain();
-    NfMissionHost* running = main ? main->GetMissionHost() : nullptr;
+    NfTypeHost* host = m_database->GetHost();
+    NfMissionHost* running = host ? host->GetMissionHost() : nullptr;
     if (!m_module || (running && running->GetInfo() == this))
         return;
     pl::ModuleClose(m_module);

@@ -8,12 +8,12 @@
 #include "voengine/core/event/NfEventCoord3d.h"
 #include "voengine/core/event/NfEventInt64.h"
 #include "voengine/core/event/NfEventInteger.h"
-#include "voengine/core/root/NfEngine.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/session/NfServer.h"
-#include "voengine/core/session/NfUIDHeap.h"
-#include "voengine/core/root/NfMissionHost.h"
+#include "voengine/core/types/NfTypeSession.h"
+#include "voengine/core/ids/NfUIDHeap.h"
+#include "voengine/core/types/NfMissionHost.h"
 #include "voengine/core/types/NfActor.h"
+#include "voengine/core/types/NfInstanceLists.h"
+#include "voengine/core/types/NfTypeHost.h"
 #include "voengine/core/event/VoEventCheck.h"
 
 #include <cmath>
@@ -47,7 +47,7 @@ NfProjectile::NfProjectile(NfUIDHeap* heap, NfMain* main, NfType* type) : NfType
     m_body.testStatic = true;
     m_body.testBackfaces = false;
     m_body.room = nullptr;
-    if (NfEngine* engine = main ? main->GetEngine() : nullptr) {
+    if (NfInstanceLists* engine = m_host ? m_host->GetInstanceLists() : nullptr) {
         m_engine = engine;
         m_nextProjectile = engine->m_projectiles;
         if (m_nextProjectile)
@@ -84,7 +84,7 @@ void NfProjectile::Unlink(bool all)
 
 NFEVENT NfProjectile::GetRefreshCode() const
 {
-    NfServer* server = m_main ? m_main->GetServer() : nullptr;
+    NfTypeSession* server = m_host ? m_host->GetSession() : nullptr;
     if (GetHeap() && GetHeap()->IsLocalHeap())
         return EVENT_REFRESH_LOCAL;
     if (server && server->IsLocal())
@@ -101,7 +101,7 @@ void NfProjectile::Refresh(int64_t elapsed)
 
 EkRoom* NfProjectile::RoomById(int id) const
 {
-    NfMissionHost* mission = m_main ? m_main->GetMissionHost() : nullptr;
+    NfMissionHost* mission = m_host ? m_host->GetMissionHost() : nullptr;
     EkWorld* world = mission ? mission->GetWorld() : nullptr;
     return world ? world->GetRoomById(id) : nullptr;
 }
@@ -111,7 +111,8 @@ void NfProjectile::ProcessEvent(NfEvent* event)
     if (!event)
         return;
     NfTypeInstance::ProcessEvent(event);
-    NfServer* server = m_main ? m_main->GetServer() : nullptr;
+    NfTypeSession* session = m_host ? m_host->GetSession() : nullptr;
+    NfServer* server = session ? session->AsServer() : nullptr;
     switch (event->GetType()) {
     case EVENT_SETPOS:
         if (const NfEventCoord3d* e = voevent::Exact<NfEventCoord3d>(event)) {
@@ -180,8 +181,8 @@ bool NfProjectile::FlightStep(float dt)
 
 void NfProjectile::DetectCollisions()
 {
-    NfEngine* engine = m_main ? m_main->GetEngine() : nullptr;
-    NfServer* server = m_main ? m_main->GetServer() : nullptr;
+    NfInstanceLists* engine = m_host ? m_host->GetInstanceLists() : nullptr;
+    NfTypeSession* server = m_host ? m_host->GetSession() : nullptr;
     const bool host = server && server->IsLocal();
     m_body.followPortals = false;
     m_body.testDynamic = m_testsMovingObjects;

@@ -6,7 +6,7 @@
 
 class EkRoom;
 class NfActor;
-class NfEngine;
+class NfInstanceLists;
 
 // Base of everything that flies as a projectile: a member of the engine's
 // projectile list (newest first) that moves with constant acceleration on
@@ -61,7 +61,8 @@ public:
     void Unlink(bool all);
     NfProjectile* GetNextProjectile() const { return m_nextProjectile; }
     NfProjectile* GetPrevProjectile() const { return m_prevProjectile; }
-    NfEngine* GetEngine() const { return m_engine; }
+    // The lists the projectile is linked into; null when in none.
+    NfInstanceLists* GetEngine() const { return m_engine; }
     unsigned GetCreatorUID() const { return m_creator; }
     bool IsInFlight() const { return m_inFlight; }
     float GetAge() const { return m_age; }
@@ -100,11 +101,11 @@ protected:
     bool m_inWater = false;
 
 private:
-    friend class NfEngine;
+    friend class NfInstanceLists;
 
     enum class Outcome { kFree, kWorld, kActor, kStopped };
 
     NfProjectile* m_nextProjectile = nullptr;
     NfProjectile* m_prevProjectile = nullptr;
-    NfEngine* m_engine = nullptr;
+    NfInstanceLists* m_engine = nullptr;
 };

@@ -5,21 +5,16 @@
 #include "voengine/core/types/NfDatabase.h"
 #include "voengine/core/event/NfEventString.h"
 #include "voengine/core/event/NfEventTypeInstance.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/root/NfMissionHost.h"
-#include "voengine/core/session/NfPlayer.h"
-#include "voengine/core/session/NfServer.h"
+#include "voengine/core/types/NfMissionHost.h"
+#include "voengine/core/types/NfTypeHost.h"
+#include "voengine/core/types/NfTypeSession.h"
 #include "voengine/core/console/NfText.h"
 #include "voengine/core/types/NfTypeInstance.h"
 
 #include <cassert>
 
-namespace {
-NfMain* MainOf(NfDatabase* database) { return database ? database->GetMain() : nullptr; }
-} // namespace
-
 NfType::NfType(NfDatabase* database)
-    : m_dependencies(MainOf(database)), m_database(database), m_config("game.ini", false)
+    : m_dependencies(database ? database->GetHost() : nullptr), m_database(database), m_config("game.ini", false)
 {
     assert(database && "a type lives in a database");
     m_next = database->m_types;
@@ -48,7 +43,9 @@ NfTypeInstance* NfType::CreateInstance(NfUIDHeap* heap, NfMain* main, unsigned)
     return CreateInstance(heap, main);
 }
 
-NfMain* NfType::GetMain() const { return MainOf(m_database); }
+NfMain* NfType::GetMain() const { return m_database ? m_database->GetMain() : nullptr; }
+
+NfTypeHost* NfType::GetHost() const { return m_database ? m_database->GetHost() : nullptr; }
 
 void NfType::SetName(const char* name)
 {
@@ -75,16 +72,16 @@ void NfType::Release()
 
 bool NfType::ObtainID()
 {
-    NfMain* main = GetMain();
-    NfServer* server = main ? main->GetServer() : nullptr;
+    NfTypeHost* host = GetHost();
+    NfTypeSession* server = host ? host->GetSession() : nullptr;
     if (!server || server->IsLocal()) {
         m_typeId = m_database->m_nextTypeId++;
         return true;
     }
     NfEventString ask(TARGET_DATABASE, EVENT_TYPE_REQID);
     ask.SetString(GetName());
-    ask.SendToServerOnly(server, true);
-    main->Write("Requesting UID for %s, ", GetName());
+    ask.SendToServerOnly(server->AsServer(), true);
+    host->Write("Requesting UID for %s, ", GetName());
     const int64_t start = pl::PerfCounter();
     const int64_t limit = 5 * pl::PerfFrequency();
     // The request leaves with the flush; a game that ends meanwhile has
@@ -96,14 +93,14 @@ bool NfType::ObtainID()
             server->Idle();
     }
     if (m_typeId == kUnknownID) {
-        main->Write("Unknown.\n");
+        host->Write("Unknown.\n");
         return true;
     }
     if (m_typeId == kNoID) {
-        main->Write("Failed.\n");
+        host->Write("Failed.\n");
         return false;
     }
-    main->Write("OK.\n");
+    host->Write("OK.\n");
     return true;
 }
 
@@ -111,21 +108,21 @@ NfTypeInstance* NfType::CreatePublicInstance(NfUIDHeap* heap)
 {
     if (m_typeId < 1)
         return nullptr;
-    NfMain* main = GetMain();
-    NfServer* server = main ? main->GetServer() : nullptr;
+    NfTypeHost* host = GetHost();
+    NfTypeSession* server = host ? host->GetSession() : nullptr;
     if (!heap) {
-        NfMissionHost* mission = main ? main->GetMissionHost() : nullptr;
+        NfMissionHost* mission = host ? host->GetMissionHost() : nullptr;
         if (server && server->IsLocal() && mission) {
             heap = mission->GetHeap();
         } else {
-            if (main)
-                main->Write("**Warning** CreatePublicInstance: %s (Heap forced to LocalPlayer)\n", GetName());
-            heap = server ? server->GetLocalPlayer() : nullptr;
+            if (host)
+                host->Write("**Warning** CreatePublicInstance: %s (Heap forced to LocalPlayer)\n", GetName());
+            heap = server ? server->GetLocalHeap() : nullptr;
             if (!heap)
                 return nullptr;
         }
     }
-    NfTypeInstance* instance = CreateInstance(heap, main);
+    NfTypeInstance* instance = CreateInstance(heap, host ? host->GetRoot() : nullptr);
     if (!instance)
         return nullptr;
     instance->ObtainUID();
@@ -138,8 +135,9 @@ NfTypeInstance* NfType::CreatePublicInstance(NfUIDHeap* heap)
     NfEventTypeInstance announce(TARGET_SERVER, EVENT_CREATETYPEINSTANCE);
     announce.SetTypeID(m_typeId);
     announce.SetUID(instance->GetUID());
-    announce.Broadcast(server, true);
-    announce.SendToServerOnly(server, true);
+    NfServer* delivery = server ? server->AsServer() : nullptr;
+    announce.Broadcast(delivery, true);
+    announce.SendToServerOnly(delivery, true);
     instance->LinkPublic();
     instance->Initialize();
     instance->SetThirdPerson();
@@ -150,14 +148,14 @@ NfTypeInstance* NfType::CreatePrivateInstance(NfUIDHeap* heap)
 {
     if (m_typeId < 1)
         return nullptr;
-    NfMain* main = GetMain();
+    NfTypeHost* host = GetHost();
     if (!heap) {
-        NfServer* server = main ? main->GetServer() : nullptr;
-        heap = server ? server->GetLocalPlayer() : nullptr;
+        NfTypeSession* server = host ? host->GetSession() : nullptr;
+        heap = server ? server->GetLocalHeap() : nullptr;
         if (!heap)
             return nullptr;
     }
-    NfTypeInstance* instance = CreateInstance(heap, main);
+    NfTypeInstance* instance = CreateInstance(heap, host ? host->GetRoot() : nullptr);
     if (!instance)
         return nullptr;
     instance->ObtainUID();
@@ -172,28 +170,28 @@ NfTypeInstance* NfType::CreatePrivateInstance(NfUIDHeap* heap)
 
 NfTypeInstance* NfType::CreateSlaveInstance(unsigned uid)
 {
-    NfMain* main = GetMain();
-    NfServer* server = main ? main->GetServer() : nullptr;
-    if (!main || !server)
+    NfTypeHost* host = GetHost();
+    NfTypeSession* server = host ? host->GetSession() : nullptr;
+    if (!host || !server)
         return nullptr;
     if (server->GetUID(uid)) {
-        main->Write("*ERROR* NfType::CreateSlaveInstance: Duplicate Instance - uid: %08x!\n", uid);
+        host->Write("*ERROR* NfType::CreateSlaveInstance: Duplicate Instance - uid: %08x!\n", uid);
         return nullptr;
     }
     NfUIDHeap* heap = server->GetUIDHeapByID(int(uid >> 24));
     if (!heap) {
-        main->Write("*ERROR* NfType::CreateSlaveInstance: Can't find heap - uid: %08x!\n", uid);
+        host->Write("*ERROR* NfType::CreateSlaveInstance: Can't find heap - uid: %08x!\n", uid);
         return nullptr;
     }
-    NfTypeInstance* instance = CreateInstance(heap, main, uid);
+    NfTypeInstance* instance = CreateInstance(heap, host->GetRoot(), uid);
     if (!instance) {
-        main->Write("*ERROR* NfType::CreateSlaveInstance: CreateInstance failed - uid: %08x, type: %s\n", uid,
+        host->Write("*ERROR* NfType::CreateSlaveInstance: CreateInstance failed - uid: %08x, type: %s\n", uid,
                     GetName());
         return nullptr;
     }
     instance->ForceUID(uid);
     if (instance->GetUID() != uid)
-        main->Write("*ERROR* NfType::CreateSlaveInstance: UID mismatch - requested: %08x, assigned: %08x\n", uid,
+        host->Write("*ERROR* NfType::CreateSlaveInstance: UID mismatch - requested: %08x, assigned: %08x\n", uid,
                     instance->GetUID());
     instance->Initialize();
     instance->SetThirdPerson();

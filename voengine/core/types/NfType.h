@@ -5,6 +5,7 @@
 class NfActorType;
 class NfDatabase;
 class NfMain;
+class NfTypeHost;
 class NfProjectileType;
 class NfTypeInstance;
 class NfUIDHeap;
@@ -61,6 +62,8 @@ public:
 
     NfDatabase* GetDatabase() const { return m_database; }
     NfMain* GetMain() const;
+    // The framework above the database; null without a database.
+    NfTypeHost* GetHost() const;
     // Never null: "" until a name is given.
     const char* GetName() const { return m_name ? m_name : ""; }
     void SetName(const char* name);

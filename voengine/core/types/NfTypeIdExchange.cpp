@@ -3,8 +3,8 @@
 #include "platform/sys/Clock.h"
 #include "voengine/core/event/NfEventCode.h"
 #include "voengine/core/event/NfEventString.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/session/NfServer.h"
+#include "voengine/core/types/NfTypeHost.h"
+#include "voengine/core/types/NfTypeSession.h"
 #include "voengine/core/types/NfType.h"
 
 #include <cstdint>
@@ -32,11 +32,11 @@ bool NfTypeIdExchange::Run(const std::vector<NfType*>& types, const Progress& pr
     if (asked.empty())
         return true;
     const int count = int(asked.size());
-    m_main.Write("Requesting the type ids of %d types, ", count);
+    m_host.Write("Requesting the type ids of %d types, ", count);
     for (NfType* type : asked) {
         NfEventString ask(TARGET_DATABASE, EVENT_TYPE_REQID);
         ask.SetString(type->GetName());
-        ask.SendToServerOnly(&m_server, true);
+        ask.SendToServerOnly(m_server.AsServer(), true);
     }
     const int64_t start = pl::PerfCounter();
     const int64_t limit = int64_t(kDeadlineSeconds) * pl::PerfFrequency();
@@ -60,9 +60,9 @@ bool NfTypeIdExchange::Run(const std::vector<NfType*>& types, const Progress& pr
     }
     m_missing = waiting;
     if (m_missing) {
-        m_main.Write("Failed: %d of %d answered.\n", answered, count);
+        m_host.Write("Failed: %d of %d answered.\n", answered, count);
         return false;
     }
-    m_main.Write("OK.\n");
+    m_host.Write("OK.\n");
     return true;
 }

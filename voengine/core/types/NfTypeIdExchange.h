@@ -2,9 +2,9 @@
 #include <functional>
 #include <vector>
 
-class NfMain;
-class NfServer;
+class NfTypeSession;
 class NfType;
+class NfTypeHost;
 
 // A client asks the host for the network ids of all its types at once and
 // waits for the answers together. The requests are reliable messages: the
@@ -21,7 +21,7 @@ public:
     // types have an id, how many were asked, and the first still waiting.
     using Progress = std::function<void(int answered, int asked, const NfType* waiting)>;
 
-    NfTypeIdExchange(NfMain& main, NfServer& server) : m_main(main), m_server(server) {}
+    NfTypeIdExchange(NfTypeHost& host, NfTypeSession& server) : m_host(host), m_server(server) {}
 
     // Asks for every type of the list that has no id yet (id 0). True when
     // each has an answer (an id, or -1 when the host lacks the type); false
@@ -33,7 +33,7 @@ public:
 private:
     static int Answered(const std::vector<NfType*>& asked, NfType** firstWaiting);
 
-    NfMain& m_main;
-    NfServer& m_server;
+    NfTypeHost& m_host;
+    NfTypeSession& m_server;
     NfType* m_missing = nullptr;
 };

@@ -1,22 +1,29 @@
 #include "voengine/core/types/NfTypeInstance.h"
 
-#include "voengine/core/root/NfEngine.h"
 #include "voengine/core/event/NfEventInt64.h"
 #include "voengine/core/event/NfEventString.h"
-#include "voengine/core/root/NfMain.h"
-#include "voengine/core/session/NfServer.h"
+#include "voengine/core/types/NfTypeSession.h"
+#include "voengine/core/types/NfInstanceLists.h"
+#include "voengine/core/types/NfType.h"
+#include "voengine/core/types/NfTypeHost.h"
+
+#include <cassert>
 
 namespace {
-NfTimeHeap* GameTime(NfMain* main)
+NfTypeHost* HostOf(NfMain* main, NfType* type) { return main && type ? type->GetHost() : nullptr; }
+
+NfTimeHeap* GameTime(NfTypeHost* host)
 {
-    NfEngine* engine = main ? main->GetEngine() : nullptr;
-    return engine ? engine->GetTimeHeap() : nullptr;
+    NfInstanceLists* lists = host ? host->GetInstanceLists() : nullptr;
+    return lists ? lists->GetTimeHeap() : nullptr;
 }
 } // namespace
 
 NfTypeInstance::NfTypeInstance(NfUIDHeap* heap, NfMain* main, NfType* type, unsigned uid)
-    : NfUID(heap, uid), NfTimeDependant(GameTime(main)), m_main(main), m_type(type)
+    : NfUID(heap, uid), NfTimeDependant(GameTime(HostOf(main, type))), m_main(main), m_host(HostOf(main, type)),
+      m_type(type)
 {
+    assert((!m_host || m_host->GetRoot() == main) && "an instance is made for its type's framework");
 }
 
 NfTypeInstance::NfTypeInstance(NfUIDHeap* heap, NfMain* main, NfType* type)
@@ -35,10 +42,10 @@ void NfTypeInstance::ProcessEvent(NfEvent* event)
         // A joining peer learns where this instance's clock stands.
         NfEventInt64 time(GetUID(), EVENT_TIME_SET);
         time.SetValue(GetLastRefresh());
-        NfServer* server = m_main ? m_main->GetServer() : nullptr;
+        NfTypeSession* server = m_host ? m_host->GetSession() : nullptr;
         NfPlayer* asking = server ? server->GetPlayerByID(int(event->GetSender() >> 24)) : nullptr;
         if (asking)
-            time.SendToClient(server, asking, true);
+            time.SendToClient(server->AsServer(), asking, true);
         else
             time.Save(m_main);
         break;
@@ -72,7 +79,7 @@ void NfTypeInstance::ObtainUID()
 
 void NfTypeInstance::LinkPublic()
 {
-    NfEngine* engine = m_main ? m_main->GetEngine() : nullptr;
+    NfInstanceLists* engine = m_host ? m_host->GetInstanceLists() : nullptr;
     if (!engine || m_publicEngine)
         return;
     m_prevPublic = nullptr;
@@ -87,7 +94,7 @@ bool NfTypeInstance::IsPublicLinked() const { return m_publicEngine != nullptr; 
 
 void NfTypeInstance::UnlinkPublic(bool withFollowers)
 {
-    NfEngine* engine = m_publicEngine;
+    NfInstanceLists* engine = m_publicEngine;
     if (!engine)
         return;
     if (withFollowers) {
@@ -125,6 +132,6 @@ unsigned NfTypeInstance::ObtainSerial()
 
 bool NfTypeInstance::IsServer() const
 {
-    NfServer* server = m_main ? m_main->GetServer() : nullptr;
+    NfTypeSession* server = m_host ? m_host->GetSession() : nullptr;
     return server && server->IsLocal();
 }

@@ -1,16 +1,17 @@
 #pragma once
 #include "ek/scene/util/EkString.h"
 #include "voengine/core/time/NfTimeDependant.h"
-#include "voengine/core/session/NfUID.h"
+#include "voengine/core/ids/NfUID.h"
 
 #include <cstdint>
 
 class EkSrtNode;
 class NfActor;
-class NfEngine;
+class NfInstanceLists;
 class NfMain;
 class NfProjectile;
 class NfType;
+class NfTypeHost;
 
 // Base of every object made from a type: an object with an id on its
 // owner's heap (it receives events) that the engine's game-time scheduler
@@ -20,7 +21,9 @@ class NfType;
 class NfTypeInstance : public NfUID, public NfTimeDependant {
 public:
     // On heap with that id (0: given later); refreshed by the game-time
-    // scheduler of main's engine when there is one.
+    // scheduler of the open world when there is one. The framework is
+    // reached through the type's host (none without a main or a type);
+    // main is the host's root, handed on to the derived classes.
     NfTypeInstance(NfUIDHeap* heap, NfMain* main, NfType* type, unsigned uid);
     NfTypeInstance(NfUIDHeap* heap, NfMain* main, NfType* type);
     ~NfTypeInstance() override;
@@ -55,6 +58,7 @@ public:
 
     NfType* GetType() const { return m_type; }
     NfMain* GetMain() const { return m_main; }
+    NfTypeHost* GetHost() const { return m_host; }
     EkString GetName() const { return m_name; }
     const EkString& Name() const { return m_name; }
     void SetImportant(bool important) { m_important = important; }
@@ -73,16 +77,17 @@ protected:
     bool m_important = false;
     bool m_active = true;
     NfMain* m_main;
+    NfTypeHost* m_host;
     NfType* m_type;
     EkString m_name;
     bool m_stateFlag = false;
     unsigned m_serial = 0;
 
 private:
-    friend class NfEngine;
+    friend class NfInstanceLists;
 
     NfTypeInstance* m_nextPublic = nullptr;
     NfTypeInstance* m_prevPublic = nullptr;
-    // The engine whose public list holds the instance; null when in none.
-    NfEngine* m_publicEngine = nullptr;
+    // The lists whose public list holds the instance; null when in none.
+    NfInstanceLists* m_publicEngine = nullptr;
 };

@@ -1,8 +1,8 @@
 #include "voengine/core/types/VoActorSample.h"
 
-#include "voengine/core/root/NfMain.h"
 #include "voengine/core/sound/NfSampleBank.h"
 #include "voengine/core/types/NfActorType.h"
+#include "voengine/core/types/NfTypeHost.h"
 #include "voengine/core/types/VoActorSound.h"
 
 VoActorSample::VoActorSample(NfActorType* type, const char* file, int id, const Settings& settings)
@@ -17,8 +17,8 @@ VoActorSample::VoActorSample(NfActorType* type, const char* file, int id, const 
     if (NfSampleBank* bank = type->GetSampleBank()) {
         m_sample = file ? bank->AddSample(file) : nullptr;
         if (!m_sample)
-            if (NfMain* main = type->GetMain())
-                main->Write("%s - VoActorSound: Unable to load sample %s\n", type->GetName(), file ? file : "");
+            if (NfTypeHost* host = type->GetHost())
+                host->Write("%s - VoActorSound: Unable to load sample %s\n", type->GetName(), file ? file : "");
     }
 }
 

@@ -6,8 +6,8 @@
 #include "ek/scene/nodes/EkWorld.h"
 #include "voengine/core/root/NfMain.h"
 #include "voengine/core/types/NfDependency.h"
-#include "voengine/core/root/NfMissionHost.h"
-#include "voengine/core/session/NfUIDHeap.h"
+#include "voengine/core/types/NfMissionHost.h"
+#include "voengine/core/ids/NfUIDHeap.h"
 #include "voengine/core/types/VoSurface.h"
 #include "voengine/objects/effects/VoImpactMarkItem.h"
 

@@ -5,7 +5,7 @@
 #include "platform/ScratchDir.h"
 #include "voengine/core/event/NfEvents.h"
 #include "voengine/core/session/NfPlayer.h"
-#include "voengine/core/session/NfUIDHeap.h"
+#include "voengine/core/ids/NfUIDHeap.h"
 
 #include <gtest/gtest.h>
 

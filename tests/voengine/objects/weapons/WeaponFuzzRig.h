@@ -14,7 +14,7 @@
 #include "voengine/core/event/NfEventProjectile.h"
 #include "voengine/core/root/NfMain.h"
 #include "voengine/core/session/NfServer.h"
-#include "voengine/core/session/NfUIDHeap.h"
+#include "voengine/core/ids/NfUIDHeap.h"
 #include "voengine/core/types/NfDatabase.h"
 #include "voengine/mission/NfMission.h"
 #include "voengine/core/event/VoEventCheck.h"

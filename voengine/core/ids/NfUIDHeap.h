@@ -3,8 +3,8 @@
 #include <unordered_map>
 
 class NfFreeUID;
-class NfServer;
 class NfUID;
+class NfUIDSpace;
 
 // The object-id heap of one owner (a player, or the mission with owner
 // 254): its live objects, newest first, and the queue of freed ids. Ids are
@@ -16,7 +16,9 @@ public:
     // Freed ids that must wait before the oldest of them is reused.
     static constexpr int kReuseAfter = 256;
 
-    NfUIDHeap(NfServer* server, unsigned owner, bool local);
+    // The space is the game session that holds the heap (null: none; the
+    // heap's objects then never move or announce their deaths).
+    NfUIDHeap(NfUIDSpace* space, unsigned owner, bool local);
     // Deletes every object (each announces its death), then
     // the free queue.
     virtual ~NfUIDHeap();
@@ -31,7 +33,7 @@ public:
     NfUID* GetUID(unsigned id);
     // The heap belongs to this peer: deaths of its objects are announced.
     bool IsLocalHeap() const { return m_local; }
-    NfServer* GetServer() const { return m_server; }
+    NfUIDSpace* GetSpace() const { return m_space; }
     unsigned GetOwner() const { return m_owner; }
     // Number of freed ids waiting for reuse.
     int GetFreeCount() const { return m_freeCount; }
@@ -48,7 +50,7 @@ private:
     void Unindex(NfUID* object);
 
     bool m_local;
-    NfServer* m_server;
+    NfUIDSpace* m_space;
     unsigned m_owner;
     NfUID* m_firstObject = nullptr;
     std::unordered_multimap<unsigned, NfUID*> m_byId;

@@ -1,6 +1,6 @@
-#include "voengine/core/session/NfFreeUID.h"
+#include "voengine/core/ids/NfFreeUID.h"
 
-#include "voengine/core/session/NfUIDHeap.h"
+#include "voengine/core/ids/NfUIDHeap.h"
 
 #include <cassert>
 

@@ -1,13 +1,13 @@
-#include "voengine/core/session/NfUIDHeap.h"
+#include "voengine/core/ids/NfUIDHeap.h"
 
-#include "voengine/core/session/NfFreeUID.h"
-#include "voengine/core/session/NfUID.h"
+#include "voengine/core/ids/NfFreeUID.h"
+#include "voengine/core/ids/NfUID.h"
 
 #include <cassert>
 #include <iterator>
 
-NfUIDHeap::NfUIDHeap(NfServer* server, unsigned owner, bool local)
-    : m_local(local), m_server(server), m_owner(owner & 0xFF), m_nextId(((owner & 0xFF) << 24) + 1)
+NfUIDHeap::NfUIDHeap(NfUIDSpace* space, unsigned owner, bool local)
+    : m_local(local), m_space(space), m_owner(owner & 0xFF), m_nextId(((owner & 0xFF) << 24) + 1)
 {
 }
 

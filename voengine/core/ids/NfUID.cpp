@@ -1,10 +1,9 @@
-#include "voengine/core/session/NfUID.h"
+#include "voengine/core/ids/NfUID.h"
 
-#include "voengine/core/event/NfEventUID.h"
-#include "voengine/core/session/NfFreeUID.h"
+#include "voengine/core/ids/NfFreeUID.h"
 #include "voengine/core/console/NfOutput.h"
-#include "voengine/core/session/NfServer.h"
-#include "voengine/core/session/NfUIDHeap.h"
+#include "voengine/core/ids/NfUIDHeap.h"
+#include "voengine/core/ids/NfUIDSpace.h"
 
 #include <cassert>
 
@@ -17,17 +16,9 @@ NfUID::NfUID(NfUIDHeap* heap, unsigned id) : m_id(id)
 NfUID::~NfUID()
 {
     if (m_heap) {
-        NfServer* server = m_heap->m_server;
-        if (server && (server->IsLocal() || m_heap->m_local)) {
-            NfEventUID gone(TARGET_SERVER, EVENT_DELUID);
-            gone.SetUID(m_id);
-            // The owner byte of the sender names the owning player, so the
-            // host does not send the death back to where it came from.
-            if (m_heap->m_local)
-                gone.SetSender(m_id);
-            gone.Broadcast(server, true);
-            gone.SendToServerOnly(server, true);
-        }
+        NfUIDSpace* space = m_heap->m_space;
+        if (space && (space->IsLocal() || m_heap->m_local))
+            space->AnnounceGone(m_id, m_heap->m_local);
     }
     ReleaseUID();
     Unlink(false);
@@ -126,12 +117,12 @@ void NfUID::SetOwner(unsigned id)
     const unsigned owner = id >> 24;
     if (owner == (m_id >> 24))
         return;
-    NfServer* server = m_heap ? m_heap->m_server : nullptr;
+    NfUIDSpace* space = m_heap ? m_heap->m_space : nullptr;
     ReleaseUID();
     // An object on a heap but without an id leaves the old list too, so it
     // never ends up in two lists.
     Unlink(false);
-    NfUIDHeap* heap = server ? server->GetUIDHeapByID(int(owner)) : nullptr;
+    NfUIDHeap* heap = space ? space->GetUIDHeapByID(int(owner)) : nullptr;
     if (!heap)
         return;
     LinkInto(heap);
@@ -141,10 +132,10 @@ void NfUID::SetOwner(unsigned id)
 void NfUID::SetUID(unsigned id)
 {
     if ((id >> 24) != (m_id >> 24)) {
-        NfServer* server = m_heap ? m_heap->m_server : nullptr;
+        NfUIDSpace* space = m_heap ? m_heap->m_space : nullptr;
         ReleaseUID();
         Unlink(false);
-        if (NfUIDHeap* heap = server ? server->GetUIDHeapByID(int(id >> 24)) : nullptr)
+        if (NfUIDHeap* heap = space ? space->GetUIDHeapByID(int(id >> 24)) : nullptr)
             LinkInto(heap);
     }
     if (m_heap && m_id)

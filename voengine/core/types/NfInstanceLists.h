@@ -1,0 +1,48 @@
+#pragma once
+#include "voengine/core/time/NfTimeHeap.h"
+
+#include <cstdint>
+
+class NfActor;
+class NfProjectile;
+class NfTypeInstance;
+
+// The lists of the world that a type's instances link themselves into when
+// they are made and leave when they die: the actors, the projectiles in
+// flight and the public instances (those every peer knows), each newest
+// first, and the game-time scheduler they are refreshed by. The world
+// container above is built on it; the instances see only this part of it.
+class NfInstanceLists {
+public:
+    NfInstanceLists(const NfInstanceLists&) = delete;
+    NfInstanceLists& operator=(const NfInstanceLists&) = delete;
+
+    NfTimeHeap* GetTimeHeap() { return &m_time; }
+    NfActor* GetFirstActor() const { return m_actors; }
+    NfProjectile* GetFirstProjectile() const { return m_projectiles; }
+    NfTypeInstance* GetFirstPublicInstance() const { return m_publicInstances; }
+    // Projectiles put in flight since the lists were made, those gone
+    // within their first frame too.
+    uint64_t GetProjectilesLaunched() const { return m_projectilesLaunched; }
+    // Active or not; null when no actor has the id.
+    NfActor* GetActorByUID(unsigned uid) const;
+
+protected:
+    NfInstanceLists() = default;
+    // Unlinks what is still linked (UnlinkAll).
+    ~NfInstanceLists();
+    // Every member leaves its list and stays alive: whoever made it deletes
+    // it.
+    void UnlinkAll();
+
+    NfTimeHeap m_time;
+    NfActor* m_actors = nullptr;
+    NfProjectile* m_projectiles = nullptr;
+    NfTypeInstance* m_publicInstances = nullptr;
+    uint64_t m_projectilesLaunched = 0;
+
+private:
+    friend class NfActor;
+    friend class NfProjectile;
+    friend class NfTypeInstance;
+};
