@@ -137,11 +137,18 @@ std::vector<std::string> SourceFiles(const fs::path& root)
     return sourcetree::SourceFilesBelow(root, tops);
 }
 
-// Resolves quoted includes as the compiler would find them through any of
-// the project's include folders: beside the including file, below the root,
-// or else the one file whose path ends with the include's text. Includes
-// that name no file of the tree (generated headers, ambiguous bare names)
-// are not judged.
+// One include line: its name, and whether it is angled (searched only
+// through the include folders, never beside the including file).
+struct Include {
+    std::string name;
+    bool angled;
+};
+
+// Resolves includes as the compiler would find them through any of the
+// project's include folders: beside the including file (quoted only), below
+// the root, or else the one file whose path ends with the include's text.
+// Includes that name no file of the tree (the system's and the libraries'
+// headers, generated headers, ambiguous bare names) are not judged.
 class IncludeResolver {
 public:
     explicit IncludeResolver(const std::vector<std::string>& files) : m_files(files.begin(), files.end())
@@ -156,13 +163,13 @@ public:
         }
     }
 
-    std::string Resolve(const std::string& from, const std::string& include) const
+    std::string Resolve(const std::string& from, const Include& include) const
     {
         const std::string beside =
-            (fs::path(from).parent_path() / include).lexically_normal().generic_string();
-        if (m_files.count(beside))
+            (fs::path(from).parent_path() / include.name).lexically_normal().generic_string();
+        if (!include.angled && m_files.count(beside))
             return beside;
-        const std::string below = fs::path(include).lexically_normal().generic_string();
+        const std::string below = fs::path(include.name).lexically_normal().generic_string();
         if (m_files.count(below))
             return below;
         const auto found = m_byTail.find(below);
@@ -174,16 +181,37 @@ private:
     std::map<std::string, std::vector<std::string>> m_byTail;
 };
 
-std::vector<std::string> QuotedIncludes(const fs::path& file)
+// Quoted and angled alike: an include of the tree written with angle
+// brackets runs upward as much as a quoted one.
+std::vector<Include> Includes(const fs::path& file)
 {
-    std::vector<std::string> names;
+    std::vector<Include> includes;
     std::ifstream in(file);
     for (std::string line; std::getline(in, line);) {
-        std::string name = sourcetree::QuotedInclude(line);
-        if (!name.empty())
-            names.push_back(std::move(name));
+        if (std::string name = sourcetree::QuotedInclude(line); !name.empty())
+            includes.push_back({std::move(name), false});
+        else if (std::string angled = sourcetree::AngledInclude(line); !angled.empty())
+            includes.push_back({std::move(angled), true});
     }
-    return names;
+    return includes;
+}
+
+// The top folders of the root that hold sources but have no rank: the
+// rules would not judge their includes at all. Build and hidden folders are
+// left out.
+std::vector<std::string> UnrankedTopFolders(const fs::path& root)
+{
+    std::vector<std::string> unranked;
+    for (const auto& entry : fs::directory_iterator(root)) {
+        const std::string name = entry.path().filename().string();
+        if (!entry.is_directory() || name.rfind("build", 0) == 0 || name[0] == '.' ||
+            Find(kTopRanks, std::size(kTopRanks), name))
+            continue;
+        if (!sourcetree::SourceFilesBelow(root, {name}).empty())
+            unranked.push_back(name);
+    }
+    std::sort(unranked.begin(), unranked.end());
+    return unranked;
 }
 
 // Every include of the tree that its rules refuse, as "from -> to" lines.
@@ -193,7 +221,7 @@ std::vector<std::string> UpwardIncludes(const fs::path& root)
     const IncludeResolver resolver(files);
     std::vector<std::string> refused;
     for (const std::string& file : files)
-        for (const std::string& include : QuotedIncludes(root / file)) {
+        for (const Include& include : Includes(root / file)) {
             const std::string target = resolver.Resolve(file, include);
             if (!target.empty() && !MayInclude(file, target))
                 refused.push_back(file + " -> " + target);
@@ -233,7 +261,7 @@ std::vector<std::string> PrivateFrameworkIncludes(const fs::path& root)
         if (std::none_of(std::begin(kModuleFolders), std::end(kModuleFolders),
                          [&](const char* folder) { return top == folder; }))
             continue;
-        for (const std::string& include : QuotedIncludes(root / file)) {
+        for (const Include& include : Includes(root / file)) {
             const std::string target = resolver.Resolve(file, include);
             if (!target.empty() && Parts(target).front() == kFramework && !IsPublicHeader(root, target))
                 refused.push_back(file + " -> " + target);
@@ -266,7 +294,7 @@ std::set<FolderEdge> CoreFolderEdges(const fs::path& root)
         const std::string from = CoreFolder(file);
         if (from.empty())
             continue;
-        for (const std::string& include : QuotedIncludes(root / file)) {
+        for (const Include& include : Includes(root / file)) {
             const std::string to = CoreFolder(resolver.Resolve(file, include));
             if (!to.empty() && to != from)
                 edges.insert({from, to});
@@ -389,9 +417,35 @@ TEST(IncludeDirection, ResolvesIncludesAsTheCompilerFindsThem)
     write("build-test/voengine/Out.cpp", "#include \"tools/cli/Line.h\"\n");
     write("tools/cli/Line.h", "#pragma once\n");
     write("game/Game.cpp", "#include \"Line.h\"\n");
+    // Angled includes of the tree count as quoted ones do; the system's
+    // headers are no files of the tree.
+    write("ek/scene/Angled.cpp", "#include <voengine/core/Main.h>\n#include <vector>\n#include <Helper.h>\n");
 
     EXPECT_EQ(UpwardIncludes(root),
-              (std::vector<std::string>{"ek/render/Draw.cpp -> voengine/core/Main.h", "game/Game.cpp -> tools/cli/Line.h"}));
+              (std::vector<std::string>{"ek/render/Draw.cpp -> voengine/core/Main.h",
+                                        "ek/scene/Angled.cpp -> voengine/core/Main.h",
+                                        "game/Game.cpp -> tools/cli/Line.h"}));
+}
+
+TEST(IncludeDirection, FindsTopFoldersWithoutARank)
+{
+    TempFolder dir;
+    ASSERT_TRUE(dir.Ok());
+    const fs::path root = dir.Path();
+    const auto write = [&](const std::string& path, const std::string& text) { sourcetree::WriteFile(root, path, text); };
+    write("ek/scene/Node.h", "#pragma once\n");
+    write("engine2/deep/Thing.cpp", "#include \"voengine/core/Main.h\"\n");
+    write("docs/layout.md", "text\n");
+    write("build-test/Out.cpp", "\n");
+    write(".hidden/Out.cpp", "\n");
+
+    EXPECT_EQ(UnrankedTopFolders(root), (std::vector<std::string>{"engine2"}));
+}
+
+TEST(IncludeDirection, EveryTopFolderWithSourcesHasItsRank)
+{
+    const std::vector<std::string> unranked = UnrankedTopFolders(VO_SOURCE_ROOT);
+    EXPECT_TRUE(unranked.empty()) << "top folders whose includes nothing judges; give them a rank:\n" << Lines(unranked);
 }
 
 TEST(IncludeDirection, NoIncludeRunsUpward)

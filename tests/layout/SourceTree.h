@@ -1,7 +1,7 @@
 #pragma once
 // Reading the source tree as text, for the layout tests: which files are
 // sources, every source file below some top folders, and the name a
-// quoted include line gives.
+// quoted or angled include line gives.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -46,9 +46,9 @@ inline std::vector<std::string> SourceFilesBelow(const fs::path& root, const std
     return files;
 }
 
-// The name in a line `#include "name"` (blanks allowed around the '#'),
-// "" for any other line.
-inline std::string QuotedInclude(const std::string& line)
+// The name in a line `#include <open>name<close>` (blanks allowed around
+// the '#'), "" for any other line.
+inline std::string IncludeBetween(const std::string& line, char open, char close)
 {
     size_t at = line.find_first_not_of(" \t");
     if (at == std::string::npos || line[at] != '#')
@@ -57,11 +57,17 @@ inline std::string QuotedInclude(const std::string& line)
     if (at == std::string::npos || line.compare(at, 7, "include") != 0)
         return "";
     at = line.find_first_not_of(" \t", at + 7);
-    if (at == std::string::npos || line[at] != '"')
+    if (at == std::string::npos || line[at] != open)
         return "";
-    const size_t close = line.find('"', at + 1);
-    return close == std::string::npos ? "" : line.substr(at + 1, close - at - 1);
+    const size_t end = line.find(close, at + 1);
+    return end == std::string::npos ? "" : line.substr(at + 1, end - at - 1);
 }
+
+// The name in a line `#include "name"`, "" for any other line.
+inline std::string QuotedInclude(const std::string& line) { return IncludeBetween(line, '"', '"'); }
+
+// The name in a line `#include <name>`, "" for any other line.
+inline std::string AngledInclude(const std::string& line) { return IncludeBetween(line, '<', '>'); }
 
 // Writes a file of a made-up tree below the root, its folders with it.
 inline void WriteFile(const fs::path& root, const std::string& path, const std::string& text)
