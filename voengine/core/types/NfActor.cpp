@@ -11,8 +11,8 @@
 #include "voengine/core/types/NfTypeHost.h"
 #include "voengine/core/types/VoActorSound.h"
 
-NfActor::NfActor(NfUIDHeap* heap, NfMain* main, NfType* type, unsigned uid)
-    : NfTypeInstance(heap, main, type, uid)
+NfActor::NfActor(NfUIDHeap* heap, NfTypeHost* host, NfType* type, unsigned uid)
+    : NfTypeInstance(heap, host, type, uid)
 {
     SetStateFlag(true);
     if (NfInstanceLists* engine = m_host ? m_host->GetInstanceLists() : nullptr) {

@@ -25,9 +25,9 @@ class VoVehicle;
 // derived classes do their per-tick work in ProcessEvent.
 class NfActor : public NfTypeInstance {
 public:
-    // Linked at the head of main's engine actor list; asks for its state at
+    // Linked at the head of the host world's actor list; asks for its state at
     // every state period.
-    NfActor(NfUIDHeap* heap, NfMain* main, NfType* type, unsigned uid);
+    NfActor(NfUIDHeap* heap, NfTypeHost* host, NfType* type, unsigned uid);
     // Leaves the list; a player whose actor it was forgets it; its sounds
     // end.
     ~NfActor() override;

@@ -39,7 +39,7 @@ EkCoord3d NfProjectile::UnitNormal(EkCoord3d n)
     return n;
 }
 
-NfProjectile::NfProjectile(NfUIDHeap* heap, NfMain* main, NfType* type) : NfTypeInstance(heap, main, type)
+NfProjectile::NfProjectile(NfUIDHeap* heap, NfTypeHost* host, NfType* type) : NfTypeInstance(heap, host, type)
 {
     // The projectile follows the portals itself, one room at a time.
     m_body.followPortals = true;

@@ -33,9 +33,9 @@ public:
     static constexpr int kPassThrough = 8;
     static constexpr int kWater = 15;
 
-    // Linked at the head of main's engine projectile list; in flight, no
+    // Linked at the head of the host world's projectile list; in flight, no
     // lifetime, no creator.
-    NfProjectile(NfUIDHeap* heap, NfMain* main, NfType* type);
+    NfProjectile(NfUIDHeap* heap, NfTypeHost* host, NfType* type);
     ~NfProjectile() override;
 
     // Position, speed, room, flight switch, creator, impact and the flight

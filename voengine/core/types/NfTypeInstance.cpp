@@ -7,11 +7,7 @@
 #include "voengine/core/types/NfType.h"
 #include "voengine/core/types/NfTypeHost.h"
 
-#include <cassert>
-
 namespace {
-NfTypeHost* HostOf(NfMain* main, NfType* type) { return main && type ? type->GetHost() : nullptr; }
-
 NfTimeHeap* GameTime(NfTypeHost* host)
 {
     NfInstanceLists* lists = host ? host->GetInstanceLists() : nullptr;
@@ -19,15 +15,14 @@ NfTimeHeap* GameTime(NfTypeHost* host)
 }
 } // namespace
 
-NfTypeInstance::NfTypeInstance(NfUIDHeap* heap, NfMain* main, NfType* type, unsigned uid)
-    : NfUID(heap, uid), NfTimeDependant(GameTime(HostOf(main, type))), m_main(main), m_host(HostOf(main, type)),
+NfTypeInstance::NfTypeInstance(NfUIDHeap* heap, NfTypeHost* host, NfType* type, unsigned uid)
+    : NfUID(heap, uid), NfTimeDependant(GameTime(host)), m_host(host), m_main(host ? host->GetRoot() : nullptr),
       m_type(type)
 {
-    assert((!m_host || m_host->GetRoot() == main) && "an instance is made for its type's framework");
 }
 
-NfTypeInstance::NfTypeInstance(NfUIDHeap* heap, NfMain* main, NfType* type)
-    : NfTypeInstance(heap, main, type, 0)
+NfTypeInstance::NfTypeInstance(NfUIDHeap* heap, NfTypeHost* host, NfType* type)
+    : NfTypeInstance(heap, host, type, 0)
 {
 }
 

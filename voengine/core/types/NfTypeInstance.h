@@ -21,11 +21,12 @@ class NfTypeHost;
 class NfTypeInstance : public NfUID, public NfTimeDependant {
 public:
     // On heap with that id (0: given later); refreshed by the game-time
-    // scheduler of the open world when there is one. The framework is
-    // reached through the type's host (none without a main or a type);
-    // main is the host's root, handed on to the derived classes.
-    NfTypeInstance(NfUIDHeap* heap, NfMain* main, NfType* type, unsigned uid);
-    NfTypeInstance(NfUIDHeap* heap, NfMain* main, NfType* type);
+    // scheduler of the host's open world when there is one. The host is the
+    // framework the instance lives in (the root a type hands its
+    // CreateInstance; null: none), which need not be its type's: a test may
+    // run two peers' roots in one program.
+    NfTypeInstance(NfUIDHeap* heap, NfTypeHost* host, NfType* type, unsigned uid);
+    NfTypeInstance(NfUIDHeap* heap, NfTypeHost* host, NfType* type);
     ~NfTypeInstance() override;
 
     // EVENT_INIT_REQ (the instance's time, to the asking player or into the
@@ -76,8 +77,9 @@ protected:
 
     bool m_important = false;
     bool m_active = true;
-    NfMain* m_main;
     NfTypeHost* m_host;
+    // The host's root.
+    NfMain* m_main;
     NfType* m_type;
     EkString m_name;
     bool m_stateFlag = false;

@@ -1,6 +1,7 @@
 #pragma once
 // The classes the test plug-ins share: a type that counts the living types
 // of its module and its calls, and an instance that does nothing of its own.
+#include "voengine/core/root/VoRoot.h"
 #include "voengine/core/types/NfDatabase.h"
 #include "voengine/core/types/NfType.h"
 #include "voengine/core/types/NfTypeInstance.h"
