@@ -5,6 +5,8 @@
 #include "voengine/gui/GadText.h"
 #include "voengine/gui/GadTextButton.h"
 
+#include <algorithm>
+
 namespace {
 constexpr float kTextX = 30, kTextY = 10, kButtonsY = 30;
 } // namespace
@@ -16,7 +18,10 @@ EditorExitWindow::EditorExitWindow(const Layout& layout, std::function<void()> l
     NfMain* main = NfMain::Get();
     const NfZone* zone = main ? &main->GetZone() : nullptr;
     SetCaption(NfZone::GetText(zone, layout.caption));
-    new GadText(NfZone::GetText(zone, layout.question), kTextX, kTextY, nullptr, GetHandle());
+    // The question centred when it is too wide for its place.
+    auto* question = new GadText(NfZone::GetText(zone, layout.question), kTextX, kTextY, nullptr, GetHandle());
+    if (question->GetSize().x > kWidth - kTextX)
+        question->SetPos(EkCoord2d(std::max(0.0f, (kWidth - question->GetSize().x) * 0.5f), kTextY));
     auto* yes = new GadTextButton(layout.yesX, kButtonsY, NfZone::GetText(zone, layout.yes), nullptr, GetHandle(), this);
     auto* no = new GadTextButton(layout.noX, kButtonsY, NfZone::GetText(zone, layout.no), nullptr, GetHandle(), this);
     if (layout.buttonWidth > 0) {

@@ -47,6 +47,10 @@ void EditorTooltip::Draw(GtScreen* screen, GtFont* font, const EkCoord2d& mouse,
     const float w = float(widest) + kPad, h = kLineHeight * float(lines.size());
     const EkCoord2d at = Place(mouse, w, h);
     screen->Fill(EkColorInt(kColour), at.x, at.y, w, h, GT_ALPHA_BLEND);
+    // The font may be shared: its screen is put back.
+    GtScreen* fontScreen = font->GetScreen();
+    font->SetScreen(screen);
     for (size_t i = 0; i < lines.size(); ++i)
         font->Print(int(at.x + kTextX), int(at.y + kTextY + kLineHeight * float(i)), lines[i].c_str());
+    font->SetScreen(fontScreen);
 }

@@ -90,6 +90,19 @@ void VoDesk::ForceActive(VoWindow* window, bool centre, const GtScreen* screen)
     window->PlaceOnScreen(ScreenPos(window));
 }
 
+void VoDesk::ScreenResized(int oldWidth, int oldHeight, int newWidth, int newHeight)
+{
+    // Whole pixels, so that a window's text stays on the pixel grid.
+    const float dx = float((newWidth - oldWidth) / 2), dy = float((newHeight - oldHeight) / 2);
+    if (dx == 0.0f && dy == 0.0f)
+        return;
+    for (VoWindow* w = m_top; w; w = w->GetSibblingWin()) {
+        const EkCoord2d pos = w->GetPos();
+        w->SetPos(EkCoord2d(pos.x + dx, pos.y + dy));
+        w->PlaceOnScreen(ScreenPos(w));
+    }
+}
+
 EkCoord2d VoDesk::ScreenPos(const VoWindow* window) const
 {
     return EkCoord2d(float(int(window->GetPos().x + m_originX)), float(int(window->GetPos().y + m_originY)));

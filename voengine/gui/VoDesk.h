@@ -31,6 +31,7 @@ public:
     bool Deliver(InputEvent* event) override;
     void DeleteClosed() override;
     void FreeShared() override;
+    void ScreenResized(int oldWidth, int oldHeight, int newWidth, int newHeight) override;
 
     // A new window at the head of the list of all windows, and at the front
     // of the top-level list when it is one; out of either list again.

@@ -35,6 +35,7 @@ public:
     void Unload();
 
     void SetScreen(GtScreen* target) { screen = target; }
+    GtScreen* GetScreen() const { return screen; }
     void SetColor(EkColorInt c) { color = c; }
     EkColorInt GetColor() const { return color; }
     int GetHSpace() const { return hspace; }

@@ -432,7 +432,7 @@ void MissionSelectionScreen::Input(InputEvent* event)
 {
     if (!m_open || m_closing)
         return;
-    const EkCoord2d pointer = m_main->GetMousePos();
+    const EkCoord2d pointer = FrontFrame::Pointer(m_main);
     switch (event->kind) {
     case INPUT_KEY_DOWN:
         if (event->code == pl::key::Escape) {
@@ -568,8 +568,9 @@ const std::string& MissionSelectionScreen::AircraftName()
     return m_aircraftName;
 }
 
-void MissionSelectionScreen::Render(GtScreen* screen)
+void MissionSelectionScreen::Render(GtScreen* target)
 {
+    GtScreen* screen = m_frame.Aim(target);
     if (!m_open || !screen)
         return;
     if (m_closing) {
@@ -578,7 +579,7 @@ void MissionSelectionScreen::Render(GtScreen* screen)
     }
     if (m_font)
         m_font->SetScreen(screen);
-    const EkCoord2d pointer = m_main->GetMousePos();
+    const EkCoord2d pointer = FrontFrame::Pointer(m_main);
     Hover(pointer);
     const SelectionArea* hover = AreaAt(pointer);
     const int hid = hover ? hover->id : -1;

@@ -2,6 +2,7 @@
 #include "app/GameScreen.h"
 #include "app/campaign/BriefingLayout.h"
 #include "app/campaign/SelectionArea.h"
+#include "app/menus/FrontFrame.h"
 
 #include <memory>
 #include <string>
@@ -87,6 +88,7 @@ private:
     const std::string& AircraftName();
 
     NfMain* m_main;
+    FrontFrame m_frame;
     bool m_open = false;
     PAGE m_page = kSelection;
     int m_sheet = 0;

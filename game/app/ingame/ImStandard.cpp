@@ -22,6 +22,9 @@ ImStandard::ImStandard(NfMain* main, unsigned parentHandle)
         m_entries[kRestart] = new GadText(zone.GetText(527), this);
     m_entries[kOptions] = new GadText(zone.GetText(487), this);
     m_entries[kContinue] = new GadText(zone.GetText(528), this);
+    // The list laid its rows out as each came, the newest still without its
+    // text's height: laid out again, each row stands below the one before.
+    SetVertical();
     main->ShowMouseCursor();
 }
 

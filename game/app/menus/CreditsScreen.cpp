@@ -66,8 +66,9 @@ void CreditsScreen::Step(float seconds)
         m_background = int(std::trunc(m_phase)) % int(m_backgrounds.size());
 }
 
-void CreditsScreen::Render(GtScreen* screen)
+void CreditsScreen::Render(GtScreen* target)
 {
+    GtScreen* screen = m_layout.Aim(target);
     if (!screen)
         return;
     if (!m_backgrounds.empty()) {

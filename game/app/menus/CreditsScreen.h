@@ -1,5 +1,6 @@
 #pragma once
 #include "app/GameScreen.h"
+#include "app/menus/FrontFrame.h"
 #include "app/menus/PictureTiles.h"
 
 #include <memory>
@@ -37,6 +38,7 @@ public:
 private:
     std::unique_ptr<GtTextureGroup> m_group;
     PictureTiles m_frame;
+    FrontFrame m_layout;
     std::vector<GtTextureReference*> m_pages;
     std::vector<GtTextureReference*> m_backgrounds;
     GtTextureReference* m_noise[8] = {};

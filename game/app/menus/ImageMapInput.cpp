@@ -1,5 +1,7 @@
 #include "app/menus/ImageMapInput.h"
 
+#include "app/menus/FrontFrame.h"
+
 #include "voengine/core/root/VoRoot.h"
 
 ImageMapInput::ImageMapInput(NfMain* main) : m_main(main) { ImageMapInput::Reset(); }
@@ -51,4 +53,4 @@ void ImageMapInput::HandleInput(const InputEvent* event)
     }
 }
 
-EkCoord2d ImageMapInput::GetMousePos() const { return m_main ? m_main->GetMousePos() : EkCoord2d(0, 0); }
+EkCoord2d ImageMapInput::GetMousePos() const { return FrontFrame::Pointer(m_main); }

@@ -31,6 +31,7 @@ public:
     int GetLastKey() const { return m_lastKey; }
     float GetMovedX() const { return m_movedX; }
     float GetMovedY() const { return m_movedY; }
+    // The pointer in the 640 x 480 frame the screen is laid out in.
     EkCoord2d GetMousePos() const;
     NfMain* GetMain() const { return m_main; }
 

@@ -137,14 +137,15 @@ void MainMenu::Input(InputEvent* event)
     m_rest = 0.0f;
 }
 
-void MainMenu::Render(GtScreen* screen)
+void MainMenu::Render(GtScreen* target)
 {
+    GtScreen* screen = m_frame.Aim(target);
     if (!m_shown || !screen)
         return;
     m_background.Draw(screen);
     m_screen.DrawImages(screen);
     if (m_rest > m_delay && m_tooltip.empty()) {
-        const EkCoord2d p = m_main->GetMousePos();
+        const EkCoord2d p = m_screen.GetMousePos();
         for (const auto& area : m_screen.GetAreas())
             if (area->HitTest(p.x, p.y)) {
                 m_tooltip = area->GetCaption();
@@ -154,7 +155,7 @@ void MainMenu::Render(GtScreen* screen)
     GtFont* font = m_main->GetDebugFont();
     if (m_tooltip.empty() || !font)
         return;
-    const EkCoord2d p = m_main->GetMousePos();
+    const EkCoord2d p = m_screen.GetMousePos();
     const float w = float(font->GetStringWidth("%s", m_tooltip.c_str())) + 8.0f, h = 16.0f;
     float x = p.x + 28.0f, y = p.y + 10.0f;
     if (y + h > 470.0f)
@@ -162,7 +163,10 @@ void MainMenu::Render(GtScreen* screen)
     if (x + w > 630.0f)
         x = p.x - 12.0f - w;
     screen->Fill(EkColorInt(0xf0111120u), x, y, w, h, GT_ALPHA_BLEND);
+    GtScreen* fontScreen = font->GetScreen();
+    font->SetScreen(screen);
     font->Print(int(x) + 4, int(y) + 3, m_tooltip.c_str());
+    font->SetScreen(fontScreen);
 }
 
 bool MainMenu::AreaEvent(int areaId, int event)

@@ -1,6 +1,7 @@
 #pragma once
 #include "app/GameScreen.h"
 #include "app/menus/ImageMapPanel.h"
+#include "app/menus/FrontFrame.h"
 #include "app/menus/ImageMapScreen.h"
 #include "app/menus/PictureTiles.h"
 
@@ -51,6 +52,7 @@ private:
 
     NfMain* m_main;
     ImageMapScreen m_screen;
+    FrontFrame m_frame;
     PictureTiles m_background;
     std::vector<unsigned char> m_mask;
     bool m_shown = false;

@@ -164,8 +164,9 @@ void HouseEditor::Step(float seconds)
     m_panel->Update(seconds);
 }
 
-void HouseEditor::Render(GtScreen* screen)
+void HouseEditor::Render(GtScreen* target)
 {
+    GtScreen* screen = m_frame.Aim(target);
     if (!m_shown || !screen)
         return;
     if (m_view->GetMap().IsShown())
@@ -178,7 +179,7 @@ void HouseEditor::Render(GtScreen* screen)
         m_panel->Render(screen);
     m_screen.DrawImages(screen);
     UpdateTooltip();
-    EditorTooltip::Draw(screen, m_main->GetDebugFont(), m_main->GetMousePos(), m_tooltip);
+    EditorTooltip::Draw(screen, m_main->GetDebugFont(), m_screen.GetMousePos(), m_tooltip);
 }
 
 void HouseEditor::UpdateTooltip()
@@ -191,7 +192,7 @@ void HouseEditor::UpdateTooltip()
     if (text.empty())
         text = m_panel->HoverText();
     if (text.empty()) {
-        const EkCoord2d p = m_main->GetMousePos();
+        const EkCoord2d p = m_screen.GetMousePos();
         for (const auto& area : m_screen.GetAreas())
             if (area->IsEnabled() && area->HitTest(p.x, p.y) && !area->GetCaption().empty()) {
                 text = area->GetCaption();

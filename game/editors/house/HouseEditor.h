@@ -1,5 +1,6 @@
 #pragma once
 #include "app/GameScreen.h"
+#include "app/menus/FrontFrame.h"
 #include "app/menus/ImageMapPanel.h"
 #include "app/menus/ImageMapScreen.h"
 #include "app/menus/PictureTiles.h"
@@ -76,6 +77,7 @@ private:
 
     NfMain* m_main;
     ImageMapScreen m_screen;
+    FrontFrame m_frame;
     std::unique_ptr<GtTextureGroup> m_tiles;
     PictureTiles m_background;
     bool m_shown = false;

@@ -129,8 +129,9 @@ bool PaintRoom::AreaEvent(int areaId, int event)
     return true;
 }
 
-void PaintRoom::Render(GtScreen* screen)
+void PaintRoom::Render(GtScreen* target)
 {
+    GtScreen* screen = m_frame.Aim(target);
     if (!m_shown || !screen)
         return;
     m_background.Draw(screen);
@@ -144,12 +145,12 @@ void PaintRoom::Render(GtScreen* screen)
 void PaintRoom::DrawTooltip(GtScreen* screen)
 {
     if (m_rest > EditorTooltip::kDelay && m_tooltip.empty()) {
-        const EkCoord2d p = m_main->GetMousePos();
+        const EkCoord2d p = m_screen.GetMousePos();
         for (const auto& area : m_screen.GetAreas())
             if (area->HitTest(p.x, p.y) && !area->GetCaption().empty()) {
                 m_tooltip = area->GetCaption();
                 break;
             }
     }
-    EditorTooltip::Draw(screen, m_main->GetDebugFont(), m_main->GetMousePos(), m_tooltip);
+    EditorTooltip::Draw(screen, m_main->GetDebugFont(), m_screen.GetMousePos(), m_tooltip);
 }

@@ -9,9 +9,11 @@
 #include "voengine/gui/screens/GuiScrollList.h"
 
 namespace {
-constexpr float kListX = 10, kListY = 10, kListW = 210, kListH = 150;
+// The list as wide as the longest aircraft name; the buttons beside its
+// scroll bar, one button face apart.
+constexpr float kListX = 10, kListY = 10, kListW = 240, kListH = 150;
 constexpr float kButtonW = 70;
-constexpr float kButtonsX = 240, kSelectY = 120, kCancelY = 140;
+constexpr float kButtonsX = 280, kSelectY = 116, kCancelY = 140;
 } // namespace
 
 PrChoiceWindow::PrChoiceWindow(int caption, const std::vector<std::string>& names, const std::string& current,

@@ -13,7 +13,7 @@ class GadListbox;
 // chosen name on; either button closes the window.
 class PrChoiceWindow : public VoWindow, public VoWindowCallback {
 public:
-    static constexpr float kWidth = 320, kHeight = 180;
+    static constexpr float kWidth = 360, kHeight = 180;
 
     // chosen runs with the name Select took (nothing on Cancel); closed
     // runs after either button.

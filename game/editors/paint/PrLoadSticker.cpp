@@ -16,7 +16,8 @@ namespace {
 constexpr float kListX = 10, kListY = 10, kListW = 210, kListH = 150;
 constexpr float kPreviewX = 250, kPreviewY = 20;
 constexpr float kButtonW = 70;
-constexpr float kButtonsX = 240, kLoadY = 120, kCancelY = 140;
+// One button face apart.
+constexpr float kButtonsX = 240, kLoadY = 116, kCancelY = 140;
 
 const NfZone* Zone()
 {

@@ -18,7 +18,8 @@ namespace {
 constexpr float kListX = 10, kListY = 10, kListW = 210, kListH = 150;
 constexpr float kFieldX = 10, kFieldY = 170, kFieldW = 210;
 constexpr float kButtonW = 70;
-constexpr float kButtonsX = 240, kSaveY = 120, kCancelY = 140;
+// One button face apart.
+constexpr float kButtonsX = 240, kSaveY = 116, kCancelY = 140;
 // The characters of a sticker name, blanks included (saved as "_").
 constexpr const char* kNameChars = "[A-Za-z0-9_ ]";
 

@@ -15,6 +15,14 @@
 #include "app/pilots/MmLoginQuit.h"
 #include "app/pilots/MmNewPilot.h"
 #include "app/pilots/PilotRoster.h"
+#include "editors/house/HeExit.h"
+#include "editors/house/HeMessageWindow.h"
+#include "editors/house/view/HouseView.h"
+#include "editors/paint/PaintAircraftCatalog.h"
+#include "editors/paint/PaintTexts.h"
+#include "editors/paint/PrChoiceWindow.h"
+#include "editors/paint/PrExitWindow.h"
+#include "editors/paint/PrMessageWindow.h"
 
 #include "ek/render/TestDevice.h"
 #include "ek/render/image/GtFont.h"
@@ -27,6 +35,7 @@
 #include "voengine/gui/GadListbox.h"
 #include "voengine/gui/GadText.h"
 #include "voengine/gui/GadTextEdit.h"
+#include "voengine/gui/GadTextbox.h"
 #include "voengine/gui/GuiTestKit.h"
 #include "voengine/gui/GuiTextWidth.h"
 #include "voengine/gui/screens/GuiAircraftFiles.h"
@@ -162,7 +171,15 @@ private:
     {
         std::vector<std::pair<GadText*, Box>> labels;
         std::vector<std::pair<VoWindow*, Box>> buttons;
+        // A text box without a scroll bar shows all its lines or its text
+        // is cut.
+        auto* textbox = dynamic_cast<GadTextbox*>(w);
+        const bool wholeText = textbox && !textbox->GetVertiScrollbar() && w->IsVisible();
         for (VoWindow* c = w->GetFirstChildWin(); c; c = c->GetSibblingWin()) {
+            auto* line = dynamic_cast<GadText*>(c);
+            if (wholeText && line && c->IsAlive() && !c->IsVisible())
+                faults.push_back(path + ": line \"" + std::string(line->GetText() ? line->GetText() : "") +
+                                 "\" does not show in its box (" + Describe(ClientBox(w)) + ")");
             // What is not drawn now (a page behind its tab, a row scrolled
             // away) is placed when it shows.
             if (!c->IsAlive() || !c->IsVisible())
@@ -294,6 +311,30 @@ void NamedPilot(NfMain* main, const std::string& typed, bool enter)
     }
 }
 
+// The paint room's choice of aircraft, or of the first aircraft's paint
+// schemes, from the catalogue of the generated data.
+void PaintRoomChoice(NfMain*, bool schemes)
+{
+    PaintAircraftCatalog catalog;
+    ASSERT_TRUE(catalog.Build()) << "the aircraft catalogue";
+    std::vector<std::string> names;
+    if (schemes)
+        for (const PaintCamouflage& c : catalog.Get(0)->camouflages)
+            names.push_back(c.folder);
+    else
+        for (int i = 0; i < catalog.Count(); ++i)
+            names.push_back(catalog.Get(i)->name);
+    ASSERT_FALSE(names.empty());
+    new PrChoiceWindow(schemes ? PAINT_TEXT_CAMO_CAPTION : PAINT_TEXT_PLANE_CAPTION, names, names.front(), nullptr,
+                       nullptr);
+}
+
+// A paint-room message by its text number.
+void PaintRoomMessage(NfMain* m, int text)
+{
+    new PrMessageWindow(m->GetZone().GetText(text), m->GetZone().GetText(PAINT_TEXT_ERROR));
+}
+
 const Scene kScenes[] = {
     {"NewPilotTheWidestName", [](NfMain* m) { NamedPilot(m, kWidestName, false); }},
     {"NewPilotNoName", [](NfMain* m) { NamedPilot(m, "", true); }},
@@ -326,6 +367,16 @@ const Scene kScenes[] = {
     {"MissionMenu", [](NfMain* m) { Open(m, new ImStandard(m, 0)); }},
     {"MissionInformation", [](NfMain* m) { Open(m, new ImInfo(m, 0)); }},
     {"MatchMessage", [](NfMain* m) { Open(m, new ImMpMessage(m, 0)); }},
+    {"PaintRoomExit", [](NfMain*) { new PrExitWindow(nullptr); }},
+    {"PaintRoomAircraftChoice", [](NfMain* m) { PaintRoomChoice(m, false); }},
+    {"PaintRoomSchemeChoice", [](NfMain* m) { PaintRoomChoice(m, true); }},
+    {"PaintRoomLoadFailed", [](NfMain* m) { PaintRoomMessage(m, PAINT_TEXT_LOAD_FAILED); }},
+    {"PaintRoomSaveFailed", [](NfMain* m) { PaintRoomMessage(m, PAINT_TEXT_SAVE_FAILED); }},
+    {"PaintRoomEmptySticker", [](NfMain* m) { PaintRoomMessage(m, PAINT_TEXT_EMPTY_STICKER); }},
+    {"PaintRoomNoOptions", [](NfMain* m) { PaintRoomMessage(m, PAINT_TEXT_NO_OPTIONS); }},
+    {"HouseEditorExit", [](NfMain*) { new HeExit(nullptr); }},
+    {"HouseEditorNoCamera",
+     [](NfMain* m) { new HeMessageWindow(m->GetZone().GetText(HouseView::kNoCameraText), "Message"); }},
 };
 
 TEST_P(TextFit, TheTextsFitTheirBoxes)

@@ -43,4 +43,7 @@ public:
     virtual void DeleteClosed() = 0;
     // Releases the textures and fonts all windows share.
     virtual void FreeShared() = 0;
+    // The screen changed size: each top-level window keeps its place
+    // relative to the screen's centre (a centred dialog stays centred).
+    virtual void ScreenResized(int oldWidth, int oldHeight, int newWidth, int newHeight) = 0;
 };

@@ -139,6 +139,7 @@ bool NfMain::ChangeScreenSize(int width, int height, int depth)
     const int any = m_device->FindResolution(width, height, 0);
     if (exact == -1 && any == -1)
         return true;
+    const int oldWidth = m_screen ? m_screen->width : 0, oldHeight = m_screen ? m_screen->height : 0;
     delete m_screen;
     m_screen = m_device->CreateScreen(exact, m_window);
     int shownDepth = depth;
@@ -163,6 +164,8 @@ bool NfMain::ChangeScreenSize(int width, int height, int depth)
     if (m_console->HasCommand("zclip_apply"))
         m_console->Execute("zclip_apply");
     m_screenMode = mode;
+    if (m_desk && oldWidth > 0 && oldHeight > 0)
+        m_desk->ScreenResized(oldWidth, oldHeight, m_screen->width, m_screen->height);
     m_console->Hide();
     // Both buffers start blank.
     m_screen->ScreenClear();

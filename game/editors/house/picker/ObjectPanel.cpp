@@ -1,5 +1,6 @@
 #include "editors/house/picker/ObjectPanel.h"
 
+#include "app/menus/FrontFrame.h"
 #include "editors/house/picker/HeSelectObject.h"
 #include "editors/house/objects/ObjectCatalog.h"
 
@@ -145,7 +146,7 @@ std::string ObjectPanel::HoverText() const
 {
     if (!m_screen.IsEnabled() || !m_main)
         return std::string();
-    const EkCoord2d mouse = m_main->GetMousePos();
+    const EkCoord2d mouse = FrontFrame::Pointer(m_main);
     for (const auto& area : m_screen.GetAreas())
         if (area->IsEnabled() && !area->GetCaption().empty() && area->HitTest(mouse.x, mouse.y))
             return area->GetCaption();

@@ -1,5 +1,6 @@
 #include "editors/house/view/HouseView.h"
 
+#include "app/menus/FrontFrame.h"
 #include "editors/house/view/FreeCameraMover.h"
 #include "editors/house/view/HouseViewHost.h"
 #include "editors/house/interactive/InteractiveSettingsWindow.h"
@@ -498,7 +499,7 @@ bool HouseView::GetPickRay(EkCoord3d* start, EkCoord3d* end) const
 {
     if (!m_camera || !m_main)
         return false;
-    const EkCoord2d mouse = m_main->GetMousePos();
+    const EkCoord2d mouse = FrontFrame::Pointer(m_main);
     HotArea* view = m_screen.FindArea(kView);
     if (!view || !view->HitTest(mouse.x, mouse.y))
         return false;
@@ -522,7 +523,7 @@ std::string HouseView::HoverText()
 {
     if (!m_screen.IsEnabled() || !m_main)
         return std::string();
-    const EkCoord2d mouse = m_main->GetMousePos();
+    const EkCoord2d mouse = FrontFrame::Pointer(m_main);
     for (const auto& area : m_screen.GetAreas())
         if (area->IsEnabled() && !area->GetCaption().empty() && area->HitTest(mouse.x, mouse.y))
             return area->GetCaption();

@@ -2,6 +2,7 @@
 // the clicks on its rooms and its drawing.
 #include "editors/house/view/HouseView.h"
 
+#include "app/menus/FrontFrame.h"
 #include "editors/house/view/HouseViewHost.h"
 
 #include "ek/render/camera/EkCamera.h"
@@ -53,7 +54,7 @@ void HouseView::MapClick()
     HouseFloorMap::Origin(kWindowLeft, kWindowTop, kWindowRight - kWindowLeft, kWindowBottom - kWindowTop, &x, &y);
     if (!m_main || !m_world)
         return;
-    const EkCoord2d mouse = m_main->GetMousePos();
+    const EkCoord2d mouse = FrontFrame::Pointer(m_main);
     unsigned char value = 0;
     if (!m_map.MaskValueAt(mouse.x - x, mouse.y - y, &value))
         return;

@@ -262,7 +262,8 @@ TEST_F(PaintModelPanelTest, ChoiceWindowsSelectByNameAndCancelDoesNothing)
     Dispatch(INPUT_MOUSE_UP, 0);
     PrChoiceWindow* window = ChoiceWindow();
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->GetSize().x, 320.0f);
+    // Wider than its first layout: the longest aircraft name shows whole.
+    EXPECT_EQ(window->GetSize().x, 360.0f);
     EXPECT_EQ(window->GetSize().y, 180.0f);
     EXPECT_EQ(window->GetList()->GetEntryCount(), panel->GetCatalog().Count());
     EXPECT_EQ(window->GetRemembered(), panel->GetAircraftName()) << "the current one selected";
