@@ -16,11 +16,19 @@ void NfTimeDependant::SetTimeHeap(NfTimeHeap* heap)
     if (!heap)
         return;
     m_heap = heap;
+    m_linkStamp = ++heap->m_linkStamp;
     m_prev = nullptr;
     m_next = heap->m_first;
     if (m_next)
         m_next->m_prev = this;
     heap->m_first = this;
+}
+
+void NfTimeDependant::SetLastRefresh(int64_t time)
+{
+    lastRefresh = time;
+    if (m_heap && m_heap->m_passDepth > 0)
+        m_heap->Rekey(this);
 }
 
 void NfTimeDependant::Unlink(bool all)
@@ -32,6 +40,8 @@ void NfTimeDependant::Unlink(bool all)
         while (m_next)
             m_next->Unlink(false);
     }
+    if (m_dueSlot != kNotDue)
+        m_heap->DropDue(this);
     if (m_heap->m_cursor == this)
         m_heap->m_cursor = m_next;
     if (m_prev)

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 class NfTimeHeap;
@@ -24,6 +25,9 @@ public:
     void Remove() { keepAlive = false; }
     bool IsKeepAlive() const { return keepAlive; }
     int64_t GetLastRefresh() const { return lastRefresh; }
+    // For a clock set from outside (a peer's or a record's time): the
+    // scheduler looks at the object again even in the middle of a pass.
+    void SetLastRefresh(int64_t time);
 
 protected:
     // Subclasses choose their stepping: a fixed step (milliseconds, > 0) or
@@ -41,4 +45,10 @@ private:
     NfTimeDependant* m_next = nullptr;
     NfTimeDependant* m_prev = nullptr;
     NfTimeHeap* m_heap = nullptr;
+    // The scheduler's bookkeeping: when the object was linked, and while
+    // it is due in a fixed-step pass, how overdue and where in that heap.
+    uint64_t m_linkStamp = 0;
+    int64_t m_overdue = 0;
+    std::size_t m_dueSlot = kNotDue;
+    static constexpr std::size_t kNotDue = ~std::size_t(0);
 };

@@ -47,7 +47,7 @@ void NfTypeInstance::ProcessEvent(NfEvent* event)
     }
     case EVENT_TIME_SET:
         if (const NfEventInt64* time = event->As<NfEventInt64>())
-            lastRefresh = time->GetValue();
+            SetLastRefresh(time->GetValue());
         break;
     case EVENT_SETNAME:
         if (const NfEventString* name = event->As<NfEventString>())
