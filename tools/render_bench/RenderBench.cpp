@@ -24,8 +24,10 @@
 
 namespace {
 
+constexpr int kMaxThreads = 256;
+
 const char kUsage[] =
-    "usage: render_bench [--data DIR] [--scene FILE] [--frames N] [--driver NAME] [--size WxH]\n"
+    "usage: render_bench [--data DIR] [--scene FILE] [--frames N] [--driver NAME] [--size WxH] [--threads N]\n"
     "\n"
     "Times the renderer: the camera flies one round of the viewer's tour of the\n"
     "scene's rooms in N frames, headless, through each render driver at each size.\n"
@@ -34,6 +36,8 @@ const char kUsage[] =
     "  --frames N      frames per run, 1 to 1000000 (default 600)\n"
     "  --driver NAME   only this driver (gtglide or gthal; default both)\n"
     "  --size WxH      only this size (default 640x480, 1024x768 and 1920x1080)\n"
+    "  --threads N     only this many drawing threads, 1 to 256, or 0 for all the\n"
+    "                  machine's (default: 1, then all)\n"
     "  -h, --help      this text\n"
     "Exit status: 0 done, 1 a run failed, 2 bad command line.\n";
 
@@ -72,7 +76,7 @@ bool Run(const std::string& data, const std::string& scene, const char* driver, 
 int main(int argc, char** argv)
 {
     std::string data = viewkit::DefaultDataDir(), scene = "Game\\Worlds\\Dogfights\\df_1.ekf", onlyDriver;
-    int frames = 600, onlyW = 0, onlyH = 0;
+    int frames = 600, onlyW = 0, onlyH = 0, onlyThreads = -1;
     cli::CommandLine cl(argc, argv, "render_bench", kUsage);
     while (cl.Next()) {
         if (cl.Is("--data"))
@@ -85,6 +89,8 @@ int main(int argc, char** argv)
             cl.Text(&onlyDriver);
         else if (cl.Is("--size"))
             cl.Size(&onlyW, &onlyH, 16, 4096);
+        else if (cl.Is("--threads"))
+            cl.Int(&onlyThreads, 0, kMaxThreads);
         else
             cl.Unknown();
     }
@@ -104,11 +110,16 @@ int main(int argc, char** argv)
     if (!onlyDriver.empty())
         drivers = {onlyDriver.c_str()};
     const int allThreads = pl::raster::MachineThreads();
+    std::vector<int> threadCounts = {1, allThreads};
+    if (allThreads == 1)
+        threadCounts = {1};
+    if (onlyThreads >= 0)
+        threadCounts = {onlyThreads == 0 ? allThreads : onlyThreads};
     int status = 0;
     std::printf("%-8s %-9s %7s %10s %10s %12s\n", "driver", "size", "threads", "fps", "ms/frame", "tris/frame");
     for (const char* d : drivers)
         for (const Size& s : sizes)
-            for (int threads : {1, allThreads}) {
+            for (int threads : threadCounts) {
                 pl::glide::SetRasterThreads(threads);
                 pl::d3d::SetRasterThreads(threads);
                 // Screens beyond the drivers' own modes (see the top).
@@ -145,8 +156,6 @@ int main(int argc, char** argv)
                             openW != s.w || openH != s.h ? ("   (its largest mode, in a " + std::to_string(s.w) + "x" +
                                                             std::to_string(s.h) + " window)").c_str()
                                                          : "");
-                if (allThreads == 1)
-                    break;
             }
     return status;
 }
