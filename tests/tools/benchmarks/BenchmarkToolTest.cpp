@@ -84,8 +84,9 @@ TEST(BenchmarkTools, StateTheMachineLoadBeforeTheirFigures)
 TEST(BenchmarkTools, GameBenchCountsEveryFrameItRecordsAsDrawn)
 {
     for (const char* driver : {"gthal", "gtglide"}) {
-        const toolrun::Result r = toolrun::Run(VO_GAME_BENCH, {"--seconds", "1", "--draw-seconds", "1", "--no-startup",
-                                                               "--crowd", "0", "--size", "640x480", "--driver", driver});
+        const toolrun::Result r =
+            toolrun::Run(VO_GAME_BENCH, {"--seconds", "1", "--draw-seconds", "1", "--no-startup", "--crowd", "0",
+                                         "--size", "640x480", "--driver", driver});
         EXPECT_EQ(r.status, 0) << driver << ": " << r.err;
         EXPECT_NE(r.out.find(std::string("whole frame ") + driver), std::string::npos) << r.out;
         EXPECT_NE(r.out.find(": 62 frames drawn in "), std::string::npos) << r.out;
