@@ -151,9 +151,10 @@ TEST_P(PlatformRasterCoverage, MatchesTheRuleExactly)
         seed = seed * 1103515245u + 12345u;
         return int((seed >> 8) % uint32_t(n));
     };
+    TestTarget t = Target(size, size);
+    t.rast.SetState(CountingState());
     for (int k = 0; k < 300; ++k) {
-        TestTarget t = Target(size, size);
-        t.rast.SetState(CountingState());
+        t.Clear();
         const int spread = k % 3 == 0 ? 8 : 48;
         pl::raster::Vertex v[3];
         const float cx = float(next(size)), cy = float(next(size));
@@ -165,11 +166,10 @@ TEST_P(PlatformRasterCoverage, MatchesTheRuleExactly)
                   cy + float(next(spread * 2 * int(1 / step)) - spread * int(1 / step)) * step);
         }
         t.rast.DrawTriangle(v[0], v[1], v[2]);
-        for (int y = 0; y < size; ++y)
-            for (int x = 0; x < size; ++x)
-                ASSERT_EQ(t.At(x, y), CoversCentre(v, x, y) ? 1u : 0u)
-                    << "triangle " << k << " (" << v[0].x << ", " << v[0].y << ") (" << v[1].x << ", " << v[1].y
-                    << ") (" << v[2].x << ", " << v[2].y << ") at " << x << ", " << y;
+        const long off = FirstPixelOffTheRule(t.Colour(), size, size, v);
+        ASSERT_EQ(off, -1) << "triangle " << k << " (" << v[0].x << ", " << v[0].y << ") (" << v[1].x << ", "
+                           << v[1].y << ") (" << v[2].x << ", " << v[2].y << ") at " << off % size << ", "
+                           << off / size;
     }
 }
 
@@ -184,21 +184,20 @@ TEST_P(PlatformRasterCoverage, TallTrianglesMatchTheRule)
         seed = seed * 1103515245u + 12345u;
         return int((seed >> 8) % uint32_t(n));
     };
+    TestTarget t = Target(width, height);
+    t.rast.SetState(CountingState());
     for (int k = 0; k < 24; ++k) {
-        TestTarget t = Target(width, height);
-        t.rast.SetState(CountingState());
+        t.Clear();
         pl::raster::Vertex v[3];
         for (auto& p : v)
             p = V(float(next(width * 80) - width * 20) / 64.0f, float(next(height * 96) - height * 16) / 64.0f);
         if (k % 4 == 0)
             v[1].x = v[0].x + float(next(64)) / 64.0f;   // a sliver
         t.rast.DrawTriangle(v[0], v[1], v[2]);
-        const std::vector<uint32_t>& drawn = t.Colour();
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                ASSERT_EQ(drawn[size_t(y) * width + x], CoversCentre(v, x, y) ? 1u : 0u)
-                    << "triangle " << k << " (" << v[0].x << ", " << v[0].y << ") (" << v[1].x << ", " << v[1].y
-                    << ") (" << v[2].x << ", " << v[2].y << ") at " << x << ", " << y;
+        const long off = FirstPixelOffTheRule(t.Colour(), width, height, v);
+        ASSERT_EQ(off, -1) << "triangle " << k << " (" << v[0].x << ", " << v[0].y << ") (" << v[1].x << ", "
+                           << v[1].y << ") (" << v[2].x << ", " << v[2].y << ") at " << off % width << ", "
+                           << off / width;
     }
 }
 
@@ -209,6 +208,8 @@ TEST_P(PlatformRasterCoverage, TallTrianglesMatchTheRule)
 TEST_P(PlatformRasterCoverage, EdgesThroughCentresOnTheirFirstRow)
 {
     const int size = 24;
+    TestTarget t = Target(size, size);
+    t.rast.SetState(CountingState());
     for (int k = 1; k < 16; ++k)
         for (int run : {-37, -16, -5, 0, 7, 16, 45})
             for (int side : {-1, 1}) {
@@ -219,13 +220,10 @@ TEST_P(PlatformRasterCoverage, EdgesThroughCentresOnTheirFirstRow)
                 const auto at = [](int x, int y) { return V(float(x) / 16.0f, float(y) / 16.0f); };
                 const pl::raster::Vertex v[3] = {at(tx, ty), at(tx + steps * run, ty + steps * k),
                                                  at(tx + side * 90, ty + 150)};
-                TestTarget t = Target(size, size);
-                t.rast.SetState(CountingState());
+                t.Clear();
                 t.rast.DrawTriangle(v[0], v[1], v[2]);
-                const std::vector<uint32_t>& drawn = t.Colour();
-                for (int y = 0; y < size; ++y)
-                    for (int x = 0; x < size; ++x)
-                        ASSERT_EQ(drawn[size_t(y) * size + x], CoversCentre(v, x, y) ? 1u : 0u)
-                            << "k " << k << ", run " << run << ", side " << side << " at " << x << ", " << y;
+                const long off = FirstPixelOffTheRule(t.Colour(), size, size, v);
+                ASSERT_EQ(off, -1) << "k " << k << ", run " << run << ", side " << side << " at " << off % size
+                                   << ", " << off / size;
             }
 }

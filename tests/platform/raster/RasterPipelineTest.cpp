@@ -44,6 +44,7 @@ TEST_P(PlatformRasterDepth, CompareModes)
         {Compare::Greater, false, false, true},      {Compare::NotEqual, true, false, true},
         {Compare::GreaterEqual, false, true, true},  {Compare::Always, true, true, true},
     };
+    TestTarget t = Target(8, 8, 0, 0xffff);
     for (DepthMode mode : {DepthMode::WBuffer, DepthMode::ZBuffer}) {
         for (const Case& c : cases) {
             // The first quad sits at distance 8 (W) or z 0.5; the second is
@@ -55,7 +56,7 @@ TEST_P(PlatformRasterDepth, CompareModes)
             const bool expect[3] = {c.passNearer, c.passEqual, c.passFarther};
             for (int k = 0; k < 3; ++k) {
                 for (bool write : {false, true}) {
-                    TestTarget t = Target(8, 8, 0, 0xffff);
+                    t.Clear(0, 0xffff);
                     RasterState s;
                     s.colourSource = ColourSource::Constant;
                     s.constantColour = 0xff111111;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstddef>
@@ -91,6 +92,15 @@ struct TestTarget {
         rast.Flush();
         return depth;
     }
+    // The target as it was made, for the next drawing: a test of many
+    // small drawings keeps one rasterizer and its threads (starting them
+    // anew for each drawing was most of such a test's time).
+    void Clear(uint32_t fill = 0, uint16_t z = 0xffff)
+    {
+        rast.Flush();
+        std::fill(colour.begin(), colour.end(), fill);
+        std::fill(depth.begin(), depth.end(), z);
+    }
 };
 
 // A fixture whose tests run under every configuration; Target makes a
@@ -155,5 +165,21 @@ inline bool CoversCentre(const pl::raster::Vertex* v, int px, int py)
             return false;
     }
     return true;
+}
+
+// The first pixel of a picture whose count is not the rule's for the
+// triangle v (its offset, y * width + x), or -1 when every pixel's is. One
+// assertion a picture instead of one a pixel: under the sanitizers the
+// assertions' own work was most of a coverage test's time.
+inline long FirstPixelOffTheRule(const std::vector<uint32_t>& drawn, int width, int height,
+                                 const pl::raster::Vertex* v)
+{
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const long at = long(y) * width + x;
+            if (drawn[size_t(at)] != (CoversCentre(v, x, y) ? 1u : 0u))
+                return at;
+        }
+    return -1;
 }
 

@@ -85,26 +85,32 @@ TEST(BenchmarkTools, StateTheMachineLoadBeforeTheirFigures)
 // The whole frame's rate counts frames drawn, not frames handed to a window
 // that may drop them: each driver's run says how many of the frames it
 // recorded were drawn, and every one is. Not timed: one game second of 16 ms
-// frames, so 62 of them.
+// frames, so 62 of them; both drivers in one run (one start and one
+// simulation for the two), no crowd run, which draws nothing.
 TEST(BenchmarkTools, GameBenchCountsEveryFrameItRecordsAsDrawn)
 {
+    const toolrun::Result r = toolrun::Run(
+        VO_GAME_BENCH, {"--seconds", "1", "--draw-seconds", "1", "--no-startup", "--crowd", "0", "--size", "640x480"});
+    EXPECT_EQ(r.status, 0) << r.err;
     for (const char* driver : {"gthal", "gtglide"}) {
-        const toolrun::Result r = toolrun::Run(VO_GAME_BENCH, {"--seconds", "1", "--draw-seconds", "1", "--no-startup",
-                                                               "--size", "640x480", "--driver", driver});
-        EXPECT_EQ(r.status, 0) << driver << ": " << r.err;
-        EXPECT_NE(r.out.find(std::string("whole frame ") + driver), std::string::npos) << r.out;
-        EXPECT_NE(r.out.find(": 62 frames drawn in "), std::string::npos) << r.out;
-        EXPECT_NE(r.out.find("frames drawn 62 of 62 recorded: every frame drawn"), std::string::npos) << r.out;
+        // A driver's figures run from its whole frame to the next driver's
+        // start-up (or the end).
+        const size_t from = r.out.find(std::string("whole frame ") + driver);
+        ASSERT_NE(from, std::string::npos) << driver << "\n" << r.out;
+        const std::string figures = r.out.substr(from, r.out.find("start-up ", from) - from);
+        EXPECT_NE(figures.find(": 62 frames drawn in "), std::string::npos) << figures;
+        EXPECT_NE(figures.find("frames drawn 62 of 62 recorded: every frame drawn"), std::string::npos) << figures;
     }
 }
 
 // The battle is fought by the pilots' own targeting: once their first
 // sweeps of the actor list are done shots fly and hit, and the run's exit
-// status says whether enough flew. Not timed.
+// status says whether enough flew: the shortest run that is judged. Not
+// timed.
 TEST(BenchmarkTools, GameBenchBattleFiresAndHits)
 {
     const toolrun::Result r = toolrun::Run(
-        VO_GAME_BENCH, {"--seconds", "24", "--draw-seconds", "0", "--no-startup", "--pilots", "16", "--crowd", "0"});
+        VO_GAME_BENCH, {"--seconds", "20", "--draw-seconds", "0", "--no-startup", "--pilots", "16", "--crowd", "0"});
     const size_t at = r.out.find("the fight: ");
     ASSERT_NE(at, std::string::npos) << r.err << r.out;
     int shots = 0, hits = 0;

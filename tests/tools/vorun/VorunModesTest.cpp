@@ -35,10 +35,17 @@ const std::vector<twoprocess::PeerFile> kPeerFiles = {
 const std::vector<std::string> kCommon = {"--headless", "--driver", "gthal", "--no-console", "--splash", "none",
                                           "set playertype AcHurricane", "set mission LevelData"};
 
+// Once a round it played in has ended and begun again the joiner has heard
+// all it waits for: it leaves a moment later (a restart of its own would
+// show by then), instead of drawing on to its last second. (The round it
+// joins into begins with a restart of its own.)
+constexpr const char* kLeaveAfterRestart = "when \"Time is up\" when \"INFO: Mode restart\" after 1500 quit";
+
 twoprocess::Joining Join(const TempFolder& root, const std::string& port, int seconds)
 {
-    return twoprocess::JoinUntilTaken({root, port, seconds, kPatienceMs, kJoinTries},
-                                      twoprocess::Joined(kCommon, {"set playername Joiner", "join 127.0.0.1"}));
+    return twoprocess::JoinUntilTaken(
+        {root, port, seconds, kPatienceMs, kJoinTries},
+        twoprocess::Joined(kCommon, {"set playername Joiner", kLeaveAfterRestart, "join 127.0.0.1"}));
 }
 
 } // namespace
@@ -57,7 +64,8 @@ TEST(VorunModes, TheHostEndsEveryRoundByTheTimeLimitAndRestartsItOnBothPeers)
     const std::string port = host.WaitForPort(kPatienceMs);
     ASSERT_NE(port, "") << host.Why();
 
-    // The joiner stays for several rounds after the time it takes to join.
+    // The joiner stays until a round has ended and begun again (at most 20
+    // seconds, enough for several rounds after the time it takes to join).
     const twoprocess::Joining client = Join(clientRoot, port, 20);
     EXPECT_EQ(client.run.status, 0) << client.run.err << client.log;
     EXPECT_NE(client.log.find("Mission set: Zovuravu"), std::string::npos) << client.log;
