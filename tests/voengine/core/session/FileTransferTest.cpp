@@ -19,6 +19,7 @@
 #include "voengine/net/UdpClient.h"
 #include "voengine/net/UdpServer.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -103,10 +104,13 @@ Bytes HandleBytes(uint32_t handle)
     return b;
 }
 
+// Sized once and filled in place: growing the handle's vector by insert
+// makes an optimising GCC warn of a copy past its end that cannot happen.
 Bytes ChunkBytes(uint32_t handle, const std::string& data)
 {
-    Bytes b = HandleBytes(handle);
-    b.insert(b.end(), data.begin(), data.end());
+    Bytes b(4 + data.size());
+    nfbytes::PutU32(b.data(), handle);
+    std::copy(data.begin(), data.end(), b.begin() + 4);
     return b;
 }
 
