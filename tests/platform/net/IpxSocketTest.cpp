@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -26,9 +28,14 @@ NetAddress To(const IpxSocket& s, const uint8_t network[4] = kNetworkOne)
 // A raw UDP datagram with the emulation's tag in front.
 std::vector<uint8_t> Tagged(uint32_t network, const char* payload)
 {
-    std::vector<uint8_t> d = {'I', 'P', 'X', 1, static_cast<uint8_t>(network >> 24), static_cast<uint8_t>(network >> 16),
-                              static_cast<uint8_t>(network >> 8), static_cast<uint8_t>(network)};
-    d.insert(d.end(), payload, payload + strlen(payload));
+    const uint8_t tag[] = {'I', 'P', 'X', 1, static_cast<uint8_t>(network >> 24), static_cast<uint8_t>(network >> 16),
+                           static_cast<uint8_t>(network >> 8), static_cast<uint8_t>(network)};
+    // Sized once and filled in place: growing a vector by insert makes an
+    // optimising GCC warn of a copy past its end that cannot happen.
+    const size_t length = strlen(payload);
+    std::vector<uint8_t> d(sizeof tag + length);
+    std::copy(tag, tag + sizeof tag, d.begin());
+    std::copy(payload, payload + length, d.begin() + std::ptrdiff_t(sizeof tag));
     return d;
 }
 

@@ -19,7 +19,10 @@
 #include "voengine/net/UdpClient.h"
 #include "voengine/net/UdpServer.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <dirent.h>
 #include <functional>
@@ -101,10 +104,13 @@ Bytes HandleBytes(uint32_t handle)
     return b;
 }
 
+// Sized once and filled in place: growing the handle's vector by insert
+// makes an optimising GCC warn of a copy past its end that cannot happen.
 Bytes ChunkBytes(uint32_t handle, const std::string& data)
 {
-    Bytes b = HandleBytes(handle);
-    b.insert(b.end(), data.begin(), data.end());
+    Bytes b(4 + data.size());
+    nfbytes::PutU32(b.data(), handle);
+    std::copy(data.begin(), data.end(), b.begin() + 4);
     return b;
 }
 
@@ -720,6 +726,111 @@ TEST_F(VoFileTransfer, MoreDataThanAnnouncedFails)
         << "stopped at the first chunk too many";
     EXPECT_FALSE(pl::FileExists("cache/game/data/flood.bin"));
     EXPECT_TRUE(Listing("cache/game/data").empty());
+}
+
+// A client asks for every chunk of a slow download once, and once more for
+// the rest and the end, never more than a window's worth ahead of what has
+// arrived. The fake host serves the first `served` requests as a host
+// would (a chunk each, the end after a short one) and then keeps quiet, so
+// the client stops at the window's edge and gives up.
+TEST_F(VoFileTransfer, AClientAsksForEachChunkOnceAndAtMostAWindowAhead)
+{
+    const uint32_t chunk = nftransfer::kChunk, window = NfTransferList::kSlowAhead, all = UINT32_MAX;
+    const struct {
+        const char* what;
+        uint32_t size;
+        uint32_t served;
+        uint32_t asks;
+        bool arrives;
+    } cases[] = {
+        {"one byte", 1, all, 1, true},
+        {"a chunk less a byte", chunk - 1, all, 1, true},
+        {"one chunk", chunk, all, 2, true},
+        {"two chunks and a byte", 2 * chunk + 1, all, 3, true},
+        {"a window less one chunk, all asked at once", (window - 1) * chunk, all, window, true},
+        {"a window of chunks", window * chunk, all, window + 1, true},
+        {"a host that sends nothing", (window + 10) * chunk, 0, window, false},
+        {"a host that sends three chunks", (window + 10) * chunk, 3, window + 3, false},
+        {"the largest size taken", uint32_t(INT_MAX), 0, window, false},
+        {"one byte more than the largest size", uint32_t(INT_MAX) + 1u, 0, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string data = c.size <= (window + 10) * chunk ? Pattern(c.size, 12) : std::string();
+        uint32_t asked = 0;
+        FakeHost fake;
+        fake.script = [&](uint32_t type, const Bytes& bytes) {
+            if (type == NFTRANSFER_DOWNLOAD) {
+                fake.Answer(bytes, false, c.size);
+                return;
+            }
+            if (type != NFTRANSFER_NEXT || ++asked > c.served)
+                return;
+            const size_t from = size_t(asked - 1) * chunk;
+            const std::string part = from < data.size() ? data.substr(from, chunk) : std::string();
+            if (!part.empty())
+                fake.Send(NFTRANSFER_HOST_DATA, ChunkBytes(FakeHost::kHandle, part));
+            if (part.size() < chunk)
+                fake.Send(NFTRANSFER_HOST_END, HandleBytes(FakeHost::kHandle));
+        };
+        NfServer* peer = JoinFake(&fake);
+        ASSERT_NE(peer, nullptr);
+        const int got = peer->GetRemoteFile("game\\data\\asked.bin", true);
+        // Requests still on their way when the client ended are counted too.
+        const int64_t until = pl::PerfCounter() / 1000 + 200;
+        while (pl::PerfCounter() / 1000 < until) {
+            FakeHost::Poll(&fake);
+            pl::SleepMs(1);
+        }
+        EXPECT_EQ(asked, c.asks);
+        EXPECT_EQ(got, c.arrives ? int(c.size) : 0);
+        if (c.arrives) {
+            EXPECT_EQ(ScratchDir::Read("cache/game/data/asked.bin"), data);
+        }
+        fakeMain.reset();
+    }
+}
+
+// A file that grows on the host after its size was told is sent only as
+// far as that size, slow or fast.
+TEST_F(VoFileTransfer, AFileGrownAfterItsAnswerIsSentOnlyToItsAnnouncedSize)
+{
+    const std::string grown = Pattern(2 * nftransfer::kChunk + 300, 13);
+    const uint32_t told = 2 * nftransfer::kChunk;
+    RawClient raw;
+    ASSERT_TRUE(raw.Join(port));
+    uint32_t own = 40;
+    for (const bool fast : {false, true}) {
+        SCOPED_TRACE(fast ? "fast" : "slow");
+        hostMain->GetConsole()->Execute("set transfer_fast %s", fast ? "true" : "false");
+        ASSERT_TRUE(ScratchDir::Write("game/data/grows.bin", grown.substr(0, told)));
+        ASSERT_TRUE(raw.Send(NFTRANSFER_DOWNLOAD, RequestBytes(0, ++own, fast, "game\\data\\grows.bin")));
+        Received r;
+        ASSERT_TRUE(raw.Next(this, &r));
+        ASSERT_EQ(r.type, uint32_t(NFTRANSFER_ANSWER));
+        nftransfer::Answer answer;
+        ASSERT_TRUE(answer.Read(r.bytes.data(), r.bytes.size()));
+        ASSERT_EQ(answer.size, told);
+        ASSERT_EQ(answer.fast, fast);
+        ASSERT_TRUE(ScratchDir::Write("game/data/grows.bin", grown));
+        std::string sent;
+        bool ended = false;
+        ASSERT_TRUE(raw.Send(NFTRANSFER_NEXT, HandleBytes(answer.ownHandle)));
+        for (int messages = 0; messages < 6 && !ended; ++messages) {
+            ASSERT_TRUE(raw.Next(this, &r));
+            if (r.type == NFTRANSFER_HOST_END) {
+                ended = true;
+            } else {
+                ASSERT_EQ(r.type, uint32_t(NFTRANSFER_HOST_DATA));
+                sent.append(r.bytes.begin() + 4, r.bytes.end());
+                if (!fast) {
+                    ASSERT_TRUE(raw.Send(NFTRANSFER_NEXT, HandleBytes(answer.ownHandle)));
+                }
+            }
+        }
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(sent, grown.substr(0, told));
+    }
 }
 
 TEST_F(VoFileTransfer, AStalledOrUnansweredTransferEnds)
