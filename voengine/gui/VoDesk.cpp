@@ -5,6 +5,7 @@
 #include "voengine/core/root/NfMain.h"
 #include "voengine/gui/VoWindow.h"
 
+#include <algorithm>
 #include <cassert>
 #include <vector>
 
@@ -97,8 +98,12 @@ void VoDesk::ScreenResized(int oldWidth, int oldHeight, int newWidth, int newHei
     if (dx == 0.0f && dy == 0.0f)
         return;
     for (VoWindow* w = m_top; w; w = w->GetSibblingWin()) {
-        const EkCoord2d pos = w->GetPos();
-        w->SetPos(EkCoord2d(pos.x + dx, pos.y + dy));
+        // On a smaller screen a window by the old one's edge would be moved
+        // past the new one's: kept inside it, its top-left corner first.
+        const EkCoord2d pos = w->GetPos(), size = w->GetOuterSize();
+        const float x = std::max(0.0f, std::min(pos.x + dx, float(newWidth) - size.x));
+        const float y = std::max(0.0f, std::min(pos.y + dy, float(newHeight) - size.y));
+        w->SetPos(EkCoord2d(x, y));
         w->PlaceOnScreen(ScreenPos(w));
     }
 }

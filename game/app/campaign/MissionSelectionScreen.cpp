@@ -478,11 +478,11 @@ void MissionSelectionScreen::Blit(GtScreen* screen, const char* name, float x, f
 
 void MissionSelectionScreen::DrawBackdrop(GtScreen* screen)
 {
-    const float fx = float(screen->width) / 640.0f, fy = float(screen->height) / 480.0f;
+    // The screen is the 640 x 480 frame, scaled as a whole where the mode is larger.
     auto draw = [&](size_t index, float x, float y, float w, float h) {
         if (index < m_backdrop.size())
             if (GtTexture* t = GtTextureReference::GetTexture(m_backdrop[index]))
-                screen->BlitStretch(t, x * fx, y * fy, w * fx, h * fy);
+                screen->BlitStretch(t, x, y, w, h);
     };
     if (m_backdrop.size() <= 6) {
         static const float kCols[3] = {256, 256, 128}, kRows[2] = {256, 224};
