@@ -1,8 +1,9 @@
 // The main menu as a player meets it after typing `screen 800 600 0`: the
 // X server's picture of the 800 x 600 window is the menu scaled to fill it
 // (its right and bottom bands drawn, not left black), and a real click on
-// the blueprint where it is drawn opens the house editor. Through both
-// render drivers.
+// the blueprint where it is drawn opens the house editor: its buttons, at
+// the wider mode's size, against a golden image. Through both render
+// drivers.
 #include "WindowKit.h"
 
 #include <gtest/gtest.h>
@@ -25,8 +26,11 @@ constexpr int kFrameBlueprintX = 392 * kFrameWideWidth / 640, kFrameBlueprintY =
 constexpr int kFrameBand = 40;
 // ...count as drawn when this share of their pixels is not black.
 constexpr double kFrameDrawnShare = 0.5;
-// The click shows: at least this share of the window's pixels changes.
-constexpr double kFrameChangedShare = 0.2;
+// The opened house editor: its buttons below its view (the view turns
+// with the real time the program ran), in the half-size picture of the
+// 800 x 600 window.
+constexpr Area kFrameEditorButtons = {0, 175 * kFrameWideWidth / 640, kFrameWideWidth / 2, kFrameWideHeight / 2};
+constexpr double kFrameEditorSeconds = 15.0;
 
 double DrawnShareOf(const std::vector<uint32_t>& p, int w, int x0, int y0, int x1, int y1)
 {
@@ -90,18 +94,11 @@ TEST_P(FrontFrameWindow, TheMainMenuFillsAWiderModeAndARealClickOnItsBlueprintOp
 
     ASSERT_TRUE(display.ClickAt(Window(), kFrameBlueprintX, kFrameBlueprintY, 1, kFrameWideWidth, kFrameWideHeight));
     ASSERT_TRUE(display.MoveTo(Window(), 4, 4, kFrameWideWidth, kFrameWideHeight));
-    double changed = 0.0;
-    for (double t = 0; t < 15.0 && changed < kFrameChangedShare; t += 0.5) {
-        Pause(500);
-        std::vector<uint32_t> now;
-        int w = 0, h = 0;
-        if (!display.Capture(Window(), now, &w, &h) || w != kFrameWideWidth || h != kFrameWideHeight)
-            continue;
-        const drivertest::Difference d =
-            drivertest::Compare(menu.data(), kFrameWideWidth, now.data(), kFrameWideWidth, kFrameWideWidth, kFrameWideHeight, 24);
-        changed = double(d.pixels) / double(kFrameWideWidth * kFrameWideHeight);
-    }
-    EXPECT_GE(changed, kFrameChangedShare) << "the click on the blueprint opened nothing\n" << Output();
+    EXPECT_EQ(ShowsGolden(display, Golden("frontframe_editor"), kFrameEditorSeconds, kFrameEditorButtons,
+                          {kFrameWideWidth, kFrameWideHeight}),
+              "")
+        << "the click on the blueprint did not open the house editor\n"
+        << Output();
     game.Stop();
 }
 

@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cassert>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -80,15 +82,23 @@ inline std::vector<uint32_t> Halve(const std::vector<uint32_t>& frame, int w, in
     return half;
 }
 
+// The size of the window a picture is taken of: the game's screen unless
+// a screen mode of another size was set.
+struct Size {
+    int w, h;
+};
+constexpr Size kGameSize = {kWidth, kHeight};
+
 // The window's picture at full size; empty when there is none or it is
-// not the game's size.
-inline std::vector<uint32_t> Picture(xsession::Display& display, const std::string& window, std::string* why)
+// not of the size.
+inline std::vector<uint32_t> Picture(xsession::Display& display, const std::string& window, std::string* why,
+                                     Size size = kGameSize)
 {
     std::vector<uint32_t> frame;
     int w = 0, h = 0;
     if (window.empty() || !display.Capture(window, frame, &w, &h))
         return *why = "no picture of the window", std::vector<uint32_t>();
-    if (w != kWidth || h != kHeight)
+    if (w != size.w || h != size.h)
         return *why = "the window is " + std::to_string(w) + " x " + std::to_string(h), std::vector<uint32_t>();
     return frame;
 }
@@ -114,53 +124,92 @@ struct Area {
 };
 constexpr Area kWhole = {0, 0, kWidth / 2, kHeight / 2};
 
+inline bool Inside(const Area& area, int x, int y) { return x >= area.x0 && x < area.x1 && y >= area.y0 && y < area.y1; }
+
+// How many pixels of the area two half-size pictures of the width differ
+// in by more than the tolerance.
+inline int DifferingIn(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int width, const Area& area)
+{
+    int differing = 0;
+    for (int y = area.y0; y < area.y1; ++y)
+        for (int x = area.x0; x < area.x1; ++x) {
+            const uint32_t p = a[size_t(y) * size_t(width) + size_t(x)], q = b[size_t(y) * size_t(width) + size_t(x)];
+            for (int s = 0; s < 24; s += 8)
+                if (std::abs(int(p >> s & 0xFF) - int(q >> s & 0xFF)) > kTolerance) {
+                    ++differing;
+                    break;
+                }
+        }
+    return differing;
+}
+
+// Writing a golden: pictures this far apart...
+constexpr int kSettleStepMs = 500;
+// ...that agree in the area this many times in a row, within the
+// comparison's tolerance, show a screen that has finished opening. A
+// loading screen holds still for a second or two while the next screen
+// is made, so a shorter calm is not enough.
+constexpr int kSettledSteps = 6;
+
 // Waits up to the seconds for the window (the display's game window found
 // anew each time when none is named: the drivers make it anew when they
 // set the screen mode) to show the golden picture
 // in the area (outside it everything counts as matching); empty when it
-// did, else how the last picture differed. Writing the goldens, the first
-// drawn picture after a second more is taken.
+// did, else how the last picture differed. Writing the goldens, the area
+// of the drawn picture must first stop changing; one that never settles
+// within the seconds is said on stderr and nothing is written.
 inline std::string ShowsGoldenIn(xsession::Display& display, const std::string& window, const std::string& name,
-                                 double seconds, Area area = kWhole)
+                                 double seconds, Area area = kWhole, Size size = kGameSize)
 {
     auto find = [&display, &window] { return window.empty() ? display.FindWindow(kTitle, 10.0) : window; };
+    const int gw = size.w / 2, gh = size.h / 2;
+    assert(area.x0 >= 0 && area.y0 >= 0 && area.x1 <= gw && area.y1 <= gh);
     std::string why = "no picture";
-    for (double t = 0; t < seconds; t += 0.5) {
-        std::vector<uint32_t> frame = Picture(display, find(), &why);
+    std::vector<uint32_t> previous;
+    int settled = 0;
+    for (double t = 0; t < seconds; t += kSettleStepMs / 1000.0) {
+        const std::vector<uint32_t> frame = Picture(display, find(), &why, size);
         if (!frame.empty() && Brightness(frame) > 4.0) {
+            std::vector<uint32_t> half = Halve(frame, size.w, size.h);
             if (Updating()) {
-                std::this_thread::sleep_for(std::chrono::seconds(1));
-                frame = Picture(display, find(), &why);
-                if (frame.empty())
+                settled = !previous.empty() && DifferingIn(previous, half, gw, area) <= kMaxDiffering ? settled + 1 : 0;
+                previous = half;
+                if (settled >= kSettledSteps)
+                    return drivertest::CompareGolden(VO_TEST_SOURCE_DIR, name.c_str(), half.data(), gw, gw, gh);
+                why = "the picture never stopped changing";
+            } else {
+                std::vector<uint32_t> golden;
+                int w = 0, h = 0;
+                if (drivertest::ReadTga(std::string(VO_TEST_SOURCE_DIR) + "/golden/" + name + ".tga", golden, &w,
+                                        &h) &&
+                    w == gw && h == gh)
+                    for (int y = 0; y < gh; ++y)
+                        for (int x = 0; x < gw; ++x)
+                            if (!Inside(area, x, y))
+                                half[size_t(y) * size_t(gw) + size_t(x)] = golden[size_t(y) * size_t(gw) + size_t(x)];
+                why = drivertest::CompareGolden(VO_TEST_SOURCE_DIR, name.c_str(), half.data(), gw, gw, gh, kTolerance,
+                                                kMaxDiffering);
+                if (why.empty())
                     return why;
             }
-            std::vector<uint32_t> half = Halve(frame, kWidth, kHeight);
-            std::vector<uint32_t> golden;
-            int gw = 0, gh = 0;
-            if (!Updating() &&
-                drivertest::ReadTga(std::string(VO_TEST_SOURCE_DIR) + "/golden/" + name + ".tga", golden, &gw, &gh) &&
-                gw == kWidth / 2 && gh == kHeight / 2)
-                for (int y = 0; y < gh; ++y)
-                    for (int x = 0; x < gw; ++x)
-                        if (x < area.x0 || x >= area.x1 || y < area.y0 || y >= area.y1)
-                            half[size_t(y) * size_t(gw) + size_t(x)] = golden[size_t(y) * size_t(gw) + size_t(x)];
-            why = drivertest::CompareGolden(VO_TEST_SOURCE_DIR, name.c_str(), half.data(), kWidth / 2, kWidth / 2,
-                                            kHeight / 2, kTolerance, kMaxDiffering);
-            if (why.empty())
-                return why;
         } else if (!frame.empty()) {
             why = "the window is black";
+            previous.clear();
+            settled = 0;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        std::this_thread::sleep_for(std::chrono::milliseconds(kSettleStepMs));
     }
+    if (Updating())
+        std::fprintf(stderr, "%s: not written, the window's picture did not settle in %.1f s: %s\n", name.c_str(),
+                     seconds, why.c_str());
     return why;
 }
 
 // The same for the one game window of the display.
 inline std::string ShowsGolden(xsession::Display& display, const std::string& name, double seconds,
-                               Area area = kWhole)
+                               Area area = kWhole, Size size = kGameSize)
 {
-    return ShowsGoldenIn(display, std::string(), name, seconds, area);
+    return ShowsGoldenIn(display, std::string(), name, seconds, area, size);
 }
 
 // How long a started game has to show its window, and how often a start
