@@ -149,10 +149,14 @@ TEST(FourPlayerMatch, OneBehindALossyRelayAllFightToTheFragLimitAgreeOnTheScores
 
     twoprocess::Host host(hostRoot, scratch, kHostSeconds, twoprocess::Joined(kCommon, {
         "set playername Hoster", "set network true", "set dogfight_fraglimit 3", "set dogfight_timelimit 0",
-        // The host takes its aircraft at once (the dogfight's start points
-        // are drawn by lot, and a player arriving at an occupied one would
-        // collide) and fires from then on: each player is shot down as it
-        // comes, once, for none flies again before the restart.
+        // Each spawn takes the level's next start: drawn by lot, two of the
+        // four players could come to one start point, and one flying out
+        // through the other's aircraft has crashed, a suicide that takes a
+        // frag away and leaves the host a victim short of the limit.
+        "set dogfight_startorder turn",
+        // The host takes its aircraft at once and fires from then on: each
+        // player is shot down as it comes, once, for none flies again
+        // before the restart.
         "when \"INFO: Player 1 activate\" after 1000 input press Enter",
         "when \"INFO: Player 1 activate\" after 2500 primattack 1",
         "when \"INFO: Player 1 activate\" after 1500 actors",
@@ -199,7 +203,9 @@ TEST(FourPlayerMatch, OneBehindALossyRelayAllFightToTheFragLimitAgreeOnTheScores
     EXPECT_NE(ActorId(hostLog, "INFO: Reboot mode done", "AcFw190", "Red1"), "") << hostLog;
     EXPECT_NE(ActorId(hostLog, "INFO: Reboot mode done", "AcHurricane", "Blue1"), "") << hostLog;
 
-    // The host shot each player down once and so reached the frag limit.
+    // The host shot each player down once and so reached the frag limit;
+    // nobody crashed on their own on the way.
+    EXPECT_EQ(hostLog.find("their own folly"), std::string::npos) << hostLog;
     for (const Peer& p : kJoiners) {
         EXPECT_NE(hostLog.find(std::string(p.name) + " joins the fight"), std::string::npos) << p.name << hostLog;
         EXPECT_NE(hostLog.find(std::string("WpMgun hits ") + p.name), std::string::npos) << p.name << hostLog;
