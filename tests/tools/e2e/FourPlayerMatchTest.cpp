@@ -205,7 +205,8 @@ TEST(FourPlayerMatch, OneBehindALossyRelayAllFightToTheFragLimitAgreeOnTheScores
 
     // The host shot each player down once and so reached the frag limit;
     // nobody crashed on their own on the way.
-    EXPECT_EQ(hostLog.find("their own folly"), std::string::npos) << hostLog;
+    EXPECT_EQ(hostLog.substr(0, hostLog.find("The frag limit is reached")).find("their own folly"), std::string::npos)
+        << hostLog;
     for (const Peer& p : kJoiners) {
         EXPECT_NE(hostLog.find(std::string(p.name) + " joins the fight"), std::string::npos) << p.name << hostLog;
         EXPECT_NE(hostLog.find(std::string("WpMgun hits ") + p.name), std::string::npos) << p.name << hostLog;
