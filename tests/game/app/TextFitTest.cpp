@@ -9,6 +9,7 @@
 #include "app/ingame/ImMpMessage.h"
 #include "app/ingame/ImStandard.h"
 #include "app/multiplayer/MmMultiplayer.h"
+#include "app/multiplayer/MultiplayerJoinPage.h"
 #include "app/options/MmOptions.h"
 #include "app/pilots/MmLogin.h"
 #include "app/pilots/MmLoginDel.h"
@@ -19,6 +20,7 @@
 #include "editors/house/HeMessageWindow.h"
 #include "editors/house/view/HouseView.h"
 #include "editors/paint/PaintAircraftCatalog.h"
+#include "editors/paint/PaintModelPanel.h"
 #include "editors/paint/PaintTexts.h"
 #include "editors/paint/PrChoiceWindow.h"
 #include "editors/paint/PrExitWindow.h"
@@ -33,6 +35,8 @@
 #include "voengine/gui/GadFileEntry.h"
 #include "voengine/gui/GadFileListbox.h"
 #include "voengine/gui/GadListbox.h"
+#include "voengine/gui/GadServerEntry.h"
+#include "voengine/gui/GadServerList.h"
 #include "voengine/gui/GadText.h"
 #include "voengine/gui/GadTextEdit.h"
 #include "voengine/gui/GadTextbox.h"
@@ -42,10 +46,12 @@
 #include "voengine/gui/screens/GuiMultiplayer.h"
 #include "voengine/gui/screens/GuiPlaneSetup.h"
 #include "voengine/gui/screens/GuiScreenText.h"
+#include "voengine/net/NetServerInfo.h"
 #include "tools/ToolRun.h"
 
 #include <unistd.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -95,7 +101,8 @@ Box TextBox(GadText* t, GtFont* font)
     return {at.x, at.y, at.x + w, at.y + h};
 }
 
-class TextFit : public AppFixture, public ::testing::WithParamInterface<Scene> {
+// The game's data, language table and window fonts, on a test device.
+class TextFitKit : public AppFixture {
 protected:
     void SetUp() override
     {
@@ -254,6 +261,7 @@ private:
     }
 };
 
+class TextFit : public TextFitKit, public ::testing::WithParamInterface<Scene> {};
 
 template <class T>
 T* FindChild(VoWindow* w)
@@ -329,6 +337,32 @@ void PaintRoomChoice(NfMain*, bool schemes)
                        nullptr);
 }
 
+// The join page describing a server whose every text is as long as its
+// 31 characters on the wire allow: a game name of the host page's
+// letters, a mode name, the name of a level file (cut to 31), the widest
+// address, and the longest status.
+void JoinPageLongestNames(NfMain* m)
+{
+    auto* window = new MmMultiplayer(m, 0);
+    Open(m, window);
+    constexpr size_t kLongest = NetServerInfo::kTextSize - 1;
+    NetServerInfo info;
+    info.version = MultiplayerJoinPage::kVersion - 1;
+    info.guid[0] = 1;
+    std::strcpy(info.address, "ffffffff:ffffffffffff");
+    std::strcpy(info.gameName, std::string(kLongest, 'W').c_str());
+    std::strcpy(info.missionName, std::string(kLongest, 'M').c_str());
+    std::strcpy(info.levelName, std::string("the_longest_level_a_host_offers_here").substr(0, kLongest).c_str());
+    info.players = 16;
+    info.maxPlayers = 16;
+    MultiplayerJoinPage& join = window->GetJoinPage();
+    join.GetServerList()->AddServer(&info);
+    auto* row = dynamic_cast<GadServerEntry*>(join.GetServerList()->GetSelected());
+    ASSERT_NE(row, nullptr);
+    VoWindowEvent chosen(join.GetServerList()->GetHandle(), VOWINDOWEVENT_SERVER, row);
+    join.WindowEvent(&chosen);
+}
+
 // A paint-room message by its text number.
 void PaintRoomMessage(NfMain* m, int text)
 {
@@ -360,6 +394,7 @@ const Scene kScenes[] = {
     {"Options", [](NfMain* m) { Open(m, new MmOptions(m, 0)); }},
     {"Multiplayer", [](NfMain* m) { Open(m, new MmMultiplayer(m, 0)); }},
     {"MultiplayerHostPage", [](NfMain* m) { OpenOnTab(m, new MmMultiplayer(m, 0), m->GetZone().GetText(469)); }},
+    {"MultiplayerJoinPageTheLongestNames", JoinPageLongestNames},
     {"MultiplayerAddressPage", [](NfMain* m) { OpenOnTab(m, new MmMultiplayer(m, 0), m->GetZone().GetText(467)); }},
     {"AircraftSetUp", [](NfMain* m) { AircraftSetUp(m, nullptr); }},
     {"AircraftSetUpPaintSchemes", [](NfMain* m) { AircraftSetUp(m, GuiScreenText::Get(75)); }},
@@ -413,5 +448,93 @@ TEST_F(HudTextFit, TheRespawnHintsFitTheScreen)
         EXPECT_LE(GuiTextWidth(font, hint) + kShadeEnds, kHudWidth) << "\"" << hint << "\"";
     }
 }
+
+} // namespace
+
+namespace {
+
+// The editors' own drawn labels, each in the generated font it is drawn
+// in, lie in the box the screen gives them at 640 x 480: the house view's
+// help between its corner on the panel and the level buttons' art, the
+// paint room's aircraft name inside the model view. One row a label.
+struct DrawnLabel {
+    std::string text;
+    Box box;
+};
+
+struct LabelScene {
+    const char* id;
+    const char* font;
+    Box room;
+    std::function<std::vector<DrawnLabel>(NfMain*, GtFont*)> labels;
+};
+
+// The help box as the house view draws it: its rows one below the other
+// in a box with the text's margins.
+std::vector<DrawnLabel> HouseViewHelp(NfMain* m, GtFont* font, int text)
+{
+    const std::vector<std::string> rows = HouseView::HelpRows(font, m->GetZone().GetText(text));
+    const float rowHeight = float(font->GetStringHeight("Mj"));
+    std::vector<DrawnLabel> labels;
+    float y = HouseView::kHelpBoxY + HouseView::kHelpMarginY;
+    for (const std::string& row : rows) {
+        const float x = HouseView::kHelpBoxX + HouseView::kHelpMarginX;
+        labels.push_back({row, {x - HouseView::kHelpMarginX, y - HouseView::kHelpMarginY,
+                                x + float(GuiTextWidth(font, row.c_str())) + HouseView::kHelpMarginX,
+                                y + rowHeight + HouseView::kHelpMarginY}});
+        y += rowHeight;
+    }
+    return labels;
+}
+
+// Each aircraft's name as the model view shows it: centred at its foot.
+std::vector<DrawnLabel> PaintRoomAircraftNames(NfMain*, GtFont* font)
+{
+    PaintAircraftCatalog catalog;
+    EXPECT_TRUE(catalog.Build()) << "the aircraft catalogue";
+    std::vector<DrawnLabel> labels;
+    for (int i = 0; i < catalog.Count(); ++i) {
+        const std::string& name = catalog.Get(i)->name;
+        const float w = float(font->GetStringWidth("%s", name.c_str()));
+        const float h = float(font->GetStringHeight("%s", name.c_str()));
+        const float x = float(int(PaintModelPanel::kViewX + (PaintModelPanel::kViewW - w) * 0.5f));
+        const float bottom = PaintModelPanel::kViewY + PaintModelPanel::kViewH;
+        labels.push_back({name, {x, bottom - h, x + w, bottom}});
+    }
+    EXPECT_FALSE(labels.empty());
+    return labels;
+}
+
+constexpr float kPanelBottom = 480.0f;
+
+const LabelScene kLabelScenes[] = {
+    {"HouseViewHelpFlying", "aeroplane.fnt",
+     {HouseView::kHelpBoxX, HouseView::kHelpBoxY, HouseView::kHelpBoxRight, kPanelBottom},
+     [](NfMain* m, GtFont* f) { return HouseViewHelp(m, f, HouseView::kHelpFree); }},
+    {"HouseViewHelpInARoom", "aeroplane.fnt",
+     {HouseView::kHelpBoxX, HouseView::kHelpBoxY, HouseView::kHelpBoxRight, kPanelBottom},
+     [](NfMain* m, GtFont* f) { return HouseViewHelp(m, f, HouseView::kHelpRoom); }},
+    {"PaintRoomAircraftNames", "digital_small.fnt",
+     {PaintModelPanel::kViewX, PaintModelPanel::kViewY, PaintModelPanel::kViewX + PaintModelPanel::kViewW,
+      PaintModelPanel::kViewY + PaintModelPanel::kViewH},
+     PaintRoomAircraftNames},
+};
+
+class EditorTextFit : public TextFitKit, public ::testing::WithParamInterface<LabelScene> {};
+
+TEST_P(EditorTextFit, TheLabelsFitTheirBoxes)
+{
+    const LabelScene& scene = GetParam();
+    GtFont drawn(main->GetTextureBank(), "Graphics\\Fonts");
+    ASSERT_TRUE(drawn.Load((std::string("Graphics\\Fonts\\") + scene.font).c_str())) << scene.font;
+    const std::vector<DrawnLabel> labels = scene.labels(main, &drawn);
+    for (const DrawnLabel& label : labels)
+        EXPECT_TRUE(label.box.Inside(scene.room))
+            << "\"" << label.text << "\" (" << Describe(label.box) << ") leaves its box (" << Describe(scene.room)
+            << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(Editors, EditorTextFit, ::testing::ValuesIn(kLabelScenes),
+                         [](const ::testing::TestParamInfo<LabelScene>& info) { return std::string(info.param.id); });
 
 } // namespace
