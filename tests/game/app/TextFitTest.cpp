@@ -40,6 +40,7 @@
 #include "voengine/gui/GadText.h"
 #include "voengine/gui/GadTextEdit.h"
 #include "voengine/gui/GadTextbox.h"
+#include "voengine/gui/GadVertiDragbar.h"
 #include "voengine/gui/GuiTestKit.h"
 #include "voengine/gui/GuiTextWidth.h"
 #include "voengine/gui/screens/GuiAircraftFiles.h"
@@ -341,10 +342,12 @@ void PaintRoomChoice(NfMain*, bool schemes)
 // 31 characters on the wire allow: a game name of the host page's
 // letters, a mode name, the name of a level file (cut to 31), the widest
 // address, and the longest status.
-void JoinPageLongestNames(NfMain* m)
+void JoinPageLongestNames(NfMain* m, MmMultiplayer** opened = nullptr)
 {
     auto* window = new MmMultiplayer(m, 0);
     Open(m, window);
+    if (opened)
+        *opened = window;
     constexpr size_t kLongest = NetServerInfo::kTextSize - 1;
     NetServerInfo info;
     info.version = MultiplayerJoinPage::kVersion - 1;
@@ -394,7 +397,7 @@ const Scene kScenes[] = {
     {"Options", [](NfMain* m) { Open(m, new MmOptions(m, 0)); }},
     {"Multiplayer", [](NfMain* m) { Open(m, new MmMultiplayer(m, 0)); }},
     {"MultiplayerHostPage", [](NfMain* m) { OpenOnTab(m, new MmMultiplayer(m, 0), m->GetZone().GetText(469)); }},
-    {"MultiplayerJoinPageTheLongestNames", JoinPageLongestNames},
+    {"MultiplayerJoinPageTheLongestNames", [](NfMain* m) { JoinPageLongestNames(m); }},
     {"MultiplayerAddressPage", [](NfMain* m) { OpenOnTab(m, new MmMultiplayer(m, 0), m->GetZone().GetText(467)); }},
     {"AircraftSetUp", [](NfMain* m) { AircraftSetUp(m, nullptr); }},
     {"AircraftSetUpPaintSchemes", [](NfMain* m) { AircraftSetUp(m, GuiScreenText::Get(75)); }},
@@ -536,5 +539,122 @@ TEST_P(EditorTextFit, TheLabelsFitTheirBoxes)
 
 INSTANTIATE_TEST_SUITE_P(Editors, EditorTextFit, ::testing::ValuesIn(kLabelScenes),
                          [](const ::testing::TestParamInfo<LabelScene>& info) { return std::string(info.param.id); });
+
+} // namespace
+
+namespace {
+
+class JoinPageTextFit : public TextFitKit {
+protected:
+    // The rows of the information box with their colour codes taken out.
+    static std::string PlainRows(GadTextbox* box)
+    {
+        std::string all;
+        for (GadListboxEntry* e = box->GetFirstEntry(); e; e = e->GetNextEntry()) {
+            const std::string row = dynamic_cast<GadText*>(e)->GetText();
+            for (size_t i = 0; i < row.size(); ++i)
+                if (static_cast<unsigned char>(row[i]) == 0xA4)
+                    ++i;
+                else
+                    all += row[i];
+            all += '\n';
+        }
+        return all;
+    }
+};
+
+// Long names take rows of their own and a scroll bar, inside the frame the
+// box has without one; a server with short names gives the box back.
+TEST_F(JoinPageTextFit, LongNamesScrollInsideTheBoxsFrameAndNothingOfThemIsLost)
+{
+    MmMultiplayer* window = nullptr;
+    JoinPageLongestNames(main, &window);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(window, nullptr);
+    MultiplayerJoinPage& join = window->GetJoinPage();
+    GadTextbox* box = join.GetInformation();
+    GadVertiDragbar* bar = box->GetVertiScrollbar();
+    ASSERT_NE(bar, nullptr) << "the rows are more than the box shows";
+    EXPECT_FLOAT_EQ(box->GetSize().x + bar->GetSize().x + 2.0f, MultiplayerJoinPage::kInformationWidth);
+    const std::string rows = PlainRows(box);
+    const std::string longest(NetServerInfo::kTextSize - 1, 'W');
+    std::string joined;
+    for (char c : rows)
+        if (c != '\n')
+            joined += c;
+    EXPECT_NE(joined.find(longest), std::string::npos) << rows;
+    EXPECT_NE(joined.find(std::string(NetServerInfo::kTextSize - 1, 'M')), std::string::npos) << rows;
+    EXPECT_NE(rows.find("the_longest_level_a_host_\noffers\n"), std::string::npos) << "broken after a mark:\n" << rows;
+
+    NetServerInfo shortNames;
+    shortNames.guid[0] = 2;
+    std::strcpy(shortNames.address, "10.0.0.2");
+    std::strcpy(shortNames.gameName, "Den");
+    std::strcpy(shortNames.missionName, "Dogfight");
+    std::strcpy(shortNames.levelName, "hall");
+    join.GetServerList()->AddServer(&shortNames);
+    auto* row = dynamic_cast<GadServerEntry*>(join.GetServerList()->GetSelected());
+    ASSERT_NE(row, nullptr);
+    VoWindowEvent chosen(join.GetServerList()->GetHandle(), VOWINDOWEVENT_SERVER, row);
+    join.WindowEvent(&chosen);
+    EXPECT_EQ(box->GetVertiScrollbar(), nullptr);
+    EXPECT_FLOAT_EQ(box->GetSize().x, MultiplayerJoinPage::kInformationWidth);
+    EXPECT_EQ(box->GetEntryCount(), 7);
+    for (const std::string& fault : Faults())
+        ADD_FAILURE() << fault;
+}
+
+} // namespace
+
+namespace {
+
+// The server list's row in the window font: its columns one after the
+// other with a gap, the last ending within the row, whatever the server
+// said.
+TEST_F(JoinPageTextFit, TheServerRowsColumnsStandApartWithinTheRow)
+{
+    const std::string longest(NetServerInfo::kTextSize - 1, 'W');
+    const struct {
+        const char* what;
+        std::string game, level;
+        int players, maxPlayers;
+        uint8_t ready;
+    } cases[] = {
+        {"short names", "Den", "hall", 1, 4, 1},
+        {"the longest names", longest, longest, 16, 16, 1},
+        {"loading", longest, longest, 1, 4, 0},
+        {"counts of any size", longest, longest, -2147483647 - 1, 2147483647, 1},
+    };
+    auto* window = new MmMultiplayer(main, 0);
+    Open(main, window);
+    GadServerList* list = window->GetJoinPage().GetServerList();
+    uint8_t id = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        NetServerInfo info;
+        info.guid[0] = ++id;
+        std::strcpy(info.address, "10.0.0.1");
+        std::strcpy(info.gameName, c.game.c_str());
+        std::strcpy(info.levelName, c.level.c_str());
+        info.players = c.players;
+        info.maxPlayers = c.maxPlayers;
+        info.allowConnections = c.ready;
+        list->AddServer(&info);
+        auto* row = dynamic_cast<GadServerEntry*>(list->GetSelected());
+        ASSERT_NE(row, nullptr);
+        const std::vector<GadServerEntry::Cell> cells = row->Cells(font);
+        ASSERT_EQ(cells.size(), 3u);
+        int end = -GadServerEntry::kColumnGap;
+        for (const GadServerEntry::Cell& cell : cells) {
+            EXPECT_GE(cell.x, end + GadServerEntry::kColumnGap) << "\"" << cell.text << "\" runs into its neighbour";
+            end = cell.x + int(GuiTextWidth(font, cell.text.c_str()));
+        }
+        EXPECT_LE(end, GadServerEntry::kRowWidth);
+        EXPECT_LE(float(GadServerEntry::kRowWidth), ClientBox(list).x1 - ClientBox(list).x0);
+        if (c.game.size() < 10) {
+            EXPECT_EQ(cells[0].text, c.game) << "a name that fits is not cut";
+        }
+    }
+}
 
 } // namespace
