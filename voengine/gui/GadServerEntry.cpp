@@ -24,12 +24,12 @@ std::string FitCell(GtFont* font, const std::string& text, int width)
 {
     if (GuiTextWidth(font, text.c_str()) <= width)
         return text;
-    if (GuiTextWidth(font, GadServerEntry::kCutMark) > width)
+    if (GuiTextWidth(font, GadText::kCutMark) > width)
         return std::string();
     std::string cut = text;
-    while (!cut.empty() && GuiTextWidth(font, (cut + GadServerEntry::kCutMark).c_str()) > width)
+    while (!cut.empty() && GuiTextWidth(font, (cut + GadText::kCutMark).c_str()) > width)
         cut.pop_back();
-    return cut + GadServerEntry::kCutMark;
+    return cut + GadText::kCutMark;
 }
 
 } // namespace

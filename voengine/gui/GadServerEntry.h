@@ -15,10 +15,9 @@ class GadServerEntry : public GadText {
 public:
     // The row's columns: the game name from its left, the level from
     // kLevelColumn, the players from kPlayersColumn (or so that they end
-    // with the row). A name too wide for its column is cut with kCutMark,
-    // a gap before the next: the information box shows it whole.
+    // with the row). A name too wide for its column is cut with the cut
+    // mark, a gap before the next: the information box shows it whole.
     static constexpr int kRowWidth = 400, kLevelColumn = 210, kPlayersColumn = 350, kColumnGap = 6;
-    static constexpr const char* kCutMark = "..";
     struct Cell {
         int x;  // from the row's left
         std::string text;

@@ -48,6 +48,7 @@
 #include "voengine/gui/screens/GuiPlaneSetup.h"
 #include "voengine/gui/screens/GuiScreenText.h"
 #include "voengine/net/NetServerInfo.h"
+#include "platform/sys/Path.h"
 #include "tools/ToolRun.h"
 
 #include <unistd.h>
@@ -196,6 +197,14 @@ private:
             const std::string where = path + "/" + c->GetLayoutName();
             if (text && text->GetText() && *text->GetText())
                 CheckText(text, w, where, faults, labels);
+            if (dynamic_cast<GadListbox*>(c) && !dynamic_cast<GadText*>(c) && w->IsVisible() &&
+                w->GetParentWin()) {
+                // A list keeps to its place however wide its rows.
+                const Box list = ClientBox(c), client = ClientBox(w);
+                if (!list.Inside(client))
+                    faults.push_back(where + ": list (" + Describe(list) + ") leaves its window (" +
+                                     Describe(client) + ")");
+            }
             if (dynamic_cast<GadButton*>(c) && w->IsVisible()) {
                 // A button lies whole inside the window that holds it; what
                 // it draws is its face, below the art's clear top rows.
@@ -235,8 +244,15 @@ private:
         const std::string quoted = "\"" + std::string(text->GetText()) + "\"";
         auto* field = dynamic_cast<GadTextEdit*>(text);
         const Box box = TextBox(text, font);
-        if (!field && text->GetShownText() && std::string(text->GetShownText()) != text->GetText())
-            faults.push_back(where + ": " + quoted + " is cut to \"" + text->GetShownText() + "\"");
+        // A list of the player's own names may cut a row, with the mark.
+        const std::string shown = text->GetShownText() ? text->GetShownText() : "";
+        const std::string mark = GadText::kCutMark;
+        const bool markedCut = text->GetListbox() && text->MarksCut() && shown.size() > mark.size() &&
+                               shown.compare(shown.size() - mark.size(), mark.size(), mark) == 0 &&
+                               std::string(text->GetText()).compare(0, shown.size() - mark.size(), shown, 0,
+                                                                    shown.size() - mark.size()) == 0;
+        if (!field && text->GetShownText() && shown != text->GetText() && !markedCut)
+            faults.push_back(where + ": " + quoted + " is cut to \"" + shown + "\"");
         if (field && box.y1 - box.y0 > field->GetSize().y)
             faults.push_back(where + ": " + quoted + " is " + std::to_string(int(box.y1 - box.y0)) +
                              " high, its field " + std::to_string(int(field->GetSize().y)));
@@ -245,8 +261,9 @@ private:
         if (text->GetListbox()) {
             // A row: as wide as its list shows.
             const Box list = ClientBox(text->GetListbox());
-            if (box.x1 - box.x0 > list.x1 - list.x0)
-                faults.push_back(where + ": row " + quoted + " is " + std::to_string(int(box.x1 - box.x0)) +
+            const float width = markedCut ? float(GuiTextWidth(font, shown.c_str())) : box.x1 - box.x0;
+            if (width > list.x1 - list.x0)
+                faults.push_back(where + ": row " + quoted + " is " + std::to_string(int(width)) +
                                  " wide, its list " + std::to_string(int(list.x1 - list.x0)));
             return;
         }
@@ -398,6 +415,18 @@ const Scene kScenes[] = {
     {"Multiplayer", [](NfMain* m) { Open(m, new MmMultiplayer(m, 0)); }},
     {"MultiplayerHostPage", [](NfMain* m) { OpenOnTab(m, new MmMultiplayer(m, 0), m->GetZone().GetText(469)); }},
     {"MultiplayerJoinPageTheLongestNames", [](NfMain* m) { JoinPageLongestNames(m); }},
+    {"MultiplayerHostPageTheLongestLevel",
+     [](NfMain* m) {
+         const std::string levels = pl::DataRoot() + "/user/save/levels";
+         ASSERT_TRUE(toolrun::MakeFolders(levels));
+         ASSERT_TRUE(toolrun::WriteFile(levels + "/" + std::string(50, 'W') + ".level", "x"));
+         OpenOnTab(m, new MmMultiplayer(m, 0), m->GetZone().GetText(469));
+     }},
+    {"MultiplayerAddressPageTheLongestAddress",
+     [](NfMain* m) {
+         m->GetConsole()->Execute("sets address_0 %s", std::string(64, 'W').c_str());
+         OpenOnTab(m, new MmMultiplayer(m, 0), m->GetZone().GetText(467));
+     }},
     {"MultiplayerAddressPage", [](NfMain* m) { OpenOnTab(m, new MmMultiplayer(m, 0), m->GetZone().GetText(467)); }},
     {"AircraftSetUp", [](NfMain* m) { AircraftSetUp(m, nullptr); }},
     {"AircraftSetUpPaintSchemes", [](NfMain* m) { AircraftSetUp(m, GuiScreenText::Get(75)); }},
