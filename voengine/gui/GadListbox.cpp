@@ -1,4 +1,5 @@
 #include "voengine/gui/GadListbox.h"
+#include "voengine/gui/GadText.h"
 
 #include "voengine/core/root/InputEvent.h"
 #include "voengine/core/console/NfText.h"
@@ -100,6 +101,12 @@ void GadListbox::ClearList()
         delete m_first;
 }
 
+void GadListbox::KeepSizeMarkingCutRows()
+{
+    m_marksCutRows = true;
+    SetDynamicScale(false);
+}
+
 void GadListbox::CalculateList()
 {
     m_layoutDirty = false;
@@ -125,6 +132,9 @@ void GadListbox::CalculateList()
                 if (e->GetSize().x > size.x)
                     size.x = e->GetSize().x;
             } else {
+                if (m_marksCutRows)
+                    if (auto* text = dynamic_cast<GadText*>(e))
+                        text->SetMarksCut(true);
                 e->RestrictWidth(size.x);
             }
             y += e->GetSize().y;

@@ -34,6 +34,9 @@ public:
     void SetNormalAttach() { m_postalAttach = m_sortedAttach = false; }
     bool IsSorted() const { return m_sortedAttach; }
     void SetDynamicScale(bool on) { m_dynamicScale = on, m_layoutDirty = true; }
+    // A list of names a player made: it keeps its size, and a row too wide
+    // for it ends in the cut mark.
+    void KeepSizeMarkingCutRows();
     bool IsDynamicScale() const { return m_dynamicScale; }
 
     GadListboxEntry* GetFirstEntry() const { return m_first; }
@@ -60,6 +63,7 @@ protected:
     GadListboxEntry* m_top = nullptr;
     GadListboxEntry* m_selected = nullptr;
     GadListboxEntry* m_first = nullptr; // the entries are this list's children
+    bool m_marksCutRows = false;
     bool m_dynamicScale = true;
     bool m_vertical = true;
     bool m_layoutDirty = true;

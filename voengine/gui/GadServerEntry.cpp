@@ -3,8 +3,10 @@
 
 #include "ek/render/image/GtFont.h"
 #include "voengine/gui/GuiPixels.h"
+#include "voengine/gui/GuiTextWidth.h"
 #include "voengine/net/NetServerInfo.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -14,6 +16,20 @@ namespace {
 void CopyText(char (&to)[32], const char* from)
 {
     std::snprintf(to, sizeof to, "%.*s", int(sizeof to - 1), from);
+}
+
+// The text, or as much of it as fits the width with the cut mark after
+// (nothing when not even the mark fits).
+std::string FitCell(GtFont* font, const std::string& text, int width)
+{
+    if (GuiTextWidth(font, text.c_str()) <= width)
+        return text;
+    if (GuiTextWidth(font, GadText::kCutMark) > width)
+        return std::string();
+    std::string cut = text;
+    while (!cut.empty() && GuiTextWidth(font, (cut + GadText::kCutMark).c_str()) > width)
+        cut.pop_back();
+    return cut + GadText::kCutMark;
 }
 
 } // namespace
@@ -41,7 +57,7 @@ GadServerEntry::GadServerEntry(const NetServerInfo* info, GadListbox* listbox) :
         for (char* t : {m_address, m_gameName, m_missionName, m_levelName})
             std::strcpy(t, "error");
     }
-    RestrictWidth(400.0f);
+    RestrictWidth(float(kRowWidth));
     m_layoutName = "GadServerEntry";
 }
 
@@ -63,10 +79,23 @@ void GadServerEntry::Render(GtScreen* screen)
     font->SetColor(RowColor());
     const EkCoord2d at = GetClientScreenPos();
     const int x = GuiWhole(at.x), y = GuiWhole(at.y);
-    font->Printf(x, y, "%-31.31s", m_gameName);
-    if (m_accepts)
-        font->Printf(x + 210, y, "%-20.20s", m_levelName);
-    else
-        font->Print(x + 210, y, "Loading...");
-    font->Printf(x + 350, y, "%d/%d", m_players, m_maxPlayers);
+    for (const Cell& cell : Cells(font))
+        font->Print(x + cell.x, y, cell.text.c_str());
+}
+
+std::vector<GadServerEntry::Cell> GadServerEntry::Cells(GtFont* font) const
+{
+    char level[32];
+    std::snprintf(level, sizeof level, "%.20s", m_levelName);
+    // Counts from the network may be any number: they keep to the level's
+    // column at most.
+    const std::string players =
+        FitCell(font, std::to_string(m_players) + "/" + std::to_string(m_maxPlayers),
+                kRowWidth - kLevelColumn - kColumnGap);
+    const int playersX = std::min(kPlayersColumn, kRowWidth - int(GuiTextWidth(font, players.c_str())));
+    return {
+        {0, FitCell(font, m_gameName, kLevelColumn - kColumnGap)},
+        {kLevelColumn, FitCell(font, m_accepts ? level : "Loading...", playersX - kLevelColumn - kColumnGap)},
+        {playersX, players},
+    };
 }

@@ -2,7 +2,10 @@
 #include "voengine/gui/GadText.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
+class GtFont;
 struct NetServerInfo;
 
 // One row of the server list: game name, level and player count of one
@@ -10,6 +13,17 @@ struct NetServerInfo;
 // version, yellow while the server's level is loading.
 class GadServerEntry : public GadText {
 public:
+    // The row's columns: the game name from its left, the level from
+    // kLevelColumn, the players from kPlayersColumn (or so that they end
+    // with the row). A name too wide for its column is cut with the cut
+    // mark, a gap before the next: the information box shows it whole.
+    static constexpr int kRowWidth = 400, kLevelColumn = 210, kPlayersColumn = 350, kColumnGap = 6;
+    struct Cell {
+        int x;  // from the row's left
+        std::string text;
+    };
+    std::vector<Cell> Cells(GtFont* font) const;
+
     void Render(GtScreen* screen) override;
     // Sends event 6 with the row.
     void Select() override;

@@ -98,6 +98,15 @@ std::string GadText::FittingFront(const std::string& text, float width)
     return text.substr(0, low);
 }
 
+void GadText::SetMarksCut(bool on)
+{
+    if (m_marksCut == on)
+        return;
+    m_marksCut = on;
+    if (m_restrictedWidth != 0.0f)
+        RestrictWidth(m_restrictedWidth);
+}
+
 void GadText::RestrictWidth(float width)
 {
     if (width < 0.0f)
@@ -107,9 +116,11 @@ void GadText::RestrictWidth(float width)
     // more of the text again.
     if (m_hasText) {
         GtFont* font = Font();
-        if (width != 0.0f && font && float(GuiTextWidth(font, m_text.c_str())) > width)
-            m_shown = FittingFront(m_text, width);
-        else
+        if (width != 0.0f && font && float(GuiTextWidth(font, m_text.c_str())) > width) {
+            const float mark = m_marksCut ? float(GuiTextWidth(font, kCutMark)) : 0.0f;
+            m_shown = m_marksCut && mark <= width ? FittingFront(m_text, width - mark) + kCutMark
+                                                  : FittingFront(m_text, width);
+        } else
             m_shown = m_text;
     }
     SetSize(EkCoord2d(width, GetSize().y));

@@ -31,8 +31,15 @@ public:
 
     EkColorInt GetColor() const { return m_colour; }
     void SetColor(EkColorInt colour) { m_colour = colour; }
-    // What is drawn: the text or its front part that fits.
+    // What is drawn: the text or its front part that fits (followed by the
+    // cut mark when the label marks its cuts).
     const char* GetShownText() const { return m_hasText ? m_shown.c_str() : nullptr; }
+    // A label cut to its width ends in kCutMark, so that a reader sees that
+    // more of it is left: for names a player made, which no width is sure
+    // to hold.
+    static constexpr const char* kCutMark = "..";
+    void SetMarksCut(bool on);
+    bool MarksCut() const { return m_marksCut; }
     float GetRestrictedWidth() const { return m_restrictedWidth; }
     // The colour Render uses now.
     EkColorInt CurrentColor() const;
@@ -52,6 +59,7 @@ protected:
     EkColorInt m_colour;
     float m_restrictedWidth = 0.0f;
     bool m_hasText = false;
+    bool m_marksCut = false;
     std::string m_shown;
     std::string m_text;
     GtFont* m_font = nullptr;

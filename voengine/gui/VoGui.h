@@ -31,6 +31,7 @@
 #include "voengine/gui/GadVertiDragbar.h"
 #include "voengine/gui/GuiMessage.h"
 #include "voengine/gui/GuiPixels.h"
+#include "voengine/gui/GuiTextRows.h"
 #include "voengine/gui/GuiTextWidth.h"
 #include "voengine/gui/NfMenu.h"
 #include "voengine/gui/VoDesk.h"

@@ -26,6 +26,8 @@ MultiplayerAddressPage::MultiplayerAddressPage(NfMain* main, VoWindow* window, G
     new GadText(zone.GetText(484), 10.0f, 10.0f, nullptr, page);
     m_list = new GadListbox(10.0f, 20.0f, 190.0f, 240.0f, this, page, VOWINDOWSTYLE_PANEL);
     m_list->SetSortedAttach();
+    // Addresses are typed by the player, up to the field's length.
+    m_list->KeepSizeMarkingCutRows();
     new GadText(zone.GetText(485), 242.0f, 10.0f, nullptr, page);
     m_field = new GadTextEdit(kAddressLength, 240.0f, 20.0f, 150.0f, true, this, page);
     m_field->SetInputValidator("[0-9a-zA-Z._\\-\xE5\xE4\xF6\xC5\xC4\xD6\xF8\xE6\xD8\xC6]");

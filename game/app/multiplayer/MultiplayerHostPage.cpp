@@ -54,6 +54,7 @@ MultiplayerHostPage::MultiplayerHostPage(NfMain* main, VoWindow* window, GadFold
     new GadText(zone.GetText(470), 12.0f, 10.0f, nullptr, page);
     m_modes = new GadFileListbox(10.0f, 20.0f, 190.0f, 100.0f, this, page);
     m_modes->SetSortedAttach();
+    m_modes->KeepSizeMarkingCutRows();
     if (NfDatabase* database = main->GetDatabase())
         for (NfMissionInfo* mode = database->GetNextMission(nullptr); mode; mode = database->GetNextMission(mode))
             if (mode->IsMultiplayer())
@@ -62,6 +63,8 @@ MultiplayerHostPage::MultiplayerHostPage(NfMain* main, VoWindow* window, GadFold
     new GadText(zone.GetText(471), 12.0f, 135.0f, nullptr, page);
     m_levels = new GadFileListbox(10.0f, 145.0f, 190.0f, 100.0f, this, page);
     m_levels->SetSortedAttach();
+    // Level names are the players' own, up to the house editor's length.
+    m_levels->KeepSizeMarkingCutRows();
     m_levels->ListFiles(kLevelFolder, "*.level", 0, false, true, true);
     DropUnplayableLevels(m_levels);
     SelectFirst(m_levels);

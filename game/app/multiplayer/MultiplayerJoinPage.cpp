@@ -31,7 +31,7 @@ MultiplayerJoinPage::MultiplayerJoinPage(NfMain* main, VoWindow* window, GadFold
     const unsigned page = m_page->GetHandle();
     new GadText(zone.GetText(474), 10.0f, 10.0f, nullptr, page);
     m_servers = new GadServerList(10.0f, 20.0f, 400.0f, 100.0f, this, page);
-    m_information = new GadTextbox("", 10.0f, 140.0f, 325.0f, 125.0f, page, nullptr);
+    m_information = new GadTextbox("", 10.0f, 140.0f, kInformationWidth, kInformationHeight, page, nullptr);
     auto* refresh = new GadTextButton(345.0f, 130.0f, zone.GetText(475), nullptr, page, this);
     refresh->RestrictWidth(100.0f);
     auto* join = new GadTextButton(345.0f, MmMultiplayer::kAboveCloseY, zone.GetText(23), nullptr, page, this);
@@ -106,17 +106,51 @@ std::vector<std::string> MultiplayerJoinPage::Description(const NfZone& zone, co
     };
 }
 
-void MultiplayerJoinPage::Describe(const GadServerEntry& s)
+std::vector<std::string> MultiplayerJoinPage::Rows(const std::vector<std::string>& lines, int64_t width)
 {
-    const std::vector<std::string> lines = Description(m_main->GetZone(), s);
+    GtFont* font = VoWindow::GetWindowFont(VOWINDOWFONT_TYPEWRITER, "Graphics\\Fonts\\typewriter.fnt");
+    std::vector<std::string> rows;
+    for (const std::string& line : lines)
+        for (std::string& row : GuiTextRows::Break(line, width, font))
+            rows.push_back(std::move(row));
+    return rows;
+}
+
+void MultiplayerJoinPage::Show(const std::vector<std::string>& rows)
+{
     // Emptied, not set to an empty text, which would stay as a blank line.
     m_information->ClearList();
-    // Each text goes above those before it: the last line first.
-    for (auto line = lines.rbegin(); line != lines.rend(); ++line)
-        m_information->AppendText(line->c_str());
+    // Each text goes above those before it: the last row first.
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+        m_information->AppendText(row->c_str());
     // The list lays its lines out as each comes, the newest still without
     // its text's height: once all have it, they are laid out again.
     m_information->SetVertical();
+    m_information->Select(nullptr, true);
+}
+
+void MultiplayerJoinPage::Describe(const GadServerEntry& s)
+{
+    const std::vector<std::string> lines = Description(m_main->GetZone(), s);
+    // Names from the network may be a word wider than the box: they are
+    // broken into rows, and rows beyond the box's height scroll. The bar
+    // stands beside the text inside the box's frame, so the frame keeps
+    // its place by the buttons.
+    if (GadVertiDragbar* bar = m_information->GetVertiScrollbar())
+        delete bar;
+    m_information->SetSize(EkCoord2d(kInformationWidth, kInformationHeight));
+    std::vector<std::string> rows = Rows(lines, int64_t(kInformationWidth));
+    Show(rows);
+    float height = 0.0f;
+    for (GadListboxEntry* e = m_information->GetFirstEntry(); e; e = e->GetNextEntry())
+        height += e->GetSize().y;
+    if (height <= kInformationHeight)
+        return;
+    auto* bar = new GadVertiDragbar(0.0f, 0.0f, kInformationHeight, m_information->GetHandle(), m_information);
+    m_information->SetVertiScrollbar(bar);
+    const float width = kInformationWidth - bar->GetSize().x - kBarGap;
+    m_information->SetSize(EkCoord2d(width, kInformationHeight));
+    Show(Rows(lines, int64_t(width)));
 }
 
 bool MultiplayerJoinPage::Join()

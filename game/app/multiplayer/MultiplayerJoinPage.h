@@ -1,6 +1,7 @@
 #pragma once
 #include "voengine/gui/VoGui.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -46,8 +47,18 @@ public:
     GadServerList* GetServerList() const { return m_servers; }
     GadTextbox* GetInformation() const { return m_information; }
 
+    // The information box's size without a scroll bar.
+    static constexpr float kInformationWidth = 325.0f;
+    static constexpr float kInformationHeight = 125.0f;
+
 private:
+    // A panel's scroll bar stands this far right of its text.
+    static constexpr float kBarGap = 2.0f;
+
     void Describe(const GadServerEntry& server);
+    // The lines as rows no wider than width in the window font.
+    static std::vector<std::string> Rows(const std::vector<std::string>& lines, int64_t width);
+    void Show(const std::vector<std::string>& rows);
 
     NfMain* m_main;
     VoWindow* m_window;

@@ -9,6 +9,7 @@
 #include "app/ingame/ImMpMessage.h"
 #include "app/ingame/ImStandard.h"
 #include "app/multiplayer/MmMultiplayer.h"
+#include "app/multiplayer/MultiplayerJoinPage.h"
 #include "app/options/MmOptions.h"
 #include "app/pilots/MmLogin.h"
 #include "app/pilots/MmLoginDel.h"
@@ -19,6 +20,7 @@
 #include "editors/house/HeMessageWindow.h"
 #include "editors/house/view/HouseView.h"
 #include "editors/paint/PaintAircraftCatalog.h"
+#include "editors/paint/PaintModelPanel.h"
 #include "editors/paint/PaintTexts.h"
 #include "editors/paint/PrChoiceWindow.h"
 #include "editors/paint/PrExitWindow.h"
@@ -33,19 +35,25 @@
 #include "voengine/gui/GadFileEntry.h"
 #include "voengine/gui/GadFileListbox.h"
 #include "voengine/gui/GadListbox.h"
+#include "voengine/gui/GadServerEntry.h"
+#include "voengine/gui/GadServerList.h"
 #include "voengine/gui/GadText.h"
 #include "voengine/gui/GadTextEdit.h"
 #include "voengine/gui/GadTextbox.h"
+#include "voengine/gui/GadVertiDragbar.h"
 #include "voengine/gui/GuiTestKit.h"
 #include "voengine/gui/GuiTextWidth.h"
 #include "voengine/gui/screens/GuiAircraftFiles.h"
 #include "voengine/gui/screens/GuiMultiplayer.h"
 #include "voengine/gui/screens/GuiPlaneSetup.h"
 #include "voengine/gui/screens/GuiScreenText.h"
+#include "voengine/net/NetServerInfo.h"
+#include "platform/sys/Path.h"
 #include "tools/ToolRun.h"
 
 #include <unistd.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -95,7 +103,8 @@ Box TextBox(GadText* t, GtFont* font)
     return {at.x, at.y, at.x + w, at.y + h};
 }
 
-class TextFit : public AppFixture, public ::testing::WithParamInterface<Scene> {
+// The game's data, language table and window fonts, on a test device.
+class TextFitKit : public AppFixture {
 protected:
     void SetUp() override
     {
@@ -188,6 +197,14 @@ private:
             const std::string where = path + "/" + c->GetLayoutName();
             if (text && text->GetText() && *text->GetText())
                 CheckText(text, w, where, faults, labels);
+            if (dynamic_cast<GadListbox*>(c) && !dynamic_cast<GadText*>(c) && w->IsVisible() &&
+                w->GetParentWin()) {
+                // A list keeps to its place however wide its rows.
+                const Box list = ClientBox(c), client = ClientBox(w);
+                if (!list.Inside(client))
+                    faults.push_back(where + ": list (" + Describe(list) + ") leaves its window (" +
+                                     Describe(client) + ")");
+            }
             if (dynamic_cast<GadButton*>(c) && w->IsVisible()) {
                 // A button lies whole inside the window that holds it; what
                 // it draws is its face, below the art's clear top rows.
@@ -227,8 +244,15 @@ private:
         const std::string quoted = "\"" + std::string(text->GetText()) + "\"";
         auto* field = dynamic_cast<GadTextEdit*>(text);
         const Box box = TextBox(text, font);
-        if (!field && text->GetShownText() && std::string(text->GetShownText()) != text->GetText())
-            faults.push_back(where + ": " + quoted + " is cut to \"" + text->GetShownText() + "\"");
+        // A list of the player's own names may cut a row, with the mark.
+        const std::string shown = text->GetShownText() ? text->GetShownText() : "";
+        const std::string mark = GadText::kCutMark;
+        const bool markedCut = text->GetListbox() && text->MarksCut() && shown.size() > mark.size() &&
+                               shown.compare(shown.size() - mark.size(), mark.size(), mark) == 0 &&
+                               std::string(text->GetText()).compare(0, shown.size() - mark.size(), shown, 0,
+                                                                    shown.size() - mark.size()) == 0;
+        if (!field && text->GetShownText() && shown != text->GetText() && !markedCut)
+            faults.push_back(where + ": " + quoted + " is cut to \"" + shown + "\"");
         if (field && box.y1 - box.y0 > field->GetSize().y)
             faults.push_back(where + ": " + quoted + " is " + std::to_string(int(box.y1 - box.y0)) +
                              " high, its field " + std::to_string(int(field->GetSize().y)));
@@ -237,8 +261,9 @@ private:
         if (text->GetListbox()) {
             // A row: as wide as its list shows.
             const Box list = ClientBox(text->GetListbox());
-            if (box.x1 - box.x0 > list.x1 - list.x0)
-                faults.push_back(where + ": row " + quoted + " is " + std::to_string(int(box.x1 - box.x0)) +
+            const float width = markedCut ? float(GuiTextWidth(font, shown.c_str())) : box.x1 - box.x0;
+            if (width > list.x1 - list.x0)
+                faults.push_back(where + ": row " + quoted + " is " + std::to_string(int(width)) +
                                  " wide, its list " + std::to_string(int(list.x1 - list.x0)));
             return;
         }
@@ -254,6 +279,7 @@ private:
     }
 };
 
+class TextFit : public TextFitKit, public ::testing::WithParamInterface<Scene> {};
 
 template <class T>
 T* FindChild(VoWindow* w)
@@ -329,6 +355,34 @@ void PaintRoomChoice(NfMain*, bool schemes)
                        nullptr);
 }
 
+// The join page describing a server whose every text is as long as its
+// 31 characters on the wire allow: a game name of the host page's
+// letters, a mode name, the name of a level file (cut to 31), the widest
+// address, and the longest status.
+void JoinPageLongestNames(NfMain* m, MmMultiplayer** opened = nullptr)
+{
+    auto* window = new MmMultiplayer(m, 0);
+    Open(m, window);
+    if (opened)
+        *opened = window;
+    constexpr size_t kLongest = NetServerInfo::kTextSize - 1;
+    NetServerInfo info;
+    info.version = MultiplayerJoinPage::kVersion - 1;
+    info.guid[0] = 1;
+    std::strcpy(info.address, "ffffffff:ffffffffffff");
+    std::strcpy(info.gameName, std::string(kLongest, 'W').c_str());
+    std::strcpy(info.missionName, std::string(kLongest, 'M').c_str());
+    std::strcpy(info.levelName, std::string("the_longest_level_a_host_offers_here").substr(0, kLongest).c_str());
+    info.players = 16;
+    info.maxPlayers = 16;
+    MultiplayerJoinPage& join = window->GetJoinPage();
+    join.GetServerList()->AddServer(&info);
+    auto* row = dynamic_cast<GadServerEntry*>(join.GetServerList()->GetSelected());
+    ASSERT_NE(row, nullptr);
+    VoWindowEvent chosen(join.GetServerList()->GetHandle(), VOWINDOWEVENT_SERVER, row);
+    join.WindowEvent(&chosen);
+}
+
 // A paint-room message by its text number.
 void PaintRoomMessage(NfMain* m, int text)
 {
@@ -360,6 +414,19 @@ const Scene kScenes[] = {
     {"Options", [](NfMain* m) { Open(m, new MmOptions(m, 0)); }},
     {"Multiplayer", [](NfMain* m) { Open(m, new MmMultiplayer(m, 0)); }},
     {"MultiplayerHostPage", [](NfMain* m) { OpenOnTab(m, new MmMultiplayer(m, 0), m->GetZone().GetText(469)); }},
+    {"MultiplayerJoinPageTheLongestNames", [](NfMain* m) { JoinPageLongestNames(m); }},
+    {"MultiplayerHostPageTheLongestLevel",
+     [](NfMain* m) {
+         const std::string levels = pl::DataRoot() + "/user/save/levels";
+         ASSERT_TRUE(toolrun::MakeFolders(levels));
+         ASSERT_TRUE(toolrun::WriteFile(levels + "/" + std::string(50, 'W') + ".level", "x"));
+         OpenOnTab(m, new MmMultiplayer(m, 0), m->GetZone().GetText(469));
+     }},
+    {"MultiplayerAddressPageTheLongestAddress",
+     [](NfMain* m) {
+         m->GetConsole()->Execute("sets address_0 %s", std::string(64, 'W').c_str());
+         OpenOnTab(m, new MmMultiplayer(m, 0), m->GetZone().GetText(467));
+     }},
     {"MultiplayerAddressPage", [](NfMain* m) { OpenOnTab(m, new MmMultiplayer(m, 0), m->GetZone().GetText(467)); }},
     {"AircraftSetUp", [](NfMain* m) { AircraftSetUp(m, nullptr); }},
     {"AircraftSetUpPaintSchemes", [](NfMain* m) { AircraftSetUp(m, GuiScreenText::Get(75)); }},
@@ -411,6 +478,211 @@ TEST_F(HudTextFit, TheRespawnHintsFitTheScreen)
         const char* hint = main->GetZone().GetText(entry);
         ASSERT_NE(hint, nullptr);
         EXPECT_LE(GuiTextWidth(font, hint) + kShadeEnds, kHudWidth) << "\"" << hint << "\"";
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The editors' own drawn labels, each in the generated font it is drawn
+// in, lie in the box the screen gives them at 640 x 480: the house view's
+// help between its corner on the panel and the level buttons' art, the
+// paint room's aircraft name inside the model view. One row a label.
+struct DrawnLabel {
+    std::string text;
+    Box box;
+};
+
+struct LabelScene {
+    const char* id;
+    const char* font;
+    Box room;
+    std::function<std::vector<DrawnLabel>(NfMain*, GtFont*)> labels;
+};
+
+// The help box as the house view draws it: its rows one below the other
+// in a box with the text's margins.
+std::vector<DrawnLabel> HouseViewHelp(NfMain* m, GtFont* font, int text)
+{
+    const std::vector<std::string> rows = HouseView::HelpRows(font, m->GetZone().GetText(text));
+    const float rowHeight = float(font->GetStringHeight("Mj"));
+    std::vector<DrawnLabel> labels;
+    float y = HouseView::kHelpBoxY + HouseView::kHelpMarginY;
+    for (const std::string& row : rows) {
+        const float x = HouseView::kHelpBoxX + HouseView::kHelpMarginX;
+        labels.push_back({row, {x - HouseView::kHelpMarginX, y - HouseView::kHelpMarginY,
+                                x + float(GuiTextWidth(font, row.c_str())) + HouseView::kHelpMarginX,
+                                y + rowHeight + HouseView::kHelpMarginY}});
+        y += rowHeight;
+    }
+    return labels;
+}
+
+// Each aircraft's name as the model view shows it: centred at its foot.
+std::vector<DrawnLabel> PaintRoomAircraftNames(NfMain*, GtFont* font)
+{
+    PaintAircraftCatalog catalog;
+    EXPECT_TRUE(catalog.Build()) << "the aircraft catalogue";
+    std::vector<DrawnLabel> labels;
+    for (int i = 0; i < catalog.Count(); ++i) {
+        const std::string& name = catalog.Get(i)->name;
+        const float w = float(font->GetStringWidth("%s", name.c_str()));
+        const float h = float(font->GetStringHeight("%s", name.c_str()));
+        const float x = float(int(PaintModelPanel::kViewX + (PaintModelPanel::kViewW - w) * 0.5f));
+        const float bottom = PaintModelPanel::kViewY + PaintModelPanel::kViewH;
+        labels.push_back({name, {x, bottom - h, x + w, bottom}});
+    }
+    EXPECT_FALSE(labels.empty());
+    return labels;
+}
+
+constexpr float kPanelBottom = 480.0f;
+
+const LabelScene kLabelScenes[] = {
+    {"HouseViewHelpFlying", "aeroplane.fnt",
+     {HouseView::kHelpBoxX, HouseView::kHelpBoxY, HouseView::kHelpBoxRight, kPanelBottom},
+     [](NfMain* m, GtFont* f) { return HouseViewHelp(m, f, HouseView::kHelpFree); }},
+    {"HouseViewHelpInARoom", "aeroplane.fnt",
+     {HouseView::kHelpBoxX, HouseView::kHelpBoxY, HouseView::kHelpBoxRight, kPanelBottom},
+     [](NfMain* m, GtFont* f) { return HouseViewHelp(m, f, HouseView::kHelpRoom); }},
+    {"PaintRoomAircraftNames", "digital_small.fnt",
+     {PaintModelPanel::kViewX, PaintModelPanel::kViewY, PaintModelPanel::kViewX + PaintModelPanel::kViewW,
+      PaintModelPanel::kViewY + PaintModelPanel::kViewH},
+     PaintRoomAircraftNames},
+};
+
+class EditorTextFit : public TextFitKit, public ::testing::WithParamInterface<LabelScene> {};
+
+TEST_P(EditorTextFit, TheLabelsFitTheirBoxes)
+{
+    const LabelScene& scene = GetParam();
+    GtFont drawn(main->GetTextureBank(), "Graphics\\Fonts");
+    ASSERT_TRUE(drawn.Load((std::string("Graphics\\Fonts\\") + scene.font).c_str())) << scene.font;
+    const std::vector<DrawnLabel> labels = scene.labels(main, &drawn);
+    for (const DrawnLabel& label : labels)
+        EXPECT_TRUE(label.box.Inside(scene.room))
+            << "\"" << label.text << "\" (" << Describe(label.box) << ") leaves its box (" << Describe(scene.room)
+            << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(Editors, EditorTextFit, ::testing::ValuesIn(kLabelScenes),
+                         [](const ::testing::TestParamInfo<LabelScene>& info) { return std::string(info.param.id); });
+
+} // namespace
+
+namespace {
+
+class JoinPageTextFit : public TextFitKit {
+protected:
+    // The rows of the information box with their colour codes taken out.
+    static std::string PlainRows(GadTextbox* box)
+    {
+        std::string all;
+        for (GadListboxEntry* e = box->GetFirstEntry(); e; e = e->GetNextEntry()) {
+            const std::string row = dynamic_cast<GadText*>(e)->GetText();
+            for (size_t i = 0; i < row.size(); ++i)
+                if (static_cast<unsigned char>(row[i]) == 0xA4)
+                    ++i;
+                else
+                    all += row[i];
+            all += '\n';
+        }
+        return all;
+    }
+};
+
+// Long names take rows of their own and a scroll bar, inside the frame the
+// box has without one; a server with short names gives the box back.
+TEST_F(JoinPageTextFit, LongNamesScrollInsideTheBoxsFrameAndNothingOfThemIsLost)
+{
+    MmMultiplayer* window = nullptr;
+    JoinPageLongestNames(main, &window);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(window, nullptr);
+    MultiplayerJoinPage& join = window->GetJoinPage();
+    GadTextbox* box = join.GetInformation();
+    GadVertiDragbar* bar = box->GetVertiScrollbar();
+    ASSERT_NE(bar, nullptr) << "the rows are more than the box shows";
+    EXPECT_FLOAT_EQ(box->GetSize().x + bar->GetSize().x + 2.0f, MultiplayerJoinPage::kInformationWidth);
+    const std::string rows = PlainRows(box);
+    const std::string longest(NetServerInfo::kTextSize - 1, 'W');
+    std::string joined;
+    for (char c : rows)
+        if (c != '\n')
+            joined += c;
+    EXPECT_NE(joined.find(longest), std::string::npos) << rows;
+    EXPECT_NE(joined.find(std::string(NetServerInfo::kTextSize - 1, 'M')), std::string::npos) << rows;
+    EXPECT_NE(rows.find("the_longest_level_a_host_\noffers\n"), std::string::npos) << "broken after a mark:\n" << rows;
+
+    NetServerInfo shortNames;
+    shortNames.guid[0] = 2;
+    std::strcpy(shortNames.address, "10.0.0.2");
+    std::strcpy(shortNames.gameName, "Den");
+    std::strcpy(shortNames.missionName, "Dogfight");
+    std::strcpy(shortNames.levelName, "hall");
+    join.GetServerList()->AddServer(&shortNames);
+    auto* row = dynamic_cast<GadServerEntry*>(join.GetServerList()->GetSelected());
+    ASSERT_NE(row, nullptr);
+    VoWindowEvent chosen(join.GetServerList()->GetHandle(), VOWINDOWEVENT_SERVER, row);
+    join.WindowEvent(&chosen);
+    EXPECT_EQ(box->GetVertiScrollbar(), nullptr);
+    EXPECT_FLOAT_EQ(box->GetSize().x, MultiplayerJoinPage::kInformationWidth);
+    EXPECT_EQ(box->GetEntryCount(), 7);
+    for (const std::string& fault : Faults())
+        ADD_FAILURE() << fault;
+}
+
+} // namespace
+
+namespace {
+
+// The server list's row in the window font: its columns one after the
+// other with a gap, the last ending within the row, whatever the server
+// said.
+TEST_F(JoinPageTextFit, TheServerRowsColumnsStandApartWithinTheRow)
+{
+    const std::string longest(NetServerInfo::kTextSize - 1, 'W');
+    const struct {
+        const char* what;
+        std::string game, level;
+        int players, maxPlayers;
+        uint8_t ready;
+    } cases[] = {
+        {"short names", "Den", "hall", 1, 4, 1},
+        {"the longest names", longest, longest, 16, 16, 1},
+        {"loading", longest, longest, 1, 4, 0},
+        {"counts of any size", longest, longest, -2147483647 - 1, 2147483647, 1},
+    };
+    auto* window = new MmMultiplayer(main, 0);
+    Open(main, window);
+    GadServerList* list = window->GetJoinPage().GetServerList();
+    uint8_t id = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        NetServerInfo info;
+        info.guid[0] = ++id;
+        std::strcpy(info.address, "10.0.0.1");
+        std::strcpy(info.gameName, c.game.c_str());
+        std::strcpy(info.levelName, c.level.c_str());
+        info.players = c.players;
+        info.maxPlayers = c.maxPlayers;
+        info.allowConnections = c.ready;
+        list->AddServer(&info);
+        auto* row = dynamic_cast<GadServerEntry*>(list->GetSelected());
+        ASSERT_NE(row, nullptr);
+        const std::vector<GadServerEntry::Cell> cells = row->Cells(font);
+        ASSERT_EQ(cells.size(), 3u);
+        int end = -GadServerEntry::kColumnGap;
+        for (const GadServerEntry::Cell& cell : cells) {
+            EXPECT_GE(cell.x, end + GadServerEntry::kColumnGap) << "\"" << cell.text << "\" runs into its neighbour";
+            end = cell.x + int(GuiTextWidth(font, cell.text.c_str()));
+        }
+        EXPECT_LE(end, GadServerEntry::kRowWidth);
+        EXPECT_LE(float(GadServerEntry::kRowWidth), ClientBox(list).x1 - ClientBox(list).x0);
+        if (c.game.size() < 10) {
+            EXPECT_EQ(cells[0].text, c.game) << "a name that fits is not cut";
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class EkCamera;
 class EkLight;
@@ -95,6 +96,15 @@ public:
     static constexpr float kNoGravitySq = 0.001f;
     static constexpr float kMarkerRange = 30.0f;
     static constexpr int kHelpFree = 715, kHelpRoom = 716;
+    // The help box stands on the panel from its corner to the level
+    // buttons' art, clear of them; its text keeps a margin inside it.
+    static constexpr float kHelpBoxX = 180.0f, kHelpBoxY = 390.0f, kHelpBoxRight = 449.0f;
+    static constexpr float kHelpMarginX = 4.0f, kHelpMarginY = 3.0f;
+
+    // The help text's rows as the box shows them in the font: the whole
+    // text when it fits, otherwise each of its hints (parted by two blanks)
+    // on a row of its own, a hint too long for a row broken further.
+    static std::vector<std::string> HelpRows(GtFont* font, const std::string& text);
 
     // Builds the areas and the camera and loads the first world.
     HouseView(NfMain* main, HouseViewHost* host, const char* firstWorld = kFirstWorld);

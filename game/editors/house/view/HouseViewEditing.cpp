@@ -29,6 +29,7 @@
 #include "platform/input/KeyCodes.h"
 #include "voengine/core/root/NfMain.h"
 #include "voengine/core/types/VoSurface.h"
+#include "voengine/gui/VoGui.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -39,7 +40,6 @@ namespace {
 constexpr int kCheatSettings = 0;
 constexpr int kCheatTilt = 1;
 constexpr unsigned kHelpBoxColour = 0xF0111120u;
-constexpr float kHelpBoxX = 180.0f, kHelpBoxY = 390.0f;
 // Each pass of the push-out loop drops one triangle; the cap guards a list
 // that would refill.
 
@@ -453,14 +453,44 @@ void HouseView::EditingMouseY(int dy)
     m_move += YawOnly(m_camera->world.row2 * -1.0f) * (kMoveRate * float(dy));
 }
 
+std::vector<std::string> HouseView::HelpRows(GtFont* font, const std::string& text)
+{
+    const int64_t width = int64_t(kHelpBoxRight - kHelpBoxX - 2.0f * kHelpMarginX);
+    if (!font || GuiTextWidth(font, text.c_str()) <= width)
+        return {text};
+    std::vector<std::string> rows;
+    size_t start = 0;
+    for (;;) {
+        const size_t gap = text.find("  ", start);
+        const std::string hint = text.substr(start, gap == std::string::npos ? std::string::npos : gap - start);
+        for (std::string& row : GuiTextRows::Break(hint, width, font))
+            rows.push_back(std::move(row));
+        if (gap == std::string::npos)
+            break;
+        start = text.find_first_not_of(' ', gap);
+        if (start == std::string::npos)
+            break;
+    }
+    return rows;
+}
+
 void HouseView::DrawHelpBox(GtScreen* screen)
 {
     if (!m_selected || !m_font || !m_main)
         return;
     const char* text = m_main->GetZone().GetText(m_freeCamera ? kHelpFree : kHelpRoom);
     m_font->SetScreen(screen);
-    const float w = float(m_font->GetStringWidth("%s", text)) + 8.0f;
-    const float h = float(m_font->GetStringHeight("%s", text)) + 6.0f;
+    const std::vector<std::string> rows = HelpRows(m_font.get(), text ? text : "");
+    const int rowHeight = m_font->GetStringHeight("%s", text ? text : "");
+    int64_t widest = 0;
+    for (const std::string& row : rows)
+        widest = std::max(widest, GuiTextWidth(m_font.get(), row.c_str()));
+    const float w = float(widest) + 2.0f * kHelpMarginX;
+    const float h = float(rowHeight) * float(rows.size()) + 2.0f * kHelpMarginY;
     screen->Fill(EkColorInt(kHelpBoxColour), kHelpBoxX, kHelpBoxY, w, h, GT_ALPHA_BLEND);
-    m_font->Print(int(kHelpBoxX) + 4, int(kHelpBoxY) + 3, text);
+    int y = int(kHelpBoxY + kHelpMarginY);
+    for (const std::string& row : rows) {
+        m_font->Print(int(kHelpBoxX + kHelpMarginX), y, row.c_str());
+        y += rowHeight;
+    }
 }

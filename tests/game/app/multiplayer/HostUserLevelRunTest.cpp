@@ -1,9 +1,8 @@
 // A user level saved by the house editor, hosted the way a player hosts
 // it: the multiplayer window's host page offers it among the user levels,
 // and Start plays it through the level's own script.
+#include "HostedLevelKit.h"
 #include "game/app/FrontEndKit.h"
-#include "voengine/mission/files/VoLevelScript.h"
-#include "voengine/mission/files/VoUserLevel.h"
 
 #include <gtest/gtest.h>
 
@@ -15,45 +14,6 @@ namespace {
 using namespace frontkit;
 
 constexpr int kLevelHostSeconds = 240;
-
-// "my_level": the start marker in the kitchen and the Fw 190 "bob" of
-// team 2 in the hall, with its script; the house editor's writers.
-void SaveHostedLevel(const TempFolder& root)
-{
-    VoUserLevel level;
-    level.house = "Game\\Worlds\\Dogfights\\df_1.world";
-    VoUserLevel::Placed marker;
-    marker.kind = VoUserLevel::Placed::kModel;
-    marker.record.room = "kitchen";
-    marker.record.path = "Game\\Objects\\Units\\HeYellow.object";
-    marker.record.pos[0] = 20.0f;
-    marker.record.pos[1] = 2.0f;
-    marker.record.pos[2] = 28.0f;
-    VoUserLevel::Placed bob = marker;
-    bob.record.room = "hall";
-    bob.record.path = "Game\\Objects\\Aircrafts\\AcFw190.object";
-    bob.record.name = "bob";
-    bob.record.team = 2;
-    bob.record.pos[0] = 18.0f;
-    bob.record.pos[1] = 5.0f;
-    bob.record.pos[2] = 12.0f;
-    level.objects = {marker, bob};
-    const std::string folder = root.File("User/Save/Levels/");
-    ASSERT_TRUE(level.Save(folder + "my_level.level"));
-    VoLevelScript script;
-    script.levelName = "my_level";
-    for (const VoUserLevel::Placed& p : level.objects) {
-        VoLevelScript::Unit u;
-        u.type = VoUserLevel::BaseName(p.record.path);
-        u.name = p.record.name;
-        u.room = p.record.room;
-        for (int i = 0; i < 3; ++i)
-            u.pos[i] = p.record.pos[i];
-        u.team = p.record.team;
-        script.units.push_back(u);
-    }
-    ASSERT_TRUE(script.Write(folder + "my_level.vos"));
-}
 
 // The main menu's radio opens the multiplayer window; on its host page the
 // first mode, the third level ("dogfight", "mine", "my level", "skirmish",
@@ -73,7 +33,7 @@ TEST(HostUserLevelRun, TheHostPageOffersTheSavedLevelAndStartPlaysItsScript)
     ASSERT_TRUE(scratch.Ok() && root.Ok());
     MakeDataRoot(root, {{GameModule("game/types/AirCraft.type"), "game/types/AirCraft.type"},
                         {GameModule("game/modes/Zovuravu.mode"), "game/modes/Zovuravu.mode"}});
-    ASSERT_NO_FATAL_FAILURE(SaveHostedLevel(root));
+    ASSERT_NO_FATAL_FAILURE(hostedlevel::Save(root, "my_level"));
     std::vector<std::string> args = {"--port", "0"};
     const std::string input = NewPilotAndLogIn() + HostMyLevel();
     const std::vector<std::string> common = Args(root, input, ScriptFrames(input) + kFramesAfterScript);
