@@ -2,6 +2,8 @@
 // state whenever it changed, then the vertices are handed over.
 #include "platform/glide/GlideContext.h"
 
+#include <cstring>
+
 namespace pl::glide {
 namespace {
 
@@ -82,6 +84,23 @@ void CoordScale(const Decoded& d, float* scale)
     scale[1] = longer / (256.0f * float(h));
 }
 
+bool SameSampler(const Sampler& a, const Sampler& b)
+{
+    return a.texture == b.texture && a.bilinear == b.bilinear && a.mipmap == b.mipmap && a.clampS == b.clampS &&
+           a.clampT == b.clampT && a.lodBias == b.lodBias;
+}
+
+bool SameState(const RasterState& a, const RasterState& b)
+{
+    return SameSampler(a.sampler[0], b.sampler[0]) && SameSampler(a.sampler[1], b.sampler[1]) &&
+           a.texOp == b.texOp && a.colourSource == b.colourSource && a.constantColour == b.constantColour &&
+           a.colourOp == b.colourOp && a.alphaOp == b.alphaOp && a.srcBlend == b.srcBlend &&
+           a.dstBlend == b.dstBlend && a.depthMode == b.depthMode && a.depthCompare == b.depthCompare &&
+           a.depthWrite == b.depthWrite && a.colourWrite == b.colourWrite && a.fogMode == b.fogMode &&
+           a.fogColour == b.fogColour && std::memcmp(a.fogTable, b.fogTable, sizeof(a.fogTable)) == 0 &&
+           a.clipX0 == b.clipX0 && a.clipY0 == b.clipY0 && a.clipX1 == b.clipX1 && a.clipY1 == b.clipY1;
+}
+
 void ApplyState(Context& c)
 {
     RasterState s;
@@ -149,7 +168,10 @@ void ApplyState(Context& c)
     s.clipY0 = 0;
     s.clipX1 = c.width;
     s.clipY1 = c.height;
-    c.rasterizer.SetState(s);
+    // Settings that went and came back between two primitives leave the
+    // same state: a new one would cost every tile it touches a switch.
+    if (!SameState(s, c.rasterizer.GetState()))
+        c.rasterizer.SetState(s);
     c.dirty = false;
 }
 

@@ -15,71 +15,74 @@ Tmu* Unit(int tmu)
     return tmu >= 0 && tmu < kMaxTmus ? &c.tmu[tmu] : nullptr;
 }
 
+// Drivers send the same setting over and over (around every primitive):
+// only a change makes the rasterizer's state be worked out again.
+template <class T, class V>
+void Change(T& field, V value)
+{
+    if (field != T(value)) {
+        field = T(value);
+        Context::Get().dirty = true;
+    }
+}
+
 } // namespace
 
 void grColorCombine(int function, int factor, int local, int other, bool invert)
 {
     Context& c = Context::Get();
-    c.colourFunction = function;
-    c.colourFactor = factor;
-    c.colourLocal = local;
-    c.colourOther = other;
-    c.colourInvert = invert;
-    c.dirty = true;
+    Change(c.colourFunction, function);
+    Change(c.colourFactor, factor);
+    Change(c.colourLocal, local);
+    Change(c.colourOther, other);
+    Change(c.colourInvert, invert);
 }
 
 void grAlphaCombine(int function, int factor, int local, int other, bool invert)
 {
     Context& c = Context::Get();
-    c.alphaFunction = function;
-    c.alphaFactor = factor;
-    c.alphaLocal = local;
-    c.alphaOther = other;
-    c.alphaInvert = invert;
-    c.dirty = true;
+    Change(c.alphaFunction, function);
+    Change(c.alphaFactor, factor);
+    Change(c.alphaLocal, local);
+    Change(c.alphaOther, other);
+    Change(c.alphaInvert, invert);
 }
 
 void grAlphaBlendFunction(int rgbSrc, int rgbDst, int /*alphaSrc*/, int /*alphaDst*/)
 {
     Context& c = Context::Get();
-    c.srcBlend = rgbSrc;
-    c.dstBlend = rgbDst;
-    c.dirty = true;
+    Change(c.srcBlend, rgbSrc);
+    Change(c.dstBlend, rgbDst);
 }
 
 void grConstantColorValue(uint32_t colour)
 {
     Context& c = Context::Get();
-    c.constant = c.ToArgb(colour);
-    c.dirty = true;
+    Change(c.constant, c.ToArgb(colour));
 }
 
 void grDepthBufferMode(int mode)
 {
     Context& c = Context::Get();
-    c.depthMode = mode;
-    c.dirty = true;
+    Change(c.depthMode, mode);
 }
 
 void grDepthBufferFunction(int function)
 {
     Context& c = Context::Get();
-    c.depthFunction = function;
-    c.dirty = true;
+    Change(c.depthFunction, function);
 }
 
 void grDepthMask(bool on)
 {
     Context& c = Context::Get();
-    c.depthMask = on;
-    c.dirty = true;
+    Change(c.depthMask, on);
 }
 
 void grColorMask(bool rgb, bool /*alpha*/)
 {
     Context& c = Context::Get();
-    c.rgbMask = rgb;
-    c.dirty = true;
+    Change(c.rgbMask, rgb);
 }
 
 void grChromakeyMode(int mode)
@@ -91,21 +94,19 @@ void grChromakeyMode(int mode)
 void grFogMode(int mode)
 {
     Context& c = Context::Get();
-    c.fogMode = mode;
-    c.dirty = true;
+    Change(c.fogMode, mode);
 }
 
 void grFogColorValue(uint32_t colour)
 {
     Context& c = Context::Get();
-    c.fogColour = c.ToArgb(colour);
-    c.dirty = true;
+    Change(c.fogColour, c.ToArgb(colour));
 }
 
 void grFogTable(const uint8_t* table)
 {
     Context& c = Context::Get();
-    if (!table)
+    if (!table || std::memcmp(c.fogTable, table, sizeof(c.fogTable)) == 0)
         return;
     std::memcpy(c.fogTable, table, sizeof(c.fogTable));
     c.dirty = true;
@@ -132,43 +133,38 @@ void grTexCombine(int tmu, int rgbFunction, int rgbFactor, int /*alphaFunction*/
     Tmu* t = Unit(tmu);
     if (!t)
         return;
-    t->rgbFunction = rgbFunction;
-    t->rgbFactor = rgbFactor;
-    t->rgbInvert = rgbInvert;
-    Context::Get().dirty = true;
+    Change(t->rgbFunction, rgbFunction);
+    Change(t->rgbFactor, rgbFactor);
+    Change(t->rgbInvert, rgbInvert);
 }
 
 void grTexClampMode(int tmu, int s, int t)
 {
     if (Tmu* u = Unit(tmu)) {
-        u->clampS = s;
-        u->clampT = t;
-        Context::Get().dirty = true;
+        Change(u->clampS, s);
+        Change(u->clampT, t);
     }
 }
 
 void grTexFilterMode(int tmu, int minFilter, int magFilter)
 {
     if (Tmu* u = Unit(tmu)) {
-        u->minFilter = minFilter;
-        u->magFilter = magFilter;
-        Context::Get().dirty = true;
+        Change(u->minFilter, minFilter);
+        Change(u->magFilter, magFilter);
     }
 }
 
 void grTexMipMapMode(int tmu, int mode, bool /*lodBlend*/)
 {
     if (Tmu* u = Unit(tmu)) {
-        u->mipMode = mode;
-        Context::Get().dirty = true;
+        Change(u->mipMode, mode);
     }
 }
 
 void grTexLodBiasValue(int tmu, float bias)
 {
     if (Tmu* u = Unit(tmu)) {
-        u->lodBias = bias;
-        Context::Get().dirty = true;
+        Change(u->lodBias, bias);
     }
 }
 

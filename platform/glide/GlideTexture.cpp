@@ -161,6 +161,10 @@ void grTexSource(int tmu, uint32_t address, int /*evenOdd*/, const TexInfo* info
     Tmu* t = Unit(tmu);
     if (!t || !info)
         return;
+    const TexInfo& was = t->source;
+    if (t->sourceSet && t->sourceAddress == address && was.smallLod == info->smallLod &&
+        was.largeLod == info->largeLod && was.aspect == info->aspect && was.format == info->format)
+        return;
     t->sourceSet = true;
     t->sourceAddress = address;
     t->source = *info;
@@ -173,9 +177,14 @@ void grTexDownloadTablePartial(int tmu, int type, const Palette* palette, int st
     Tmu* t = Unit(tmu);
     if (!t || !palette || type != TablePalette || start < 0 || end > 255 || start > end)
         return;
-    for (int i = start; i <= end; ++i)
-        t->palette[i] = palette->entry[i] & 0xffffff;
-    Context::Get().dirty = true;
+    bool changed = false;
+    for (int i = start; i <= end; ++i) {
+        const uint32_t entry = palette->entry[i] & 0xffffff;
+        changed = changed || t->palette[i] != entry;
+        t->palette[i] = entry;
+    }
+    if (changed)
+        Context::Get().dirty = true;
 }
 
 const Decoded* ResolveSource(Context& c, int tmu)

@@ -243,6 +243,12 @@ public:
         SuppressProgress(true);
         m_main.LoadUser();
         console->Execute("screen %d %d 0", width, height);
+        // The mission opens the in-game screen mode the pilot chose: it is
+        // the one asked for here, or every driver would be measured on the
+        // pilot's mode instead.
+        console->Execute("set ingame_screen_width %d", width);
+        console->Execute("set ingame_screen_height %d", height);
+        console->Execute("set ingame_screen_depth 0");
         if (!m_main.GetScreen())
             return *error = driver + " has no " + std::to_string(width) + "x" + std::to_string(height) + " screen",
                    false;
@@ -276,6 +282,15 @@ public:
     bool Start(const std::string& driver, int width, int height, std::string* error, int pilots = kDefaultPilots)
     {
         return Open(driver, width, height, error) && StartMission(error, pilots);
+    }
+
+    // The pixels a frame holds: a board may draw a larger screen than the
+    // mode it was asked for.
+    void DrawnSize(int* width, int* height) const
+    {
+        const GtScreen* screen = m_main.GetScreen();
+        *width = screen ? screen->width : 0;
+        *height = screen ? screen->height : 0;
     }
 
     // The emulated vertical blank is not waited for: a drawn run counts
@@ -474,13 +489,17 @@ bool Draw(pl::Window& window, const Options& o, const std::string& driver, const
             game.Unsynchronised();
             const Figures f = game.Play(o.drawSeconds, o.stepMs, true);
             const double fps = double(f.drawn) / f.seconds;
-            const std::string note = screen.width != o.width || screen.height != o.height
-                                         ? "  (its largest mode, in a " + std::to_string(o.width) + "x" +
-                                               std::to_string(o.height) + " window)"
+            // Both drivers are measured on the pixels they really draw: the
+            // Glide board asked for its largest mode draws the window's size.
+            int drawnWidth = 0, drawnHeight = 0;
+            game.DrawnSize(&drawnWidth, &drawnHeight);
+            const std::string note = screen.width != drawnWidth || screen.height != drawnHeight
+                                         ? "  (its largest mode, " + std::to_string(screen.width) + "x" +
+                                               std::to_string(screen.height) + ", on a board drawing the window's size)"
                                          : "";
             std::printf("whole frame %-8s %4dx%-4d %d threads: %d frames drawn in %.3f s = %7.1f frames/s  "
                         "(goal >= %.0f: %s)%s\n",
-                        driver.c_str(), screen.width, screen.height, threads, f.drawn, f.seconds, fps, kGoalDrawnFps,
+                        driver.c_str(), drawnWidth, drawnHeight, threads, f.drawn, f.seconds, fps, kGoalDrawnFps,
                         load.Verdict(fps >= kGoalDrawnFps), note.c_str());
             const double ms = 1000.0 / double(std::max(f.frames, 1));
             std::printf("            a frame: game thread %.3f ms (simulation %.3f, recording and flip %.3f, the last "

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 using namespace pl::glide;
@@ -118,6 +119,73 @@ TEST_F(PlatformGlideDraw, PalettedTextureFollowsPalette)
     info.data = texels.data();
     grTexDownloadMipMap(0, grTexMaxAddress(0) - 10, MipMapLevelsBoth, &info);
     EXPECT_EQ(GetDownloadCount(0), 1);
+}
+
+// Settings changed between two triangles, some of them changed and then
+// set back: the second triangle (the right half) shows exactly what is in
+// force when it is drawn, on one drawing thread and on several.
+namespace {
+
+struct SettingCase {
+    const char* what;
+    void (*between)();
+    uint32_t right;   // shown at the right half, RGB
+};
+
+const SettingCase kSettingCases[] = {
+    {"nothing", [] {}, 0x0000ff},
+    {"a new constant", [] { grConstantColorValue(0x00ff0000); }, 0x00ff00},
+    {"a constant set and set back", [] {
+         grConstantColorValue(0x00ff0000);
+         grConstantColorValue(0xff000000);
+     }, 0x0000ff},
+    {"the colour from the vertices", [] { grColorCombine(FnLocal, FactorZero, LocalIterated, OtherConstant, false); },
+     0xffffff},
+    {"the colour masked off", [] { grColorMask(false, false); }, 0xff0000},
+    {"the colour masked off and on", [] {
+         grColorMask(false, false);
+         grColorMask(true, true);
+     }, 0x0000ff},
+    {"an additive blend", [] { grAlphaBlendFunction(BlendOne, BlendOne, BlendZero, BlendZero); }, 0xff00ff},
+    {"a depth test that fails", [] {
+         grDepthBufferMode(DepthWBuffer);
+         grDepthBufferFunction(CmpNever);
+     }, 0xff0000},
+    {"a depth test set and set back", [] {
+         grDepthBufferMode(DepthWBuffer);
+         grDepthBufferFunction(CmpNever);
+         grDepthBufferMode(DepthDisable);
+     }, 0x0000ff},
+};
+
+} // namespace
+
+TEST_F(PlatformGlideDraw, EachSettingChangeReachesTheNextTriangle)
+{
+    for (const int threads : {1, 4}) {
+        SetRasterThreads(threads);
+        for (const SettingCase& k : kSettingCases) {
+            SCOPED_TRACE(std::string(k.what) + ", threads " + std::to_string(threads));
+            grColorMask(true, true);
+            grDepthBufferMode(DepthDisable);
+            grDepthBufferFunction(CmpLess);
+            grAlphaBlendFunction(BlendOne, BlendZero, BlendZero, BlendZero);
+            grBufferClear(0x0000ff00, 255, 0xffff);   // BGRA: red
+            grConstantColorValue(0xff000000);         // BGRA: blue
+            grColorCombine(FnLocal, FactorZero, LocalConstant, OtherConstant, false);
+            const Vertex a = V(0, 0), b = V(32, 0), c = V(0, 48), d = V(32, 48);
+            grDrawTriangle(&a, &b, &c);
+            grDrawTriangle(&b, &d, &c);
+            k.between();
+            const Vertex e = V(32, 0), f = V(64, 0), g = V(32, 48), h = V(64, 48);
+            grDrawTriangle(&e, &f, &g);
+            grDrawTriangle(&f, &h, &g);
+            grBufferSwap(0);
+            EXPECT_EQ(Shown(4, 24), 0x0000ffu);
+            EXPECT_EQ(Shown(60, 24), k.right);
+        }
+    }
+    SetRasterThreads(0);
 }
 
 TEST(PlatformGlideWindow, OpenFailures)
