@@ -27,11 +27,12 @@ constexpr int kSeveralTiles = -1, kNoTile = -2;
 // the edge walk and the call, whatever it covers.
 constexpr uint64_t kCommandCost = 48;
 
-// The pixels of [x0, x1) x [y0, y1) within tile (tx, ty).
-uint64_t AreaInTile(int tx, int ty, int x0, int y0, int x1, int y1)
+// The pixels of [x0, x1) x [y0, y1) within tile (tx, ty) of tiles 1 << shift
+// pixels wide.
+uint64_t AreaInTile(int shift, int tx, int ty, int x0, int y0, int x1, int y1)
 {
-    const int w = std::min(x1, (tx + 1) << RasterTiles::kTileShift) - std::max(x0, tx << RasterTiles::kTileShift);
-    const int h = std::min(y1, (ty + 1) << RasterTiles::kTileShift) - std::max(y0, ty << RasterTiles::kTileShift);
+    const int w = std::min(x1, (tx + 1) << shift) - std::max(x0, tx << shift);
+    const int h = std::min(y1, (ty + 1) << shift) - std::max(y0, ty << shift);
     return w > 0 && h > 0 ? uint64_t(w) * uint64_t(h) : 0;
 }
 // How long a thread that waits for the others to finish binning watches
@@ -45,8 +46,11 @@ uint64_t AreaInTile(int tx, int ty, int x0, int y0, int x1, int y1)
 // being drawn.
 constexpr std::chrono::microseconds kSpin(200);
 
-static_assert(RasterTiles::kTileSize % (2 * RasterBounds::kSize) == 0, "tiles hold whole blocks and pixel groups");
-static_assert(RasterTiles::kTileSize % 64 == 0, "tiles hold whole 64 x 64 groups of the bounds' blocks (see BoundsIndex)");
+static_assert(RasterTiles::kSmallTileSize % (2 * RasterBounds::kSize) == 0 &&
+                  RasterTiles::kTileSize % RasterTiles::kSmallTileSize == 0,
+              "tiles hold whole blocks and pixel groups");
+static_assert(RasterTiles::kSmallTileSize % 64 == 0,
+              "tiles hold whole 64 x 64 groups of the bounds' blocks (see BoundsIndex)");
 
 void AddStats(RasterStats& to, const RasterStats& from)
 {
@@ -96,11 +100,16 @@ void RasterTiles::SetTarget(const Target& target, RasterBounds* bounds)
 {
     assert(Idle());
     bounds_ = bounds;
-    const int tilesX = (target.width + kTileSize - 1) >> kTileShift;
-    const int tilesY = (target.height + kTileSize - 1) >> kTileShift;
+    const auto across = [](int pixels, int shift) { return (pixels + (1 << shift) - 1) >> shift; };
+    int shift = kTileShift;
+    if (across(target.width, shift) * across(target.height, shift) < kTilesPerThread * threadCount_)
+        shift = kSmallTileShift;
+    const int tilesX = across(target.width, shift);
+    const int tilesY = across(target.height, shift);
     const size_t bins = size_t(threadCount_) * size_t(tilesX) * size_t(tilesY);
     for (auto& b : batches_) {
         b->target = target;
+        b->shift = shift;
         b->tilesX = tilesX;
         b->tilesY = tilesY;
         if (b->bins.size() < bins)
@@ -248,6 +257,7 @@ void RasterTiles::Submit()
     next.vertices.clear();
     next.clears.clear();
     next.target = b.target;
+    next.shift = b.shift;
     next.tilesX = b.tilesX;
     next.tilesY = b.tilesY;
     // The state in force carries over as the first of the next batch.
@@ -358,11 +368,12 @@ void RasterTiles::BinRect(Batch& b, int worker, uint32_t command, const int* cli
     const int ix1 = std::min(clip[2], Clamped(std::ceil(x1))), iy1 = std::min(clip[3], Clamped(std::ceil(y1)));
     if (ix0 >= ix1 || iy0 >= iy1)
         return;
-    const int tx0 = ix0 >> kTileShift, ty0 = iy0 >> kTileShift;
-    const int tx1 = (ix1 - 1) >> kTileShift, ty1 = (iy1 - 1) >> kTileShift;
+    const int shift = b.shift;
+    const int tx0 = ix0 >> shift, ty0 = iy0 >> shift;
+    const int tx1 = (ix1 - 1) >> shift, ty1 = (iy1 - 1) >> shift;
     for (int ty = ty0; ty <= ty1; ++ty)
         for (int tx = tx0; tx <= tx1; ++tx)
-            b.Put(worker, ty * b.tilesX + tx, command, AreaInTile(tx, ty, ix0, iy0, ix1, iy1));
+            b.Put(worker, ty * b.tilesX + tx, command, AreaInTile(shift, tx, ty, ix0, iy0, ix1, iy1));
 }
 
 // Adds a triangle to the bins of the tiles its box meets within the clip
@@ -373,8 +384,9 @@ void RasterTiles::BinTriangle(Batch& b, int worker, uint32_t command, const int*
     const int ix1 = std::min(clip[2], t.box[2]), iy1 = std::min(clip[3], t.box[3]);
     if (ix0 >= ix1 || iy0 >= iy1)
         return;
-    const int tx0 = ix0 >> kTileShift, ty0 = iy0 >> kTileShift;
-    const int tx1 = (ix1 - 1) >> kTileShift, ty1 = (iy1 - 1) >> kTileShift;
+    const int shift = b.shift, size = 1 << shift;
+    const int tx0 = ix0 >> shift, ty0 = iy0 >> shift;
+    const int tx1 = (ix1 - 1) >> shift, ty1 = (iy1 - 1) >> shift;
     // A triangle covers about half its box.
     if (tx0 == tx1 && ty0 == ty1) {
         b.Put(worker, ty0 * b.tilesX + tx0, command, uint64_t(ix1 - ix0) * uint64_t(iy1 - iy0) / 2);
@@ -399,8 +411,8 @@ void RasterTiles::BinTriangle(Batch& b, int worker, uint32_t command, const int*
             if (triangle) {
                 // The tile's pixel centre where each edge's function is
                 // largest: below zero there, the tile is outside.
-                const int64_t x0 = 16 * int64_t(tx << kTileShift) + 8, x1 = x0 + 16 * (kTileSize - 1);
-                const int64_t y0 = 16 * int64_t(ty << kTileShift) + 8, y1 = y0 + 16 * (kTileSize - 1);
+                const int64_t x0 = 16 * int64_t(tx << shift) + 8, x1 = x0 + 16 * (size - 1);
+                const int64_t y0 = 16 * int64_t(ty << shift) + 8, y1 = y0 + 16 * (size - 1);
                 bool outside = false;
                 for (int i = 0; i < 3 && !outside; ++i) {
                     const int64_t x = ey[i] < 0 ? x1 : x0, y = ex[i] > 0 ? y1 : y0;
@@ -409,7 +421,7 @@ void RasterTiles::BinTriangle(Batch& b, int worker, uint32_t command, const int*
                 if (outside)
                     continue;
             }
-            b.Put(worker, ty * b.tilesX + tx, command, AreaInTile(tx, ty, ix0, iy0, ix1, iy1) / 2);
+            b.Put(worker, ty * b.tilesX + tx, command, AreaInTile(shift, tx, ty, ix0, iy0, ix1, iy1) / 2);
         }
 }
 
@@ -435,8 +447,8 @@ int RasterTiles::OneTile(const Batch& b, const Vertex* v, const int* clip, uint6
     const int ix1 = std::min(clip[2], int(std::floor(x1)) + 2), iy1 = std::min(clip[3], int(std::floor(y1)) + 2);
     if (ix0 >= ix1 || iy0 >= iy1)
         return kNoTile;
-    const int tx = ix0 >> kTileShift, ty = iy0 >> kTileShift;
-    if (tx != (ix1 - 1) >> kTileShift || ty != (iy1 - 1) >> kTileShift)
+    const int tx = ix0 >> b.shift, ty = iy0 >> b.shift;
+    if (tx != (ix1 - 1) >> b.shift || ty != (iy1 - 1) >> b.shift)
         return kSeveralTiles;
     pixels = uint64_t(ix1 - ix0) * uint64_t(iy1 - iy0) / 2;
     return ty * b.tilesX + tx;
@@ -503,7 +515,8 @@ void RasterTiles::Bin(Batch& b, int worker)
 void RasterTiles::DrawTile(Batch& b, RasterCore& core, int tile)
 {
     const int tx = tile % b.tilesX, ty = tile / b.tilesX;
-    core.SetTile(tx << kTileShift, ty << kTileShift, (tx + 1) << kTileShift, (ty + 1) << kTileShift);
+    const int shift = b.shift;
+    core.SetTile(tx << shift, ty << shift, (tx + 1) << shift, (ty + 1) << shift);
     uint32_t current = UINT32_MAX;
     RasterTriangle scratch;   // the set-up of a triangle of this tile alone
     for (int w = 0; w < threadCount_; ++w) {

@@ -33,8 +33,16 @@ struct RasterTriangle;
 
 class RasterTiles {
 public:
-    static constexpr int kTileShift = 7;   // 128 x 128 pixels
+    // Tiles are 128 x 128 pixels, or 64 x 64 where the larger ones would
+    // leave too few tiles to share among the threads: primitives piled up
+    // in one large tile would then keep one thread drawing while the others
+    // wait (SetTarget).
+    static constexpr int kTileShift = 7;
     static constexpr int kTileSize = 1 << kTileShift;
+    static constexpr int kSmallTileShift = 6;
+    static constexpr int kSmallTileSize = 1 << kSmallTileShift;
+    // At least this many tiles a thread, or the tiles are small.
+    static constexpr int kTilesPerThread = 8;
 
     explicit RasterTiles(int threads);
     ~RasterTiles();
@@ -88,6 +96,7 @@ private:
     // binned and drawn by the threads.
     struct Batch {
         Target target;
+        int shift = kTileShift;   // of the tiles' side
         int tilesX = 0, tilesY = 0;
         std::vector<std::unique_ptr<State>> states;
         size_t stateCount = 0;
