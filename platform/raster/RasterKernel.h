@@ -453,8 +453,19 @@ void SpanT(const SpanInput& in)
         }
     };
 
-    // 0: any function, 1: less, 2: less or equal.
-    const int test = !kDepth ? 0 : (cx.compare == Compare::Less ? 1 : (cx.compare == Compare::LessEqual ? 2 : 0));
+    // The usual functions with a test of their own (reversed depth ranges
+    // take the greater ones), the rest by the outcomes that pass.
+    enum { kAnyTest, kLessTest, kLessEqualTest, kGreaterTest, kGreaterEqualTest };
+    int test = kAnyTest;
+    if (kDepth) {
+        switch (cx.compare) {
+        case Compare::Less: test = kLessTest; break;
+        case Compare::LessEqual: test = kLessEqualTest; break;
+        case Compare::Greater: test = kGreaterTest; break;
+        case Compare::GreaterEqual: test = kGreaterEqualTest; break;
+        default: break;
+        }
+    }
     const I passLess = Lanes::SetI(cx.passLess ? -1 : 0);
     const I passEqual = Lanes::SetI(cx.passEqual ? -1 : 0);
     const I passGreater = Lanes::SetI(cx.passGreater ? -1 : 0);
@@ -500,10 +511,15 @@ void SpanT(const SpanInput& in)
                     }
                     const I stored = x >= xMin && x + W <= xMax ? Lanes::LoadDepth(zrow + x) : LoadPart(zrow, x, xMin, xMax);
                     I pass;
-                    if (test == 1) {
+                    // Both values are 16 bits: adding one never wraps.
+                    if (test == kLessTest) {
                         pass = Lanes::CmpGt(stored, code);
-                    } else if (test == 2) {
+                    } else if (test == kLessEqualTest) {
                         pass = Lanes::CmpGt(Lanes::Add(stored, Lanes::SetI(1)), code);
+                    } else if (test == kGreaterTest) {
+                        pass = Lanes::CmpGt(code, stored);
+                    } else if (test == kGreaterEqualTest) {
+                        pass = Lanes::CmpGt(Lanes::Add(code, Lanes::SetI(1)), stored);
                     } else {
                         const I gt = Lanes::CmpGt(code, stored), lt = Lanes::CmpGt(stored, code), eq = Lanes::CmpEq(code, stored);
                         pass = Lanes::Or(Lanes::Or(Lanes::And(lt, passLess), Lanes::And(eq, passEqual)), Lanes::And(gt, passGreater));

@@ -23,6 +23,18 @@ constexpr size_t kAhead = 4;
 constexpr uint8_t kNoTriangle = 0, kSetUp = 1, kSetUpWhenDrawn = 2;
 // OneTile's answers besides a tile.
 constexpr int kSeveralTiles = -1, kNoTile = -2;
+// What a command costs a tile beyond its pixels, in pixels: the set-up,
+// the edge walk and the call, whatever it covers.
+constexpr uint64_t kCommandCost = 48;
+
+// The pixels of [x0, x1) x [y0, y1) within tile (tx, ty) of tiles 1 << shift
+// pixels wide.
+uint64_t AreaInTile(int shift, int tx, int ty, int x0, int y0, int x1, int y1)
+{
+    const int w = std::min(x1, (tx + 1) << shift) - std::max(x0, tx << shift);
+    const int h = std::min(y1, (ty + 1) << shift) - std::max(y0, ty << shift);
+    return w > 0 && h > 0 ? uint64_t(w) * uint64_t(h) : 0;
+}
 // How long a thread that waits for the others to finish binning watches
 // for them before it sleeps: binning takes a fraction of a millisecond, and
 // waking a sleeping thread can take from tens of microseconds to
@@ -34,8 +46,11 @@ constexpr int kSeveralTiles = -1, kNoTile = -2;
 // being drawn.
 constexpr std::chrono::microseconds kSpin(200);
 
-static_assert(RasterTiles::kTileSize % (2 * RasterBounds::kSize) == 0, "tiles hold whole blocks and pixel groups");
-static_assert(RasterTiles::kTileSize % 64 == 0, "tiles hold whole 64 x 64 groups of the bounds' blocks (see BoundsIndex)");
+static_assert(RasterTiles::kSmallTileSize % (2 * RasterBounds::kSize) == 0 &&
+                  RasterTiles::kTileSize % RasterTiles::kSmallTileSize == 0,
+              "tiles hold whole blocks and pixel groups");
+static_assert(RasterTiles::kSmallTileSize % 64 == 0,
+              "tiles hold whole 64 x 64 groups of the bounds' blocks (see BoundsIndex)");
 
 void AddStats(RasterStats& to, const RasterStats& from)
 {
@@ -85,16 +100,52 @@ void RasterTiles::SetTarget(const Target& target, RasterBounds* bounds)
 {
     assert(Idle());
     bounds_ = bounds;
-    const int tilesX = (target.width + kTileSize - 1) >> kTileShift;
-    const int tilesY = (target.height + kTileSize - 1) >> kTileShift;
+    const auto across = [](int pixels, int shift) { return (pixels + (1 << shift) - 1) >> shift; };
+    int shift = kTileShift;
+    if (across(target.width, shift) * across(target.height, shift) < kTilesPerThread * threadCount_)
+        shift = kSmallTileShift;
+    const int tilesX = across(target.width, shift);
+    const int tilesY = across(target.height, shift);
     const size_t bins = size_t(threadCount_) * size_t(tilesX) * size_t(tilesY);
     for (auto& b : batches_) {
         b->target = target;
+        b->shift = shift;
         b->tilesX = tilesX;
         b->tilesY = tilesY;
         if (b->bins.size() < bins)
             b->bins.resize(bins);
+        if (b->costs.size() < bins)
+            b->costs.resize(bins, 0);
+        b->order.resize(size_t(tilesX) * size_t(tilesY));
     }
+}
+
+void RasterTiles::Batch::Put(int worker, int tile, uint32_t command, uint64_t pixels)
+{
+    BinOf(worker, tile).push_back(command);
+    CostOf(worker, tile) += pixels + kCommandCost;
+}
+
+// The tiles costliest first (ties by position, so the order is the same
+// run after run), their costs emptied for the batch's next use.
+void RasterTiles::Order(Batch& b, int workers)
+{
+    const int tiles = b.tilesX * b.tilesY;
+    b.totals.resize(size_t(tiles));
+    for (int tile = 0; tile < tiles; ++tile) {
+        uint64_t sum = 0;
+        for (int w = 0; w < workers; ++w) {
+            uint64_t& c = b.CostOf(w, tile);
+            sum += c;
+            c = 0;
+        }
+        b.totals[size_t(tile)] = sum;
+        b.order[size_t(tile)] = tile;
+    }
+    const std::vector<uint64_t>& totals = b.totals;
+    std::sort(b.order.begin(), b.order.begin() + tiles, [&totals](int p, int q) {
+        return totals[size_t(p)] != totals[size_t(q)] ? totals[size_t(p)] > totals[size_t(q)] : p < q;
+    });
 }
 
 void RasterTiles::SetColour(uint32_t* colour)
@@ -178,6 +229,7 @@ void RasterTiles::Submit()
         }
         b.nextTile.store(0, std::memory_order_relaxed);
         b.binned.store(0, std::memory_order_relaxed);
+        b.ordered.store(false, std::memory_order_relaxed);
         b.drawn.store(0, std::memory_order_relaxed);
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -205,6 +257,7 @@ void RasterTiles::Submit()
     next.vertices.clear();
     next.clears.clear();
     next.target = b.target;
+    next.shift = b.shift;
     next.tilesX = b.tilesX;
     next.tilesY = b.tilesY;
     // The state in force carries over as the first of the next batch.
@@ -278,18 +331,20 @@ void RasterTiles::ThreadMain(int index)
         Batch& b = *batches_[size_t(seen) & 1];
         Bin(b, index);
         if (b.binned.fetch_add(1, std::memory_order_acq_rel) + 1 == threadCount_) {
+            Order(b, threadCount_);
             std::lock_guard<std::mutex> lock(mutex_);
+            b.ordered.store(true, std::memory_order_release);
             binned_.notify_all();
         } else {
-            Spin([&] { return b.binned.load(std::memory_order_acquire) == threadCount_; });
+            Spin([&] { return b.ordered.load(std::memory_order_acquire); });
             std::unique_lock<std::mutex> lock(mutex_);
-            binned_.wait(lock, [&] { return b.binned.load(std::memory_order_acquire) == threadCount_; });
+            binned_.wait(lock, [&] { return b.ordered.load(std::memory_order_acquire); });
         }
         const int tiles = b.tilesX * b.tilesY;
         core.SetTarget(&b.target, bounds_);
-        for (int tile = b.nextTile.fetch_add(1, std::memory_order_relaxed); tile < tiles;
-             tile = b.nextTile.fetch_add(1, std::memory_order_relaxed))
-            DrawTile(b, core, tile);
+        for (int k = b.nextTile.fetch_add(1, std::memory_order_relaxed); k < tiles;
+             k = b.nextTile.fetch_add(1, std::memory_order_relaxed))
+            DrawTile(b, core, b.order[size_t(k)]);
         {
             std::lock_guard<std::mutex> lock(mutex_);
             AddStats(counted_, core.stats);
@@ -313,11 +368,12 @@ void RasterTiles::BinRect(Batch& b, int worker, uint32_t command, const int* cli
     const int ix1 = std::min(clip[2], Clamped(std::ceil(x1))), iy1 = std::min(clip[3], Clamped(std::ceil(y1)));
     if (ix0 >= ix1 || iy0 >= iy1)
         return;
-    const int tx0 = ix0 >> kTileShift, ty0 = iy0 >> kTileShift;
-    const int tx1 = (ix1 - 1) >> kTileShift, ty1 = (iy1 - 1) >> kTileShift;
+    const int shift = b.shift;
+    const int tx0 = ix0 >> shift, ty0 = iy0 >> shift;
+    const int tx1 = (ix1 - 1) >> shift, ty1 = (iy1 - 1) >> shift;
     for (int ty = ty0; ty <= ty1; ++ty)
         for (int tx = tx0; tx <= tx1; ++tx)
-            b.BinOf(worker, ty * b.tilesX + tx).push_back(command);
+            b.Put(worker, ty * b.tilesX + tx, command, AreaInTile(shift, tx, ty, ix0, iy0, ix1, iy1));
 }
 
 // Adds a triangle to the bins of the tiles its box meets within the clip
@@ -328,10 +384,12 @@ void RasterTiles::BinTriangle(Batch& b, int worker, uint32_t command, const int*
     const int ix1 = std::min(clip[2], t.box[2]), iy1 = std::min(clip[3], t.box[3]);
     if (ix0 >= ix1 || iy0 >= iy1)
         return;
-    const int tx0 = ix0 >> kTileShift, ty0 = iy0 >> kTileShift;
-    const int tx1 = (ix1 - 1) >> kTileShift, ty1 = (iy1 - 1) >> kTileShift;
+    const int shift = b.shift, size = 1 << shift;
+    const int tx0 = ix0 >> shift, ty0 = iy0 >> shift;
+    const int tx1 = (ix1 - 1) >> shift, ty1 = (iy1 - 1) >> shift;
+    // A triangle covers about half its box.
     if (tx0 == tx1 && ty0 == ty1) {
-        b.BinOf(worker, ty0 * b.tilesX + tx0).push_back(command);
+        b.Put(worker, ty0 * b.tilesX + tx0, command, uint64_t(ix1 - ix0) * uint64_t(iy1 - iy0) / 2);
         return;
     }
     // The edges with the inside on their positive side, in 28.4 fixed point.
@@ -353,8 +411,8 @@ void RasterTiles::BinTriangle(Batch& b, int worker, uint32_t command, const int*
             if (triangle) {
                 // The tile's pixel centre where each edge's function is
                 // largest: below zero there, the tile is outside.
-                const int64_t x0 = 16 * int64_t(tx << kTileShift) + 8, x1 = x0 + 16 * (kTileSize - 1);
-                const int64_t y0 = 16 * int64_t(ty << kTileShift) + 8, y1 = y0 + 16 * (kTileSize - 1);
+                const int64_t x0 = 16 * int64_t(tx << shift) + 8, x1 = x0 + 16 * (size - 1);
+                const int64_t y0 = 16 * int64_t(ty << shift) + 8, y1 = y0 + 16 * (size - 1);
                 bool outside = false;
                 for (int i = 0; i < 3 && !outside; ++i) {
                     const int64_t x = ey[i] < 0 ? x1 : x0, y = ex[i] > 0 ? y1 : y0;
@@ -363,7 +421,7 @@ void RasterTiles::BinTriangle(Batch& b, int worker, uint32_t command, const int*
                 if (outside)
                     continue;
             }
-            b.BinOf(worker, ty * b.tilesX + tx).push_back(command);
+            b.Put(worker, ty * b.tilesX + tx, command, AreaInTile(shift, tx, ty, ix0, iy0, ix1, iy1) / 2);
         }
 }
 
@@ -372,7 +430,7 @@ void RasterTiles::BinTriangle(Batch& b, int worker, uint32_t command, const int*
 // 28.4, cut to the clip rectangle. kNoTile when that leaves nothing,
 // kSeveralTiles when it meets more than one tile or the corners are not
 // plain numbers near the target.
-int RasterTiles::OneTile(const Batch& b, const Vertex* v, const int* clip)
+int RasterTiles::OneTile(const Batch& b, const Vertex* v, const int* clip, uint64_t& pixels)
 {
     float x0 = v[0].x, x1 = v[0].x, y0 = v[0].y, y1 = v[0].y;
     for (int k = 1; k < 3; ++k) {
@@ -389,9 +447,10 @@ int RasterTiles::OneTile(const Batch& b, const Vertex* v, const int* clip)
     const int ix1 = std::min(clip[2], int(std::floor(x1)) + 2), iy1 = std::min(clip[3], int(std::floor(y1)) + 2);
     if (ix0 >= ix1 || iy0 >= iy1)
         return kNoTile;
-    const int tx = ix0 >> kTileShift, ty = iy0 >> kTileShift;
-    if (tx != (ix1 - 1) >> kTileShift || ty != (iy1 - 1) >> kTileShift)
+    const int tx = ix0 >> b.shift, ty = iy0 >> b.shift;
+    if (tx != (ix1 - 1) >> b.shift || ty != (iy1 - 1) >> b.shift)
         return kSeveralTiles;
+    pixels = uint64_t(ix1 - ix0) * uint64_t(iy1 - iy0) / 2;
     return ty * b.tilesX + tx;
 }
 
@@ -411,10 +470,11 @@ void RasterTiles::Bin(Batch& b, int worker)
         switch (c.kind) {
         case kTriangle: {
             const Vertex* v = &b.corners[size_t(c.index) * 3];
-            const int tile = OneTile(b, v, clip);
+            uint64_t pixels = 0;
+            const int tile = OneTile(b, v, clip, pixels);
             if (tile >= 0) {
                 b.triangleOk[i] = kSetUpWhenDrawn;
-                b.BinOf(worker, tile).push_back(command);
+                b.Put(worker, tile, command, pixels);
                 break;
             }
             if (tile == kNoTile) {
@@ -455,7 +515,8 @@ void RasterTiles::Bin(Batch& b, int worker)
 void RasterTiles::DrawTile(Batch& b, RasterCore& core, int tile)
 {
     const int tx = tile % b.tilesX, ty = tile / b.tilesX;
-    core.SetTile(tx << kTileShift, ty << kTileShift, (tx + 1) << kTileShift, (ty + 1) << kTileShift);
+    const int shift = b.shift;
+    core.SetTile(tx << shift, ty << shift, (tx + 1) << shift, (ty + 1) << shift);
     uint32_t current = UINT32_MAX;
     RasterTriangle scratch;   // the set-up of a triangle of this tile alone
     for (int w = 0; w < threadCount_; ++w) {

@@ -9,8 +9,11 @@
 // submission order), then they draw whole tiles, each tile taking its work
 // in submission order. No tile of a batch is drawn before every tile of
 // the one before it is done: binning a batch waits for all the threads, and
-// a thread bins only once it has no tile of the previous batch left. Tiles
-// are multiples of the 8 x 8 blocks of the depth bounds and of every group
+// a thread bins only once it has no tile of the previous batch left. The
+// tiles are taken costliest first, by the pixels binned into them, so that
+// the few tiles where primitives pile up start at once and the cheap ones
+// fill in around them; the picture does not depend on who draws a tile or
+// when. Tiles are multiples of the 8 x 8 blocks of the depth bounds and of every group
 // of pixels a span routine touches, so no two threads ever write the same
 // memory. Everything is allocated once and reused.
 #include "platform/raster/RasterSpan.h"
@@ -30,8 +33,16 @@ struct RasterTriangle;
 
 class RasterTiles {
 public:
-    static constexpr int kTileShift = 7;   // 128 x 128 pixels
+    // Tiles are 128 x 128 pixels, or 64 x 64 where the larger ones would
+    // leave too few tiles to share among the threads: primitives piled up
+    // in one large tile would then keep one thread drawing while the others
+    // wait (SetTarget).
+    static constexpr int kTileShift = 7;
     static constexpr int kTileSize = 1 << kTileShift;
+    static constexpr int kSmallTileShift = 6;
+    static constexpr int kSmallTileSize = 1 << kSmallTileShift;
+    // At least this many tiles a thread, or the tiles are small.
+    static constexpr int kTilesPerThread = 8;
 
     explicit RasterTiles(int threads);
     ~RasterTiles();
@@ -85,6 +96,7 @@ private:
     // binned and drawn by the threads.
     struct Batch {
         Target target;
+        int shift = kTileShift;   // of the tiles' side
         int tilesX = 0, tilesY = 0;
         std::vector<std::unique_ptr<State>> states;
         size_t stateCount = 0;
@@ -100,14 +112,28 @@ private:
         // Per thread and tile, in that order: the commands that touch the
         // tile. Emptied by the thread that draws the tile.
         std::vector<std::vector<uint32_t>> bins;
+        // Per thread and tile, as the bins: what the tile's commands are
+        // guessed to cost, in pixels. Emptied when the tiles are ordered.
+        std::vector<uint64_t> costs;
+        // The tiles in the order they are taken, costliest first; written
+        // by the last thread to finish binning, before ordered is set.
+        std::vector<int> order;
+        std::vector<uint64_t> totals;   // per tile, for the ordering
         std::atomic<int> nextTile{0};
         std::atomic<int> binned{0};   // threads done binning
+        std::atomic<bool> ordered{false};
         std::atomic<int> drawn{0};    // threads out of tiles
 
         std::vector<uint32_t>& BinOf(int worker, int tile)
         {
             return bins[size_t(worker) * size_t(tilesX) * size_t(tilesY) + size_t(tile)];
         }
+        uint64_t& CostOf(int worker, int tile)
+        {
+            return costs[size_t(worker) * size_t(tilesX) * size_t(tilesY) + size_t(tile)];
+        }
+        // Puts a command in a tile's bin with its guessed cost.
+        void Put(int worker, int tile, uint32_t command, uint64_t pixels);
     };
     struct Worker;
 
@@ -119,7 +145,8 @@ private:
     void Bin(Batch& b, int worker);
     void BinRect(Batch& b, int worker, uint32_t command, const int* clip, double x0, double y0, double x1, double y1);
     void BinTriangle(Batch& b, int worker, uint32_t command, const int* clip, const RasterTriangle& t);
-    static int OneTile(const Batch& b, const Vertex* v, const int* clip);
+    static int OneTile(const Batch& b, const Vertex* v, const int* clip, uint64_t& pixels);
+    static void Order(Batch& b, int workers);
     void DrawTile(Batch& b, RasterCore& core, int tile);
     void ThreadMain(int index);
 

@@ -32,6 +32,61 @@ void ExpectNear(uint32_t got, uint32_t want, int tol, const char* what)
 
 } // namespace
 
+// Every compare function against stored values one below, at and one
+// above the incoming one: the last value each lets through and the first it
+// stops. Columns of 8 pixels hold the three stored values, so that both
+// whole groups of pixels and the cut ones at a row's ends are tested.
+TEST_P(PlatformRasterDepth, CompareAtNeighbouringValues)
+{
+    constexpr int kWidth = 24, kHeight = 4;
+    const Compare all[] = {Compare::Never,   Compare::Less,     Compare::Equal,        Compare::LessEqual,
+                           Compare::Greater, Compare::NotEqual, Compare::GreaterEqual, Compare::Always};
+    const auto passes = [](Compare c, int incoming, int stored) {
+        switch (c) {
+        case Compare::Never: return false;
+        case Compare::Less: return incoming < stored;
+        case Compare::Equal: return incoming == stored;
+        case Compare::LessEqual: return incoming <= stored;
+        case Compare::Greater: return incoming > stored;
+        case Compare::NotEqual: return incoming != stored;
+        case Compare::GreaterEqual: return incoming >= stored;
+        case Compare::Always: return true;
+        }
+        return false;
+    };
+    TestTarget t = Target(kWidth, kHeight, 0, 0xffff);
+    // The incoming value: z 0.5 stores 32768 (z x 65535, rounded), and the
+    // values at both ends of the range.
+    for (const float z : {0.5f, 0.0f, 1.0f}) {
+        const int incoming = int(z * 65535.0f + 0.5f);
+        for (const Compare c : all) {
+            t.Clear(0xff111111, 0);
+            std::vector<uint16_t>& depth = t.depth;
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x)
+                    depth[size_t(y * kWidth + x)] = uint16_t(std::min(65535, std::max(0, incoming - 1 + x / 8)));
+            t.rast.DepthChanged();
+            RasterState s;
+            s.colourSource = ColourSource::Constant;
+            s.constantColour = 0xff222222;
+            s.depthMode = DepthMode::ZBuffer;
+            s.depthCompare = c;
+            s.depthWrite = false;
+            t.rast.SetState(s);
+            // From the middle of the first column's group to the middle of
+            // the last: groups cut at both ends.
+            Quad(t.rast, 3, 0, float(kWidth - 3), kHeight, 1, z);
+            for (int x = 0; x < kWidth; ++x) {
+                const int stored = t.depth[size_t(kWidth + x)];
+                const bool inside = x >= 3 && x < kWidth - 3;
+                const bool pass = inside && passes(c, incoming, stored);
+                EXPECT_EQ(t.At(x, 1), pass ? 0xff222222u : 0xff111111u)
+                    << "z " << z << " cmp " << int(c) << " x " << x << " stored " << stored;
+            }
+        }
+    }
+}
+
 // Every compare function, on both depth formats, with and without writing.
 TEST_P(PlatformRasterDepth, CompareModes)
 {

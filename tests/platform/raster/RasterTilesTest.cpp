@@ -176,30 +176,42 @@ TEST(PlatformRasterTiles, TinyTrianglesAtTileEdges)
 // Squares whose edges run through pixel centres on either side of a tile
 // border: the left and top edges own the centres on them, the right and
 // bottom ones do not, whichever tiles the threads draw (a tile culled by a
-// bound one pixel off would lose the row or column at its border).
+// bound one pixel off would lose the row or column at its border). A
+// target with few large tiles for its threads is drawn in small ones, a
+// larger one in large ones: the borders of both.
 TEST(PlatformRasterTiles, EdgesThroughCentresAtTileBorders)
 {
-    constexpr int kBorder = RasterTiles::kTileSize;
+    constexpr int kThreads = 8;
+    static_assert(4 < RasterTiles::kTilesPerThread * kThreads && 64 >= RasterTiles::kTilesPerThread * kThreads,
+                  "the targets below take the tile sizes named");
     const struct {
-        float x0, y0, x1, y1; // the square's corners
-    } cases[] = {
-        {kBorder - 0.5f, 10.5f, kBorder + 20.5f, 30.5f},  // left edge on the last column before the border
-        {kBorder - 20.5f, 10.5f, kBorder - 0.5f, 30.5f},  // right edge there: the column stays empty
-        {10.5f, kBorder - 0.5f, 30.5f, kBorder + 20.5f},  // top edge on the last row before the border
-        {10.5f, kBorder - 20.5f, 30.5f, kBorder + 0.5f},  // bottom edge on the first row after it
-    };
-    for (const auto& c : cases)
-        for (int threads : {1, 8}) {
-            TestTarget t(2 * kBorder, 2 * kBorder, 0, 0xffff, {BestSimdPath(), threads});
-            t.rast.SetState(Flat(0xffffffffu));
-            Quad(t.rast, c.x0, c.y0, c.x1, c.y1);
-            for (int y = int(c.y0) - 2; y <= int(c.y1) + 2; ++y)
-                for (int x = int(c.x0) - 2; x <= int(c.x1) + 2; ++x) {
-                    const bool inside = float(x) + 0.5f >= c.x0 && float(x) + 0.5f < c.x1 && float(y) + 0.5f >= c.y0 &&
-                                        float(y) + 0.5f < c.y1;
-                    ASSERT_EQ(t.At(x, y) != 0u, inside) << x << "," << y << " with " << threads << " threads";
-                }
-        }
+        int border;   // the tiles' side
+        int side;     // the target's: 2 x 2 large tiles, or 8 x 8
+    } sizes[] = {{RasterTiles::kSmallTileSize, 2 * RasterTiles::kTileSize}, {RasterTiles::kTileSize, 8 * RasterTiles::kTileSize}};
+    for (const auto& size : sizes) {
+        const float border = float(size.border);
+        const struct {
+            float x0, y0, x1, y1; // the square's corners
+        } cases[] = {
+            {border - 0.5f, 10.5f, border + 20.5f, 30.5f},  // left edge on the last column before the border
+            {border - 20.5f, 10.5f, border - 0.5f, 30.5f},  // right edge there: the column stays empty
+            {10.5f, border - 0.5f, 30.5f, border + 20.5f},  // top edge on the last row before the border
+            {10.5f, border - 20.5f, 30.5f, border + 0.5f},  // bottom edge on the first row after it
+        };
+        for (const auto& c : cases)
+            for (int threads : {1, kThreads}) {
+                TestTarget t(size.side, size.side, 0, 0xffff, {BestSimdPath(), threads});
+                t.rast.SetState(Flat(0xffffffffu));
+                Quad(t.rast, c.x0, c.y0, c.x1, c.y1);
+                for (int y = int(c.y0) - 2; y <= int(c.y1) + 2; ++y)
+                    for (int x = int(c.x0) - 2; x <= int(c.x1) + 2; ++x) {
+                        const bool inside = float(x) + 0.5f >= c.x0 && float(x) + 0.5f < c.x1 && float(y) + 0.5f >= c.y0 &&
+                                            float(y) + 0.5f < c.y1;
+                        ASSERT_EQ(t.At(x, y) != 0u, inside)
+                            << x << "," << y << " with " << threads << " threads, tiles of " << size.border;
+                    }
+            }
+    }
 }
 
 namespace {
