@@ -30,13 +30,47 @@ endif()
 # otherwise. VO_LINKER=default keeps the toolchain's own.
 set(VO_LINKER auto CACHE STRING "Linker: auto (lld when available), lld or default")
 set_property(CACHE VO_LINKER PROPERTY STRINGS auto lld default)
+set(vo_library_types SHARED_LIBRARY MODULE_LIBRARY)
+set(vo_is_library "$<IN_LIST:$<TARGET_PROPERTY:TYPE>,${vo_library_types}>")
+set(vo_lld_for_libraries ON)
+if(VO_LINKER STREQUAL "auto")
+  # Every process a test starts spends a large share of its start-up in
+  # the dynamic loader, reading one 24-byte entry for each of the libraries'
+  # several hundred thousand relative address fix-ups; packed, those entries
+  # take a few hundred kilobytes. The lld of some systems cannot write a
+  # packed form their loader accepts, GNU ld (2.38 and later) can, and the
+  # libraries are few: they are linked with it where it works.
+  include(CheckCXXSourceCompiles)
+  set(CMAKE_REQUIRED_LINK_OPTIONS -fuse-ld=bfd -Wl,-z,pack-relative-relocs -Wl,--fatal-warnings)
+  check_cxx_source_compiles("int main() { return 0; }" VO_HAVE_PACKED_RELOCS)
+  unset(CMAKE_REQUIRED_LINK_OPTIONS)
+  if(VO_HAVE_PACKED_RELOCS)
+    add_link_options("$<${vo_is_library}:-fuse-ld=bfd;-Wl,-z,pack-relative-relocs>")
+    set(vo_lld_for_libraries OFF)
+  endif()
+endif()
 if(VO_LINKER STREQUAL "auto" OR VO_LINKER STREQUAL "lld")
   include(CheckLinkerFlag)
   check_linker_flag(CXX -fuse-ld=lld VO_HAVE_LLD)
   if(VO_HAVE_LLD)
-    add_link_options(-fuse-ld=lld)
+    if(vo_lld_for_libraries)
+      add_link_options(-fuse-ld=lld)
+    else()
+      add_link_options("$<$<NOT:${vo_is_library}>:-fuse-ld=lld>")
+    endif()
   elseif(VO_LINKER STREQUAL "lld")
     message(FATAL_ERROR "VO_LINKER=lld, but the compiler cannot link with lld")
+  endif()
+endif()
+# The test build's programs are started thousands of times in a test run: a
+# position-dependent program needs no address fix-ups of its own at start
+# (a test program linking the game's code statically has 400,000 of them).
+# Address randomisation of the program itself is no loss there.
+if(VO_SANITIZE)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -no-pie VO_HAVE_NO_PIE)
+  if(VO_HAVE_NO_PIE)
+    add_link_options("$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>")
   endif()
 endif()
 

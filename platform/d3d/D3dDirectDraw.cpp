@@ -14,7 +14,6 @@ namespace pl::d3d {
 namespace {
 
 constexpr uint32_t kMaxTextureSide = 2048;
-constexpr int64_t kRefreshMicros = 16667;   // 60 Hz
 
 bool PowerOfTwo(uint32_t v) { return v && !(v & (v - 1)); }
 
@@ -288,9 +287,7 @@ Result DirectDrawImpl::WaitForVerticalBlank(uint32_t flags)
     if (!(flags & kWaitVbBlockBegin))
         return kErrInvalidParams;
     System::Get().Trace(TraceCall::VerticalBlank, flags);
-    const int64_t now = PerfCounter() * 1000000 / PerfFrequency();
-    const int64_t wait = kRefreshMicros - now % kRefreshMicros;
-    SleepMs(int((wait + 999) / 1000));
+    SleepToVerticalBlank();
     return kOk;
 }
 

@@ -157,6 +157,9 @@ void grSstResetPerfStats();
 
 // Buffers.
 void grBufferClear(uint32_t colour, uint8_t alpha, uint16_t depth);
+// Shows the back buffer; a swap interval of N (at most kMaxSwapInterval)
+// first waits for N vertical retraces of the display, 0 for none.
+constexpr int kMaxSwapInterval = 4;
 void grBufferSwap(int swapInterval);
 void grRenderBuffer(int buffer);
 void grColorMask(bool rgb, bool alpha);

@@ -2,6 +2,7 @@
 // linear frame-buffer reads.
 #include "platform/glide/GlideContext.h"
 
+#include "platform/sys/Clock.h"
 #include "platform/sys/Log.h"
 #include "platform/video/Window.h"
 
@@ -162,7 +163,7 @@ void grBufferClear(uint32_t colour, uint8_t alpha, uint16_t depth)
         c.rasterizer.ClearDepth(depth, 0, 0, c.width, c.height);
 }
 
-void grBufferSwap(int /*swapInterval*/)
+void grBufferSwap(int swapInterval)
 {
     Context& c = Context::Get();
     if (!c.open)
@@ -175,6 +176,12 @@ void grBufferSwap(int /*swapInterval*/)
         c.window->PresentWhenDrawn(c.colour[c.front].data(), c.width, c.height, c.width,
                                    [] { Context::Get().rasterizer.Finish(); });
     c.BindTarget();
+    // A swap interval of N waits for N vertical retraces: the frame is
+    // drawn meanwhile, and a program that draws faster than the display
+    // shows goes no faster than the refresh.
+    const int retraces = std::clamp(swapInterval, 0, kMaxSwapInterval);
+    for (int i = 0; i < retraces; ++i)
+        SleepToVerticalBlank();
 }
 
 void grRenderBuffer(int buffer)

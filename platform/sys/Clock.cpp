@@ -31,4 +31,10 @@ void SleepMs(int milliseconds)
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
+void SleepToVerticalBlank()
+{
+    const int64_t wait = kRefreshMicros - PerfCounter() % kRefreshMicros;
+    SleepMs(int((wait + 999) / 1000));
+}
+
 } // namespace pl

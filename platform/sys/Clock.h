@@ -11,4 +11,10 @@ int64_t PerfFrequency(); // 1,000,000: the counter is in microseconds
 uint32_t TimeMs();       // milliseconds since start; wraps after 49.7 days
 void SleepMs(int milliseconds);
 
+// The emulated display refreshes at 60 Hz, its vertical blanks at whole
+// periods of the counter; the Direct3D and Glide stand-ins both wait on it.
+constexpr int64_t kRefreshMicros = 16667;
+// Sleeps until the start of the next vertical blank.
+void SleepToVerticalBlank();
+
 } // namespace pl

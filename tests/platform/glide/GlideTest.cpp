@@ -1,5 +1,6 @@
 #include "platform/glide/GlideWindowKit.h"
 #include "platform/raster/Raster.h"
+#include "platform/sys/Clock.h"
 #include "platform/video/Window.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +66,29 @@ TEST_F(PlatformGlideDraw, ClearSwapAndFlatTriangle)
     EXPECT_EQ(region[2 * 64 + 2], 0x001f);
     EXPECT_EQ(region[40 * 64 + 60], 0xf800);
     EXPECT_FALSE(grLfbReadRegion(BufferFront, 60, 0, 8, 1, 16, region.data()));
+}
+
+// A swap waits for as many vertical retraces as its interval asks, up to
+// the most an interval may ask; each swap still shows its frame.
+TEST_F(PlatformGlideDraw, SwapIntervalWaitsForThatManyRetraces)
+{
+    struct Case {
+        int interval;
+        int leastFullPeriods; // whole refresh periods the swap must span
+    };
+    const Case cases[] = {{1, 0}, {2, 1}, {kMaxSwapInterval, kMaxSwapInterval - 1},
+                          {kMaxSwapInterval + 1, kMaxSwapInterval - 1}, {1000, kMaxSwapInterval - 1}};
+    uint64_t presented = window.GetPresentCount();
+    for (const Case& c : cases) {
+        grBufferClear(0, 255, 0xffff);
+        const int64_t before = pl::PerfCounter();
+        grBufferSwap(c.interval);
+        const int64_t spent = pl::PerfCounter() - before;
+        EXPECT_GE(spent, c.leastFullPeriods * pl::kRefreshMicros) << "interval " << c.interval;
+        // Far below what an interval of a thousand would wait.
+        EXPECT_LT(spent, 100 * pl::kRefreshMicros) << "interval " << c.interval;
+        EXPECT_EQ(window.GetPresentCount(), ++presented) << "interval " << c.interval;
+    }
 }
 
 TEST_F(PlatformGlideDraw, WBufferAndAuxiliaryLock)
