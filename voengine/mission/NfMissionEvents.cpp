@@ -5,6 +5,7 @@
 #include "voengine/core/event/NfEventCode.h"
 #include "voengine/core/event/NfEventInt64.h"
 #include "voengine/core/event/NfEventString.h"
+#include "voengine/core/event/NfEventTarget.h"
 #include "voengine/core/event/NfEventTypeInstance.h"
 #include "voengine/core/root/NfMain.h"
 #include "voengine/core/session/NfPlayer.h"
@@ -108,6 +109,9 @@ void NfMission::AnswerStateRequest(NfEvent* event)
     if (!server)
         return;
     const int asker = int(event->GetSender() >> 24);
+    if (NfPlayer* player = server->GetPlayerByID(asker))
+        if (server->IsLocal() && player != server->GetLocalPlayer())
+            player->NoteStateSent(NfTargetOwner(TARGET_MISSION));
     // Vehicles first, then everything else; the ids are taken first, since
     // sending may let the network change the heap.
     std::vector<unsigned> ids;

@@ -200,6 +200,8 @@ void NfPlayer::InitRequest(NfEvent* event)
     NfServer* const server = GetServer();
     const int id = m_id;
     NfPlayer* requester = server->GetPlayerByID(int(event->GetSender() >> 24));
+    if (requester && server->IsLocal() && requester != server->GetLocalPlayer())
+        requester->NoteStateSent(unsigned(id));
     // The answers go to the asking player, or into the event record when
     // nobody asked (a snapshot being saved).
     auto send = [&](NfEvent& e) {

@@ -3,6 +3,7 @@
 #include "ek/scene/math/EkOrientation.h"
 #include "voengine/core/ids/NfUIDHeap.h"
 
+#include <bitset>
 #include <functional>
 
 class EkCamera;
@@ -76,6 +77,15 @@ public:
     const char* GetName() const { return m_name; }
     int GetTeam() const { return m_team; }
     bool IsActive() const { return m_active; }
+    // On the host, for a peer that is still joining: it has been sent the
+    // state of what the owner byte names (a player's id, or any other byte
+    // for the mission and the framework), so every later change to it must
+    // reach the peer, or the peer falls behind for good; a change made before
+    // is in the state and must not reach it twice. Forgotten once the player
+    // is activated or deactivated.
+    void NoteStateSent(unsigned owner) { m_stateSent.set(StateSlot(owner)); }
+    bool WasSentStateOf(unsigned owner) const { return m_stateSent.test(StateSlot(owner)); }
+    void ForgetStateSent() { m_stateSent.reset(); }
     int GetNetId() const { return m_netId; }
     // On the host: the server transport that reaches the player's peer;
     // null for the host's own player and on clients.
@@ -123,10 +133,20 @@ private:
     // The record is still the server object's (what was processed may
     // have ended the game).
     static bool Exists(NfServer* server, int id, const NfPlayer* record);
+    // Players have ids 1 to 239; the framework's owner bytes share slot 0,
+    // since the mission's answer tells all of their state at once.
+    static constexpr unsigned kOwnerBytes = 256;
+    static constexpr unsigned kFirstFrameworkOwner = 240;
+    static unsigned StateSlot(unsigned owner)
+    {
+        owner &= kOwnerBytes - 1;
+        return owner >= kFirstFrameworkOwner ? 0 : owner;
+    }
 
     char m_name[kMaxName + 1] = "Player";
     int m_netId = 0;
     bool m_active = false;
+    std::bitset<kOwnerBytes> m_stateSent;
     int m_id;
     int m_team = 0;
     EkOrientation m_boardOffset;

@@ -14,6 +14,7 @@
 #include "voengine/core/types/NfActor.h"
 #include "voengine/core/event/NfEventInteger.h"
 #include "voengine/core/event/NfEventPlayerClient.h"
+#include "voengine/core/event/NfEventTarget.h"
 #include "voengine/core/event/NfEventUID.h"
 #include "voengine/core/session/NfSessionHost.h"
 #include "voengine/core/types/NfMissionHost.h"
@@ -574,8 +575,15 @@ void NfServer::SendPublicEvent(NfEvent* event, bool reliable)
         return;
     PrepareOutgoing(event, reliable, "SendPublic");
     const unsigned sender = event->GetSender() >> 24;
+    static_assert(NfPlayer::kFirstFrameworkOwner == unsigned(kPlayerSlots),
+                  "player ids end where the framework's owner bytes begin");
+    const unsigned owner = NfTargetOwner(event->GetTarget());
     for (NfPlayer* p = m_players; p; p = p->m_next) {
-        if (p == m_localPlayer || p->GetID() == sender || !p->m_active || !GetNet(p->m_transport))
+        if (p == m_localPlayer || p->GetID() == sender || !GetNet(p->m_transport))
+            continue;
+        // A joining peer hears the changes to what it has been told of, from
+        // its answer on, in the order the host made them.
+        if (!p->m_active && !p->WasSentStateOf(owner))
             continue;
         PutMessage(Link{p->m_transport, p->m_netId}, NETMSG_SERVERDATA, event->GetData(), uint32_t(event->GetSize()),
                    reliable);
@@ -955,6 +963,10 @@ void NfServer::ProcessEvent(NfEvent* event)
         player->m_transport = m_hosting && (transport == kIpxServer || transport == kUdpServer) ? int(transport) : kNone;
         player->m_netId = e->GetConnection();
         ReservePlayer(id);
+        // A peer that heard of the newcomer knows all of its state: none.
+        for (NfPlayer* p = m_players; p; p = p->m_next)
+            if (p != player && !p->m_active && p->WasSentStateOf(NfTargetOwner(TARGET_SERVER)))
+                p->NoteStateSent(unsigned(id));
         Print("New Player %d\n", id);
         return;
     }
@@ -982,6 +994,7 @@ void NfServer::ProcessEvent(NfEvent* event)
               player ? "(Success)" : "(Failure)");
         if (player) {
             player->m_active = on;
+            player->ForgetStateSent();
             if (player == m_servedPlayer || !m_servedPlayer)
                 m_servedPlayer = nullptr;
         }

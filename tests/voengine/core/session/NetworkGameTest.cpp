@@ -133,6 +133,56 @@ TEST_F(VoNetworkGame, BroadcastsSkipTheSenderAndInactivePlayers)
     EXPECT_STREQ(Record(c, 2)->GetName(), "Player");
 }
 
+// A peer between its state request and its activation: the score the host
+// makes after answering reaches it, the score made before comes only in the
+// answer, and activating changes neither.
+TEST_F(VoNetworkGame, AJoinerAskingForStateHearsEveryLaterScoreOnce)
+{
+    TwoActiveClients();
+    NfServer* c = Join();
+    ASSERT_NE(c, nullptr);
+    NfEvent request(0xFD000000u, EVENT_PLAYER_REQ);
+    request.SendToServer(c, true);
+    ASSERT_TRUE(Until([&] { return Record(c, 2) && Record(c, 3); })) << "granted, not yet activated";
+    auto hostScores = [&](unsigned victim) {
+        NfEventInteger death(victim << 24, EVENT_PLAYER_STAT_PDEATH);
+        death.SetValue(0);
+        death.Process(hostMain.get());
+        death.Broadcast(host, true);
+    };
+    hostScores(2);
+    ASSERT_TRUE(Until([&] { return Record(b, 2)->stats.playerDeaths == 1; }));
+
+    // The joiner asks for player 2's state only, as the first of its
+    // requests; the answer carries the death so far.
+    NfEventUID ask(2u << 24, EVENT_INIT_REQ);
+    ask.SetUID(2u << 24);
+    ask.SendToServerOnly(c, true);
+    ASSERT_TRUE(Until([&] { return Record(c, 2)->stats.playerDeaths == 1; }));
+
+    // Shot down again while the joiner is still not active, and player 3
+    // too, whose state the joiner has not asked for yet.
+    hostScores(2);
+    hostScores(3);
+    ASSERT_TRUE(Until([&] { return Record(b, 3)->stats.playerDeaths == 1; }));
+    EXPECT_TRUE(Until([&] { return Record(c, 2)->stats.playerDeaths == 2; }, 2000)) << "the later death is lost";
+    EXPECT_EQ(Record(c, 3)->stats.playerDeaths, 0) << "told before its answer";
+
+    NfEventUID askThird(3u << 24, EVENT_INIT_REQ);
+    askThird.SetUID(3u << 24);
+    askThird.SendToServerOnly(c, true);
+    ASSERT_TRUE(Until([&] { return Record(c, 3)->stats.playerDeaths == 1; }));
+    Activate(c);
+    ASSERT_TRUE(Until([&] { return host->GetPlayerByID(4) && host->GetPlayerByID(4)->IsActive(); }));
+    hostScores(3);
+    ASSERT_TRUE(Until([&] { return Record(c, 3)->stats.playerDeaths == 2; }));
+    Settle();
+    for (NfServer* peer : {host, a, b, c}) {
+        EXPECT_EQ(Record(peer, 2)->stats.playerDeaths, 2);
+        EXPECT_EQ(Record(peer, 3)->stats.playerDeaths, 2);
+    }
+}
+
 TEST_F(VoNetworkGame, ADeletionSpreadsToEveryPeer)
 {
     TwoActiveClients();
