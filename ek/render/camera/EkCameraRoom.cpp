@@ -81,6 +81,8 @@ struct NodeState {
         c.inPortal = inPortal;
         c.mirrorPass = mirrorPass;
         c.withWorld = withWorld;
+        // Whatever hangs below the camera follows the world put back.
+        c.ForgetWorldBelow();
     }
 };
 

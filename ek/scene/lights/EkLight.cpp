@@ -42,6 +42,7 @@ void EkLight::ResetMembers()
     name.Clear();
     parent = firstChild = nextSibling = prevSibling = nullptr;
     relationStamp = parentStamp = stamp = 0;
+    worldKnown = false;
     generation = parentGeneration = relationGeneration = relationSelfGeneration = 0;
     blueprint = nullptr;
     rangeFactor = 0.0f;

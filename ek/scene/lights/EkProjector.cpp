@@ -148,6 +148,7 @@ void EkProjector::ResetMembers()
     camAxes[2] = EkCoord3d(0.0f, 0.0f, 1.0f);
     fragments = nullptr;
     relationDone = false;
+    materialPainted = false;
     mode = MODE_LIGHTEN;
     texture = nullptr;
     color = EkColorFlt(1.0f, 1.0f, 1.0f);
@@ -220,7 +221,9 @@ void EkProjector::DetachFromRoom()
     EkListRemove(room->projectors, this, &EkProjector::next, &EkProjector::prev);
     if (material) {
         // Decals drawn with the material must not outlive it on screen.
-        DropLayersOf(material->world, material);
+        if (materialPainted)
+            DropLayersOf(material->world, material);
+        materialPainted = false;
         delete material;
         material = nullptr;
     }
@@ -310,6 +313,7 @@ void EkProjector::PaintTriangle(EkObjPolygon* polygon, const EkCoord3d* c, EkTex
         layer->corners[i].w = w[i];
     }
     layer->material = m;
+    materialPainted = materialPainted || m == material;
     layer->color = m->baseColor;
     layer->intensity = intensity;
     if (chain)

@@ -76,6 +76,9 @@ public:
     EkCoord3d camAxes[3]; // the rotation's rows in camera space
     EkProjectorFragment* fragments; // what the renderer draws with it this frame
     bool relationDone;
+    // A layer was laid with `material` since it was made: only then do the
+    // world's polygons have layers to drop when the material goes.
+    bool materialPainted;
     int32_t mode;
     GtTexture* texture;
     EkColorFlt color;

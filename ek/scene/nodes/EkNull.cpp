@@ -56,6 +56,7 @@ void EkNull::ResetMembers()
     name.Clear();
     parent = firstChild = nextSibling = prevSibling = nullptr;
     relationStamp = parentStamp = stamp = 0;
+    worldKnown = false;
     generation = parentGeneration = relationGeneration = relationSelfGeneration = 0;
     blueprint = nullptr;
     limb = 0;

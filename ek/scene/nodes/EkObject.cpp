@@ -39,6 +39,7 @@ void EkObject::ResetMembers()
     nextInRoom = prevInRoom = nullptr;
     roomList = nullptr;
     nextDynamic = nullptr;
+    dynamicListed = false;
     nextInstance = prevInstance = nullptr;
     mesh = nullptr;
     nextToDraw = nullptr;
@@ -162,18 +163,22 @@ void EkObject::LinkDynamic()
     if (!room)
         return;
     for (EkObject* o = room->dynamicObjects; o; o = o->nextDynamic)
-        if (o == this)
+        if (o == this) {
+            dynamicListed = true;
             return;
+        }
     nextDynamic = room->dynamicObjects;
     room->dynamicObjects = this;
+    dynamicListed = true;
 }
 
 void EkObject::UnlinkDynamic()
 {
-    if (room) {
+    if (room && dynamicListed) {
         for (EkObject** p = &room->dynamicObjects; *p; p = &(*p)->nextDynamic) {
             if (*p == this) {
                 *p = nextDynamic;
+                dynamicListed = false;
                 break;
             }
         }

@@ -55,6 +55,9 @@ public:
     EkBspTree* dynamicBsp;   // the mesh's; not owned
     bool drawnThisFrame;
     bool rangeEnabled;
+    // Pushed onto a room's list of objects with a dynamic BSP and not taken
+    // off since: an object never pushed leaves without walking that list.
+    bool dynamicListed;
     float rangeMin;
     float rangeMax;
     float brightness;

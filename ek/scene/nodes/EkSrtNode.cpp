@@ -32,7 +32,7 @@ bool SameBits(const EkSRT& a, const EkSRT& b)
 
 EkSrtNode::EkSrtNode()
     : parent(nullptr), firstChild(nullptr), nextSibling(nullptr), prevSibling(nullptr), relationStamp(0),
-      parentStamp(0), stamp(0), rotationMode(ROT_MATRIX), nodeScale(1.0f), noDescend(true), room(nullptr),
+      parentStamp(0), stamp(0), rotationMode(ROT_MATRIX), nodeScale(1.0f), noDescend(true), worldKnown(false), room(nullptr),
       generation(0), parentGeneration(0), relationGeneration(0), relationSelfGeneration(0)
 {
     axisRot.order = 0;
@@ -56,8 +56,24 @@ void EkSrtNode::DeleteHierarchy()
     delete this;
 }
 
+void EkSrtNode::ForgetWorld()
+{
+    // A node whose world is unknown has none known below it.
+    if (!worldKnown)
+        return;
+    worldKnown = false;
+    ForgetWorldBelow();
+}
+
+void EkSrtNode::ForgetWorldBelow()
+{
+    for (EkSrtNode* c = firstChild; c; c = c->nextSibling)
+        c->ForgetWorld();
+}
+
 void EkSrtNode::NotifyChange()
 {
+    ForgetWorld();
     stamp = 0;
     relationStamp = 0;
     relationGeneration = 0;
@@ -75,6 +91,7 @@ void EkSrtNode::CalcHashValue()
 {
     stamp = HashOf(world);
     generation = ++lastGeneration;
+    ForgetWorldBelow();
 }
 
 void EkSrtNode::ValidateRelation(EkSrtNode* other)
@@ -86,15 +103,20 @@ void EkSrtNode::ValidateRelation(EkSrtNode* other)
 
 bool EkSrtNode::GetWorldRelation()
 {
+    if (worldKnown && stamp != 0 && generation != 0)
+        return false;
     int old = stamp;
     if (parent) {
         parent->GetWorldRelation();
         if (stamp != 0 && generation != 0 && parent->stamp == parentStamp &&
-            parent->generation == parentGeneration)
+            parent->generation == parentGeneration) {
+            worldKnown = parent->worldKnown;
             return false;
+        }
         parentStamp = parent->stamp;
         parentGeneration = parent->generation;
     } else if (stamp != 0 && generation != 0) {
+        worldKnown = true;
         return false;
     }
 
@@ -118,6 +140,9 @@ bool EkSrtNode::GetWorldRelation()
         if (stamp != old)
             relationStamp = 0;
     }
+    // A world that hashes to 0 is computed anew every time, as is one
+    // below such a node.
+    worldKnown = stamp != 0 && (!parent || parent->worldKnown);
     return true;
 }
 
@@ -209,6 +234,7 @@ void EkSrtNode::LinkAsChildOf(EkSrtNode* p)
 void EkSrtNode::UnlinkFromParent()
 {
     // A new parent (or none) must never reuse what the old one said.
+    ForgetWorld();
     parentStamp = 0;
     parentGeneration = 0;
     if (!parent)

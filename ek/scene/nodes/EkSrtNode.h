@@ -26,6 +26,15 @@ struct EkAnimFrame;
 // Writers change localPos, localRot, axisRot, quat, nodeScale or
 // rotationMode and then call NotifyChange; readers call GetWorldRelation
 // before they read `world`.
+//
+// `worldKnown` spares readers the walk up the hierarchy: it is set once
+// GetWorldRelation has found this node and every ancestor current, and
+// cleared for the whole subtree by any change above or at the node
+// (NotifyChange, a new parent, a world written and rehashed). A node
+// whose world is unknown has a subtree whose worlds are unknown too, so
+// clearing stops at the first node already cleared. Whoever writes the
+// stamps or `world` of a node with children directly calls
+// ForgetWorldBelow.
 class EkSrtNode {
 public:
     enum { ROT_MATRIX = 0, ROT_AXIS = 1, ROT_QUAT = 2 };
@@ -46,6 +55,7 @@ public:
     EkAxisRot axisRot;
     EkQuaternion quat;
     bool noDescend;
+    bool worldKnown;
     EkRoom* room;
 
     // Exactness of the change tracking (see above); 0 = none.
@@ -95,6 +105,9 @@ public:
     void CalcHashValue();
     // Marks `relation`, written directly, as this node's relation to other.
     void ValidateRelation(EkSrtNode* other);
+    // The children's worlds (and theirs) are looked at again by their next
+    // GetWorldRelation.
+    void ForgetWorldBelow();
 
     void SetMatrixRotation();
     void SetAxisRotation();
@@ -132,5 +145,8 @@ protected:
     void PlaceDuplicate(EkSrtNode* copy, EkSrtNode* newParent, bool recurse, const char* suffix);
 
 private:
+    // This node's world and those below it are looked at again.
+    void ForgetWorld();
+
     static uint64_t lastGeneration;
 };

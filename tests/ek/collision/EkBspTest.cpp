@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <vector>
 
 using ektest::TestWorld;
 using ektest::TriSoup;
@@ -200,4 +201,47 @@ TEST(EkBsp, FreezeTurnsDynamicObjectsStatic)
     EXPECT_NE(w.dynamicBox->GetMesh()->dynamicBsp, nullptr); // the mesh keeps its tree
     EXPECT_FALSE(kept->isStatic); // below a null with user bytes
     EXPECT_EQ(w.a->dynamicObjects, kept);
+}
+
+namespace {
+std::vector<EkObject*> DynamicListOf(EkRoom* room)
+{
+    std::vector<EkObject*> list;
+    for (EkObject* o = room->dynamicObjects; o; o = o->nextDynamic)
+        list.push_back(o);
+    return list;
+}
+} // namespace
+
+// Objects with and without a dynamic BSP moving between rooms and dying:
+// each room's list keeps exactly those with one that are in it, in order.
+TEST(EkBsp, TheDynamicListFollowsRoomChangesAndDeaths)
+{
+    ektest::TwoRooms w;
+    EkMesh* box = w.dynamicBox->GetMesh();
+    EkObject* second = w.Place(box, w.a, EkCoord3d(-1, 0.5f, 0), false);
+    second->CreateDynamicBsp(false);
+    EkObject* plain = w.Place(box, w.a, EkCoord3d(1, 0.5f, 0), false); // no tree of its own
+    using List = std::vector<EkObject*>;
+    ASSERT_EQ(DynamicListOf(w.a), (List{second, w.dynamicBox}));
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        List a, b;
+    };
+    const Step steps[] = {
+        {"the plain object moves to B", [&] { plain->SetRoom(w.b, false); }, {second, w.dynamicBox}, {}},
+        {"the plain object comes back", [&] { plain->SetRoom(w.a, false); }, {second, w.dynamicBox}, {}},
+        {"the second box moves to B", [&] { second->SetRoom(w.b, false); }, {w.dynamicBox}, {second}},
+        {"the plain object dies", [&] { delete plain; }, {w.dynamicBox}, {second}},
+        {"the first box moves to B", [&] { w.dynamicBox->SetRoom(w.b, false); }, {}, {w.dynamicBox, second}},
+        {"the second box comes back", [&] { second->SetRoom(w.a, false); }, {second}, {w.dynamicBox}},
+        {"the second box dies", [&] { delete second; }, {}, {w.dynamicBox}},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        EXPECT_EQ(DynamicListOf(w.a), s.a) << s.what;
+        EXPECT_EQ(DynamicListOf(w.b), s.b) << s.what;
+    }
 }

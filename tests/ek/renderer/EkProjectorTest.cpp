@@ -151,6 +151,46 @@ TEST_F(EkProjectorTest, DecalsOfADestroyedProjectorLeaveTheirPolygons)
     delete chain;
 }
 
+TEST_F(EkProjectorTest, OnlyTheDecalsOfTheProjectorThatLeavesAreDropped)
+{
+    // Each row: what the second projector does before it leaves; the decals
+    // of the first must stay on the floor whatever the second did, the
+    // second's must go.
+    struct Row {
+        const char* name;
+        bool paints;        // lays decals before it leaves
+        bool movesFirst;    // is attached anew (a new material) before leaving
+        bool paintsAfterMove;
+    };
+    const Row rows[] = {
+        {"never painted", false, false, false},
+        {"painted", true, false, false},
+        {"painted, then attached anew", true, true, false},
+        {"attached anew, then painted", false, true, true},
+    };
+    for (const Row& r : rows) {
+        EkProjector* first = Down(0.3f, 0.2f, mark);
+        EkTexLayerReference* chain = nullptr;
+        first->PaintProjection(&chain, true);
+        const int own = Layers(floor);
+        ASSERT_GT(own, 0) << r.name;
+        EkProjector* second = Down(-0.3f, -0.2f, mark);
+        if (r.paints)
+            second->PaintProjection(nullptr, true);
+        if (r.movesFirst)
+            second->AttachToRoom(room);
+        if (r.paintsAfterMove)
+            second->PaintProjection(nullptr, true);
+        delete second;
+        EXPECT_EQ(Layers(floor), own) << r.name;
+        delete first;
+        EXPECT_EQ(Layers(floor), 0) << r.name;
+        for (EkTexLayerReference* c = chain; c; c = c->next)
+            c->layer->Release();
+        delete chain;
+    }
+}
+
 TEST_F(EkProjectorTest, ThePerFrameProjectionFadesAlongTheBox)
 {
     // The camera looks down at the floor from above.
