@@ -53,7 +53,8 @@ namespace {
 
 const char kUsage[] =
     "usage: game_bench [--data DIR] [--seconds N] [--draw-seconds N] [--step MS] [--driver NAME] [--size WxH]\n"
-    "                  [--pilots N] [--crowd N] [--game FILE] [--no-startup] [--soak SECONDS]\n"
+    "                  [--threads N] [--pilots N] [--crowd N] [--game FILE] [--no-startup]\n"
+    "                  [--soak SECONDS]\n"
     "\n"
     "Plays the GameBench mission (computer pilots of two teams meeting in the\n"
     "demo house's living room, fighting with every weapon kind) headless with a\n"
@@ -77,6 +78,8 @@ const char kUsage[] =
     "  --step MS           game time of a frame, 1 to 100 ms (default 16)\n"
     "  --driver NAME       only this driver (gtglide or gthal; default both)\n"
     "  --size WxH          the drawn frame's size (default 1920x1080)\n"
+    "  --threads N         the rasterizer's drawing threads, 1 to 64 (default: the\n"
+    "                      machine's threads)\n"
     "  --pilots N          computer pilots in the battle, 2 to 128 (default 16)\n"
     "  --crowd N           pilots of the second simulation run, 0 (none) to 128\n"
     "                      (default 64)\n"
@@ -117,6 +120,7 @@ struct Options {
     int stepMs = 16;
     std::string driver;
     int width = 1920, height = 1080;
+    int threads = 0;   // the machine's
     int pilots = kDefaultPilots;
     int crowd = kCrowdPilots;
     std::string game;
@@ -459,7 +463,7 @@ bool Simulate(pl::Window& window, const Options& o, const std::string& driver, i
 bool Draw(pl::Window& window, const Options& o, const std::string& driver, const cli::MachineLoad& load)
 {
     pl::SRand(1);
-    const int threads = pl::raster::MachineThreads();
+    const int threads = o.threads > 0 ? o.threads : pl::raster::MachineThreads();
     pl::glide::SetRasterThreads(threads);
     pl::d3d::SetRasterThreads(threads);
     const DriverScreen screen = PrepareDriver(driver, o.width, o.height);
@@ -545,7 +549,7 @@ bool ProgramStartup(const Options& o, const std::string& root, const cli::Machin
 bool Soak(pl::Window& window, const Options& o, const std::string& driver)
 {
     pl::SRand(1);
-    const int threads = pl::raster::MachineThreads();
+    const int threads = o.threads > 0 ? o.threads : pl::raster::MachineThreads();
     pl::glide::SetRasterThreads(threads);
     pl::d3d::SetRasterThreads(threads);
     Game game(&window);
@@ -604,6 +608,8 @@ int main(int argc, char** argv)
                 cl.Fail("--driver \"" + o.driver + "\": gtglide or gthal");
         } else if (cl.Is("--size"))
             cl.Size(&o.width, &o.height, 16, 4096);
+        else if (cl.Is("--threads"))
+            cl.Int(&o.threads, 1, 64);
         else if (cl.Is("--pilots"))
             cl.Int(&o.pilots, kMinPilots, kMaxPilots);
         else if (cl.Is("--crowd")) {

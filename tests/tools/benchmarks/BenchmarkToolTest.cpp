@@ -39,7 +39,9 @@ const Bench kBenches[] = {
       {{"--pilots", "1"}, "\"1\""},
       {{"--pilots", "129"}, "\"129\""},
       {{"--crowd", "1"}, "\"1\""},
-      {{"--crowd", "129"}, "\"129\""}}},
+      {{"--crowd", "129"}, "\"129\""},
+      {{"--threads", "0"}, "\"0\""},
+      {{"--threads", "65"}, "\"65\""}}},
 };
 
 class BenchmarkTool : public ::testing::TestWithParam<Bench> {};
