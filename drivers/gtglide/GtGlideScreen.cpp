@@ -178,17 +178,21 @@ void GtGlideScreen::ScreenFlip()
         st->textureMemory = memory;
         st->driverReserved3 = uint32_t(width) * uint32_t(height);
         st->driverReserved4 = 2 * st->driverReserved3;
-        grSstIdle();
-        PerfStats perf;
-        grSstPerfStats(&perf);
-        st->reserved6 += perf.pixelsOut;
-        st->renderedTriangleBytes += 2 * perf.pixelsOut;
-        grSstResetPerfStats();
     } else {
         for (GtGlideTexture* t = device->textures; t; t = t->next)
             t->used = false;
     }
     grBufferSwap(device->waitVBlank ? 1 : 0);
+    if (GtStatistics* st = device->statistics) {
+        // Waiting for this frame to be drawn would stop the next one being
+        // recorded meanwhile: the board's counters hold the frame before
+        // it, finished by the swap, so pixels are counted one frame late.
+        PerfStats perf;
+        grSstPerfStats(&perf);
+        st->reserved6 += perf.pixelsOut;
+        st->renderedTriangleBytes += 2 * perf.pixelsOut;
+        grSstResetPerfStats();
+    }
     for (Unit& u : units)
         if (u.pool)
             u.pool->Age();

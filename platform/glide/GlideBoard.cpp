@@ -80,15 +80,20 @@ void Context::Submit()
 
 void Context::Retire(Tmu& t, std::map<uint32_t, Decoded>::iterator it)
 {
-    // One thread draws at once: nothing recorded can still need it. And a
-    // frame that never ends must not hoard them.
-    constexpr size_t kMaxRetired = 64;
-    if (rasterizer.GetThreads() == 1 || retired.size() >= kMaxRetired)
-        DropTextures();
-    if (rasterizer.GetThreads() == 1)
+    // One thread draws at once: nothing recorded can still need it, only
+    // the state in force may name it. Nothing is flushed, so the counters
+    // come as they would with threads.
+    if (rasterizer.GetThreads() == 1) {
+        rasterizer.SetState(raster::RasterState());
+        dirty = true;
         t.decoded.erase(it);
-    else
-        retired.push_back(t.decoded.extract(it));
+        return;
+    }
+    // A frame that never ends must not hoard them.
+    constexpr size_t kMaxRetired = 64;
+    if (retired.size() >= kMaxRetired)
+        DropTextures();
+    retired.push_back(t.decoded.extract(it));
 }
 
 // The state a freshly opened window starts with.

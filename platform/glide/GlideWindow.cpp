@@ -141,16 +141,21 @@ void grSstWinClose()
 
 int grSstScreenWidth() { return Context::Get().width; }
 int grSstScreenHeight() { return Context::Get().height; }
-// The board finishes what it was given.
+// The board finishes what it was given; its counters then hold all of it.
 void grSstIdle() { Context::Get().Flush(); }
 
+// The counters hold what the board is known to have finished, without
+// waiting for it: everything before the last idle (or read of a buffer),
+// and the frames swapped before the last swap. The frame just swapped is
+// still being drawn and counts after the next swap.
 void grSstPerfStats(PerfStats* stats)
 {
     if (stats)
-        *stats = ToPerfStats(Context::Get().rasterizer.GetStats());
+        *stats = ToPerfStats(Context::Get().rasterizer.DrawnStats());
 }
 
-void grSstResetPerfStats() { Context::Get().rasterizer.ResetStats(); }
+// Work not counted yet counts after the reset.
+void grSstResetPerfStats() { Context::Get().rasterizer.ResetDrawnStats(); }
 
 void grBufferClear(uint32_t colour, uint8_t alpha, uint16_t depth)
 {

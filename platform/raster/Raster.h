@@ -137,6 +137,15 @@ struct RasterStats {
     uint64_t pixelsDepthFail = 0;
     uint64_t pixelsOut = 0;       // pixels that passed the depth test
     uint64_t triangles = 0;
+
+    RasterStats& operator+=(const RasterStats& o)
+    {
+        pixelsIn += o.pixelsIn;
+        pixelsDepthFail += o.pixelsDepthFail;
+        pixelsOut += o.pixelsOut;
+        triangles += o.triangles;
+        return *this;
+    }
 };
 
 // The instruction sets the pixel routines are built for. Every set draws
@@ -219,9 +228,19 @@ public:
     void ClearColour(uint32_t argb, int x0, int y0, int x1, int y1);
     void ClearDepth(uint16_t value, int x0, int y0, int x1, int y1);
 
-    // Flushes first.
+    // Flushes first: everything recorded since the last reset is counted.
     const RasterStats& GetStats();
     void ResetStats();
+    // Never waits: the counts of the work known to be drawn, which is
+    // everything handed over before the latest Submit (it waited for that)
+    // and everything before the latest Flush. A frame handed over by one
+    // Submit is counted by the next, with one thread too although that has
+    // drawn it already, so that the counts do not depend on the threads nor
+    // on when a Finish came.
+    const RasterStats& DrawnStats() const { return stats_; }
+    // Zeroes those counts without waiting: work still being drawn, or drawn
+    // but not counted yet, is counted from zero.
+    void ResetDrawnStats() { stats_ = RasterStats(); }
 
 private:
     void Prepare();
@@ -231,7 +250,11 @@ private:
     RasterState state_;
     std::unique_ptr<SpanContext> context_;   // worked out from state_ and target_
     unsigned planeGroups_ = 0;   // the attribute planes the state reads
-    RasterStats stats_;
+    RasterStats stats_;      // of the work known to be drawn (DrawnStats)
+    RasterStats recorded_;   // triangles recorded since the latest Submit
+    // Of the work the latest Submit handed over that the tiles do not count:
+    // its triangles and, with one thread, its pixels.
+    RasterStats handed_;
     int clip_[4] = {0, 0, 0, 0};
     SimdPath path_;
     int threads_ = 1;

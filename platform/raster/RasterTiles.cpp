@@ -52,13 +52,6 @@ static_assert(RasterTiles::kSmallTileSize % (2 * RasterBounds::kSize) == 0 &&
 static_assert(RasterTiles::kSmallTileSize % 64 == 0,
               "tiles hold whole 64 x 64 groups of the bounds' blocks (see BoundsIndex)");
 
-void AddStats(RasterStats& to, const RasterStats& from)
-{
-    to.pixelsIn += from.pixelsIn;
-    to.pixelsDepthFail += from.pixelsDepthFail;
-    to.pixelsOut += from.pixelsOut;
-}
-
 // A double to int within the reach of any target.
 int Clamped(double v) { return int(std::max(-1048576.0, std::min(1048576.0, v))); }
 
@@ -151,7 +144,7 @@ void RasterTiles::Order(Batch& b, int workers)
 void RasterTiles::SetColour(uint32_t* colour)
 {
     if (!Recording().commands.empty())
-        Submit();
+        Hand();
     Recording().target.colour = colour;
 }
 
@@ -178,7 +171,7 @@ void RasterTiles::Add(Kind kind, uint32_t index, unsigned groups)
     b.stateUsed = true;
     // A frame that never ends must not grow without bound.
     if (b.commands.size() >= kMaxCommands)
-        Submit();
+        Hand();
 }
 
 void RasterTiles::AddTriangle(const Vertex& a, const Vertex& b, const Vertex& c, unsigned groups)
@@ -216,11 +209,24 @@ void RasterTiles::AddClear(bool depth, uint32_t value, int x0, int y0, int x1, i
     Add(depth ? kClearDepth : kClearColour, index);
 }
 
-void RasterTiles::Submit()
+void RasterTiles::Submit(RasterStats& stats)
+{
+    Hand();
+    stats += collected_;
+    collected_ = RasterStats();
+}
+
+void RasterTiles::Hand()
 {
     Batch& b = Recording();
-    if (b.commands.empty())
-        return;
+    if (b.commands.empty() || b.tilesX <= 0 || b.tilesY <= 0) {
+        // Nothing is handed over: the batch before is still the last one,
+        // and nothing recorded can draw without a pixel to draw into.
+        WaitDrawn(submitted_);
+        Collect(submitted_);
+        if (b.commands.empty())
+            return;
+    }
     if (b.tilesX > 0 && b.tilesY > 0) {
         // Set-ups go by command, so that drawing can fetch them ahead.
         if (b.triangles.size() < b.commands.size()) {
@@ -239,6 +245,7 @@ void RasterTiles::Submit()
         // Recording goes on in the other batch once the threads are done
         // with it: it was handed over before this one.
         WaitDrawn(submitted_ - 1);
+        Collect(submitted_ - 1);
     } else {
         // No pixel to draw into: forgotten at once.
         b.commands.clear();
@@ -277,18 +284,25 @@ void RasterTiles::WaitDrawn(uint64_t generation)
     done_.wait(lock, [&] { return drawn_.load(std::memory_order_relaxed) >= generation; });
 }
 
-void RasterTiles::Wait(RasterStats& stats)
+void RasterTiles::Collect(uint64_t generation)
 {
-    WaitDrawn(submitted_);
-    std::lock_guard<std::mutex> lock(mutex_);
-    AddStats(stats, counted_);
-    counted_ = RasterStats();
+    assert(drawn_.load(std::memory_order_acquire) >= generation);
+    // A batch's storage takes every other generation; its counts are taken
+    // before it is handed over again.
+    RasterStats& counted = batches_[size_t(generation) & 1]->counted;
+    collected_ += counted;
+    counted = RasterStats();
 }
+
+void RasterTiles::Wait() { WaitDrawn(submitted_); }
 
 void RasterTiles::Flush(RasterStats& stats)
 {
-    Submit();
-    Wait(stats);
+    Hand();
+    WaitDrawn(submitted_);
+    Collect(submitted_);
+    stats += collected_;
+    collected_ = RasterStats();
 }
 
 bool RasterTiles::Idle() const
@@ -347,7 +361,7 @@ void RasterTiles::ThreadMain(int index)
             DrawTile(b, core, b.order[size_t(k)]);
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            AddStats(counted_, core.stats);
+            b.counted += core.stats;
         }
         core.stats = RasterStats();
         if (b.drawn.fetch_add(1, std::memory_order_acq_rel) + 1 == threadCount_) {

@@ -66,12 +66,15 @@ public:
     void AddClear(bool depth, uint32_t value, int x0, int y0, int x1, int y1);
 
     // Hands what was recorded to the threads and returns once the batch
-    // before it is drawn (its storage is where recording goes on).
-    void Submit();
-    // Waits until everything handed over is drawn; adds what was counted
-    // to stats.
-    void Wait(RasterStats& stats);
-    // Both.
+    // handed over before it is drawn (its storage is where recording goes
+    // on); adds what that batch counted to stats, and no more: the counts
+    // do not depend on how far the threads got with the new batch.
+    void Submit(RasterStats& stats);
+    // Waits until everything handed over is drawn; what it counted is added
+    // by the next Submit or Flush.
+    void Wait();
+    // Hands over what was recorded, waits until everything is drawn and
+    // adds all that was counted to stats.
     void Flush(RasterStats& stats);
     // Nothing recorded and nothing being drawn.
     bool Idle() const;
@@ -123,6 +126,9 @@ private:
         std::atomic<int> binned{0};   // threads done binning
         std::atomic<bool> ordered{false};
         std::atomic<int> drawn{0};    // threads out of tiles
+        // What the threads counted drawing it (added under mutex_); taken
+        // by the caller once it is drawn.
+        RasterStats counted;
 
         std::vector<uint32_t>& BinOf(int worker, int tile)
         {
@@ -141,7 +147,12 @@ private:
     void Add(Kind kind, uint32_t index, unsigned groups = 0);
     template <class Ready>
     void Spin(Ready ready) const;
+    // Submit without giving out the counts: they wait in collected_.
+    void Hand();
     void WaitDrawn(uint64_t generation);
+    // Takes what the batch handed over as the generation counted into
+    // collected_, once only; it must be drawn.
+    void Collect(uint64_t generation);
     void Bin(Batch& b, int worker);
     void BinRect(Batch& b, int worker, uint32_t command, const int* clip, double x0, double y0, double x1, double y1);
     void BinTriangle(Batch& b, int worker, uint32_t command, const int* clip, const RasterTriangle& t);
@@ -153,7 +164,10 @@ private:
     const int threadCount_;
     RasterBounds* bounds_ = nullptr;
     std::unique_ptr<Batch> batches_[2];   // by submission, odd and even
-    RasterStats counted_;   // by batches drawn, not collected yet (under mutex_)
+    // Counts of drawn batches not given out yet: batches the tiles handed
+    // over themselves (a full batch, a colour buffer change) are counted
+    // with the next Submit. The caller's alone.
+    RasterStats collected_;
 
     std::vector<std::unique_ptr<Worker>> workers_;   // one per thread
     std::vector<std::thread> threads_;

@@ -43,18 +43,28 @@ void Rasterizer::Flush()
 {
     if (tiles_)
         tiles_->Flush(stats_);
+    stats_ += handed_;
+    stats_ += recorded_;
+    stats_ += core_->stats;
+    handed_ = recorded_ = core_->stats = RasterStats();
 }
 
 void Rasterizer::Submit()
 {
     if (tiles_)
-        tiles_->Submit();
+        tiles_->Submit(stats_);
+    stats_ += handed_;
+    handed_ = recorded_;
+    handed_ += core_->stats;
+    recorded_ = core_->stats = RasterStats();
 }
 
+// What was drawn is counted at the next Submit or Flush, whether or not
+// someone waited for it in between.
 void Rasterizer::Finish()
 {
     if (tiles_)
-        tiles_->Wait(stats_);
+        tiles_->Wait();
 }
 
 void Rasterizer::SetSimdPath(SimdPath path)
@@ -123,7 +133,7 @@ void Rasterizer::Prepare()
 
 void Rasterizer::DrawTriangle(const Vertex& a, const Vertex& b, const Vertex& c)
 {
-    ++stats_.triangles;
+    ++recorded_.triangles;
     if (clip_[0] >= clip_[2] || clip_[1] >= clip_[3])
         return;
     if (tiles_) {
@@ -170,10 +180,6 @@ void Rasterizer::ClearDepth(uint16_t value, int x0, int y0, int x1, int y1)
 const RasterStats& Rasterizer::GetStats()
 {
     Flush();
-    stats_.pixelsIn += core_->stats.pixelsIn;
-    stats_.pixelsDepthFail += core_->stats.pixelsDepthFail;
-    stats_.pixelsOut += core_->stats.pixelsOut;
-    core_->stats = RasterStats();
     return stats_;
 }
 
@@ -181,7 +187,6 @@ void Rasterizer::ResetStats()
 {
     Flush();
     stats_ = RasterStats();
-    core_->stats = RasterStats();
 }
 
 } // namespace pl::raster

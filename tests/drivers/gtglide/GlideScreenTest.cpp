@@ -118,8 +118,42 @@ TEST_F(GtglideScreenTest, CacheHitsAndMisses)
     EXPECT_EQ(st->renderedTextureBytes, 512u);
     EXPECT_EQ(st->textureMemory, 4u << 20);
     EXPECT_EQ(st->driverReserved3, 640u * 480u);
-    EXPECT_GT(st->renderedTriangleBytes, 2u * 1500u);
+    EXPECT_EQ(st->reserved6, 0u) << "pixels are counted with the next flip";
+    screen->ScreenFlip();
+    EXPECT_EQ(st->reserved6, 40u * 40u);
+    EXPECT_EQ(st->renderedTriangleBytes, 2u * 40u * 40u);
     Drop(t);
+}
+
+// The pixels a frame drew are counted by the flip after its own, without
+// waiting for the frame to be drawn, on one drawing thread as on several.
+TEST_F(GtglideScreenTest, PixelsCountedWithTheNextFlip)
+{
+    Open();
+    GtMaterial m;
+    m.gouraud = 1;
+    screen->SetMaterial(&m);
+    screen->SetRenderState(GT_RS_NONE);
+    GtStatistics* st = device->statistics;
+    for (int threads : {1, 4}) {
+        SCOPED_TRACE(testing::Message() << threads << " threads");
+        SetRasterThreads(threads);
+        screen->ScreenFlip();   // counts what came before
+        st->Clear();
+        uint32_t last = 0;
+        // Quads of different sizes: a frame counted early, late or twice
+        // shows.
+        for (int side : {20, 50, 110, 300}) {
+            Quad(0, 0, float(side), float(side), 1, 1, 1);
+            screen->ScreenFlip();
+            EXPECT_EQ(st->reserved6, last) << "side " << side;
+            st->Clear();
+            last = uint32_t(side * side);
+        }
+        screen->ScreenFlip();
+        EXPECT_EQ(st->reserved6, last);
+    }
+    SetRasterThreads(0);
 }
 
 // A unit without room for any texture draws untextured instead of failing.

@@ -144,3 +144,42 @@ TEST_F(PlatformGlideThreads, NewPaletteKeepsEarlierPixels)
         grBufferSwap(0);
     }
 }
+
+// The counters never wait for the board: a frame's pixels are counted by
+// the swap after its own, on one thread as on several, whether textures
+// were replaced while it was drawn; an idle counts everything at once.
+TEST_F(PlatformGlideThreads, CountersHoldTheFrameBeforeTheLastSwap)
+{
+    std::vector<uint16_t> red(8 * 8, 0xf800), green(8 * 8, 0x07e0);
+    for (int threads : {1, 4}) {
+        SCOPED_TRACE(testing::Message() << threads << " threads");
+        SetRasterThreads(threads);
+        grSstIdle();
+        grSstResetPerfStats();
+        uint32_t last = 0;   // the pixels of the frame swapped last
+        // Rectangles of different sizes: a frame counted early, late or
+        // twice shows.
+        for (int side : {40, 100, 160, 220}) {
+            TexInfo info = UseTexture8(TexRgb565, red.data());
+            Rect(0, 0, float(side), float(side));
+            // The texture memory is downloaded over while the frame uses it.
+            Download(&info, green.data());
+            Rect(0, 0, 10, 10);
+            PerfStats stats;
+            grSstPerfStats(&stats);
+            EXPECT_EQ(stats.pixelsOut, 0u) << "side " << side << ": nothing finished since the reset";
+            grBufferSwap(0);
+            grSstPerfStats(&stats);
+            EXPECT_EQ(stats.pixelsOut, last) << "side " << side;
+            EXPECT_EQ(stats.pixelsIn, last) << "side " << side;
+            grSstResetPerfStats();
+            last = uint32_t(side * side + 100);
+        }
+        Rect(0, 0, 30, 30);
+        grSstIdle();
+        PerfStats stats;
+        grSstPerfStats(&stats);
+        EXPECT_EQ(stats.pixelsOut, last + 900u) << "the frame swapped last and the one recorded";
+        grSstResetPerfStats();
+    }
+}

@@ -299,3 +299,46 @@ TEST(PlatformRasterTiles, FinishLeavesLaterWorkRecorded)
     t.rast.Flush();
     EXPECT_EQ(t.colour[100 * 256 + 100], 0xff00ff00u);
 }
+
+// The counts known without waiting: a frame handed over by one Submit is
+// counted by the next, with any number of threads and whether or not
+// someone waited for it in between; a Flush counts everything, and work
+// still being drawn at a reset counts after it.
+TEST(PlatformRasterTiles, DrawnStatsCountEachFrameAtTheNextSubmit)
+{
+    // Frames of different sizes: one counted early, late or twice shows.
+    const int sides[] = {10, 20, 30, 40};
+    for (int threads : {1, 2, 4}) {
+        for (bool finish : {false, true}) {
+            SCOPED_TRACE(testing::Message() << threads << " threads, finish " << finish);
+            TestTarget t(256, 256, 0, 0xffff, {BestSimdPath(), threads});
+            t.rast.SetState(Flat(0xff00ff00));
+            uint64_t counted = 0, handed = 0, triangles = 0;
+            for (int side : sides) {
+                Quad(t.rast, 0, 0, float(side), float(side));
+                EXPECT_EQ(t.rast.DrawnStats().pixelsOut, counted) << "recorded work is not counted";
+                t.rast.Submit();
+                if (finish)
+                    t.rast.Finish();
+                counted += handed;
+                triangles += handed ? 2 : 0;
+                handed = uint64_t(side) * uint64_t(side);
+                EXPECT_EQ(t.rast.DrawnStats().pixelsOut, counted) << side;
+                EXPECT_EQ(t.rast.DrawnStats().pixelsIn, counted) << side;
+                EXPECT_EQ(t.rast.DrawnStats().triangles, triangles) << side;
+            }
+            t.rast.ResetDrawnStats();
+            EXPECT_EQ(t.rast.DrawnStats().pixelsOut, 0u);
+            t.rast.Flush();
+            EXPECT_EQ(t.rast.DrawnStats().pixelsOut, 40u * 40u) << "the frame drawn across the reset";
+            EXPECT_EQ(t.rast.DrawnStats().triangles, 2u);
+            Quad(t.rast, 0, 0, 50, 50);
+            t.rast.Submit();
+            EXPECT_EQ(t.rast.DrawnStats().pixelsOut, 40u * 40u);
+            // Nothing recorded: the frame before is still counted.
+            t.rast.Submit();
+            EXPECT_EQ(t.rast.DrawnStats().pixelsOut, 40u * 40u + 50u * 50u);
+            EXPECT_EQ(t.rast.GetStats().pixelsOut, 40u * 40u + 50u * 50u);
+        }
+    }
+}
