@@ -2,8 +2,6 @@
 // state whenever it changed, then the vertices are handed over.
 #include "platform/glide/GlideContext.h"
 
-#include <cstring>
-
 namespace pl::glide {
 namespace {
 
@@ -84,23 +82,6 @@ void CoordScale(const Decoded& d, float* scale)
     scale[1] = longer / (256.0f * float(h));
 }
 
-bool SameSampler(const Sampler& a, const Sampler& b)
-{
-    return a.texture == b.texture && a.bilinear == b.bilinear && a.mipmap == b.mipmap && a.clampS == b.clampS &&
-           a.clampT == b.clampT && a.lodBias == b.lodBias;
-}
-
-bool SameState(const RasterState& a, const RasterState& b)
-{
-    return SameSampler(a.sampler[0], b.sampler[0]) && SameSampler(a.sampler[1], b.sampler[1]) &&
-           a.texOp == b.texOp && a.colourSource == b.colourSource && a.constantColour == b.constantColour &&
-           a.colourOp == b.colourOp && a.alphaOp == b.alphaOp && a.srcBlend == b.srcBlend &&
-           a.dstBlend == b.dstBlend && a.depthMode == b.depthMode && a.depthCompare == b.depthCompare &&
-           a.depthWrite == b.depthWrite && a.colourWrite == b.colourWrite && a.fogMode == b.fogMode &&
-           a.fogColour == b.fogColour && std::memcmp(a.fogTable, b.fogTable, sizeof(a.fogTable)) == 0 &&
-           a.clipX0 == b.clipX0 && a.clipY0 == b.clipY0 && a.clipX1 == b.clipX1 && a.clipY1 == b.clipY1;
-}
-
 void ApplyState(Context& c)
 {
     RasterState s;
@@ -170,7 +151,7 @@ void ApplyState(Context& c)
     s.clipY1 = c.height;
     // Settings that went and came back between two primitives leave the
     // same state: a new one would cost every tile it touches a switch.
-    if (!SameState(s, c.rasterizer.GetState()))
+    if (s != c.rasterizer.GetState())
         c.rasterizer.SetState(s);
     c.dirty = false;
 }

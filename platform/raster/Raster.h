@@ -131,6 +131,17 @@ struct RasterState {
     int clipX0 = 0, clipY0 = 0, clipX1 = 1 << 20, clipY1 = 1 << 20;
 };
 
+// Equal samplers and states draw the same; a caller that sets the state
+// only when it changed compares with these.
+inline bool operator==(const Sampler& a, const Sampler& b)
+{
+    return a.texture == b.texture && a.bilinear == b.bilinear && a.mipmap == b.mipmap && a.clampS == b.clampS &&
+           a.clampT == b.clampT && a.lodBias == b.lodBias;
+}
+inline bool operator!=(const Sampler& a, const Sampler& b) { return !(a == b); }
+bool operator==(const RasterState& a, const RasterState& b);
+inline bool operator!=(const RasterState& a, const RasterState& b) { return !(a == b); }
+
 // Counters of the work done since the last ResetStats.
 struct RasterStats {
     uint64_t pixelsIn = 0;        // pixels covered by primitives

@@ -9,8 +9,25 @@
 #include "platform/raster/RasterTriangle.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace pl::raster {
+
+// A field added to the state must be compared here too: the sizes below
+// change with it as a reminder.
+static_assert(sizeof(Sampler) == sizeof(void*) + 8, "every Sampler field is compared");
+static_assert(sizeof(RasterState) == 2 * sizeof(Sampler) + 104, "every RasterState field is compared");
+
+bool operator==(const RasterState& a, const RasterState& b)
+{
+    return a.sampler[0] == b.sampler[0] && a.sampler[1] == b.sampler[1] && a.texOp == b.texOp &&
+           a.colourSource == b.colourSource && a.constantColour == b.constantColour && a.colourOp == b.colourOp &&
+           a.alphaOp == b.alphaOp && a.srcBlend == b.srcBlend && a.dstBlend == b.dstBlend &&
+           a.depthMode == b.depthMode && a.depthCompare == b.depthCompare && a.depthWrite == b.depthWrite &&
+           a.colourWrite == b.colourWrite && a.fogMode == b.fogMode && a.fogColour == b.fogColour &&
+           std::equal(std::begin(a.fogTable), std::end(a.fogTable), std::begin(b.fogTable)) &&
+           a.clipX0 == b.clipX0 && a.clipY0 == b.clipY0 && a.clipX1 == b.clipX1 && a.clipY1 == b.clipY1;
+}
 
 Rasterizer::Rasterizer()
     : context_(std::make_unique<SpanContext>()), path_(BestSimdPath()), bounds_(std::make_unique<RasterBounds>()),
