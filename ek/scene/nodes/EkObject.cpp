@@ -40,6 +40,7 @@ void EkObject::ResetMembers()
     roomList = nullptr;
     nextDynamic = nullptr;
     dynamicListed = false;
+    dynamicSlot = -1;
     nextInstance = prevInstance = nullptr;
     mesh = nullptr;
     nextToDraw = nullptr;
@@ -170,6 +171,7 @@ void EkObject::LinkDynamic()
     nextDynamic = room->dynamicObjects;
     room->dynamicObjects = this;
     dynamicListed = true;
+    room->dynamicSpheres.Add(*this);
 }
 
 void EkObject::UnlinkDynamic()
@@ -179,11 +181,18 @@ void EkObject::UnlinkDynamic()
             if (*p == this) {
                 *p = nextDynamic;
                 dynamicListed = false;
+                room->dynamicSpheres.Remove(*this);
                 break;
             }
         }
     }
     nextDynamic = nullptr;
+}
+
+void EkObject::WorldChanged()
+{
+    if (dynamicListed && room && dynamicSlot >= 0)
+        room->dynamicSpheres.MarkStale(dynamicSlot);
 }
 
 void EkObject::Unlink()
