@@ -9,6 +9,8 @@
 #include "ek/scene/nodes/EkRoom.h"
 #include "ek/scene/math/EkSRT.h"
 
+#include <cassert>
+
 class PhCollidedPolyList;
 
 namespace ph {
@@ -31,26 +33,50 @@ template <class SearchRoom> void WalkRooms(PhCollidedRoom*& rooms, EkRoom* start
 // reaches (centre, radius): searchObject(object) after the object's world
 // transform is brought up to date. `current` names the object being
 // searched and is NULL afterwards.
-// The walk takes the room's list of objects with a dynamic BSP: the list
-// of all its objects also holds every shot's and particle's model, and a
-// query per shot over all of them costs the square of their number.
+// The walk takes the room's packed spheres of the objects with a dynamic
+// BSP (the list of all its objects also holds every shot's and particle's
+// model, and a query per shot over all of them costs the square of their
+// number), newest first as the room lists them. A current sphere is that
+// of a world already known, so only the objects it reaches are touched
+// (the mesh's radius is fixed once it is built); a stale one is brought up
+// to date from its object first.
 // Portals and backdrops are left out as before.
+inline bool SearchesDynamicBsp(const EkObject& o, const EkRoom* room)
+{
+    if (!o.dynamicBspEnabled || !o.dynamicBsp || o.room != room || !o.mesh)
+        return false;
+    const EK_MESHTYPE type = o.mesh->GetType();
+    return type != EK_MESH_PORTAL && type != EK_MESH_BACKDROP;
+}
+
 template <class SearchObject>
 void ForDynamicObjects(EkRoom* room, const EkCoord3d& centre, float radius, EkObject*& current,
                        SearchObject searchObject)
 {
-    for (EkObject* o = room->dynamicObjects; o; o = o->nextDynamic) {
-        current = o;
-        if (!o->GetDynamicBsp() || o->room != room || !o->mesh)
+    EkDynamicSpheres& spheres = room->dynamicSpheres;
+    // The search may mark spheres stale (never add or remove one), so the
+    // index is read again after each.
+    for (int i = spheres.Count() - 1; i >= 0; --i) {
+        const EkDynamicSpheres::Sphere s = spheres.At(i);
+        EkObject* o = s.object;
+        if (s.current) {
+            const float reach = s.radius + radius;
+            if (reach * reach < (centre - EkCoord3d(s.x, s.y, s.z)).LengthSq())
+                continue;
+        }
+        if (!SearchesDynamicBsp(*o, room))
             continue;
-        const EK_MESHTYPE type = o->mesh->GetType();
-        if (type == EK_MESH_PORTAL || type == EK_MESH_BACKDROP)
-            continue;
+        // The test the spheres stand in front of, on the object itself: it
+        // brings a stale world up to date (a current one is left alone).
         o->GetWorldRelation();
-        float reach = o->GetCurrentRadius() + radius;
+        const float reach = o->GetCurrentRadius() + radius;
+        if (!s.current)
+            spheres.Capture(i);
         if (reach * reach < (centre - o->world.pos).LengthSq())
             continue;
+        current = o;
         searchObject(o);
+        assert(i < spheres.Count() && spheres.At(i).object == o);
     }
     current = nullptr;
 }

@@ -15,6 +15,7 @@
 #include "ek/scene/mesh/EkTransformVertex.h"
 #include "ek/scene/nodes/EkWorld.h"
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,7 @@ void EkObject::ResetMembers()
     roomList = nullptr;
     nextDynamic = nullptr;
     dynamicListed = false;
+    dynamicSlot = -1;
     nextInstance = prevInstance = nullptr;
     mesh = nullptr;
     nextToDraw = nullptr;
@@ -97,15 +99,21 @@ int EkObject::SetMesh(EkMesh* m)
     vampireMode = m->vampireMode;
 
     const int nv = m->vertexCount, np = m->polygonCount;
+    // The records sit side by side in one block each (the first entry
+    // points at its start): every shot and piece of debris is an object
+    // made and dropped within a second, and a call to the allocator per
+    // vertex and polygon was most of its cost.
     if (nv > 0) {
         vertices = new EkObjVertex*[size_t(nv)];
+        auto* block = static_cast<EkObjVertex*>(::operator new(sizeof(EkObjVertex) * size_t(nv)));
         for (int i = 0; i < nv; ++i)
-            vertices[i] = new EkObjVertex(i);
+            vertices[i] = new (block + i) EkObjVertex(i);
     }
     if (np > 0) {
         polygons = new EkObjPolygon*[size_t(np)];
+        auto* block = static_cast<EkObjPolygon*>(::operator new(sizeof(EkObjPolygon) * size_t(np)));
         for (int i = 0; i < np; ++i)
-            polygons[i] = new EkObjPolygon(m->polygonArray[i]);
+            polygons[i] = new (block + i) EkObjPolygon(m->polygonArray[i]);
     }
     for (int i = 0; i < np; ++i) {
         EkPolygon* p = m->polygonArray[i];
@@ -170,6 +178,7 @@ void EkObject::LinkDynamic()
     nextDynamic = room->dynamicObjects;
     room->dynamicObjects = this;
     dynamicListed = true;
+    room->dynamicSpheres.Add(*this);
 }
 
 void EkObject::UnlinkDynamic()
@@ -179,11 +188,18 @@ void EkObject::UnlinkDynamic()
             if (*p == this) {
                 *p = nextDynamic;
                 dynamicListed = false;
+                room->dynamicSpheres.Remove(*this);
                 break;
             }
         }
     }
     nextDynamic = nullptr;
+}
+
+void EkObject::WorldChanged()
+{
+    if (dynamicListed && room && dynamicSlot >= 0)
+        room->dynamicSpheres.MarkStale(dynamicSlot);
 }
 
 void EkObject::Unlink()
@@ -270,10 +286,16 @@ void EkObject::DetachFromMesh()
 {
     if (!mesh)
         return;
-    for (int i = 0; i < mesh->vertexCount && vertices; ++i)
-        delete vertices[i];
-    for (int i = 0; i < mesh->polygonCount && polygons; ++i)
-        delete polygons[i];
+    if (vertices && mesh->vertexCount > 0) {
+        for (int i = 0; i < mesh->vertexCount; ++i)
+            vertices[i]->~EkObjVertex();
+        ::operator delete(vertices[0]);
+    }
+    if (polygons && mesh->polygonCount > 0) {
+        for (int i = 0; i < mesh->polygonCount; ++i)
+            polygons[i]->~EkObjPolygon();
+        ::operator delete(polygons[0]);
+    }
     delete[] vertices;
     delete[] polygons;
     vertices = nullptr;

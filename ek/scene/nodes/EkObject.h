@@ -58,6 +58,9 @@ public:
     // Pushed onto a room's list of objects with a dynamic BSP and not taken
     // off since: an object never pushed leaves without walking that list.
     bool dynamicListed;
+    // The object's place among its room's dynamic spheres while listed,
+    // else -1.
+    int dynamicSlot;
     float rangeMin;
     float rangeMax;
     float brightness;
@@ -152,6 +155,8 @@ protected:
     void DetachFromMesh();
     void DestroyMembers();
     void ResetMembers();
+    // The room's sphere of this object is taken again at the next query.
+    void WorldChanged() override;
 
 private:
     EkObject** roomList; // the room list the object is linked into

@@ -23,6 +23,7 @@ void EkObjectContainer::DeleteNodes()
         while (*list)
             delete *list;
     dynamicObjects = nullptr;
+    dynamicSpheres.Clear();
     while (customObjects)
         delete customObjects;
     // Sprites and sprite lines unlink themselves as well.

@@ -1,4 +1,5 @@
 #pragma once
+#include "ek/scene/nodes/EkDynamicSpheres.h"
 
 class EkCustomObject;
 class EkNull;
@@ -10,6 +11,8 @@ class EkSpriteLine;
 class EkObjectContainer {
 public:
     EkObject* dynamicObjects; // also in one of the three object lists
+    // The same objects' spheres, for the queries' first test.
+    EkDynamicSpheres dynamicSpheres;
     EkObject* objects;
     EkObject* backdrops;
     EkObject* portals;

@@ -62,6 +62,7 @@ void EkSrtNode::ForgetWorld()
     if (!worldKnown)
         return;
     worldKnown = false;
+    WorldChanged();
     ForgetWorldBelow();
 }
 
@@ -91,6 +92,7 @@ void EkSrtNode::CalcHashValue()
 {
     stamp = HashOf(world);
     generation = ++lastGeneration;
+    WorldChanged();
     ForgetWorldBelow();
 }
 

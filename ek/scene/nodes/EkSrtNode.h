@@ -125,6 +125,9 @@ public:
 
 protected:
     virtual void NewParent(EkSrtNode* p);
+    // This node's world was forgotten or rewritten: whatever copied it must
+    // copy it again.
+    virtual void WorldChanged() {}
 
     void LinkAsChildOf(EkSrtNode* p);
     void UnlinkFromParent();

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 using ektest::TestWorld;
 using ektest::TriSoup;
@@ -280,4 +281,49 @@ TEST(EkObject, CustomObjectsAndLoadedRecordsFollowTheirThings)
     EXPECT_EQ(scene->GetSrtNodeByName("lamp"), nullptr);
     delete scene;
     // The marker goes with room b.
+}
+
+TEST(EkObject, InstanceRecordsFollowTheMeshWhateverItsSize)
+{
+    // One triangle, a box, and a strip of many triangles: each record
+    // stands for its own mesh vertex or polygon, keeps its place through
+    // the move into a room, and goes with the object (the sanitizers see
+    // any record freed twice or left behind).
+    for (int triangles : {1, 12, 300}) {
+        TestWorld tw;
+        EkRoom* room = tw.world->CreateRoom();
+        TriSoup s;
+        for (int i = 0; i < triangles; ++i)
+            s.Tri(EkCoord3d(float(i), 0, 0), EkCoord3d(float(i) + 1, 0, 0), EkCoord3d(float(i), 1, 0),
+                  EkCoord3d(0, 0, 1));
+        EkMesh* mesh = tw.Mesh(s, "strip");
+        EkObject o;
+        ASSERT_EQ(o.SetMesh(mesh), 1);
+        std::vector<EkObjVertex*> vertices;
+        std::vector<EkObjPolygon*> polygons;
+        for (int i = 0; i < mesh->vertexCount; ++i)
+            vertices.push_back(o.GetVertex(i));
+        for (int i = 0; i < mesh->polygonCount; ++i)
+            polygons.push_back(o.GetPolygon(i));
+        EkObject* placed = o.AddToRoom(room);
+        ASSERT_EQ(mesh->polygonCount, triangles) << triangles;
+        for (int i = 0; i < mesh->vertexCount; ++i) {
+            ASSERT_EQ(placed->GetVertex(i), vertices[size_t(i)]) << triangles << " vertex " << i;
+            EXPECT_EQ(placed->GetVertex(i)->index, i) << triangles;
+        }
+        for (int i = 0; i < mesh->polygonCount; ++i) {
+            ASSERT_EQ(placed->GetPolygon(i), polygons[size_t(i)]) << triangles << " polygon " << i;
+            EXPECT_EQ(placed->GetPolygon(i)->GetMeshPoly(), mesh->polygonArray[i]) << triangles;
+            EXPECT_EQ(placed->GetPolygon(i)->GetOwnerObject(), placed) << triangles;
+        }
+        EXPECT_EQ(placed->GetVertex(mesh->vertexCount), nullptr);
+        EXPECT_EQ(placed->GetPolygon(mesh->polygonCount), nullptr);
+        // A copy has records of its own.
+        EkObject* copy = static_cast<EkObject*>(placed->Duplicate(nullptr, false, nullptr));
+        ASSERT_NE(copy, nullptr);
+        EXPECT_NE(copy->GetPolygon(0), placed->GetPolygon(0));
+        EXPECT_EQ(copy->GetPolygon(0)->GetOwnerObject(), copy);
+        delete copy;
+        delete placed;
+    }
 }
