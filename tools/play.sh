@@ -30,7 +30,8 @@ fi
 
 tools/deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVO_TESTS=OFF >/dev/null
-cmake --build build -j "$(nproc)" --target game gthal gtglide vo_game_data vo_game_types vo_modes
+# The README's pictures (build/shots) come with it.
+cmake --build build -j "$(nproc)" --target game gthal gtglide vo_game_data vo_game_types vo_modes readme_shots
 
 if [ -n "$out" ]; then
   case "$out" in /*) ;; *) out="$PWD/$out" ;; esac

@@ -3,12 +3,24 @@
 #include "platform/audio/AudioBuffer.h"
 
 #include <algorithm>
+#include <cassert>
 #include <chrono>
 #include <cmath>
 
 namespace pl {
 
 void AudioMixerCore::Render(int16_t* out, int frames)
+{
+    assert(out);
+    Process(out, frames);
+}
+
+void AudioMixerCore::Advance(int frames)
+{
+    Process(nullptr, frames);
+}
+
+void AudioMixerCore::Process(int16_t* out, int frames)
 {
     std::lock_guard<std::mutex> render(renderMutex);
     takes_.clear();
@@ -29,7 +41,8 @@ void AudioMixerCore::Render(int16_t* out, int frames)
         }
     }
 
-    mix_.assign(static_cast<size_t>(frames) * 2, 0.0f);
+    if (out)
+        mix_.assign(static_cast<size_t>(frames) * 2, 0.0f);
     const float masterGain = VolumeToGain(master);
     for (Take& t : takes_) {
         MixVoice& v = *t.voice;
@@ -54,8 +67,12 @@ void AudioMixerCore::Render(int16_t* out, int frames)
         const bool carryOn = v.hasLast && v.lastGeneration == t.generation;
         const float left0 = carryOn ? v.lastLeft : left;
         const float right0 = carryOn ? v.lastRight : right;
-        t.ended = !MixVoiceBlock(t.bytes ? t.bytes->data() : nullptr, v.format, t.bytes ? v.frames : 0, t.looping,
-                                 &t.position, step, left0, right0, left, right, placed, mix_.data(), frames);
+        const uint32_t length = t.bytes ? v.frames : 0;
+        if (out)
+            t.ended = !MixVoiceBlock(t.bytes ? t.bytes->data() : nullptr, v.format, length, t.looping, &t.position,
+                                     step, left0, right0, left, right, placed, mix_.data(), frames);
+        else
+            t.ended = !AdvanceVoiceBlock(length, t.looping, &t.position, step, frames);
         v.lastLeft = left;
         v.lastRight = right;
         v.lastGeneration = t.generation;
@@ -75,6 +92,8 @@ void AudioMixerCore::Render(int16_t* out, int frames)
     }
     takes_.clear();
 
+    if (!out)
+        return;
     for (size_t i = 0; i < mix_.size(); ++i) {
         const float s = std::clamp(mix_[i] * 32768.0f, -32768.0f, 32767.0f);
         out[i] = static_cast<int16_t>(std::lrint(s));
@@ -207,7 +226,8 @@ void AudioMixerCore::RunThread()
 {
     // The sink belongs to this thread while it runs: the control side stops
     // the thread before it touches the sink again.
-    std::vector<int16_t> block(static_cast<size_t>(kBlock) * 2);
+    std::vector<int16_t> block(static_cast<size_t>(kBlock) * 2);  // silence unless heard
+    const bool heard = sink_->Heard();
     int outRate = 1;
     {
         std::lock_guard<std::mutex> lock(mutex);
@@ -219,7 +239,10 @@ void AudioMixerCore::RunThread()
         const int room = sink_->Room();
         long waitUs = 0;
         if (room >= kBlock) {
-            Render(block.data(), kBlock);
+            if (heard)
+                Render(block.data(), kBlock);
+            else
+                Advance(kBlock);
             sink_->Write(block.data(), kBlock);
         } else {
             waitUs = static_cast<long>((kBlock - room) * 1000000LL / outRate);

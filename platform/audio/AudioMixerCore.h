@@ -86,6 +86,10 @@ public:
     // Mixes `frames` stereo frames into out (interleaved, 16 bits). Takes
     // renderMutex.
     void Render(int16_t* out, int frames);
+    // What Render does to the buffers (play cursors, one-shot buffers
+    // ending) for `frames` frames, without mixing a sample: for an output
+    // nobody hears. Takes renderMutex.
+    void Advance(int frames);
     // Applies every deferred 3D setting at once.
     void CommitDeferred();
     void Remove(const MixVoice* voice);
@@ -105,6 +109,8 @@ private:
         AudioBuffer3DParams params;
         bool ended;
     };
+    // Render (out set) or Advance (out null): one block.
+    void Process(int16_t* out, int frames);
     void RunThread();
     void StartThread();
     void StopThread();
@@ -131,5 +137,8 @@ private:
 bool MixVoiceBlock(const uint8_t* bytes, const AudioFormat& format, uint32_t frames, bool looping,
                    uint64_t* position, uint64_t step, float left0, float right0, float left1, float right1,
                    bool downmix, float* mix, int count);
+// Advances the position as MixVoiceBlock does for `count` frames, and
+// returns what it would, without reading or mixing a sample.
+bool AdvanceVoiceBlock(uint32_t frames, bool looping, uint64_t* position, uint64_t step, int count);
 
 } // namespace pl

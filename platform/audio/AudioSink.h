@@ -22,6 +22,10 @@ public:
     virtual void Write(const int16_t* frames, int count) = 0;
     // "SDL2", "null" or "WAV file"; for log lines.
     virtual const char* Name() const = 0;
+    // False when what is written reaches nobody (the null output, SDL's
+    // dummy driver): the mixer's thread then only moves the play cursors
+    // on, as mixing would, and writes silence.
+    virtual bool Heard() const { return true; }
     virtual std::string Error() const { return std::string(); }
 };
 

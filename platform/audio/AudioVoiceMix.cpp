@@ -88,4 +88,29 @@ bool MixVoiceBlock(const uint8_t* bytes, const AudioFormat& format, uint32_t fra
                : Mix<16, 2>(bytes, frames, looping, position, step, left0, right0, left1, right1, downmix, mix, count);
 }
 
+bool AdvanceVoiceBlock(uint32_t frames, bool looping, uint64_t* position, uint64_t step, int count)
+{
+    const uint64_t end = static_cast<uint64_t>(frames) << 32;
+    uint64_t pos = *position;
+    if (frames == 0 || (pos >= end && !looping)) {
+        *position = 0;
+        return false;
+    }
+    pos %= end;
+    // Frame by frame the cursor gains `step` and wraps at the end, so the
+    // whole block's steps wrap the same way at once. Neither sum can
+    // overflow: the end is below 2^60 and a block's steps far below that.
+    const uint64_t total = step * static_cast<uint64_t>(count > 0 ? count : 0);
+    if (!looping) {
+        if (total >= end - pos) {
+            *position = 0;
+            return false;
+        }
+        *position = pos + total;
+        return true;
+    }
+    *position = (pos + total % end) % end;
+    return true;
+}
+
 } // namespace pl

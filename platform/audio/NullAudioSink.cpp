@@ -17,6 +17,7 @@ public:
     int Room() override { return paced_ ? pacer_.Room() : 1 << 20; }
     void Write(const int16_t*, int count) override { pacer_.Wrote(count); }
     const char* Name() const override { return "null"; }
+    bool Heard() const override { return false; }
 
 private:
     bool paced_;

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 namespace pl {
 
 namespace {
@@ -34,6 +36,10 @@ public:
             return false;
         }
         target_ = rate / 20;
+        // SDL's dummy driver (a machine or a test run without a sound
+        // card) takes the frames at the card's pace and drops them.
+        const char* driver = SDL_GetCurrentAudioDriver();
+        heard_ = !(driver && std::strcmp(driver, "dummy") == 0);
         SDL_PauseAudioDevice(device_, 0);
         return true;
     }
@@ -65,12 +71,14 @@ public:
     }
 
     const char* Name() const override { return "SDL2"; }
+    bool Heard() const override { return heard_; }
     std::string Error() const override { return error_; }
 
 private:
     SDL_AudioDeviceID device_ = 0;
     bool initialised_ = false;
     int target_ = 0;
+    bool heard_ = true;
     std::string error_;
 };
 

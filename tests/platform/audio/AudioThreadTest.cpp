@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 // The mixer's own thread against the game thread: these run under
@@ -46,14 +48,14 @@ constexpr uint32_t k3D = pl::kAudioBufferCtrlVolume | pl::kAudioBufferCtrlFreque
 
 } // namespace
 
-TEST(AudioThread, PlaysInRealTimeWhileTheGameChangesEverything)
+// The thread mixes into an output that is heard (a recording) and only
+// moves the cursors on for one that is not (the null output): the buffers
+// must behave the same to the game either way.
+void PlayWhileTheGameChangesEverything(const pl::AudioOutput& out, const char* name)
 {
     pl::AudioMixer mixer;
-    pl::AudioOutput out;
-    out.kind = pl::AudioOutput::Null;
-    out.rate = 22050;
     ASSERT_EQ(mixer.Open(out), pl::AudioResult::Ok);
-    EXPECT_STREQ(mixer.GetOutputName(), "null");
+    EXPECT_STREQ(mixer.GetOutputName(), name);
     std::unique_ptr<pl::AudioPrimary> primary;
     ASSERT_EQ(mixer.CreatePrimaryBuffer(true, &primary), pl::AudioResult::Ok);
 
@@ -92,6 +94,34 @@ TEST(AudioThread, PlaysInRealTimeWhileTheGameChangesEverything)
     loop->GetStatus(&status);
     EXPECT_TRUE(status & pl::kAudioStatusLooping);
     mixer.Close();
+}
+
+TEST(AudioThread, PlaysInRealTimeWhileTheGameChangesEverything)
+{
+    TempFolder folder;
+    ASSERT_TRUE(folder.Ok());
+    pl::AudioOutput recording;
+    recording.kind = pl::AudioOutput::WavFile;
+    recording.path = folder.File("thread.wav");
+    recording.rate = 22050;
+    pl::AudioOutput silent;
+    silent.kind = pl::AudioOutput::Null;
+    silent.rate = 22050;
+    {
+        SCOPED_TRACE("mixed into a recording");
+        PlayWhileTheGameChangesEverything(recording, "WAV file");
+    }
+    {
+        SCOPED_TRACE("heard by nobody");
+        PlayWhileTheGameChangesEverything(silent, "null");
+    }
+    // The recording holds what was mixed: the tone, not silence.
+    const WavRead wav(recording.path);
+    ASSERT_TRUE(wav.ok);
+    int loudest = 0;
+    for (int16_t sample : wav.samples)
+        loudest = std::max(loudest, std::abs(static_cast<int>(sample)));
+    EXPECT_GT(loudest, 1000);
 }
 
 TEST(AudioThread, OutputRateChangesAndReopeningWhilePlaying)

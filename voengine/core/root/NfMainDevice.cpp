@@ -154,6 +154,8 @@ bool NfMain::ChangeScreenSize(int width, int height, int depth)
         if (m_screenMode == -1)
             return false;
         m_screen = m_device->CreateScreen(m_screenMode, m_window);
+        if (m_screen)
+            m_screen->SetSynch(m_console->GetBooleanVariable("screen_sync"));
         return m_screen != nullptr;
     }
     Write("Screen: %dx%d %dbpp.\n", width, height, shownDepth);
@@ -173,5 +175,9 @@ bool NfMain::ChangeScreenSize(int width, int height, int depth)
     m_screen->ScreenClear();
     m_screen->ScreenFlip();
     m_screen->ScreenClear();
+    // From its first frame on the screen waits for the refresh as the
+    // player chose: an intro or a menu drawn unsynchronised only burns the
+    // processor on frames nobody sees.
+    m_screen->SetSynch(m_console->GetBooleanVariable("screen_sync"));
     return true;
 }
