@@ -178,14 +178,16 @@ inline uint8_t UnchangedTexels(const SpanContext& cx)
 }
 
 // Whether every live lane of a group samples only texels with the bit.
+// Most groups of a sprite's body fail at their first live lane: the answer
+// is known there, without reading the others' marks.
 inline bool FootprintsHold(const uint8_t* marks, uint8_t bit, I first, unsigned live)
 {
     alignas(64) int at[W];
     Lanes::Store(at, first);
-    unsigned all = bit;
-    for (int i = 0; i < W; ++i)
-        all &= (live >> i & 1) ? marks[at[i]] : bit;
-    return all != 0;
+    for (; live; live &= live - 1)
+        if (!(marks[at[__builtin_ctz(live)]] & bit))
+            return false;
+    return true;
 }
 
 // Whether the iterated alpha stays below 1 (0 once truncated) over every

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -196,6 +197,65 @@ TEST_P(PlatformRasterBlend, Equations)
         Quad(t.rast, 0, 0, 4, 4);
         ExpectNear(t.At(1, 1), c.want, 1, "blend");
     }
+}
+
+// Every pair of blend factors, bit for bit against the equation worked out
+// here: a channel's factor is 0, 256, or v + v / 128 of the channel or
+// alpha it reads (256 less that for the "one minus" ones); each term is
+// its value times its factor / 256, and their sum stops at 255. Factors of
+// 0 and 256 are taken without a product, so a term that came out one off
+// or not at all would show. The rows are 13 pixels long: whole groups of
+// pixels and the cut ones at their ends.
+TEST_P(PlatformRasterBlend, EveryFactorPairExactly)
+{
+    const Blend kFactors[] = {Blend::Zero,      Blend::One,          Blend::SrcColour, Blend::OneMinusSrcColour,
+                              Blend::SrcAlpha,  Blend::OneMinusSrcAlpha, Blend::DstColour, Blend::OneMinusDstColour,
+                              Blend::DstAlpha,  Blend::OneMinusDstAlpha};
+    // Source and target: nothing, everything, halves, and mixed channels
+    // whose sums both stay under 255 and pass it.
+    const uint32_t kColours[][2] = {
+        {0x00000000, 0xffffffff}, {0xffffffff, 0xffffffff}, {0xffffffff, 0x00000000}, {0x80808080, 0x7f7f7f7f},
+        {0x01fe807f, 0xfe0140c0}, {0x40c02010, 0x90305070},
+    };
+    const auto factor = [](Blend b, uint32_t src, uint32_t dst, int shift) {
+        const auto f = [](int v) { return v + (v >> 7); };
+        switch (b) {
+        case Blend::Zero: return 0;
+        case Blend::One: return 256;
+        case Blend::SrcColour: return f(Channel(src, shift));
+        case Blend::OneMinusSrcColour: return 256 - f(Channel(src, shift));
+        case Blend::SrcAlpha: return f(Channel(src, 24));
+        case Blend::OneMinusSrcAlpha: return 256 - f(Channel(src, 24));
+        case Blend::DstColour: return f(Channel(dst, shift));
+        case Blend::OneMinusDstColour: return 256 - f(Channel(dst, shift));
+        case Blend::DstAlpha: return f(Channel(dst, 24));
+        case Blend::OneMinusDstAlpha: return 256 - f(Channel(dst, 24));
+        }
+        return -1;
+    };
+    for (Blend src : kFactors)
+        for (Blend dst : kFactors)
+            for (const auto& c : kColours) {
+                uint32_t want = 0;
+                for (int shift = 0; shift < 32; shift += 8) {
+                    const int sum = (Channel(c[0], shift) * factor(src, c[0], c[1], shift) >> 8) +
+                                    (Channel(c[1], shift) * factor(dst, c[0], c[1], shift) >> 8);
+                    want |= uint32_t(std::min(sum, 255)) << shift;
+                }
+                TestTarget t = Target(13, 3, c[1]);
+                RasterState s;
+                s.colourSource = ColourSource::Constant;
+                s.constantColour = c[0];
+                s.srcBlend = src;
+                s.dstBlend = dst;
+                t.rast.SetState(s);
+                Quad(t.rast, 0, 0, 13, 3);
+                t.At(0, 0);   // drawn
+                for (int y = 0; y < 3; ++y)
+                    for (int x = 0; x < 13; ++x)
+                        ASSERT_EQ(t.colour[size_t(y) * 13 + size_t(x)], want) << std::hex << "source " << c[0] << " target " << c[1] << " factors "
+                                                    << std::dec << int(src) << ", " << int(dst) << " at " << x << ", " << y;
+            }
 }
 
 // Results that leave the target as it was, alpha included, and their
