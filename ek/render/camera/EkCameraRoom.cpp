@@ -48,21 +48,12 @@ uint32_t NextPassStamp()
 
 // Everything of the camera's node that a mirror pass changes.
 struct NodeState {
-    EkSRT world;
-    EkSRT relation;
-    int stamp, relationStamp;
-    uint64_t generation, relationGeneration, relationSelfGeneration;
+    EkSrtNode::Placement placement;
     bool mirrorParity, inPortal, mirrorPass, withWorld;
 
     void Save(const EkCamera& c)
     {
-        world = c.world;
-        relation = c.relation;
-        stamp = c.stamp;
-        relationStamp = c.relationStamp;
-        generation = c.generation;
-        relationGeneration = c.relationGeneration;
-        relationSelfGeneration = c.relationSelfGeneration;
+        placement = c.SavePlacement();
         mirrorParity = c.mirrorParity;
         inPortal = c.inPortal;
         mirrorPass = c.mirrorPass;
@@ -70,19 +61,11 @@ struct NodeState {
     }
     void Restore(EkCamera& c) const
     {
-        c.world = world;
-        c.relation = relation;
-        c.stamp = stamp;
-        c.relationStamp = relationStamp;
-        c.generation = generation;
-        c.relationGeneration = relationGeneration;
-        c.relationSelfGeneration = relationSelfGeneration;
+        c.RestorePlacement(placement);
         c.mirrorParity = mirrorParity;
         c.inPortal = inPortal;
         c.mirrorPass = mirrorPass;
         c.withWorld = withWorld;
-        // Whatever hangs below the camera follows the world put back.
-        c.ForgetWorldBelow();
     }
 };
 

@@ -40,10 +40,9 @@ void EkLight::ResetMembers()
     localPos = EkCoord3d();
     nodeScale = 1.0f;
     name.Clear();
+    // Reset while the links still say who hangs below.
+    ResetTracking();
     parent = firstChild = nextSibling = prevSibling = nullptr;
-    relationStamp = parentStamp = stamp = 0;
-    worldKnown = false;
-    generation = parentGeneration = relationGeneration = relationSelfGeneration = 0;
     blueprint = nullptr;
     rangeFactor = 0.0f;
     coneFactor = 0.0f;

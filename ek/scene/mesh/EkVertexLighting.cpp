@@ -64,8 +64,7 @@ void EkLight::PaintRoom(EkRoom* r, bool shadows, bool noPortals)
         return;
     GetWorldRelation();
     relation = world;
-    relationStamp = 0;
-    relationGeneration = 0;
+    ForgetRelation();
     if (intensity > 1.0f)
         intensity = 1.0f;
     rangeFactor = 1.0f / (range - innerRange);

@@ -54,10 +54,9 @@ void EkNull::ResetMembers()
     room = nullptr;
     SetAxisRotation();
     name.Clear();
+    // Reset while the links still say who hangs below.
+    ResetTracking();
     parent = firstChild = nextSibling = prevSibling = nullptr;
-    relationStamp = parentStamp = stamp = 0;
-    worldKnown = false;
-    generation = parentGeneration = relationGeneration = relationSelfGeneration = 0;
     blueprint = nullptr;
     limb = 0;
     userDataSize = 0;

@@ -20,8 +20,8 @@ void EkPosNode::GetWorldRelation()
     if (parent) {
         parent->GetWorldRelation();
         cached = localPos.Transform(parent->world);
-        parentStamp = parent->stamp;
-        parentGeneration = parent->generation;
+        parentStamp = parent->Stamp();
+        parentGeneration = parent->Generation();
     } else {
         cached = localPos;
     }
@@ -35,17 +35,17 @@ void EkPosNode::GetNodeRelation(EkSrtNode* n)
     // The parent first, so that a change further up is seen as well.
     if (parent)
         parent->GetWorldRelation();
-    bool parentSame = !parent || (parentStamp == parent->stamp && parentGeneration == parent->generation);
-    if (relationGeneration != 0 && relationStamp == n->stamp && relationGeneration == n->generation && parentSame)
+    bool parentSame = !parent || (parentStamp == parent->Stamp() && parentGeneration == parent->Generation());
+    if (relationGeneration != 0 && relationStamp == n->Stamp() && relationGeneration == n->Generation() && parentSame)
         return;
     EkCoord3d w = parent ? localPos.Transform(parent->world) : localPos;
     cached = w.InverseTransform(n->world);
     if (parent) {
-        parentStamp = parent->stamp;
-        parentGeneration = parent->generation;
+        parentStamp = parent->Stamp();
+        parentGeneration = parent->Generation();
     }
-    relationStamp = n->stamp;
-    relationGeneration = n->generation;
+    relationStamp = n->Stamp();
+    relationGeneration = n->Generation();
 }
 
 EkCoord3d EkPosNode::RetNodeRelation(EkSrtNode* n, const EkCoord3d& p)

@@ -31,8 +31,8 @@ bool SameBits(const EkSRT& a, const EkSRT& b)
 } // namespace
 
 EkSrtNode::EkSrtNode()
-    : parent(nullptr), firstChild(nullptr), nextSibling(nullptr), prevSibling(nullptr), relationStamp(0),
-      parentStamp(0), stamp(0), rotationMode(ROT_MATRIX), nodeScale(1.0f), noDescend(true), worldKnown(false), room(nullptr),
+    : parent(nullptr), firstChild(nullptr), nextSibling(nullptr), prevSibling(nullptr), rotationMode(ROT_MATRIX),
+      nodeScale(1.0f), noDescend(true), room(nullptr), relationStamp(0), parentStamp(0), stamp(0), worldKnown(false),
       generation(0), parentGeneration(0), relationGeneration(0), relationSelfGeneration(0)
 {
     axisRot.order = 0;
@@ -94,6 +94,46 @@ void EkSrtNode::CalcHashValue()
     generation = ++lastGeneration;
     WorldChanged();
     ForgetWorldBelow();
+}
+
+void EkSrtNode::ForgetRelation()
+{
+    relationStamp = 0;
+    relationGeneration = 0;
+}
+
+EkSrtNode::Placement EkSrtNode::SavePlacement() const
+{
+    Placement p;
+    p.world = world;
+    p.relation = relation;
+    p.stamp = stamp;
+    p.relationStamp = relationStamp;
+    p.generation = generation;
+    p.relationGeneration = relationGeneration;
+    p.relationSelfGeneration = relationSelfGeneration;
+    return p;
+}
+
+void EkSrtNode::RestorePlacement(const Placement& p)
+{
+    world = p.world;
+    relation = p.relation;
+    stamp = p.stamp;
+    relationStamp = p.relationStamp;
+    generation = p.generation;
+    relationGeneration = p.relationGeneration;
+    relationSelfGeneration = p.relationSelfGeneration;
+    // Whatever hangs below follows the world put back.
+    ForgetWorldBelow();
+}
+
+void EkSrtNode::ResetTracking()
+{
+    ForgetWorldBelow();
+    relationStamp = parentStamp = stamp = 0;
+    worldKnown = false;
+    generation = parentGeneration = relationGeneration = relationSelfGeneration = 0;
 }
 
 void EkSrtNode::ValidateRelation(EkSrtNode* other)

@@ -30,11 +30,11 @@ struct EkAnimFrame;
 // `worldKnown` spares readers the walk up the hierarchy: it is set once
 // GetWorldRelation has found this node and every ancestor current, and
 // cleared for the whole subtree by any change above or at the node
-// (NotifyChange, a new parent, a world written and rehashed). A node
-// whose world is unknown has a subtree whose worlds are unknown too, so
-// clearing stops at the first node already cleared. Whoever writes the
-// stamps or `world` of a node with children directly calls
-// ForgetWorldBelow.
+// (NotifyChange, a new parent, a world written and rehashed, a placement
+// put back, the tracking reset). A node whose world is unknown has a
+// subtree whose worlds are unknown too, so clearing stops at the first
+// node already cleared. The stamps and generations are written only
+// through the node, so no writer can leave the subtree's mark behind.
 class EkSrtNode {
 public:
     enum { ROT_MATRIX = 0, ROT_AXIS = 1, ROT_QUAT = 2 };
@@ -43,9 +43,6 @@ public:
     EkSrtNode* firstChild;
     EkSrtNode* nextSibling;
     EkSrtNode* prevSibling;
-    int relationStamp;
-    int parentStamp;
-    int stamp;
     EkSRT relation;
     EkSRT world;
     int rotationMode;
@@ -55,14 +52,20 @@ public:
     EkAxisRot axisRot;
     EkQuaternion quat;
     bool noDescend;
-    bool worldKnown;
     EkRoom* room;
 
-    // Exactness of the change tracking (see above); 0 = none.
-    uint64_t generation;
-    uint64_t parentGeneration;
-    uint64_t relationGeneration;     // the other node's, when `relation` was made
-    uint64_t relationSelfGeneration; // this node's, when `relation` was made
+    // What a pass that moves a node for a while (a camera reflected in a
+    // mirror) saves and puts back: the world, the relation and the change
+    // tracking of both.
+    struct Placement {
+        EkSRT world;
+        EkSRT relation;
+        int stamp = 0;
+        int relationStamp = 0;
+        uint64_t generation = 0;
+        uint64_t relationGeneration = 0;
+        uint64_t relationSelfGeneration = 0;
+    };
 
     EkSrtNode();
     virtual ~EkSrtNode();
@@ -105,9 +108,19 @@ public:
     void CalcHashValue();
     // Marks `relation`, written directly, as this node's relation to other.
     void ValidateRelation(EkSrtNode* other);
-    // The children's worlds (and theirs) are looked at again by their next
-    // GetWorldRelation.
-    void ForgetWorldBelow();
+    // `relation`, written directly, is made anew by the next GetNodeRelation.
+    void ForgetRelation();
+    Placement SavePlacement() const;
+    // The world, relation and tracking saved before; the nodes below look
+    // at their worlds again.
+    void RestorePlacement(const Placement& p);
+
+    // The hash of `world` (0 = to be recomputed) and its generation.
+    int Stamp() const { return stamp; }
+    uint64_t Generation() const { return generation; }
+    // Whether GetWorldRelation found this node and its ancestors current
+    // and nothing at or above it has changed since.
+    bool WorldKnown() const { return worldKnown; }
 
     void SetMatrixRotation();
     void SetAxisRotation();
@@ -128,6 +141,10 @@ protected:
     // This node's world was forgotten or rewritten: whatever copied it must
     // copy it again.
     virtual void WorldChanged() {}
+
+    // A node reused after the move idiom starts over: no stamps, no
+    // generations, nothing known; the nodes below (if any) look again.
+    void ResetTracking();
 
     void LinkAsChildOf(EkSrtNode* p);
     void UnlinkFromParent();
@@ -150,6 +167,19 @@ protected:
 private:
     // This node's world and those below it are looked at again.
     void ForgetWorld();
+    // The children's worlds (and theirs) are looked at again by their next
+    // GetWorldRelation.
+    void ForgetWorldBelow();
+
+    int relationStamp;
+    int parentStamp;
+    int stamp;
+    bool worldKnown;
+    // Exactness of the change tracking (see above); 0 = none.
+    uint64_t generation;
+    uint64_t parentGeneration;
+    uint64_t relationGeneration;     // the other node's, when `relation` was made
+    uint64_t relationSelfGeneration; // this node's, when `relation` was made
 
     static uint64_t lastGeneration;
 };

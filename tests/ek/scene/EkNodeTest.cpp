@@ -89,9 +89,9 @@ struct Chain {
 TEST(EkNodeWorld, RootStampsAndRecomputation)
 {
     EkSrtNode n;
-    EXPECT_EQ(n.stamp, 0);
+    EXPECT_EQ(n.Stamp(), 0);
     EXPECT_TRUE(n.GetWorldRelation());
-    EXPECT_NE(n.stamp, 0);
+    EXPECT_NE(n.Stamp(), 0);
     EXPECT_FALSE(n.GetWorldRelation());
     n.localPos = EkCoord3d(1, 2, 3);
     n.NotifyChange();
@@ -104,10 +104,10 @@ TEST(EkNodeWorld, RootStampsAndRecomputation)
     EkSrtNode child;
     child.SetParent(&n);
     child.GetWorldRelation();
-    int s = n.stamp;
+    int s = n.Stamp();
     n.NotifyChange();
     EXPECT_TRUE(n.GetWorldRelation());
-    EXPECT_EQ(n.stamp, s);
+    EXPECT_EQ(n.Stamp(), s);
     EXPECT_FALSE(child.GetWorldRelation());
 }
 
@@ -143,8 +143,8 @@ TEST(EkNodeWorld, ScaledAndRotatedParents)
     root.localPos = EkCoord3d(-4, 2, 0);
     root.NotifyChange();
     EXPECT_TRUE(leaf.GetWorldRelation());
-    EXPECT_LT(root.generation, mid.generation);
-    EXPECT_LT(mid.generation, leaf.generation);
+    EXPECT_LT(root.Generation(), mid.Generation());
+    EXPECT_LT(mid.Generation(), leaf.Generation());
     EXPECT_TRUE(SameWorld(leaf.world, ReferenceWorld(&leaf)));
 
     // The relation of the leaf to the root is its transform in the root's
@@ -206,13 +206,13 @@ TEST(EkNodeWorld, StampCollisionsDoNotLeaveStaleChildren)
     child.localPos = EkCoord3d(0.5f, 0, 0);
     child.NotifyChange();
     child.GetWorldRelation();
-    int before = parent.stamp;
+    int before = parent.Stamp();
 
     // x gains 5 units in the last place and y loses 3: 3*5 - 5*3 = 0.
     parent.localPos = Nudge(parent.localPos, 5, -3);
     parent.NotifyChange();
     EXPECT_TRUE(parent.GetWorldRelation());
-    ASSERT_EQ(parent.stamp, before);
+    ASSERT_EQ(parent.Stamp(), before);
     EXPECT_TRUE(child.GetWorldRelation());
     EXPECT_TRUE(SameWorld(child.world, ReferenceWorld(&child)));
 
@@ -224,7 +224,7 @@ TEST(EkNodeWorld, StampCollisionsDoNotLeaveStaleChildren)
     x.localPos = EkCoord3d(0, 0, 0);
     a.GetWorldRelation();
     b.GetWorldRelation();
-    ASSERT_EQ(a.stamp, b.stamp);
+    ASSERT_EQ(a.Stamp(), b.Stamp());
     EXPECT_TRUE(x.GetNodeRelation(&a));
     EkCoord3d toA = x.relation.pos;
     EXPECT_TRUE(x.GetNodeRelation(&b));
@@ -235,6 +235,13 @@ TEST(EkNodeWorld, StampCollisionsDoNotLeaveStaleChildren)
     EXPECT_FALSE(x.GetNodeRelation(&b));
     b.world.pos.z += 1.0f;
     b.CalcHashValue();
+    EXPECT_TRUE(x.GetNodeRelation(&b));
+    EXPECT_TRUE(Near(x.relation.pos, (x.world.pos - b.world.pos)));
+
+    // A relation overwritten by its owner is made anew once forgotten.
+    EXPECT_FALSE(x.GetNodeRelation(&b));
+    x.relation = x.world;
+    x.ForgetRelation();
     EXPECT_TRUE(x.GetNodeRelation(&b));
     EXPECT_TRUE(Near(x.relation.pos, (x.world.pos - b.world.pos)));
 }

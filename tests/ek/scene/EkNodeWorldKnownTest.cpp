@@ -18,13 +18,18 @@ namespace {
 enum Node { kRoot, kA, kA1, kA2, kB, kB1, kC, kNodes };
 const char* const kNodeNames[kNodes] = {"root", "a", "a1", "a2", "b", "b1", "c"};
 
+// A node whose tracking can be reset, as a reused light or null resets it.
+struct ResettableNode : EkSrtNode {
+    using EkSrtNode::ResetTracking;
+};
+
 struct KnownTree {
-    std::array<std::unique_ptr<EkSrtNode>, kNodes> nodes;
+    std::array<std::unique_ptr<ResettableNode>, kNodes> nodes;
 
     KnownTree()
     {
         for (auto& n : nodes)
-            n.reset(new EkSrtNode);
+            n.reset(new ResettableNode);
         Hang(kA, kRoot);
         Hang(kA1, kA);
         Hang(kA2, kA);
@@ -43,7 +48,7 @@ struct KnownTree {
         for (int i = kNodes - 1; i >= 0; --i)
             nodes[size_t(i)].reset();
     }
-    EkSrtNode& at(int i) { return *nodes[size_t(i)]; }
+    ResettableNode& at(int i) { return *nodes[size_t(i)]; }
     void Hang(int child, int parent) { at(child).SetParent(&at(parent)); }
     void QueryAll()
     {
@@ -128,21 +133,32 @@ const KnownCase kKnownCases[] = {
          t.at(kRoot).CalcHashValue();
      },
      {kA, kA1, kA2, kB, kB1, -1}, true, false},
-    {"a middle node's world and stamps put back as they were before a move",
+    {"a middle node's placement put back as it was before a move",
      [](KnownTree& t) {
          EkSrtNode& a = t.at(kA);
-         const EkSRT before = a.world;
-         const int stamp = a.stamp;
-         const uint64_t generation = a.generation;
+         const EkSrtNode::Placement before = a.SavePlacement();
          a.world.pos.z -= 2.0f;
          a.CalcHashValue();
          t.at(kA1).GetWorldRelation();
-         a.world = before;
-         a.stamp = stamp;
-         a.generation = generation;
-         a.ForgetWorldBelow();
+         a.RestorePlacement(before);
      },
      {kA1, -1}, false, false},
+    {"the root's placement saved and put back with nothing moved",
+     [](KnownTree& t) { t.at(kRoot).RestorePlacement(t.at(kRoot).SavePlacement()); }, {-1}, false, false},
+    {"the root reflected for a pass, the tree asked, then put back",
+     [](KnownTree& t) {
+         EkSrtNode& root = t.at(kRoot);
+         const EkSrtNode::Placement before = root.SavePlacement();
+         root.world.row0 = root.world.row0.Negate();
+         root.world.pos.x = -root.world.pos.x;
+         root.CalcHashValue();
+         t.QueryAll();
+         root.RestorePlacement(before);
+     },
+     {kA, kA1, kA2, kB, kB1, -1}, false, false},
+    {"a middle node's tracking reset, leaves asked first",
+     [](KnownTree& t) { t.at(kA).ResetTracking(); }, {kA, kA1, kA2, -1}, false, true},
+    {"a leaf's tracking reset", [](KnownTree& t) { t.at(kB1).ResetTracking(); }, {kB1, -1}, false, false},
 };
 
 class EkNodeWorldKnown : public ::testing::TestWithParam<KnownCase> {};
