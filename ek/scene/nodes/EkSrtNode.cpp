@@ -124,7 +124,9 @@ void EkSrtNode::RestorePlacement(const Placement& p)
     generation = p.generation;
     relationGeneration = p.relationGeneration;
     relationSelfGeneration = p.relationSelfGeneration;
-    // Whatever hangs below follows the world put back.
+    // Whatever hangs below follows the world put back, and so does what
+    // this node's owner keeps of its world.
+    WorldChanged();
     ForgetWorldBelow();
 }
 
@@ -133,6 +135,7 @@ void EkSrtNode::ResetTracking()
     ForgetWorldBelow();
     relationStamp = parentStamp = stamp = 0;
     worldKnown = false;
+    WorldChanged();
     generation = parentGeneration = relationGeneration = relationSelfGeneration = 0;
 }
 
