@@ -34,5 +34,5 @@ void EkDynamicSpheres::Capture(int i)
     s.y = o.world.pos.y;
     s.z = o.world.pos.z;
     s.radius = o.currentRadius;
-    s.current = o.worldKnown && o.stamp != 0 && o.generation != 0;
+    s.current = o.WorldKnown() && o.Stamp() != 0 && o.Generation() != 0;
 }
