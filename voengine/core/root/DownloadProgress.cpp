@@ -35,8 +35,9 @@ public:
 };
 } // namespace
 
-void DownloadProgress::Render(GtScreen* screen)
+void DownloadProgress::Render(GtScreen* target)
 {
+    GtScreen* screen = m_frame.Aim(target);
     if (!screen)
         return;
     // Under the loading screen's bar: the transfer's own bar over its range

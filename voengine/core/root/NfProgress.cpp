@@ -1,6 +1,7 @@
 #include "voengine/core/root/NfProgress.h"
 
 #include "ek/render/image/GtFont.h"
+#include "ek/render/device/GtLayoutScreen.h"
 #include "ek/render/device/GtScreen.h"
 #include "ek/render/device/GtTexture.h"
 #include "ek/render/device/GtTextureGroup.h"
@@ -34,6 +35,9 @@ struct LoadingScreen {
     char status[256] = {};
     // ProgressInit calls not yet ended by ProgressExit.
     int nesting = 0;
+    // The picture and the bar are laid out on the 640 x 480 frame, drawn
+    // scaled and centred on a screen of any mode.
+    GtLayoutScreen frame{nfprogress::kFrameWidth, nfprogress::kFrameHeight};
 };
 
 LoadingScreen g_screen;
@@ -189,10 +193,11 @@ int GetSet() { return g_screen.set; }
 int GetNesting() { return g_screen.nesting; }
 bool HasTile(int k) { return k >= 1 && k <= kTiles && g_screen.tiles[k - 1]; }
 
-void DrawLoadingScreen(GtScreen* screen)
+void DrawLoadingScreen(GtScreen* target)
 {
-    if (g_screen.suppressed || !screen)
+    if (g_screen.suppressed || !target)
         return;
+    GtScreen* screen = g_screen.frame.Aim(target);
     if (g_screen.font)
         g_screen.font->SetScreen(screen);
     screen->Fill(EkColorInt(0u), 52.0f, 427.0f, 394.0f, 9.0f, GT_ALPHA_NONE);

@@ -1,5 +1,14 @@
 #pragma once
+#include "ek/render/device/GtLayoutScreen.h"
 #include "voengine/core/render/NfRenderObject.h"
+
+namespace nfprogress {
+// The frame the loading screen, the splash and the download display are
+// laid out in; each is drawn scaled and centred on the screen's mode, as
+// the front end's screens are.
+constexpr float kFrameWidth = 640.0f;
+constexpr float kFrameHeight = 480.0f;
+} // namespace nfprogress
 
 class GtFont;
 class NfMain;
@@ -50,7 +59,7 @@ public:
     static void ProgressExit();
 
     // The panel: the transfer's bar over its range and its status line.
-    void Render(GtScreen* screen) override;
+    void Render(GtScreen* target) override;
 
     static NfMain* pMain;
     static GtFont* pFont;
@@ -62,6 +71,8 @@ public:
 private:
     DownloadProgress() = default;
     ~DownloadProgress() override = default;
+
+    GtLayoutScreen m_frame{nfprogress::kFrameWidth, nfprogress::kFrameHeight};
 };
 
 namespace nfprogress {

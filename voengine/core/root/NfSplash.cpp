@@ -1,6 +1,7 @@
 // The splash: a full-screen picture shown until it is taken away.
 #include "voengine/core/root/NfProgress.h"
 
+#include "ek/render/device/GtLayoutScreen.h"
 #include "ek/render/device/GtScreen.h"
 #include "ek/render/device/GtTexture.h"
 #include "ek/render/device/GtTextureGroup.h"
@@ -15,7 +16,12 @@ constexpr int kTiles = 12;
 
 class SplashObject : public NfRenderObject {
 public:
-    void Render(GtScreen* screen) override;
+    void Render(GtScreen* target) override;
+
+private:
+    // The picture fills the 640 x 480 frame, drawn scaled and centred on a
+    // screen of any mode.
+    GtLayoutScreen m_frame{nfprogress::kFrameWidth, nfprogress::kFrameHeight};
 };
 
 struct Splash {
@@ -27,8 +33,9 @@ struct Splash {
 
 Splash g_splash;
 
-void SplashObject::Render(GtScreen* screen)
+void SplashObject::Render(GtScreen* target)
 {
+    GtScreen* screen = m_frame.Aim(target);
     if (!screen)
         return;
     for (int k = 1; k <= kTiles; ++k)

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -36,6 +37,32 @@ public:
 
 private:
     NfMain* m_main;
+};
+
+// A screen of a mode of its own that keeps the bounds of the triangles
+// drawn on it: where a picture laid out for another size landed.
+class BoundsScreen : public RecordingScreen {
+public:
+    using RecordingScreen::RecordingScreen;
+    void RenderTriangle(const GtVertex* a, const GtVertex* b, const GtVertex* c) override
+    {
+        for (const GtVertex* v : {a, b, c}) {
+            x0 = std::min(x0, v->x);
+            y0 = std::min(y0, v->y);
+            x1 = std::max(x1, v->x);
+            y1 = std::max(y1, v->y);
+        }
+        ++triangles;
+    }
+    void Forget()
+    {
+        drawn.clear();
+        x0 = y0 = 1e9f;
+        x1 = y1 = -1e9f;
+        triangles = 0;
+    }
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    int triangles = 0;
 };
 
 class VoProgressScreen : public ::testing::Test {
@@ -198,6 +225,48 @@ TEST_F(VoProgressScreen, AnInnerExitLeavesThePictureToTheOuterUser)
     EXPECT_FALSE(nfprogress::HasTile(1));
     ProgressExit(); // one too many does nothing
     EXPECT_EQ(nfprogress::GetNesting(), 0);
+}
+
+TEST_F(VoProgressScreen, TheLoadingScreenTheSplashAndTheDownloadFillAScreenOfAnyModeScaledAndCentred)
+{
+    // The screen's mode, and where the 640 x 480 picture lands on it.
+    const struct {
+        int w, h;
+        float x0, y0, x1, y1;
+    } cases[] = {
+        {800, 600, 0, 0, 800, 600},     {1024, 768, 0, 0, 1024, 768}, {1280, 720, 160, 0, 1120, 720},
+        {800, 480, 80, 0, 720, 480},    {640, 600, 0, 60, 640, 540},  {641, 480, 0, 0, 640, 480},
+    };
+    constexpr float kNear = 0.5f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+        BoundsScreen mode(c.w, c.h);
+        main->SetScreen(&mode);
+        auto expectFilled = [&](const char* what) {
+            EXPECT_GT(mode.triangles, 0) << what;
+            EXPECT_EQ(mode.Count(Drawn::kBlit), 0u) << what << ": a tile drawn unscaled";
+            EXPECT_NEAR(mode.x0, c.x0, kNear) << what;
+            EXPECT_NEAR(mode.y0, c.y0, kNear) << what;
+            EXPECT_NEAR(mode.x1, c.x1, kNear) << what;
+            EXPECT_NEAR(mode.y1, c.y1, kNear) << what;
+        };
+        ProgressInit(main.get(), nullptr);
+        mode.Forget();
+        ProgressUpdate(50, "Loading the house");
+        expectFilled("the loading screen");
+        DownloadProgress::ProgressInit(main.get());
+        mode.Forget();
+        DownloadProgress::ProgressUpdate(5, "file.kp");
+        expectFilled("the download display");
+        DownloadProgress::ProgressExit();
+        ProgressExit();
+        SplashInit(main.get(), "features1");
+        mode.Forget();
+        main->GetConsole()->Execute("render");
+        expectFilled("the splash");
+        SplashExit();
+        main->SetScreen(&screen);
+    }
 }
 
 TEST_F(VoProgressScreen, TheSplashStaysUntilItIsTakenAway)
