@@ -15,8 +15,10 @@ set(VO_SUITE_TIMEOUT 600)
 # The game program in a real X window: every test starts an X server of its
 # own on a display number the server picks and keeps (no reset when its
 # last client leaves), so the scenes run side by side; each is a test of its
-# own, with its own timeout.
-vo_program(window_tests SPLIT COST 60 PROCESSORS 2)
+# own, with its own timeout. The server and the game together keep about a
+# core and a third busy (the game waits for the screen's refresh): claimed
+# as one, two scenes share two cores instead of one leaving a core idle.
+vo_program(window_tests SPLIT COST 60)
 # The X servers alone, without the game: quick, one test.
 vo_suite(XDisplay COST 5)
 
@@ -31,7 +33,7 @@ vo_suite(Drivers/PaintRoomRun SPLIT COST 30)
 # The house editor's headless run plays the game program for a long script
 # through each driver, and so does its window scene.
 vo_suite(Drivers/HouseEditorRun SPLIT COST 150)
-vo_suite(Drivers/HouseEditorWindow SPLIT COST 180 PROCESSORS 2)
+vo_suite(Drivers/HouseEditorWindow SPLIT COST 180)
 
 # The command line's hosts and joiners: each case starts the game program
 # once or twice on the real clock and waits for a join or its refusal.
@@ -42,7 +44,7 @@ vo_suite(CommandLineNetwork SPLIT COST 40)
 vo_suite(JoinTrial SPLIT COST 120 PROCESSORS 4)
 # Each network failure in a window meets a real host's start or a join's
 # patience: one test per driver.
-vo_suite(Drivers/NetFailureWindow SPLIT COST 180 PROCESSORS 2)
+vo_suite(Drivers/NetFailureWindow SPLIT COST 180)
 # Two game programs on one display meet through the front end: a host and
 # a joiner, each clicked from the first start to its aircraft in the match.
 vo_suite(Drivers/FrontEndMatch SPLIT COST 240 PROCESSORS 4)
