@@ -7,6 +7,10 @@
 # first, so that a long one does not start last and run alone), PROCESSORS
 # (the cores a test keeps busy: the processes it runs at once) and
 # RESOURCE_LOCK (what two tests must not use at once).
+# A test that claims several processors waits until that many are free: a
+# long one then starts only when every shorter test is done and runs alone
+# at the end. The tests of several processes below keep about one and a half
+# cores busy (measured on two cores) and claim one.
 
 # A test that hangs fails after this long instead of holding up the run
 # (seconds on two cores of a busy machine).
@@ -26,8 +30,8 @@ vo_suite(XDisplay COST 5)
 vo_suite(VorunProgram SPLIT COST 30)
 vo_suite(CampaignRun SPLIT COST 30)
 # Two long Glide runs of the game program, one after the other, each drawing
-# on up to four threads.
-vo_suite(RasterThreadsRun COST 80 PROCESSORS 4)
+# on up to four threads (about 1.2 cores busy on two).
+vo_suite(RasterThreadsRun COST 80)
 vo_suite(VorunMissionGame SPLIT COST 30)
 vo_suite(Drivers/PaintRoomRun SPLIT COST 30)
 # The house editor's headless run plays the game program for a long script
@@ -40,11 +44,13 @@ vo_suite(Drivers/HouseEditorWindow SPLIT COST 180)
 vo_suite(CommandLineNetwork SPLIT COST 40)
 
 # The join trials: a host and eight clients at a time, three losses one
-# after another, each ended as soon as every client has joined.
-vo_suite(JoinTrial SPLIT COST 120 PROCESSORS 4)
+# after another, each ended as soon as every client has joined (about 1.5
+# cores busy on two).
+vo_suite(JoinTrial SPLIT COST 120)
 # Each network failure in a window meets a real host's start or a join's
 # patience: one test per driver.
 vo_suite(Drivers/NetFailureWindow SPLIT COST 180)
 # Two game programs on one display meet through the front end: a host and
-# a joiner, each clicked from the first start to its aircraft in the match.
-vo_suite(Drivers/FrontEndMatch SPLIT COST 240 PROCESSORS 4)
+# a joiner, each clicked from the first start to its aircraft in the match
+# (about 1.6 cores busy on two).
+vo_suite(Drivers/FrontEndMatch SPLIT COST 240)
