@@ -175,6 +175,12 @@ void DogfightMission::ProcessPlayerEvent(NfEvent* event)
     NfPlayer* local = LocalPlayer();
     if (!local)
         return;
+    // The buttons' release is no second request: a spawn asked for again
+    // before the first aircraft has come would have the host remove that
+    // one and place another.
+    if (const NfEventInteger* flag = event->As<NfEventInteger>())
+        if (flag->GetValue() == 0)
+            return;
     if (event->GetType() == EVENT_PRIMARY_ATTACK)
         local->Spawn("0");
     else if (event->GetType() == EVENT_SECONDARY_ATTACK)
