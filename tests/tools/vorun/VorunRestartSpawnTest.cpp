@@ -1,6 +1,7 @@
-// A dogfight restarted round after round with a joined player: after each
-// restart both players fly again at once, the host from its own input and
-// the joiner from its fire button, and nobody shoots. Each must get a start
+// A dogfight restarted round after round with a joined player, on a clean
+// link and behind a lossy relay: after each restart both players fly again
+// at once, the host from its own input and the joiner from its fire
+// button, and nobody shoots. Each must get a start
 // of its own and neither aircraft may be hurt or die: on a level of two
 // starts, two spawns drawn by lot met on one start every other round and
 // the crash test between two ticks took the other aircraft for a wall.
@@ -10,6 +11,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -90,8 +92,23 @@ std::vector<std::string> LinesStarting(const std::string& log, const std::string
     return lines;
 }
 
-TEST(VorunRestartSpawn, AfterEveryRestartBothPlayersFlyFromStartsOfTheirOwnUnhurt)
+// How the joiner reaches the host, and how long after a restart each side
+// looks: behind the relay the restart and the spawn may each be sent again.
+struct Link {
+    const char* name;
+    double loss;
+    int lookMs;
+};
+const Link kLinks[] = {{"clean", 0.0, 1500}, {"lossy", 0.2, 2500}};
+constexpr uint32_t kRelaySeed = 20261217u;
+
+class VorunRestartSpawn : public ::testing::TestWithParam<Link> {};
+
+TEST_P(VorunRestartSpawn, AfterEveryRestartBothPlayersFlyFromStartsOfTheirOwnUnhurt)
 {
+    const Link link = GetParam();
+    const std::string look = std::to_string(link.lookMs), later = std::to_string(link.lookMs + 100),
+                      leave = std::to_string(link.lookMs + 1000);
     TempFolder scratch, hostRoot, clientRoot;
     ASSERT_TRUE(scratch.Ok() && hostRoot.Ok() && clientRoot.Ok());
     ASSERT_NO_FATAL_FAILURE(twoprocess::MakePeerRoot(hostRoot, kPeerFiles, kTwoStartLevel));
@@ -110,12 +127,12 @@ TEST(VorunRestartSpawn, AfterEveryRestartBothPlayersFlyFromStartsOfTheirOwnUnhur
     const std::string done = "INFO: Reboot mode done", restart = "INFO: Mode restart";
     for (int n = 1; n <= kRounds; ++n) {
         hostLines.push_back(AtShowing(n, done, "after 300 primattack 1"));
-        hostLines.push_back(AtShowing(n, done, "after 1500 level"));
-        hostLines.push_back(AtShowing(n, done, "after 1600 players"));
+        hostLines.push_back(AtShowing(n, done, "after " + look + " level"));
+        hostLines.push_back(AtShowing(n, done, "after " + later + " players"));
         clientLines.push_back(AtShowing(n, restart, "after 300 primattack 1"));
-        clientLines.push_back(AtShowing(n, restart, "after 1500 health"));
+        clientLines.push_back(AtShowing(n, restart, "after " + look + " health"));
     }
-    clientLines.push_back(AtShowing(kRounds, restart, "after 2500 quit"));
+    clientLines.push_back(AtShowing(kRounds, restart, "after " + leave + " quit"));
     hostLines.insert(hostLines.end(), {"server", "mode Zovuravu"});
     clientLines.push_back("join 127.0.0.1");
 
@@ -123,12 +140,18 @@ TEST(VorunRestartSpawn, AfterEveryRestartBothPlayersFlyFromStartsOfTheirOwnUnhur
     ASSERT_TRUE(host.Started());
     const std::string port = host.WaitForPort(kPatienceMs);
     ASSERT_NE(port, "") << host.Why();
-    const twoprocess::Joining client = twoprocess::JoinUntilTaken(
-        {clientRoot, port, kClientSeconds, kPatienceMs, kJoinTries}, twoprocess::Joined(kCommon, clientLines));
+    std::unique_ptr<twoprocess::LossyLink> relay;
+    if (link.loss > 0.0)
+        relay = std::make_unique<twoprocess::LossyLink>(port, link.loss, kRelaySeed);
+    const twoprocess::Joining client =
+        twoprocess::JoinUntilTaken({clientRoot, relay ? relay->Port() : port, kClientSeconds, kPatienceMs, kJoinTries},
+                                   twoprocess::Joined(kCommon, clientLines));
     EXPECT_EQ(client.run.status, 0) << client.run.err << client.log;
     const std::string hostLog = host.WaitForLog("disconnected", kPatienceMs);
     EXPECT_TRUE(host.Running()) << "the host ended before the test was done:\n" << host.Err();
     host.Stop();
+    if (relay)
+        relay->Close();
 
     // Each restart: the two aircraft far apart, from starts of their own.
     const auto listings = AircraftPlaces(hostLog, "AcHurricane");
@@ -155,5 +178,8 @@ TEST(VorunRestartSpawn, AfterEveryRestartBothPlayersFlyFromStartsOfTheirOwnUnhur
     for (const std::string& line : health)
         EXPECT_EQ(line, health[0]) << client.log;
 }
+
+INSTANTIATE_TEST_SUITE_P(Links, VorunRestartSpawn, ::testing::ValuesIn(kLinks),
+                         [](const ::testing::TestParamInfo<Link>& info) { return std::string(info.param.name); });
 
 } // namespace restartspawn
