@@ -1,10 +1,10 @@
 // A dogfight restarted round after round with a joined player, on a clean
 // link and behind a lossy relay: after each restart both players fly again
-// at once, the host from its own input and the joiner from its fire
-// button, and nobody shoots. Each must get a start
-// of its own and neither aircraft may be hurt or die: on a level of two
-// starts, two spawns drawn by lot met on one start every other round and
-// the crash test between two ticks took the other aircraft for a wall.
+// at once, the host from its own input and the joiner from its fire button,
+// and nobody shoots. Each must get a start of its own and neither aircraft
+// may be hurt or die: on a level of two starts, two spawns drawn by lot met
+// on one start about every other round, and the crash test between two
+// ticks took the other aircraft for a wall.
 #include "TwoProcessKit.h"
 
 #include <gtest/gtest.h>
