@@ -12,8 +12,12 @@
 #include "voengine/core/root/VoRoot.h"
 #include "voengine/core/session/VoSession.h"
 #include "voengine/core/types/VoTypeDatabase.h"
+#include "voengine/objects/VoVehicle.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 DogfightMission::DogfightMission(NfMain* main, NfMissionInfo* info) : NfMission(main, info)
@@ -171,6 +175,12 @@ void DogfightMission::ProcessPlayerEvent(NfEvent* event)
     NfPlayer* local = LocalPlayer();
     if (!local)
         return;
+    // The buttons' release is no second request: a spawn asked for again
+    // before the first aircraft has come would have the host remove that
+    // one and place another.
+    if (const NfEventInteger* flag = event->As<NfEventInteger>())
+        if (flag->GetValue() == 0)
+            return;
     if (event->GetType() == EVENT_PRIMARY_ATTACK)
         local->Spawn("0");
     else if (event->GetType() == EVENT_SECONDARY_ATTACK)
@@ -196,13 +206,30 @@ EkNull* RoomNull(EkRoom* room, const char* suffix)
 
 } // namespace
 
+std::vector<float> DogfightMission::NearestAircraft()
+{
+    std::vector<float> nearest(size_t(m_startCount), std::numeric_limits<float>::infinity());
+    NfEngine* engine = m_main ? m_main->GetEngine() : nullptr;
+    for (NfActor* a = engine ? engine->GetFirstActor() : nullptr; a; a = a->GetNextActor()) {
+        VoVehicle* vehicle = a->IsVehicle();
+        if (!vehicle || !vehicle->IsAirCraft())
+            continue;
+        const EkCoord3d at = vehicle->GetPos();
+        for (int i = 0; i < m_startCount; ++i) {
+            const EkCoord3d d = at - static_cast<const EkCoord3d&>(m_starts[i]);
+            nearest[size_t(i)] = std::min(nearest[size_t(i)], std::sqrt(d.LengthSq()));
+        }
+    }
+    return nearest;
+}
+
 EkOrientation DogfightMission::ChoiceCameraStart()
 {
     NfConsole* console = m_main ? m_main->GetConsole() : nullptr;
     if (m_startCount > 0 &&
         dogfight::StartOrderOf(console ? console->GetStringVariable(dogfight::kStartOrderVariable) : nullptr) ==
             dogfight::StartOrder::kTurn)
-        return m_starts[dogfight::StartIndex(dogfight::StartOrder::kTurn, m_startCount, 0, m_startTurns)];
+        return m_starts[dogfight::ClearStartIndex(dogfight::StartOrder::kTurn, NearestAircraft(), 0, m_startTurns)];
     return GetStartPosition(0);
 }
 
@@ -214,7 +241,10 @@ EkOrientation DogfightMission::GetStartPosition(int)
             dogfight::StartOrderOf(console ? console->GetStringVariable(dogfight::kStartOrderVariable) : nullptr);
         // By lot the draw is the spawn's only random number, as ever.
         const int draw = order == dogfight::StartOrder::kLot ? pl::Rand() : 0;
-        const int index = dogfight::StartIndex(order, m_startCount, draw, m_startTurns);
+        // A start with an aircraft at it is passed over: after a restart
+        // every player spawns at once, and two aircraft on one start may
+        // meet in their first tick.
+        const int index = dogfight::ClearStartIndex(order, NearestAircraft(), draw, m_startTurns);
         if (order == dogfight::StartOrder::kTurn)
             ++m_startTurns;
         return m_starts[index];

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <set>
+#include <vector>
 
 class NfPlayer;
 class NfServer;
@@ -27,7 +28,8 @@ public:
     void ProcessEvent(NfEvent* event) override;
     void ProcessPlayerEvent(NfEvent* event) override;
     // A start position of the level at random (or in turn, as the host's
-    // "dogfight_startorder" says); without any, the first
+    // "dogfight_startorder" says), passing over the starts an aircraft is
+    // near while others are clear; without any, the first
     // "<room>_import_cam" null of the world's rooms, else the first
     // "<room>_aim"; without those the world's origin. The number is unused.
     EkOrientation GetStartPosition(int number) override;
@@ -57,6 +59,9 @@ private:
     // Where the choice window's camera looks from: a start as a spawn
     // would take it, but one given in turn stays for the spawn.
     EkOrientation ChoiceCameraStart();
+    // How far the nearest aircraft is from each of the level's starts
+    // (infinity with none).
+    std::vector<float> NearestAircraft();
     void ChoiceClosed();
     void ShowHints(int64_t elapsed);
     void CheckTimeLimit();

@@ -7,6 +7,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace dogfight {
 
@@ -30,6 +31,41 @@ int StartIndex(StartOrder order, int count, int draw, unsigned turnsTaken)
 {
     assert(count > 0 && draw >= 0);
     return order == StartOrder::kTurn ? int(turnsTaken % unsigned(count)) : draw % count;
+}
+
+int ClearStartIndex(StartOrder order, const std::vector<float>& nearestAircraft, int draw, unsigned turnsTaken)
+{
+    const int count = int(nearestAircraft.size());
+    assert(count > 0 && draw >= 0);
+    // Not a number is never clear.
+    const auto clear = [&](int i) { return nearestAircraft[size_t(i)] >= kStartClearance; };
+    const int own = StartIndex(order, count, draw, turnsTaken);
+    int clearCount = 0;
+    for (int i = 0; i < count; ++i)
+        clearCount += clear(i) ? 1 : 0;
+    if (clearCount == 0) {
+        // A distance that is not a number says nothing: the least room.
+        const auto room = [&](int i) {
+            const float d = nearestAircraft[size_t(i)];
+            return std::isnan(d) ? -std::numeric_limits<float>::infinity() : d;
+        };
+        int best = own;
+        for (int k = 1; k < count; ++k) {
+            const int i = (own + k) % count;
+            if (room(i) > room(best))
+                best = i;
+        }
+        return best;
+    }
+    if (order == StartOrder::kTurn) {
+        for (int k = 0;; ++k)
+            if (clear((own + k) % count))
+                return (own + k) % count;
+    }
+    int wanted = draw % clearCount;
+    for (int i = 0;; ++i)
+        if (clear(i) && wanted-- == 0)
+            return i;
 }
 
 const char* MessageText(const NfEvent& event)

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class NfEvent;
 
@@ -47,6 +48,17 @@ StartOrder StartOrderOf(const char* value);
 // The start a spawn takes of count (at least 1): the number drawn (0 to
 // 32767) in its place by lot, in turn the one after the turns taken.
 int StartIndex(StartOrder order, int count, int draw, unsigned turnsTaken);
+// A start is clear when no aircraft (flying, falling or a wreck) is nearer
+// to it than this: a new aircraft placed any nearer may overlap one, and
+// the crash test between two ticks counts the other aircraft as solid.
+constexpr float kStartClearance = 3.0f;
+// The start a spawn takes, given how far the nearest aircraft is from each
+// of the level's starts (at least one): by lot the number drawn picks among
+// the clear starts in the level's order, in turn the first clear one from
+// the turn's own on. With every start taken, the one whose nearest
+// aircraft is farthest (from the lot's or turn's start on, the first of
+// equals). With every start clear it is StartIndex's.
+int ClearStartIndex(StartOrder order, const std::vector<float>& nearestAircraft, int draw, unsigned turnsTaken);
 
 // The side of a team number for the join announcement.
 const char* SideName(int team);

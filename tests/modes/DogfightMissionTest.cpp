@@ -529,3 +529,33 @@ TEST_F(DogfightGame, ANewMissionGreetsItsPlayerThroughTheHost)
     EXPECT_EQ(mission, first);
     delete second;
 }
+
+TEST_F(DogfightGame, ADeadPlayersFireButtonSpawnsOnItsPressAndNotAgainOnItsRelease)
+{
+    Host();
+    new Aircraft(database, "AcHurricane", 1.0f);
+    Open();
+    Choose("AcHurricane");
+    ASSERT_EQ(mission->GetClientState(), DogfightMission::kInPlay);
+    NfPlayer* local = server->GetLocalPlayer();
+    local->FreeUIDs();
+    ASSERT_EQ(local->GetPrimaryActor(), nullptr);
+    const struct {
+        NFEVENT code;
+        int32_t value;
+        bool spawns, chooses;
+    } buttons[] = {
+        {EVENT_PRIMARY_ATTACK, 0, false, false},  {EVENT_SECONDARY_ATTACK, 0, false, false},
+        {EVENT_PRIMARY_ATTACK, 1, true, false},   {EVENT_PRIMARY_ATTACK, -1, true, false},
+        {EVENT_SECONDARY_ATTACK, 1, false, true},
+    };
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(std::to_string(int(b.code)) + " " + std::to_string(b.value));
+        local->FreeUIDs();
+        NfEventInteger button(0xF0000000u, b.code);
+        button.SetValue(b.value);
+        mission->ProcessPlayerEvent(&button);
+        EXPECT_EQ(local->GetPrimaryActor() != nullptr, b.spawns);
+        EXPECT_EQ(mission->GetClientState() == DogfightMission::kChoosing, b.chooses);
+    }
+}

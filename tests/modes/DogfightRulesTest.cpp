@@ -152,3 +152,56 @@ TEST(DogfightRules, TheStartOrderIsInTurnOnlyForTurnAndTakesTheStartsRoundAgain)
         EXPECT_EQ(dogfight::StartIndex(p.order, p.count, p.draw, p.turns), p.index)
             << p.count << " " << p.draw << " " << p.turns;
 }
+
+TEST(DogfightRules, ASpawnPassesOverStartsWithAnAircraftNearAndTakesTheLeastCrowdedWhenAllAre)
+{
+    const float clear = dogfight::kStartClearance;
+    // Just inside the clearance: the last distance that still takes a start.
+    const float near = std::nextafter(clear, 0.0f);
+    const float none = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    using dogfight::StartOrder;
+    const struct {
+        StartOrder order;
+        std::vector<float> nearest;
+        int draw;
+        unsigned turns;
+        int index;
+    } picks[] = {
+        // Every start clear: as StartIndex has it.
+        {StartOrder::kLot, {none, none, none, none}, 7, 0, 3},
+        {StartOrder::kLot, {clear, clear, clear, clear}, 6, 0, 2},
+        {StartOrder::kTurn, {none, none, none, none}, 0, 5, 1},
+        // By lot the draw picks among the clear ones in the level's order.
+        {StartOrder::kLot, {none, near, none, none}, 0, 0, 0},
+        {StartOrder::kLot, {none, near, none, none}, 1, 0, 2},
+        {StartOrder::kLot, {none, near, none, none}, 2, 0, 3},
+        {StartOrder::kLot, {none, near, none, none}, 3, 0, 0},
+        {StartOrder::kLot, {0.0f, none}, 0, 0, 1},
+        {StartOrder::kLot, {0.0f, none}, 32767, 0, 1},
+        {StartOrder::kLot, {nan, none}, 0, 0, 1},
+        // At the clearance a start is clear; just inside it is not.
+        {StartOrder::kLot, {clear, none}, 0, 0, 0},
+        {StartOrder::kLot, {near, none}, 0, 0, 1},
+        // In turn the next clear one from the turn's own, round again.
+        {StartOrder::kTurn, {none, 1.0f, 1.0f, none}, 0, 1, 3},
+        {StartOrder::kTurn, {none, 1.0f, 1.0f, 1.0f}, 0, 2, 0},
+        {StartOrder::kTurn, {1.0f, none, none, none}, 0, 4, 1},
+        // Every start taken: the one whose nearest aircraft is farthest, the
+        // first of equals from the lot's or the turn's own on.
+        {StartOrder::kLot, {1.0f, 2.5f, 0.5f, 2.0f}, 0, 0, 1},
+        {StartOrder::kLot, {1.0f, 2.0f, 0.5f, 2.0f}, 2, 0, 3},
+        {StartOrder::kTurn, {1.0f, 2.0f, 0.5f, 2.0f}, 0, 0, 1},
+        {StartOrder::kTurn, {0.0f, 0.0f, 0.0f}, 0, 2, 2},
+        {StartOrder::kLot, {nan, 1.0f}, 0, 0, 1},
+        {StartOrder::kLot, {near}, 5, 3, 0},
+    };
+    for (const auto& p : picks) {
+        std::string distances;
+        for (float d : p.nearest)
+            distances += std::to_string(d) + " ";
+        EXPECT_EQ(dogfight::ClearStartIndex(p.order, p.nearest, p.draw, p.turns), p.index)
+            << (p.order == StartOrder::kTurn ? "turn " : "lot ") << distances << "draw " << p.draw << " turns "
+            << p.turns;
+    }
+}

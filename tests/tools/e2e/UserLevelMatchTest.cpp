@@ -5,9 +5,8 @@
 // every peer ends up with the level's checksum, its locked door, its dark
 // room and its computer pilot "bob" of team 2; the host flies from the
 // level's start marker.
+#include "HostedLevelKit.h"
 #include "tools/vorun/TwoProcessKit.h"
-#include "voengine/mission/files/VoLevelScript.h"
-#include "voengine/mission/files/VoUserLevel.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +26,6 @@ constexpr uint32_t kLevelRelaySeed = 20261216u;
 constexpr double kLevelRelayLoss = 0.3;
 
 const char* const kLevel = "my_level";
-constexpr float kLevelMarker[3] = {20.0f, 2.0f, 28.0f};
 // How far the host's aircraft may have flown from its start marker by the
 // time it is listed.
 constexpr float kSpawnReach = 6.0f;
@@ -37,63 +35,6 @@ constexpr float kSpawnReach = 6.0f;
 const std::vector<twoprocess::PeerFile> kLevelPeerFiles = {twoprocess::GameModule("modes/Zovuravu.mode"),
                                                            twoprocess::GameModule("types/AirCraft.type"),
                                                            twoprocess::TestModule("modestandins.type")};
-
-// "my_level" as the house editor saves it into root: a chair, the start
-// marker in the kitchen, the Fw 190 "bob" of team 2 in the hall, the living
-// room's door locked (open or not as doorOpen says) and its light switch
-// off; and the level's script. Returns the level's checksum.
-int32_t SaveMyLevel(const TempFolder& root, bool doorOpen, bool withScript)
-{
-    VoUserLevel level;
-    level.house = "Game\\Worlds\\Dogfights\\df_1.world";
-    VoUserLevel::Placed chair;
-    chair.kind = VoUserLevel::Placed::kObject;
-    chair.record.room = "livingroom";
-    chair.record.path = "Game\\Objects\\Static\\Chair.object";
-    chair.record.pos[0] = -6.0f;
-    chair.record.pos[2] = 10.0f;
-    VoUserLevel::Placed marker;
-    marker.kind = VoUserLevel::Placed::kModel;
-    marker.record.room = "kitchen";
-    marker.record.path = "Game\\Objects\\Units\\HeYellow.object";
-    for (int i = 0; i < 3; ++i)
-        marker.record.pos[i] = kLevelMarker[i];
-    VoUserLevel::Placed bob;
-    bob.kind = VoUserLevel::Placed::kModel;
-    bob.record.room = "hall";
-    bob.record.path = "Game\\Objects\\Aircrafts\\AcFw190.object";
-    bob.record.name = "bob";
-    bob.record.team = 2;
-    bob.record.pos[0] = 18.0f;
-    bob.record.pos[1] = 5.0f;
-    bob.record.pos[2] = 12.0f;
-    level.objects = {marker, bob, chair};
-    const std::vector<VoInteractiveRecord> states = {
-        {"IaDoor", "door1", {doorOpen ? 1 : 0, 1, 0, 1, 0, 0, 0, 0}}, {"IaLightswitch", "switch1", {0}}};
-    level.interactives = states;
-    const std::string folder = root.File("User/Save/Levels/");
-    EXPECT_TRUE(level.Save(folder + kLevel + ".level"));
-    if (withScript) {
-        VoLevelScript script;
-        script.levelName = kLevel;
-        VoLevelScript::Unit start;
-        start.type = "HeYellow";
-        start.room = marker.record.room;
-        for (int i = 0; i < 3; ++i)
-            start.pos[i] = kLevelMarker[i];
-        VoLevelScript::Unit pilot;
-        pilot.type = "AcFw190";
-        pilot.name = bob.record.name;
-        pilot.room = bob.record.room;
-        for (int i = 0; i < 3; ++i)
-            pilot.pos[i] = bob.record.pos[i];
-        pilot.team = bob.record.team;
-        script.units = {start, pilot};
-        script.interactives = states;
-        EXPECT_TRUE(script.Write(folder + kLevel + ".vos"));
-    }
-    return level.Checksum();
-}
 
 const std::vector<std::string> kLevelCommon = {"--headless", "--driver", "gthal", "--no-console", "--splash",
                                                "none", "set playertype AcHurricane"};
@@ -134,9 +75,13 @@ TEST(UserLevelMatch, JoinersFetchTheHostsLevelAndEveryPeerPlaysItsChecksumDoorSw
     ASSERT_TRUE(scratch.Ok() && hostRoot.Ok() && freshRoot.Ok() && otherRoot.Ok());
     for (const TempFolder* root : {&hostRoot, &freshRoot, &otherRoot})
         ASSERT_NO_FATAL_FAILURE(twoprocess::MakePeerRoot(*root, kLevelPeerFiles));
-    const int32_t checksum = SaveMyLevel(hostRoot, false, true);
-    // Another copy of the level, its door open: another checksum.
-    const int32_t otherChecksum = SaveMyLevel(otherRoot, true, false);
+    // "my_level" furnished, its door shut and locked, its light off.
+    int32_t checksum = 0;
+    ASSERT_NO_FATAL_FAILURE(hostedlevel::Save(hostRoot, kLevel, {true, false, true}, &checksum));
+    // Another copy of the level, its door open and without its script:
+    // another checksum.
+    int32_t otherChecksum = 0;
+    ASSERT_NO_FATAL_FAILURE(hostedlevel::Save(otherRoot, kLevel, {true, true, false}, &otherChecksum));
     ASSERT_NE(checksum, otherChecksum);
     const std::string hostFile = toolrun::ReadAll(hostRoot.File("User/Save/Levels/my_level.level"));
     const std::string otherFile = toolrun::ReadAll(otherRoot.File("User/Save/Levels/my_level.level"));
@@ -178,7 +123,8 @@ TEST(UserLevelMatch, JoinersFetchTheHostsLevelAndEveryPeerPlaysItsChecksumDoorSw
     float at[3] = {};
     // The host's own aircraft: player 1's object.
     ASSERT_TRUE(ActorPlace(hostLevel, "level actor 01000001 AcHurricane ", at)) << hostLevel;
-    EXPECT_LT(std::hypot(at[0] - kLevelMarker[0], at[1] - kLevelMarker[1], at[2] - kLevelMarker[2]), kSpawnReach) << hostLevel;
+    const float* marker = hostedlevel::kMarker;
+    EXPECT_LT(std::hypot(at[0] - marker[0], at[1] - marker[1], at[2] - marker[2]), kSpawnReach) << hostLevel;
 
     const struct {
         const char* name;
