@@ -184,18 +184,21 @@ struct Lanes {
     // The weighted sums of pixels 0, 1 | 4, 5 | 8, 9 | 12, 13 (a01 from the
     // upper row, b01 from the lower) and 2, 3 | 6, 7 | 10, 11 | 14, 15 (a23,
     // b23), each pixel's two texels of a row interleaved byte by byte.
+    // One pixel of each quarter (the weights' dword pick): its texels of
+    // both rows, weighted and summed, to 8 bits.
+    template <_MM_PERM_ENUM pick> static __m512i Sum(__m512i a, __m512i b, I top, I bottom)
+    {
+        return _mm512_srli_epi32(_mm512_add_epi32(_mm512_madd_epi16(a, _mm512_shuffle_epi32(top.v, pick)),
+                                                  _mm512_madd_epi16(b, _mm512_shuffle_epi32(bottom.v, pick))),
+                                 14);
+    }
     static P WeightedSums(__m512i a01, __m512i a23, __m512i b01, __m512i b23, I top, I bottom)
     {
         const __m512i z = _mm512_setzero_si512();
-        const auto sum = [&](__m512i a, __m512i b, _MM_PERM_ENUM pick) {
-            return _mm512_srli_epi32(_mm512_add_epi32(_mm512_madd_epi16(a, _mm512_shuffle_epi32(top.v, pick)),
-                                                      _mm512_madd_epi16(b, _mm512_shuffle_epi32(bottom.v, pick))),
-                                     14);
-        };
-        const __m512i s0 = sum(_mm512_unpacklo_epi8(a01, z), _mm512_unpacklo_epi8(b01, z), _MM_PERM_AAAA);
-        const __m512i s1 = sum(_mm512_unpackhi_epi8(a01, z), _mm512_unpackhi_epi8(b01, z), _MM_PERM_BBBB);
-        const __m512i s2 = sum(_mm512_unpacklo_epi8(a23, z), _mm512_unpacklo_epi8(b23, z), _MM_PERM_CCCC);
-        const __m512i s3 = sum(_mm512_unpackhi_epi8(a23, z), _mm512_unpackhi_epi8(b23, z), _MM_PERM_DDDD);
+        const __m512i s0 = Sum<_MM_PERM_AAAA>(_mm512_unpacklo_epi8(a01, z), _mm512_unpacklo_epi8(b01, z), top, bottom);
+        const __m512i s1 = Sum<_MM_PERM_BBBB>(_mm512_unpackhi_epi8(a01, z), _mm512_unpackhi_epi8(b01, z), top, bottom);
+        const __m512i s2 = Sum<_MM_PERM_CCCC>(_mm512_unpacklo_epi8(a23, z), _mm512_unpacklo_epi8(b23, z), top, bottom);
+        const __m512i s3 = Sum<_MM_PERM_DDDD>(_mm512_unpackhi_epi8(a23, z), _mm512_unpackhi_epi8(b23, z), top, bottom);
         return {_mm512_packs_epi32(s0, s1), _mm512_packs_epi32(s2, s3)};
     }
     // The texels of pixels p and p + 1, each with its right-hand neighbour.
