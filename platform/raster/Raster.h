@@ -161,7 +161,8 @@ struct RasterStats {
 
 // The instruction sets the pixel routines are built for. Every set draws
 // the same picture bit for bit; the best one the processor has is used
-// unless another is asked for.
+// unless another is asked for (SetSimdPath; for a whole program, the
+// environment's VO_RASTER_PATH: portable, sse2, avx2 or avx512).
 enum class SimdPath : uint8_t { Portable, Sse2, Avx2, Avx512 };
 // The build has the set and the processor runs it.
 bool SimdPathSupported(SimdPath path);

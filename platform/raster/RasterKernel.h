@@ -11,7 +11,12 @@
 
 constexpr float kCoordLimit = 1073741824.0f;   // 2^30: keeps fixed-point texel coordinates in range
 constexpr int W = Lanes::W;
-static_assert(kRun % W == 0, "groups nest in mip runs");
+static_assert(kRun % W == 0 || W == 2 * kRun, "groups nest in mip runs, or are two of them");
+// Mip runs a group covers: its first lane starts the first; with two, lane
+// kRun starts the second, whose level may differ.
+constexpr int kRunsPerGroup = W > kRun ? W / kRun : 1;
+// The lanes of a group's first mip run, as live bits.
+constexpr unsigned kLowRun = W > kRun ? (1u << kRun) - 1u : ~0u;
 using F = Lanes::F;
 using I = Lanes::I;
 using P = Lanes::P;
@@ -113,6 +118,17 @@ __attribute__((always_inline)) inline typename L::P FetchBilinear(const uint32_t
     }
 }
 
+// Pixels from kRun on taken from high: a group of two mip runs whose
+// levels differ is fetched once per level.
+template <class L>
+__attribute__((always_inline)) inline typename L::P JoinRuns(typename L::P low, typename L::P high)
+{
+    if constexpr (L::W > kRun)
+        return L::Halves(low, high);
+    else
+        return high;
+}
+
 template <bool kBilinear>
 __attribute__((always_inline)) inline P Fetch(const uint32_t* texels, const TexAddr& q)
 {
@@ -157,7 +173,8 @@ struct Queued {
     int row;      // in the batch's rows
     int x;        // the group's first pixel
     unsigned live;
-    int level;    // the first texture's mip level
+    int level;       // the first texture's mip level
+    int levelHigh;   // that of the group's second mip run (see kRunsPerGroup)
 };
 
 // Which footprint bit (see Texture) marks texels whose result leaves the
@@ -245,8 +262,8 @@ inline void StorePart(T* row, int x, I value, unsigned live)
 //
 // A row is drawn in groups of W pixels counted from its first covered
 // pixel (SpanRow::xLod): where the groups fall depends on the primitive
-// alone, never on where the row was cut, and a group is one mip run (two
-// when W is 4).
+// alone, never on where the row was cut, and a group lies within one mip
+// run (W of 4 or 8) or is two of them (W of 16).
 template <int kTex, bool kDepth>
 void SpanT(const SpanInput& in)
 {
@@ -266,7 +283,7 @@ void SpanT(const SpanInput& in)
     static_assert(kB == 0 && kG == 1 && kR == 2 && kA == 3, "colour attributes are the channels in order");
     const bool writeColour = cx.writeColour, writeDepth = kDepth && cx.writeDepth;
     const float cx0 = 0.5f - pl.ox;
-    static_assert(kS1 % W == 0 && kT1 < kPlanes, "the second texture's planes start a lane set");
+    static_assert((kS1 % W == 0 || W == kPlanes) && kT1 < kPlanes, "the second texture's planes start a lane set");
     const int planesUsed = two ? kPlanes : kS1;
     // Groups whose colour would come out unchanged: by the texels they read,
     // or, for the whole batch, by an alpha that is 0 throughout. Their
@@ -295,41 +312,62 @@ void SpanT(const SpanInput& in)
             // The mip level of a run is chosen at its first pixel, worked
             // out for W runs at a time.
             if (mip0) {
-                alignas(64) float cols[kQueue + W], ws[kQueue + W], ss[kQueue + W], ts[kQueue + W];
-                alignas(64) int levels[kQueue + W];
+                constexpr int kMost = kQueue * kRunsPerGroup + W;
+                alignas(64) float cols[kMost], ws[kMost], ss[kMost], ts[kMost];
+                alignas(64) int levels[kMost];
                 for (int k = 0; k < count; ++k) {
                     const Queued& g = queue[k];
                     const float* rb = rowBase[g.row];
-                    if constexpr (W == kRun) {
-                        // A group is a run: its first lane holds the run's
-                        // column and w.
-                        cols[k] = Lanes::First(g.col);
-                        ws[k] = Lanes::First(g.w);
-                    } else {
-                        cols[k] = rowCol[g.row] + float((g.x - in.rows[first + g.row].xLod) & -kRun);
-                        ws[k] = rb[kOow];   // 1/w at the row's start, for now
+                    for (int h = 0; h < kRunsPerGroup; ++h) {
+                        const int e = k * kRunsPerGroup + h;
+                        if constexpr (W == kRun) {
+                            // A group is a run: its first lane holds the
+                            // run's column and w.
+                            cols[e] = Lanes::First(g.col);
+                            ws[e] = Lanes::First(g.w);
+                        } else if constexpr (W > kRun) {
+                            // Each run starts at a lane: its column and w.
+                            alignas(64) float c[W], w[W];
+                            Lanes::Store(c, g.col);
+                            Lanes::Store(w, g.w);
+                            cols[e] = c[h * kRun];
+                            ws[e] = w[h * kRun];
+                        } else {
+                            cols[e] = rowCol[g.row] + float((g.x - in.rows[first + g.row].xLod) & -kRun);
+                            ws[e] = rb[kOow];   // 1/w at the row's start, for now
+                        }
+                        ss[e] = rb[kS0];
+                        ts[e] = rb[kT0];
                     }
-                    ss[k] = rb[kS0];
-                    ts[k] = rb[kT0];
                 }
-                for (int k = count; k < ((count + W - 1) & -W); ++k)
+                const int entries = count * kRunsPerGroup;
+                for (int k = entries; k < ((entries + W - 1) & -W); ++k)
                     cols[k] = ws[k] = ss[k] = ts[k] = 0.0f;
-                for (int k = 0; k < count; k += W) {
+                for (int k = 0; k < entries; k += W) {
                     const F c = Lanes::Load(cols + k);
                     F w = Lanes::Load(ws + k);
-                    if constexpr (W != kRun)
+                    if constexpr (W < kRun)
                         w = Lanes::Div(Lanes::SetF(1.0f), Lanes::AtLeast(Lanes::Add(w, Lanes::Mul(Lanes::SetF(dx[kOow]), c)), 1e-30f));
                     const F s = Lanes::Add(Lanes::Load(ss + k), Lanes::Mul(Lanes::SetF(dx[kS0]), c));
                     const F t = Lanes::Add(Lanes::Load(ts + k), Lanes::Mul(Lanes::SetF(dx[kT0]), c));
                     Lanes::Store(levels + k, LevelsFor(s0, w, s, t, dx, pl.dy, kS0, kT0));
                 }
-                for (int k = 0; k < count; ++k)
-                    queue[k].level = levels[k];
+                for (int k = 0; k < count; ++k) {
+                    Queued& g = queue[k];
+                    g.level = levels[k * kRunsPerGroup];
+                    g.levelHigh = levels[k * kRunsPerGroup + kRunsPerGroup - 1];
+                    // A run with no live pixel takes the other's level: no
+                    // second fetch for nothing.
+                    if (!(g.live & kLowRun))
+                        g.level = g.levelHigh;
+                    else if (!(g.live & ~kLowRun))
+                        g.levelHigh = g.level;
+                }
             }
             for (int k = 0; k < count; ++k) {
                 Queued& g = queue[k];
                 if (!mip0)
-                    g.level = 0;
+                    g.level = g.levelHigh = 0;
                 const float* rb = rowBase[g.row];
                 const F col = g.col;
                 const F s = Lanes::Add(Lanes::SetF(rb[kS0]), Lanes::Mul(Lanes::SetF(dx[kS0]), col));
@@ -338,7 +376,7 @@ void SpanT(const SpanInput& in)
             }
         }
         const P cFill = Lanes::Make(cx.cFill), tFill = Lanes::Make(cx.tFill), keep = Lanes::Make(cx.keep);
-        int level1 = 0, levelRow = -1, levelRun = INT32_MIN;
+        int level1 = 0, level1High = 0, levelRow = -1, levelRun = INT32_MIN;
         for (int k = 0; k < count; ++k) {
             const Queued& g = queue[k];
             const SpanRow& row = in.rows[first + g.row];
@@ -347,12 +385,30 @@ void SpanT(const SpanInput& in)
             const F col = g.col;
             const bool whole = x >= xMin && x + W <= xMax;
             const I keepLanes = Lanes::FromBits(g.live);
-            const bool skip = noColour || (unchangedTexels && FootprintsHold(s0.level[g.level].footprint, unchangedTexels,
-                                                                              g.q0.i00, g.live));
+            // A group of two runs at different levels: the second run's
+            // addresses at its own level.
+            const bool split = kTex && !noColour && kRunsPerGroup > 1 && g.levelHigh != g.level;
+            TexAddr qHigh;
+            if (split) {
+                const float* rb0 = rowBase[g.row];
+                const F s = Lanes::Add(Lanes::SetF(rb0[kS0]), Lanes::Mul(Lanes::SetF(dx[kS0]), col));
+                const F t = Lanes::Add(Lanes::SetF(rb0[kT0]), Lanes::Mul(Lanes::SetF(dx[kT0]), col));
+                Address<kTex == 2>(s0, s0.level[g.levelHigh], s, t, g.w, qHigh);
+            }
+            bool skip = noColour;
+            if (!skip && unchangedTexels) {
+                if (split)
+                    skip = FootprintsHold(s0.level[g.level].footprint, unchangedTexels, g.q0.i00, g.live & kLowRun) &&
+                           FootprintsHold(s0.level[g.levelHigh].footprint, unchangedTexels, qHigh.i00, g.live & ~kLowRun);
+                else
+                    skip = FootprintsHold(s0.level[g.level].footprint, unchangedTexels, g.q0.i00, g.live);
+            }
             if (!skip) {
                 P t = Lanes::Splat(255);
                 if (kTex) {
                     t = Fetch<kTex == 2>(s0.level[g.level].texels, g.q0);
+                    if (split)
+                        t = JoinRuns<Lanes>(t, Fetch<kTex == 2>(s0.level[g.levelHigh].texels, qHigh));
                     if (two) {
                         const int run = (x - row.xLod) & -kRun;
                         if (mip1 && (run != levelRun || g.row != levelRow)) {
@@ -360,8 +416,9 @@ void SpanT(const SpanInput& in)
                             levelRow = g.row;
                             alignas(64) float cols[W];
                             alignas(64) int n[W];
+                            // Each lane the column of the run it lies in.
                             for (int i = 0; i < W; ++i)
-                                cols[i] = rowCol[g.row] + float(run);
+                                cols[i] = rowCol[g.row] + float(run + (i & -kRun));
                             const F c = Lanes::Load(cols);
                             const F o = Lanes::Add(Lanes::SetF(rb[kOow]), Lanes::Mul(Lanes::SetF(dx[kOow]), c));
                             const F w = Lanes::Div(Lanes::SetF(1.0f), Lanes::AtLeast(o, 1e-30f));
@@ -369,19 +426,27 @@ void SpanT(const SpanInput& in)
                             const F tt = Lanes::Add(Lanes::SetF(rb[kT1]), Lanes::Mul(Lanes::SetF(dx[kT1]), c));
                             Lanes::Store(n, LevelsFor(s1, w, s, tt, dx, pl.dy, kS1, kT1));
                             level1 = n[0];
+                            level1High = n[W - 1];
+                            if (!(g.live & kLowRun))
+                                level1 = level1High;
+                            else if (!(g.live & ~kLowRun))
+                                level1High = level1;
                         }
-                        const LevelView& l1 = s1.level[mip1 ? level1 : 0];
                         const F s1c = Lanes::Add(Lanes::SetF(rb[kS1]), Lanes::Mul(Lanes::SetF(dx[kS1]), col));
                         const F t1c = Lanes::Add(Lanes::SetF(rb[kT1]), Lanes::Mul(Lanes::SetF(dx[kT1]), col));
-                        TexAddr q1;
-                        P t1;
-                        if (bilinear1) {
-                            Address<true>(s1, l1, s1c, t1c, g.w, q1);
-                            t1 = Fetch<true>(l1.texels, q1);
-                        } else {
+                        const auto second = [&](int level) {
+                            const LevelView& l1 = s1.level[level];
+                            TexAddr q1;
+                            if (bilinear1) {
+                                Address<true>(s1, l1, s1c, t1c, g.w, q1);
+                                return Fetch<true>(l1.texels, q1);
+                            }
                             Address<false>(s1, l1, s1c, t1c, g.w, q1);
-                            t1 = Fetch<false>(l1.texels, q1);
-                        }
+                            return Fetch<false>(l1.texels, q1);
+                        };
+                        P t1 = second(mip1 ? level1 : 0);
+                        if (mip1 && kRunsPerGroup > 1 && level1High != level1)
+                            t1 = JoinRuns<Lanes>(t1, second(level1High));
                         t = Lanes::WithAlpha(Lanes::Sub(Lanes::Add(t, t1), Lanes::Mul255(t, t1)), t);
                     }
                 }
@@ -435,16 +500,21 @@ void SpanT(const SpanInput& in)
             if (writeDepth) {
                 // The blocks written learn of it (see RasterBounds).
                 if (in.bounds) {
-                    // A group spans two blocks at most: both marked, the
-                    // same one twice at times, and no loop to guess about.
-                    static_assert(W <= 8, "a group meets at most two blocks");
+                    // A group spans three blocks at most: the first, the
+                    // last and the one between marked, the same one twice
+                    // at times, and no loop to guess about.
+                    static_assert(W <= 16, "a group meets at most three blocks");
                     const int by = row.y >> 3;
                     const auto mark = [&](int bx) {
                         uint8_t& m = in.bounds[BoundsIndex(bx, by, in.boundsTiles)];
                         m = cx.lowering ? uint8_t(m | kBoundLowered) : kBoundUnknown;
                     };
-                    mark((x + __builtin_ctz(g.live)) >> 3);
-                    mark((x + 31 - __builtin_clz(g.live)) >> 3);
+                    const int firstBlock = (x + __builtin_ctz(g.live)) >> 3;
+                    const int lastBlock = (x + 31 - __builtin_clz(g.live)) >> 3;
+                    mark(firstBlock);
+                    if (W > 8)
+                        mark((firstBlock + lastBlock) >> 1);
+                    mark(lastBlock);
                 }
                 uint16_t* zrow = tg.depth + static_cast<ptrdiff_t>(row.y) * tg.depthPitch;
                 if (whole)

@@ -2,6 +2,8 @@
 #include "platform/raster/Raster.h"
 #include "platform/raster/RasterSpan.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 #include <thread>
 
@@ -39,15 +41,41 @@ bool Runs(SimdPath path)
 #endif
 }
 
+// The set named by VO_RASTER_PATH (portable, sse2, avx2 or avx512), so that
+// any program's drawing can be timed and compared set by set; false when
+// it names none.
+bool AskedPath(SimdPath* out)
+{
+    const char* asked = std::getenv("VO_RASTER_PATH");
+    if (!asked)
+        return false;
+    static const struct {
+        const char* name;
+        SimdPath path;
+    } kNames[] = {{"portable", SimdPath::Portable}, {"sse2", SimdPath::Sse2}, {"avx2", SimdPath::Avx2},
+                  {"avx512", SimdPath::Avx512}};
+    for (const auto& n : kNames)
+        if (std::strcmp(asked, n.name) == 0) {
+            *out = n.path;
+            return true;
+        }
+    return false;
+}
+
 } // namespace
 
 // Only asks the build once the processor is known to run the set: the
 // routines of a set are compiled for it, their picker too.
 bool SimdPathSupported(SimdPath path) { return Runs(path) && Built(path); }
 
+// The set asked for when the build has it and the processor runs it, else
+// the best there is.
 SimdPath BestSimdPath()
 {
     static const SimdPath best = [] {
+        SimdPath asked;
+        if (AskedPath(&asked) && SimdPathSupported(asked))
+            return asked;
         for (SimdPath p : {SimdPath::Avx512, SimdPath::Avx2, SimdPath::Sse2})
             if (SimdPathSupported(p))
                 return p;

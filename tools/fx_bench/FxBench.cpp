@@ -7,6 +7,12 @@
 // the pixels drawn a frame and the time a pixel, which show whether the
 // filling bounds it, and the processor time the program took, which a
 // machine busy with other work inflates less than the time on the clock.
+//
+// The effects age with the frames (explosions swell and fade), so the
+// pixels a frame are the mean over the frames timed: the same on every
+// instruction set and thread count for the same --frames, different for
+// another (about 7.5 million at 640x480 over the first few frames, 10
+// million over 20, 5.7 million over the default 120).
 #include "platform/cli/CommandLine.h"
 #include "platform/cli/MachineLoad.h"
 #include "Tour.h"
@@ -56,7 +62,9 @@ const char kUsage[] =
     "drawn in the demo house at 640x480 and 1920x1080, headless, the rasterizer\n"
     "on one thread and on all the machine's; prints the time a frame next to its\n"
     "goal (all threads: 4 ms at 640x480, 16 ms at 1920x1080), the pixels drawn a\n"
-    "frame and the time a pixel.\n"
+    "frame (the mean over the frames timed: effects age, so compare runs of the\n"
+    "same --frames) and the time a pixel. VO_RASTER_PATH=portable, sse2, avx2 or\n"
+    "avx512 draws with that instruction set's span routines.\n"
     "  --data DIR     the data folder (default: ../data beside the program)\n"
     "  --frames N     frames timed, 1 to 100000 (default 120)\n"
     "  --threads N    only this many drawing threads, 0 (all) to 64 (default: one,\n"
@@ -76,6 +84,7 @@ constexpr int kExplosions = 50;
 constexpr int kTrails = 16;
 constexpr int kFires = 10;
 constexpr int64_t kFrameMs = 16;
+constexpr int kWarmFrames = 10;   // drawn before the timing, past the first flash
 
 double Now() { return double(pl::PerfCounter()) / double(pl::PerfFrequency()); }
 
@@ -285,7 +294,7 @@ int Run(const std::string& data, int width, int height, int threads, int frames,
                 NfTimeHeap* time = main.GetEngine()->GetTimeHeap();
                 int64_t now = time->GetTime();
                 // Past the first flash, so that every part runs.
-                for (int i = 0; i < 10; ++i) {
+                for (int i = 0; i < kWarmFrames; ++i) {
                     now += kFrameMs;
                     time->RefreshDependants(now);
                     Frame(m, screen);
@@ -326,9 +335,11 @@ int Run(const std::string& data, int width, int height, int threads, int frames,
                                           : "goal < " + std::to_string(int(goalMs)) + " ms on all " +
                                                 std::to_string(all) + " threads";
                 std::printf("fx_bench: %d explosions, %d trails and %d fires at %dx%d, %d thread%s: %.2f ms a frame "
-                            "(%s), %.2f ms of processor time; %.0f pixels drawn a frame, %.2f ns a pixel\n",
+                            "(%s), %.2f ms of processor time; %.0f pixels drawn a frame (frames %d to %d, %s "
+                            "spans), %.2f ns a pixel\n",
                             kExplosions, kTrails, kFires, width, height, drawing, drawing == 1 ? "" : "s", ms,
-                            goal.c_str(), cpu, pixelsAFrame, nsAPixel);
+                            goal.c_str(), cpu, pixelsAFrame, kWarmFrames + 1, kWarmFrames + frames,
+                            pl::raster::SimdPathName(pl::raster::BestSimdPath()), nsAPixel);
                 std::printf("  refresh %.3f ms, render passes %.2f ms (%s), flip %.2f ms\n", refresh * perFrame,
                             passes * perFrame,
                             drawing == 1 ? "scene, set-up and filling" : "scene and set-up; filled at the flip",

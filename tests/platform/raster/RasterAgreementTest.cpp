@@ -185,3 +185,161 @@ TEST_P(PlatformRasterAgreement, SameAsPortableOnOneThread)
         EXPECT_GT(want.stats.pixelsIn, small ? 5000u : 100000u) << "the scene draws something";
     }
 }
+
+namespace {
+
+// A state of the span table: the choices that shape the span routines'
+// inner loops.
+struct SpanCase {
+    const char* what;
+    TexOp texOp;
+    bool bilinear, mipmap, clampS, clampT;
+    bool bilinear1, mipmap1;   // the second texture's, for Lighten
+    DepthMode depth;
+    Compare compare;
+    bool depthWrite, colourWrite, fog;
+    ColourSource source;
+};
+
+// Rows of every width from 0 to 40 (two of each), at starts that fall
+// anywhere in a group, each row a span of its own: whole groups of 4, 8
+// and 16 pixels and cut ones on both sides. Towards a row's right end the
+// view recedes fast, so the mip level changes within rows, between and
+// inside groups; the texture coordinates run past both edges of the
+// texture, wrapped or clamped. The target holds alpha 0, 255 and others,
+// and depths one below, at and one above the incoming 32768.
+constexpr int kSpanRows = 82, kSpanWidth = 72;
+
+void FillSpanTarget(TestTarget& t)
+{
+    t.Clear();
+    Lcg rng{777};
+    for (int y = 0; y < t.height; ++y)
+        for (int x = 0; x < t.width; ++x) {
+            uint32_t c = rng.Next() * 2654435761u;
+            if (x % 3 == 0)
+                c &= 0x00ffffffu;
+            else if (x % 3 == 1)
+                c |= 0xff000000u;
+            t.colour[size_t(y) * size_t(t.width) + size_t(x)] = c;
+            t.depth[size_t(y) * size_t(t.width) + size_t(x)] = uint16_t(32767 + (x + y) % 3);
+        }
+    // Written behind the rasterizer's back: its depth bounds start again.
+    pl::raster::Target target;
+    target.colour = t.colour.data();
+    target.colourPitch = t.width;
+    target.depth = t.depth.data();
+    target.depthPitch = t.width;
+    target.width = t.width;
+    target.height = t.height;
+    t.rast.SetTarget(target);
+}
+
+void DrawSpans(TestTarget& t, const SpanCase& c, Blend src, Blend dst, const Texture* a, const Texture* b)
+{
+    RasterState s;
+    s.texOp = c.texOp;
+    s.sampler[0] = {a, c.bilinear, c.mipmap, c.clampS, c.clampT, 0.0f};
+    s.sampler[1] = {b, c.bilinear1, c.mipmap1, !c.clampS, c.clampT, 0.5f};
+    s.colourSource = c.source;
+    s.constantColour = 0x80c04020;
+    s.colourOp = ColourOp::Modulate;
+    s.alphaOp = AlphaOp::Modulate;
+    s.srcBlend = src;
+    s.dstBlend = dst;
+    s.depthMode = c.depth;
+    s.depthCompare = c.compare;
+    s.depthWrite = c.depthWrite;
+    s.colourWrite = c.colourWrite;
+    if (c.fog) {
+        s.fogMode = FogMode::Table;
+        s.fogColour = 0x00336699;
+        for (int i = 0; i < 64; ++i)
+            s.fogTable[i] = uint8_t(i * 4);
+    }
+    t.rast.SetState(s);
+    Lcg rng{4242};
+    for (int r = 0; r < kSpanRows; ++r) {
+        const float x0 = float((r * 7) % 29), x1 = x0 + float(r / 2), y0 = float(r), y1 = y0 + 1.0f;
+        Vertex v[4];
+        const float oow[4] = {1.0f, 0.04f, 0.04f, 1.0f};
+        const float xs[4] = {x0, x1, x1, x0}, ys[4] = {y0, y0, y1, y1};
+        for (int i = 0; i < 4; ++i) {
+            v[i] = V(xs[i], ys[i], oow[i]);
+            v[i].z = 0.5f;
+            // Alpha 0 and 255 at corners, so that rows hold both ends.
+            v[i].a = (r + i) % 3 == 0 ? 0.0f : (r + i) % 3 == 1 ? 255.0f : rng.Range(0, 255);
+            v[i].r = rng.Range(0, 255);
+            v[i].g = rng.Range(0, 255);
+            v[i].b = rng.Range(0, 255);
+            const float s0 = (i == 1 || i == 2) ? 4.7f : -1.3f, t0 = float(r) * 0.05f - 0.6f + (i >= 2 ? 0.3f : 0.0f);
+            for (int k = 0; k < 2; ++k) {
+                v[i].s[k] = s0 * float(k + 1) * oow[i];
+                v[i].t[k] = t0 * float(k + 1) * oow[i];
+            }
+        }
+        t.rast.DrawTriangle(v[0], v[1], v[2]);
+        t.rast.DrawTriangle(v[0], v[2], v[3]);
+    }
+}
+
+} // namespace
+
+// The span table: every feature case under ten blend factor pairs (all
+// hundred pairs over the cases), drawn under the configuration and by the
+// portable code on one thread, compared pixel for pixel, depth and counts
+// included.
+TEST_P(PlatformRasterAgreement, SpansOfEveryWidthAsPortable)
+{
+    const SpanCase kCases[] = {
+        {"bilinear, repeat, mipmapped", TexOp::Stage0, true, true, false, false, false, false, DepthMode::ZBuffer,
+         Compare::Less, true, true, false, ColourSource::Iterated},
+        {"bilinear, clamped", TexOp::Stage0, true, false, true, true, false, false, DepthMode::ZBuffer,
+         Compare::LessEqual, true, true, false, ColourSource::Iterated},
+        {"point, repeat, mipmapped", TexOp::Stage0, false, true, false, false, false, false, DepthMode::ZBuffer,
+         Compare::Greater, false, true, false, ColourSource::Iterated},
+        {"bilinear, clamped across, mipmapped", TexOp::Stage0, true, true, true, false, false, false,
+         DepthMode::ZBuffer, Compare::Equal, true, true, false, ColourSource::Constant},
+        {"two bilinear mipmapped", TexOp::Lighten, true, true, false, false, true, true, DepthMode::ZBuffer,
+         Compare::GreaterEqual, true, true, false, ColourSource::Iterated},
+        {"two, the second point sampled, fog", TexOp::Lighten, true, true, false, true, false, true,
+         DepthMode::WBuffer, Compare::NotEqual, true, true, true, ColourSource::Iterated},
+        {"untextured, fog", TexOp::None, false, false, false, false, false, false, DepthMode::ZBuffer,
+         Compare::Always, true, true, true, ColourSource::Iterated},
+        {"depth only", TexOp::Stage0, true, true, false, false, false, false, DepthMode::ZBuffer, Compare::Less, true,
+         false, false, ColourSource::Iterated},
+        {"no depth", TexOp::Stage0, true, true, true, true, false, false, DepthMode::Off, Compare::Less, false, true,
+         false, ColourSource::Iterated},
+        {"point, clamped, W buffer", TexOp::Stage0, false, false, true, true, false, false, DepthMode::WBuffer,
+         Compare::Less, true, true, false, ColourSource::Constant},
+    };
+    const Blend kFactors[] = {Blend::Zero,      Blend::One,          Blend::SrcColour, Blend::OneMinusSrcColour,
+                              Blend::SrcAlpha,  Blend::OneMinusSrcAlpha, Blend::DstColour, Blend::OneMinusDstColour,
+                              Blend::DstAlpha,  Blend::OneMinusDstAlpha};
+    constexpr int kFactorCount = int(sizeof kFactors / sizeof kFactors[0]);
+    static_assert(sizeof kCases / sizeof kCases[0] == kFactorCount, "each case shifts the pairs by one");
+    Lcg rng{99};
+    MipTexture a(64, 32, rng), b(16, 64, rng);
+    TestTarget want(kSpanWidth, kSpanRows, 0, 0xffff, {SimdPath::Portable, 1});
+    TestTarget got(kSpanWidth, kSpanRows, 0, 0xffff, GetParam());
+    uint64_t drawn = 0;
+    for (int c = 0; c < kFactorCount; ++c)
+        for (int j = 0; j < kFactorCount; ++j) {
+            const Blend src = kFactors[j], dst = kFactors[(j + c) % kFactorCount];
+            for (TestTarget* t : {&want, &got}) {
+                FillSpanTarget(*t);
+                t->rast.ResetStats();
+                DrawSpans(*t, kCases[c], src, dst, &a.tex, &b.tex);
+            }
+            const RasterStats ws = want.rast.GetStats(), gs = got.rast.GetStats();
+            const size_t at = FirstDifference(got.Colour(), want.Colour());
+            ASSERT_EQ(at, got.colour.size()) << kCases[c].what << ", factors " << int(src) << ", " << int(dst)
+                                             << ": first colour difference at " << at % kSpanWidth << ", "
+                                             << at / kSpanWidth << std::hex << " got " << got.colour[at] << " want " << want.colour[at];
+            ASSERT_TRUE(got.Depth() == want.Depth()) << kCases[c].what << ", factors " << int(src) << ", " << int(dst);
+            ASSERT_EQ(gs.pixelsIn, ws.pixelsIn) << kCases[c].what;
+            ASSERT_EQ(gs.pixelsOut, ws.pixelsOut) << kCases[c].what;
+            drawn += ws.pixelsOut;
+        }
+    EXPECT_GT(drawn, 20000u) << "the table draws something";
+}

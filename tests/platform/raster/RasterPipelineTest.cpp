@@ -204,8 +204,9 @@ TEST_P(PlatformRasterBlend, Equations)
 // alpha it reads (256 less that for the "one minus" ones); each term is
 // its value times its factor / 256, and their sum stops at 255. Factors of
 // 0 and 256 are taken without a product, so a term that came out one off
-// or not at all would show. The rows are 13 pixels long: whole groups of
-// pixels and the cut ones at their ends.
+// or not at all would show. Each row is a span of its own, at its own
+// start: 13, 16, 17 and 33 pixels, whole groups of 4, 8 and 16 pixels and
+// the cut ones at their ends; the pixels around them stay the target's.
 TEST_P(PlatformRasterBlend, EveryFactorPairExactly)
 {
     const Blend kFactors[] = {Blend::Zero,      Blend::One,          Blend::SrcColour, Blend::OneMinusSrcColour,
@@ -233,6 +234,10 @@ TEST_P(PlatformRasterBlend, EveryFactorPairExactly)
         }
         return -1;
     };
+    // Start and width of each row's span.
+    constexpr int kRows = 4, kWidth = 40;
+    const int kSpans[kRows][2] = {{0, 13}, {1, 16}, {3, 17}, {5, 33}};
+    TestTarget t = Target(kWidth, kRows);
     for (Blend src : kFactors)
         for (Blend dst : kFactors)
             for (const auto& c : kColours) {
@@ -242,19 +247,23 @@ TEST_P(PlatformRasterBlend, EveryFactorPairExactly)
                                     (Channel(c[1], shift) * factor(dst, c[0], c[1], shift) >> 8);
                     want |= uint32_t(std::min(sum, 255)) << shift;
                 }
-                TestTarget t = Target(13, 3, c[1]);
+                t.Clear(c[1]);
                 RasterState s;
                 s.colourSource = ColourSource::Constant;
                 s.constantColour = c[0];
                 s.srcBlend = src;
                 s.dstBlend = dst;
                 t.rast.SetState(s);
-                Quad(t.rast, 0, 0, 13, 3);
+                for (int y = 0; y < kRows; ++y)
+                    Quad(t.rast, float(kSpans[y][0]), float(y), float(kSpans[y][0] + kSpans[y][1]), float(y + 1));
                 t.At(0, 0);   // drawn
-                for (int y = 0; y < 3; ++y)
-                    for (int x = 0; x < 13; ++x)
-                        ASSERT_EQ(t.colour[size_t(y) * 13 + size_t(x)], want) << std::hex << "source " << c[0] << " target " << c[1] << " factors "
-                                                    << std::dec << int(src) << ", " << int(dst) << " at " << x << ", " << y;
+                for (int y = 0; y < kRows; ++y)
+                    for (int x = 0; x < kWidth; ++x) {
+                        const bool inside = x >= kSpans[y][0] && x < kSpans[y][0] + kSpans[y][1];
+                        ASSERT_EQ(t.colour[size_t(y) * kWidth + size_t(x)], inside ? want : c[1])
+                            << std::hex << "source " << c[0] << " target " << c[1] << " factors " << std::dec << int(src)
+                            << ", " << int(dst) << " at " << x << ", " << y;
+                    }
             }
 }
 
