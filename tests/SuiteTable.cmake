@@ -35,7 +35,7 @@ vo_suite(RasterThreadsRun COST 80)
 vo_suite(VorunMissionGame SPLIT COST 30)
 # A host and a joiner play five rounds of a dogfight, about forty seconds,
 # once on a clean link and once behind the lossy relay.
-vo_suite(Links/VorunRestartSpawn SPLIT COST 60 PROCESSORS 2)
+vo_suite(Links/VorunRestartSpawn SPLIT COST 60)
 vo_suite(Drivers/PaintRoomRun SPLIT COST 30)
 # The house editor's headless run plays the game program for a long script
 # through each driver, and so does its window scene.
