@@ -12,7 +12,7 @@
 #include "voengine/core/root/VoRoot.h"
 #include "voengine/core/session/VoSession.h"
 #include "voengine/core/types/VoTypeDatabase.h"
-#include "voengine/objects/VoVehicle.h"
+#include "voengine/objects/VoObjects.h"
 
 #include <algorithm>
 #include <cmath>
