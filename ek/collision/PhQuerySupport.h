@@ -36,7 +36,7 @@ template <class SearchRoom> void WalkRooms(PhCollidedRoom*& rooms, EkRoom* start
 // The walk takes the room's packed spheres of the objects with a dynamic
 // BSP (the list of all its objects also holds every shot's and particle's
 // model, and a query per shot over all of them costs the square of their
-// number), newest first as the room lists them. A current sphere is that
+// number), newest first as the room's record keeps them. A current sphere is that
 // of a world already known, so only the objects it reaches are touched
 // (the mesh's radius is fixed once it is built); a stale one is brought up
 // to date from its object first.
@@ -56,9 +56,11 @@ void ForDynamicObjects(EkRoom* room, const EkCoord3d& centre, float radius, EkOb
     EkDynamicSpheres& spheres = room->dynamicSpheres;
     // The search may mark spheres stale (never add or remove one), so the
     // index is read again after each.
-    for (int i = spheres.Count() - 1; i >= 0; --i) {
+    for (int i = spheres.SlotCount() - 1; i >= 0; --i) {
         const EkDynamicSpheres::Sphere s = spheres.At(i);
         EkObject* o = s.object;
+        if (!o)
+            continue; // the gap an object left
         if (s.current) {
             const float reach = s.radius + radius;
             if (reach * reach < (centre - EkCoord3d(s.x, s.y, s.z)).LengthSq())
@@ -76,7 +78,7 @@ void ForDynamicObjects(EkRoom* room, const EkCoord3d& centre, float radius, EkOb
             continue;
         current = o;
         searchObject(o);
-        assert(i < spheres.Count() && spheres.At(i).object == o);
+        assert(i < spheres.SlotCount() && spheres.At(i).object == o);
     }
     current = nullptr;
 }

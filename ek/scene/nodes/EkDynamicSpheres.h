@@ -4,15 +4,18 @@
 
 class EkObject;
 
-// The bounding spheres of a room's objects with a dynamic BSP, packed side
-// by side so that a query (a shot's segment, a body's sphere or box) tests
-// them in cache and touches only the objects it reaches. A walk over the
-// objects themselves chased one pointer per object and waited on memory
-// for each.
+// A room's record of its objects with a dynamic BSP: their bounding
+// spheres packed side by side, so that a query (a shot's segment, a body's
+// sphere or box) tests them in cache and touches only the objects it
+// reaches. A walk over the objects themselves chased one pointer per object
+// and waited on memory for each.
 //
-// The order is the room's list of such objects, newest first: a query
-// visits what it reaches in the order that walk did, so ties between
-// equally near hits fall the same way.
+// The order is newest first (walk down from the last slot): a query visits
+// what it reaches in that order, so ties between equally near hits always
+// fall the same way. An object knows its slot (EkObject::dynamicSlot), so
+// joining and leaving take no search: a leaving object leaves a gap that
+// keeps everyone else's place, and the gaps are closed up, in order, once
+// they outnumber the objects (each removal pays for one slot of that).
 //
 // A sphere is current while its object's world transform is known. The
 // object marks it stale whenever that world is forgotten or rewritten
@@ -22,8 +25,8 @@ class EkDynamicSpheres {
 public:
     struct Sphere {
         float x, y, z;
-        float radius; // the mesh's radius times the world scale
-        EkObject* object;
+        float radius;     // the mesh's radius times the world scale
+        EkObject* object; // NULL for a gap
         bool current;
     };
 
@@ -31,24 +34,36 @@ public:
     EkDynamicSpheres(const EkDynamicSpheres&) = delete;
     EkDynamicSpheres& operator=(const EkDynamicSpheres&) = delete;
 
-    // As the newest; its sphere starts stale.
+    // As the newest; its sphere starts stale. The object must not be in a
+    // record already.
     void Add(EkObject& o);
-    // Keeps the order of the others.
+    // Keeps the order of the others. The object must be in this record.
     void Remove(EkObject& o);
     void Clear();
 
-    int Count() const { return int(m_spheres.size()); }
-    // Index 0 is the oldest: walk down from Count() - 1 for the list order.
+    // Whether the object is in this record.
+    bool Holds(const EkObject& o) const;
+    // The objects in the record.
+    int Count() const { return int(m_spheres.size()) - m_gaps; }
+    // The slots, gaps included: a walk from SlotCount() - 1 down to 0 goes
+    // newest first, skipping the slots whose object is NULL.
+    int SlotCount() const { return int(m_spheres.size()); }
     Sphere& At(int i)
     {
-        assert(i >= 0 && i < Count());
+        assert(i >= 0 && i < SlotCount());
         return m_spheres[size_t(i)];
     }
     void MarkStale(int i) { At(i).current = false; }
     // Takes the object's sphere from its world as it stands; current only
     // while that world is known (an unknown one is looked at every time).
     void Capture(int i);
+    // The objects newest first, for the tools and tests that list them.
+    std::vector<EkObject*> NewestFirst() const;
 
 private:
+    // Moves the objects down over the gaps, keeping their order.
+    void CloseGaps();
+
     std::vector<Sphere> m_spheres;
+    int m_gaps = 0;
 };

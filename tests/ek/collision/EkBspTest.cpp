@@ -200,17 +200,11 @@ TEST(EkBsp, FreezeTurnsDynamicObjectsStatic)
     EXPECT_EQ(w.dynamicBox->GetDynamicBsp(), nullptr);
     EXPECT_NE(w.dynamicBox->GetMesh()->dynamicBsp, nullptr); // the mesh keeps its tree
     EXPECT_FALSE(kept->isStatic); // below a null with user bytes
-    EXPECT_EQ(w.a->dynamicObjects, kept);
+    EXPECT_EQ(w.a->dynamicSpheres.NewestFirst(), std::vector<EkObject*>{kept});
 }
 
 namespace {
-std::vector<EkObject*> DynamicListOf(EkRoom* room)
-{
-    std::vector<EkObject*> list;
-    for (EkObject* o = room->dynamicObjects; o; o = o->nextDynamic)
-        list.push_back(o);
-    return list;
-}
+std::vector<EkObject*> DynamicListOf(EkRoom* room) { return room->dynamicSpheres.NewestFirst(); }
 } // namespace
 
 // Objects with and without a dynamic BSP moving between rooms and dying:
