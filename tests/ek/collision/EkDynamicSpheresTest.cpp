@@ -313,7 +313,7 @@ TEST(EkDynamicSpheres, JoinsAndLeavesKeepTheNewestFirstOrder)
         ASSERT_LE(r.spheres.SlotCount(), 2 * r.spheres.Count()) << "step " << step;
         for (EkObject* o : model) {
             ASSERT_TRUE(r.spheres.Holds(*o));
-            ASSERT_EQ(r.spheres.At(o->dynamicSlot).object, o);
+            ASSERT_EQ(r.spheres.ObjectAt(o->dynamicSlot), o);
         }
         for (EkObject* o : out) {
             ASSERT_FALSE(r.spheres.Holds(*o));
@@ -396,5 +396,39 @@ TEST(EkDynamicSpheres, QueriesFollowTheRecordThroughDeathsAndMoves)
             ASSERT_EQ(Names(Query(rooms[r], EkCoord3d(), 1000.0f)), Names(model[r])) << "step " << step;
             ASSERT_EQ(rooms[r]->dynamicSpheres.NewestFirst(), model[r]) << "step " << step;
         }
+    }
+}
+
+// The spheres are screened a block at a time before any object is looked
+// at; a search that moves an object not yet visited into reach (marking its
+// sphere stale) must still have it visited, as the walk would: within the
+// first block and from a later one.
+TEST(EkDynamicSpheres, ASphereTurnedStaleDuringTheQueryIsLookedAt)
+{
+    for (const int count : {10, 2 * EkDynamicSpheres::kBlock + 5}) {
+        // A row of boxes 1 apart, the last one the newest, so visited first.
+        TestWorld w;
+        EkRoom* room = w.world->CreateRoom();
+        EkMesh* box = w.BoxMesh(EkCoord3d(0.25f, 0.25f, 0.25f));
+        std::vector<EkObject*> boxes;
+        for (int i = 0; i < count; ++i) {
+            const std::string name = "b" + std::to_string(i);
+            boxes.push_back(w.Place(box, room, EkCoord3d(float(i), 0, 0), false, name.c_str()));
+            boxes.back()->CreateDynamicBsp(false);
+        }
+        const EkCoord3d newest(float(count - 1), 0, 0);
+        std::vector<EkObject*> seen;
+        EkObject* current = nullptr;
+        // Every sphere captured first, so that the oldest one is current
+        // and far when the next query screens it.
+        ph::ForDynamicObjects(room, newest, 0.1f, current, [&](EkObject* o) { seen.push_back(o); });
+        ASSERT_EQ(Names(seen), Names({boxes.back()})) << count;
+        seen.clear();
+        ph::ForDynamicObjects(room, newest, 0.1f, current, [&](EkObject* o) {
+            seen.push_back(o);
+            boxes[0]->localPos = newest;
+            boxes[0]->NotifyChange();
+        });
+        EXPECT_EQ(Names(seen), Names({boxes.back(), boxes[0]})) << count;
     }
 }
