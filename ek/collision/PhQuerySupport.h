@@ -10,6 +10,8 @@
 #include "ek/scene/math/EkSRT.h"
 
 #include <cassert>
+#include <cstdint>
+#include <cstring>
 
 class PhCollidedPolyList;
 
@@ -61,12 +63,27 @@ void ForDynamicObjects(EkRoom* room, const EkCoord3d& centre, float radius, EkOb
     // longer stands and every slot left is looked at.
     const uint32_t marks = spheres.StaleMarks();
     bool screened = true;
+    // Eight flags read as one word: a run of eight screened out is passed
+    // over at once.
+    uint8_t keep[EkDynamicSpheres::kBlock];
     for (int top = spheres.SlotCount() - 1; top >= 0; top -= EkDynamicSpheres::kBlock) {
         const int first = top >= EkDynamicSpheres::kBlock ? top - EkDynamicSpheres::kBlock + 1 : 0;
-        const uint64_t near = screened ? spheres.Screen(first, top - first + 1, centre, radius) : ~uint64_t(0);
+        if (screened)
+            spheres.Screen(first, top - first + 1, centre, radius, keep);
         for (int i = top; i >= first; --i) {
-            if (screened && !((near >> (i - first)) & 1u))
-                continue;
+            if (screened) {
+                // keep[k] stands for slot first + k.
+                if (i - 7 >= first) {
+                    uint64_t run;
+                    std::memcpy(&run, keep + (i - first - 7), sizeof run);
+                    if (run == 0) {
+                        i -= 7;
+                        continue;
+                    }
+                }
+                if (!keep[i - first])
+                    continue;
+            }
             EkObject* o = spheres.ObjectAt(i);
             if (!o)
                 continue; // the gap an object left

@@ -86,12 +86,11 @@ bool EkDynamicSpheres::Holds(const EkObject& o) const
     return o.dynamicSlot >= 0 && o.dynamicSlot < SlotCount() && m_objects[size_t(o.dynamicSlot)] == &o;
 }
 
-uint64_t EkDynamicSpheres::Screen(int first, int count, const EkCoord3d& centre, float radius) const
+void EkDynamicSpheres::Screen(int first, int count, const EkCoord3d& centre, float radius, uint8_t* keep) const
 {
     assert(first >= 0 && count >= 0 && count <= kBlock && first + count <= SlotCount());
     // The same sums as Reaches, without a branch, so that the pass runs
     // several spheres a step.
-    uint8_t keep[kBlock];
     const float* x = m_x.data() + first;
     const float* y = m_y.data() + first;
     const float* z = m_z.data() + first;
@@ -102,10 +101,6 @@ uint64_t EkDynamicSpheres::Screen(int first, int count, const EkCoord3d& centre,
         const float reach = r[k] + radius;
         keep[k] = uint8_t(!(reach * reach < dx * dx + dy * dy + dz * dz)) | stale[k];
     }
-    uint64_t mask = 0;
-    for (int k = 0; k < count; ++k)
-        mask |= uint64_t(keep[k] != 0) << k;
-    return mask;
 }
 
 void EkDynamicSpheres::Capture(int i)

@@ -2,6 +2,7 @@
 #include "ek/scene/math/EkCoord3d.h"
 
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -69,10 +70,10 @@ public:
         const float reach = m_radius[k] + radius;
         return !(reach * reach < dx * dx + dy * dy + dz * dz);
     }
-    // Bit k set for slot first + k (below first + count, count at most
+    // keep[k] not 0 for slot first + k (below first + count, count at most
     // kBlock) unless its sphere is current and does not reach (centre,
     // radius): those a query may pass over without looking at them.
-    uint64_t Screen(int first, int count, const EkCoord3d& centre, float radius) const;
+    void Screen(int first, int count, const EkCoord3d& centre, float radius, uint8_t* keep) const;
     void MarkStale(int i)
     {
         assert(i >= 0 && i < SlotCount());
