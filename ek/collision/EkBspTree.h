@@ -1,4 +1,5 @@
 #pragma once
+#include "ek/scene/math/EkCoord3d.h"
 
 class EkBspNode;
 
@@ -14,4 +15,27 @@ public:
     virtual ~EkBspTree();
     EkBspTree(const EkBspTree&) = delete;
     EkBspTree& operator=(const EkBspTree&) = delete;
+
+    // Sets the root and takes the box around its triangles, so that a
+    // segment clear of the box skips the walk (MayMeetSegment).
+    void SetRoot(EkBspNode* newRoot);
+    // False when the segment's box lies clear of the box around the tree's
+    // triangles, widened by a margin above the trace's rounding: no
+    // triangle of the tree can meet the segment. True whenever the box is
+    // not known (a root assigned directly, a corner that is not finite).
+    bool MayMeetSegment(const EkCoord3d& a, const EkCoord3d& b) const
+    {
+        if (m_boundedRoot != root || !root)
+            return true;
+        return !(Max(a.x, b.x) < m_min.x || Min(a.x, b.x) > m_max.x || Max(a.y, b.y) < m_min.y ||
+                 Min(a.y, b.y) > m_max.y || Max(a.z, b.z) < m_min.z || Min(a.z, b.z) > m_max.z);
+    }
+
+private:
+    static float Min(float a, float b) { return b < a ? b : a; }
+    static float Max(float a, float b) { return a < b ? b : a; }
+
+    // The root the box was taken of; NULL when it is not known.
+    EkBspNode* m_boundedRoot = nullptr;
+    EkCoord3d m_min, m_max;
 };

@@ -30,7 +30,7 @@ void EkObject::CreateDynamicBsp(bool recurse)
                     (new EkBspPoly(i, nullptr, p0, p1, p2))->AddToList(&list);
             }
             EkBspTree* tree = new EkBspTree(nullptr);
-            tree->root = list.CreateBspTree(nullptr);
+            tree->SetRoot(list.CreateBspTree(nullptr));
             mesh->dynamicBsp = tree;
         }
         dynamicBsp = mesh->dynamicBsp;

@@ -12,7 +12,7 @@ namespace {
 EkBspTree* BuildTree(EkBspPolyList& list)
 {
     EkBspTree* tree = new EkBspTree(nullptr);
-    tree->root = list.CreateBspTree(nullptr);
+    tree->SetRoot(list.CreateBspTree(nullptr));
     return tree;
 }
 } // namespace

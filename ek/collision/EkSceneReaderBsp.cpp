@@ -28,7 +28,7 @@ void EkSceneReader::ReadBspTreeInto(EkBspTree*& chain)
 {
     if (EkBspNode* root = ReadBspTree()) {
         EkBspTree* tree = new EkBspTree(chain);
-        tree->root = root;
+        tree->SetRoot(root);
         chain = tree;
     }
 }

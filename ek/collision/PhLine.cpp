@@ -98,8 +98,12 @@ EkRoom* PhLine::GetPortalBspCollision(int depth)
     t = FLT_MAX;
     srt = nullptr;
     bool found = false;
+    // Most segments (a particle's step, a shot's) pass nowhere near the
+    // room's portals: the box around each tree's triangles turns them away
+    // before the walk.
     for (EkBspTree* tree = room->portalBsp; tree; tree = tree->next)
-        found |= TraceBspNode(tree->root, 0.0f, 1.0f);
+        if (tree->MayMeetSegment(start, end))
+            found |= TraceBspNode(tree->root, 0.0f, 1.0f);
     if (!found || !polygon)
         return room;
     if (!followPortals)

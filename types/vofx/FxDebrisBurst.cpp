@@ -83,6 +83,8 @@ FxDebrisParticle::~FxDebrisParticle() { m_smoke.reset(); }
 
 bool FxDebrisParticle::Refresh(int64_t elapsed)
 {
+    // Aged and moved here, once: the scaled-object refresh would age and
+    // move the piece a second time, so only its model placing is taken.
     if (!NfParticle::Refresh(elapsed))
         return false;
     if (m_smoke && m_smoke->IsTriggered()) {
@@ -94,7 +96,7 @@ bool FxDebrisParticle::Refresh(int64_t elapsed)
         m_smoke->SetPosition(position);
         m_smoke->Refresh(elapsed);
     }
-    VoScaledObjectParticle::Refresh(elapsed);
+    PlaceModel(elapsed);
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "ek/scene/mesh/EkTransformVertex.h"
 #include "ek/scene/nodes/EkWorld.h"
 
+#include <cassert>
 #include <new>
 #include <string>
 #include <vector>
@@ -39,8 +40,6 @@ void EkObject::ResetMembers()
     room = nullptr;
     nextInRoom = prevInRoom = nullptr;
     roomList = nullptr;
-    nextDynamic = nullptr;
-    dynamicListed = false;
     dynamicSlot = -1;
     nextInstance = prevInstance = nullptr;
     mesh = nullptr;
@@ -168,37 +167,25 @@ void EkObject::Link(EkRoom* r)
 
 void EkObject::LinkDynamic()
 {
-    if (!room)
+    if (!room || dynamicSlot >= 0) {
+        // Listed already: a slot is only ever held in the present room.
+        assert(!room || room->dynamicSpheres.Holds(*this));
         return;
-    for (EkObject* o = room->dynamicObjects; o; o = o->nextDynamic)
-        if (o == this) {
-            dynamicListed = true;
-            return;
-        }
-    nextDynamic = room->dynamicObjects;
-    room->dynamicObjects = this;
-    dynamicListed = true;
+    }
     room->dynamicSpheres.Add(*this);
 }
 
 void EkObject::UnlinkDynamic()
 {
-    if (room && dynamicListed) {
-        for (EkObject** p = &room->dynamicObjects; *p; p = &(*p)->nextDynamic) {
-            if (*p == this) {
-                *p = nextDynamic;
-                dynamicListed = false;
-                room->dynamicSpheres.Remove(*this);
-                break;
-            }
-        }
-    }
-    nextDynamic = nullptr;
+    if (dynamicSlot < 0)
+        return;
+    assert(room && room->dynamicSpheres.Holds(*this));
+    room->dynamicSpheres.Remove(*this);
 }
 
 void EkObject::WorldChanged()
 {
-    if (dynamicListed && room && dynamicSlot >= 0)
+    if (dynamicSlot >= 0 && room)
         room->dynamicSpheres.MarkStale(dynamicSlot);
 }
 

@@ -34,7 +34,6 @@ class EkObject : public EkNamedSrtNode, public EkLoadableEntity {
 public:
     EkObject* nextInRoom;
     EkObject* prevInRoom;
-    EkObject* nextDynamic;
     EkObject* nextInstance;
     EkObject* prevInstance;
     EkMesh* mesh;
@@ -55,11 +54,8 @@ public:
     EkBspTree* dynamicBsp;   // the mesh's; not owned
     bool drawnThisFrame;
     bool rangeEnabled;
-    // Pushed onto a room's list of objects with a dynamic BSP and not taken
-    // off since: an object never pushed leaves without walking that list.
-    bool dynamicListed;
-    // The object's place among its room's dynamic spheres while listed,
-    // else -1.
+    // The object's slot in its room's record of objects with a dynamic BSP
+    // (EkRoom::dynamicSpheres) while it is in it, else -1.
     int dynamicSlot;
     float rangeMin;
     float rangeMax;

@@ -9,7 +9,7 @@
 #include <initializer_list>
 
 EkObjectContainer::EkObjectContainer()
-    : dynamicObjects(nullptr), objects(nullptr), backdrops(nullptr), portals(nullptr), sprites(nullptr),
+    : objects(nullptr), backdrops(nullptr), portals(nullptr), sprites(nullptr),
       customObjects(nullptr), nulls(nullptr), spriteLines(nullptr)
 {
 }
@@ -22,7 +22,6 @@ void EkObjectContainer::DeleteNodes()
     for (EkObject** list : {&objects, &backdrops, &portals})
         while (*list)
             delete *list;
-    dynamicObjects = nullptr;
     dynamicSpheres.Clear();
     while (customObjects)
         delete customObjects;

@@ -10,8 +10,8 @@ class EkSpriteLine;
 // The node lists of a room, all head-inserted and owned by the room.
 class EkObjectContainer {
 public:
-    EkObject* dynamicObjects; // also in one of the three object lists
-    // The same objects' spheres, for the queries' first test.
+    // The objects with a dynamic BSP (also in one of the three object
+    // lists), newest first, with their spheres for the queries' first test.
     EkDynamicSpheres dynamicSpheres;
     EkObject* objects;
     EkObject* backdrops;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <set>
@@ -62,6 +63,64 @@ TEST(EkBsp, PolyRecordsAndOneTriangleTree)
 
     EkBspPolyList empty;
     EXPECT_EQ(empty.CreateBspTree(nullptr), nullptr);
+}
+
+// A tree knows the box around its triangles (two, from (0, 0, 0) to
+// (2, 1, 0.5)) widened by 1e-3 plus 1e-5 of the largest coordinate: a
+// segment clear of it cannot meet a triangle and skips the walk; any
+// segment touching it is walked.
+TEST(EkBsp, ATreeRulesOutOnlySegmentsClearOfItsTriangles)
+{
+    EkBspPolyList list;
+    Tri(0, EkCoord3d(0, 0, 0), EkCoord3d(1, 0, 0), EkCoord3d(1, 1, 0))->AddToList(&list);
+    Tri(1, EkCoord3d(2, 0, 0.5f), EkCoord3d(2, 1, 0.5f), EkCoord3d(1.5f, 1, 0.5f))->AddToList(&list);
+    EkBspTree tree;
+    tree.SetRoot(list.CreateBspTree(nullptr));
+    ASSERT_NE(tree.root, nullptr);
+    const float edge = 2.0f + (1e-3f + 1e-5f * 2.0f); // the widened box's largest x
+    const float beyond = std::nextafter(edge, 10.0f);
+    struct Case {
+        const char* what;
+        EkCoord3d a, b;
+        bool may;
+    };
+    const Case cases[] = {
+        {"through the first triangle", EkCoord3d(0.8f, 0.2f, -1), EkCoord3d(0.8f, 0.2f, 1), true},
+        {"inside the box, missing both", EkCoord3d(0.1f, 0.9f, 0.2f), EkCoord3d(0.2f, 0.9f, 0.3f), true},
+        {"ending on the widened box", EkCoord3d(5, 0.5f, 0.25f), EkCoord3d(edge, 0.5f, 0.25f), true},
+        {"ending just beyond it", EkCoord3d(5, 0.5f, 0.25f), EkCoord3d(beyond, 0.5f, 0.25f), false},
+        {"spanning the box without an end in it", EkCoord3d(-5, 0.5f, 0.25f), EkCoord3d(5, 0.5f, 0.25f), true},
+        {"above it", EkCoord3d(0, 2, 0), EkCoord3d(2, 3, 0.5f), false},
+        {"behind it", EkCoord3d(0, 0, -1), EkCoord3d(2, 1, -0.01f), false},
+        {"a point inside", EkCoord3d(1, 0.5f, 0.25f), EkCoord3d(1, 0.5f, 0.25f), true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(tree.MayMeetSegment(c.a, c.b), c.may) << c.what;
+        EXPECT_EQ(tree.MayMeetSegment(c.b, c.a), c.may) << c.what << ", reversed";
+    }
+
+    // A root put in place without SetRoot has no box: every segment walks.
+    EkBspTree direct;
+    EkBspPolyList other;
+    Tri(0, EkCoord3d(0, 0, 0), EkCoord3d(1, 0, 0), EkCoord3d(1, 1, 0))->AddToList(&other);
+    direct.root = other.CreateBspTree(nullptr);
+    EXPECT_TRUE(direct.MayMeetSegment(EkCoord3d(50, 50, 50), EkCoord3d(60, 60, 60)));
+    // Nor does one whose root was swapped after the box was taken.
+    std::swap(tree.root, direct.root);
+    EXPECT_TRUE(tree.MayMeetSegment(EkCoord3d(50, 50, 50), EkCoord3d(60, 60, 60)));
+    std::swap(tree.root, direct.root);
+    EXPECT_FALSE(tree.MayMeetSegment(EkCoord3d(50, 50, 50), EkCoord3d(60, 60, 60)));
+
+    // A corner that is not finite (a damaged file) leaves the box unknown.
+    EkBspNode* broken = new EkBspNode;
+    broken->normal = EkCoord3d(0, 0, 1);
+    broken->polys = new EkBspNodePoly;
+    broken->polys->corner = EkCoord3d(0, 0, 0);
+    broken->polys->edge1 = EkCoord3d(INFINITY, 0, 0);
+    broken->polys->edge2 = EkCoord3d(0, 1, 0);
+    EkBspTree damaged;
+    damaged.SetRoot(broken);
+    EXPECT_TRUE(damaged.MayMeetSegment(EkCoord3d(50, 50, 50), EkCoord3d(60, 60, 60)));
 }
 
 TEST(EkBsp, SplitterChoiceCoplanarAndParallel)
@@ -200,17 +259,11 @@ TEST(EkBsp, FreezeTurnsDynamicObjectsStatic)
     EXPECT_EQ(w.dynamicBox->GetDynamicBsp(), nullptr);
     EXPECT_NE(w.dynamicBox->GetMesh()->dynamicBsp, nullptr); // the mesh keeps its tree
     EXPECT_FALSE(kept->isStatic); // below a null with user bytes
-    EXPECT_EQ(w.a->dynamicObjects, kept);
+    EXPECT_EQ(w.a->dynamicSpheres.NewestFirst(), std::vector<EkObject*>{kept});
 }
 
 namespace {
-std::vector<EkObject*> DynamicListOf(EkRoom* room)
-{
-    std::vector<EkObject*> list;
-    for (EkObject* o = room->dynamicObjects; o; o = o->nextDynamic)
-        list.push_back(o);
-    return list;
-}
+std::vector<EkObject*> DynamicListOf(EkRoom* room) { return room->dynamicSpheres.NewestFirst(); }
 } // namespace
 
 // Objects with and without a dynamic BSP moving between rooms and dying:

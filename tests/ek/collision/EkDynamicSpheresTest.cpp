@@ -1,7 +1,9 @@
 // The packed spheres in front of the dynamic-object queries must visit
-// exactly the objects, in exactly the order, that a walk over the room's
-// list of objects with a dynamic BSP visits: every way an object's world
-// can change has to reach its sphere before the next query.
+// exactly the objects, in exactly the order, that a walk over every object
+// of the room's record, each tested on itself, visits: every way an
+// object's world can change has to reach its sphere before the next query.
+// The record itself keeps its objects newest first through any joins and
+// leaves, the gaps leavers leave skipped and closed up in order.
 #include "ek/TestWorld.h"
 #include "ek/collision/PhLine.h"
 #include "ek/collision/PhQuerySupport.h"
@@ -11,7 +13,9 @@
 
 #include <cfloat>
 #include <cmath>
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -25,7 +29,7 @@ namespace {
 std::vector<EkObject*> WalkEveryObject(EkRoom* room, const EkCoord3d& centre, float radius)
 {
     std::vector<EkObject*> seen;
-    for (EkObject* o = room->dynamicObjects; o; o = o->nextDynamic) {
+    for (EkObject* o : room->dynamicSpheres.NewestFirst()) {
         if (!o->GetDynamicBsp() || o->room != room || !o->mesh)
             continue;
         const EK_MESHTYPE type = o->mesh->GetType();
@@ -258,5 +262,173 @@ TEST(EkDynamicSpheres, SeededMovesAndQueriesMatchTheWalk)
             const std::vector<EkObject*> fast = Query(room, centre, radius);
             ASSERT_EQ(Names(fast), Names(WalkEveryObject(room, centre, radius))) << "round " << round;
         }
+    }
+}
+
+namespace {
+
+// Objects outside any room, added to and removed from a record directly;
+// the record is emptied before they go, as a room empties its own.
+struct LooseRecord {
+    EkDynamicSpheres spheres;
+    std::vector<std::unique_ptr<EkObject>> objects;
+    ~LooseRecord() { spheres.Clear(); }
+};
+
+} // namespace
+
+TEST(EkDynamicSpheres, JoinsAndLeavesKeepTheNewestFirstOrder)
+{
+    LooseRecord r;
+    for (int i = 0; i < 64; ++i)
+        r.objects.push_back(std::make_unique<EkObject>());
+    std::vector<EkObject*> model; // newest first
+    std::vector<EkObject*> out;
+    for (auto& o : r.objects)
+        out.push_back(o.get());
+    std::mt19937 rng(99);
+    for (int step = 0; step < 4000; ++step) {
+        // Joins and leaves alike, with runs of one or the other so that
+        // the record both fills and nearly empties.
+        const bool filling = (step / 200) % 2 == 0;
+        const bool join = out.empty() ? false : model.empty() ? true : filling ? rng() % 4 != 0 : rng() % 4 == 0;
+        if (join) {
+            const size_t k = rng() % out.size();
+            EkObject* o = out[k];
+            out.erase(out.begin() + long(k));
+            r.spheres.Add(*o);
+            model.insert(model.begin(), o);
+        } else {
+            // The newest, the oldest or one between.
+            const size_t pick = rng() % 3;
+            const size_t k = pick == 0 ? 0 : pick == 1 ? model.size() - 1 : rng() % model.size();
+            EkObject* o = model[k];
+            model.erase(model.begin() + long(k));
+            r.spheres.Remove(*o);
+            out.push_back(o);
+        }
+        ASSERT_EQ(r.spheres.NewestFirst(), model) << "step " << step;
+        ASSERT_EQ(r.spheres.Count(), int(model.size()));
+        // The gaps never outnumber the objects.
+        ASSERT_LE(r.spheres.SlotCount(), 2 * r.spheres.Count()) << "step " << step;
+        for (EkObject* o : model) {
+            ASSERT_TRUE(r.spheres.Holds(*o));
+            ASSERT_EQ(r.spheres.ObjectAt(o->dynamicSlot), o);
+        }
+        for (EkObject* o : out) {
+            ASSERT_FALSE(r.spheres.Holds(*o));
+            ASSERT_EQ(o->dynamicSlot, -1);
+        }
+    }
+    r.spheres.Clear();
+    EXPECT_EQ(r.spheres.Count(), 0);
+    EXPECT_EQ(r.spheres.SlotCount(), 0);
+    for (auto& o : r.objects)
+        EXPECT_EQ(o->dynamicSlot, -1);
+}
+
+TEST(EkDynamicSpheres, ALeaverAmongOthersLeavesAGapThatKeepsTheirPlaces)
+{
+    LooseRecord r;
+    for (int i = 0; i < 5; ++i) {
+        r.objects.push_back(std::make_unique<EkObject>());
+        r.spheres.Add(*r.objects.back());
+    }
+    EkObject* o[5];
+    for (int i = 0; i < 5; ++i)
+        o[i] = r.objects[size_t(i)].get();
+    struct Step {
+        int leaver;
+        int slots; // after it leaves
+        std::vector<int> slotOf; // of o[0..4], -1 when out
+    };
+    const Step steps[] = {
+        {1, 5, {0, -1, 2, 3, 4}},  // a gap: the others keep their slots
+        {2, 5, {0, -1, -1, 3, 4}}, // two gaps among three: kept
+        {3, 2, {0, -1, -1, -1, 1}}, // three gaps among two: closed up in order
+        {4, 1, {0, -1, -1, -1, -1}}, // the newest: nothing behind it to keep
+        {0, 0, {-1, -1, -1, -1, -1}},
+    };
+    for (const Step& s : steps) {
+        r.spheres.Remove(*o[s.leaver]);
+        EXPECT_EQ(r.spheres.SlotCount(), s.slots) << "after " << s.leaver;
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(o[i]->dynamicSlot, s.slotOf[size_t(i)]) << i << " after " << s.leaver;
+    }
+}
+
+// Objects dying, moving between two rooms and joining, many of them: the
+// queries skip the gaps and visit each room's objects newest first, as the
+// rooms took them in.
+TEST(EkDynamicSpheres, QueriesFollowTheRecordThroughDeathsAndMoves)
+{
+    TestWorld w;
+    EkRoom* rooms[2] = {w.world->CreateRoom(), w.world->CreateRoom()};
+    EkMesh* box = w.BoxMesh(EkCoord3d(0.5f, 0.5f, 0.5f));
+    std::vector<EkObject*> model[2]; // newest first
+    std::mt19937 rng(7);
+    int made = 0;
+    auto add = [&](int room) {
+        const std::string name = "o" + std::to_string(made++);
+        EkObject* o = w.Place(box, rooms[room], EkCoord3d(float(made % 20), 0, 0), false, name.c_str());
+        o->CreateDynamicBsp(false);
+        model[room].insert(model[room].begin(), o);
+    };
+    for (int i = 0; i < 40; ++i)
+        add(i % 2);
+    for (int step = 0; step < 400; ++step) {
+        const int from = int(rng() % 2);
+        const unsigned what = rng() % 3;
+        if (what == 0 || model[from].empty()) {
+            add(from);
+        } else {
+            const size_t k = rng() % model[from].size();
+            EkObject* o = model[from][k];
+            model[from].erase(model[from].begin() + long(k));
+            if (what == 1) {
+                delete o;
+            } else {
+                o->SetRoom(rooms[1 - from], false);
+                model[1 - from].insert(model[1 - from].begin(), o);
+            }
+        }
+        for (int r = 0; r < 2; ++r) {
+            ASSERT_EQ(Names(Query(rooms[r], EkCoord3d(), 1000.0f)), Names(model[r])) << "step " << step;
+            ASSERT_EQ(rooms[r]->dynamicSpheres.NewestFirst(), model[r]) << "step " << step;
+        }
+    }
+}
+
+// The spheres are screened a block at a time before any object is looked
+// at; a search that moves an object not yet visited into reach (marking its
+// sphere stale) must still have it visited, as the walk would: within the
+// first block and from a later one.
+TEST(EkDynamicSpheres, ASphereTurnedStaleDuringTheQueryIsLookedAt)
+{
+    for (const int count : {10, 2 * EkDynamicSpheres::kBlock + 5}) {
+        // A row of boxes 1 apart, the last one the newest, so visited first.
+        TestWorld w;
+        EkRoom* room = w.world->CreateRoom();
+        EkMesh* box = w.BoxMesh(EkCoord3d(0.25f, 0.25f, 0.25f));
+        std::vector<EkObject*> boxes;
+        for (int i = 0; i < count; ++i) {
+            const std::string name = "b" + std::to_string(i);
+            boxes.push_back(w.Place(box, room, EkCoord3d(float(i), 0, 0), false, name.c_str()));
+            boxes.back()->CreateDynamicBsp(false);
+        }
+        const EkCoord3d newest(float(count - 1), 0, 0);
+        std::vector<EkObject*> seen;
+        EkObject* current = nullptr;
+        // Every sphere captured first, so that the oldest one is current
+        // and far when the next query screens it.
+        ph::ForDynamicObjects(room, newest, 0.1f, current, [&](EkObject* o) { seen.push_back(o); });
+        ASSERT_EQ(Names(seen), Names({boxes.back()})) << count;
+        seen.clear();
+        ph::ForDynamicObjects(room, newest, 0.1f, current, [&](EkObject* o) {
+            seen.push_back(o);
+            boxes[0]->localPos = newest;
+            boxes[0]->NotifyChange();
+        });
+        EXPECT_EQ(Names(seen), Names({boxes.back(), boxes[0]})) << count;
     }
 }

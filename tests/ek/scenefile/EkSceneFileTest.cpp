@@ -154,8 +154,7 @@ struct ScaleProbe {
             if (!o->name.CmpName("floating_barrel", true))
                 continue;
             barrelFound = true;
-            for (EkObject* d = w->dynamicObjects; d; d = d->nextDynamic)
-                barrelListed |= d == o;
+            barrelListed |= w->dynamicSpheres.Holds(*o);
         }
     }
 };

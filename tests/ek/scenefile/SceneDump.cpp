@@ -207,9 +207,7 @@ std::string Object(EkObject* o)
     int nodes = 0, polys = 0, linked = 0;
     if (o->dynamicBsp)
         BspSize(o->dynamicBsp->root, nodes, polys, linked);
-    bool listed = false;
-    for (EkObject* d = o->room ? o->room->dynamicObjects : nullptr; d && !listed; d = d->nextDynamic)
-        listed = d == o;
+    const bool listed = o->room && o->room->dynamicSpheres.Holds(*o);
     return "object " + Name(o->name) + " mesh " + (o->mesh ? Name(o->mesh->name) : std::string("none")) + " " +
            Placement(o) +
            Fmt(" visible %d static %d solid %d portal %d to ", o->visible ? 1 : 0, o->isStatic ? 1 : 0,

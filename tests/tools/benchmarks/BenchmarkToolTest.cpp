@@ -105,6 +105,19 @@ TEST(BenchmarkTools, GameBenchCountsEveryFrameItRecordsAsDrawn)
     }
 }
 
+// The most drawing threads the tool takes (65 is refused above) draw the
+// frames: the shortest drawn run, one game second of two pilots through
+// one driver.
+TEST(BenchmarkTools, GameBenchDrawsWithItsMostThreads)
+{
+    const toolrun::Result r =
+        toolrun::Run(VO_GAME_BENCH, {"--seconds", "1", "--draw-seconds", "1", "--no-startup", "--pilots", "2", "--crowd",
+                                     "0", "--driver", "gthal", "--size", "640x480", "--threads", "64"});
+    EXPECT_EQ(r.status, 0) << r.err << r.out;
+    EXPECT_NE(r.out.find("whole frame gthal     640x480  64 threads: 62 frames drawn in "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("frames drawn 62 of 62 recorded: every frame drawn"), std::string::npos) << r.out;
+}
+
 // The battle is fought by the pilots' own targeting: once their first
 // sweeps of the actor list are done shots fly and hit, and the run's exit
 // status says whether enough flew: the shortest run that is judged. Not

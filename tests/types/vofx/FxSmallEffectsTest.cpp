@@ -11,7 +11,10 @@
 #include "types/vofx/FxSmoke.h"
 #include "types/vofx/FxWaterSplash.h"
 
+#include "ek/scene/nodes/EkObject.h"
 #include "voengine/core/event/NfEventExplosion.h"
+
+#include <map>
 
 namespace {
 
@@ -142,6 +145,59 @@ TEST_F(FxSmall, PieceCountsStayBoundedWhateverThePeerSends)
     EXPECT_EQ(cloud->GetFireCount(), 18);
     EXPECT_TRUE(cloud->GetRing().Exists());
     delete cloud;
+}
+
+// A piece ages and moves once a frame: after a few frames its age is the
+// time played and it lies where one step a frame of its own motion puts
+// it (debris does not collide), its model and its smoke trail with it.
+TEST_F(FxSmall, EachDebrisPieceAgesAndMovesOnceAFrame)
+{
+    auto* debris = house.MakeAs<FxDebrisBurst>("FxDebrisBurst");
+    ASSERT_NE(debris, nullptr);
+    house.PosTrigger(debris, house.centre, house.room);
+    ASSERT_NE(debris->GetCluster(), nullptr);
+    // 10 ms frames: the shortest life a piece draws is 0.05 s, so every
+    // piece lives through the four frames.
+    constexpr int64_t kStepMs = 10;
+    constexpr int kLaterFrames = 3;
+    debris->Refresh(kStepMs); // the first frame starts the pieces
+    struct Start {
+        EkCoord3d position, velocity, acceleration;
+    };
+    std::map<const NfParticle*, Start> start;
+    for (NfParticle* p = debris->GetCluster()->GetFirstParticle(); p; p = p->GetNext()) {
+        EXPECT_NEAR(p->age, 0.01f, 1e-7f) << "one frame old after one frame";
+        ASSERT_FALSE(p->collides);
+        ASSERT_FALSE(p->halted);
+        start[p] = {p->position, p->velocity, p->acceleration};
+    }
+    ASSERT_EQ(int(start.size()), debris->GetPieceCount());
+    ASSERT_GT(start.size(), 0u);
+    for (int i = 0; i < kLaterFrames; ++i)
+        debris->Refresh(kStepMs);
+    const float t = float(kLaterFrames) * 0.01f;
+    size_t seen = 0;
+    for (NfParticle* p = debris->GetCluster()->GetFirstParticle(); p; p = p->GetNext()) {
+        ASSERT_EQ(start.count(p), 1u);
+        const Start& s = start.at(p);
+        ++seen;
+        EXPECT_NEAR(p->age, 0.04f, 1e-6f) << "four frames old after four frames";
+        const EkCoord3d want = s.position + s.velocity * t + s.acceleration * (0.5f * t * t);
+        EXPECT_NEAR(p->position.x, want.x, 1e-4f);
+        EXPECT_NEAR(p->position.y, want.y, 1e-4f);
+        EXPECT_NEAR(p->position.z, want.z, 1e-4f);
+        auto* piece = dynamic_cast<FxDebrisParticle*>(p);
+        ASSERT_NE(piece, nullptr);
+        ASSERT_NE(piece->GetModel(), nullptr);
+        if (const auto* object = dynamic_cast<const EkObject*>(piece->GetModel())) {
+            EXPECT_TRUE(object->visible) << "shown once it flies";
+        }
+        EXPECT_EQ((piece->GetModel()->localPos - p->position).LengthSq(), 0.0f) << "the model follows";
+        ASSERT_NE(piece->GetSmoke(), nullptr);
+        EXPECT_EQ((piece->GetSmoke()->GetPosition() - p->position).LengthSq(), 0.0f) << "so does its smoke";
+    }
+    EXPECT_EQ(seen, start.size());
+    delete debris;
 }
 
 TEST_F(FxSmall, ASmokeCloudShorterThanThreeSecondsThinsOutFromItsStart)

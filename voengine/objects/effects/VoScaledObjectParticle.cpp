@@ -30,16 +30,21 @@ bool VoScaledObjectParticle::Refresh(int64_t elapsed)
 {
     if (!NfParticle::Refresh(elapsed))
         return false;
-    if (m_model) {
-        const float t = float(elapsed) * 0.001f;
-        m_model->localPos = position;
-        m_model->localRot.RotateByXAxis(t * spin);
-        m_model->localRot.RotateByYAxis(0.5f * t * spin);
-        m_model->localRot.RotateByZAxis(-0.5f * t * spin);
-        if (position.room)
-            m_model->SetRoom(position.room, true);
-        m_model->Unhide(true);
-        m_model->NotifyChange();
-    }
+    PlaceModel(elapsed);
     return true;
+}
+
+void VoScaledObjectParticle::PlaceModel(int64_t elapsed)
+{
+    if (!m_model)
+        return;
+    const float t = float(elapsed) * 0.001f;
+    m_model->localPos = position;
+    m_model->localRot.RotateByXAxis(t * spin);
+    m_model->localRot.RotateByYAxis(0.5f * t * spin);
+    m_model->localRot.RotateByZAxis(-0.5f * t * spin);
+    if (position.room)
+        m_model->SetRoom(position.room, true);
+    m_model->Unhide(true);
+    m_model->NotifyChange();
 }

@@ -18,6 +18,11 @@ public:
     float GetScale() const { return m_scale; }
 
 protected:
+    // Puts the model where the particle now is and turns it by the spin
+    // over the elapsed time. For a derived Refresh that ages and moves the
+    // particle itself: the particle must move once a frame, not twice.
+    void PlaceModel(int64_t elapsed);
+
     EkNamedSrtNode* m_model = nullptr;
     // Kept for derived classes, which size their own drawing with it.
     float m_scale;
