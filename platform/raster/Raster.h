@@ -168,6 +168,9 @@ enum class SimdPath : uint8_t { Portable, Sse2, Avx2, Avx512 };
 bool SimdPathSupported(SimdPath path);
 SimdPath BestSimdPath();
 const char* SimdPathName(SimdPath path);
+// The set a lower-case name (portable, sse2, avx2 or avx512) stands for, as
+// command lines and VO_RASTER_PATH give it; false for any other text.
+bool SimdPathFromName(const char* name, SimdPath* out);
 // The processor's hardware threads (at least 1).
 int MachineThreads();
 

@@ -47,19 +47,7 @@ bool Runs(SimdPath path)
 bool AskedPath(SimdPath* out)
 {
     const char* asked = std::getenv("VO_RASTER_PATH");
-    if (!asked)
-        return false;
-    static const struct {
-        const char* name;
-        SimdPath path;
-    } kNames[] = {{"portable", SimdPath::Portable}, {"sse2", SimdPath::Sse2}, {"avx2", SimdPath::Avx2},
-                  {"avx512", SimdPath::Avx512}};
-    for (const auto& n : kNames)
-        if (std::strcmp(asked, n.name) == 0) {
-            *out = n.path;
-            return true;
-        }
-    return false;
+    return asked && SimdPathFromName(asked, out);
 }
 
 } // namespace
@@ -93,6 +81,21 @@ const char* SimdPathName(SimdPath path)
     case SimdPath::Avx512: return "AVX-512";
     }
     return "?";
+}
+
+bool SimdPathFromName(const char* name, SimdPath* out)
+{
+    static const struct {
+        const char* name;
+        SimdPath path;
+    } kNames[] = {{"portable", SimdPath::Portable}, {"sse2", SimdPath::Sse2}, {"avx2", SimdPath::Avx2},
+                  {"avx512", SimdPath::Avx512}};
+    for (const auto& n : kNames)
+        if (name && std::strcmp(name, n.name) == 0) {
+            *out = n.path;
+            return true;
+        }
+    return false;
 }
 
 int MachineThreads()

@@ -281,21 +281,6 @@ Result Measure(Case what, const std::vector<Vertex>& scene, const Texture& tex, 
     return best;
 }
 
-bool ParsePath(const char* text, SimdPath* out)
-{
-    static const struct {
-        const char* name;
-        SimdPath path;
-    } kPaths[] = {{"portable", SimdPath::Portable}, {"sse2", SimdPath::Sse2}, {"avx2", SimdPath::Avx2},
-                  {"avx512", SimdPath::Avx512}};
-    for (const auto& p : kPaths)
-        if (std::strcmp(text, p.name) == 0) {
-            *out = p.path;
-            return true;
-        }
-    return false;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -314,7 +299,7 @@ int main(int argc, char** argv)
             std::string name;
             if (!cl.Text(&name))
                 continue;
-            if (!ParsePath(name.c_str(), &path))
+            if (!SimdPathFromName(name.c_str(), &path))
                 cl.Fail("--simd takes portable, sse2, avx2 or avx512, not '" + name + "'");
             else if (!SimdPathSupported(path))
                 cl.Fail(std::string("this build or processor has no ") + SimdPathName(path) + " span routines");

@@ -343,3 +343,27 @@ TEST_P(PlatformRasterAgreement, SpansOfEveryWidthAsPortable)
         }
     EXPECT_GT(drawn, 20000u) << "the table draws something";
 }
+
+// The names command lines and VO_RASTER_PATH give: each set's own, and
+// nothing else (no other case, no prefix, no empty or missing text).
+TEST(PlatformRasterPathNames, EachSetHasOneLowerCaseName)
+{
+    using pl::raster::SimdPath;
+    const struct {
+        const char* name;
+        SimdPath path;
+    } kSets[] = {{"portable", SimdPath::Portable}, {"sse2", SimdPath::Sse2}, {"avx2", SimdPath::Avx2},
+                 {"avx512", SimdPath::Avx512}};
+    for (const auto& set : kSets) {
+        SimdPath path = set.path == SimdPath::Portable ? SimdPath::Avx512 : SimdPath::Portable;
+        EXPECT_TRUE(pl::raster::SimdPathFromName(set.name, &path)) << set.name;
+        EXPECT_EQ(path, set.path) << set.name;
+    }
+    for (const char* refused : {"AVX2", "avx", "avx5120", "sse", "", " sse2", "portable "}) {
+        SimdPath path = SimdPath::Sse2;
+        EXPECT_FALSE(pl::raster::SimdPathFromName(refused, &path)) << "'" << refused << "'";
+        EXPECT_EQ(path, SimdPath::Sse2) << "'" << refused << "'";
+    }
+    SimdPath path = SimdPath::Sse2;
+    EXPECT_FALSE(pl::raster::SimdPathFromName(nullptr, &path));
+}
