@@ -84,8 +84,7 @@ protected:
         std::vector<std::string> argv = {VO_GAME, "--data", data.Path(), "--driver", GetParam().name,
                                          "log game.log"};
         argv.insert(argv.end(), lines.begin(), lines.end());
-        const std::vector<std::string> env = {"DISPLAY=" + display.Name(), "SDL_VIDEODRIVER=x11",
-                                              "SDL_AUDIODRIVER=dummy", "VO_HEADLESS=0"};
+        const std::vector<std::string> env = WindowEnvironment(display);
         for (int attempt = 0; attempt < kStartAttempts; ++attempt) {
             if (!program.Start(argv, env, data.File("game.out")))
                 return false;

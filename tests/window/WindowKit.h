@@ -220,10 +220,15 @@ constexpr int kStartAttempts = 3;
 constexpr const char* kNoX11 = "x11 not available";
 
 // The environment of a game program in a window of the display. CTest
-// gives every test SDL's dummy video; this one needs the X window.
+// gives every test SDL's dummy video; this one needs the X window. On a
+// virtual X server SDL would hand each frame to OpenGL, which there is
+// Mesa's software renderer: the same pixels reach the window through the X
+// server's shared memory instead, for about an eighth less processor time
+// a window test (the program draws and shows its frame the same way).
 inline std::vector<std::string> WindowEnvironment(const xsession::Display& display)
 {
-    return {"DISPLAY=" + display.Name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "VO_HEADLESS=0"};
+    return {"DISPLAY=" + display.Name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "VO_HEADLESS=0",
+            "SDL_FRAMEBUFFER_ACCELERATION=0"};
 }
 
 // How a started program's window is told from others on the display.
