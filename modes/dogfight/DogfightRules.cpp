@@ -2,6 +2,7 @@
 
 #include "platform/sys/NoCase.h"
 #include "voengine/core/event/NfEvents.h"
+#include "voengine/core/time/NfTimeMath.h"
 
 #include <algorithm>
 #include <cassert>
@@ -66,6 +67,31 @@ int ClearStartIndex(StartOrder order, const std::vector<float>& nearestAircraft,
     for (int i = 0;; ++i)
         if (clear(i) && wanted-- == 0)
             return i;
+}
+
+void StartClaims::Advance(int64_t elapsedMs)
+{
+    if (elapsedMs > 0)
+        m_now = nftime::Add(m_now, elapsedMs);
+}
+
+void StartClaims::Claim(int start)
+{
+    if (start >= 0)
+        m_claims.push_back({start, m_now});
+}
+
+void StartClaims::Apply(std::vector<float>& nearestAircraft)
+{
+    const auto done = [&](const Claimed& c) {
+        if (c.start >= int(nearestAircraft.size()) || nftime::Sub(m_now, c.at) >= kStartClaimMs)
+            return true;
+        // Its aircraft (or another) is there: the distance tells from now on.
+        return nearestAircraft[size_t(c.start)] < kStartClearance;
+    };
+    m_claims.erase(std::remove_if(m_claims.begin(), m_claims.end(), done), m_claims.end());
+    for (const Claimed& c : m_claims)
+        nearestAircraft[size_t(c.start)] = 0.0f;
 }
 
 const char* MessageText(const NfEvent& event)
