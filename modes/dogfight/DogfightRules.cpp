@@ -2,7 +2,6 @@
 
 #include "platform/sys/NoCase.h"
 #include "voengine/core/event/NfEvents.h"
-#include "voengine/core/time/NfTimeMath.h"
 
 #include <algorithm>
 #include <cassert>
@@ -71,8 +70,10 @@ int ClearStartIndex(StartOrder order, const std::vector<float>& nearestAircraft,
 
 void StartClaims::Advance(int64_t elapsedMs)
 {
+    // Held at the end of the clock rather than wrapping round.
     if (elapsedMs > 0)
-        m_now = nftime::Add(m_now, elapsedMs);
+        m_now = elapsedMs > std::numeric_limits<int64_t>::max() - m_now ? std::numeric_limits<int64_t>::max()
+                                                                         : m_now + elapsedMs;
 }
 
 void StartClaims::Claim(int start)
@@ -84,7 +85,7 @@ void StartClaims::Claim(int start)
 void StartClaims::Apply(std::vector<float>& nearestAircraft)
 {
     const auto done = [&](const Claimed& c) {
-        if (c.start >= int(nearestAircraft.size()) || nftime::Sub(m_now, c.at) >= kStartClaimMs)
+        if (c.start >= int(nearestAircraft.size()) || m_now - c.at >= kStartClaimMs)
             return true;
         // Its aircraft (or another) is there: the distance tells from now on.
         return nearestAircraft[size_t(c.start)] < kStartClearance;
