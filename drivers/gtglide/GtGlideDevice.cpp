@@ -1,5 +1,6 @@
 #include "drivers/gtglide/GtGlideDevice.h"
 
+#include "drivers/gtglide/GtGlideModes.h"
 #include "drivers/gtglide/GtGlideScreen.h"
 #include "drivers/gtglide/GtGlideTexture.h"
 #include "ek/render/device/GtFormat.h"
@@ -13,12 +14,6 @@
 using namespace pl::glide;
 
 namespace {
-
-struct Mode {
-    int id, width, height;
-};
-const Mode kModes[] = {{Res512x384, 512, 384}, {Res640x480, 640, 480}, {Res800x600, 800, 600},
-                       {Res1024x768, 1024, 768}};
 
 GtOption* AddBool(GtDevice* d, const char* name, bool value)
 {
@@ -201,7 +196,7 @@ bool GtGlideDevice::EnumResolutions(GtResolutionCallback callback, void* user, i
 {
     if (!callback)
         return true;
-    for (const Mode& m : kModes) {
+    for (const GtGlideMode& m : kGtGlideModes) {
         GtResolution r;
         r.id = m.id;
         r.width = m.width;
@@ -218,7 +213,7 @@ bool GtGlideDevice::EnumResolutions(GtResolutionCallback callback, void* user, i
 
 bool GtGlideDevice::GetModeSize(int modeId, int* width, int* height)
 {
-    for (const Mode& m : kModes)
+    for (const GtGlideMode& m : kGtGlideModes)
         if (m.id == modeId) {
             *width = m.width;
             *height = m.height;
@@ -231,7 +226,7 @@ int GtGlideDevice::FindResolution(int width, int height, int bitsPerPixel)
 {
     if (bitsPerPixel != 0 && bitsPerPixel != 16)
         return -1;
-    for (const Mode& m : kModes)
+    for (const GtGlideMode& m : kGtGlideModes)
         if (m.width == width && m.height == height)
             return m.id;
     return -1;

@@ -33,7 +33,7 @@ GtD3DCard::~GtD3DCard() { delete guid; }
 
 void GtD3DCard::AddMode(uint32_t width, uint32_t height, uint32_t bits)
 {
-    if (bits < 16 || width < 480 || height < 360 || width > 0x7fffffffu || height > 0x7fffffffu ||
+    if (bits < kMinModeBits || width < kMinModeWidth || height < kMinModeHeight || width > 0x7fffffffu || height > 0x7fffffffu ||
         bits > 0x7fffffffu)
         return;
     GtResolution r{};

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "ek/render/device/GtResolution.h"
@@ -12,6 +13,12 @@ class GtD3DDevice;
 // the Z-buffer formats of its hardware device (shallowest first).
 class GtD3DCard {
 public:
+    // The smallest mode taken from DirectDraw's list; smaller ones (and
+    // those of fewer than 16 bits a pixel) are left out.
+    static constexpr uint32_t kMinModeWidth = 480;
+    static constexpr uint32_t kMinModeHeight = 360;
+    static constexpr uint32_t kMinModeBits = 16;
+
     explicit GtD3DCard(GtD3DDevice* device);
     ~GtD3DCard();
     GtD3DCard(const GtD3DCard&) = delete;

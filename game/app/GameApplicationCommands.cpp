@@ -11,6 +11,7 @@
 #include "voengine/core/console/VoConsole.h"
 #include "voengine/core/root/VoRoot.h"
 #include "voengine/core/event/NfEvents.h"
+#include "voengine/core/time/NfTimeReset.h"
 #include "voengine/mission/VoMission.h"
 #include "voengine/core/types/VoTypeDatabase.h"
 #include "voengine/gui/VoGui.h"
@@ -278,10 +279,7 @@ void GameApplication::RunTimeReset(int, char**, bool)
     m_clock.Reset(now, m_counter->Frequency());
     m_overlayFrame = now;
     m_overlaySample = now;
-    NfEvent engine(TARGET_ENGINE, EVENT_TIME_RESET);
-    Deliver(&engine, DELIVERY::SaveThenProcess);
-    NfEvent main(TARGET_ROOT, EVENT_TIME_RESET);
-    Deliver(&main, DELIVERY::SaveThenProcess);
+    NfTimeReset::Send([this](NfEvent& event) { Deliver(&event, DELIVERY::SaveThenProcess); });
 }
 
 void GameApplication::RunTimeScale(int argc, char** argv, bool fromUser)

@@ -163,6 +163,7 @@ void DogfightMission::ModeRestart()
         console->Execute("cd_play %d", 7 + pl::Rand() % 5);
         console->Execute("time_scale 1");
     }
+    m_startClaims.Clear();
     if (m_main)
         m_main->GetSnapshot();
     m_ended = false;
@@ -220,6 +221,7 @@ std::vector<float> DogfightMission::NearestAircraft()
             nearest[size_t(i)] = std::min(nearest[size_t(i)], std::sqrt(d.LengthSq()));
         }
     }
+    m_startClaims.Apply(nearest);
     return nearest;
 }
 
@@ -245,6 +247,7 @@ EkOrientation DogfightMission::GetStartPosition(int)
         // every player spawns at once, and two aircraft on one start may
         // meet in their first tick.
         const int index = dogfight::ClearStartIndex(order, NearestAircraft(), draw, m_startTurns);
+        m_startClaims.Claim(index);
         if (order == dogfight::StartOrder::kTurn)
             ++m_startTurns;
         return m_starts[index];

@@ -1,4 +1,5 @@
 #pragma once
+#include "modes/dogfight/DogfightRules.h"
 #include "voengine/mission/VoMission.h"
 
 #include <cstdint>
@@ -48,6 +49,10 @@ public:
     // Ends the match with the announcement of that language entry.
     void EndMatch(int text);
 
+protected:
+    // The starts just handed out, taken until their aircraft are here.
+    dogfight::StartClaims m_startClaims;
+
 private:
     NfServer* Server() const;
     NfPlayer* LocalPlayer() const;
@@ -60,7 +65,8 @@ private:
     // would take it, but one given in turn stays for the spawn.
     EkOrientation ChoiceCameraStart();
     // How far the nearest aircraft is from each of the level's starts
-    // (infinity with none).
+    // (infinity with none; 0 for a start just handed out whose aircraft is
+    // not there yet). Claims whose aircraft has come are dropped.
     std::vector<float> NearestAircraft();
     void ChoiceClosed();
     void ShowHints(int64_t elapsed);
@@ -83,6 +89,7 @@ private:
     bool m_firstChoice = true;
     // The starts given out in turn so far.
     unsigned m_startTurns = 0;
+
     // Whether the local player has had an aircraft since the last choice:
     // until the first one is there its spawn is on its way, and there is
     // nothing to fly again.

@@ -37,6 +37,11 @@ constexpr VEHICLE_STAT kTeamStat = 8;
 void DogfightMission::Refresh(int64_t elapsed)
 {
     NfMission::Refresh(elapsed);
+    m_startClaims.Advance(elapsed);
+    // A claim ends as soon as its aircraft is seen at the start, not at
+    // the next spawn: by then the aircraft may have flown off or died.
+    if (m_startClaims.Count() > 0)
+        NearestAircraft();
     NfServer* server = Server();
     const bool host = server && server->IsLocal();
     if (host && !m_ended) {

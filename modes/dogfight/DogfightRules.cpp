@@ -68,6 +68,33 @@ int ClearStartIndex(StartOrder order, const std::vector<float>& nearestAircraft,
             return i;
 }
 
+void StartClaims::Advance(int64_t elapsedMs)
+{
+    // Held at the end of the clock rather than wrapping round.
+    if (elapsedMs > 0)
+        m_now = elapsedMs > std::numeric_limits<int64_t>::max() - m_now ? std::numeric_limits<int64_t>::max()
+                                                                         : m_now + elapsedMs;
+}
+
+void StartClaims::Claim(int start)
+{
+    if (start >= 0)
+        m_claims.push_back({start, m_now});
+}
+
+void StartClaims::Apply(std::vector<float>& nearestAircraft)
+{
+    const auto done = [&](const Claimed& c) {
+        if (c.start >= int(nearestAircraft.size()) || m_now - c.at >= kStartClaimMs)
+            return true;
+        // Its aircraft (or another) is there: the distance tells from now on.
+        return nearestAircraft[size_t(c.start)] < kStartClearance;
+    };
+    m_claims.erase(std::remove_if(m_claims.begin(), m_claims.end(), done), m_claims.end());
+    for (const Claimed& c : m_claims)
+        nearestAircraft[size_t(c.start)] = 0.0f;
+}
+
 const char* MessageText(const NfEvent& event)
 {
     switch (event.GetSize()) {

@@ -60,6 +60,38 @@ constexpr float kStartClearance = 3.0f;
 // equals). With every start clear it is StartIndex's.
 int ClearStartIndex(StartOrder order, const std::vector<float>& nearestAircraft, int draw, unsigned turnsTaken);
 
+// How long a start the host has handed out counts as taken while no
+// aircraft is at it: a joiner's aircraft reaches the host a round trip
+// after its spawn was granted, and a second spawn asked for meanwhile
+// would otherwise be given the same start.
+constexpr int64_t kStartClaimMs = 5000;
+
+// The starts handed out whose aircraft have not yet been seen at them.
+class StartClaims {
+public:
+    // The clock the claims age by, in match milliseconds.
+    void Advance(int64_t elapsedMs);
+    // The start (an index of the level's starts) is handed out now.
+    void Claim(int start);
+    // Counts each start claimed less than kStartClaimMs ago as taken (an
+    // aircraft right at it) in nearestAircraft, the distances of
+    // ClearStartIndex. A claim whose start has an aircraft at it now is
+    // done, and one that has aged out or names no start of these is
+    // dropped.
+    void Apply(std::vector<float>& nearestAircraft);
+    // A restart: the aircraft the claims waited for are gone.
+    void Clear() { m_claims.clear(); }
+    size_t Count() const { return m_claims.size(); }
+
+private:
+    struct Claimed {
+        int start;
+        int64_t at;
+    };
+    std::vector<Claimed> m_claims;
+    int64_t m_now = 0;
+};
+
 // The side of a team number for the join announcement.
 const char* SideName(int team);
 

@@ -52,6 +52,8 @@ public:
     using DogfightMission::DogfightMission;
     void LevelLoaded() { m_levelLoaded = true; }
     EkWorld* World() { return m_world; }
+    // As if every start handed out so far had waited out its aircraft.
+    void AgeStartClaims() { m_startClaims.Advance(dogfight::kStartClaimMs); }
 };
 
 class DogfightGame : public modestest::ModeGame {
@@ -495,9 +497,12 @@ TEST_F(DogfightGame, TheHostsStartOrderGivesTheLevelsStartsInTurnElseByTheOneNum
         start.room = room;
         ASSERT_TRUE(mission->AddStartPosition(start));
     }
-    // By lot, as players know it: the spawn's one number drawn picks.
+    // By lot, as players know it: the spawn's one number drawn picks. Each
+    // spawn comes after the last one's start is no longer held for its
+    // aircraft.
     const auto drawnAsEver = [this, &xs] {
         for (uint32_t seed : {1u, 2u, 3u, 77u, 1000u}) {
+            mission->AgeStartClaims();
             pl::SRand(seed);
             const int expected = pl::Rand() % 3;
             pl::SRand(seed);
@@ -508,10 +513,37 @@ TEST_F(DogfightGame, TheHostsStartOrderGivesTheLevelsStartsInTurnElseByTheOneNum
     // In turn: the level's order from the first, round again after the
     // last; the turns taken by lot before do not count.
     Set(dogfight::kStartOrderVariable, "Turn");
-    for (int i = 0; i < 7; ++i)
+    for (int i = 0; i < 7; ++i) {
+        mission->AgeStartClaims();
         EXPECT_EQ(mission->GetStartPosition(0).x, xs[i % 3]) << i;
+    }
     Set(dogfight::kStartOrderVariable, "random");
     drawnAsEver();
+}
+
+// Two joiners' spawns granted within one round trip, neither aircraft on
+// the host yet: the same number drawn gives the second another start; once
+// the claim has aged out that start is given again.
+TEST_F(DogfightGame, TheHostGivesTwoSpawnsInOneRoundTripTwoStarts)
+{
+    Host();
+    Open();
+    EkWorld* world = mission->World();
+    ASSERT_NE(world, nullptr);
+    EkRoom* room = world->CreateRoom();
+    for (float x : {10.0f, 20.0f}) {
+        EkOrientation start;
+        start = EkCoord3d(x, 0, 0);
+        start.room = room;
+        ASSERT_TRUE(mission->AddStartPosition(start));
+    }
+    pl::SRand(5);
+    const float first = mission->GetStartPosition(0).x;
+    pl::SRand(5);
+    EXPECT_NE(mission->GetStartPosition(0).x, first);
+    mission->AgeStartClaims();
+    pl::SRand(5);
+    EXPECT_EQ(mission->GetStartPosition(0).x, first);
 }
 
 TEST_F(DogfightGame, ANewMissionGreetsItsPlayerThroughTheHost)

@@ -205,3 +205,67 @@ TEST(DogfightRules, ASpawnPassesOverStartsWithAnAircraftNearAndTakesTheLeastCrow
             << p.turns;
     }
 }
+
+// Two spawns asked for within one round trip, before the first aircraft is
+// on the host: the second is given another start while one is clear, by
+// lot with the same number drawn and in turn alike. Three on two starts:
+// the third shares one, as with every start taken.
+TEST(DogfightRules, AStartJustHandedOutCountsAsTakenUntilItsAircraftComes)
+{
+    using dogfight::StartOrder;
+    const float none = std::numeric_limits<float>::infinity();
+    for (StartOrder order : {StartOrder::kLot, StartOrder::kTurn}) {
+        SCOPED_TRACE(order == StartOrder::kTurn ? "turn" : "lot");
+        dogfight::StartClaims claims;
+        std::vector<int> given;
+        for (int spawn = 0; spawn < 3; ++spawn) {
+            std::vector<float> nearest{none, none};
+            claims.Apply(nearest);
+            const int index = dogfight::ClearStartIndex(order, nearest, 0, 0);
+            claims.Claim(index);
+            given.push_back(index);
+            claims.Advance(10);
+        }
+        EXPECT_NE(given[0], given[1]);
+        EXPECT_EQ(claims.Count(), 3u);
+    }
+}
+
+// A claim lasts kStartClaimMs at most: a start handed out that long ago
+// with no aircraft come is clear again, one a millisecond younger is not.
+// Once an aircraft is seen at it the claim is done: the start is as free
+// as the distances say when the aircraft has left.
+TEST(DogfightRules, AStartClaimEndsWithItsAircraftOrAfterItsTime)
+{
+    const float none = std::numeric_limits<float>::infinity();
+    struct Case {
+        int64_t after;
+        float taken;
+    } cases[] = {{dogfight::kStartClaimMs - 1, 0.0f}, {dogfight::kStartClaimMs, none}};
+    for (const Case& c : cases) {
+        dogfight::StartClaims claims;
+        claims.Claim(1);
+        claims.Advance(c.after);
+        std::vector<float> nearest{none, none};
+        claims.Apply(nearest);
+        EXPECT_EQ(nearest[1], c.taken) << c.after;
+        EXPECT_EQ(nearest[0], none);
+    }
+    dogfight::StartClaims claims;
+    claims.Claim(0);
+    std::vector<float> arrived{1.0f, none};
+    claims.Apply(arrived);
+    EXPECT_EQ(arrived[0], 1.0f) << "the aircraft's own distance counts";
+    EXPECT_EQ(claims.Count(), 0u);
+    std::vector<float> left{none, none};
+    claims.Apply(left);
+    EXPECT_EQ(left[0], none) << "gone from the start: clear";
+    // A claim naming no start of the level is dropped, not applied.
+    claims.Claim(5);
+    claims.Apply(left);
+    EXPECT_EQ(claims.Count(), 0u);
+    claims.Claim(0);
+    claims.Clear();
+    claims.Apply(left);
+    EXPECT_EQ(left[0], none) << "a restart ends every claim";
+}

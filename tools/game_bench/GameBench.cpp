@@ -21,6 +21,8 @@
 #include "platform/cli/MachineLoad.h"
 #include "ProgramStartup.h"
 
+#include "drivers/gtglide/GtGlideModes.h"
+#include "drivers/gthal/GtD3DCard.h"
 #include "ek/render/device/GtDevice.h"
 #include "ek/render/device/GtScreen.h"
 #include "platform/d3d/D3d.h"
@@ -44,6 +46,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <iterator>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -77,7 +80,9 @@ const char kUsage[] =
     "                      (default: as --seconds; 0 draws nothing)\n"
     "  --step MS           game time of a frame, 1 to 100 ms (default 16)\n"
     "  --driver NAME       only this driver (gtglide or gthal; default both)\n"
-    "  --size WxH          the drawn frame's size (default 1920x1080)\n"
+    "  --size WxH          the drawn frame's size (default 1920x1080): gthal shows\n"
+    "                      480x360 and up, gtglide its modes (512x384, 640x480,\n"
+    "                      800x600, 1024x768) and any size beyond 1024x768\n"
     "  --threads N         the rasterizer's drawing threads, 1 to 64 (default: the\n"
     "                      machine's threads)\n"
     "  --pilots N          computer pilots in the battle, 2 to 128 (default 16)\n"
@@ -588,6 +593,34 @@ bool Soak(pl::Window& window, const Options& o, const std::string& driver)
     return growth <= kSoakGrowthMib;
 }
 
+// Why driver cannot show a width x height screen; empty when it can. The
+// Direct3D card is given the size as a mode, so it shows any size from the
+// smallest mode it takes; a Glide board shows its own modes, and a size
+// beyond its largest on a board drawing the window's size.
+std::string SizeRefusal(const std::string& driver, int width, int height)
+{
+    const std::string asked = "--size \"" + std::to_string(width) + "x" + std::to_string(height) + "\": ";
+    if (driver == "gthal") {
+        if (width >= int(GtD3DCard::kMinModeWidth) && height >= int(GtD3DCard::kMinModeHeight))
+            return "";
+        return asked + "gthal shows no screen under " + std::to_string(GtD3DCard::kMinModeWidth) + "x" +
+               std::to_string(GtD3DCard::kMinModeHeight);
+    }
+    const GtGlideMode& smallest = kGtGlideModes[0];
+    const GtGlideMode& largest = kGtGlideModes[std::size(kGtGlideModes) - 1];
+    std::string modes;
+    for (const GtGlideMode& m : kGtGlideModes) {
+        if (m.width == width && m.height == height)
+            return "";
+        modes += (modes.empty() ? "" : ", ") + std::to_string(m.width) + "x" + std::to_string(m.height);
+    }
+    if ((width > largest.width || height > largest.height) && width >= smallest.width && height >= smallest.height)
+        return "";
+    return asked + "gtglide shows " + modes + " or, from " + std::to_string(smallest.width) + "x" +
+           std::to_string(smallest.height) + " up, a size beyond " + std::to_string(largest.width) + "x" +
+           std::to_string(largest.height);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -624,6 +657,15 @@ int main(int argc, char** argv)
             cl.Int(&o.soakSeconds, 60, 86400);
         else
             cl.Unknown();
+    }
+    // What a driver to be run cannot show is refused here, not after the
+    // runs before it.
+    for (const char* driver : {"gtglide", "gthal"}) {
+        if (cl.Stopped() || (!o.driver.empty() && o.driver != driver))
+            continue;
+        const std::string refusal = SizeRefusal(driver, o.width, o.height);
+        if (!refusal.empty())
+            cl.Fail(refusal);
     }
     if (cl.Stopped())
         return cl.Status();

@@ -12,6 +12,7 @@
 #include "voengine/core/console/VoConsole.h"
 #include "voengine/core/event/NfEvents.h"
 #include "voengine/core/sound/VoSound.h"
+#include "voengine/core/time/NfTimeReset.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -74,7 +75,13 @@ bool Runner::ConsoleCommand(unsigned id, int argc, char** argv, bool)
             Run(false);
         break;
     case kTimeReset:
+        // The engine rewinds with this clock, or everything timed by it
+        // would stand still until this clock caught up with the old time.
         m_gameTime = 0;
+        NfTimeReset::Send([this](NfEvent& event) {
+            event.Save(m_main);
+            event.Process(m_main);
+        });
         break;
     case kTimeScale:
         if (argc == 1) {

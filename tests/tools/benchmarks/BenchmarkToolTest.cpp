@@ -41,7 +41,14 @@ const Bench kBenches[] = {
       {{"--crowd", "1"}, "\"1\""},
       {{"--crowd", "129"}, "\"129\""},
       {{"--threads", "0"}, "\"0\""},
-      {{"--threads", "65"}, "\"65\""}}},
+      {{"--threads", "65"}, "\"65\""},
+      // Sizes no driver to be run shows, whichever option comes first.
+      {{"--size", "16x16"}, "\"16x16\""},
+      {{"--driver", "gthal", "--size", "479x360"}, "gthal shows no screen under 480x360"},
+      {{"--size", "480x359", "--driver", "gthal"}, "gthal shows no screen under 480x360"},
+      {{"--driver", "gtglide", "--size", "511x384"}, "gtglide shows 512x384"},
+      {{"--driver", "gtglide", "--size", "1024x767"}, "\"1024x767\""},
+      {{"--driver", "gtglide", "--size", "1025x383"}, "\"1025x383\""}}},
 };
 
 class BenchmarkTool : public ::testing::TestWithParam<Bench> {};
@@ -140,6 +147,27 @@ TEST(BenchmarkTools, GameBenchBattleFiresAndHits)
     EXPECT_EQ(r.status, battle ? 0 : 1) << r.err << r.out;
     EXPECT_NE(r.out.find("simulation alone,  16 pilots"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("pilots", at), std::string::npos) << "no crowd run with --crowd 0:\n" << r.out;
+}
+
+// The smallest screens each driver shows are taken and drawn: the Direct3D
+// card's smallest mode, the Glide board's smallest mode, and the first size
+// past the board's largest mode (drawn on a board of the window's size).
+TEST(BenchmarkTools, GameBenchDrawsTheSmallestSizesItsDriversShow)
+{
+    struct Case {
+        const char* driver;
+        const char* size;
+        const char* drawn;
+    } cases[] = {{"gthal", "480x360", "whole frame gthal     480x360 "},
+                 {"gtglide", "512x384", "whole frame gtglide   512x384 "},
+                 {"gtglide", "1025x512", "whole frame gtglide  1025x512 "}};
+    for (const Case& c : cases) {
+        const toolrun::Result r =
+            toolrun::Run(VO_GAME_BENCH, {"--seconds", "1", "--draw-seconds", "1", "--no-startup", "--pilots", "2",
+                                         "--crowd", "0", "--driver", c.driver, "--size", c.size});
+        EXPECT_EQ(r.status, 0) << c.size << ": " << r.err << r.out;
+        EXPECT_NE(r.out.find(c.drawn), std::string::npos) << c.size << ": " << r.out;
+    }
 }
 
 // The most pilots the battle takes all take off.

@@ -499,6 +499,19 @@ TEST_F(VorunScenery, TheDoorClosedAndOpen)
     EXPECT_EQ(Golden("vorun_door_open", open), "");
 }
 
+// time_reset rewinds the engine with the program's clock: a door shot
+// right after it opens as it does from the start of a run. Were the
+// engine's clock left at 2 s, everything timed by it would stand still
+// until the program's clock came back there, and the door would still be
+// swinging.
+TEST_F(VorunScenery, AfterATimeResetTheDoorOpensOnTheEnginesNewTime)
+{
+    const std::string view = "ia_view door1 -11 4 5 0 3 3";
+    const std::vector<uint32_t> open =
+        Shoot("reset_open.tga", 2000 + 3300, 100, {view, "ia_after 2000 time_reset", "ia_after 2000 ia_shot door1"});
+    EXPECT_EQ(Golden("vorun_door_open", open), "");
+}
+
 // The pane between hall and kitchen from the hall: whole, then broken
 // with the kitchen seen through it once the blind behind it rolled up.
 TEST_F(VorunScenery, ThePaneWholeAndBroken)

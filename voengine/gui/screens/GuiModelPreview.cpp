@@ -37,6 +37,7 @@ void GuiModelPreview::Show(EkNamedSrtNode* model, GadScene* view)
     m_model = model;
     if (!model)
         return;
+    ++m_shown;
     model->SetAxisRotation();
     model->axisRot = m_kept;
     model->NotifyChange();

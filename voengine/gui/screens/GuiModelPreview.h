@@ -41,6 +41,10 @@ public:
     static void SpinPropellers(EkNamedSrtNode* const (&propellers)[kMaxPropellers], float angle);
 
     EkNamedSrtNode* GetModel() const { return m_model; }
+    // How many models this preview has been given to show: each rebuild of
+    // the screen's aircraft counts one, even when the new model lands at
+    // the old one's address.
+    int GetShownCount() const { return m_shown; }
     EkNamedSrtNode* GetPropeller(int i) const { return i >= 0 && i < kMaxPropellers ? m_propellers[i] : nullptr; }
     int GetPropellerCount() const;
     const EkAxisRot& GetKeptAngles() const { return m_kept; }
@@ -50,4 +54,5 @@ private:
     EkNamedSrtNode* m_model = nullptr;
     EkNamedSrtNode* m_propellers[kMaxPropellers] = {};
     EkAxisRot m_kept;
+    int m_shown = 0;
 };

@@ -107,6 +107,7 @@ void GuiMultiplayer::ShowAircraft(const char* typeName, const char* skinName)
         }
     }
     m_preview.TakeDown();
+    m_shownSkin = nullptr;
     delete m_view;
     m_view = new GadScene(10.0f, 160.0f, kWidth - 30.0f, 90.0f, GetHandle(), nullptr);
     GuiModelPreview::Light(m_view);
@@ -126,6 +127,7 @@ void GuiMultiplayer::ShowAircraft(const char* typeName, const char* skinName)
         model->SetRoom(room, true);
     }
     m_preview.Show(model, m_view);
+    m_shownSkin = skin;
     for (int slot = 0; slot < kSlots; ++slot)
         if (!names[slot].empty())
             SetSticker(slot, names[slot].c_str(), type->GetVehicleStat(kSlotTable[slot].sizeStat));

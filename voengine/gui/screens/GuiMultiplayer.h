@@ -12,6 +12,7 @@ class GadScene;
 class GadTextButton;
 class GuiPlaneSetup;
 class GuiStickerSetup;
+class VoVehicleSkin;
 
 // The window in which a multiplayer pilot sets up the aircraft to fly: its
 // type, skin and three stickers, stored in the console variables
@@ -67,6 +68,8 @@ public:
     GuiSticker* GetSticker(int slot) const { return slot >= 0 && slot < kSlots ? m_stickers[slot].get() : nullptr; }
     GadScene* GetView() const { return m_view; }
     const GuiModelPreview& GetPreview() const { return m_preview; }
+    // The paint scheme the preview's model was built with (null: none shown).
+    const VoVehicleSkin* GetShownSkin() const { return m_shownSkin; }
     GuiPlaneSetup* GetPlaneSetup() const { return m_planeSetup.get(); }
     GuiStickerSetup* GetStickerPage() const { return m_stickerPage; }
     unsigned GetCloseButton() const { return m_closeButton; }
@@ -77,6 +80,7 @@ private:
     // A child of this window; a new aircraft replaces it.
     GadScene* m_view = nullptr;
     GuiModelPreview m_preview;
+    const VoVehicleSkin* m_shownSkin = nullptr; // the type's, which outlives the screen
     std::unique_ptr<GuiPlaneSetup> m_planeSetup;
     GuiStickerSetup* m_stickerPage = nullptr; // a page among this window's children
     unsigned m_closeButton = 0;

@@ -94,13 +94,22 @@ TEST_F(GuiMultiplayerTest, ChoosingASkinSetsItAndRebuildsThePreviewWithTheSameSt
     Stickers("skull", "star", "checker");
     GuiMultiplayer* window = Open();
     window->SelectAircraft();
-    EkNamedSrtNode* before = window->GetPreview().GetModel();
+    VoVehicleType* hurricane = GuiPlaneSetup::FindVehicleType("AcHurricane");
+    ASSERT_NE(hurricane, nullptr);
+    const VoVehicleSkin* nightfighter = hurricane->GetSkinByName("Nightfighter");
+    ASSERT_NE(nightfighter, nullptr);
+    ASSERT_NE(window->GetShownSkin(), nullptr);
+    ASSERT_NE(window->GetShownSkin(), nightfighter) << "the first skin is shown until another is chosen";
+    // The model's address cannot tell a rebuild: the allocator may hand the
+    // old model's memory to the new one.
+    const int shownBefore = window->GetPreview().GetShownCount();
     recorder->Take();
     Type("AcHurricane")->stats[6] = 0.4f;
     Skins(window)->Select(EntryNamed(Skins(window), "Nightfighter"), true);
     EXPECT_EQ(recorder->Take(), (Strings{"sets playerskin Nightfighter"}));
     ASSERT_NE(window->GetPreview().GetModel(), nullptr);
-    EXPECT_NE(window->GetPreview().GetModel(), before);
+    EXPECT_EQ(window->GetPreview().GetShownCount(), shownBefore + 1) << "one new model";
+    EXPECT_EQ(window->GetShownSkin(), nightfighter) << "built with the chosen skin";
     EXPECT_EQ(StickerName(window, 0), "skull");
     EXPECT_EQ(StickerName(window, 2), "checker");
     EXPECT_FLOAT_EQ(window->GetSticker(0)->GetSize(), 0.4f);
