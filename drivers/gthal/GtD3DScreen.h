@@ -122,7 +122,14 @@ private:
 
     // Buffering: room for the vertices of a primitive of this type.
     void Reserve(uint32_t type, int vertices);
-    void Convert(const GtVertex* v, Vertex* out) const;
+    // The pending passes' texture coordinate scales (fitted over loaded
+    // size), worked out once per primitive.
+    struct PassScales {
+        float x[kMaxPasses] = {};
+        float y[kMaxPasses] = {};
+    };
+    PassScales CurrentScales() const;
+    void Convert(const GtVertex* v, const PassScales& scales, Vertex* out) const;
     static uint32_t FirstColour(const GtVertex* v, GT_ALPHA mode);
     void Add(uint32_t type, const GtVertex* const* v, int n, bool material, const EkColorFltA* color);
 

@@ -270,7 +270,19 @@ uint32_t GtD3DScreen::FirstColour(const GtVertex* v, GT_ALPHA mode)
     }
 }
 
-void GtD3DScreen::Convert(const GtVertex* v, Vertex* out) const
+GtD3DScreen::PassScales GtD3DScreen::CurrentScales() const
+{
+    PassScales s;
+    for (int i = 0; i < kMaxPasses && pending[i]; ++i) {
+        const GtTexture* t = pending[i]->texture;
+        const int iw = t->GetWidth(0), ih = t->GetHeight(0);
+        s.x[i] = iw > 0 ? float(t->fittedWidth) / float(iw) : 1.0f;
+        s.y[i] = ih > 0 ? float(t->fittedHeight) / float(ih) : 1.0f;
+    }
+    return s;
+}
+
+void GtD3DScreen::Convert(const GtVertex* v, const PassScales& scales, Vertex* out) const
 {
     const float depth = v->w;
     out->x = v->x - 0.5f;
@@ -297,14 +309,10 @@ void GtD3DScreen::Convert(const GtVertex* v, Vertex* out) const
     }
     for (int i = 0; i < kMaxPasses && pending[i]; ++i) {
         const GtTexCoord& c = Coords(v, pendingSlot[i]);
-        const GtTexture* t = pending[i]->texture;
-        const int iw = t->GetWidth(0), ih = t->GetHeight(0);
-        const float sx = iw > 0 ? float(t->fittedWidth) / float(iw) : 1.0f;
-        const float sy = ih > 0 ? float(t->fittedHeight) / float(ih) : 1.0f;
         const float u = depth != 0.0f ? c.uw / depth : c.u;
         const float w = depth != 0.0f ? c.vw / depth : c.v;
-        out->uv[2 * i] = u * sx;
-        out->uv[2 * i + 1] = w * sy;
+        out->uv[2 * i] = u * scales.x[i];
+        out->uv[2 * i + 1] = w * scales.y[i];
     }
 }
 
@@ -330,8 +338,10 @@ void GtD3DScreen::Add(uint32_t type, const GtVertex* const* v, int n, bool ownMa
     }
     Reserve(type, n);
     Vertex* out = buffer.get() + count;
+    // The passes' textures are the same for every corner of the primitive.
+    const PassScales scales = CurrentScales();
     for (int k = 0; k < n; ++k)
-        Convert(v[k], out + k);
+        Convert(v[k], scales, out + k);
     if (color) {
         const uint32_t c = Pack(color->a * 255.0f, color->r * 255.0f, color->g * 255.0f, color->b * 255.0f);
         for (int k = 0; k < n; ++k)

@@ -220,7 +220,7 @@ float EkLight::GetAttenuationAtDist(float d)
     return 1.0f;
 }
 
-void EkLight::GetCameraRelation(EkSrtNode* camera)
+void EkLight::UpdateCameraRelation(EkSrtNode* camera)
 {
     if (!camera || !GetNodeRelation(camera) || !(innerCone < kPi))
         return;

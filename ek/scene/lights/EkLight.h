@@ -80,7 +80,13 @@ public:
 
     // Brings `relation` up to date as the light in the camera's frame and,
     // for a spot light whose relation changed, the spot direction too.
-    void GetCameraRelation(EkSrtNode* camera);
+    // Asked for every lit vertex: a current relation returns at once.
+    void GetCameraRelation(EkSrtNode* camera)
+    {
+        if (camera && RelationCurrent(camera))
+            return;
+        UpdateCameraRelation(camera);
+    }
     // Applies this light to acc by the screen rule: point, normal and the
     // light's position (the translation of `relation`) in one space.
     void LitPoint(const EkCoord3d& point, const EkCoord3d& normal, EkColorFlt& acc);
@@ -92,6 +98,7 @@ protected:
     friend class EkWorld;
 
     void ResetMembers();
+    void UpdateCameraRelation(EkSrtNode* camera);
     void DetachFromRoom();
     // Drops the lit paints of the static objects of the list from `first`.
     static void ClearPaint(EkObject* first);

@@ -103,6 +103,15 @@ public:
     // Brings `relation` up to date as this node's transform in the frame of
     // other; true when it was recomputed.
     bool GetNodeRelation(EkSrtNode* other);
+    // True when GetNodeRelation(other) would change nothing: both worlds
+    // are known and `relation` was made from them. Inline, for the checks
+    // made per vertex and light.
+    bool RelationCurrent(const EkSrtNode* other) const
+    {
+        return worldKnown && stamp != 0 && generation != 0 && other->worldKnown && other->stamp != 0 &&
+               other->generation != 0 && relationStamp == other->stamp && relationGeneration != 0 &&
+               relationGeneration == other->generation && relationSelfGeneration == generation;
+    }
     // stamp := the hash of `world`, with a new generation. Call it after
     // writing `world` directly.
     void CalcHashValue();

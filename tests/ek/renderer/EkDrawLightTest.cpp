@@ -45,6 +45,15 @@ struct EkDrawLightTest : ::testing::Test {
         return l.AddToRoom(room);
     }
     std::vector<RecordingScreen::Event> Tris() const { return screen.Triangles(); }
+    // The red of every corner drawn, in drawing order.
+    std::vector<float> cornerColoursOf() const
+    {
+        std::vector<float> c;
+        for (auto& e : Tris())
+            for (auto& v : e.v)
+                c.push_back(v.r);
+        return c;
+    }
 };
 
 TEST_F(EkDrawLightTest, FlatPolygonsTakeOneLightAtTheirCentre)
@@ -92,6 +101,49 @@ TEST_F(EkDrawLightTest, PerVertexLightFollowsTheVertexNormals)
     cam.Render(true);
     EXPECT_EQ(screen.lines.size(), 6u) << "one normal per lit vertex (the soup has six)";
     (void)o;
+}
+
+// Lights keep their camera relation while nothing moves; a light moved or
+// a camera turned between frames lights the next frame from where it is.
+TEST_F(EkDrawLightTest, VertexLightFollowsALightMovedBetweenFrames)
+{
+    Panel(Lit(1, true));
+    EkLight* l = Light(EkCoord3d(-1, -1, 4), 1.0f, 3.0f);
+    auto cornerColours = [this] { return cornerColoursOf(); };
+    cam.Render(true);
+    const std::vector<float> first = cornerColours();
+    ASSERT_EQ(first.size(), 6u);
+
+    screen.Clear();
+    cam.Render(true);
+    EXPECT_EQ(cornerColours(), first) << "nothing moved";
+
+    // To the opposite corner: the colours swap places.
+    l->localPos = EkCoord3d(1, 1, 4);
+    l->NotifyChange();
+    screen.Clear();
+    cam.Render(true);
+    const std::vector<float> moved = cornerColours();
+    EXPECT_NE(moved, first);
+    struct Fresh : EkDrawLightTest {
+        void TestBody() override {}
+    } fresh;
+    fresh.SetUp();
+    fresh.Panel(fresh.Lit(1, true));
+    fresh.Light(EkCoord3d(1, 1, 4), 1.0f, 3.0f);
+    fresh.cam.Render(true);
+    EXPECT_EQ(moved, fresh.cornerColoursOf());
+
+    // The camera moved nearer: the same light, seen from elsewhere, lights
+    // the same corners (to rounding: the work is done in camera space).
+    cam.localPos = EkCoord3d(0, 0, 0.5f);
+    cam.NotifyChange();
+    screen.Clear();
+    cam.Render(true);
+    const std::vector<float> closer = cornerColours();
+    ASSERT_EQ(closer.size(), 6u);
+    for (size_t i = 0; i < closer.size(); ++i)
+        EXPECT_NEAR(closer[i], moved[i], 1e-5f) << i;
 }
 
 TEST_F(EkDrawLightTest, BakedLightsOfDarkRoomsLightOnlyFlatPolygons)

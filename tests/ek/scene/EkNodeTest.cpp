@@ -246,6 +246,80 @@ TEST(EkNodeWorld, StampCollisionsDoNotLeaveStaleChildren)
     EXPECT_TRUE(Near(x.relation.pos, (x.world.pos - b.world.pos)));
 }
 
+// The inline check that spares per-vertex relation calls: "current" only
+// when GetNodeRelation would find nothing to do, and always when nothing
+// moved since the relation was made.
+TEST(EkNodeWorld, RelationCurrentAgreesWithGetNodeRelation)
+{
+    EkSrtNode parent, x, viewer;
+    parent.localPos = EkCoord3d(1.0f, 0.0f, 0.0f);
+    x.SetParent(&parent);
+    x.localPos = EkCoord3d(0.0f, 2.0f, 0.0f);
+    x.NotifyChange();
+    viewer.localPos = EkCoord3d(0.0f, 0.0f, -5.0f);
+    viewer.NotifyChange();
+
+    // Current: must be seen as such. Stale: must not. Kept: the relation
+    // still holds; the check may ask GetNodeRelation anyway.
+    enum Expect { kCurrent, kStale, kKept };
+    struct Case {
+        const char* what;
+        void (*change)(EkSrtNode& parent, EkSrtNode& x, EkSrtNode& viewer);
+        Expect expect;
+    };
+    const Case cases[] = {
+        {"nothing changed", [](EkSrtNode&, EkSrtNode&, EkSrtNode&) {}, kCurrent},
+        {"the viewer moved",
+         [](EkSrtNode&, EkSrtNode&, EkSrtNode& v) {
+             v.localPos.x += 1.0f;
+             v.NotifyChange();
+         },
+         kStale},
+        {"the node moved",
+         [](EkSrtNode&, EkSrtNode& n, EkSrtNode&) {
+             n.localPos.z += 1.0f;
+             n.NotifyChange();
+         },
+         kStale},
+        {"the node's parent moved",
+         [](EkSrtNode& p, EkSrtNode&, EkSrtNode&) {
+             p.localPos.y -= 1.0f;
+             p.NotifyChange();
+         },
+         kStale},
+        {"the viewer's world rewritten and re-stamped",
+         [](EkSrtNode&, EkSrtNode&, EkSrtNode& v) {
+             v.world.pos.z += 1.0f;
+             v.CalcHashValue();
+         },
+         kStale},
+        {"the relation forgotten", [](EkSrtNode&, EkSrtNode& n, EkSrtNode&) { n.ForgetRelation(); }, kStale},
+        {"the viewer's placement put back",
+         [](EkSrtNode&, EkSrtNode&, EkSrtNode& v) {
+             const EkSrtNode::Placement saved = v.SavePlacement();
+             v.world.pos.y += 3.0f;
+             v.CalcHashValue();
+             v.RestorePlacement(saved);
+         },
+         kKept},
+        {"asked again", [](EkSrtNode&, EkSrtNode&, EkSrtNode&) {}, kCurrent},
+    };
+    EXPECT_FALSE(x.RelationCurrent(&viewer)) << "never made";
+    EXPECT_TRUE(x.GetNodeRelation(&viewer));
+    for (const Case& c : cases) {
+        c.change(parent, x, viewer);
+        const bool current = x.RelationCurrent(&viewer);
+        if (c.expect == kCurrent) {
+            EXPECT_TRUE(current) << c.what;
+        } else if (c.expect == kStale) {
+            EXPECT_FALSE(current) << c.what;
+        }
+        EXPECT_EQ(x.GetNodeRelation(&viewer), c.expect == kStale) << c.what;
+        EXPECT_TRUE(x.RelationCurrent(&viewer)) << c.what << ", then made";
+        EXPECT_TRUE(Near(x.relation.pos, x.world.pos - viewer.world.pos)) << c.what;
+    }
+}
+
 TEST(EkNodeParent, ReparentingKeepsTheWorld)
 {
     EkSrtNode parent, child, scaled;
