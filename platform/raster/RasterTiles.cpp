@@ -228,10 +228,17 @@ void RasterTiles::Hand()
             return;
     }
     if (b.tilesX > 0 && b.tilesY > 0) {
-        // Set-ups go by command, so that drawing can fetch them ahead.
-        if (b.triangles.size() < b.commands.size()) {
-            b.triangles.resize(b.commands.size());
-            b.triangleOk.resize(b.commands.size());
+        // Set-ups go by command, so that drawing can fetch them ahead. A
+        // frame that records a few more commands than the last must not
+        // grow their room every time (each time a copy and fresh memory
+        // written through): the room grows with the commands' own storage,
+        // at least doubling. It is left unwritten: only the set-ups of this
+        // batch's triangles are written, and read, at all.
+        if (b.triangleRoom < b.commands.size()) {
+            b.triangleRoom = std::max(b.commands.size(),
+                                      std::min(std::max(b.commands.capacity(), 2 * b.triangleRoom), kMaxCommands));
+            b.triangles.reset(new RasterTriangle[b.triangleRoom]);
+            b.triangleOk.resize(b.triangleRoom);
         }
         b.nextTile.store(0, std::memory_order_relaxed);
         b.binned.store(0, std::memory_order_relaxed);

@@ -108,7 +108,11 @@ private:
         std::vector<Vertex> corners;    // three per triangle
         std::vector<Vertex> vertices;   // of lines and points
         std::vector<Clear> clears;
-        std::vector<RasterTriangle> triangles;   // set up while binning, by command
+        // Set up while binning, by command; room for triangleRoom. Written
+        // afresh for every batch, so growing it copies nothing, and room not
+        // used yet is never touched (see Hand).
+        std::unique_ptr<RasterTriangle[]> triangles;
+        size_t triangleRoom = 0;
         // Per command: whether a triangle draws, and whether its set-up
         // waits for the tile (kSetUpWhenDrawn).
         std::vector<uint8_t> triangleOk;

@@ -342,3 +342,47 @@ TEST(PlatformRasterTiles, DrawnStatsCountEachFrameAtTheNextSubmit)
         }
     }
 }
+
+namespace {
+
+// Frames of more triangles each than the one before, some by one, some by
+// many, handed over while the next is recorded; every triangle adds 1 to
+// the pixels it covers, so one left out or drawn twice shows. Large ones
+// are set up while binning, small ones by the tile that draws them. Returns
+// each frame's picture.
+std::vector<std::vector<uint32_t>> GrowingFrames(int threads)
+{
+    const int w = 300, h = 200;
+    const int counts[] = {1, 2, 3, 40, 41, 42, 700, 701, 2500};
+    std::vector<std::vector<uint32_t>> shown;
+    TestTarget t(w, h, 0, 0xffff, {BestSimdPath(), threads});
+    RasterState s = Flat(0xff010101u);
+    s.srcBlend = Blend::One;
+    s.dstBlend = Blend::One;
+    for (int n : counts) {
+        t.rast.ClearColour(0, 0, 0, w, h);
+        t.rast.SetState(s);
+        for (int i = 0; i < n; ++i) {
+            const float x = float((i * 37) % (w - 20)), y = float((i * 53) % (h - 20));
+            const float size = i % 3 == 0 ? 150.0f : 9.0f;
+            t.rast.DrawTriangle(V(x, y), V(x + size, y + 3), V(x + 5, y + size));
+        }
+        t.rast.Submit();
+        t.rast.Finish();
+        shown.push_back(t.colour);
+    }
+    return shown;
+}
+
+} // namespace
+
+// The set-ups of a frame that records more triangles than any before are
+// all kept until drawn, whether the frame grew by one or by thousands.
+TEST(PlatformRasterTiles, FramesThatGrowDrawEveryTriangle)
+{
+    const auto expected = GrowingFrames(1);
+    ASSERT_EQ(expected.size(), 9u);
+    EXPECT_NE(expected[8], expected[7]);
+    for (int threads : {2, 5})
+        EXPECT_EQ(GrowingFrames(threads), expected) << threads;
+}
