@@ -154,6 +154,17 @@ __attribute__((always_inline)) inline P BlendFactor(Blend b, P s, P d)
     return Lanes::Splat(0);
 }
 
+// x scaled by a blend factor. A factor of one or zero needs no multiply:
+// x x 256 / 256 is x itself, every channel being at most 255.
+__attribute__((always_inline)) inline P Blended(Blend b, P x, P s, P d)
+{
+    if (b == Blend::One)
+        return x;
+    if (b == Blend::Zero)
+        return Lanes::Splat(0);
+    return Lanes::Scale256(x, BlendFactor(b, s, d));
+}
+
 // 1/oow as stored in a W buffer (see EncodeW); w is positive and finite.
 inline I EncodeW(F w)
 {
@@ -488,8 +499,7 @@ void SpanT(const SpanInput& in)
                     uint32_t* crow = tg.colour + static_cast<ptrdiff_t>(row.y) * tg.colourPitch;
                     if (blend) {
                         const P d = Lanes::Unpack(whole ? Lanes::LoadColour(crow + x) : LoadPart(crow, x, xMin, xMax));
-                        o = Lanes::Add(Lanes::Scale256(o, BlendFactor(cx.srcBlend, o, d)),
-                                       Lanes::Scale256(d, BlendFactor(cx.dstBlend, o, d)));
+                        o = Lanes::Add(Blended(cx.srcBlend, o, o, d), Blended(cx.dstBlend, d, o, d));
                     }
                     if (whole)
                         Lanes::StoreColour(crow + x, Lanes::Pack(o), keepLanes);
