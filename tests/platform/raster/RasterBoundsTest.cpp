@@ -51,11 +51,61 @@ TEST_P(PlatformRasterBounds, HiddenBlocksCountAsDepthFailures)
             EXPECT_EQ(s.pixelsDepthFail, 67u * 35u);
             EXPECT_EQ(s.pixelsOut, 0u);
             EXPECT_EQ(t.At(30, 20), 0xff0000ffu);
-            // Equal depth passes a less-or-equal test only.
-            t.rast.ResetStats();
-            Quad(t.rast, 8, 8, 16, 16, 0.5f, 0.25f);
-            EXPECT_EQ(t.At(12, 12), cmp == Compare::LessEqual ? 0xffff0000u : 0xff0000ffu) << int(mode);
+            // Equal depth passes a less-or-equal test only, also where the
+            // triangles are large enough for their blocks to be tested.
+            for (const float side : {8.0f, 32.0f}) {
+                t.rast.ResetStats();
+                Quad(t.rast, 8, 8, 8 + side, 8 + side, 0.5f, 0.25f);
+                EXPECT_EQ(t.At(12, 12), cmp == Compare::LessEqual ? 0xffff0000u : 0xff0000ffu) << int(mode);
+                EXPECT_EQ(t.rast.GetStats().pixelsOut, cmp == Compare::LessEqual ? uint64_t(side * side) : 0u);
+            }
         }
+    }
+}
+
+// One pixel of a block (at its corner or inside) is farther than the wall
+// around it, or the wall lies one step short of hiding the triangle: the
+// block is not skipped, and the pixels that pass are drawn.
+TEST_P(PlatformRasterBounds, OnePixelShortOfHidden)
+{
+    struct Case {
+        Compare cmp;
+        float wallZ, holeZ, quadZ;
+    };
+    // Z values 32768 for 0.5, 32769 for the quad one above it.
+    const Case cases[] = {
+        {Compare::Less, 0.25f, 0.75f, 0.5f},
+        {Compare::LessEqual, 0.5f, 0.75f, 32769.0f / 65535},
+    };
+    const int holes[][2] = {{40, 16}, {45, 19}, {47, 23}};
+    for (const Case& c : cases) {
+        for (const auto& hole : holes) {
+            SCOPED_TRACE(testing::Message() << "compare " << int(c.cmp) << ", hole " << hole[0] << ", " << hole[1]);
+            TestTarget t = Target(96, 48);
+            t.rast.SetState(Flat(0xff0000ff, DepthMode::ZBuffer, Compare::Always, true));
+            Quad(t.rast, 0, 0, 96, 48, 1, c.wallZ);
+            Quad(t.rast, float(hole[0]), float(hole[1]), float(hole[0] + 1), float(hole[1] + 1), 1, c.holeZ);
+            t.rast.SetState(Flat(0xffff0000, DepthMode::ZBuffer, c.cmp, true));
+            t.rast.ResetStats();
+            Quad(t.rast, 0, 0, 96, 48, 1, c.quadZ);
+            const RasterStats s = t.rast.GetStats();
+            EXPECT_EQ(s.pixelsIn, 96u * 48u);
+            EXPECT_EQ(s.pixelsOut, 1u);
+            EXPECT_EQ(t.At(hole[0], hole[1]), 0xffff0000u);
+            EXPECT_EQ(t.At(hole[0] + 1, hole[1]), 0xff0000ffu);
+            EXPECT_EQ(t.At(hole[0], hole[1] - 1), 0xff0000ffu);
+        }
+    }
+    // The wall at 32768, the quad at 32767 and 32768: a less-or-equal test
+    // passes everywhere only at the second.
+    for (const float z : {32767.0f / 65535, 0.5f}) {
+        TestTarget t = Target(96, 48);
+        t.rast.SetState(Flat(0xff0000ff, DepthMode::ZBuffer, Compare::Always, true));
+        Quad(t.rast, 0, 0, 96, 48, 1, 0.5f);
+        t.rast.SetState(Flat(0xffff0000, DepthMode::ZBuffer, Compare::LessEqual, true));
+        t.rast.ResetStats();
+        Quad(t.rast, 0, 0, 96, 48, 1, z);
+        EXPECT_EQ(t.rast.GetStats().pixelsOut, 96u * 48u) << z;
     }
 }
 
