@@ -130,8 +130,12 @@ bool PhLine::TraceBspNode(EkBspNode* node, float tMin, float tMax)
     float s = d0 / (d0 - d1);
     bool found = false;
 
-    if (s >= tMin)
-        found |= TraceBspNode(d0 >= 0.0f ? node->front : node->back, tMin, s <= tMax ? s : tMax);
+    // An empty side is not called into: half the sides of a tree are
+    // empty, and the call would only answer false.
+    if (s >= tMin) {
+        if (EkBspNode* nearSide = d0 >= 0.0f ? node->front : node->back)
+            found |= TraceBspNode(nearSide, tMin, s <= tMax ? s : tMax);
+    }
 
     bool crosses = (d0 >= 0.0f) != (d1 >= 0.0f) || std::fabs(d0) < kEpsilon || std::fabs(d1) < kEpsilon;
     if (crosses && s < t) {
@@ -185,6 +189,7 @@ bool PhLine::TraceBspNode(EkBspNode* node, float tMin, float tMax)
 
     if (s >= tMax)
         return found;
-    found |= TraceBspNode(d1 >= 0.0f ? node->front : node->back, s >= tMin ? s : tMin, tMax);
+    if (EkBspNode* farSide = d1 >= 0.0f ? node->front : node->back)
+        found |= TraceBspNode(farSide, s >= tMin ? s : tMin, tMax);
     return found;
 }

@@ -11,7 +11,6 @@
 
 #include <cassert>
 #include <cstdint>
-#include <cstring>
 
 class PhCollidedPolyList;
 
@@ -56,57 +55,57 @@ void ForDynamicObjects(EkRoom* room, const EkCoord3d& centre, float radius, EkOb
                        SearchObject searchObject)
 {
     EkDynamicSpheres& spheres = room->dynamicSpheres;
-    // Each block of slots is screened in one pass first; a slot screened
-    // out is a current sphere that does not reach, which the test below
-    // would pass over too. Should a sphere turn stale meanwhile (the search
-    // may mark spheres stale, never add or remove one), the screen no
-    // longer stands and every slot left is looked at.
+    // The record names the slots worth a look (the stale spheres and the
+    // ones filed near the query), newest first by reading the bits from
+    // the top; a slot left out is a current sphere that does not reach,
+    // which the test below would pass over too. Should a sphere turn stale
+    // meanwhile (the search may mark spheres stale, never add or remove
+    // one), the candidates no longer stand and every slot left is looked
+    // at.
     const uint32_t marks = spheres.StaleMarks();
     bool screened = true;
-    // Eight flags read as one word: a run of eight screened out is passed
-    // over at once.
-    uint8_t keep[EkDynamicSpheres::kBlock];
-    for (int top = spheres.SlotCount() - 1; top >= 0; top -= EkDynamicSpheres::kBlock) {
-        const int first = top >= EkDynamicSpheres::kBlock ? top - EkDynamicSpheres::kBlock + 1 : 0;
-        if (screened)
-            spheres.Screen(first, top - first + 1, centre, radius, keep);
-        for (int i = top; i >= first; --i) {
-            if (screened) {
-                // keep[k] stands for slot first + k.
-                if (i - 7 >= first) {
-                    uint64_t run;
-                    std::memcpy(&run, keep + (i - first - 7), sizeof run);
-                    if (run == 0) {
-                        i -= 7;
-                        continue;
-                    }
-                }
-                if (!keep[i - first])
-                    continue;
-            }
+    EkDynamicSpheres::Query query;
+    spheres.Prepare(centre, radius, query);
+    for (int w = spheres.WordCount() - 1; w >= 0; --w) {
+        uint64_t bits = screened ? spheres.Candidates(query, w) : spheres.Slots(w);
+        while (bits) {
+            const int b = 63 - __builtin_clzll(bits);
+            bits &= ~(uint64_t(1) << b);
+            const int i = w * EkDynamicSpheres::kBlock + b;
             EkObject* o = spheres.ObjectAt(i);
             if (!o)
                 continue; // the gap an object left
-            const bool wasCurrent = spheres.IsCurrent(i);
-            if (wasCurrent && !spheres.Reaches(i, centre, radius))
-                continue;
-            if (!SearchesDynamicBsp(*o, room))
-                continue;
-            // The test the spheres stand in front of, on the object itself:
-            // it brings a stale world up to date (a current one is left
-            // alone).
-            o->GetWorldRelation();
-            const float reach = o->GetCurrentRadius() + radius;
-            if (!wasCurrent)
+            float reach;
+            if (spheres.IsCurrent(i)) {
+                if (!spheres.Reaches(i, centre, radius) || !SearchesDynamicBsp(*o, room))
+                    continue;
+                o->GetWorldRelation(); // known: left alone
+                reach = o->GetCurrentRadius() + radius;
+            } else {
+                // Brought up to date even when it is not searched now (its
+                // tree switched off for a moment, as a vehicle does around
+                // its own tests): a sphere left stale would be looked at by
+                // every query until it is searched again.
+                o->GetWorldRelation();
+                reach = o->GetCurrentRadius() + radius;
                 spheres.Capture(i);
-            if (reach * reach < (centre - o->world.pos).LengthSq()) {
-                screened = screened && spheres.StaleMarks() == marks;
-                continue;
+                if (!SearchesDynamicBsp(*o, room)) {
+                    if (screened && spheres.StaleMarks() != marks) {
+                        screened = false;
+                        bits = spheres.Slots(w) & ((uint64_t(1) << b) - 1);
+                    }
+                    continue;
+                }
             }
-            current = o;
-            searchObject(o);
-            assert(i < spheres.SlotCount() && spheres.ObjectAt(i) == o);
-            screened = screened && spheres.StaleMarks() == marks;
+            if (!(reach * reach < (centre - o->world.pos).LengthSq())) {
+                current = o;
+                searchObject(o);
+                assert(i < spheres.SlotCount() && spheres.ObjectAt(i) == o);
+            }
+            if (screened && spheres.StaleMarks() != marks) {
+                screened = false;
+                bits = spheres.Slots(w) & ((uint64_t(1) << b) - 1);
+            }
         }
     }
     current = nullptr;

@@ -6,7 +6,6 @@
 #include "ek/render/device/GtTextureGroup.h"
 #include "ek/scene/file/EkLoadedScene.h"
 #include "ek/scene/nodes/EkRoom.h"
-#include "ek/scene/lights/EkSprite.h"
 #include "voengine/core/root/VoRoot.h"
 
 FxDebrisBurstType::FxDebrisBurstType(NfDatabase* database, void* module, const char* path)
@@ -88,11 +87,13 @@ bool FxDebrisParticle::Refresh(int64_t elapsed)
     if (!NfParticle::Refresh(elapsed))
         return false;
     if (m_smoke && m_smoke->IsTriggered()) {
+        // The trail thins as the piece dies. Each smoke particle draws its
+        // sprite from its own size when it refreshes, so the size is set
+        // there: a size put straight on the sprite would be drawn over.
         const float left = life > 0.0f ? (life - age) / life : 0.0f;
         const float size = left * m_scale * 0.08f;
         for (NfParticle* p = m_smoke->GetFirstParticle(); p; p = p->GetNext())
-            if (EkSprite* s = p->GetSprite())
-                s->SetSize(size, size);
+            p->size = size;
         m_smoke->SetPosition(position);
         m_smoke->Refresh(elapsed);
     }

@@ -2,6 +2,22 @@
 
 #include "ek/scene/nodes/EkObject.h"
 
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// Cube indices stay well inside int32 (and exact in float) below this.
+constexpr float kMaxCellIndex = 1.0e6f;
+
+// floor for values within the cube indices' range, without the library
+// call the target's instruction set would need for std::floor.
+int32_t Floor(float v)
+{
+    const int32_t i = int32_t(v);
+    return float(i) > v ? i - 1 : i;
+}
+} // namespace
+
 void EkDynamicSpheres::Add(EkObject& o)
 {
     assert(o.dynamicSlot < 0);
@@ -12,16 +28,25 @@ void EkDynamicSpheres::Add(EkObject& o)
     m_radius.push_back(0.0f);
     m_stale.push_back(1);
     m_objects.push_back(&o);
+    m_cells.push_back(Cells());
+    m_filed.push_back(Filed::kNowhere);
+    MakeRoomForSlots();
+    SetBit(m_staleBits, o.dynamicSlot);
 }
 
 void EkDynamicSpheres::PopSlot()
 {
+    const int last = SlotCount() - 1;
+    Unfile(last);
+    ClearBit(m_staleBits, last);
     m_x.pop_back();
     m_y.pop_back();
     m_z.pop_back();
     m_radius.pop_back();
     m_stale.pop_back();
     m_objects.pop_back();
+    m_cells.pop_back();
+    m_filed.pop_back();
 }
 
 void EkDynamicSpheres::Remove(EkObject& o)
@@ -31,6 +56,8 @@ void EkDynamicSpheres::Remove(EkObject& o)
     o.dynamicSlot = -1;
     m_objects[slot] = nullptr;
     m_stale[slot] = 1;
+    Unfile(int(slot));
+    ClearBit(m_staleBits, int(slot));
     ++m_gaps;
     // Gaps at the newest end cost nothing to drop.
     while (!m_objects.empty() && !m_objects.back()) {
@@ -54,6 +81,8 @@ void EkDynamicSpheres::CloseGaps()
             m_radius[kept] = m_radius[i];
             m_stale[kept] = m_stale[i];
             m_objects[kept] = m_objects[i];
+            m_cells[kept] = m_cells[i];
+            m_filed[kept] = m_filed[i];
             m_objects[kept]->dynamicSlot = int(kept);
         }
         ++kept;
@@ -64,7 +93,10 @@ void EkDynamicSpheres::CloseGaps()
     m_radius.resize(kept);
     m_stale.resize(kept);
     m_objects.resize(kept);
+    m_cells.resize(kept);
+    m_filed.resize(kept);
     m_gaps = 0;
+    Refile();
 }
 
 void EkDynamicSpheres::Clear()
@@ -78,6 +110,12 @@ void EkDynamicSpheres::Clear()
     m_radius.clear();
     m_stale.clear();
     m_objects.clear();
+    m_cells.clear();
+    m_filed.clear();
+    m_bucketBits.clear();
+    m_wideBits.clear();
+    m_staleBits.clear();
+    m_words = 0;
     m_gaps = 0;
 }
 
@@ -86,21 +124,151 @@ bool EkDynamicSpheres::Holds(const EkObject& o) const
     return o.dynamicSlot >= 0 && o.dynamicSlot < SlotCount() && m_objects[size_t(o.dynamicSlot)] == &o;
 }
 
-void EkDynamicSpheres::Screen(int first, int count, const EkCoord3d& centre, float radius, uint8_t* keep) const
+bool EkDynamicSpheres::CellsAround(const EkCoord3d& centre, float radius, int most, Cells& cells)
 {
-    assert(first >= 0 && count >= 0 && count <= kBlock && first + count <= SlotCount());
+    // Widened past the rounding of the sums, so that two spheres the exact
+    // test finds touching always share a cube.
+    const float r = radius + 1.0e-3f + 1.0e-5f * (std::fabs(centre.x) + std::fabs(centre.y) + std::fabs(centre.z));
+    const float inv = 1.0f / kCell;
+    const float lo[3] = {(centre.x - r) * inv, (centre.y - r) * inv, (centre.z - r) * inv};
+    const float hi[3] = {(centre.x + r) * inv, (centre.y + r) * inv, (centre.z + r) * inv};
+    int32_t first[3], last[3];
+    int64_t count = 1;
+    for (int k = 0; k < 3; ++k) {
+        // Not finite or too far out: every comparison below fails for NaN.
+        if (!(lo[k] >= -kMaxCellIndex && hi[k] <= kMaxCellIndex && lo[k] <= hi[k]))
+            return false;
+        first[k] = Floor(lo[k]);
+        last[k] = Floor(hi[k]);
+        count *= int64_t(last[k]) - first[k] + 1;
+    }
+    if (count > most)
+        return false;
+    cells.x0 = first[0];
+    cells.y0 = first[1];
+    cells.z0 = first[2];
+    cells.x1 = last[0];
+    cells.y1 = last[1];
+    cells.z1 = last[2];
+    return true;
+}
+
+int EkDynamicSpheres::Bucket(int32_t x, int32_t y, int32_t z)
+{
+    const uint32_t h = uint32_t(x) * 73856093u ^ uint32_t(y) * 19349663u ^ uint32_t(z) * 83492791u;
+    return int((h ^ (h >> 15)) & uint32_t(kBuckets - 1));
+}
+
+void EkDynamicSpheres::MakeRoomForSlots()
+{
+    if (WordCount() <= m_words)
+        return;
+    int words = m_words ? m_words : 1;
+    while (words < WordCount())
+        words *= 2;
+    m_words = words;
+    m_wideBits.resize(size_t(m_words), 0);
+    m_staleBits.resize(size_t(m_words), 0);
+    Refile();
+}
+
+void EkDynamicSpheres::Refile()
+{
+    m_bucketBits.assign(size_t(kBuckets) * size_t(m_words), 0);
+    std::fill(m_wideBits.begin(), m_wideBits.end(), 0);
+    std::fill(m_staleBits.begin(), m_staleBits.end(), 0);
+    for (int i = 0; i < SlotCount(); ++i) {
+        const Filed was = m_filed[size_t(i)];
+        m_filed[size_t(i)] = Filed::kNowhere;
+        if (!m_objects[size_t(i)])
+            continue;
+        if (m_stale[size_t(i)])
+            SetBit(m_staleBits, i);
+        if (was != Filed::kNowhere)
+            File(i);
+    }
+}
+
+void EkDynamicSpheres::Unfile(int i)
+{
+    const size_t k = size_t(i);
+    if (m_filed[k] == Filed::kWide) {
+        ClearBit(m_wideBits, i);
+    } else if (m_filed[k] == Filed::kCells) {
+        const Cells& c = m_cells[k];
+        const uint64_t bit = uint64_t(1) << (i % kBlock);
+        const size_t word = size_t(i / kBlock);
+        for (int32_t x = c.x0; x <= c.x1; ++x)
+            for (int32_t y = c.y0; y <= c.y1; ++y)
+                for (int32_t z = c.z0; z <= c.z1; ++z)
+                    m_bucketBits[size_t(Bucket(x, y, z)) * size_t(m_words) + word] &= ~bit;
+    }
+    m_filed[k] = Filed::kNowhere;
+}
+
+void EkDynamicSpheres::File(int i)
+{
+    const size_t k = size_t(i);
+    Cells cells;
+    const bool fits =
+        CellsAround(EkCoord3d(m_x[k], m_y[k], m_z[k]), m_radius[k], kMaxSphereCells, cells);
+    if (fits && m_filed[k] == Filed::kCells && m_cells[k] == cells)
+        return; // most moves stay within the same cubes
+    if (!fits && m_filed[k] == Filed::kWide)
+        return;
+    Unfile(i);
+    if (!fits) {
+        SetBit(m_wideBits, i);
+        m_filed[k] = Filed::kWide;
+        return;
+    }
+    m_cells[k] = cells;
+    m_filed[k] = Filed::kCells;
+    const uint64_t bit = uint64_t(1) << (i % kBlock);
+    const size_t word = size_t(i / kBlock);
+    for (int32_t x = cells.x0; x <= cells.x1; ++x)
+        for (int32_t y = cells.y0; y <= cells.y1; ++y)
+            for (int32_t z = cells.z0; z <= cells.z1; ++z)
+                m_bucketBits[size_t(Bucket(x, y, z)) * size_t(m_words) + word] |= bit;
+}
+
+void EkDynamicSpheres::Prepare(const EkCoord3d& centre, float radius, Query& query) const
+{
+    query.centre = centre;
+    query.radius = radius;
+    query.bucketCount = 0;
+    Cells cells;
+    query.everySphere = !CellsAround(centre, radius, kMaxQueryCells, cells);
+    if (query.everySphere)
+        return;
+    for (int32_t x = cells.x0; x <= cells.x1; ++x)
+        for (int32_t y = cells.y0; y <= cells.y1; ++y)
+            for (int32_t z = cells.z0; z <= cells.z1; ++z) {
+                assert(query.bucketCount < kMaxQueryCells);
+                query.buckets[query.bucketCount++] = uint16_t(Bucket(x, y, z));
+            }
+}
+
+uint64_t EkDynamicSpheres::ScreenWord(const Query& query, int w) const
+{
     // The same sums as Reaches, without a branch, so that the pass runs
     // several spheres a step.
+    const int first = w * kBlock;
+    const int count = SlotCount() - first < kBlock ? SlotCount() - first : kBlock;
     const float* x = m_x.data() + first;
     const float* y = m_y.data() + first;
     const float* z = m_z.data() + first;
     const float* r = m_radius.data() + first;
     const uint8_t* stale = m_stale.data() + first;
+    const EkCoord3d& c = query.centre;
+    uint64_t bits = 0;
     for (int k = 0; k < count; ++k) {
-        const float dx = centre.x - x[k], dy = centre.y - y[k], dz = centre.z - z[k];
-        const float reach = r[k] + radius;
-        keep[k] = uint8_t(!(reach * reach < dx * dx + dy * dy + dz * dz)) | stale[k];
+        const float dx = c.x - x[k], dy = c.y - y[k], dz = c.z - z[k];
+        const float reach = r[k] + query.radius;
+        const uint64_t keep = uint64_t(!(reach * reach < dx * dx + dy * dy + dz * dz)) | stale[k];
+        bits |= keep << k;
     }
+    return bits;
 }
 
 void EkDynamicSpheres::Capture(int i)
@@ -113,6 +281,11 @@ void EkDynamicSpheres::Capture(int i)
     m_z[k] = o.world.pos.z;
     m_radius[k] = o.currentRadius;
     m_stale[k] = !(o.WorldKnown() && o.Stamp() != 0 && o.Generation() != 0);
+    if (m_stale[k])
+        SetBit(m_staleBits, i);
+    else
+        ClearBit(m_staleBits, i);
+    File(i);
 }
 
 std::vector<EkObject*> EkDynamicSpheres::NewestFirst() const

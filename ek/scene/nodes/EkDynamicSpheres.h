@@ -27,10 +27,40 @@ class EkObject;
 // object marks it stale whenever that world is forgotten or rewritten
 // (EkObject::WorldChanged), and the query brings a stale one up to date
 // exactly as the walk did before it uses it.
+//
+// A room holds a few hundred such objects (aircraft, shots' targets,
+// pickups) while a query reaches two or three: the spheres are also filed
+// on a grid of cubes, so that a query reads the slots filed in the cubes
+// it covers instead of screening every sphere. The grid is hashed into a
+// fixed number of buckets, each a bit set of slots (bit b of word w stands
+// for slot 64 w + b), so that a query gathers its candidates newest first
+// by reading the set bits from the top; two cubes sharing a bucket only
+// add candidates, which the sphere test then passes over. A sphere too
+// large for a few cubes, or not finite, is filed as wide and is a
+// candidate of every query, as is every stale sphere.
 class EkDynamicSpheres {
 public:
-    // Slots screened at once: the bits of a mask.
+    // Slots a word of candidates stands for.
     static constexpr int kBlock = 64;
+    // The edge of a grid cube, in world units: about twice the usual
+    // object's and query's radius, so that both cover one to eight cubes.
+    static constexpr float kCell = 1.0f;
+    // Buckets the cubes are hashed into.
+    static constexpr int kBuckets = 1024;
+    // The most cubes a sphere is filed in (more: wide) and a query reads
+    // (more: it screens every sphere instead).
+    static constexpr int kMaxSphereCells = 27;
+    static constexpr int kMaxQueryCells = 64;
+
+    // A query's sphere as the candidates are read for it: the buckets of
+    // the cubes it covers, or none when it screens every sphere.
+    struct Query {
+        EkCoord3d centre;
+        float radius = 0.0f;
+        bool everySphere = true;
+        int bucketCount = 0;
+        uint16_t buckets[kMaxQueryCells];
+    };
 
     EkDynamicSpheres() = default;
     EkDynamicSpheres(const EkDynamicSpheres&) = delete;
@@ -70,15 +100,38 @@ public:
         const float reach = m_radius[k] + radius;
         return !(reach * reach < dx * dx + dy * dy + dz * dz);
     }
-    // keep[k] not 0 for slot first + k (below first + count, count at most
-    // kBlock) unless its sphere is current and does not reach (centre,
-    // radius): those a query may pass over without looking at them.
-    void Screen(int first, int count, const EkCoord3d& centre, float radius, uint8_t* keep) const;
+    // Words of candidate bits: slots 64 w .. 64 w + 63 for word w.
+    int WordCount() const { return (SlotCount() + kBlock - 1) / kBlock; }
+    // Sets the query up for the sphere (centre, radius).
+    void Prepare(const EkCoord3d& centre, float radius, Query& query) const;
+    // Word w of the candidates of the query: a bit set for every slot of an
+    // object whose sphere is stale or reaches the query's sphere (and maybe
+    // for others); the slots the query may pass over without looking at
+    // them are the rest.
+    uint64_t Candidates(const Query& query, int w) const
+    {
+        assert(w >= 0 && w < WordCount());
+        if (query.everySphere)
+            return ScreenWord(query, w);
+        uint64_t bits = m_staleBits[size_t(w)] | m_wideBits[size_t(w)];
+        const uint64_t* words = m_bucketBits.data() + w;
+        for (int b = 0; b < query.bucketCount; ++b)
+            bits |= words[size_t(query.buckets[b]) * size_t(m_words)];
+        return bits & Slots(w);
+    }
+    // Word w of every slot there is, gaps included.
+    uint64_t Slots(int w) const
+    {
+        assert(w >= 0 && w < WordCount());
+        const int left = SlotCount() - w * kBlock;
+        return left >= kBlock ? ~uint64_t(0) : (uint64_t(1) << left) - 1;
+    }
     void MarkStale(int i)
     {
         assert(i >= 0 && i < SlotCount());
         if (!m_stale[size_t(i)]) {
             m_stale[size_t(i)] = 1;
+            SetBit(m_staleBits, i);
             ++m_staleMarks;
         }
     }
@@ -92,14 +145,50 @@ public:
     std::vector<EkObject*> NewestFirst() const;
 
 private:
+    // The cubes a sphere covers, inclusive; where it is filed.
+    struct Cells {
+        int32_t x0 = 0, y0 = 0, z0 = 0, x1 = -1, y1 = -1, z1 = -1;
+        bool operator==(const Cells& o) const
+        {
+            return x0 == o.x0 && y0 == o.y0 && z0 == o.z0 && x1 == o.x1 && y1 == o.y1 && z1 == o.z1;
+        }
+    };
+    enum class Filed : uint8_t { kNowhere, kCells, kWide };
+
+    // Word w of the candidates of a query that reads no cubes: every
+    // sphere of the word tested.
+    uint64_t ScreenWord(const Query& query, int w) const;
     // Moves the objects down over the gaps, keeping their order.
     void CloseGaps();
     void PopSlot();
+    // The cubes around (centre, radius), widened a little past rounding;
+    // false when they are not finite or more than `most`.
+    static bool CellsAround(const EkCoord3d& centre, float radius, int most, Cells& cells);
+    static int Bucket(int32_t x, int32_t y, int32_t z);
+    // Files slot i by its sphere as it stands, or takes it off the grid.
+    void File(int i);
+    void Unfile(int i);
+    // Room in the bit sets for every slot; a larger room refiles them all.
+    void MakeRoomForSlots();
+    void Refile();
+    static void SetBit(std::vector<uint64_t>& bits, int i) { bits[size_t(i / kBlock)] |= uint64_t(1) << (i % kBlock); }
+    static void ClearBit(std::vector<uint64_t>& bits, int i)
+    {
+        bits[size_t(i / kBlock)] &= ~(uint64_t(1) << (i % kBlock));
+    }
 
     std::vector<float> m_x, m_y, m_z;
     std::vector<float> m_radius; // the mesh's radius times the world scale
     std::vector<uint8_t> m_stale; // a gap is stale
     std::vector<EkObject*> m_objects; // NULL for a gap
+    std::vector<Cells> m_cells; // where each slot is filed
+    std::vector<Filed> m_filed;
+    // m_words words per bucket, bucket after bucket, so that a bucket's
+    // words share cache lines.
+    std::vector<uint64_t> m_bucketBits;
+    std::vector<uint64_t> m_wideBits;  // m_words words
+    std::vector<uint64_t> m_staleBits; // the stale objects, gaps left out
+    int m_words = 0;
     int m_gaps = 0;
     uint32_t m_staleMarks = 0;
 };

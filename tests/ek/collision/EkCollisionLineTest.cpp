@@ -176,6 +176,36 @@ TEST(EkCollisionLine, PortalBspFindsTheEndRoom)
     EXPECT_EQ(none.GetPortalBspCollision(), nullptr);
 }
 
+// Tracing a moving point gives the room the full portal query gives, also
+// for steps that end on the opening, graze its border or pass it inside the
+// box around the portals.
+TEST(EkCollisionLine, TracingAPointAgreesWithThePortalQuery)
+{
+    TwoRooms w;
+    struct Case {
+        EkCoord3d from, to;
+        bool crosses;
+    };
+    const Case cases[] = {
+        {EkCoord3d(0.3f, 2, 0), EkCoord3d(0.3f, 2, 10), true},        // through the opening
+        {EkCoord3d(0.3f, 2, 0), EkCoord3d(0.3f, 2, 4.999f), false},   // stops short
+        {EkCoord3d(0.3f, 2, 4.9f), EkCoord3d(0.3f, 2, 5.1f), true},   // a short step across
+        {EkCoord3d(0.99f, 2.99f, 4), EkCoord3d(0.99f, 2.99f, 6), true}, // just inside a corner
+        {EkCoord3d(1.5f, 2, 0), EkCoord3d(1.5f, 2, 10), false},       // beside, clear of the box
+        {EkCoord3d(0.3f, 3.5f, 0), EkCoord3d(0.3f, 3.5f, 10), false}, // above
+        {EkCoord3d(0.3f, 2, 5), EkCoord3d(0.3f, 2, 5), false},        // no step, on the opening
+        {EkCoord3d(-3, 3.5f, 4), EkCoord3d(3, 0.5f, 4.5f), false},    // in the box's span, short of the plane
+        {EkCoord3d(-3, 2, 6), EkCoord3d(3, 2, 6), false},             // along the far side
+    };
+    for (const Case& c : cases) {
+        PhLine full = Line(w.a, c.from, c.to);
+        EkRoom* reached = full.GetPortalBspCollision();
+        EkRoom* traced = w.a->TracePortals(c.from, c.to, 0.0f);
+        EXPECT_EQ(traced, reached == w.a ? nullptr : reached) << c.from.x << " " << c.from.y << " " << c.from.z;
+        EXPECT_EQ(traced, c.crosses ? w.b : nullptr) << c.from.x << " " << c.from.y << " " << c.from.z;
+    }
+}
+
 TEST(EkCollisionLine, PortalLoopsEndAtTheDepthLimit)
 {
     // A portal leading back into its own room would be crossed again at

@@ -159,6 +159,21 @@ TEST(EkDynamicSpheres, VisitWhatTheWalkVisitsAfterEveryKindOfChange)
          }},
         {"a row box's BSP switched off", [](BoxRoom& b) { b.row[1]->DisableDynamicBsp(false); }},
         {"that BSP back on", [](BoxRoom& b) { b.row[1]->EnableDynamicBsp(false); }},
+        // Moved while switched off: the queries meanwhile take its sphere
+        // up to date without searching it, the first after it is back on
+        // finds it where it went.
+        {"a row box switched off and moved",
+         [](BoxRoom& b) {
+             b.row[4]->DisableDynamicBsp(false);
+             b.row[4]->localPos = EkCoord3d(9, 10, 9);
+             b.row[4]->NotifyChange();
+         }},
+        {"moved again while off",
+         [](BoxRoom& b) {
+             b.row[4]->localPos = EkCoord3d(-2, 0, 1.5f);
+             b.row[4]->NotifyChange();
+         }},
+        {"and switched back on", [](BoxRoom& b) { b.row[4]->EnableDynamicBsp(false); }},
         {"a row box taken to the other room", [](BoxRoom& b) { b.row[6]->SetRoom(b.other, false); }},
         {"a row box deleted",
          [](BoxRoom& b) {
@@ -232,6 +247,77 @@ TEST(EkDynamicSpheres, ShotsHitWhereTheObjectIsNow)
     };
     for (const Shot& s : after)
         fire(s);
+}
+
+// The spheres are filed on a grid of cubes: spheres and probes that touch
+// exactly across a cube's face or at its corner, objects stepping from cube
+// to cube, a sphere too large to file in a few cubes, probes of no radius,
+// of every cube and out of the grid's reach all answer as the walk does.
+TEST(EkDynamicSpheres, GridEdgesMatchTheWalk)
+{
+    TestWorld w;
+    EkRoom* room = w.world->CreateRoom();
+    const float cell = EkDynamicSpheres::kCell;
+    EkObject* tiny = w.Place(w.BoxMesh(EkCoord3d(0.1f, 0.1f, 0.1f)), room, EkCoord3d(), false, "tiny");
+    EkObject* mid = w.Place(w.BoxMesh(EkCoord3d(0.3f, 0.3f, 0.3f)), room, EkCoord3d(), false, "mid");
+    EkObject* corner = w.Place(w.BoxMesh(EkCoord3d(0.2f, 0.2f, 0.2f)), room, EkCoord3d(), false, "corner");
+    EkObject* huge = w.Place(w.BoxMesh(EkCoord3d(8, 8, 8)), room, EkCoord3d(), false, "huge");
+    w.BuildBsps();
+    std::vector<EkObject*> objects = {tiny, mid, corner, huge};
+    for (EkObject* o : objects)
+        ASSERT_GT(o->GetCurrentRadius(), 0.0f);
+    ASSERT_GT(huge->GetCurrentRadius(), 3.0f * cell) << "more cubes than a sphere is filed in";
+    // tiny's sphere ends on the face x = cell, mid sits at negative
+    // coordinates, corner on the corner of eight cubes.
+    auto place = [](EkObject* o, const EkCoord3d& p) {
+        o->localPos = p;
+        o->NotifyChange();
+    };
+    place(tiny, EkCoord3d(cell - tiny->GetCurrentRadius(), 0.5f * cell, 0.5f * cell));
+    place(mid, EkCoord3d(-2.5f * cell, -0.5f * cell, -3.5f * cell));
+    place(corner, EkCoord3d(3.0f * cell, 3.0f * cell, 3.0f * cell));
+    place(huge, EkCoord3d(-20.0f * cell, 0, 0));
+
+    // Probes touching each object exactly along x (and just missing),
+    // wherever it stands, and fixed ones.
+    auto probesNow = [&]() {
+        std::vector<Probe> probes;
+        for (EkObject* o : objects) {
+            o->GetWorldRelation();
+            const EkCoord3d c = o->world.pos;
+            const float r = o->GetCurrentRadius();
+            probes.push_back({"no radius on the sphere's face", c + EkCoord3d(r, 0, 0), 0.0f});
+            probes.push_back({"touching", c + EkCoord3d(r + 0.25f * cell, 0, 0), 0.25f * cell});
+            probes.push_back({"just missing", c + EkCoord3d(std::nextafter(r + 0.25f * cell, 1e9f), 0, 0),
+                              0.25f * cell});
+            probes.push_back({"touching from below", c - EkCoord3d(0, r + 0.5f * cell, 0), 0.5f * cell});
+            probes.push_back({"at its centre, no radius", c, 0.0f});
+        }
+        const std::vector<Probe> fixed = {
+            {"no radius on a cube's corner", EkCoord3d(cell, cell, cell), 0.0f},
+            {"no radius on the origin", EkCoord3d(), 0.0f},
+            {"a face of the cube", EkCoord3d(cell, 0.5f * cell, 0.5f * cell), 0.0f},
+            {"more cubes than a query reads", EkCoord3d(0, 0, 0), 5.0f * cell},
+            {"the whole room", EkCoord3d(0, 0, 0), 1000.0f},
+            {"an infinite radius", EkCoord3d(0, 0, 0), INFINITY},
+            {"far beyond the grid", EkCoord3d(1e9f, 0, 0), 1.0f},
+            {"beyond the grid, reaching back", EkCoord3d(1e9f, 0, 0), 2e9f},
+        };
+        probes.insert(probes.end(), fixed.begin(), fixed.end());
+        return probes;
+    };
+    ExpectSameAsWalk(room, probesNow(), "placing");
+    // Steps of a quarter cube, across faces and corners, the huge one too.
+    for (int step = 0; step < 24; ++step) {
+        const EkCoord3d d = EkCoord3d(1.0f, 0.5f, -0.75f) * (0.25f * cell);
+        for (EkObject* o : objects)
+            place(o, o->localPos + (o == mid ? d.Negate() : d));
+        ExpectSameAsWalk(room, probesNow(), ("step " + std::to_string(step)).c_str());
+    }
+    // A sphere out of the grid's reach is still found.
+    place(tiny, EkCoord3d(3e9f, 0, 0));
+    ExpectSameAsWalk(room, {{"at the far one", EkCoord3d(3e9f, 0, 0), 0.0f}}, "going far");
+    ASSERT_EQ(Names(Query(room, EkCoord3d(3e9f, 0, 0), 0.0f)), "tiny ");
 }
 
 TEST(EkDynamicSpheres, SeededMovesAndQueriesMatchTheWalk)

@@ -1,7 +1,7 @@
 // The effects as the player sees them in the demo house, headless at 640 x
 // 480 through the software rasterizer, each at a fixed time after its start:
 // the animated explosion early and late in its flash, the atomic cloud,
-// a fire and a water splash with its ripple. Compared with golden images
+// a fire, a water splash with its ripple and debris trailing smoke. Compared with golden images
 // (written anew with VO_UPDATE_GOLDEN=1).
 #include "FxTestKit.h"
 
@@ -81,6 +81,11 @@ TEST(FxGolden, EachEffectAtAFixedTime)
              false},
             {"splash_0400", "FxWaterSplash",
              floats({{EVENT_PYRO_SETRADIUS, 1.0f}, {EVENT_PYRO_SETCOMPLEXITY, 20.0f}}), 400, false},
+            // Half-way through the pieces' life their smoke trails are
+            // drawn at half their first width.
+            {"debris_0500", "FxDebrisBurst",
+             floats({{EVENT_PYRO_SETRADIUS, 0.5f}, {EVENT_PYRO_SETLIFETIME, 1.0f}, {EVENT_PYRO_SETCOMPLEXITY, 20.0f}}),
+             500, false},
         };
         for (const Shot& s : shots) {
             pl::SRand(7);

@@ -11,6 +11,7 @@
 #include "types/vofx/FxSmoke.h"
 #include "types/vofx/FxWaterSplash.h"
 
+#include "ek/scene/lights/EkSprite.h"
 #include "ek/scene/nodes/EkObject.h"
 #include "voengine/core/event/NfEventExplosion.h"
 
@@ -197,6 +198,55 @@ TEST_F(FxSmall, EachDebrisPieceAgesAndMovesOnceAFrame)
         EXPECT_EQ((piece->GetSmoke()->GetPosition() - p->position).LengthSq(), 0.0f) << "so does its smoke";
     }
     EXPECT_EQ(seen, start.size());
+    delete debris;
+}
+
+// A piece's smoke trail thins as the piece dies: every shown smoke sprite
+// is as wide as the piece's share of life left says, frame after frame, and
+// a later frame draws it narrower.
+TEST_F(FxSmall, DebrisSmokeShrinksWithThePiecesLifeLeft)
+{
+    auto* debris = house.MakeAs<FxDebrisBurst>("FxDebrisBurst");
+    ASSERT_NE(debris, nullptr);
+    house.PosTrigger(debris, house.centre, house.room);
+    ASSERT_NE(debris->GetCluster(), nullptr);
+    constexpr int64_t kStepMs = 10;
+    // Pieces live about a second; the trail is looked at a fifth and half
+    // of the way in, when every piece still flies and smoke has started.
+    const int checks[] = {20, 50};
+    std::map<const NfParticle*, float> firstWidth;
+    int frame = 0;
+    for (int upTo : checks) {
+        for (; frame < upTo; ++frame)
+            debris->Refresh(kStepMs);
+        size_t shown = 0;
+        for (NfParticle* p = debris->GetCluster()->GetFirstParticle(); p; p = p->GetNext()) {
+            auto* piece = dynamic_cast<FxDebrisParticle*>(p);
+            ASSERT_NE(piece, nullptr);
+            ASSERT_NE(piece->GetSmoke(), nullptr);
+            ASSERT_GT(p->life, p->age);
+            const float want = (p->life - p->age) / p->life * piece->GetScale() * 0.08f;
+            float width = -1.0f;
+            for (NfParticle* s = piece->GetSmoke()->GetFirstParticle(); s; s = s->GetNext()) {
+                const EkSprite* sprite = s->GetSprite();
+                if (!sprite || !sprite->visible)
+                    continue;
+                ++shown;
+                width = 2.0f * sprite->halfWidth;
+                EXPECT_NEAR(width, want, want * 1e-5f) << "frame " << frame;
+                EXPECT_FLOAT_EQ(sprite->halfHeight, sprite->halfWidth);
+            }
+            if (width < 0.0f)
+                continue;
+            if (upTo == checks[0]) {
+                firstWidth[p] = width;
+            } else if (firstWidth.count(p)) {
+                EXPECT_LT(width, firstWidth.at(p) * 0.8f) << "the trail thins";
+            }
+        }
+        EXPECT_GT(shown, 0u) << "frame " << frame;
+    }
+    EXPECT_FALSE(firstWidth.empty());
     delete debris;
 }
 
