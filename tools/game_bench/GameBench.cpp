@@ -20,6 +20,7 @@
 #include "platform/cli/CommandLine.h"
 #include "platform/cli/MachineLoad.h"
 #include "ProgramStartup.h"
+#include "ScratchDataRoot.h"
 
 #include "drivers/gtglide/GtGlideModes.h"
 #include "drivers/gthal/GtD3DCard.h"
@@ -691,6 +692,15 @@ int main(int argc, char** argv)
     bool ok = true;
     if (o.startup && o.soakSeconds == 0)
         ok = ProgramStartup(o, root, load);
+    // The game runs on a root of its own: what it saves at the end stays out
+    // of the player's settings, and the player's do not change the battle.
+    std::string scratchError;
+    const gamebench::ScratchDataRoot scratch(root, &scratchError);
+    if (scratch.Root().empty()) {
+        std::fprintf(stderr, "game_bench: %s\n", scratchError.c_str());
+        return 1;
+    }
+    pl::SetDataRoot(scratch.Root().string());
     pl::Window::SetHeadless(true);
     pl::Window window;
     if (!window.Create("game_bench", o.width, o.height, false)) {

@@ -1,5 +1,7 @@
 #include "ProgramStartup.h"
 
+#include "ScratchDataRoot.h"
+
 #include "platform/sys/ChildProcess.h"
 
 #include <chrono>
@@ -19,10 +21,6 @@ namespace {
 constexpr int kTimeoutSeconds = 120;
 constexpr int kFrameMs = 20;
 constexpr int kFrames = 160;
-
-// What the game needs of the data root, linked into the scratch root.
-const char* const kDataEntries[] = {"demo.kp", "frontend.kp", "Packlist.ini", "english.loc", "Graphics", "video",
-                                    "game"};
 
 // The pointer moved to (x, y) of the 640 x 480 screen from its corner, in
 // the relative steps the scripted mouse takes (at the sensitivity set on
@@ -58,34 +56,6 @@ double Figure(const std::string& output, const std::string& text)
     return std::sscanf(output.c_str() + at + text.size(), "%lf", &value) == 1 ? value : -1.0;
 }
 
-// A scratch folder removed with everything in it when the object goes.
-class ScratchRoot {
-public:
-    ScratchRoot()
-    {
-        std::error_code ec;
-        const fs::path base = fs::temp_directory_path(ec);
-        const long long stamp = (long long)std::chrono::steady_clock::now().time_since_epoch().count();
-        for (int i = 0; !ec && i < 100 && m_path.empty(); ++i) {
-            const fs::path p = base / ("game_bench_" + std::to_string(stamp) + "_" + std::to_string(i));
-            if (fs::create_directory(p, ec))
-                m_path = p;
-        }
-    }
-    ~ScratchRoot()
-    {
-        std::error_code ec;
-        if (!m_path.empty())
-            fs::remove_all(m_path, ec);
-    }
-    ScratchRoot(const ScratchRoot&) = delete;
-    ScratchRoot& operator=(const ScratchRoot&) = delete;
-    const fs::path& Path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
-
 } // namespace
 
 bool TimeProgramStartup(const std::string& game, const std::string& dataRoot, StartupFigures* figures,
@@ -94,23 +64,11 @@ bool TimeProgramStartup(const std::string& game, const std::string& dataRoot, St
     std::error_code ec;
     if (!fs::is_regular_file(game, ec))
         return *error = "no game program at " + game, false;
-    ScratchRoot scratch;
-    if (scratch.Path().empty())
-        return *error = "cannot make a scratch folder", false;
-    const fs::path root = scratch.Path() / "root";
-    fs::create_directory(root, ec);
-    for (const char* entry : kDataEntries) {
-        const fs::path from = fs::path(dataRoot) / entry;
-        if (!fs::exists(from, ec))
-            return *error = "the data root lacks " + from.string(), false;
-        if (fs::is_directory(from, ec))
-            fs::create_directory_symlink(from, root / entry, ec);
-        else
-            fs::create_symlink(from, root / entry, ec);
-        if (ec)
-            return *error = "cannot link " + from.string() + ": " + ec.message(), false;
-    }
-    const std::string output = (scratch.Path() / "game.out").string();
+    ScratchDataRoot scratch(dataRoot, error);
+    if (scratch.Root().empty())
+        return false;
+    const fs::path root = scratch.Root();
+    const std::string output = (scratch.Folder() / "game.out").string();
     const std::vector<std::string> args = {"--data",  root.string(), "--headless", "--driver", "gthal", "--times",
                                            "--step",  std::to_string(kFrameMs), "--frames", std::to_string(kFrames),
                                            "--input", PlayerInput(), "set mouse_sensitivity 1000"};

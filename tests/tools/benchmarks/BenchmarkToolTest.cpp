@@ -1,8 +1,12 @@
+#include "TempFolder.h"
 #include "tools/ToolRun.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 using toolrun::ExpectOneLineError;
@@ -168,6 +172,39 @@ TEST(BenchmarkTools, GameBenchDrawsTheSmallestSizesItsDriversShow)
         EXPECT_EQ(r.status, 0) << c.size << ": " << r.err << r.out;
         EXPECT_NE(r.out.find(c.drawn), std::string::npos) << c.size << ": " << r.out;
     }
+}
+
+// A run plays on a root of its own: the settings a player saved in the data
+// root are neither played on nor written over (the bench turns the screen's
+// refresh wait off and sets its own screen mode and driver), and nothing of
+// the run is left there.
+TEST(BenchmarkTools, GameBenchLeavesThePlayersDataRootAsItWas)
+{
+    namespace fs = std::filesystem;
+    const fs::path data = fs::path(VO_GAME_BENCH).parent_path() / ".." / "data";
+    TempFolder root;
+    ASSERT_TRUE(root.Ok());
+    for (const char* entry : {"demo.kp", "frontend.kp", "Packlist.ini", "english.loc", "Graphics", "video", "game"}) {
+        std::error_code ec;
+        fs::create_symlink(fs::absolute(data / entry), fs::path(root.Path()) / entry, ec);
+        ASSERT_FALSE(ec) << entry << ": " << ec.message();
+    }
+    const std::string settings = "sets detail_objects \"10\"\nsets screen_sync \"true\"\nsets view_distance \"50\"\n";
+    ASSERT_FALSE(root.Write("user.ini", std::vector<unsigned char>(settings.begin(), settings.end())).empty());
+    const toolrun::Result r =
+        toolrun::Run(VO_GAME_BENCH, {"--data", root.Path(), "--seconds", "1", "--draw-seconds", "1", "--no-startup",
+                                     "--pilots", "2", "--crowd", "0", "--driver", "gthal", "--size", "800x600"});
+    EXPECT_EQ(r.status, 0) << r.err << r.out;
+    std::ifstream in(root.File("user.ini"), std::ios::binary);
+    std::stringstream kept;
+    kept << in.rdbuf();
+    EXPECT_EQ(kept.str(), settings);
+    size_t entries = 0;
+    for (const auto& e : fs::directory_iterator(root.Path())) {
+        (void)e;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 8u) << "the run left files in the data root";
 }
 
 // The most pilots the battle takes all take off.
