@@ -251,7 +251,8 @@ TEST(EkDynamicSpheres, ShotsHitWhereTheObjectIsNow)
 
 // The spheres are filed on a grid of cubes: spheres and probes that touch
 // exactly across a cube's face or at its corner, objects stepping from cube
-// to cube, a sphere too large to file in a few cubes, probes of no radius,
+// to cube, spheres and probes of the most cubes filed or read and of a row
+// more, a sphere too large to file in a few cubes, probes of no radius,
 // of every cube and out of the grid's reach all answer as the walk does.
 TEST(EkDynamicSpheres, GridEdgesMatchTheWalk)
 {
@@ -262,8 +263,12 @@ TEST(EkDynamicSpheres, GridEdgesMatchTheWalk)
     EkObject* mid = w.Place(w.BoxMesh(EkCoord3d(0.3f, 0.3f, 0.3f)), room, EkCoord3d(), false, "mid");
     EkObject* corner = w.Place(w.BoxMesh(EkCoord3d(0.2f, 0.2f, 0.2f)), room, EkCoord3d(), false, "corner");
     EkObject* huge = w.Place(w.BoxMesh(EkCoord3d(8, 8, 8)), room, EkCoord3d(), false, "huge");
+    // Spheres of the most cubes one is filed in (3 x 3 x 3) and of one row
+    // more (3 x 3 x 4), which is filed as wide.
+    EkObject* most = w.Place(w.BoxMesh(EkCoord3d(0.7f, 0.7f, 0.7f)), room, EkCoord3d(), false, "most");
+    EkObject* over = w.Place(w.BoxMesh(EkCoord3d(0.7f, 0.7f, 0.7f)), room, EkCoord3d(), false, "over");
     w.BuildBsps();
-    std::vector<EkObject*> objects = {tiny, mid, corner, huge};
+    std::vector<EkObject*> objects = {tiny, mid, corner, huge, most, over};
     for (EkObject* o : objects)
         ASSERT_GT(o->GetCurrentRadius(), 0.0f);
     ASSERT_GT(huge->GetCurrentRadius(), 3.0f * cell) << "more cubes than a sphere is filed in";
@@ -277,6 +282,14 @@ TEST(EkDynamicSpheres, GridEdgesMatchTheWalk)
     place(mid, EkCoord3d(-2.5f * cell, -0.5f * cell, -3.5f * cell));
     place(corner, EkCoord3d(3.0f * cell, 3.0f * cell, 3.0f * cell));
     place(huge, EkCoord3d(-20.0f * cell, 0, 0));
+    // A radius between one and one and a half cubes spans three cubes about
+    // a cube's middle and four about a face.
+    for (EkObject* o : {most, over}) {
+        ASSERT_GT(o->GetCurrentRadius(), 1.0f * cell);
+        ASSERT_LT(o->GetCurrentRadius(), 1.4f * cell);
+    }
+    place(most, EkCoord3d(10.5f * cell, 10.5f * cell, 10.5f * cell));
+    place(over, EkCoord3d(-9.5f * cell, -9.5f * cell, -10.0f * cell));
 
     // Probes touching each object exactly along x (and just missing),
     // wherever it stands, and fixed ones.
@@ -291,6 +304,7 @@ TEST(EkDynamicSpheres, GridEdgesMatchTheWalk)
             probes.push_back({"just missing", c + EkCoord3d(std::nextafter(r + 0.25f * cell, 1e9f), 0, 0),
                               0.25f * cell});
             probes.push_back({"touching from below", c - EkCoord3d(0, r + 0.5f * cell, 0), 0.5f * cell});
+            probes.push_back({"touching its top in z", c + EkCoord3d(0, 0, r + 0.25f * cell), 0.25f * cell});
             probes.push_back({"at its centre, no radius", c, 0.0f});
         }
         const std::vector<Probe> fixed = {
@@ -298,6 +312,10 @@ TEST(EkDynamicSpheres, GridEdgesMatchTheWalk)
             {"no radius on the origin", EkCoord3d(), 0.0f},
             {"a face of the cube", EkCoord3d(cell, 0.5f * cell, 0.5f * cell), 0.0f},
             {"more cubes than a query reads", EkCoord3d(0, 0, 0), 5.0f * cell},
+            {"4 x 4 x 4 cubes, the most a query reads", EkCoord3d(2.0f, 2.0f, 2.0f) * cell, 1.9f * cell},
+            {"4 x 4 x 5 cubes, a row more", EkCoord3d(2.0f, 2.0f, 2.5f) * cell, 1.9f * cell},
+            {"the most cubes, over the filed sphere", EkCoord3d(10.0f, 10.0f, 10.0f) * cell, 1.9f * cell},
+            {"a row more, over the wide sphere", EkCoord3d(-10.0f, -10.0f, -9.5f) * cell, 1.9f * cell},
             {"the whole room", EkCoord3d(0, 0, 0), 1000.0f},
             {"an infinite radius", EkCoord3d(0, 0, 0), INFINITY},
             {"far beyond the grid", EkCoord3d(1e9f, 0, 0), 1.0f},
