@@ -195,13 +195,9 @@ void EkDynamicSpheres::Unfile(int i)
     if (m_filed[k] == Filed::kWide) {
         ClearBit(m_wideBits, i);
     } else if (m_filed[k] == Filed::kCells) {
-        const Cells& c = m_cells[k];
         const uint64_t bit = uint64_t(1) << (i % kBlock);
         const size_t word = size_t(i / kBlock);
-        for (int32_t x = c.x0; x <= c.x1; ++x)
-            for (int32_t y = c.y0; y <= c.y1; ++y)
-                for (int32_t z = c.z0; z <= c.z1; ++z)
-                    m_bucketBits[size_t(Bucket(x, y, z)) * size_t(m_words) + word] &= ~bit;
+        EachBucket(m_cells[k], [&](int b) { m_bucketBits[size_t(b) * size_t(m_words) + word] &= ~bit; });
     }
     m_filed[k] = Filed::kNowhere;
 }
@@ -226,10 +222,7 @@ void EkDynamicSpheres::File(int i)
     m_filed[k] = Filed::kCells;
     const uint64_t bit = uint64_t(1) << (i % kBlock);
     const size_t word = size_t(i / kBlock);
-    for (int32_t x = cells.x0; x <= cells.x1; ++x)
-        for (int32_t y = cells.y0; y <= cells.y1; ++y)
-            for (int32_t z = cells.z0; z <= cells.z1; ++z)
-                m_bucketBits[size_t(Bucket(x, y, z)) * size_t(m_words) + word] |= bit;
+    EachBucket(cells, [&](int b) { m_bucketBits[size_t(b) * size_t(m_words) + word] |= bit; });
 }
 
 void EkDynamicSpheres::Prepare(const EkCoord3d& centre, float radius, Query& query) const
@@ -241,12 +234,10 @@ void EkDynamicSpheres::Prepare(const EkCoord3d& centre, float radius, Query& que
     query.everySphere = !CellsAround(centre, radius, kMaxQueryCells, cells);
     if (query.everySphere)
         return;
-    for (int32_t x = cells.x0; x <= cells.x1; ++x)
-        for (int32_t y = cells.y0; y <= cells.y1; ++y)
-            for (int32_t z = cells.z0; z <= cells.z1; ++z) {
-                assert(query.bucketCount < kMaxQueryCells);
-                query.buckets[query.bucketCount++] = uint16_t(Bucket(x, y, z));
-            }
+    EachBucket(cells, [&](int b) {
+        assert(query.bucketCount < kMaxQueryCells);
+        query.buckets[query.bucketCount++] = uint16_t(b);
+    });
 }
 
 uint64_t EkDynamicSpheres::ScreenWord(const Query& query, int w) const

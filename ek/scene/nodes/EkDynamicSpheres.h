@@ -165,6 +165,16 @@ private:
     // false when they are not finite or more than `most`.
     static bool CellsAround(const EkCoord3d& centre, float radius, int most, Cells& cells);
     static int Bucket(int32_t x, int32_t y, int32_t z);
+    // f(bucket) for each cube of cells: filing, taking off and reading the
+    // grid walk the cubes alike.
+    template <class F>
+    static void EachBucket(const Cells& cells, F&& f)
+    {
+        for (int32_t x = cells.x0; x <= cells.x1; ++x)
+            for (int32_t y = cells.y0; y <= cells.y1; ++y)
+                for (int32_t z = cells.z0; z <= cells.z1; ++z)
+                    f(Bucket(x, y, z));
+    }
     // Files slot i by its sphere as it stands, or takes it off the grid.
     void File(int i);
     void Unfile(int i);
