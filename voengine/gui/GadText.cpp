@@ -154,7 +154,7 @@ void GadText::Render(GtScreen* screen)
     font->SetScreen(screen);
     font->SetColor(CurrentColor());
     const EkCoord2d at = GetClientScreenPos();
-    font->Print(GuiWhole(at.x), GuiWhole(at.y), m_shown.c_str());
+    font->PrintNarrowed(GuiWhole(at.x), GuiWhole(at.y), m_shown.c_str(), m_narrowing);
 }
 
 bool GadText::ReqActivate() { return GetListbox() != nullptr; }

@@ -41,6 +41,9 @@ public:
     void SetMarksCut(bool on);
     bool MarksCut() const { return m_marksCut; }
     float GetRestrictedWidth() const { return m_restrictedWidth; }
+    // Draws the glyphs narrowed to xScale of their width (below 1), or as
+    // they are (1); the text's size stays its own.
+    void SetNarrowing(float xScale) { m_narrowing = xScale; }
     // The colour Render uses now.
     EkColorInt CurrentColor() const;
 
@@ -58,6 +61,7 @@ protected:
 
     EkColorInt m_colour;
     float m_restrictedWidth = 0.0f;
+    float m_narrowing = 1.0f;
     bool m_hasText = false;
     bool m_marksCut = false;
     std::string m_shown;

@@ -17,12 +17,15 @@ GadTextButton::GadTextButton(float x, float y, const char* text, GadButtonGroup*
     EkCoord2d size = m_label->GetSize();
     if (GtTexture* left = GtTextureReference::GetTexture(
             GetWindowTexture(VOWINDOWTEXTURE_BUTTON_PUSHED_LEFT, "button_pushed_left"))) {
-        m_labelX = float(left->GetOriginalWidth());
-        size.x += float(left->GetOriginalWidth());
+        m_leftWidth = float(left->GetOriginalWidth());
+        m_labelX = m_leftWidth;
+        size.x += m_leftWidth;
     }
     if (GtTexture* right = GtTextureReference::GetTexture(
-            GetWindowTexture(VOWINDOWTEXTURE_BUTTON_PUSHED_RIGHT, "button_pushed_right")))
-        size.x += float(right->GetOriginalWidth());
+            GetWindowTexture(VOWINDOWTEXTURE_BUTTON_PUSHED_RIGHT, "button_pushed_right"))) {
+        m_rightWidth = float(right->GetOriginalWidth());
+        size.x += m_rightWidth;
+    }
     if (GtTexture* middle = GtTextureReference::GetTexture(
             GetWindowTexture(VOWINDOWTEXTURE_BUTTON_PUSHED_MIDDLE, "button_pushed_middle")))
         size.y = float(middle->GetOriginalHeight());
@@ -68,17 +71,32 @@ void GadTextButton::LoadSetting(const char* key, const char* value)
 
 void GadTextButton::OnScaling() { RestrictWidth(GetSize().x); }
 
+float GadTextButton::GetShownCaptionWidth() const
+{
+    const float own = m_label->GetSize().x;
+    const float room = GetSize().x - m_leftWidth - m_rightWidth;
+    return m_widthRestricted && own > room && room > 0.0f ? room : own;
+}
+
 void GadTextButton::RestrictWidth(float width)
 {
     SetSize(EkCoord2d(width, GetSize().y));
     m_widthRestricted = true;
-    m_labelX = (width - m_label->GetSize().x) * 0.5f;
+    m_labelX = CaptionX();
+}
+
+float GadTextButton::CaptionX() const
+{
+    const float own = m_label->GetSize().x;
+    return GetShownCaptionWidth() < own ? m_leftWidth : (GetSize().x - own) * 0.5f;
 }
 
 void GadTextButton::Render(GtScreen* screen)
 {
     GadGfxButton::Render(screen);
-    m_labelX = (GetSize().x - m_label->GetSize().x) * 0.5f;
+    const float own = m_label->GetSize().x, shown = GetShownCaptionWidth();
+    m_label->SetNarrowing(shown < own ? shown / own : 1.0f);
+    m_labelX = CaptionX();
     if (m_state)
         m_label->SetPos(EkCoord2d(m_labelX + 1.0f, m_labelY + 1.0f));
     else

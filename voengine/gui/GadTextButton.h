@@ -7,7 +7,9 @@ class GadText;
 
 // A textured button with a centred caption (a child label whose colour
 // follows the button's focus); the caption moves one pixel right and down
-// while the button is pushed. Its events carry the caption text.
+// while the button is pushed. Its events carry the caption text. A caption
+// wider than the room between a restricted button's end pieces is drawn
+// narrowed to that room, so it never runs over the button's neighbours.
 class GadTextButton : public GadGfxButton {
 public:
     GadTextButton(float x, float y, const char* text, GadButtonGroup* group, unsigned parentHandle,
@@ -26,13 +28,22 @@ public:
     const char* GetText() const { return m_text.c_str(); }
     GadText* GetLabel() const { return m_label; }
     bool IsWidthRestricted() const { return m_widthRestricted; }
+    // The caption's width as drawn: its own, or the room it is narrowed to.
+    float GetShownCaptionWidth() const;
 
 private:
+    // Centred when it fits; a narrowed caption fills the room from the left
+    // piece on.
+    float CaptionX() const;
+
     std::string m_text;
     // A child of the button (goes with it); the button's own when no
     // root could link it.
     GadText* m_label = nullptr;
     float m_labelX = 0.0f;
+    // The pushed end pieces' widths: the caption's room is what they leave.
+    float m_leftWidth = 0.0f;
+    float m_rightWidth = 0.0f;
     float m_labelY = 11.0f;
     bool m_widthRestricted = false;
 };

@@ -222,7 +222,8 @@ int GtFont::PutChar(int x, int y, int character)
     return x + hspace + 4;
 }
 
-void GtFont::Print(int x, int y, const char* text)
+template <class Put>
+void GtFont::EachGlyph(const char* text, Put put)
 {
     if (!text)
         return;
@@ -235,9 +236,39 @@ void GtFont::Print(int x, int y, const char* text)
                 break;
             color = A4Color(*++p);
         } else {
-            x = PutChar(x, y, *p);
+            put(*p);
         }
     }
+}
+
+void GtFont::Print(int x, int y, const char* text)
+{
+    EachGlyph(text, [&](int character) { x = PutChar(x, y, character); });
+}
+
+float GtFont::PutNarrowedChar(float x, int y, int character, float xScale)
+{
+    if (!screen)
+        return x;
+    const GtFontChar* g = GetChar(character & 0xFF);
+    if (g) {
+        screen->BlitStretch(GtTextureReference::GetTexture(g->page), x, float(y), float(g->width) * xScale,
+                            float(g->height), float(g->x), float(g->y), float(g->x + g->width),
+                            float(g->y + g->height), color);
+        return x + float(g->width + hspace) * xScale;
+    }
+    screen->Fill(color, x, float(y), 4.0f * xScale, 4.0f);
+    return x + float(hspace + 4) * xScale;
+}
+
+void GtFont::PrintNarrowed(int x, int y, const char* text, float xScale)
+{
+    if (!(xScale > 0.0f && xScale < 1.0f)) {
+        Print(x, y, text);
+        return;
+    }
+    float pen = float(x);
+    EachGlyph(text, [&](int character) { pen = PutNarrowedChar(pen, y, character, xScale); });
 }
 
 void GtFont::Printf(int x, int y, const char* format, ...)

@@ -44,6 +44,11 @@ public:
     // Draws the text with its top-left corner at (x, y); the y position never
     // changes.
     void Print(int x, int y, const char* text);
+    // The same with every glyph and its spacing narrowed to xScale of its
+    // width (0 < xScale < 1; 1 or more draws as Print): a caption put in a
+    // box too narrow for it is squeezed in instead of running over its
+    // neighbours.
+    void PrintNarrowed(int x, int y, const char* text, float xScale);
     void Printf(int x, int y, const char* format, ...) __attribute__((format(printf, 4, 5)));
     // Width of the formatted text; 2147483647 when it is longer than 255.
     int GetStringWidth(const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -53,6 +58,11 @@ public:
 protected:
     // Draws one glyph and returns the next x.
     int PutChar(int x, int y, int character);
+    float PutNarrowedChar(float x, int y, int character, float xScale);
+    // Calls put(character) for each glyph of the text, taking the colour
+    // control bytes on the way.
+    template <class Put>
+    void EachGlyph(const char* text, Put put);
     bool Read(const char* path);
     // Parses the next line of the file buffer from *pos into line (at most
     // 255 characters); false at the end of the buffer.

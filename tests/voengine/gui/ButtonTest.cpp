@@ -9,7 +9,10 @@
 #include "voengine/gui/GadTextButton.h"
 #include "voengine/gui/GuiMessage.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -182,6 +185,48 @@ TEST_F(GadButtonTest, TextButtonWidthComesFromTheLayoutAndIsWrittenBack)
     ASSERT_TRUE(std::fgets(line, sizeof line, f));
     std::fclose(f);
     EXPECT_EQ(std::string(line), "  rw 80\r\n");
+}
+
+// A restricted button's caption room is what its end pieces (4 and 6 wide)
+// leave: a caption that fits is drawn as it is and centred, a wider one is
+// squeezed into the room instead of running over the button's neighbours.
+TEST_F(GadButtonTest, TextButtonCaptionWiderThanItsRoomIsSqueezedIn)
+{
+    struct Case {
+        float width;
+        bool squeezed;
+    };
+    // "Delete": 6 glyphs, 36 wide.
+    const Case cases[] = {{46.0f, false}, {45.0f, true}, {20.0f, true}};
+    std::vector<GadTextButton*> buttons;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        buttons.push_back(new GadTextButton(10, 10 + 40 * float(i), "Delete", nullptr, dialog->GetHandle(), &heard));
+        buttons.back()->RestrictWidth(cases[i].width);
+    }
+    Draw();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].width);
+        const EkCoord2d at = buttons[i]->GetClientScreenPos();
+        int glyphs = 0, stretched = 0;
+        float left = 1e9f, right = -1e9f;
+        for (const guitest::Drawn& d : screen.drawn) {
+            if (d.h != float(guitest::kGlyphH) || d.y < at.y || d.y >= at.y + 24.0f)
+                continue;
+            ++glyphs;
+            stretched += d.kind == guitest::Drawn::kStretch;
+            left = std::min(left, d.x);
+            right = std::max(right, d.x + d.w);
+        }
+        EXPECT_EQ(glyphs, 6);
+        EXPECT_EQ(stretched, cases[i].squeezed ? 6 : 0);
+        EXPECT_EQ(buttons[i]->GetShownCaptionWidth(), cases[i].squeezed ? cases[i].width - 10.0f : 36.0f);
+        if (cases[i].squeezed) {
+            EXPECT_EQ(left, at.x + 4.0f);
+            EXPECT_NEAR(right, at.x + cases[i].width - 6.0f, 0.01f);
+        } else {
+            EXPECT_EQ(left, at.x + (cases[i].width - 36.0f) * 0.5f) << "a caption that fits is centred";
+        }
+    }
 }
 
 TEST_F(GadButtonTest, CheckBoxIsAsWideAsItsBoxAndLabel)
