@@ -222,3 +222,73 @@ TEST_F(ClusterFixture, RandomSourceSeamFeedsTheSpriteAngle)
 }
 
 } // namespace
+
+// A cluster's own particles and their sprites lie in one block in list
+// order, the same distance apart; the counts go from none made to a debris
+// smoke's fourteen.
+TEST_F(ClusterFixture, MadeParticlesLieInListOrderInOneBlock)
+{
+    for (uint32_t n : {0u, 1u, 2u, 14u}) {
+        NfParticleCluster cl(nullptr);
+        cl.CreateTemplate(rooms.world, nullptr, GT_ALPHA_NONE);
+        cl.CreateParticles(n);
+        ASSERT_EQ(cl.GetParticleCount(), n);
+        std::vector<const char*> records, sprites;
+        for (NfParticle* p = cl.GetFirstParticle(); p; p = p->GetNext()) {
+            EXPECT_EQ(p->index, int(records.size())) << n;
+            records.push_back(reinterpret_cast<const char*>(p));
+            ASSERT_NE(p->GetSprite(), nullptr);
+            sprites.push_back(reinterpret_cast<const char*>(p->GetSprite()));
+        }
+        ASSERT_EQ(records.size(), size_t(n));
+        for (size_t i = 0; i + 1 < records.size(); ++i) {
+            EXPECT_EQ(records[i + 1] - records[i], records[1] - records[0]) << n << " at " << i;
+            EXPECT_GT(records[i + 1] - records[i], 0) << "walked forwards";
+            EXPECT_EQ(sprites[i] - records[i], sprites[0] - records[0]) << "each sprite beside its particle";
+        }
+    }
+}
+
+// Particles of a block and particles made one at a time (a piece of debris
+// is one) share a list; each kind is deleted with delete, alone or with the
+// rest, and a cluster makes a new block after dropping its particles.
+TEST_F(ClusterFixture, BlockAndHeapParticlesDeleteEitherWay)
+{
+    const uint32_t particles = NfParticleCluster::GetTotalParticleCount();
+    cluster.CreateParticles(3);
+    NfParticle* single = new NfParticle(&cluster, nullptr);
+    cluster.CreateParticles(2);
+    ASSERT_EQ(cluster.GetParticleCount(), 6u);
+    // The middle of the first block, then the single one.
+    NfParticle* middle = single->GetNext()->GetNext();
+    ASSERT_EQ(middle->index, 1);
+    delete middle;
+    delete single;
+    EXPECT_EQ(cluster.GetParticleCount(), 4u);
+    std::vector<int> indices;
+    for (NfParticle* p = cluster.GetFirstParticle(); p; p = p->GetNext())
+        indices.push_back(p->index);
+    EXPECT_EQ(indices, (std::vector<int>{0, 1, 0, 2}));
+    cluster.DestroyParticles();
+    EXPECT_EQ(cluster.GetParticleCount(), 0u);
+    EXPECT_EQ(NfParticleCluster::GetTotalParticleCount(), particles);
+    cluster.CreateParticles(2);
+    new NfParticle(&cluster, nullptr);
+    EXPECT_EQ(cluster.GetParticleCount(), 3u);
+    cluster.Trigger(0.0f);
+    EXPECT_TRUE(cluster.Refresh(100));
+    EXPECT_EQ(burst.started.size(), 3u);
+}
+
+// Without a template a block's particles have no sprite.
+TEST_F(ClusterFixture, BlockParticlesOfAClusterWithoutTemplateHaveNoSprite)
+{
+    NfParticleCluster cl(nullptr);
+    cl.CreateParticles(3);
+    for (NfParticle* p = cl.GetFirstParticle(); p; p = p->GetNext())
+        EXPECT_EQ(p->GetSprite(), nullptr);
+    cl.CreateTemplate(rooms.world, nullptr, GT_ALPHA_NONE);
+    cl.CreateParticles(1);
+    EXPECT_NE(cl.GetFirstParticle()->GetSprite(), nullptr);
+    EXPECT_EQ(cl.GetParticleCount(), 4u);
+}

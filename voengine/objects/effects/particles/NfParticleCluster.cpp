@@ -9,6 +9,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+
+struct NfParticleCluster::Slot {
+    alignas(16) unsigned char head[NfParticle::kStorageHead];
+    unsigned char particle[sizeof(NfParticle)];
+    alignas(EkSprite) unsigned char sprite[sizeof(EkSprite)];
+};
 
 std::atomic<uint32_t> NfParticleCluster::m_uClusterCount{0};
 std::atomic<uint32_t> NfParticleCluster::m_uTotalParticleCount{0};
@@ -65,14 +72,26 @@ void NfParticleCluster::DestroyTemplate()
 
 void NfParticleCluster::CreateParticles(uint32_t n)
 {
-    for (uint32_t i = 0; i < n; ++i)
-        (new NfParticle(this, nullptr))->index = int32_t(n - 1 - i);
+    static_assert(offsetof(Slot, particle) == NfParticle::kStorageHead,
+                  "a particle of a block follows its storage word as one from the heap does");
+    if (n == 0)
+        return;
+    // The block is held before anything is made in it.
+    m_blocks.push_back(std::unique_ptr<Slot[]>(new Slot[n]));
+    Slot* block = m_blocks.back().get();
+    // Each one goes in at the head of the list, so the last made is the
+    // first walked: it takes the first slot.
+    for (uint32_t i = 0; i < n; ++i) {
+        Slot& slot = block[n - 1 - i];
+        NfParticle::MakeInBlock(slot.head, this, m_template ? slot.sprite : nullptr)->index = int32_t(n - 1 - i);
+    }
 }
 
 void NfParticleCluster::DestroyParticles()
 {
     while (m_particles)
         delete m_particles;
+    m_blocks.clear();
 }
 
 void NfParticleCluster::SetActiveParticles(float fraction)

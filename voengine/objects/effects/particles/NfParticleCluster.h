@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <vector>
 
 class EkSpriteTemplate;
 class EkWorld;
@@ -36,8 +38,10 @@ public:
     void DestroyTemplate();
     EkSpriteTemplate* GetTemplate() const { return m_template; }
 
-    // n particles with the cluster's template, indexed 0..n-1 in list order.
+    // n particles with the cluster's template, indexed 0..n-1 in list order;
+    // they and their sprites lie in one block, in list order.
     void CreateParticles(uint32_t n);
+    // Every particle, made here or not; the blocks go with them.
     void DestroyParticles();
     // How many particles, by list position, may start: the count times the
     // fraction (cut into 0..1), truncated.
@@ -75,6 +79,8 @@ public:
 
 private:
     friend class NfParticle;
+    // One particle of a block with its sprite.
+    struct Slot;
 
     EkPosition m_position;
     NfMain* m_main;
@@ -85,6 +91,7 @@ private:
     uint32_t m_activeCount = 0;
     bool m_triggered = false;
     RandomSource m_random;
+    std::vector<std::unique_ptr<Slot[]>> m_blocks;
 
     // Live clusters and particles of the whole program (the debug overlay
     // shows them); atomic so that clusters on worker threads count right.
