@@ -223,8 +223,8 @@ TEST_F(ClusterFixture, RandomSourceSeamFeedsTheSpriteAngle)
 
 } // namespace
 
-// A cluster's own particles and their sprites lie in one block in list
-// order, the same distance apart; the counts go from none made to a debris
+// A cluster's own particles lie side by side in list order, and so do
+// their sprites; the counts go from none made to a debris
 // smoke's fourteen.
 TEST_F(ClusterFixture, MadeParticlesLieInListOrderInOneBlock)
 {
@@ -243,8 +243,9 @@ TEST_F(ClusterFixture, MadeParticlesLieInListOrderInOneBlock)
         ASSERT_EQ(records.size(), size_t(n));
         for (size_t i = 0; i + 1 < records.size(); ++i) {
             EXPECT_EQ(records[i + 1] - records[i], records[1] - records[0]) << n << " at " << i;
+            EXPECT_LT(records[i + 1] - records[i], ptrdiff_t(sizeof(NfParticle) + 32)) << "next to each other";
             EXPECT_GT(records[i + 1] - records[i], 0) << "walked forwards";
-            EXPECT_EQ(sprites[i] - records[i], sprites[0] - records[0]) << "each sprite beside its particle";
+            EXPECT_EQ(sprites[i + 1] - sprites[i], ptrdiff_t(sizeof(EkSprite))) << n << " at " << i;
         }
     }
 }

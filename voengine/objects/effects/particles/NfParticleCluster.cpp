@@ -11,10 +11,19 @@
 #include <cmath>
 #include <cstddef>
 
-struct NfParticleCluster::Slot {
-    alignas(16) unsigned char head[NfParticle::kStorageHead];
-    unsigned char particle[sizeof(NfParticle)];
-    alignas(EkSprite) unsigned char sprite[sizeof(EkSprite)];
+// The particles side by side, and their sprites side by side: a walk of the
+// particles alone (their sizes) reads no sprite.
+struct NfParticleCluster::Block {
+    struct ParticleSlot {
+        alignas(16) unsigned char head[NfParticle::kStorageHead];
+        unsigned char particle[sizeof(NfParticle)];
+    };
+    struct SpriteSlot {
+        alignas(EkSprite) unsigned char sprite[sizeof(EkSprite)];
+    };
+    explicit Block(uint32_t n) : particles(new ParticleSlot[n]), sprites(new SpriteSlot[n]) {}
+    std::unique_ptr<ParticleSlot[]> particles;
+    std::unique_ptr<SpriteSlot[]> sprites;
 };
 
 std::atomic<uint32_t> NfParticleCluster::m_uClusterCount{0};
@@ -72,18 +81,19 @@ void NfParticleCluster::DestroyTemplate()
 
 void NfParticleCluster::CreateParticles(uint32_t n)
 {
-    static_assert(offsetof(Slot, particle) == NfParticle::kStorageHead,
+    static_assert(offsetof(Block::ParticleSlot, particle) == NfParticle::kStorageHead,
                   "a particle of a block follows its storage word as one from the heap does");
     if (n == 0)
         return;
     // The block is held before anything is made in it.
-    m_blocks.push_back(std::unique_ptr<Slot[]>(new Slot[n]));
-    Slot* block = m_blocks.back().get();
+    m_blocks.push_back(std::make_unique<Block>(n));
+    Block& block = *m_blocks.back();
     // Each one goes in at the head of the list, so the last made is the
     // first walked: it takes the first slot.
     for (uint32_t i = 0; i < n; ++i) {
-        Slot& slot = block[n - 1 - i];
-        NfParticle::MakeInBlock(slot.head, this, m_template ? slot.sprite : nullptr)->index = int32_t(n - 1 - i);
+        const uint32_t slot = n - 1 - i;
+        void* sprite = m_template ? block.sprites[slot].sprite : nullptr;
+        NfParticle::MakeInBlock(block.particles[slot].head, this, sprite)->index = int32_t(slot);
     }
 }
 

@@ -39,7 +39,7 @@ public:
     EkSpriteTemplate* GetTemplate() const { return m_template; }
 
     // n particles with the cluster's template, indexed 0..n-1 in list order;
-    // they and their sprites lie in one block, in list order.
+    // they lie side by side in list order, and so do their sprites.
     void CreateParticles(uint32_t n);
     // Every particle, made here or not; the blocks go with them.
     void DestroyParticles();
@@ -79,8 +79,8 @@ public:
 
 private:
     friend class NfParticle;
-    // One particle of a block with its sprite.
-    struct Slot;
+    // The storage of one CreateParticles: its particles and their sprites.
+    struct Block;
 
     EkPosition m_position;
     NfMain* m_main;
@@ -91,7 +91,7 @@ private:
     uint32_t m_activeCount = 0;
     bool m_triggered = false;
     RandomSource m_random;
-    std::vector<std::unique_ptr<Slot[]>> m_blocks;
+    std::vector<std::unique_ptr<Block>> m_blocks;
 
     // Live clusters and particles of the whole program (the debug overlay
     // shows them); atomic so that clusters on worker threads count right.
