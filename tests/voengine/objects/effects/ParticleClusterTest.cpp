@@ -293,3 +293,56 @@ TEST_F(ClusterFixture, BlockParticlesOfAClusterWithoutTemplateHaveNoSprite)
     EXPECT_NE(cl.GetFirstParticle()->GetSprite(), nullptr);
     EXPECT_EQ(cl.GetParticleCount(), 4u);
 }
+
+// A refresh that sets the particles' size on its walk leaves every particle
+// and sprite as setting the sizes first and refreshing does: waiting
+// particles, started ones, dead ones dropped or kept, and no time passing.
+TEST_F(ClusterFixture, SizedRefreshMatchesSizesSetBeforeTheRefresh)
+{
+    struct Case {
+        float spread;
+        bool looping, recycle;
+        int64_t first, second; // milliseconds of the two refreshes
+    };
+    const Case cases[] = {
+        {0.0f, false, false, 100, 100},
+        {1.0f, true, true, 100, 300},     // some still waiting to start
+        {0.0f, true, true, 0, 100},       // no time passing first
+        {0.0f, false, false, 100, 20000}, // past the life: dropped
+        {0.5f, true, true, 100, 20000},   // past the life: kept and restarted
+    };
+    for (const Case& c : cases) {
+        struct Run {
+            NfParticleCluster cl{nullptr};
+            CountingBurst b;
+        };
+        Run plain, sized;
+        for (Run* r : {&plain, &sized}) {
+            r->cl.CreateTemplate(rooms.world, nullptr, GT_ALPHA_NONE);
+            r->cl.SetGenerator(&r->b);
+            r->cl.SetPosition(rooms.At(rooms.a, EkCoord3d(0, 2, 0)));
+            r->cl.looping = c.looping;
+            r->cl.recycle = c.recycle;
+            r->cl.CreateParticles(4);
+            r->cl.InitSprites(0xFFFFFFFFu, 1.0f, false);
+            r->cl.Trigger(c.spread);
+        }
+        float size = 0.75f;
+        for (int64_t elapsed : {c.first, c.second}) {
+            for (NfParticle* p = plain.cl.GetFirstParticle(); p; p = p->GetNext())
+                p->size = size;
+            const bool plainRunning = plain.cl.Refresh(elapsed);
+            EXPECT_EQ(sized.cl.Refresh(elapsed, size), plainRunning) << c.spread << " " << elapsed;
+            ASSERT_EQ(sized.cl.GetParticleCount(), plain.cl.GetParticleCount());
+            for (NfParticle *p = plain.cl.GetFirstParticle(), *q = sized.cl.GetFirstParticle(); p;
+                 p = p->GetNext(), q = q->GetNext()) {
+                EXPECT_EQ(q->size, p->size) << c.spread << " " << elapsed << " particle " << p->index;
+                EXPECT_EQ(q->age, p->age);
+                EXPECT_EQ(q->GetSprite()->halfWidth, p->GetSprite()->halfWidth);
+                EXPECT_EQ(q->GetSprite()->visible, p->GetSprite()->visible);
+            }
+            EXPECT_EQ(sized.b.started, plain.b.started);
+            size *= 0.5f;
+        }
+    }
+}

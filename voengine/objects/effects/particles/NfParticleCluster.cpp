@@ -150,19 +150,29 @@ void NfParticleCluster::Trigger(float spread)
     m_triggered = true;
 }
 
-bool NfParticleCluster::Refresh(int64_t elapsed)
+bool NfParticleCluster::Refresh(int64_t elapsed) { return RefreshWalk(elapsed, nullptr); }
+
+bool NfParticleCluster::Refresh(int64_t elapsed, float size) { return RefreshWalk(elapsed, &size); }
+
+bool NfParticleCluster::RefreshWalk(int64_t elapsed, const float* size)
 {
     if (!m_triggered)
         return false;
     const float dt = float(elapsed) * 0.001f;
-    if (dt == 0.0f)
+    if (dt == 0.0f) {
+        if (size)
+            for (NfParticle* p = m_particles; p; p = p->m_next)
+                p->size = *size;
         return true;
+    }
     if (!looping)
         m_triggered = false;
     uint32_t i = 0;
     for (NfParticle* p = m_particles; p;) {
         NfParticle* next = p->m_next;
         ++i;
+        if (size)
+            p->size = *size;
         if (p->age < 0.0f) {
             p->age += dt;
             if (p->age < 0.0f) {

@@ -64,6 +64,10 @@ public:
     void Trigger(float spread);
     // Advances every particle; false once the cluster has ended.
     bool Refresh(int64_t elapsed);
+    // The same after every particle's size is set to size (a triggered
+    // cluster; the sizes are set also when nothing moves), in one walk of
+    // the particles instead of two.
+    bool Refresh(int64_t elapsed, float size);
 
     bool looping = false;
     bool recycle = false;
@@ -79,6 +83,8 @@ public:
 
 private:
     friend class NfParticle;
+    // Refresh with each particle's size set first, when size is not null.
+    bool RefreshWalk(int64_t elapsed, const float* size);
     // The storage of one CreateParticles: its particles and their sprites.
     struct Block;
 
