@@ -21,6 +21,21 @@ bool OutsideEdgeSlab(float onEdge, float toVertex)
 {
     return onEdge != 0.0f && (onEdge > 0.0f) == (toVertex > 0.0f);
 }
+} // namespace
+
+bool PhLine::SegmentMissesSphere(const EkCoord3d& start, const EkCoord3d& dir, float lengthSq, const EkCoord3d& centre,
+                                 float radius)
+{
+    // The nearest point of the segment to the centre.
+    const EkCoord3d toCentre = centre - start;
+    float along = lengthSq > 0.0f ? toCentre.Dot(dir) / lengthSq : 0.0f;
+    along = along < 0.0f ? 0.0f : (along > 1.0f ? 1.0f : along);
+    const EkCoord3d off = toCentre - dir * along;
+    // A hundredth of the radius and a little more to spare: a touch the
+    // tree's walk finds at the sphere's very edge (its planes' tolerance,
+    // rounding) is never turned away.
+    const float spare = radius * kSphereSpare + kSphereSpareAbs;
+    return off.LengthSq() > spare * spare;
 }
 
 PhLine::PhLine()
@@ -49,7 +64,14 @@ bool PhLine::GetBspCollision(int depth)
     if (testDynamic) {
         const EkCoord3d mid = (start + end) * 0.5f;
         const float reach = std::sqrt(dir.LengthSq()) / 2.0f;
+        const float lengthSq = dir.LengthSq();
         ph::ForDynamicObjects(room, mid, reach, object, [&](EkObject* o) {
+            // The walk hands over every object whose sphere reaches the
+            // segment's; a long segment (a pilot's look ahead) passes most
+            // of them by, which the segment's own distance from the centre
+            // tells before the object's tree is walked.
+            if (SegmentMissesSphere(start, dir, lengthSq, o->world.pos, o->currentRadius))
+                return;
             const EkCoord3d savedStart = start, savedEnd = end, savedDir = dir;
             start = start.InverseTransform(o->world);
             end = end.InverseTransform(o->world);

@@ -43,6 +43,16 @@ public:
     // NULL only without a room.
     EkRoom* GetPortalBspCollision();
 
+    // True when no point of the segment start .. start + dir (lengthSq its
+    // squared length) comes within the sphere (centre, radius) and a
+    // hundredth of the radius more: no object inside that sphere can be hit.
+    static bool SegmentMissesSphere(const EkCoord3d& start, const EkCoord3d& dir, float lengthSq,
+                                    const EkCoord3d& centre, float radius);
+    // What that test spares beyond the radius: its share, and a little more
+    // for an object of no size.
+    static constexpr float kSphereSpare = 1.01f;
+    static constexpr float kSphereSpareAbs = 1e-4f;
+
 protected:
     bool TraceBspNode(EkBspNode* node, float tMin, float tMax);
 

@@ -92,10 +92,8 @@ bool FxDebrisParticle::Refresh(int64_t elapsed)
         // there: a size put straight on the sprite would be drawn over.
         const float left = life > 0.0f ? (life - age) / life : 0.0f;
         const float size = left * m_scale * 0.08f;
-        for (NfParticle* p = m_smoke->GetFirstParticle(); p; p = p->GetNext())
-            p->size = size;
         m_smoke->SetPosition(position);
-        m_smoke->Refresh(elapsed);
+        m_smoke->Refresh(elapsed, size);
     }
     PlaceModel(elapsed);
     return true;

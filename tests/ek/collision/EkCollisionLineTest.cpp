@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 
 using ektest::NearVec;
@@ -248,4 +249,71 @@ TEST(EkCollisionLine, SharedEdgeIsNoGap)
             EXPECT_NEAR(down.t, 0.5f, 1e-6f);
         }
     }
+}
+
+// The segment's distance from an object's centre, which turns objects away
+// before their trees are walked, against the plain way: the nearest of many
+// points along the segment. A segment passing at the spared distance is the
+// last kept; a little further, the first turned away.
+TEST(EkCollisionLine, SegmentMissesSphereAgreesWithPointsAlongIt)
+{
+    struct Case {
+        EkCoord3d start, end, centre;
+        float radius;
+    };
+    const Case cases[] = {
+        {EkCoord3d(0, 0, 0), EkCoord3d(10, 0, 0), EkCoord3d(5, 1, 0), 0.5f},    // beside the middle
+        {EkCoord3d(0, 0, 0), EkCoord3d(10, 0, 0), EkCoord3d(5, 0.4f, 0), 0.5f}, // through it
+        {EkCoord3d(0, 0, 0), EkCoord3d(10, 0, 0), EkCoord3d(-0.4f, 0, 0), 0.5f}, // behind the start
+        {EkCoord3d(0, 0, 0), EkCoord3d(10, 0, 0), EkCoord3d(-0.6f, 0, 0), 0.5f},
+        {EkCoord3d(0, 0, 0), EkCoord3d(10, 0, 0), EkCoord3d(10.3f, 0.3f, 0), 0.5f}, // past the end
+        {EkCoord3d(0, 0, 0), EkCoord3d(10, 0, 0), EkCoord3d(10.4f, 0.4f, 0), 0.5f},
+        {EkCoord3d(1, 2, 3), EkCoord3d(1, 2, 3), EkCoord3d(1, 2.2f, 3), 0.25f}, // a point
+        {EkCoord3d(1, 2, 3), EkCoord3d(1, 2, 3), EkCoord3d(1, 2.3f, 3), 0.25f},
+        {EkCoord3d(-3, 1, 2), EkCoord3d(4, -2, 7), EkCoord3d(0.5f, 0, 4), 0.1f}, // slanted
+        {EkCoord3d(-3, 1, 2), EkCoord3d(4, -2, 7), EkCoord3d(0.5f, 0.5f, 4), 1.5f},
+        {EkCoord3d(0, 0, 0), EkCoord3d(10, 0, 0), EkCoord3d(5, 0, 0), 0.0f}, // no size, on it
+        {EkCoord3d(0, 0, 0), EkCoord3d(10, 0, 0), EkCoord3d(5, 0.01f, 0), 0.0f},
+    };
+    for (const Case& c : cases) {
+        const EkCoord3d dir = c.end - c.start;
+        float nearestSq = FLT_MAX;
+        const int steps = 100000;
+        for (int i = 0; i <= steps; ++i) {
+            const EkCoord3d p = c.start + dir * (float(i) / float(steps));
+            nearestSq = std::min(nearestSq, (p - c.centre).LengthSq());
+        }
+        const float spare = c.radius * PhLine::kSphereSpare + PhLine::kSphereSpareAbs;
+        EXPECT_EQ(PhLine::SegmentMissesSphere(c.start, dir, dir.LengthSq(), c.centre, c.radius),
+                  nearestSq > spare * spare)
+            << c.centre.x << "," << c.centre.y << " r " << c.radius;
+    }
+    // The edge: a centre straight above the middle of a segment along x.
+    const EkCoord3d start(0, 0, 0), dir(10, 0, 0);
+    const float r = 0.5f, spare = r * PhLine::kSphereSpare + PhLine::kSphereSpareAbs;
+    EXPECT_FALSE(PhLine::SegmentMissesSphere(start, dir, 100.0f, EkCoord3d(5, spare * 0.9999f, 0), r));
+    EXPECT_TRUE(PhLine::SegmentMissesSphere(start, dir, 100.0f, EkCoord3d(5, spare * 1.0001f, 0), r));
+    EXPECT_FALSE(PhLine::SegmentMissesSphere(start, dir, 100.0f, EkCoord3d(5, r, 0), r)) << "touching is kept";
+}
+
+// A long segment whose own sphere takes in the dynamic box but which passes
+// beside it hits nothing; one crossing the box's face near its corner, at
+// the edge of the box's sphere, still hits it.
+TEST(EkCollisionLine, LongSegmentsBesideAndAcrossADynamicObject)
+{
+    TwoRooms w;
+    w.dynamicBox->GetWorldRelation();
+    const EkCoord3d c = w.dynamicBox->world.pos;
+    const float radius = w.dynamicBox->GetMesh()->radius;
+    PhLine beside = Line(w.a, c + EkCoord3d(-4, 0, radius * 1.2f), c + EkCoord3d(4, 0, radius * 1.2f));
+    beside.testStatic = false;
+    EXPECT_FALSE(beside.GetBspCollision());
+    // The box's corners are at the radius: its faces reach nearly that far.
+    EkCoord3d lo(FLT_MAX, FLT_MAX, FLT_MAX), hi(-FLT_MAX, -FLT_MAX, -FLT_MAX);
+    w.dynamicBox->CalcBox(hi, lo, false, false);
+    const EkCoord3d nearCorner(lo.x + 0.001f, lo.y + 0.001f, lo.z + 0.001f);
+    PhLine across = Line(w.a, nearCorner + EkCoord3d(0, 0, -4), nearCorner + EkCoord3d(0, 0, 4));
+    across.testStatic = false;
+    ASSERT_TRUE(across.GetBspCollision());
+    EXPECT_EQ(across.polygon->GetOwnerObject(), w.dynamicBox);
 }

@@ -222,3 +222,127 @@ TEST_F(ClusterFixture, RandomSourceSeamFeedsTheSpriteAngle)
 }
 
 } // namespace
+
+// A cluster's own particles lie side by side in list order, and so do
+// their sprites; the counts go from none made to a debris
+// smoke's fourteen.
+TEST_F(ClusterFixture, MadeParticlesLieInListOrderInOneBlock)
+{
+    for (uint32_t n : {0u, 1u, 2u, 14u}) {
+        NfParticleCluster cl(nullptr);
+        cl.CreateTemplate(rooms.world, nullptr, GT_ALPHA_NONE);
+        cl.CreateParticles(n);
+        ASSERT_EQ(cl.GetParticleCount(), n);
+        std::vector<const char*> records, sprites;
+        for (NfParticle* p = cl.GetFirstParticle(); p; p = p->GetNext()) {
+            EXPECT_EQ(p->index, int(records.size())) << n;
+            records.push_back(reinterpret_cast<const char*>(p));
+            ASSERT_NE(p->GetSprite(), nullptr);
+            sprites.push_back(reinterpret_cast<const char*>(p->GetSprite()));
+        }
+        ASSERT_EQ(records.size(), size_t(n));
+        for (size_t i = 0; i + 1 < records.size(); ++i) {
+            EXPECT_EQ(records[i + 1] - records[i], records[1] - records[0]) << n << " at " << i;
+            EXPECT_LT(records[i + 1] - records[i], ptrdiff_t(sizeof(NfParticle) + 32)) << "next to each other";
+            EXPECT_GT(records[i + 1] - records[i], 0) << "walked forwards";
+            EXPECT_EQ(sprites[i + 1] - sprites[i], ptrdiff_t(sizeof(EkSprite))) << n << " at " << i;
+        }
+    }
+}
+
+// Particles of a block and particles made one at a time (a piece of debris
+// is one) share a list; each kind is deleted with delete, alone or with the
+// rest, and a cluster makes a new block after dropping its particles.
+TEST_F(ClusterFixture, BlockAndHeapParticlesDeleteEitherWay)
+{
+    const uint32_t particles = NfParticleCluster::GetTotalParticleCount();
+    cluster.CreateParticles(3);
+    NfParticle* single = new NfParticle(&cluster, nullptr);
+    cluster.CreateParticles(2);
+    ASSERT_EQ(cluster.GetParticleCount(), 6u);
+    // The middle of the first block, then the single one.
+    NfParticle* middle = single->GetNext()->GetNext();
+    ASSERT_EQ(middle->index, 1);
+    delete middle;
+    delete single;
+    EXPECT_EQ(cluster.GetParticleCount(), 4u);
+    std::vector<int> indices;
+    for (NfParticle* p = cluster.GetFirstParticle(); p; p = p->GetNext())
+        indices.push_back(p->index);
+    EXPECT_EQ(indices, (std::vector<int>{0, 1, 0, 2}));
+    cluster.DestroyParticles();
+    EXPECT_EQ(cluster.GetParticleCount(), 0u);
+    EXPECT_EQ(NfParticleCluster::GetTotalParticleCount(), particles);
+    cluster.CreateParticles(2);
+    new NfParticle(&cluster, nullptr);
+    EXPECT_EQ(cluster.GetParticleCount(), 3u);
+    cluster.Trigger(0.0f);
+    EXPECT_TRUE(cluster.Refresh(100));
+    EXPECT_EQ(burst.started.size(), 3u);
+}
+
+// Without a template a block's particles have no sprite.
+TEST_F(ClusterFixture, BlockParticlesOfAClusterWithoutTemplateHaveNoSprite)
+{
+    NfParticleCluster cl(nullptr);
+    cl.CreateParticles(3);
+    for (NfParticle* p = cl.GetFirstParticle(); p; p = p->GetNext())
+        EXPECT_EQ(p->GetSprite(), nullptr);
+    cl.CreateTemplate(rooms.world, nullptr, GT_ALPHA_NONE);
+    cl.CreateParticles(1);
+    EXPECT_NE(cl.GetFirstParticle()->GetSprite(), nullptr);
+    EXPECT_EQ(cl.GetParticleCount(), 4u);
+}
+
+// A refresh that sets the particles' size on its walk leaves every particle
+// and sprite as setting the sizes first and refreshing does: waiting
+// particles, started ones, dead ones dropped or kept, and no time passing.
+TEST_F(ClusterFixture, SizedRefreshMatchesSizesSetBeforeTheRefresh)
+{
+    struct Case {
+        float spread;
+        bool looping, recycle;
+        int64_t first, second; // milliseconds of the two refreshes
+    };
+    const Case cases[] = {
+        {0.0f, false, false, 100, 100},
+        {1.0f, true, true, 100, 300},     // some still waiting to start
+        {0.0f, true, true, 0, 100},       // no time passing first
+        {0.0f, false, false, 100, 20000}, // past the life: dropped
+        {0.5f, true, true, 100, 20000},   // past the life: kept and restarted
+    };
+    for (const Case& c : cases) {
+        struct Run {
+            NfParticleCluster cl{nullptr};
+            CountingBurst b;
+        };
+        Run plain, sized;
+        for (Run* r : {&plain, &sized}) {
+            r->cl.CreateTemplate(rooms.world, nullptr, GT_ALPHA_NONE);
+            r->cl.SetGenerator(&r->b);
+            r->cl.SetPosition(rooms.At(rooms.a, EkCoord3d(0, 2, 0)));
+            r->cl.looping = c.looping;
+            r->cl.recycle = c.recycle;
+            r->cl.CreateParticles(4);
+            r->cl.InitSprites(0xFFFFFFFFu, 1.0f, false);
+            r->cl.Trigger(c.spread);
+        }
+        float size = 0.75f;
+        for (int64_t elapsed : {c.first, c.second}) {
+            for (NfParticle* p = plain.cl.GetFirstParticle(); p; p = p->GetNext())
+                p->size = size;
+            const bool plainRunning = plain.cl.Refresh(elapsed);
+            EXPECT_EQ(sized.cl.Refresh(elapsed, size), plainRunning) << c.spread << " " << elapsed;
+            ASSERT_EQ(sized.cl.GetParticleCount(), plain.cl.GetParticleCount());
+            for (NfParticle *p = plain.cl.GetFirstParticle(), *q = sized.cl.GetFirstParticle(); p;
+                 p = p->GetNext(), q = q->GetNext()) {
+                EXPECT_EQ(q->size, p->size) << c.spread << " " << elapsed << " particle " << p->index;
+                EXPECT_EQ(q->age, p->age);
+                EXPECT_EQ(q->GetSprite()->halfWidth, p->GetSprite()->halfWidth);
+                EXPECT_EQ(q->GetSprite()->visible, p->GetSprite()->visible);
+            }
+            EXPECT_EQ(sized.b.started, plain.b.started);
+            size *= 0.5f;
+        }
+    }
+}

@@ -6,7 +6,10 @@
 #include "voengine/objects/effects/particles/NfParticleCluster.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
+#include <cstring>
+#include <new>
 
 namespace {
 constexpr float kTwoPi = 6.28318530718f;
@@ -23,7 +26,51 @@ constexpr float kWaterSpeedShare = 0.2f;
 constexpr float kWaterSinkAccel = -1.0f;
 } // namespace
 
-NfParticle::NfParticle(NfParticleCluster* cluster, EkSpriteTemplate* spriteTemplate) : m_cluster(cluster)
+namespace {
+void WriteStorage(unsigned char* head, uint32_t storage) { std::memcpy(head, &storage, sizeof storage); }
+uint32_t ReadStorage(const unsigned char* head)
+{
+    uint32_t storage = 0;
+    std::memcpy(&storage, head, sizeof storage);
+    return storage;
+}
+} // namespace
+
+static_assert(alignof(std::max_align_t) <= 16 && alignof(NfParticle) <= 16,
+              "the storage word keeps the particle aligned");
+
+void* NfParticle::operator new(std::size_t size)
+{
+    auto* head = static_cast<unsigned char*>(::operator new(size + kStorageHead));
+    WriteStorage(head, uint32_t(Storage::kHeap));
+    return head + kStorageHead;
+}
+
+void NfParticle::operator delete(void* storage)
+{
+    if (!storage)
+        return;
+    unsigned char* head = static_cast<unsigned char*>(storage) - kStorageHead;
+    const uint32_t kind = ReadStorage(head);
+    assert(kind == uint32_t(Storage::kHeap) || kind == uint32_t(Storage::kBlock));
+    // A block's storage goes with the block.
+    if (kind == uint32_t(Storage::kHeap))
+        ::operator delete(head);
+}
+
+NfParticle* NfParticle::MakeInBlock(unsigned char* head, NfParticleCluster* cluster, void* spriteStorage)
+{
+    WriteStorage(head, uint32_t(Storage::kBlock));
+    return ::new (head + kStorageHead) NfParticle(cluster, nullptr, spriteStorage);
+}
+
+NfParticle::NfParticle(NfParticleCluster* cluster, EkSpriteTemplate* spriteTemplate)
+    : NfParticle(cluster, spriteTemplate, nullptr)
+{
+}
+
+NfParticle::NfParticle(NfParticleCluster* cluster, EkSpriteTemplate* spriteTemplate, void* spriteStorage)
+    : m_cluster(cluster)
 {
     m_next = cluster->m_particles;
     if (m_next)
@@ -34,7 +81,8 @@ NfParticle::NfParticle(NfParticleCluster* cluster, EkSpriteTemplate* spriteTempl
     NfParticleCluster::m_uTotalParticleCount.fetch_add(1, std::memory_order_relaxed);
     EkSpriteTemplate* t = spriteTemplate ? spriteTemplate : cluster->m_template;
     if (t) {
-        m_sprite = new EkSprite;
+        m_spriteInBlock = spriteStorage != nullptr;
+        m_sprite = m_spriteInBlock ? ::new (spriteStorage) EkSprite : new EkSprite;
         m_sprite->SetTemplate(t);
         m_sprite->visible = false;
     }
@@ -54,7 +102,10 @@ NfParticle::~NfParticle()
     if (m_cluster->m_activeCount > 0)
         --m_cluster->m_activeCount;
     NfParticleCluster::m_uTotalParticleCount.fetch_sub(1, std::memory_order_relaxed);
-    delete m_sprite;
+    if (m_spriteInBlock)
+        m_sprite->~EkSprite();
+    else
+        delete m_sprite;
 }
 
 void NfParticle::SetTemplate(EkSpriteTemplate* spriteTemplate)

@@ -2,6 +2,7 @@
 #include "ek/scene/math/EkCoord3d.h"
 #include "ek/scene/math/EkPosition.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class EkSprite;
@@ -22,6 +23,15 @@ public:
     virtual ~NfParticle();
     NfParticle(const NfParticle&) = delete;
     NfParticle& operator=(const NfParticle&) = delete;
+
+    // A particle's storage starts with a word saying where it came from. One
+    // made with new comes from the heap; those of a cluster's
+    // CreateParticles lie side by side with their sprites in one block the
+    // cluster frees with its particles, so that a refresh walks memory in
+    // order instead of chasing records scattered over the heap. Either kind
+    // is deleted with delete.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* storage);
 
     // Phase 0; the sprite is placed at the particle, put in its room and
     // shown, at a random angle when it spins.
@@ -65,12 +75,22 @@ public:
 private:
     friend class NfParticleCluster;
 
+    // The storage word sits this far before the particle (keeping its
+    // alignment) and holds one of these.
+    static constexpr std::size_t kStorageHead = 16;
+    enum class Storage : uint32_t { kHeap = 0x50414548u, kBlock = 0x4B4C4231u };
+    // Made by the cluster at head + kStorageHead, with its sprite (if any)
+    // made in spriteStorage.
+    static NfParticle* MakeInBlock(unsigned char* head, NfParticleCluster* cluster, void* spriteStorage);
+    NfParticle(NfParticleCluster* cluster, EkSpriteTemplate* spriteTemplate, void* spriteStorage);
+
     // The moving part of Refresh after the particle has aged.
     void Move(float dt);
     void MoveColliding(float dt, const EkCoord3d& target);
     void UpdateSprite(float dt);
 
     EkSprite* m_sprite = nullptr;
+    bool m_spriteInBlock = false;
     NfParticleCluster* m_cluster;
     NfParticle* m_prev = nullptr;
     NfParticle* m_next = nullptr;

@@ -9,6 +9,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+
+// The particles side by side, and their sprites side by side: a walk of the
+// particles alone (their sizes) reads no sprite.
+struct NfParticleCluster::Block {
+    struct ParticleSlot {
+        alignas(16) unsigned char head[NfParticle::kStorageHead];
+        unsigned char particle[sizeof(NfParticle)];
+    };
+    struct SpriteSlot {
+        alignas(EkSprite) unsigned char sprite[sizeof(EkSprite)];
+    };
+    explicit Block(uint32_t n) : particles(new ParticleSlot[n]), sprites(new SpriteSlot[n]) {}
+    std::unique_ptr<ParticleSlot[]> particles;
+    std::unique_ptr<SpriteSlot[]> sprites;
+};
 
 std::atomic<uint32_t> NfParticleCluster::m_uClusterCount{0};
 std::atomic<uint32_t> NfParticleCluster::m_uTotalParticleCount{0};
@@ -65,14 +81,27 @@ void NfParticleCluster::DestroyTemplate()
 
 void NfParticleCluster::CreateParticles(uint32_t n)
 {
-    for (uint32_t i = 0; i < n; ++i)
-        (new NfParticle(this, nullptr))->index = int32_t(n - 1 - i);
+    static_assert(offsetof(Block::ParticleSlot, particle) == NfParticle::kStorageHead,
+                  "a particle of a block follows its storage word as one from the heap does");
+    if (n == 0)
+        return;
+    // The block is held before anything is made in it.
+    m_blocks.push_back(std::make_unique<Block>(n));
+    Block& block = *m_blocks.back();
+    // Each one goes in at the head of the list, so the last made is the
+    // first walked: it takes the first slot.
+    for (uint32_t i = 0; i < n; ++i) {
+        const uint32_t slot = n - 1 - i;
+        void* sprite = m_template ? block.sprites[slot].sprite : nullptr;
+        NfParticle::MakeInBlock(block.particles[slot].head, this, sprite)->index = int32_t(slot);
+    }
 }
 
 void NfParticleCluster::DestroyParticles()
 {
     while (m_particles)
         delete m_particles;
+    m_blocks.clear();
 }
 
 void NfParticleCluster::SetActiveParticles(float fraction)
@@ -121,19 +150,29 @@ void NfParticleCluster::Trigger(float spread)
     m_triggered = true;
 }
 
-bool NfParticleCluster::Refresh(int64_t elapsed)
+bool NfParticleCluster::Refresh(int64_t elapsed) { return RefreshWalk(elapsed, nullptr); }
+
+bool NfParticleCluster::Refresh(int64_t elapsed, float size) { return RefreshWalk(elapsed, &size); }
+
+bool NfParticleCluster::RefreshWalk(int64_t elapsed, const float* size)
 {
     if (!m_triggered)
         return false;
     const float dt = float(elapsed) * 0.001f;
-    if (dt == 0.0f)
+    if (dt == 0.0f) {
+        if (size)
+            for (NfParticle* p = m_particles; p; p = p->m_next)
+                p->size = *size;
         return true;
+    }
     if (!looping)
         m_triggered = false;
     uint32_t i = 0;
     for (NfParticle* p = m_particles; p;) {
         NfParticle* next = p->m_next;
         ++i;
+        if (size)
+            p->size = *size;
         if (p->age < 0.0f) {
             p->age += dt;
             if (p->age < 0.0f) {

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <vector>
 
 class EkSpriteTemplate;
 class EkWorld;
@@ -36,8 +38,10 @@ public:
     void DestroyTemplate();
     EkSpriteTemplate* GetTemplate() const { return m_template; }
 
-    // n particles with the cluster's template, indexed 0..n-1 in list order.
+    // n particles with the cluster's template, indexed 0..n-1 in list order;
+    // they lie side by side in list order, and so do their sprites.
     void CreateParticles(uint32_t n);
+    // Every particle, made here or not; the blocks go with them.
     void DestroyParticles();
     // How many particles, by list position, may start: the count times the
     // fraction (cut into 0..1), truncated.
@@ -60,6 +64,10 @@ public:
     void Trigger(float spread);
     // Advances every particle; false once the cluster has ended.
     bool Refresh(int64_t elapsed);
+    // The same after every particle's size is set to size (a triggered
+    // cluster; the sizes are set also when nothing moves), in one walk of
+    // the particles instead of two.
+    bool Refresh(int64_t elapsed, float size);
 
     bool looping = false;
     bool recycle = false;
@@ -75,6 +83,10 @@ public:
 
 private:
     friend class NfParticle;
+    // Refresh with each particle's size set first, when size is not null.
+    bool RefreshWalk(int64_t elapsed, const float* size);
+    // The storage of one CreateParticles: its particles and their sprites.
+    struct Block;
 
     EkPosition m_position;
     NfMain* m_main;
@@ -85,6 +97,7 @@ private:
     uint32_t m_activeCount = 0;
     bool m_triggered = false;
     RandomSource m_random;
+    std::vector<std::unique_ptr<Block>> m_blocks;
 
     // Live clusters and particles of the whole program (the debug overlay
     // shows them); atomic so that clusters on worker threads count right.
