@@ -81,8 +81,8 @@ protected:
     // process.
     bool StartPlayer(xsession::Child& program, const TempFolder& data, const std::vector<std::string>& lines)
     {
-        std::vector<std::string> argv = {VO_GAME, "--data", data.Path(), "--driver", GetParam().name,
-                                         "log game.log"};
+        std::vector<std::string> argv = GameCommand(data, GetParam().name);
+        argv.push_back("log game.log");
         argv.insert(argv.end(), lines.begin(), lines.end());
         const std::vector<std::string> env = WindowEnvironment(display);
         for (int attempt = 0; attempt < kStartAttempts; ++attempt) {

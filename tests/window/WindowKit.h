@@ -231,6 +231,20 @@ inline std::vector<std::string> WindowEnvironment(const xsession::Display& displ
             "SDL_FRAMEBUFFER_ACCELERATION=0"};
 }
 
+// The game program's command in a window test, before its own lines: the
+// data root and the driver, drawing on the program's own thread. A window
+// test claims one processor beside the others running at once, and its
+// program drew on a thread per core of the machine, each waiting on the
+// others for every frame: about a quarter more processor time a test for
+// the same pictures. The drawing threads are held by RasterThreadsRun
+// (the same frames on one thread and on several) and the rasterizer's
+// own tests.
+constexpr const char* kDrawingThreads = "1";
+inline std::vector<std::string> GameCommand(const TempFolder& data, const char* driver)
+{
+    return {VO_GAME, "--data", data.Path(), "--driver", driver, "--threads", kDrawingThreads};
+}
+
 // How a started program's window is told from others on the display.
 enum class WindowOf {
     kTitle,   // the first shown window of the title
@@ -291,8 +305,8 @@ protected:
                         const std::vector<std::string>& lines, const std::string& title = kTitle,
                         const std::vector<std::string>& extraEnv = {})
     {
-        std::vector<std::string> argv = {VO_GAME, "--data", data.Path(), "--driver", GetParam().name,
-                                         "log " + name + ".log"};
+        std::vector<std::string> argv = GameCommand(data, GetParam().name);
+        argv.push_back("log " + name + ".log");
         argv.insert(argv.end(), lines.begin(), lines.end());
         std::vector<std::string> env = WindowEnvironment(display);
         env.insert(env.end(), extraEnv.begin(), extraEnv.end());
