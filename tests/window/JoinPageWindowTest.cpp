@@ -25,15 +25,13 @@ constexpr double kJoinGoldenSeconds = 60.0;
 // name the host page takes (32).
 const std::string kJoinLongLevel = "a_level_named_as_long_as_the_house_editor_lets_it_";
 const std::string kJoinLongGame(32, 'W');
-// The server list and the information box on the half-size picture; the
-// multiplayer window's title and tabs, and the list alone.
+// The server list and the information box on the half-size picture, and
+// the list alone.
 constexpr Area kJoinListAndInformation = {40, 60, 300, 200};
-constexpr Area kJoinTitleAndTabs = {38, 34, 282, 60};
 constexpr Area kJoinServerList = {40, 60, 280, 100};
-// On the game's 640 x 480 screen: the log-in's button; the main menu's
-// radio; the multiplayer window's tabs, the address field and its Add
-// button, Refresh and the first server's row.
-constexpr int kJoinLoginX = 318, kJoinLoginY = 378;
+// On the game's 640 x 480 screen: the main menu's radio; the multiplayer
+// window's tabs, the address field and its Add button, Refresh and the
+// first server's row.
 constexpr int kRadioX = 384, kRadioY = 230;
 constexpr int kAddressTabX = 270, kJoinTabX = 183, kTabY = 108;
 constexpr int kAddressX = 380, kAddressY = 152, kAddX = 340, kAddY = 172;
@@ -88,19 +86,13 @@ TEST_P(JoinPageWindow, TheLongestNamesAreListedAndTheirRowsScrollWithARealDragOf
     const std::string port = StartLongHost();
     ASSERT_NE(port, "") << toolrun::ReadAll(hostRoot.File("game.out")) << toolrun::ReadAll(hostRoot.File("game.log"));
     ASSERT_FALSE(Start({"--port", port}).empty()) << Output();
-    SkipIntro();
     // Each screen that takes its time to come (a dialog, the main menu, the
     // multiplayer window, the host's answer to the refresh) is waited for
     // before the next click: on a loaded machine a click sent sooner went
     // to the screen before it.
-    ASSERT_EQ(ShowsGolden(display, Golden("newpilot"), kJoinGoldenSeconds), "") << Output();
-    display.Type(Window(), "Ace");
-    display.Key(Window(), "Return");
-    ASSERT_EQ(ShowsGolden(display, Golden("login"), kJoinGoldenSeconds), "") << Output();
-    ASSERT_TRUE(Click(kJoinLoginX, kJoinLoginY));
-    ASSERT_EQ(ShowsGolden(display, Golden("mainmenu"), kJoinGoldenSeconds), "") << Output();
+    ASSERT_NO_FATAL_FAILURE(ToTheMainMenuByKeys(kJoinGoldenSeconds));
     ASSERT_TRUE(Click(kRadioX, kRadioY));
-    ASSERT_EQ(ShowsGolden(display, Golden("joinpage_window"), kJoinGoldenSeconds, kJoinTitleAndTabs), "")
+    ASSERT_EQ(ShowsGolden(display, Golden("joinpage_window"), kJoinGoldenSeconds, kMultiplayerTitleAndTabs), "")
         << Output();
     // Clicks on one window, each in the order sent: no screen comes
     // between them.

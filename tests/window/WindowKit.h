@@ -123,6 +123,9 @@ struct Area {
     int x0, y0, x1, y1;
 };
 constexpr Area kWhole = {0, 0, kWidth / 2, kHeight / 2};
+// The multiplayer window's title and tabs, which show it has opened (the
+// golden "joinpage_window": it opens on its join page).
+constexpr Area kMultiplayerTitleAndTabs = {38, 34, 282, 60};
 
 inline bool Inside(const Area& area, int x, int y) { return x >= area.x0 && x < area.x1 && y >= area.y0 && y < area.y1; }
 
@@ -279,6 +282,9 @@ inline std::string StartInWindow(xsession::Display& display, xsession::Child& pr
     return std::string();
 }
 
+// The login's "Log in" on the game's 640 x 480 screen.
+constexpr int kLogInX = 318, kLogInY = 378;
+
 // A test of the game program in a window of the test's display, with each
 // render driver as its parameter.
 class GameInWindow : public ::testing::TestWithParam<Driver> {
@@ -320,6 +326,22 @@ protected:
         Pause(1500);
         display.Key(Window(), "Escape");
         Pause(500);
+    }
+    // From the first start to the main menu: the intro skipped, the first
+    // pilot named by keys and logged in with a click on "Log in". Each
+    // screen (the new-pilot dialog, the login, the menu) is waited for up to
+    // the seconds before the next key or click: on a loaded machine a key
+    // sent after a fixed pause went to the screen before. Fails the test
+    // when one does not come (call it under ASSERT_NO_FATAL_FAILURE).
+    void ToTheMainMenuByKeys(double seconds)
+    {
+        SkipIntro();
+        ASSERT_EQ(ShowsGolden(display, Golden("newpilot"), seconds), "") << Output();
+        display.Type(Window(), "Ace");
+        display.Key(Window(), "Return");
+        ASSERT_EQ(ShowsGolden(display, Golden("login"), seconds), "") << Output();
+        ASSERT_TRUE(display.ClickAt(Window(), kLogInX, kLogInY));
+        ASSERT_EQ(ShowsGolden(display, Golden("mainmenu"), seconds), "") << Output();
     }
     std::string Window() { return display.FindWindow(kTitle, 10.0); }
     std::string Golden(const char* scene) const { return std::string("window_") + scene + "_" + GetParam().name; }
