@@ -243,7 +243,7 @@ Outcome RunTrial(const Options& o, int lossPercent, const std::string& folder)
     for (int waiting = o.clients; waiting > 0 || downloading;) {
         std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
         const double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (downloading && late(clients[0], now) && clients[0].joinedAfter < 0)
+        if (downloading && late(clients[0], now))
             downloading = false;
         if (downloading) {
             const std::string log = ReadText(clients[0].root + "/" + kLog);
@@ -252,8 +252,7 @@ Outcome RunTrial(const Options& o, int lossPercent, const std::string& folder)
             if (downloadFrom >= 0 && log.find(kDownloadDone) != std::string::npos) {
                 outcome.downloadSeconds = std::max(now - downloadFrom, double(kPollMs) / 1000.0);
                 downloading = false;
-            } else if (log.find("File transfer: Failed") != std::string::npos || !clients[0].program->Running() ||
-                       (clients[0].joinedAfter >= 0 && now > clients[0].askedAt + o.deadline)) {
+            } else if (log.find("File transfer: Failed") != std::string::npos || !clients[0].program->Running()) {
                 downloading = false;
             }
         }
