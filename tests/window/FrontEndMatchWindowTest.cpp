@@ -81,8 +81,8 @@ protected:
     // process.
     bool StartPlayer(xsession::Child& program, const TempFolder& data, const std::vector<std::string>& lines)
     {
-        std::vector<std::string> argv = {VO_GAME, "--data", data.Path(), "--driver", GetParam().name,
-                                         "log game.log"};
+        std::vector<std::string> argv = GameCommand(data, GetParam().name);
+        argv.push_back("log game.log");
         argv.insert(argv.end(), lines.begin(), lines.end());
         const std::vector<std::string> env = WindowEnvironment(display);
         for (int attempt = 0; attempt < kStartAttempts; ++attempt) {
@@ -108,12 +108,13 @@ protected:
             display.MoveWindow(window, x, 0);
         return window;
     }
+    // A click on the program's window. Clicks on one screen follow each
+    // other at once (the program takes them in the order sent); a screen
+    // that takes its time to come is waited for by its picture.
     bool ClickOn(xsession::Child& program, int x, MatchPoint p)
     {
         const std::string window = WindowOf(program, x);
-        const bool clicked = !window.empty() && display.ClickAt(window, p.x, p.y);
-        Pause(500);
-        return clicked;
+        return !window.empty() && display.ClickAt(window, p.x, p.y);
     }
     std::string Shows(xsession::Child& program, int x, const std::string& golden, double seconds, Area area = kWhole)
     {
@@ -134,10 +135,11 @@ protected:
         ASSERT_TRUE(ClickOn(program, x, kNameField));
         ASSERT_TRUE(display.Type(WindowOf(program, x), pilot));
         ASSERT_TRUE(ClickOn(program, x, kNewPilotOk));
-        Pause(1000);
+        ASSERT_EQ(Shows(program, x, Golden("login"), kPageSeconds), "");
         ASSERT_TRUE(ClickOn(program, x, kLogIn));
         ASSERT_EQ(Shows(program, x, Golden("mainmenu"), kPageSeconds), "");
         ASSERT_TRUE(ClickOn(program, x, kRadio));
+        ASSERT_EQ(Shows(program, x, Golden("joinpage_window"), kPageSeconds, kMultiplayerTitleAndTabs), "");
     }
     std::string Log(const TempFolder& data) const { return toolrun::ReadAll(data.File("game.log")); }
     std::string Out(const TempFolder& data) const { return toolrun::ReadAll(data.File("game.out")); }

@@ -17,8 +17,10 @@ using namespace windowkit;
 
 constexpr int kFrameDisplayWidth = 1024, kFrameDisplayHeight = 768;
 constexpr int kFrameWideWidth = 800, kFrameWideHeight = 600;
-// The login's button on the 640 x 480 screen.
-constexpr int kFrameLoginX = 318, kFrameLoginY = 378;
+// Outer bounds of the waits for each screen on the way to the main menu,
+// and for the window of the wider mode: each ends as soon as it shows.
+constexpr double kFrameMenuSeconds = 60.0;
+constexpr double kFrameWideSeconds = 60.0;
 // The blueprint (the house editor's item) in the menu's 640 x 480 frame,
 // and where it is drawn at 800 x 600: outside the frame unscaled.
 constexpr int kFrameBlueprintX = 392 * kFrameWideWidth / 640, kFrameBlueprintY = 156 * kFrameWideHeight / 480;
@@ -75,12 +77,7 @@ protected:
 TEST_P(FrontFrameWindow, TheMainMenuFillsAWiderModeAndARealClickOnItsBlueprintOpensTheEditor)
 {
     ASSERT_FALSE(Start({}).empty()) << Output();
-    SkipIntro();
-    display.Type(Window(), "Ace");
-    display.Key(Window(), "Return");
-    Pause(1500);
-    ASSERT_TRUE(display.ClickAt(Window(), kFrameLoginX, kFrameLoginY));
-    Pause(1500);
+    ASSERT_NO_FATAL_FAILURE(ToTheMainMenuByKeys(kFrameMenuSeconds));
 
     display.Key(Window(), "grave");
     Pause(500);
@@ -90,7 +87,7 @@ TEST_P(FrontFrameWindow, TheMainMenuFillsAWiderModeAndARealClickOnItsBlueprintOp
     // The pointer rests away from the items, so the picture is the menu's.
     ASSERT_TRUE(display.MoveTo(Window(), 4, 4, kFrameWideWidth, kFrameWideHeight));
     std::vector<uint32_t> menu;
-    ASSERT_EQ(FillsWide(15.0, &menu), "") << Output();
+    ASSERT_EQ(FillsWide(kFrameWideSeconds, &menu), "") << Output();
 
     ASSERT_TRUE(display.ClickAt(Window(), kFrameBlueprintX, kFrameBlueprintY, 1, kFrameWideWidth, kFrameWideHeight));
     ASSERT_TRUE(display.MoveTo(Window(), 4, 4, kFrameWideWidth, kFrameWideHeight));

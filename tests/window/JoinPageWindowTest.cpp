@@ -18,17 +18,20 @@ namespace {
 using namespace windowkit;
 
 constexpr int kJoinHostPatienceMs = 120000;
-constexpr double kJoinGoldenSeconds = 20.0;
+// Outer bounds of the waits for a screen: each ends as soon as the screen
+// shows, so only a program that never gets there takes this long.
+constexpr double kJoinGoldenSeconds = 60.0;
 // The longest level name the house editor saves (50) and the longest game
 // name the host page takes (32).
 const std::string kJoinLongLevel = "a_level_named_as_long_as_the_house_editor_lets_it_";
 const std::string kJoinLongGame(32, 'W');
-// The server list and the information box on the half-size picture.
+// The server list and the information box on the half-size picture, and
+// the list alone.
 constexpr Area kJoinListAndInformation = {40, 60, 300, 200};
-// On the game's 640 x 480 screen: the log-in's button; the main menu's
-// radio; the multiplayer window's tabs, the address field and its Add
-// button, Refresh and the first server's row.
-constexpr int kJoinLoginX = 318, kJoinLoginY = 378;
+constexpr Area kJoinServerList = {40, 60, 280, 100};
+// On the game's 640 x 480 screen: the main menu's radio; the multiplayer
+// window's tabs, the address field and its Add button, Refresh and the
+// first server's row.
 constexpr int kRadioX = 384, kRadioY = 230;
 constexpr int kAddressTabX = 270, kJoinTabX = 183, kTabY = 108;
 constexpr int kAddressX = 380, kAddressY = 152, kAddX = 340, kAddY = 172;
@@ -70,12 +73,7 @@ protected:
         }
         return "";
     }
-    bool Click(int x, int y, int restMs)
-    {
-        const bool clicked = display.ClickAt(Window(), x, y);
-        Pause(restMs);
-        return clicked;
-    }
+    bool Click(int x, int y) { return display.ClickAt(Window(), x, y); }
 
     TempFolder hostRoot;
     xsession::Child host;
@@ -88,19 +86,27 @@ TEST_P(JoinPageWindow, TheLongestNamesAreListedAndTheirRowsScrollWithARealDragOf
     const std::string port = StartLongHost();
     ASSERT_NE(port, "") << toolrun::ReadAll(hostRoot.File("game.out")) << toolrun::ReadAll(hostRoot.File("game.log"));
     ASSERT_FALSE(Start({"--port", port}).empty()) << Output();
-    SkipIntro();
-    display.Type(Window(), "Ace");
-    display.Key(Window(), "Return");
-    Pause(1500);
-    ASSERT_TRUE(Click(kJoinLoginX, kJoinLoginY, 1500));
-    ASSERT_TRUE(Click(kRadioX, kRadioY, 1500));
-    ASSERT_TRUE(Click(kAddressTabX, kTabY, 500));
-    ASSERT_TRUE(Click(kAddressX, kAddressY, 300));
+    // Each screen that takes its time to come (a dialog, the main menu, the
+    // multiplayer window, the host's answer to the refresh) is waited for
+    // before the next click: on a loaded machine a click sent sooner went
+    // to the screen before it.
+    ASSERT_NO_FATAL_FAILURE(ToTheMainMenuByKeys(kJoinGoldenSeconds));
+    ASSERT_TRUE(Click(kRadioX, kRadioY));
+    ASSERT_EQ(ShowsGolden(display, Golden("joinpage_window"), kJoinGoldenSeconds, kMultiplayerTitleAndTabs), "")
+        << Output();
+    // Clicks on one window, each in the order sent: no screen comes
+    // between them.
+    ASSERT_TRUE(Click(kAddressTabX, kTabY));
+    ASSERT_TRUE(Click(kAddressX, kAddressY));
     display.Type(Window(), "127.0.0.1");
-    ASSERT_TRUE(Click(kAddX, kAddY, 500));
-    ASSERT_TRUE(Click(kJoinTabX, kTabY, 500));
-    ASSERT_TRUE(Click(kRefreshX, kRefreshY, 2000));
-    ASSERT_TRUE(Click(kFirstServerX, kFirstServerY, 500));
+    ASSERT_TRUE(Click(kAddX, kAddY));
+    ASSERT_TRUE(Click(kJoinTabX, kTabY));
+    ASSERT_TRUE(Click(kRefreshX, kRefreshY));
+    // The host answered: its row is listed.
+    ASSERT_TRUE(display.MoveTo(Window(), 600, 20));
+    ASSERT_EQ(ShowsGolden(display, Golden("joinpage_listed"), kJoinGoldenSeconds, kJoinServerList), "")
+        << Output();
+    ASSERT_TRUE(Click(kFirstServerX, kFirstServerY));
     // The pointer rests away from the list and the box.
     ASSERT_TRUE(display.MoveTo(Window(), 600, 20));
     EXPECT_EQ(ShowsGolden(display, Golden("joinpage_long"), kJoinGoldenSeconds, kJoinListAndInformation), "")

@@ -90,10 +90,13 @@ TEST_P(PaintRoomWindow, ThePaintTableOpensThePaintRoomAndAStrokeShowsOnTheCanvas
     EXPECT_EQ(ShowsGolden(display, Golden("paintroom_stroke"), 10.0, kCanvasSide), "") << Output();
     // Placed on top, the model view turns to the sticker's place and shows
     // the stroke there: the whole picture, the camera settled in its
-    // close-up (it closes in over some seconds).
+    // close-up (it closes in over some seconds). The wait ends as soon as
+    // the picture shows; written anew, it is taken once the camera has
+    // surely settled.
     display.Key(Window(), "p");
-    Pause(kSettleMs);
-    EXPECT_EQ(ShowsGolden(display, Golden("paintroom_placed"), 10.0), "") << Output();
+    if (Updating())
+        Pause(kSettleMs);
+    EXPECT_EQ(ShowsGolden(display, Golden("paintroom_placed"), kSettleMs / 1000.0 + 10.0), "") << Output();
     game.Stop();
 }
 

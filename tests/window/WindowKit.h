@@ -123,6 +123,9 @@ struct Area {
     int x0, y0, x1, y1;
 };
 constexpr Area kWhole = {0, 0, kWidth / 2, kHeight / 2};
+// The multiplayer window's title and tabs, which show it has opened (the
+// golden "joinpage_window": it opens on its join page).
+constexpr Area kMultiplayerTitleAndTabs = {38, 34, 282, 60};
 
 inline bool Inside(const Area& area, int x, int y) { return x >= area.x0 && x < area.x1 && y >= area.y0 && y < area.y1; }
 
@@ -231,6 +234,20 @@ inline std::vector<std::string> WindowEnvironment(const xsession::Display& displ
             "SDL_FRAMEBUFFER_ACCELERATION=0"};
 }
 
+// The game program's command in a window test, before its own lines: the
+// data root and the driver, drawing on the program's own thread. A window
+// test claims one processor beside the others running at once, and its
+// program drew on a thread per core of the machine, each waiting on the
+// others for every frame: about a quarter more processor time a test for
+// the same pictures. The drawing threads are held by RasterThreadsRun
+// (the same frames on one thread and on several) and the rasterizer's
+// own tests.
+constexpr const char* kDrawingThreads = "1";
+inline std::vector<std::string> GameCommand(const TempFolder& data, const char* driver)
+{
+    return {VO_GAME, "--data", data.Path(), "--driver", driver, "--threads", kDrawingThreads};
+}
+
 // How a started program's window is told from others on the display.
 enum class WindowOf {
     kTitle,   // the first shown window of the title
@@ -265,6 +282,9 @@ inline std::string StartInWindow(xsession::Display& display, xsession::Child& pr
     return std::string();
 }
 
+// The login's "Log in" on the game's 640 x 480 screen.
+constexpr int kLogInX = 318, kLogInY = 378;
+
 // A test of the game program in a window of the test's display, with each
 // render driver as its parameter.
 class GameInWindow : public ::testing::TestWithParam<Driver> {
@@ -291,8 +311,8 @@ protected:
                         const std::vector<std::string>& lines, const std::string& title = kTitle,
                         const std::vector<std::string>& extraEnv = {})
     {
-        std::vector<std::string> argv = {VO_GAME, "--data", data.Path(), "--driver", GetParam().name,
-                                         "log " + name + ".log"};
+        std::vector<std::string> argv = GameCommand(data, GetParam().name);
+        argv.push_back("log " + name + ".log");
         argv.insert(argv.end(), lines.begin(), lines.end());
         std::vector<std::string> env = WindowEnvironment(display);
         env.insert(env.end(), extraEnv.begin(), extraEnv.end());
@@ -306,6 +326,22 @@ protected:
         Pause(1500);
         display.Key(Window(), "Escape");
         Pause(500);
+    }
+    // From the first start to the main menu: the intro skipped, the first
+    // pilot named by keys and logged in with a click on "Log in". Each
+    // screen (the new-pilot dialog, the login, the menu) is waited for up to
+    // the seconds before the next key or click: on a loaded machine a key
+    // sent after a fixed pause went to the screen before. Fails the test
+    // when one does not come (call it under ASSERT_NO_FATAL_FAILURE).
+    void ToTheMainMenuByKeys(double seconds)
+    {
+        SkipIntro();
+        ASSERT_EQ(ShowsGolden(display, Golden("newpilot"), seconds), "") << Output();
+        display.Type(Window(), "Ace");
+        display.Key(Window(), "Return");
+        ASSERT_EQ(ShowsGolden(display, Golden("login"), seconds), "") << Output();
+        ASSERT_TRUE(display.ClickAt(Window(), kLogInX, kLogInY));
+        ASSERT_EQ(ShowsGolden(display, Golden("mainmenu"), seconds), "") << Output();
     }
     std::string Window() { return display.FindWindow(kTitle, 10.0); }
     std::string Golden(const char* scene) const { return std::string("window_") + scene + "_" + GetParam().name; }

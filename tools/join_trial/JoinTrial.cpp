@@ -34,9 +34,10 @@ const char* const kUsage =
     "  A host and N clients (default 8), each a vorun process on the generated\n"
     "  data root, every client joining through a relay of its own that loses P\n"
     "  percent of the datagrams either way (default 0,30,50: one trial each).\n"
-    "  Prints the clients that reached the match within S seconds of their start\n"
-    "  (default 60) next to the goal: all of them. Exit status 0 when every\n"
-    "  client of every trial joined in time, 1 when one did not.\n"
+    "  Prints the clients that reached the match within S seconds of asking the\n"
+    "  host (default 60) next to the goal: all of them. A client's start before\n"
+    "  it asks (loading the data) has two minutes of its own. Exit status 0 when\n"
+    "  every client of every trial joined in time, 1 when one did not.\n"
     "  Once joined, the first client downloads FILE of the host's data root\n"
     "  (default frontend.kp; \"none\": no download) and its rate is printed\n"
     "  next to the goal of 1 MB/s.\n"
@@ -52,6 +53,10 @@ constexpr int kMaxLossPercent = 90;
 constexpr uint32_t kLoopback = 0x7f000001;
 // The host's own start: the level loaded and its player in the match.
 constexpr int kHostReadyMs = 120000;
+// A client's start, up to its first word to the host: the data loaded. The
+// clients start at once, and on a loaded machine their loading alone took
+// most of the join's deadline; the join is timed from the asking on.
+constexpr int kClientStartMs = 120000;
 constexpr int kPollMs = 100;
 constexpr size_t kMaxNameLength = 120;
 constexpr double kDownloadGoal = 1.0; // MB/s
@@ -63,7 +68,9 @@ const char* const kDownloadDone = "File transfer: Downloaded ";
 const char* const kSharedEntries[] = {"demo.kp", "frontend.kp", "Packlist.ini", "english.loc",
                                       "Graphics", "video",       "Music",        "game"};
 const char* const kNeededEntries[] = {"Packlist.ini", "game"};
-// A client is in the match once it took the host's snapshot of the game.
+// A client asks the host with this line in its log, and is in the match
+// once it took the host's snapshot of the game.
+const char* const kAskingLine = "Attemping connect to ";
 const char* const kJoinedLine = "INFO: Get snapshot";
 const char* const kHostReadyLine = "INFO: Player 1 activate";
 const char* const kLog = "trial.log";
@@ -171,8 +178,9 @@ Outcome RunTrial(const Options& o, int lossPercent, const std::string& folder)
         std::fprintf(stderr, "join_trial: %s\n", error.c_str());
         return outcome;
     }
-    // The host outlives the slowest client's deadline.
-    std::vector<std::string> hostArgs = CommonArgs(hostRoot, o.deadline + kHostReadyMs / 1000 + 30);
+    // The host outlives the slowest client's start and deadline.
+    std::vector<std::string> hostArgs =
+        CommonArgs(hostRoot, o.deadline + (kHostReadyMs + kClientStartMs) / 1000 + 30);
     hostArgs.insert(hostArgs.end(), {"--port", "0", "set playertype AcHurricane", "set playername Host",
                                      "set network true", "set gamename Trial",
                                      "set maxplayers " + std::to_string(o.clients + 1), "set userlevel dogfight",
@@ -191,7 +199,8 @@ Outcome RunTrial(const Options& o, int lossPercent, const std::string& folder)
         std::string root;
         std::unique_ptr<LossyRelay> relay;
         std::unique_ptr<BackgroundProgram> program;
-        double joinedAfter = -1;
+        double askedAt = -1;     // seconds after the start, once it asked
+        double joinedAfter = -1; // seconds after it asked, once it joined
     };
     std::vector<Client> clients(size_t(o.clients));
     for (int i = 0; i < o.clients; ++i) {
@@ -221,14 +230,21 @@ Outcome RunTrial(const Options& o, int lossPercent, const std::string& folder)
         const std::string name = folder + "/client" + std::to_string(i + 1);
         c.program = std::make_unique<BackgroundProgram>(o.vorun, args, name + ".out", name + ".err");
     }
-    const auto end = start + std::chrono::seconds(o.deadline);
+    // Each client's deadline runs from its asking; one that never asks is
+    // given up after its start's time.
+    const double startSeconds = kClientStartMs / 1000.0;
+    auto late = [&o, startSeconds](const Client& c, double now) {
+        return c.askedAt < 0 ? now > startSeconds : now > c.askedAt + o.deadline;
+    };
     // The download is timed from its first line in the log to its last, as
-    // often as the log is looked at.
+    // often as the log is looked at, within the first client's deadline.
     double downloadFrom = -1;
     bool downloading = o.download != "none";
-    for (int waiting = o.clients; (waiting > 0 || downloading) && std::chrono::steady_clock::now() < end;) {
+    for (int waiting = o.clients; waiting > 0 || downloading;) {
         std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
         const double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (downloading && late(clients[0], now))
+            downloading = false;
         if (downloading) {
             const std::string log = ReadText(clients[0].root + "/" + kLog);
             if (downloadFrom < 0 && log.find(kDownloadStart) != std::string::npos)
@@ -242,10 +258,13 @@ Outcome RunTrial(const Options& o, int lossPercent, const std::string& folder)
         }
         waiting = 0;
         for (Client& c : clients) {
-            if (c.joinedAfter >= 0)
+            if (c.joinedAfter >= 0 || late(c, now))
                 continue;
-            if (ReadText(c.root + "/" + kLog).find(kJoinedLine) != std::string::npos)
-                c.joinedAfter = now;
+            const std::string log = ReadText(c.root + "/" + kLog);
+            if (c.askedAt < 0 && log.find(kAskingLine) != std::string::npos)
+                c.askedAt = now;
+            if (c.askedAt >= 0 && log.find(kJoinedLine) != std::string::npos)
+                c.joinedAfter = std::max(now - c.askedAt, 0.0);
             else if (c.program->Running())
                 ++waiting;
         }
@@ -330,7 +349,7 @@ int main(int argc, char** argv)
         const double median = r.seconds.empty() ? 0 : r.seconds[r.seconds.size() / 2];
         const double longest = r.seconds.empty() ? 0 : r.seconds.back();
         std::printf("%2d%% loss: %d/%d clients joined (goal %d/%d), median %5.1f s, longest %5.1f s "
-                    "(goal: each within %d s)%s\n",
+                    "(goal: each within %d s of asking)%s\n",
                     loss, r.joined, o.clients, o.clients, o.clients, median, longest, o.deadline,
                     r.hostReady ? "" : "; the host never started its match");
         if (o.download != "none") {

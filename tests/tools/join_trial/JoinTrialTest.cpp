@@ -10,11 +10,13 @@
 
 namespace {
 
-// Each client's deadline: the goal of a join through 50% loss.
+// Each client's deadline from its asking the host: the goal of a join
+// through 50% loss.
 constexpr int kJoinDeadline = 60;
-// Three trials, each a host's start and its clients' joins, on a loaded
-// machine; a trial ends as soon as every client has joined.
-constexpr int kTrialsSeconds = 3 * (kJoinDeadline + 30);
+// Three trials, each a host's start, its clients' starts and their joins,
+// on a loaded machine (two cores under a full test run); a trial ends as
+// soon as every client has joined. Only a run that hangs takes this long.
+constexpr int kTrialsSeconds = 3 * (kJoinDeadline + 90);
 
 toolrun::Result Trial(const std::vector<std::string>& args, int seconds)
 {

@@ -19,8 +19,12 @@
 // runs' files, whose anonymous names are the same.
 namespace restartspawn {
 
-constexpr int kHostSeconds = 120;
-constexpr int kClientSeconds = 90;
+// The joiner quits after the last round looked at and the host is stopped
+// once it has left: these bounds only end a run that hangs. The four
+// rounds, each a restart that loads the level again, took longer than a
+// tighter bound on a loaded machine and were cut short.
+constexpr int kHostSeconds = 400;
+constexpr int kClientSeconds = 300;
 constexpr int kPatienceMs = 60000;
 constexpr int kJoinTries = 10;
 // Restarts looked at.

@@ -13,9 +13,12 @@
 
 namespace {
 
-// Each run takes some seconds; these bound a loaded machine.
-constexpr int kHostSeconds = 90;
-constexpr int kClientSeconds = 60;
+// Each run takes some seconds and ends on its own condition (the joiner
+// quits after its last line, the host when the joiner has left): these only
+// end a run that hangs. Tighter bounds cut runs short on a loaded machine,
+// where a sanitized program's start alone took most of a minute.
+constexpr int kHostSeconds = 300;
+constexpr int kClientSeconds = 200;
 constexpr int kPatienceMs = 60000;
 constexpr int kJoinTries = 5;
 // The rounds the joiner fires, one a trigger press.
