@@ -234,18 +234,27 @@ inline std::vector<std::string> WindowEnvironment(const xsession::Display& displ
             "SDL_FRAMEBUFFER_ACCELERATION=0"};
 }
 
+// How many threads a window test's game program draws on. A window test
+// claims one processor beside the others running at once, and a program
+// drawing on a thread per core of the machine, each waiting on the others
+// for every frame, took about a quarter more processor time a test for the
+// same pictures: most tests draw on the program's own thread. One keeps
+// the player's threads, so that a real window shows frames the drawing
+// threads made; RasterThreadsRun holds their pictures against one thread's.
+enum class DrawingThreads {
+    kOne,     // "--threads 1"
+    kMachine, // the game's own choice: one a core
+};
+
 // The game program's command in a window test, before its own lines: the
-// data root and the driver, drawing on the program's own thread. A window
-// test claims one processor beside the others running at once, and its
-// program drew on a thread per core of the machine, each waiting on the
-// others for every frame: about a quarter more processor time a test for
-// the same pictures. The drawing threads are held by RasterThreadsRun
-// (the same frames on one thread and on several) and the rasterizer's
-// own tests.
-constexpr const char* kDrawingThreads = "1";
-inline std::vector<std::string> GameCommand(const TempFolder& data, const char* driver)
+// data root, the driver and the drawing threads.
+inline std::vector<std::string> GameCommand(const TempFolder& data, const char* driver,
+                                            DrawingThreads threads = DrawingThreads::kOne)
 {
-    return {VO_GAME, "--data", data.Path(), "--driver", driver, "--threads", kDrawingThreads};
+    std::vector<std::string> argv = {VO_GAME, "--data", data.Path(), "--driver", driver};
+    if (threads == DrawingThreads::kOne)
+        argv.insert(argv.end(), {"--threads", "1"});
+    return argv;
 }
 
 // How a started program's window is told from others on the display.
@@ -303,15 +312,19 @@ protected:
 
     // The game in a window on the display with the command line's lines;
     // its window id, or "".
-    std::string Start(const std::vector<std::string>& lines) { return StartIn(game, root, "game", lines); }
+    std::string Start(const std::vector<std::string>& lines, DrawingThreads threads = DrawingThreads::kOne)
+    {
+        return StartIn(game, root, "game", lines, kTitle, {}, threads);
+    }
     // Another game program (of a second player, say) in the data root of
     // its own, output and log named after name, with the extra environment
     // lines.
     std::string StartIn(xsession::Child& program, const TempFolder& data, const std::string& name,
                         const std::vector<std::string>& lines, const std::string& title = kTitle,
-                        const std::vector<std::string>& extraEnv = {})
+                        const std::vector<std::string>& extraEnv = {},
+                        DrawingThreads threads = DrawingThreads::kOne)
     {
-        std::vector<std::string> argv = GameCommand(data, GetParam().name);
+        std::vector<std::string> argv = GameCommand(data, GetParam().name, threads);
         argv.push_back("log " + name + ".log");
         argv.insert(argv.end(), lines.begin(), lines.end());
         std::vector<std::string> env = WindowEnvironment(display);

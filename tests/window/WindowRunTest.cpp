@@ -116,9 +116,11 @@ TEST_P(WindowRun, ABindingChosenInTheOptionsIsKept)
     EXPECT_NE(kept.find("bind c  \"+thrustdec\""), std::string::npos) << kept;
 }
 
+// The one window test whose game draws on the player's threads: the
+// mission is the heaviest frame a window shows.
 TEST_P(WindowRun, TheCampaignsFirstMissionShowsTheCockpitDisplay)
 {
-    ASSERT_FALSE(Start({}).empty()) << Output();
+    ASSERT_FALSE(Start({}, DrawingThreads::kMachine).empty()) << Output();
     ToTheMainMenu();
     if (HasFatalFailure())
         return;
