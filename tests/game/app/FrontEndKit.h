@@ -94,11 +94,18 @@ inline int ScriptFrames(const std::string& input, int stepMs = 20)
 // last click's window opened.
 constexpr int kFramesAfterScript = 50;
 
-// The game's command line: headless, stepMs a frame, a log of the console.
-inline std::vector<std::string> Args(const TempFolder& root, const std::string& input, int frames, int stepMs = 20)
+// The game's command line: headless, stepMs a frame, a log of the console,
+// drawing on threads threads. The runs draw on the program's own thread:
+// eight tests run side by side, and a program drawing on a thread a core,
+// each waiting on the others every frame, took about a quarter more
+// processor time for the same pictures; RasterThreadsRun holds the
+// threads' pictures against one thread's.
+inline std::vector<std::string> Args(const TempFolder& root, const std::string& input, int frames, int stepMs = 20,
+                                     int threads = 1)
 {
     return {"--data",  root.Path(), "--headless", "--driver", "gthal", "--step", std::to_string(stepMs), "--frames",
-            std::to_string(frames), "--input", input, "log game.log", "set mouse_sensitivity 1000"};
+            std::to_string(frames), "--input", input, "log game.log", "set mouse_sensitivity 1000", "--threads",
+            std::to_string(threads)};
 }
 
 // The picture at half size (320 x 240); false when there is no 640 x 480

@@ -63,12 +63,12 @@ protected:
     {
         frontkit::MakeDataRoot(root, {{GameModule("game/types/AirCraft.type"), "game/types/AirCraft.type"},
                             {GameModule("game/modes/Solo.mode"), "game/modes/Solo.mode"}});
-        std::vector<std::string> args = Args(root, input, ScriptFrames(input, kStepMs) + kFramesAfterScript, kStepMs);
+        std::vector<std::string> args =
+            Args(root, input, ScriptFrames(input, kStepMs) + kFramesAfterScript, kStepMs, threads);
         args[4] = "gtglide";
         // The log's first line, in the console's history, tells the time of
         // day: the two runs would differ in it.
         args.erase(std::remove(args.begin(), args.end(), std::string("log game.log")), args.end());
-        args.insert(args.begin(), {"--threads", std::to_string(threads)});
         toolrun::Options options;
         options.timeoutSeconds = kTimeoutSeconds;
         const toolrun::Result run = toolrun::Run(VO_GAME, args, options);
