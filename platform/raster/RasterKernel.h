@@ -208,11 +208,17 @@ inline uint8_t UnchangedTexels(const SpanContext& cx)
 // Whether every live lane of a group samples only texels with the bit.
 // Most groups of a sprite's body fail at their first live lane: the answer
 // is known there, without reading the others' marks.
-inline bool FootprintsHold(const uint8_t* marks, uint8_t bit, I first, unsigned live)
+template <class L>
+inline bool FootprintsHold(const uint8_t* marks, uint8_t bit, typename L::I first, unsigned live)
 {
-    alignas(64) int at[W];
-    Lanes::Store(at, first);
-    for (; live; live &= live - 1)
+    alignas(64) int at[L::W];
+    L::Store(at, first);
+    if (!(marks[at[__builtin_ctz(live)]] & bit))
+        return false;
+    // The rest at once where the lane set reads marks that way.
+    if constexpr (L::kMarkGather)
+        return L::AllMarked(marks, bit, first, live);
+    for (live &= live - 1; live; live &= live - 1)
         if (!(marks[at[__builtin_ctz(live)]] & bit))
             return false;
     return true;
@@ -409,10 +415,10 @@ void SpanT(const SpanInput& in)
             bool skip = noColour;
             if (!skip && unchangedTexels) {
                 if (split)
-                    skip = FootprintsHold(s0.level[g.level].footprint, unchangedTexels, g.q0.i00, g.live & kLowRun) &&
-                           FootprintsHold(s0.level[g.levelHigh].footprint, unchangedTexels, qHigh.i00, g.live & ~kLowRun);
+                    skip = FootprintsHold<Lanes>(s0.level[g.level].footprint, unchangedTexels, g.q0.i00, g.live & kLowRun) &&
+                           FootprintsHold<Lanes>(s0.level[g.levelHigh].footprint, unchangedTexels, qHigh.i00, g.live & ~kLowRun);
                 else
-                    skip = FootprintsHold(s0.level[g.level].footprint, unchangedTexels, g.q0.i00, g.live);
+                    skip = FootprintsHold<Lanes>(s0.level[g.level].footprint, unchangedTexels, g.q0.i00, g.live);
             }
             if (!skip) {
                 P t = Lanes::Splat(255);
