@@ -211,14 +211,16 @@ inline uint8_t UnchangedTexels(const SpanContext& cx)
 template <class L>
 inline bool FootprintsHold(const uint8_t* marks, uint8_t bit, typename L::I first, unsigned live)
 {
+    if constexpr (L::kMarkGather) {
+        // The first lane's index straight from the register, the rest's
+        // marks at once.
+        if (!(marks[L::Lane(first, __builtin_ctz(live))] & bit))
+            return false;
+        return L::AllMarked(marks, bit, first, live);
+    }
     alignas(64) int at[L::W];
     L::Store(at, first);
-    if (!(marks[at[__builtin_ctz(live)]] & bit))
-        return false;
-    // The rest at once where the lane set reads marks that way.
-    if constexpr (L::kMarkGather)
-        return L::AllMarked(marks, bit, first, live);
-    for (live &= live - 1; live; live &= live - 1)
+    for (; live; live &= live - 1)
         if (!(marks[at[__builtin_ctz(live)]] & bit))
             return false;
     return true;

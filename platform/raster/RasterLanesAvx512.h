@@ -100,6 +100,11 @@ struct Lanes {
         return {Quarters(Four(base, i), Four(base, i + 4), Four(base, i + 8), Four(base, i + 12))};
     }
 
+    // Lane i's value.
+    static int Lane(I a, int i)
+    {
+        return _mm_cvtsi128_si32(_mm512_castsi512_si128(_mm512_permutexvar_epi32(_mm512_set1_epi32(i), a.v)));
+    }
     // Whether every live lane's mark (see Texture) has the bit: one gather
     // of each mark with the three after it, which the marks' slack keeps
     // within them.
