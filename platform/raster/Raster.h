@@ -35,6 +35,9 @@ struct Texture {
     std::vector<uint8_t> footprint;
     static constexpr uint8_t kFootprintZero = 1;    // every channel 0
     static constexpr uint8_t kFootprintClear = 2;   // alpha 0
+    // Marks (none) after the last level's: a span routine may read a mark
+    // with the three after it.
+    static constexpr size_t kFootprintSlack = 3;
 
     // Copies the chain from a base size; every level is half the previous
     // one (no side below 1), level i read from levels[i] row by row. False,

@@ -208,10 +208,18 @@ inline uint8_t UnchangedTexels(const SpanContext& cx)
 // Whether every live lane of a group samples only texels with the bit.
 // Most groups of a sprite's body fail at their first live lane: the answer
 // is known there, without reading the others' marks.
-inline bool FootprintsHold(const uint8_t* marks, uint8_t bit, I first, unsigned live)
+template <class L>
+inline bool FootprintsHold(const uint8_t* marks, uint8_t bit, typename L::I first, unsigned live)
 {
-    alignas(64) int at[W];
-    Lanes::Store(at, first);
+    if constexpr (L::kMarkGather) {
+        // The first lane's index straight from the register, the rest's
+        // marks at once.
+        if (!(marks[L::Lane(first, __builtin_ctz(live))] & bit))
+            return false;
+        return L::AllMarked(marks, bit, first, live);
+    }
+    alignas(64) int at[L::W];
+    L::Store(at, first);
     for (; live; live &= live - 1)
         if (!(marks[at[__builtin_ctz(live)]] & bit))
             return false;
@@ -409,10 +417,10 @@ void SpanT(const SpanInput& in)
             bool skip = noColour;
             if (!skip && unchangedTexels) {
                 if (split)
-                    skip = FootprintsHold(s0.level[g.level].footprint, unchangedTexels, g.q0.i00, g.live & kLowRun) &&
-                           FootprintsHold(s0.level[g.levelHigh].footprint, unchangedTexels, qHigh.i00, g.live & ~kLowRun);
+                    skip = FootprintsHold<Lanes>(s0.level[g.level].footprint, unchangedTexels, g.q0.i00, g.live & kLowRun) &&
+                           FootprintsHold<Lanes>(s0.level[g.levelHigh].footprint, unchangedTexels, qHigh.i00, g.live & ~kLowRun);
                 else
-                    skip = FootprintsHold(s0.level[g.level].footprint, unchangedTexels, g.q0.i00, g.live);
+                    skip = FootprintsHold<Lanes>(s0.level[g.level].footprint, unchangedTexels, g.q0.i00, g.live);
             }
             if (!skip) {
                 P t = Lanes::Splat(255);

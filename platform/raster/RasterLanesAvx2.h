@@ -9,6 +9,7 @@
 struct Lanes {
     static constexpr int W = 8;
     static constexpr bool kPairLoads = true;   // FetchBilinear loads texel pairs
+    static constexpr bool kMarkGather = false;   // no AllMarked
     struct F {
         __m256 v;
     };

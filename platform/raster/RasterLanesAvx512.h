@@ -14,6 +14,7 @@
 struct Lanes {
     static constexpr int W = 16;
     static constexpr bool kPairLoads = true;   // FetchBilinear loads texel pairs
+    static constexpr bool kMarkGather = true;    // AllMarked gathers footprint marks
     struct F {
         __m512 v;
     };
@@ -97,6 +98,22 @@ struct Lanes {
         alignas(64) int i[16];
         _mm512_store_si512(i, idx.v);
         return {Quarters(Four(base, i), Four(base, i + 4), Four(base, i + 8), Four(base, i + 12))};
+    }
+
+    // Lane i's value.
+    static int Lane(I a, int i)
+    {
+        return _mm_cvtsi128_si32(_mm512_castsi512_si128(_mm512_permutexvar_epi32(_mm512_set1_epi32(i), a.v)));
+    }
+    // Whether every live lane's mark (see Texture) has the bit: one gather
+    // of each mark with the three after it, which the marks' slack keeps
+    // within them.
+    static bool AllMarked(const uint8_t* marks, uint8_t bit, I at, unsigned live)
+    {
+        static_assert(Texture::kFootprintSlack >= 3, "a mark is read with the three after it");
+        const __mmask16 m = __mmask16(live);
+        const __m512i got = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), m, at.v, marks, 1);
+        return _mm512_mask_test_epi32_mask(m, got, _mm512_set1_epi32(bit)) == m;
     }
 
     static I LoadDepth(const uint16_t* p)

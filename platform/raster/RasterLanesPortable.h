@@ -10,6 +10,7 @@
 struct Lanes {
     static constexpr int W = 4;
     static constexpr bool kPairLoads = false;   // no FetchBilinear (see RasterKernel.h)
+    static constexpr bool kMarkGather = false;   // no AllMarked
     typedef float VF __attribute__((vector_size(16)));
     typedef int32_t VI __attribute__((vector_size(16)));
     typedef uint32_t VU __attribute__((vector_size(16)));

@@ -5,6 +5,7 @@
 struct Lanes {
     static constexpr int W = 4;
     static constexpr bool kPairLoads = false;   // no FetchBilinear (see RasterKernel.h)
+    static constexpr bool kMarkGather = false;   // no AllMarked
     struct F {
         __m128 v;
     };

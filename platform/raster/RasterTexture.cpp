@@ -63,7 +63,7 @@ bool Texture::Set(const uint32_t* const* levels, int count, int width, int heigh
             out[w] = in[0];
         }
     }
-    footprint.assign(total, 0);
+    footprint.assign(total + kFootprintSlack, 0);
     for (int i = 0; i < n; ++i)
         MarkFootprints(texels.data() + level[i].offset, footprint.data() + level[i].offset, level[i].widthLog2,
                        level[i].heightLog2);

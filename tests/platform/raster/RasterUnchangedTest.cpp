@@ -206,3 +206,37 @@ TEST_P(PlatformRasterUnchanged, ClearPrimitiveLeavesColourAndStillWritesDepth)
         EXPECT_EQ(got.ZAt(20, 20), k.depthWrite ? uint16_t(32768) : uint16_t(0xffff));
     }
 }
+
+TEST_P(PlatformRasterUnchanged, OneSolidTexelAmongClearOnesIsDrawnWherever)
+{
+    // A row of 32 pixels over a row of 32 clear texels, pixel x sampling
+    // texel x, groups counted from pixel 0: one solid texel, under the
+    // first pixel of a group, the second, the middle, the last two, the
+    // next group's, and the row's last (whose marks end the texture). A
+    // group is left out only when every live pixel's texels are clear:
+    // whichever pixel meets the solid one is drawn.
+    constexpr int kWide = 32;
+    for (const int solid : {0, 1, 2, 7, 8, 14, 15, 16, 17, 30, 31}) {
+        SCOPED_TRACE(::testing::Message() << "solid texel " << solid);
+        std::vector<uint32_t> texels(kWide, 0x00ffffffu);
+        texels[std::size_t(solid)] = 0xff2080c0u;
+        Texture tex;
+        const uint32_t* l = texels.data();
+        ASSERT_TRUE(tex.Set(&l, 1, kWide, 1));
+        TestTarget want = Target(kTarget, 2), got = Target(kTarget, 2);
+        Paint(want);
+        Paint(got);
+        const std::vector<uint32_t> before = want.colour;
+        for (const bool reference : {true, false}) {
+            TestTarget& t = reference ? want : got;
+            t.rast.SetState(Blended(&tex, false, Blend::SrcAlpha, Blend::OneMinusSrcAlpha, reference));
+            const Vertex a = TexVertex(0.0f, 0.0f, 0.0f, 0.0f, 255.0f), b = TexVertex(float(kWide), 0.0f, 1.0f, 0.0f, 255.0f);
+            const Vertex c = TexVertex(float(kWide), 1.0f, 1.0f, 0.0f, 255.0f), d = TexVertex(0.0f, 1.0f, 0.0f, 0.0f, 255.0f);
+            t.rast.DrawTriangle(a, b, c);
+            t.rast.DrawTriangle(a, c, d);
+        }
+        EXPECT_EQ(got.Colour(), want.Colour());
+        EXPECT_EQ(Changed(want, before), 1);
+        EXPECT_NE(got.At(solid, 0), before[std::size_t(solid)]);
+    }
+}
