@@ -73,6 +73,20 @@ void FlatLight(EkObject* o, EkObjPolygon* poly, const EkCoord3d& n, const EkCoor
         *poly->light = EkColorFlt(1.0f - c.r, 1.0f - c.g, 1.0f - c.b);
 }
 
+// A light-map patch lies within range x sqrt 2 of its light (its square's
+// half side is at most the range, its plane at most the range away): a
+// polygon wholly further than 1.5 ranges from the light along one axis
+// cannot meet the patch, and would only be cut away by the layer clip.
+bool BeyondPatch(const EkCoord3d* p, const EkCoord3d& lp, float range)
+{
+    const float reach = range * 1.5f;
+    auto beyond = [reach](float a, float b, float c) {
+        return (a > reach && b > reach && c > reach) || (a < -reach && b < -reach && c < -reach);
+    };
+    return beyond(p[0].x - lp.x, p[1].x - lp.x, p[2].x - lp.x) || beyond(p[0].y - lp.y, p[1].y - lp.y, p[2].y - lp.y) ||
+           beyond(p[0].z - lp.z, p[1].z - lp.z, p[2].z - lp.z);
+}
+
 // Light-map patches of the polygon for the object's light-map lights.
 void LightMaps(EkObject* o, EkMaterial* m, const EkCoord3d& n, const EkCoord3d* p, EkRenderList& list)
 {
@@ -82,6 +96,8 @@ void LightMaps(EkObject* o, EkMaterial* m, const EkCoord3d& n, const EkCoord3d* 
         if (!l->on || !l->lightMapMaterial)
             continue;
         const EkCoord3d lp = a->cameraPos;
+        if (BeyondPatch(p, lp, l->range))
+            continue;
         const float t = std::fabs((p[0] - lp).Dot(unit));
         if (!(t < l->range))
             continue;

@@ -291,6 +291,31 @@ TEST_F(EkDrawLightTest, LightMapsPatchThePolygonsNearTheLight)
         EXPECT_NE(e.material.texture, lightMap);
 }
 
+// A patch reaches at most its range from the light along each axis of its
+// plane: a polygon whose near edge lies inside is patched, one beyond one
+// and a half ranges is not.
+TEST_F(EkDrawLightTest, LightMapsPatchPolygonsInsideTheRangeAndNotBeyond)
+{
+    struct Case {
+        float panelX; // the 2 x 2 panel's centre; the light is at x = 0
+        bool patched;
+    };
+    const Case cases[] = {{2.9f, true}, {-2.9f, true}, {4.05f, false}, {-4.05f, false}, {6.0f, false}};
+    for (const Case& c : cases) {
+        Scene t;
+        t.SetUp();
+        FakeTexture* lightMap = new FakeTexture(&t.w.bank);
+        t.Panel(t.Lit(1, false), 5.0f, c.panelX);
+        EkLight* l = t.Light(EkCoord3d(0, 0, 5), 1.0f, 2.0f); // on the plane
+        l->SetLightMap(lightMap, GT_ALPHA_ADD);
+        t.cam.Render(true);
+        int patches = 0;
+        for (auto& e : t.Tris())
+            patches += e.material.texture == lightMap;
+        EXPECT_EQ(patches > 0, c.patched) << "panel at x = " << c.panelX;
+    }
+}
+
 TEST_F(EkDrawLightTest, EnvironmentMapsGetCoordinatesFromTheNormals)
 {
     FakeTexture* env = new FakeTexture(&w.bank);
