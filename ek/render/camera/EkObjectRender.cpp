@@ -53,7 +53,7 @@ void FileInBucket(EkObjPolygon* poly, EkMaterial* m, EkRenderList& list, int pas
 // The per-polygon light of a flat-shaded lit polygon: 1 - the product of
 // (1 - what each affecting light gives) at the centroid.
 void FlatLight(EkObject* o, EkObjPolygon* poly, const EkCoord3d& n, const EkCoord3d& p1, const EkCoord3d& p2,
-               const EkCoord3d& p3, EkCamera* camera)
+               const EkCoord3d& p3)
 {
     EkColorFlt c(1.0f, 1.0f, 1.0f);
     if (o->affectingLights) {
@@ -61,31 +61,43 @@ void FlatLight(EkObject* o, EkObjPolygon* poly, const EkCoord3d& n, const EkCoor
             poly->light = new EkColorFlt;
         const EkCoord3d unit = EkUnitLength(n);
         const EkCoord3d centre = (p1 + p2 + p3) * 0.33333334f;
-        for (EkAffectingLight* a = o->affectingLights; a; a = a->next) {
-            EkLight* l = a->light;
-            l->GetCameraRelation(camera);
-            const EkCoord3d d = l->relation.pos - centre;
+        for (const EkAffectingLight* a = o->affectingLights; a; a = a->next) {
+            const EkCoord3d d = a->cameraPos - centre;
             float f;
-            if (!EkDynamicLightFactor(*l, d, d.Dot(unit), f))
+            if (!EkDynamicLightFactor(*a->light, d, d.Dot(unit), f))
                 continue;
-            EkApplyLight(*l, f, c);
+            EkApplyLight(*a->light, f, c);
         }
     }
     if (poly->light)
         *poly->light = EkColorFlt(1.0f - c.r, 1.0f - c.g, 1.0f - c.b);
 }
 
+// A light-map patch lies within range x sqrt 2 of its light (its square's
+// half side is at most the range, its plane at most the range away): a
+// polygon wholly further than 1.5 ranges from the light along one axis
+// cannot meet the patch, and would only be cut away by the layer clip.
+bool BeyondPatch(const EkCoord3d* p, const EkCoord3d& lp, float range)
+{
+    const float reach = range * 1.5f;
+    auto beyond = [reach](float a, float b, float c) {
+        return (a > reach && b > reach && c > reach) || (a < -reach && b < -reach && c < -reach);
+    };
+    return beyond(p[0].x - lp.x, p[1].x - lp.x, p[2].x - lp.x) || beyond(p[0].y - lp.y, p[1].y - lp.y, p[2].y - lp.y) ||
+           beyond(p[0].z - lp.z, p[1].z - lp.z, p[2].z - lp.z);
+}
+
 // Light-map patches of the polygon for the object's light-map lights.
-void LightMaps(EkObject* o, EkMaterial* m, const EkCoord3d& n, const EkCoord3d* p, EkCamera* camera,
-               EkRenderList& list)
+void LightMaps(EkObject* o, EkMaterial* m, const EkCoord3d& n, const EkCoord3d* p, EkRenderList& list)
 {
     const EkCoord3d unit = EkUnitLength(n);
-    for (EkAffectingLight* a = o->affectingLightMaps; a; a = a->next) {
+    for (const EkAffectingLight* a = o->affectingLightMaps; a; a = a->next) {
         EkLight* l = a->light;
         if (!l->on || !l->lightMapMaterial)
             continue;
-        l->GetCameraRelation(camera);
-        const EkCoord3d lp = l->relation.pos;
+        const EkCoord3d lp = a->cameraPos;
+        if (BeyondPatch(p, lp, l->range))
+            continue;
         const float t = std::fabs((p[0] - lp).Dot(unit));
         if (!(t < l->range))
             continue;
@@ -132,16 +144,15 @@ void EkObject::AddAffectingLights(EkLight* first, EkCamera* camera)
     for (EkLight* l = first; l; l = l->next) {
         if ((l->paintsVertices && isStatic) || !l->on || !(l->intensity > 0.0f))
             continue;
+        l->GetCameraRelation(camera);
         if (l->range != FLT_MAX) {
-            l->GetCameraRelation(camera);
             const float reach = currentRadius + l->range;
             if (!(reach * reach > (l->relation.pos - relation.pos).LengthSq()))
                 continue;
         }
-        if (l->lightMapMaterial)
-            affectingLightMaps = new EkAffectingLight(l, affectingLightMaps);
-        else
-            affectingLights = new EkAffectingLight(l, affectingLights);
+        EkAffectingLight*& chain = l->lightMapMaterial ? affectingLightMaps : affectingLights;
+        chain = new EkAffectingLight(l, chain);
+        chain->TakePassValues();
     }
 }
 
@@ -198,9 +209,9 @@ void EkObject::AddVisiblePolygonsToRenderList(EkCamera* camera, EkRenderList& li
             continue;
         EkObjPolygon* poly = polygons[i];
         if (m->lightingMode != 0 && !m->gouraud)
-            FlatLight(this, poly, n, p[0], p[1], p[2], camera);
+            FlatLight(this, poly, n, p[0], p[1], p[2]);
         if (lightMaps && m->lightingMode != 0)
-            LightMaps(this, m, n, p, camera, list);
+            LightMaps(this, m, n, p, list);
         if (m->alpha == GT_ALPHA_NONE && !outline) {
             FileInBucket(poly, m, list, pass);
         } else {

@@ -45,16 +45,19 @@ void EkObjVertex::UpdateLighting(EkObject* owner, EkCamera* camera)
         EkColorFlt acc(1.0f, 1.0f, 1.0f);
         if (mv->color)
             acc = EkColorFlt(1.0f - mv->color->r, 1.0f - mv->color->g, 1.0f - mv->color->b);
-        for (EkAffectingLight* a = owner->affectingLights; a; a = a->next) {
-            EkLight* l = a->light;
-            if (l->paintsVertices && l->room && l->room->IsDark())
+        // Most lights of a moving object miss most of its vertices: the
+        // record's copies turn those away before the light is read.
+        for (const EkAffectingLight* a = owner->affectingLights; a; a = a->next) {
+            if (a->offVertices)
                 continue;
-            l->GetCameraRelation(camera);
-            const EkCoord3d d = l->relation.pos - pos;
+            const EkCoord3d d = a->cameraPos - pos;
+            const float s = d.Dot(n);
+            if (!(s > 0.0f) || !(d.LengthSq() < a->rangeSq))
+                continue;
             float f;
-            if (!EkDynamicLightFactor(*l, d, d.Dot(n), f))
+            if (!EkDynamicLightFactor(*a->light, d, s, f))
                 continue;
-            EkApplyLight(*l, f, acc);
+            EkApplyLight(*a->light, f, acc);
         }
         *light = EkColorFlt(1.0f - acc.r, 1.0f - acc.g, 1.0f - acc.b);
     }

@@ -1,5 +1,7 @@
 #include "ek/scene/lights/EkAffectingLight.h"
 
+#include "ek/scene/lights/EkLight.h"
+#include "ek/scene/nodes/EkRoom.h"
 #include "ek/scene/util/EkFreeList.h"
 #include "ek/scene/util/EkList.h"
 
@@ -10,6 +12,13 @@ EkFreeList pool(sizeof(EkAffectingLight));
 EkAffectingLight::~EkAffectingLight()
 {
     EkDeleteChain(next);
+}
+
+void EkAffectingLight::TakePassValues()
+{
+    cameraPos = light->relation.pos;
+    rangeSq = light->range * light->range;
+    offVertices = light->paintsVertices && light->room && light->room->IsDark();
 }
 
 void* EkAffectingLight::operator new(size_t size)

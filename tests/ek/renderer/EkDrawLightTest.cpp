@@ -56,6 +56,11 @@ struct EkDrawLightTest : ::testing::Test {
     }
 };
 
+// A fresh fixture inside a test, for a table of scenes.
+struct Scene : EkDrawLightTest {
+    void TestBody() override {}
+};
+
 TEST_F(EkDrawLightTest, FlatPolygonsTakeOneLightAtTheirCentre)
 {
     Panel(Lit(1, false));
@@ -146,6 +151,74 @@ TEST_F(EkDrawLightTest, VertexLightFollowsALightMovedBetweenFrames)
         EXPECT_NEAR(closer[i], moved[i], 1e-5f) << i;
 }
 
+// A lit vertex takes a light only in front of it and nearer than its range:
+// the corner (-1, -1, 5) of the panel, one unit behind each light below.
+TEST_F(EkDrawLightTest, VertexLightReachesOnlyCornersInFrontWithinRange)
+{
+    struct Case {
+        const char* what;
+        EkCoord3d at;
+        float range;
+        bool lit;
+    };
+    const Case cases[] = {
+        {"in front, in range", EkCoord3d(-1, -1, 4), 3.0f, true},
+        {"behind the corner", EkCoord3d(-1, -1, 6), 3.0f, false},
+        {"range just over the distance: the last reached", EkCoord3d(-1, -1, 4), 1.0001f, true},
+        {"range equal to the distance: the first refused", EkCoord3d(-1, -1, 4), 1.0f, false},
+        {"unlimited range", EkCoord3d(-1, -1, 4), 3.40282347e+38f, true},
+    };
+    for (const Case& c : cases) {
+        Scene t;
+        t.SetUp();
+        t.Panel(t.Lit(1, true));
+        t.Light(c.at, 1.0f, c.range);
+        t.cam.Render(true);
+        float corner = -1.0f;
+        for (auto& e : t.Tris())
+            for (auto& v : e.v)
+                if (v.x < 320.0f && v.y > 240.0f) // (-1, -1) is at the lower left
+                    corner = v.r;
+        ASSERT_GE(corner, 0.0f) << c.what;
+        if (c.lit)
+            EXPECT_GT(corner, 0.5f) << c.what;
+        else
+            EXPECT_EQ(corner, 0.5f) << c.what;
+    }
+}
+
+// Lights an object's sphere reaches but none of its lit corners (behind the
+// panel, or in range of its sphere and not of a corner) change no colour,
+// wherever they come in the object's list; those that reach a corner do.
+TEST_F(EkDrawLightTest, VertexLightsThatMissEveryCornerChangeNoColour)
+{
+    auto colours = [](int missing) {
+        Scene t;
+        t.SetUp();
+        t.Panel(t.Lit(1, true));
+        for (int i = 0; i < missing; ++i) {
+            const float x = float(i % 5) * 0.4f - 0.8f;
+            t.Light(EkCoord3d(x, 0.3f, 6.0f + 0.1f * float(i)), 1.0f, 3.0f); // behind
+            t.Light(EkCoord3d(x, 2.2f, 4.9f), 1.0f, 1.1f + 0.002f * float(i)); // short of the corners
+        }
+        t.Light(EkCoord3d(-1, -1, 4), 0.8f, 3.0f);
+        for (int i = 0; i < missing; ++i)
+            t.Light(EkCoord3d(0.5f, -2.5f, 4.9f), 0.5f, 1.3f); // short of every corner
+        t.Light(EkCoord3d(1, 1, 3), 0.4f, 4.0f);
+        t.cam.Render(true);
+        return t.cornerColoursOf();
+    };
+    const std::vector<float> two = colours(0);
+    ASSERT_EQ(two.size(), 6u);
+    EXPECT_EQ(colours(12), two);
+    EXPECT_EQ(colours(40), two);
+
+    Light(EkCoord3d(0, 0, 4.5f), 0.3f, 3.0f); // reaches every corner
+    Panel(Lit(1, true));
+    cam.Render(true);
+    EXPECT_NE(cornerColoursOf(), std::vector<float>(6, 0.5f));
+}
+
 TEST_F(EkDrawLightTest, BakedLightsOfDarkRoomsLightOnlyFlatPolygons)
 {
     Panel(Lit(1, false), 5, -2);
@@ -216,6 +289,31 @@ TEST_F(EkDrawLightTest, LightMapsPatchThePolygonsNearTheLight)
     cam.Render(true);
     for (auto& e : Tris())
         EXPECT_NE(e.material.texture, lightMap);
+}
+
+// A patch reaches at most its range from the light along each axis of its
+// plane: a polygon whose near edge lies inside is patched, one beyond one
+// and a half ranges is not.
+TEST_F(EkDrawLightTest, LightMapsPatchPolygonsInsideTheRangeAndNotBeyond)
+{
+    struct Case {
+        float panelX; // the 2 x 2 panel's centre; the light is at x = 0
+        bool patched;
+    };
+    const Case cases[] = {{2.9f, true}, {-2.9f, true}, {4.05f, false}, {-4.05f, false}, {6.0f, false}};
+    for (const Case& c : cases) {
+        Scene t;
+        t.SetUp();
+        FakeTexture* lightMap = new FakeTexture(&t.w.bank);
+        t.Panel(t.Lit(1, false), 5.0f, c.panelX);
+        EkLight* l = t.Light(EkCoord3d(0, 0, 5), 1.0f, 2.0f); // on the plane
+        l->SetLightMap(lightMap, GT_ALPHA_ADD);
+        t.cam.Render(true);
+        int patches = 0;
+        for (auto& e : t.Tris())
+            patches += e.material.texture == lightMap;
+        EXPECT_EQ(patches > 0, c.patched) << "panel at x = " << c.panelX;
+    }
 }
 
 TEST_F(EkDrawLightTest, EnvironmentMapsGetCoordinatesFromTheNormals)
