@@ -82,13 +82,13 @@ void GadTextButton::RestrictWidth(float width)
 {
     SetSize(EkCoord2d(width, GetSize().y));
     m_widthRestricted = true;
-    m_labelX = CaptionX();
+    m_labelX = CaptionX(GetShownCaptionWidth());
 }
 
-float GadTextButton::CaptionX() const
+float GadTextButton::CaptionX(float shown) const
 {
     const float own = m_label->GetSize().x;
-    return GetShownCaptionWidth() < own ? m_leftWidth : (GetSize().x - own) * 0.5f;
+    return shown < own ? m_leftWidth : (GetSize().x - own) * 0.5f;
 }
 
 void GadTextButton::Render(GtScreen* screen)
@@ -96,7 +96,7 @@ void GadTextButton::Render(GtScreen* screen)
     GadGfxButton::Render(screen);
     const float own = m_label->GetSize().x, shown = GetShownCaptionWidth();
     m_label->SetNarrowing(shown < own ? shown / own : 1.0f);
-    m_labelX = CaptionX();
+    m_labelX = CaptionX(shown);
     if (m_state)
         m_label->SetPos(EkCoord2d(m_labelX + 1.0f, m_labelY + 1.0f));
     else

@@ -32,9 +32,9 @@ public:
     float GetShownCaptionWidth() const;
 
 private:
-    // Centred when it fits; a narrowed caption fills the room from the left
-    // piece on.
-    float CaptionX() const;
+    // Where a caption drawn shown wide stands: centred when it fits, a
+    // narrowed one filling the room from the left piece on.
+    float CaptionX(float shown) const;
 
     std::string m_text;
     // A child of the button (goes with it); the button's own when no

@@ -6,6 +6,10 @@
 #include <cfloat>
 #include <cmath>
 
+// acos of a cosine that rounding may have pushed beyond [-1, 1].
+float EkSafeAcos(float c);
+float EkSafeAsin(float s);
+
 // Strength f of a light at a surface point: d runs from the point to the
 // light, s = d . n for the unit surface normal n (both in camera space, the
 // light's relation and spot direction refreshed). Full cosine strength s/|d|
@@ -13,16 +17,6 @@
 // the outer cone. False when the light does not count (behind the surface,
 // out of range or outside its cone).
 // Inline: asked for every light that reaches a lit vertex or polygon.
-inline bool EkDynamicLightFactor(const EkLight& light, const EkCoord3d& d, float s, float& f);
-
-// The screen rule: each channel of acc times (1 - f x light colour x light
-// intensity).
-inline void EkApplyLight(const EkLight& light, float f, EkColorFlt& acc);
-
-// acos of a cosine that rounding may have pushed beyond [-1, 1].
-float EkSafeAcos(float c);
-float EkSafeAsin(float s);
-
 inline bool EkDynamicLightFactor(const EkLight& light, const EkCoord3d& d, float s, float& f)
 {
     if (!(s > 0.0f))
@@ -44,6 +38,8 @@ inline bool EkDynamicLightFactor(const EkLight& light, const EkCoord3d& d, float
     return true;
 }
 
+// The screen rule: each channel of acc times (1 - f x light colour x light
+// intensity).
 inline void EkApplyLight(const EkLight& light, float f, EkColorFlt& acc)
 {
     acc.r *= 1.0f - f * light.color.r * light.intensity;
