@@ -41,6 +41,41 @@ uint32_t ExpandPixel(const PixelFormat& format, uint32_t value);
 // ARGB8888 to a packed pixel value (channels truncated).
 uint32_t PackPixel(const PixelFormat& format, uint32_t argb);
 
+// ExpandPixel for many pixels of one format: each channel's shift and its
+// widening are worked out once, so that decoding a texture or a locked
+// buffer costs a few table reads a pixel instead of walking every mask.
+class PixelExpander {
+public:
+    explicit PixelExpander(const PixelFormat& format);
+    uint32_t operator()(uint32_t value) const
+    {
+        if (general)
+            return ExpandPixel(format, value);
+        return alpha.Expand(value) << 24 | red.Expand(value) << 16 | green.Expand(value) << 8 | blue.Expand(value);
+    }
+
+private:
+    struct Channel {
+        uint32_t mask = 0;
+        int shift = 0;
+        int wideShift = -1;          // channels of 8 bits and more: the low bits dropped
+        uint32_t absent = 0;         // the value without a mask
+        uint8_t widened[256] = {};   // narrower channels: each shifted value's byte
+        // False when the mask's shifted values do not fit the table.
+        bool Set(uint32_t channelMask, uint32_t valueAbsent);
+        uint32_t Expand(uint32_t value) const
+        {
+            if (!mask)
+                return absent;
+            const uint32_t v = (value & mask) >> shift;
+            return wideShift >= 0 ? (v >> wideShift) & 0xff : widened[v];
+        }
+    };
+    PixelFormat format;
+    bool general = false;   // a scattered mask: ExpandPixel itself
+    Channel alpha, red, green, blue;
+};
+
 class GammaImpl : public GammaControl {
 public:
     explicit GammaImpl(SurfaceImpl* primary);
@@ -102,8 +137,9 @@ public:
     GammaImpl* gamma = nullptr;      // not owned: the gamma control clears it
 
     // The decoded chain (the texture holds its own copy of the texels).
+    static constexpr uint64_t kNeverDecoded = ~uint64_t(0);
     raster::Texture texture;
-    uint64_t decodedStamp = ~uint64_t(0);
+    uint64_t decodedStamp = kNeverDecoded;
 };
 
 class DirectDrawImpl : public DirectDraw {

@@ -171,10 +171,11 @@ Result SurfaceImpl::Unlock(const Rect*)
     if ((kind == Kind::Primary || kind == Kind::BackBuffer) && format.bitCount != 32) {
         if (!lockReadOnly) {
             const uint32_t bpp = format.bitCount / 8;
+            const PixelExpander expand(format);
             for (uint32_t y = 0; y < height; ++y)
                 for (uint32_t x = 0; x < width; ++x)
                     argb[size_t(y) * width + x] =
-                        ExpandPixel(format, ReadValue(&staging[size_t(y) * size_t(Pitch()) + x * bpp], bpp));
+                        expand(ReadValue(&staging[size_t(y) * size_t(Pitch()) + x * bpp], bpp));
         }
         std::vector<uint8_t>().swap(staging);
     }
@@ -273,8 +274,10 @@ const raster::Texture* SurfaceImpl::Decoded()
         stamp = stamp * 31 + s->version + 1;
     if (stamp == decodedStamp)
         return &texture;
-    // Drawing still recorded reads the texels about to be replaced.
-    dd->FinishDrawing();
+    // Drawing still recorded reads the texels about to be replaced; a
+    // texture decoded for the first time has none that drawing could read.
+    if (decodedStamp != kNeverDecoded)
+        dd->FinishDrawing();
     size_t total = 0;
     const SurfaceImpl* s = this;
     for (int n = 0; n < levels; ++n, s = s->next)
@@ -282,6 +285,7 @@ const raster::Texture* SurfaceImpl::Decoded()
     std::vector<uint32_t> texels(total);
     const uint32_t* level[raster::kMaxLevels];
     const uint32_t bpp = format.bitCount / 8;
+    const PixelExpander expand(format);
     size_t at = 0;
     s = this;
     for (int n = 0; n < levels; ++n, s = s->next) {
@@ -289,7 +293,7 @@ const raster::Texture* SurfaceImpl::Decoded()
         for (uint32_t y = 0; y < s->height; ++y) {
             const uint8_t* row = s->bytes.data() + size_t(y) * size_t(s->Pitch());
             for (uint32_t x = 0; x < s->width; ++x)
-                texels[at++] = ExpandPixel(format, ReadValue(row + x * bpp, bpp));
+                texels[at++] = expand(ReadValue(row + x * bpp, bpp));
         }
     }
     if (!texture.Set(level, levels, int(width), int(height)))

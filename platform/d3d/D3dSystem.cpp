@@ -140,6 +140,30 @@ uint32_t ExpandPixel(const PixelFormat& f, uint32_t value)
     return a << 24 | Channel(value, f.redMask) << 16 | Channel(value, f.greenMask) << 8 | Channel(value, f.blueMask);
 }
 
+bool PixelExpander::Channel::Set(uint32_t channelMask, uint32_t valueAbsent)
+{
+    mask = channelMask;
+    absent = valueAbsent;
+    shift = Shift(channelMask);
+    const int bits = Bits(channelMask);
+    if (bits >= 8) {
+        wideShift = bits - 8;
+        return true;
+    }
+    if ((channelMask >> shift) > 0xffu)
+        return false;
+    for (uint32_t v = 0; v < 256; ++v)
+        widened[v] = uint8_t(Widen(v, bits));
+    return true;
+}
+
+PixelExpander::PixelExpander(const PixelFormat& f) : format(f)
+{
+    const bool a = alpha.Set(f.alphaMask, 0xff), r = red.Set(f.redMask, 0), g = green.Set(f.greenMask, 0),
+               b = blue.Set(f.blueMask, 0);
+    general = !(a && r && g && b);
+}
+
 uint32_t PackPixel(const PixelFormat& f, uint32_t argb)
 {
     return Narrow(argb >> 24, f.alphaMask) | Narrow((argb >> 16) & 0xff, f.redMask) |
