@@ -274,10 +274,8 @@ GtD3DScreen::PassScales GtD3DScreen::CurrentScales() const
 {
     PassScales s;
     for (int i = 0; i < kMaxPasses && pending[i]; ++i) {
-        const GtTexture* t = pending[i]->texture;
-        const int iw = t->GetWidth(0), ih = t->GetHeight(0);
-        s.x[i] = iw > 0 ? float(t->fittedWidth) / float(iw) : 1.0f;
-        s.y[i] = ih > 0 ? float(t->fittedHeight) / float(ih) : 1.0f;
+        s.x[i] = pending[i]->uScale;
+        s.y[i] = pending[i]->vScale;
     }
     return s;
 }

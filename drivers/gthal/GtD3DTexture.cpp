@@ -61,6 +61,9 @@ bool GtD3DTexture::CreateSurface()
         surface = nullptr;
         return false;
     }
+    const int iw = texture->GetWidth(0), ih = texture->GetHeight(0);
+    uScale = iw > 0 ? float(texture->fittedWidth) / float(iw) : 1.0f;
+    vScale = ih > 0 ? float(texture->fittedHeight) / float(ih) : 1.0f;
     const int bits = texture->GetPixelSize();
     if (bits > 0) {
         Surface* level = surface;

@@ -29,4 +29,8 @@ public:
     GtD3DDevice* device;
     GtTexture* texture;
     pl::d3d::Surface* surface = nullptr;
+    // Texture coordinates count over the fitted image; the surface holds
+    // the loaded one: these scale one to the other, taken with the surface.
+    float uScale = 1.0f;
+    float vScale = 1.0f;
 };

@@ -388,10 +388,14 @@ TEST_F(GthalTrace, VertexConversion)
     EXPECT_EQ(line[0].vertices[1].diffuse, 0x7f00ff00u);
     EXPECT_EQ(trace.RenderStates(RsSrcBlend).back(), uint32_t(BlendSrcAlpha));
 
-    // Coordinates: over depth, scaled by the fitted part of the image.
+    // Coordinates: over depth, scaled by the fitted part of the image. The
+    // engine fits an image before the driver loads it: the driver takes the
+    // scale with the upload.
     scenes::MemTexture* t = Texture(32, 16, GT_FMT_RGB565, 0xffffffff);
+    device->UnloadTexture(t);
     t->fittedWidth = 24;
     t->fittedHeight = 4;
+    ASSERT_TRUE(device->LoadTexture(t));
     Material(t);
     trace.Clear();
     GtVertex c = scenes::MakeVertex(0, 0, 1, 1, 1, 1, 0.5f);
