@@ -327,6 +327,17 @@ void SpanT(const SpanInput& in)
         const SamplerView& s1 = cx.s1;
         const bool mip0 = kTex && s0.mipmap, mip1 = two && s1.mipmap;
         const bool bilinear1 = two && s1.bilinear;
+        if (blend && !noColour) {
+            // Blending reads the target: its lines are asked for now, while
+            // the addresses and texels are worked out, rather than at each
+            // group's blend, where the group's work would wait on them.
+            for (int k = 0; k < count; ++k) {
+                const Queued& g = queue[k];
+                const uint32_t* crow = tg.colour + static_cast<ptrdiff_t>(in.rows[first + g.row].y) * tg.colourPitch;
+                __builtin_prefetch(crow + g.x + __builtin_ctz(g.live));
+                __builtin_prefetch(crow + g.x + 31 - __builtin_clz(g.live));
+            }
+        }
         if (kTex && !noColour) {
             // The mip level of a run is chosen at its first pixel, worked
             // out for W runs at a time.
