@@ -586,6 +586,16 @@ void SpanT(const SpanInput& in)
                 Lanes::Store(rb + a, Lanes::Add(Lanes::Load(pl.at + a), Lanes::Mul(Lanes::Load(pl.dy + a), fyv)));
             rowCol[r] = float(row.xLod) + cx0;
             const uint16_t* zrow = kDepth ? tg.depth + static_cast<ptrdiff_t>(row.y) * tg.depthPitch : nullptr;
+            if (kDepth && first + r + 1 < in.rowCount) {
+                // The next row's stored depth is asked for while this one
+                // is tested: a tile's buffers outgrow the first-level
+                // cache, and the test would wait on every line of them.
+                const SpanRow& next = in.rows[first + r + 1];
+                const uint16_t* znext = tg.depth + static_cast<ptrdiff_t>(next.y) * tg.depthPitch;
+                for (int x = next.x0; x < next.x1; x += 32)
+                    __builtin_prefetch(znext + x);
+                __builtin_prefetch(znext + next.x1 - 1);
+            }
             const F bOow = Lanes::SetF(rb[kOow]), bZ = Lanes::SetF(rb[kZ]);
             covered += uint64_t(row.x1 - row.x0);
             const I spanFrom = Lanes::SetI(row.x0 - 1), spanTo = Lanes::SetI(row.x1);
