@@ -572,6 +572,11 @@ void SpanT(const SpanInput& in)
     const I passGreater = Lanes::SetI(cx.passGreater ? -1 : 0);
     const F dOow = Lanes::SetF(dx[kOow]), dZ = Lanes::SetF(dx[kZ]);
     const I lane = Lanes::Trunc(Lanes::Ramp(0));   // 0, 1, 2, ...
+    // A primitive facing the eye (a sprite) has the same 1/w along its
+    // rows: bOow + 0 x col is bOow itself for any finite column (a -0 or a
+    // NaN sum ends as the same least value), so the row's one quotient is
+    // every group's.
+    const bool flatOow = dx[kOow] == 0.0f && __builtin_isfinite(cx0);
     uint64_t covered = 0, passed = 0;
     for (int first = 0; first < in.rowCount; first += kRowChunk) {
         const int rows = in.rowCount - first < kRowChunk ? in.rowCount - first : kRowChunk;
@@ -597,6 +602,8 @@ void SpanT(const SpanInput& in)
                 __builtin_prefetch(znext + next.x1 - 1);
             }
             const F bOow = Lanes::SetF(rb[kOow]), bZ = Lanes::SetF(rb[kZ]);
+            // 1/oow the same along the row: one division for all of it.
+            const F rowW = needW && flatOow ? Lanes::Div(Lanes::SetF(1.0f), Lanes::AtLeast(bOow, 1e-30f)) : Lanes::SetF(0.0f);
             covered += uint64_t(row.x1 - row.x0);
             const I spanFrom = Lanes::SetI(row.x0 - 1), spanTo = Lanes::SetI(row.x1);
             for (int x = row.xLod + ((row.x0 - row.xLod) & -W); x < row.x1; x += W) {
@@ -610,7 +617,7 @@ void SpanT(const SpanInput& in)
                 F w = Lanes::SetF(0.0f);
                 I wv = Lanes::SetI(0), code = Lanes::SetI(0);
                 if (needW)
-                    w = Lanes::Div(Lanes::SetF(1.0f), Lanes::AtLeast(Lanes::Add(bOow, Lanes::Mul(dOow, col)), 1e-30f));
+                    w = flatOow ? rowW : Lanes::Div(Lanes::SetF(1.0f), Lanes::AtLeast(Lanes::Add(bOow, Lanes::Mul(dOow, col)), 1e-30f));
                 if (needCode)
                     wv = EncodeW(w);
                 if (kDepth) {
