@@ -294,7 +294,6 @@ void SpanT(const SpanInput& in)
     const bool wDepth = cx.wDepth;
     const bool two = kTex && cx.two;
     const bool fog = cx.fog, blend = cx.blend;
-    const Unchanged unchanged = cx.unchanged;
     const bool needW = kTex || fog || (kDepth && wDepth);
     const bool needCode = fog || (kDepth && wDepth);
     const bool iterated = cx.iterated;
@@ -503,18 +502,11 @@ void SpanT(const SpanInput& in)
                     f = Lanes::Add(f, Lanes::Sra<7>(f));
                     o = Lanes::Lerp256(o, Lanes::Unpack(Lanes::SetI(int(cx.fogColour))), Lanes::Grey(f));
                 }
-                bool colourHere = writeColour;
-                if (colourHere && unchanged != Unchanged::Never) {
-                    // Blending would give every live pixel back its own colour.
-                    const I packed = Lanes::Pack(o);
-                    I same = Lanes::SetI(-1);
-                    if (unchanged == Unchanged::ClearAlpha)
-                        same = Lanes::CmpEq(Lanes::And(packed, Lanes::SetI(int(0xff000000u))), Lanes::SetI(0));
-                    else if (unchanged == Unchanged::Black)
-                        same = Lanes::CmpEq(packed, Lanes::SetI(0));
-                    colourHere = (Lanes::Mask(same) & g.live) != g.live;
-                }
-                if (colourHere) {
+                // A group whose blend gives every pixel back its own colour
+                // is blended and stored all the same: the result is the
+                // target's bytes again, and a test of it would be a branch
+                // on the whole group's work that no history predicts.
+                if (writeColour) {
                     uint32_t* crow = tg.colour + static_cast<ptrdiff_t>(row.y) * tg.colourPitch;
                     if (blend) {
                         const P d = Lanes::Unpack(whole ? Lanes::LoadColour(crow + x) : LoadPart(crow, x, xMin, xMax));
