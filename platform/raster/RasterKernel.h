@@ -301,6 +301,15 @@ void SpanT(const SpanInput& in)
     static_assert(kB == 0 && kG == 1 && kR == 2 && kA == 3, "colour attributes are the channels in order");
     const bool writeColour = cx.writeColour, writeDepth = kDepth && cx.writeDepth;
     const float cx0 = 0.5f - pl.ox;
+    // A primitive facing the eye (a sprite) has the same 1/w along its
+    // rows: bOow + 0 x col is bOow itself for any finite column (a -0 or a
+    // NaN sum ends as the same least value), so the row's one quotient is
+    // every group's.
+    const bool flatOow = dx[kOow] == 0.0f && __builtin_isfinite(cx0);
+    // Where only the texture needs w, each group's division waits for the
+    // depth test: groups that fail it, or whose colour is not drawn, never
+    // divide.
+    const bool wLate = kTex && !needCode && !flatOow;
     static_assert((kS1 % W == 0 || W == kPlanes) && kT1 < kPlanes, "the second texture's planes start a lane set");
     const int planesUsed = two ? kPlanes : kS1;
     // Groups whose colour would come out unchanged: by the texels they read,
@@ -326,6 +335,12 @@ void SpanT(const SpanInput& in)
         const SamplerView& s1 = cx.s1;
         const bool mip0 = kTex && s0.mipmap, mip1 = two && s1.mipmap;
         const bool bilinear1 = two && s1.bilinear;
+        if (wLate && !noColour)
+            for (int k = 0; k < count; ++k) {
+                Queued& g = queue[k];
+                const F o = Lanes::Add(Lanes::SetF(rowBase[g.row][kOow]), Lanes::Mul(Lanes::SetF(dx[kOow]), g.col));
+                g.w = Lanes::Div(Lanes::SetF(1.0f), Lanes::AtLeast(o, 1e-30f));
+            }
         if (blend && !noColour) {
             // Blending reads the target: its lines are asked for now, while
             // the addresses and texels are worked out, rather than at each
@@ -564,11 +579,6 @@ void SpanT(const SpanInput& in)
     const I passGreater = Lanes::SetI(cx.passGreater ? -1 : 0);
     const F dOow = Lanes::SetF(dx[kOow]), dZ = Lanes::SetF(dx[kZ]);
     const I lane = Lanes::Trunc(Lanes::Ramp(0));   // 0, 1, 2, ...
-    // A primitive facing the eye (a sprite) has the same 1/w along its
-    // rows: bOow + 0 x col is bOow itself for any finite column (a -0 or a
-    // NaN sum ends as the same least value), so the row's one quotient is
-    // every group's.
-    const bool flatOow = dx[kOow] == 0.0f && __builtin_isfinite(cx0);
     uint64_t covered = 0, passed = 0;
     for (int first = 0; first < in.rowCount; first += kRowChunk) {
         const int rows = in.rowCount - first < kRowChunk ? in.rowCount - first : kRowChunk;
@@ -608,7 +618,7 @@ void SpanT(const SpanInput& in)
                 // work must not wait on whether this one was queued.
                 F w = Lanes::SetF(0.0f);
                 I wv = Lanes::SetI(0), code = Lanes::SetI(0);
-                if (needW)
+                if (needW && !wLate)
                     w = flatOow ? rowW : Lanes::Div(Lanes::SetF(1.0f), Lanes::AtLeast(Lanes::Add(bOow, Lanes::Mul(dOow, col)), 1e-30f));
                 if (needCode)
                     wv = EncodeW(w);
