@@ -294,7 +294,6 @@ void SpanT(const SpanInput& in)
     const bool wDepth = cx.wDepth;
     const bool two = kTex && cx.two;
     const bool fog = cx.fog, blend = cx.blend;
-    const Unchanged unchanged = cx.unchanged;
     const bool needW = kTex || fog || (kDepth && wDepth);
     const bool needCode = fog || (kDepth && wDepth);
     const bool iterated = cx.iterated;
@@ -302,6 +301,15 @@ void SpanT(const SpanInput& in)
     static_assert(kB == 0 && kG == 1 && kR == 2 && kA == 3, "colour attributes are the channels in order");
     const bool writeColour = cx.writeColour, writeDepth = kDepth && cx.writeDepth;
     const float cx0 = 0.5f - pl.ox;
+    // A primitive facing the eye (a sprite) has the same 1/w along its
+    // rows: bOow + 0 x col is bOow itself for any finite column (a -0 or a
+    // NaN sum ends as the same least value), so the row's one quotient is
+    // every group's.
+    const bool flatOow = dx[kOow] == 0.0f && __builtin_isfinite(cx0);
+    // Where only the texture needs w, each group's division waits for the
+    // depth test: groups that fail it, or whose colour is not drawn, never
+    // divide.
+    const bool wLate = kTex && !needCode && !flatOow;
     static_assert((kS1 % W == 0 || W == kPlanes) && kT1 < kPlanes, "the second texture's planes start a lane set");
     const int planesUsed = two ? kPlanes : kS1;
     // Groups whose colour would come out unchanged: by the texels they read,
@@ -327,6 +335,23 @@ void SpanT(const SpanInput& in)
         const SamplerView& s1 = cx.s1;
         const bool mip0 = kTex && s0.mipmap, mip1 = two && s1.mipmap;
         const bool bilinear1 = two && s1.bilinear;
+        if (wLate && !noColour)
+            for (int k = 0; k < count; ++k) {
+                Queued& g = queue[k];
+                const F o = Lanes::Add(Lanes::SetF(rowBase[g.row][kOow]), Lanes::Mul(Lanes::SetF(dx[kOow]), g.col));
+                g.w = Lanes::Div(Lanes::SetF(1.0f), Lanes::AtLeast(o, 1e-30f));
+            }
+        if (blend && !noColour) {
+            // Blending reads the target: its lines are asked for now, while
+            // the addresses and texels are worked out, rather than at each
+            // group's blend, where the group's work would wait on them.
+            for (int k = 0; k < count; ++k) {
+                const Queued& g = queue[k];
+                const uint32_t* crow = tg.colour + static_cast<ptrdiff_t>(in.rows[first + g.row].y) * tg.colourPitch;
+                __builtin_prefetch(crow + g.x + __builtin_ctz(g.live));
+                __builtin_prefetch(crow + g.x + 31 - __builtin_clz(g.live));
+            }
+        }
         if (kTex && !noColour) {
             // The mip level of a run is chosen at its first pixel, worked
             // out for W runs at a time.
@@ -492,18 +517,11 @@ void SpanT(const SpanInput& in)
                     f = Lanes::Add(f, Lanes::Sra<7>(f));
                     o = Lanes::Lerp256(o, Lanes::Unpack(Lanes::SetI(int(cx.fogColour))), Lanes::Grey(f));
                 }
-                bool colourHere = writeColour;
-                if (colourHere && unchanged != Unchanged::Never) {
-                    // Blending would give every live pixel back its own colour.
-                    const I packed = Lanes::Pack(o);
-                    I same = Lanes::SetI(-1);
-                    if (unchanged == Unchanged::ClearAlpha)
-                        same = Lanes::CmpEq(Lanes::And(packed, Lanes::SetI(int(0xff000000u))), Lanes::SetI(0));
-                    else if (unchanged == Unchanged::Black)
-                        same = Lanes::CmpEq(packed, Lanes::SetI(0));
-                    colourHere = (Lanes::Mask(same) & g.live) != g.live;
-                }
-                if (colourHere) {
+                // A group whose blend gives every pixel back its own colour
+                // is blended and stored all the same: the result is the
+                // target's bytes again, and a test of it would be a branch
+                // on the whole group's work that no history predicts.
+                if (writeColour) {
                     uint32_t* crow = tg.colour + static_cast<ptrdiff_t>(row.y) * tg.colourPitch;
                     if (blend) {
                         const P d = Lanes::Unpack(whole ? Lanes::LoadColour(crow + x) : LoadPart(crow, x, xMin, xMax));
@@ -575,7 +593,19 @@ void SpanT(const SpanInput& in)
                 Lanes::Store(rb + a, Lanes::Add(Lanes::Load(pl.at + a), Lanes::Mul(Lanes::Load(pl.dy + a), fyv)));
             rowCol[r] = float(row.xLod) + cx0;
             const uint16_t* zrow = kDepth ? tg.depth + static_cast<ptrdiff_t>(row.y) * tg.depthPitch : nullptr;
+            if (kDepth && first + r + 1 < in.rowCount) {
+                // The next row's stored depth is asked for while this one
+                // is tested: a tile's buffers outgrow the first-level
+                // cache, and the test would wait on every line of them.
+                const SpanRow& next = in.rows[first + r + 1];
+                const uint16_t* znext = tg.depth + static_cast<ptrdiff_t>(next.y) * tg.depthPitch;
+                for (int x = next.x0; x < next.x1; x += 32)
+                    __builtin_prefetch(znext + x);
+                __builtin_prefetch(znext + next.x1 - 1);
+            }
             const F bOow = Lanes::SetF(rb[kOow]), bZ = Lanes::SetF(rb[kZ]);
+            // 1/oow the same along the row: one division for all of it.
+            const F rowW = needW && flatOow ? Lanes::Div(Lanes::SetF(1.0f), Lanes::AtLeast(bOow, 1e-30f)) : Lanes::SetF(0.0f);
             covered += uint64_t(row.x1 - row.x0);
             const I spanFrom = Lanes::SetI(row.x0 - 1), spanTo = Lanes::SetI(row.x1);
             for (int x = row.xLod + ((row.x0 - row.xLod) & -W); x < row.x1; x += W) {
@@ -588,8 +618,8 @@ void SpanT(const SpanInput& in)
                 // work must not wait on whether this one was queued.
                 F w = Lanes::SetF(0.0f);
                 I wv = Lanes::SetI(0), code = Lanes::SetI(0);
-                if (needW)
-                    w = Lanes::Div(Lanes::SetF(1.0f), Lanes::AtLeast(Lanes::Add(bOow, Lanes::Mul(dOow, col)), 1e-30f));
+                if (needW && !wLate)
+                    w = flatOow ? rowW : Lanes::Div(Lanes::SetF(1.0f), Lanes::AtLeast(Lanes::Add(bOow, Lanes::Mul(dOow, col)), 1e-30f));
                 if (needCode)
                     wv = EncodeW(w);
                 if (kDepth) {

@@ -109,6 +109,68 @@ TEST_P(PlatformRasterTexture, PointAndBilinear)
     EXPECT_NEAR(int(r.At(0, 0) & 0xff), 0x7f, 40);   // mixes in the wrapped corner
 }
 
+// A textured rectangle drawn and drawn again transposed (corners, texture
+// and coordinates mirrored across the diagonal) gives the transposed
+// picture, bit for bit: every value here is a short binary fraction, so
+// the planes and each pixel's 1/w and texel coordinates come out exactly,
+// across a row or down a column alike. Rows whose 1/w does not change
+// along them take one quotient for the whole row; the cases put that on
+// both sides, next to the least change along a row that does not.
+TEST_P(PlatformRasterTexture, TransposedRectangleDrawsTheTransposedPicture)
+{
+    constexpr int kW = 32, kH = 16, kT = 32, kMargin = 4;
+    std::vector<uint32_t> texels(kT * kT), flipped(kT * kT);
+    uint32_t seed = 31337;
+    for (uint32_t& t : texels) {
+        seed = seed * 1664525u + 1013904223u;
+        t = seed;
+    }
+    for (int y = 0; y < kT; ++y)
+        for (int x = 0; x < kT; ++x)
+            flipped[std::size_t(x) * kT + std::size_t(y)] = texels[std::size_t(y) * kT + std::size_t(x)];
+    Texture tex, texFlipped;
+    const uint32_t* l = texels.data();
+    const uint32_t* lf = flipped.data();
+    ASSERT_TRUE(tex.Set(&l, 1, kT, kT));
+    ASSERT_TRUE(texFlipped.Set(&lf, 1, kT, kT));
+    const struct {
+        const char* what;
+        float oow, alongX, alongY;   // 1/w at the origin and its change a pixel
+    } kCases[] = {
+        {"1/w the same everywhere", 0.5f, 0.0f, 0.0f},
+        {"1/w changing down the rows only", 1.0f, 0.0f, -1.0f / 64.0f},
+        {"1/w changing along the rows by a least step", 1.0f, -1.0f / 4096.0f, -1.0f / 64.0f},
+        {"1/w changing along the rows only", 0.75f, -1.0f / 128.0f, 0.0f},
+    };
+    for (const auto& c : kCases)
+        for (bool bilinear : {false, true}) {
+            // Corner (x, y) of the rectangle, or of its transpose.
+            const auto corner = [&](float x, float y, bool transposed) {
+                const float oow = c.oow + c.alongX * x + c.alongY * y;
+                const float s = x / float(kW) * 1.5f - 0.25f, t = y / float(kH) * 0.75f + 0.125f;
+                return transposed ? TV(y, x, oow, t, s) : TV(x, y, oow, s, t);
+            };
+            TestTarget a = Target(kW + kMargin, kH + kMargin, 0x12345678);
+            TestTarget b = Target(kH + kMargin, kW + kMargin, 0x12345678);
+            a.rast.SetState(TextureState(&tex, bilinear));
+            b.rast.SetState(TextureState(&texFlipped, bilinear));
+            for (bool transposed : {false, true}) {
+                TestTarget& t = transposed ? b : a;
+                const float w = float(kW), h = float(kH);
+                t.rast.DrawTriangle(corner(0, 0, transposed), corner(w, 0, transposed), corner(w, h, transposed));
+                t.rast.DrawTriangle(corner(0, 0, transposed), corner(w, h, transposed), corner(0, h, transposed));
+            }
+            int differ = 0, drawn = 0;
+            for (int y = 0; y < kH + kMargin; ++y)
+                for (int x = 0; x < kW + kMargin; ++x) {
+                    differ += a.At(x, y) != b.At(y, x);
+                    drawn += a.At(x, y) != 0x12345678u;
+                }
+            EXPECT_EQ(differ, 0) << c.what << (bilinear ? ", bilinear" : ", point sampled");
+            EXPECT_GT(drawn, kW * kH * 9 / 10) << c.what;
+        }
+}
+
 // Bilinear filtering across every edge of the texture, repeated and clamped,
 // against the filter worked out here texel by texel: the wrapped-in
 // neighbour of a row's last texel, both texels of a clamped row at either
