@@ -29,11 +29,13 @@ constexpr float kRangeMax = 3.40282347e+38f;
 EkObject::EkObject() : nextInRoom(nullptr), prevInRoom(nullptr), roomList(nullptr)
 {
     ResetMembers();
+    CountAsBspSwitch(true);
 }
 
 EkObject::~EkObject()
 {
     DestroyMembers();
+    CountAsBspSwitch(false);
 }
 
 void EkObject::ResetMembers()

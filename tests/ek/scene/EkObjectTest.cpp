@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <random>
 #include <vector>
 
 using ektest::TestWorld;
@@ -454,4 +455,102 @@ TEST(EkObject, LitAndEnvironmentRecordsMatchTheRuleAndAreFreedOnce)
         EXPECT_EQ(placed->GetVertex(0), nullptr) << c.name;
         delete placed;
     }
+}
+
+namespace {
+// Every node of the subtree under root, root included, by the plain walk.
+void Subtree(EkSrtNode* root, std::vector<EkSrtNode*>& out)
+{
+    out.push_back(root);
+    for (EkSrtNode* c = root->firstChild; c; c = c->nextSibling)
+        Subtree(c, out);
+}
+
+bool Below(EkSrtNode* node, EkSrtNode* root)
+{
+    for (EkSrtNode* n = node; n; n = n->parent)
+        if (n == root)
+            return true;
+    return false;
+}
+} // namespace
+
+TEST(EkObject, ASubtreeCollisionSwitchReachesEveryObjectBelowWhateverTheTreeBecame)
+{
+    // Objects and plain nodes are made, moved, dropped and switched one by
+    // one in a fixed random order; after every step a switch of a whole
+    // subtree must reach exactly the objects the plain walk finds below it,
+    // however deep and however recently they came.
+    std::mt19937 random(1234);
+    std::vector<EkSrtNode*> nodes;
+    auto pick = [&]() { return nodes[std::uniform_int_distribution<size_t>(0, nodes.size() - 1)(random)]; };
+    auto make = [&](EkSrtNode* under) {
+        EkSrtNode* n = random() % 2 ? static_cast<EkSrtNode*>(new EkObject) : new EkNull;
+        if (under)
+            n->SetParent(under);
+        nodes.push_back(n);
+    };
+    // The edges first: a lone object, an object deep below plain nodes, plain
+    // nodes without any object.
+    make(nullptr);
+    for (int i = 0; i < 24; ++i)
+        make(nodes.empty() || random() % 4 == 0 ? nullptr : pick());
+    EkNull* top = new EkNull;
+    EkNull* middle = new EkNull;
+    middle->SetParent(top);
+    EkObject* deep = new EkObject;
+    deep->SetParent(middle);
+    EkNull* bare = new EkNull;
+    bare->SetParent(top);
+    nodes.insert(nodes.end(), {top, middle, deep, bare});
+
+    for (int step = 0; step < 2000; ++step) {
+        const unsigned op = random() % 6;
+        if (op == 0 && nodes.size() < 80) {
+            make(random() % 3 == 0 ? nullptr : pick());
+        } else if (op == 1) {
+            // A new parent (never one from the node's own subtree).
+            EkSrtNode* n = pick();
+            EkSrtNode* p = random() % 4 == 0 ? nullptr : pick();
+            if (!p || !Below(p, n))
+                n->SetParent(p);
+        } else if (op == 2 && nodes.size() > 4) {
+            // Dropping a node hands its children to its parent.
+            EkSrtNode* n = pick();
+            nodes.erase(std::find(nodes.begin(), nodes.end(), n));
+            delete n;
+        } else if (op == 3) {
+            // One object switched alone.
+            EkSrtNode* n = pick();
+            if (random() % 2)
+                n->DisableDynamicBsp(false);
+            else
+                n->EnableDynamicBsp(false);
+        } else {
+            EkSrtNode* root = pick();
+            const bool on = random() % 2 == 0;
+            std::vector<bool> before;
+            for (EkSrtNode* n : nodes) {
+                auto* o = dynamic_cast<EkObject*>(n);
+                before.push_back(o && o->dynamicBspEnabled);
+            }
+            if (on)
+                root->EnableDynamicBsp(true);
+            else
+                root->DisableDynamicBsp(true);
+            std::vector<EkSrtNode*> below;
+            Subtree(root, below);
+            for (size_t i = 0; i < nodes.size(); ++i) {
+                auto* o = dynamic_cast<EkObject*>(nodes[i]);
+                if (!o)
+                    continue;
+                const bool inside = std::find(below.begin(), below.end(), o) != below.end();
+                ASSERT_EQ(o->dynamicBspEnabled, inside ? on : bool(before[i])) << "step " << step << " node " << i;
+            }
+        }
+    }
+    for (EkSrtNode* n : nodes)
+        n->SetParent(nullptr);
+    for (EkSrtNode* n : nodes)
+        delete n;
 }
