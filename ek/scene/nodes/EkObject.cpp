@@ -16,6 +16,7 @@
 #include "ek/scene/nodes/EkWorld.h"
 
 #include <cassert>
+#include <functional>
 #include <new>
 #include <string>
 #include <vector>
@@ -28,11 +29,13 @@ constexpr float kRangeMax = 3.40282347e+38f;
 EkObject::EkObject() : nextInRoom(nullptr), prevInRoom(nullptr), roomList(nullptr)
 {
     ResetMembers();
+    CountAsBspSwitch(true);
 }
 
 EkObject::~EkObject()
 {
     DestroyMembers();
+    CountAsBspSwitch(false);
 }
 
 void EkObject::ResetMembers()
@@ -53,6 +56,9 @@ void EkObject::ResetMembers()
     currentRadius = 0.0f;
     vertices = nullptr;
     polygons = nullptr;
+    shadeLights.reset();
+    shadeEnvs.reset();
+    shadeLightCount = shadeEnvCount = 0;
     limbs = nullptr;
     limbCount = 0;
     dynamicBsp = nullptr;
@@ -114,6 +120,34 @@ int EkObject::SetMesh(EkMesh* m)
         for (int i = 0; i < np; ++i)
             polygons[i] = new (block + i) EkObjPolygon(m->polygonArray[i]);
     }
+    // The lit colours and environment coordinates come from one block each,
+    // sized for every corner that may need one (shared corners take one).
+    int lightsMax = 0, envsMax = 0;
+    for (int i = 0; i < np; ++i) {
+        const EkMaterial* mat = m->polygonArray[i]->material;
+        if (!mat)
+            continue;
+        if (mat->envMap)
+            envsMax += 3;
+        if (mat->lightingMode != 0)
+            lightsMax += mat->gouraud ? 3 : 1;
+    }
+    if (lightsMax > 0)
+        shadeLights.reset(new EkColorFlt[size_t(lightsMax)]);
+    if (envsMax > 0)
+        shadeEnvs.reset(new EkCoord2d[size_t(envsMax)]);
+    shadeLightCount = 0;
+    shadeEnvCount = 0;
+    auto takeLight = [this, lightsMax]() {
+        assert(shadeLightCount < lightsMax);
+        (void)lightsMax;
+        return &shadeLights[size_t(shadeLightCount++)];
+    };
+    auto takeEnv = [this, envsMax]() {
+        assert(shadeEnvCount < envsMax);
+        (void)envsMax;
+        return &shadeEnvs[size_t(shadeEnvCount++)];
+    };
     for (int i = 0; i < np; ++i) {
         EkPolygon* p = m->polygonArray[i];
         EkMaterial* mat = p->material;
@@ -125,15 +159,15 @@ int EkObject::SetMesh(EkMesh* m)
         if (mat->envMap && cornersOk)
             for (int k = 0; k < 3; ++k)
                 if (!vertices[p->vertices[k]]->env)
-                    vertices[p->vertices[k]]->env = new EkCoord2d;
+                    vertices[p->vertices[k]]->env = takeEnv();
         if (mat->lightingMode != 0) {
             if (!mat->gouraud) {
                 if (!polygons[i]->light)
-                    polygons[i]->light = new EkColorFlt;
+                    polygons[i]->light = takeLight();
             } else if (cornersOk) {
                 for (int k = 0; k < 3; ++k)
                     if (!vertices[p->vertices[k]]->light)
-                        vertices[p->vertices[k]]->light = new EkColorFlt;
+                        vertices[p->vertices[k]]->light = takeLight();
             }
         }
     }
@@ -242,6 +276,10 @@ EkObject* EkObject::AddToRoom(EkRoom* r)
     o->currentRadius = currentRadius;
     o->vertices = vertices;
     o->polygons = polygons;
+    o->shadeLights = std::move(shadeLights);
+    o->shadeEnvs = std::move(shadeEnvs);
+    o->shadeLightCount = shadeLightCount;
+    o->shadeEnvCount = shadeEnvCount;
     o->limbs = limbs;
     o->limbCount = limbCount;
     o->dynamicBsp = dynamicBsp;
@@ -269,24 +307,49 @@ EkObject* EkObject::AddToRoom(EkRoom* r)
     return o;
 }
 
+namespace {
+template <typename T> bool InBlock(const T* p, const T* block, int count)
+{
+    // Pointers into different blocks do not compare with <; std::less does.
+    return p && block && !std::less<const T*>()(p, block) && std::less<const T*>()(p, block + count);
+}
+} // namespace
+
+bool EkObject::OwnsShade(const EkColorFlt* p) const { return InBlock(p, shadeLights.get(), shadeLightCount); }
+
+bool EkObject::OwnsShade(const EkCoord2d* p) const { return InBlock(p, shadeEnvs.get(), shadeEnvCount); }
+
 void EkObject::DetachFromMesh()
 {
     if (!mesh)
         return;
     if (vertices && mesh->vertexCount > 0) {
-        for (int i = 0; i < mesh->vertexCount; ++i)
-            vertices[i]->~EkObjVertex();
+        for (int i = 0; i < mesh->vertexCount; ++i) {
+            EkObjVertex* v = vertices[i];
+            if (OwnsShade(v->light))
+                v->light = nullptr;
+            if (OwnsShade(v->env))
+                v->env = nullptr;
+            v->~EkObjVertex();
+        }
         ::operator delete(vertices[0]);
     }
     if (polygons && mesh->polygonCount > 0) {
-        for (int i = 0; i < mesh->polygonCount; ++i)
-            polygons[i]->~EkObjPolygon();
+        for (int i = 0; i < mesh->polygonCount; ++i) {
+            EkObjPolygon* p = polygons[i];
+            if (OwnsShade(p->light))
+                p->light = nullptr;
+            p->~EkObjPolygon();
+        }
         ::operator delete(polygons[0]);
     }
     delete[] vertices;
     delete[] polygons;
     vertices = nullptr;
     polygons = nullptr;
+    shadeLights.reset();
+    shadeEnvs.reset();
+    shadeLightCount = shadeEnvCount = 0;
     if (mesh->instances == this || prevInstance)
         EkListRemove(mesh->instances, this, &EkObject::nextInstance, &EkObject::prevInstance);
     // The dynamic BSP belongs to the mesh and goes with it.

@@ -1,10 +1,13 @@
 #pragma once
+#include "ek/scene/math/EkColorFlt.h"
 #include "ek/scene/math/EkColorFltA.h"
+#include "ek/scene/math/EkCoord2d.h"
 #include "ek/scene/file/EkLoadableEntity.h"
 #include "ek/scene/nodes/EkNamedSrtNode.h"
 #include "ek/scene/nodes/EkPortalType.h"
 
 #include <cstdint>
+#include <memory>
 
 class EkAffectingLight;
 class EkAffectingProjector;
@@ -156,6 +159,16 @@ protected:
 
 private:
     EkObject** roomList; // the room list the object is linked into
+    // The lit colours and environment coordinates SetMesh gives the vertex
+    // and polygon records, all in one block each: the records point into
+    // them and do not free those. Blocks the renderer adds later are the
+    // records' own.
+    std::unique_ptr<EkColorFlt[]> shadeLights;
+    std::unique_ptr<EkCoord2d[]> shadeEnvs;
+    int shadeLightCount = 0;
+    int shadeEnvCount = 0;
+    bool OwnsShade(const EkColorFlt* p) const;
+    bool OwnsShade(const EkCoord2d* p) const;
     void LinkDynamic();
     void UnlinkDynamic();
 };

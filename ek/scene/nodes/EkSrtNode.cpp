@@ -271,8 +271,11 @@ void EkSrtNode::LinkAsChildOf(EkSrtNode* p)
     if (p == this)
         return;
     parent = p;
-    if (p)
+    if (p) {
         EkListPushFront(p->firstChild, this, &EkSrtNode::nextSibling, &EkSrtNode::prevSibling);
+        if (bspSwitches > 0)
+            p->AddBspSwitches(bspSwitches);
+    }
     assert(!nextSibling || (nextSibling->prevSibling == this && nextSibling->parent == parent));
 }
 
@@ -290,6 +293,8 @@ void EkSrtNode::UnlinkFromParent()
                        : parent->firstChild == this);
     assert(!nextSibling || nextSibling->prevSibling == this);
     EkListRemove(parent->firstChild, this, &EkSrtNode::nextSibling, &EkSrtNode::prevSibling);
+    if (bspSwitches > 0)
+        parent->AddBspSwitches(-bspSwitches);
     parent = nullptr;
 }
 
@@ -423,16 +428,34 @@ void EkSrtNode::CreateDynamicBsp(bool recurse)
 
 void EkSrtNode::EnableDynamicBsp(bool recurse)
 {
-    if (recurse)
+    if (recurse && bspSwitches > (bspSwitchSelf ? 1 : 0))
         for (EkSrtNode* c = firstChild; c; c = c->nextSibling)
-            c->EnableDynamicBsp(recurse);
+            if (c->bspSwitches > 0)
+                c->EnableDynamicBsp(recurse);
 }
 
 void EkSrtNode::DisableDynamicBsp(bool recurse)
 {
-    if (recurse)
+    if (recurse && bspSwitches > (bspSwitchSelf ? 1 : 0))
         for (EkSrtNode* c = firstChild; c; c = c->nextSibling)
-            c->DisableDynamicBsp(recurse);
+            if (c->bspSwitches > 0)
+                c->DisableDynamicBsp(recurse);
+}
+
+void EkSrtNode::CountAsBspSwitch(bool counted)
+{
+    if (counted == bspSwitchSelf)
+        return;
+    bspSwitchSelf = counted;
+    AddBspSwitches(counted ? 1 : -1);
+}
+
+void EkSrtNode::AddBspSwitches(int delta)
+{
+    for (EkSrtNode* n = this; n; n = n->parent) {
+        n->bspSwitches += delta;
+        assert(n->bspSwitches >= 0);
+    }
 }
 
 void EkSrtNode::CreateLoadedEntity(EkLoadedScene*, int) {}

@@ -157,6 +157,9 @@ protected:
 
     void LinkAsChildOf(EkSrtNode* p);
     void UnlinkFromParent();
+    // This node switches a collision tree of its own (EkObject): counted
+    // from its constructor to its destructor in it and every node above.
+    void CountAsBspSwitch(bool counted);
     void UnlinkFromChildren();
     void UnlinkFromHierarchy();
 
@@ -174,6 +177,15 @@ protected:
     void PlaceDuplicate(EkSrtNode* copy, EkSrtNode* newParent, bool recurse, const char* suffix);
 
 private:
+    // Adds delta to the switch count of this node and of every node above.
+    void AddBspSwitches(int delta);
+
+    // The nodes of this subtree (this one included) that switch a collision
+    // tree of their own: switching a whole subtree passes over the branches
+    // without any (a vehicle's limbs and mounts are all plain nodes).
+    int bspSwitches = 0;
+    bool bspSwitchSelf = false;
+
     // This node's world and those below it are looked at again.
     void ForgetWorld();
     // The children's worlds (and theirs) are looked at again by their next

@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <random>
 #include <vector>
 
 using ektest::TestWorld;
@@ -326,4 +329,228 @@ TEST(EkObject, InstanceRecordsFollowTheMeshWhateverItsSize)
         delete copy;
         delete placed;
     }
+}
+
+namespace {
+enum class Shade { kUnlit, kFlat, kGouraud, kEnvUnlit, kEnvGouraud };
+
+// A strip of triangles over shared corners (triangle i has corners i, i + 1,
+// i + 2) with the given shadings in turn.
+struct ShadeCase {
+    const char* name;
+    std::vector<Shade> triangles;
+};
+} // namespace
+
+TEST(EkObject, LitAndEnvironmentRecordsMatchTheRuleAndAreFreedOnce)
+{
+    // Never drawn: SetMesh only asks whether a material has an environment map.
+    alignas(16) unsigned char envTexture[16] = {};
+    const std::vector<ShadeCase> cases = {
+        {"unlit only", {Shade::kUnlit, Shade::kUnlit}},
+        {"gouraud sharing corners", {Shade::kGouraud, Shade::kGouraud, Shade::kGouraud}},
+        {"flat then unlit", {Shade::kFlat, Shade::kUnlit}},
+        {"flat next to gouraud", {Shade::kFlat, Shade::kGouraud, Shade::kFlat}},
+        {"environment only", {Shade::kEnvUnlit, Shade::kUnlit}},
+        {"environment and gouraud", {Shade::kEnvGouraud, Shade::kGouraud, Shade::kEnvUnlit, Shade::kFlat}},
+        {"long gouraud strip", std::vector<Shade>(300, Shade::kEnvGouraud)},
+    };
+    for (const ShadeCase& c : cases) {
+        TestWorld tw;
+        EkRoom* room = tw.world->CreateRoom();
+        auto material = [&](int lightingMode, bool gouraud, bool env) {
+            EkMaterial proto;
+            proto.lightingMode = lightingMode;
+            proto.gouraud = gouraud ? 1 : 0;
+            EkMaterial* m = proto.AddToWorld(tw.world);
+            m->envMap = env ? reinterpret_cast<GtTexture*>(envTexture) : nullptr;
+            return m;
+        };
+        EkMaterial* byShade[] = {material(0, false, false), material(2, false, false), material(1, true, false),
+                                 material(0, false, true), material(1, true, true)};
+        const int nt = int(c.triangles.size()), nv = nt + 2;
+        EkMesh proto;
+        for (int i = 0; i < nv; ++i) {
+            EkVertex v(float(i), float(i % 2), 0.0f);
+            proto.AddVertex(v);
+        }
+        for (int i = 0; i < nt; ++i) {
+            EkPolygon p(i, i + 1, i + 2, byShade[int(c.triangles[size_t(i)])]);
+            proto.AddPolygon(p);
+        }
+        EkMesh* mesh = proto.AddToWorld(tw.world);
+        ASSERT_NE(mesh, nullptr) << c.name;
+
+        // The plain rule: a corner of a gouraud-lit polygon has a lit colour,
+        // a corner of an environment-mapped one environment coordinates, a
+        // flat-lit polygon a lit colour of its own.
+        std::vector<bool> vertexLit(size_t(nv), false), vertexEnv(size_t(nv), false), polygonLit(size_t(nt), false);
+        for (int i = 0; i < nt; ++i) {
+            const Shade s = c.triangles[size_t(i)];
+            for (int k = 0; k < 3; ++k) {
+                vertexLit[size_t(i + k)] = vertexLit[size_t(i + k)] || s == Shade::kGouraud || s == Shade::kEnvGouraud;
+                vertexEnv[size_t(i + k)] = vertexEnv[size_t(i + k)] || s == Shade::kEnvUnlit || s == Shade::kEnvGouraud;
+            }
+            polygonLit[size_t(i)] = s == Shade::kFlat;
+        }
+
+        EkObject o;
+        ASSERT_EQ(o.SetMesh(mesh), 1) << c.name;
+        std::vector<const void*> seen;
+        for (int i = 0; i < nv; ++i) {
+            EkObjVertex* v = o.GetVertex(i);
+            EXPECT_EQ(v->light != nullptr, vertexLit[size_t(i)]) << c.name << " vertex " << i;
+            EXPECT_EQ(v->env != nullptr, vertexEnv[size_t(i)]) << c.name << " vertex " << i;
+            if (v->light) {
+                *v->light = EkColorFlt(float(i), 0.5f, 0.25f); // every one writable, none overlapping
+                seen.push_back(v->light);
+            }
+            if (v->env) {
+                v->env->x = float(i);
+                seen.push_back(v->env);
+            }
+        }
+        for (int i = 0; i < nt; ++i) {
+            EkObjPolygon* p = o.GetPolygon(i);
+            EXPECT_EQ(p->light != nullptr, polygonLit[size_t(i)]) << c.name << " polygon " << i;
+            if (p->light) {
+                *p->light = EkColorFlt(-float(i), 0.0f, 0.0f);
+                seen.push_back(p->light);
+            }
+        }
+        std::vector<const void*> distinct = seen;
+        std::sort(distinct.begin(), distinct.end(), std::less<const void*>());
+        EXPECT_EQ(std::unique(distinct.begin(), distinct.end()), distinct.end()) << c.name << ": a record shared";
+
+        // The records keep their blocks through the move into a room.
+        EkObject* placed = o.AddToRoom(room);
+        for (int i = 0; i < nv; ++i) {
+            if (placed->GetVertex(i)->light) {
+                EXPECT_EQ(placed->GetVertex(i)->light->r, float(i)) << c.name << " vertex " << i;
+            }
+            if (placed->GetVertex(i)->env) {
+                EXPECT_EQ(placed->GetVertex(i)->env->x, float(i)) << c.name << " vertex " << i;
+            }
+        }
+        // The renderer gives any record it lights later a block of its own,
+        // which the record frees (the sanitizers see a leak or a double free).
+        for (int i = 0; i < nv; ++i)
+            if (!placed->GetVertex(i)->light)
+                placed->GetVertex(i)->light = new EkColorFlt;
+        for (int i = 0; i < nt; ++i)
+            if (!placed->GetPolygon(i)->light)
+                placed->GetPolygon(i)->light = new EkColorFlt;
+
+        // A copy has blocks of its own.
+        EkObject* copy = static_cast<EkObject*>(placed->Duplicate(nullptr, false, nullptr));
+        ASSERT_NE(copy, nullptr) << c.name;
+        for (int i = 0; i < nv; ++i) {
+            if (copy->GetVertex(i)->light) {
+                EXPECT_NE(copy->GetVertex(i)->light, placed->GetVertex(i)->light) << c.name << " vertex " << i;
+            }
+        }
+        delete copy;
+        // Deleting the mesh drops the records while the object stays.
+        mesh->GetBlueprint()->Delete();
+        EXPECT_EQ(placed->GetVertex(0), nullptr) << c.name;
+        delete placed;
+    }
+}
+
+namespace {
+// Every node of the subtree under root, root included, by the plain walk.
+void Subtree(EkSrtNode* root, std::vector<EkSrtNode*>& out)
+{
+    out.push_back(root);
+    for (EkSrtNode* c = root->firstChild; c; c = c->nextSibling)
+        Subtree(c, out);
+}
+
+bool Below(EkSrtNode* node, EkSrtNode* root)
+{
+    for (EkSrtNode* n = node; n; n = n->parent)
+        if (n == root)
+            return true;
+    return false;
+}
+} // namespace
+
+TEST(EkObject, ASubtreeCollisionSwitchReachesEveryObjectBelowWhateverTheTreeBecame)
+{
+    // Objects and plain nodes are made, moved, dropped and switched one by
+    // one in a fixed random order; after every step a switch of a whole
+    // subtree must reach exactly the objects the plain walk finds below it,
+    // however deep and however recently they came.
+    std::mt19937 random(1234);
+    std::vector<EkSrtNode*> nodes;
+    auto pick = [&]() { return nodes[std::uniform_int_distribution<size_t>(0, nodes.size() - 1)(random)]; };
+    auto make = [&](EkSrtNode* under) {
+        EkSrtNode* n = random() % 2 ? static_cast<EkSrtNode*>(new EkObject) : new EkNull;
+        if (under)
+            n->SetParent(under);
+        nodes.push_back(n);
+    };
+    // The edges first: a lone object, an object deep below plain nodes, plain
+    // nodes without any object.
+    make(nullptr);
+    for (int i = 0; i < 24; ++i)
+        make(nodes.empty() || random() % 4 == 0 ? nullptr : pick());
+    EkNull* top = new EkNull;
+    EkNull* middle = new EkNull;
+    middle->SetParent(top);
+    EkObject* deep = new EkObject;
+    deep->SetParent(middle);
+    EkNull* bare = new EkNull;
+    bare->SetParent(top);
+    nodes.insert(nodes.end(), {top, middle, deep, bare});
+
+    for (int step = 0; step < 2000; ++step) {
+        const unsigned op = random() % 6;
+        if (op == 0 && nodes.size() < 80) {
+            make(random() % 3 == 0 ? nullptr : pick());
+        } else if (op == 1) {
+            // A new parent (never one from the node's own subtree).
+            EkSrtNode* n = pick();
+            EkSrtNode* p = random() % 4 == 0 ? nullptr : pick();
+            if (!p || !Below(p, n))
+                n->SetParent(p);
+        } else if (op == 2 && nodes.size() > 4) {
+            // Dropping a node hands its children to its parent.
+            EkSrtNode* n = pick();
+            nodes.erase(std::find(nodes.begin(), nodes.end(), n));
+            delete n;
+        } else if (op == 3) {
+            // One object switched alone.
+            EkSrtNode* n = pick();
+            if (random() % 2)
+                n->DisableDynamicBsp(false);
+            else
+                n->EnableDynamicBsp(false);
+        } else {
+            EkSrtNode* root = pick();
+            const bool on = random() % 2 == 0;
+            std::vector<bool> before;
+            for (EkSrtNode* n : nodes) {
+                auto* o = dynamic_cast<EkObject*>(n);
+                before.push_back(o && o->dynamicBspEnabled);
+            }
+            if (on)
+                root->EnableDynamicBsp(true);
+            else
+                root->DisableDynamicBsp(true);
+            std::vector<EkSrtNode*> below;
+            Subtree(root, below);
+            for (size_t i = 0; i < nodes.size(); ++i) {
+                auto* o = dynamic_cast<EkObject*>(nodes[i]);
+                if (!o)
+                    continue;
+                const bool inside = std::find(below.begin(), below.end(), o) != below.end();
+                ASSERT_EQ(o->dynamicBspEnabled, inside ? on : bool(before[i])) << "step " << step << " node " << i;
+            }
+        }
+    }
+    for (EkSrtNode* n : nodes)
+        n->SetParent(nullptr);
+    for (EkSrtNode* n : nodes)
+        delete n;
 }
