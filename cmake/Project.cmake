@@ -170,6 +170,16 @@ set(VO_UNITY_SKIP
   ek/render/camera/EkCameraRoom.cpp
   ek/render/camera/EkRoomRender.cpp
   ek/render/image/GtImageFile.cpp
+  game/editors/EditorTooltip.cpp
+  game/editors/house/level/HeNewLevel.cpp
+  game/editors/house/level/HePlrStartPos.cpp
+  game/editors/house/level/HeSaveLevel.cpp
+  game/editors/house/view/HouseViewEditing.cpp
+  game/editors/house/view/PickTrace.cpp
+  game/editors/paint/PrChoiceWindow.cpp
+  game/editors/paint/PrLoadSticker.cpp
+  game/editors/paint/PrMessageWindow.cpp
+  game/editors/paint/PrSaveSticker.cpp
   voengine/core/root/NfMainGameCommands.cpp
   voengine/core/root/NfProgress.cpp
   voengine/core/root/NfSplash.cpp

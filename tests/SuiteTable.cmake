@@ -42,6 +42,18 @@ vo_suite(Drivers/PaintRoomRun SPLIT COST 30)
 vo_suite(Drivers/HouseEditorRun SPLIT COST 150)
 vo_suite(Drivers/HouseEditorWindow SPLIT COST 180)
 
+# The benchmark tools' runs: each case starts game_bench once to three
+# times (a mission loaded and played for a game second or, for the battle,
+# twenty), 5 to 28 s of processor time under the sanitizers; as one test
+# they ran one after another for about two minutes, the longest test of the
+# run, and started whenever the listing reached them.
+vo_suite(BenchmarkTools SPLIT COST 40)
+# The vorun scenery scenes each load the house once or twice for their
+# pictures, and the ekview tool's cases each draw a scene or a tour: one
+# test per case.
+vo_suite(VorunScenery SPLIT COST 30)
+vo_suite(EkviewTool SPLIT COST 20)
+
 # The command line's hosts and joiners: each case starts the game program
 # once or twice on the real clock and waits for a join or its refusal.
 vo_suite(CommandLineNetwork SPLIT COST 40)
