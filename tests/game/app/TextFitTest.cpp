@@ -18,6 +18,7 @@
 #include "app/pilots/PilotRoster.h"
 #include "editors/house/HeExit.h"
 #include "editors/house/HeMessageWindow.h"
+#include "editors/house/level/HePlrStartPos.h"
 #include "editors/house/view/HouseView.h"
 #include "editors/paint/PaintAircraftCatalog.h"
 #include "editors/paint/PaintModelPanel.h"
@@ -465,6 +466,7 @@ const Scene kScenes[] = {
          new PrLoadSticker(nullptr, nullptr);
      }},
     {"HouseEditorExit", [](NfMain*) { new HeExit(nullptr); }},
+    {"HouseEditorPlayerStart", [](NfMain*) { new HePlrStartPos(nullptr); }},
     {"HouseEditorNoCamera",
      [](NfMain* m) { new HeMessageWindow(m->GetZone().GetText(HouseView::kNoCameraText), "Message"); }},
 };
