@@ -4,6 +4,8 @@
 #include "ek/collision/PhCollidedPolyList.h"
 #include "ek/collision/PhOBB.h"
 #include "ek/scene/lights/EkProjector.h"
+#include "ek/scene/mesh/EkObjPolygon.h"
+#include "ek/scene/nodes/EkObject.h"
 
 #include <cmath>
 
@@ -14,9 +16,18 @@ EkCoord3d Unit(const EkCoord3d& v)
     const float len = std::sqrt(v.LengthSq());
     return len > 0.0f ? v * (1.0f / len) : v;
 }
+
+// The polygon's object is root or lies below it.
+bool OwnedBelow(EkObjPolygon* polygon, const EkSrtNode* root)
+{
+    for (const EkSrtNode* n = polygon ? polygon->GetOwnerObject() : nullptr; n; n = n->parent)
+        if (n == root)
+            return true;
+    return false;
+}
 } // namespace
 
-void EkProjector::PaintProjection(EkTexLayerReference** chain, bool facingOnly)
+void EkProjector::PaintProjection(EkTexLayerReference** chain, bool facingOnly, const EkSrtNode* onlyBelow)
 {
     UpdateRotation();
     UpdateSizes();
@@ -40,6 +51,8 @@ void EkProjector::PaintProjection(EkTexLayerReference** chain, bool facingOnly)
         if (later)
             continue;
         if (facingOnly && rec->normal.Dot(rotation.row2) > 0.0f)
+            continue;
+        if (onlyBelow && !OwnedBelow(rec->polygon, onlyBelow))
             continue;
         const EkCoord3d c[3] = {rec->corner, rec->corner + rec->edge1, rec->corner + rec->edge2};
         PaintTriangle(rec->polygon, c, chain);

@@ -336,7 +336,7 @@ int main(int argc, char** argv)
             if (networkGame && started && !started->IsConnected()) {
                 const std::string& failure = started->GetFailure();
                 std::fprintf(stderr, "game: no network game: %s\n",
-                             failure.empty() ? "see game.log" : failure.c_str());
+                             failure.empty() ? "see the lines above" : failure.c_str());
                 status = 1;
                 // In a window the player reads why in the message box and
                 // closes it; a headless run ends at once.

@@ -76,7 +76,9 @@ void AirCraftSticker::Paint(EkNamedSrtNode* model, const char* nodeName, float s
     m_projector.depth = 0.06f;
     m_projector.SetPartial();
     m_projector.SetRoom(model->GetRoom());
-    m_projector.PaintProjection(&m_layers, true);
+    // Only the aircraft itself: another aircraft or the floor within the
+    // sticker's box at that moment would keep the paint after it moved on.
+    m_projector.PaintProjection(&m_layers, true, model);
 }
 
 void AirCraftSticker::Clear()

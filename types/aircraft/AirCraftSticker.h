@@ -31,6 +31,7 @@ public:
     const char* GetName() const { return m_name.c_str(); }
     bool HasTexture() const;
     int CountLayers() const;
+    const EkTexLayerReference* GetLayers() const { return m_layers; }
     const EkProjector& GetProjector() const { return m_projector; }
 
 private:

@@ -14,6 +14,7 @@ class EkProjector;
 class EkObjPolygon;
 class EkProjectorFragment;
 class EkRoom;
+class EkSrtNode;
 class EkTexLayerReference;
 class EkWorld;
 class GtTexture;
@@ -112,9 +113,10 @@ public:
     void SetRoom(EkRoom* r);
     EkRoom* GetRoom() { return room; }
     // Lays a texture layer over every polygon inside the box (only those
-    // facing the projector with facingOnly) and pushes a reference to each
-    // onto *chain when chain is not NULL.
-    void PaintProjection(EkTexLayerReference** chain, bool facingOnly);
+    // facing the projector with facingOnly; with onlyBelow, only those of
+    // objects in that node's hierarchy) and pushes a reference to each onto
+    // *chain when chain is not NULL.
+    void PaintProjection(EkTexLayerReference** chain, bool facingOnly, const EkSrtNode* onlyBelow = nullptr);
     // Returns this frame's fragments to their pool.
     void DeleteFragments();
 

@@ -111,7 +111,7 @@ void HouseEditor::OpenDialog(Dialog dialog)
         if (m_session->HasStartMarker())
             new HeSaveLevel(*m_session);
         else
-            new HePlrStartPos(*m_session);
+            new HePlrStartPos([this] { m_session->AddStartMarker(); });
         break;
     case Dialog::NewLevel: new HeNewLevel(*m_session); break;
     }

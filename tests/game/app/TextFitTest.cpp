@@ -18,12 +18,14 @@
 #include "app/pilots/PilotRoster.h"
 #include "editors/house/HeExit.h"
 #include "editors/house/HeMessageWindow.h"
+#include "editors/house/level/HePlrStartPos.h"
 #include "editors/house/view/HouseView.h"
 #include "editors/paint/PaintAircraftCatalog.h"
 #include "editors/paint/PaintModelPanel.h"
 #include "editors/paint/PaintTexts.h"
 #include "editors/paint/PrChoiceWindow.h"
 #include "editors/paint/PrExitWindow.h"
+#include "editors/paint/PrLoadSticker.h"
 #include "editors/paint/PrMessageWindow.h"
 
 #include "ek/render/TestDevice.h"
@@ -47,6 +49,7 @@
 #include "voengine/gui/screens/GuiMultiplayer.h"
 #include "voengine/gui/screens/GuiPlaneSetup.h"
 #include "voengine/gui/screens/GuiScreenText.h"
+#include "voengine/core/files/VoStickerName.h"
 #include "voengine/net/NetServerInfo.h"
 #include "platform/sys/Path.h"
 #include "tools/ToolRun.h"
@@ -383,6 +386,17 @@ void JoinPageLongestNames(NfMain* m, MmMultiplayer** opened = nullptr)
     join.WindowEvent(&chosen);
 }
 
+// A sticker of the longest name, every letter the widest, among the
+// player's stickers.
+void TheLongestSticker()
+{
+    const std::string stickers = pl::DataRoot() + "/User/Save/Stickers";
+    ASSERT_TRUE(toolrun::MakeFolders(stickers));
+    const std::string longest(size_t(VoStickerName::kMaxLength), 'W');
+    ASSERT_TRUE(toolrun::WriteFile(stickers + "/" + longest + ".tga", "x"));
+    ASSERT_TRUE(toolrun::WriteFile(stickers + "/skull.tga", "x"));
+}
+
 // A paint-room message by its text number.
 void PaintRoomMessage(NfMain* m, int text)
 {
@@ -431,6 +445,11 @@ const Scene kScenes[] = {
     {"AircraftSetUp", [](NfMain* m) { AircraftSetUp(m, nullptr); }},
     {"AircraftSetUpPaintSchemes", [](NfMain* m) { AircraftSetUp(m, GuiScreenText::Get(75)); }},
     {"AircraftSetUpStickers", [](NfMain* m) { AircraftSetUp(m, GuiScreenText::Get(74)); }},
+    {"AircraftSetUpStickersTheLongestName",
+     [](NfMain* m) {
+         TheLongestSticker();
+         AircraftSetUp(m, GuiScreenText::Get(74));
+     }},
     {"MissionMenu", [](NfMain* m) { Open(m, new ImStandard(m, 0)); }},
     {"MissionInformation", [](NfMain* m) { Open(m, new ImInfo(m, 0)); }},
     {"MatchMessage", [](NfMain* m) { Open(m, new ImMpMessage(m, 0)); }},
@@ -441,7 +460,13 @@ const Scene kScenes[] = {
     {"PaintRoomSaveFailed", [](NfMain* m) { PaintRoomMessage(m, PAINT_TEXT_SAVE_FAILED); }},
     {"PaintRoomEmptySticker", [](NfMain* m) { PaintRoomMessage(m, PAINT_TEXT_EMPTY_STICKER); }},
     {"PaintRoomNoOptions", [](NfMain* m) { PaintRoomMessage(m, PAINT_TEXT_NO_OPTIONS); }},
+    {"PaintRoomLoadStickerTheLongestName",
+     [](NfMain*) {
+         TheLongestSticker();
+         new PrLoadSticker(nullptr, nullptr);
+     }},
     {"HouseEditorExit", [](NfMain*) { new HeExit(nullptr); }},
+    {"HouseEditorPlayerStart", [](NfMain*) { new HePlrStartPos(nullptr); }},
     {"HouseEditorNoCamera",
      [](NfMain* m) { new HeMessageWindow(m->GetZone().GetText(HouseView::kNoCameraText), "Message"); }},
 };

@@ -4,10 +4,10 @@
 #include <vector>
 
 LossyRelay::LossyRelay(std::unique_ptr<pl::DatagramSocket> front, std::unique_ptr<pl::DatagramSocket> back,
-                       const pl::NetAddress& server, uint32_t seed)
+                       const pl::NetAddress& server, uint32_t seed, uint16_t frontPort)
     : m_front(std::move(front)), m_back(std::move(back)), m_server(server)
 {
-    m_front->Open(0);
+    m_front->Open(frontPort);
     m_back->Open(0);
     m_up = std::thread(&LossyRelay::Run, this, true, seed);
     m_down = std::thread(&LossyRelay::Run, this, false, seed * 7919u + 1);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
 // A forwarder between one client and one server on this machine that loses,
@@ -19,9 +20,10 @@ public:
         double reorder = 0.0;   // it is held back until the next one has gone
     };
 
-    // front faces the client, back the server; both are opened here.
+    // front faces the client, back the server; both are opened here, the
+    // front on frontPort (0: any free one).
     LossyRelay(std::unique_ptr<pl::DatagramSocket> front, std::unique_ptr<pl::DatagramSocket> back,
-               const pl::NetAddress& server, uint32_t seed);
+               const pl::NetAddress& server, uint32_t seed, uint16_t frontPort = 0);
     ~LossyRelay();
     LossyRelay(const LossyRelay&) = delete;
     LossyRelay& operator=(const LossyRelay&) = delete;
@@ -30,6 +32,9 @@ public:
     void SetOdds(const Odds& odds);
     // Where the client sends: the front's port or IPX socket number.
     uint16_t Port() const { return m_front->LocalPort(); }
+    // Both sockets opened; else why the first that failed did not.
+    bool IsOpen() const { return m_front->IsOpen() && m_back->IsOpen(); }
+    std::string Error() const { return m_front->IsOpen() ? m_back->Error() : m_front->Error(); }
 
     uint32_t Forwarded() const { return m_forwarded; }
     uint32_t Dropped() const { return m_dropped; }

@@ -21,6 +21,7 @@
 #include "voengine/core/types/NfLayers.h"
 
 #include <cstdio>
+#include <string>
 #include <cstring>
 #include <vector>
 
@@ -65,17 +66,25 @@ void NfMain::StartServer()
         return;
     }
     const char* typeName = m_console->GetStringVariable("playertype");
+    // The game is given up without the host's own player: the reason is
+    // kept for whoever asked for it (a command line's one-line answer).
+    std::string why;
     if (!m_database || !m_database->Sync()) {
         Write("Error: Failed to sync database.\n");
+        why = "the game's types could not be read";
     } else if (!m_database->GetType(typeName ? typeName : "", true)) {
         Write("Error: playertype not set.\n");
+        why = std::string("no aircraft type \"") + (typeName ? typeName : "") + "\" (playertype) is loaded";
     } else {
         CreatePlayer();
         if (m_playerGranted)
             return;
         Write("Error: Player request failed.\n");
+        why = "the host's own player could not be made";
     }
     StopServer();
+    if (m_server)
+        m_server->SetFailure(why);
 }
 
 void NfMain::ShowNetworkFailure()

@@ -127,8 +127,10 @@ public:
     NfUID* GetUID(unsigned id) const override;
     bool IsLocal() const override { return m_hosting; }
     bool IsConnected() const override { return m_connected; }
-    // Why the last Connect failed, for the player (empty after a success).
+    // Why the last Connect failed, for the player (empty after a success),
+    // or why the game it opened was given up afterwards (SetFailure).
     const std::string& GetFailure() const { return m_failure; }
+    void SetFailure(const std::string& why) { m_failure = why; }
     bool IsShowingEvents() const { return m_showEvents; }
     // The root, as events are processed and saved through it.
     NfMain* GetMain() const { return m_main; }

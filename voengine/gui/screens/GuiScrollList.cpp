@@ -9,5 +9,7 @@ void GuiScrollList::Fit(GadListbox* list, float barLength, float width, float he
     list->SetVertiScrollbar(bar);
     if (width > 0.0f && height > 0.0f)
         list->SetSize(EkCoord2d(width, height));
-    list->SetDynamicScale(false);
+    // A row too long for the list ends in the cut mark, so that a name cut
+    // short does not pass for a whole (shorter) name.
+    list->KeepSizeMarkingCutRows();
 }

@@ -180,6 +180,8 @@ TEST_F(VoGameSession, HostingFailuresSayWhyAndEndTheGame)
     EXPECT_TRUE(ConsoleShows(host->GetConsole(), "Error: playertype not set."));
     EXPECT_FALSE(host->GetServer()->IsConnected());
     EXPECT_FALSE(host->IsPlayerGranted());
+    // Whoever asked for the game learns why there is none.
+    EXPECT_EQ(host->GetServer()->GetFailure(), "no aircraft type \"Nobody\" (playertype) is loaded");
 
     // The editor hosts alone as "editor", which this program lacks.
     NfEvent editor(0xFF000000u, EVENT_EDITOR);
