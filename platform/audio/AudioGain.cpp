@@ -1,6 +1,7 @@
 #include "platform/audio/AudioGain.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace pl {
@@ -34,7 +35,18 @@ float VolumeToGain(long hundredths)
         return 0.0f;
     if (hundredths >= kAudioVolumeMax)
         return 1.0f;
-    return static_cast<float>(std::pow(10.0, static_cast<double>(hundredths) / 2000.0));
+    // The mixer asks for every playing voice's gain on every block: a pow
+    // each time was a tenth of a busy battle's processor time on the
+    // mixer's core. Volumes are whole hundredths, so every gain there is
+    // is worked out once, with the same expression.
+    constexpr long kSteps = kAudioVolumeMax - kAudioVolumeMin - 1;
+    static const std::array<float, kSteps> kGains = [] {
+        std::array<float, kSteps> gains{};
+        for (long i = 0; i < kSteps; ++i)
+            gains[size_t(i)] = static_cast<float>(std::pow(10.0, static_cast<double>(kAudioVolumeMin + 1 + i) / 2000.0));
+        return gains;
+    }();
+    return kGains[size_t(hundredths - kAudioVolumeMin - 1)];
 }
 
 void PanToGains(long pan, float* left, float* right)

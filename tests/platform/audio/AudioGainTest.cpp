@@ -32,6 +32,18 @@ TEST(AudioGain, VolumeIsHundredthsOfADecibel)
         EXPECT_NEAR(pl::VolumeToGain(c.hundredths), c.gain, c.gain * 1e-4f + 1e-9f) << c.hundredths;
 }
 
+// Every volume a buffer can hold, and one past each end, against the law
+// itself: a gain taken from the wrong step would be off by 0.01 dB.
+TEST(AudioGain, EveryWholeVolumeGivesTheLawsGain)
+{
+    for (long h = pl::kAudioVolumeMin - 1; h <= pl::kAudioVolumeMax + 1; ++h) {
+        const float law = h <= pl::kAudioVolumeMin ? 0.0f
+                          : h >= pl::kAudioVolumeMax ? 1.0f
+                                                     : static_cast<float>(std::pow(10.0, static_cast<double>(h) / 2000.0));
+        ASSERT_EQ(pl::VolumeToGain(h), law) << h;
+    }
+}
+
 TEST(AudioGain, PanAttenuatesTheOtherSideOnly)
 {
     float l = 0, r = 0;
