@@ -35,6 +35,8 @@ bool SameFormat(const PixelFormat& a, const PixelFormat& b);
 int32_t AlignedPitch(uint32_t width, uint32_t bits);
 // The pixel format of a display mode's colour buffers.
 PixelFormat DisplayFormat(uint32_t bits);
+// An RGB format of these masks; with an alpha mask it has alpha pixels.
+PixelFormat RgbFormat(uint32_t bits, uint32_t r, uint32_t g, uint32_t b, uint32_t a);
 // A packed pixel value to ARGB8888 (channels widened by repeating their
 // bits; opaque without an alpha mask).
 uint32_t ExpandPixel(const PixelFormat& format, uint32_t value);

@@ -9,9 +9,7 @@ namespace pl::d3d {
 const Guid kHalDevice = {{0x84, 0xe6, 0x3d, 0xe0, 0x46, 0xaa, 0x11, 0xcf, 0x81, 0x6f, 0x00, 0x00, 0xc0, 0x20,
                           0x15, 0x6e}};
 
-namespace {
-
-PixelFormat Rgb(uint32_t bits, uint32_t r, uint32_t g, uint32_t b, uint32_t a)
+PixelFormat RgbFormat(uint32_t bits, uint32_t r, uint32_t g, uint32_t b, uint32_t a)
 {
     PixelFormat f;
     f.flags = kPfRgb | (a ? kPfAlphaPixels : 0u);
@@ -22,6 +20,8 @@ PixelFormat Rgb(uint32_t bits, uint32_t r, uint32_t g, uint32_t b, uint32_t a)
     f.alphaMask = a;
     return f;
 }
+
+namespace {
 
 int Bits(uint32_t mask)
 {
@@ -126,11 +126,11 @@ PixelFormat DisplayFormat(uint32_t bits)
         f.bitCount = 8;
         return f;
     }
-    case 16: return Rgb(16, 0xf800, 0x07e0, 0x001f, 0);
-    case 15: return Rgb(15, 0x7c00, 0x03e0, 0x001f, 0);
-    case 24: return Rgb(24, 0xff0000, 0xff00, 0xff, 0);
-    case 32: return Rgb(32, 0xff0000, 0xff00, 0xff, 0);
-    default: return Rgb(bits, 0, 0, 0, 0);
+    case 16: return RgbFormat(16, 0xf800, 0x07e0, 0x001f, 0);
+    case 15: return RgbFormat(15, 0x7c00, 0x03e0, 0x001f, 0);
+    case 24: return RgbFormat(24, 0xff0000, 0xff00, 0xff, 0);
+    case 32: return RgbFormat(32, 0xff0000, 0xff00, 0xff, 0);
+    default: return RgbFormat(bits, 0, 0, 0, 0);
     }
 }
 
@@ -181,11 +181,11 @@ AdapterConfig DefaultAdapter()
     a.modes.assign(std::begin(kModes), std::end(kModes));
     a.zDepths = {16};
     a.textureFormats = {
-        Rgb(16, 0xf800, 0x07e0, 0x001f, 0),
-        Rgb(16, 0x0f00, 0x00f0, 0x000f, 0xf000),
-        Rgb(16, 0x7c00, 0x03e0, 0x001f, 0x8000),
-        Rgb(32, 0xff0000, 0xff00, 0xff, 0),
-        Rgb(32, 0xff0000, 0xff00, 0xff, 0xff000000u),
+        RgbFormat(16, 0xf800, 0x07e0, 0x001f, 0),
+        RgbFormat(16, 0x0f00, 0x00f0, 0x000f, 0xf000),
+        RgbFormat(16, 0x7c00, 0x03e0, 0x001f, 0x8000),
+        RgbFormat(32, 0xff0000, 0xff00, 0xff, 0),
+        RgbFormat(32, 0xff0000, 0xff00, 0xff, 0xff000000u),
     };
     return a;
 }

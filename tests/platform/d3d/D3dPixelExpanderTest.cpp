@@ -6,42 +6,26 @@
 
 using namespace pl::d3d;
 
-namespace {
-
-PixelFormat Format(uint32_t bits, uint32_t r, uint32_t g, uint32_t b, uint32_t a)
-{
-    PixelFormat f;
-    f.flags = kPfRgb | (a ? kPfAlphaPixels : 0u);
-    f.bitCount = bits;
-    f.redMask = r;
-    f.greenMask = g;
-    f.blueMask = b;
-    f.alphaMask = a;
-    return f;
-}
-
-} // namespace
-
 TEST(PlatformD3dPixelExpander, MatchesExpandPixelForEveryFormat)
 {
     struct Case {
         const char* name;
         PixelFormat format;
     } cases[] = {
-        {"RGB565", Format(16, 0xf800, 0x07e0, 0x001f, 0)},
-        {"RGB555", Format(16, 0x7c00, 0x03e0, 0x001f, 0)},
-        {"ARGB1555", Format(16, 0x7c00, 0x03e0, 0x001f, 0x8000)},
-        {"ARGB4444", Format(16, 0x0f00, 0x00f0, 0x000f, 0xf000)},
-        {"RGB332", Format(8, 0xe0, 0x1c, 0x03, 0)},
-        {"BGR565", Format(16, 0x001f, 0x07e0, 0xf800, 0)},
-        {"RGB888", Format(24, 0xff0000, 0xff00, 0xff, 0)},
-        {"ARGB8888", Format(32, 0xff0000, 0xff00, 0xff, 0xff000000u)},
-        {"ARGB2101010", Format(32, 0x3ff00000, 0xffc00, 0x3ff, 0xc0000000u)},
-        {"red only", Format(16, 0xf800, 0, 0, 0)},
+        {"RGB565", RgbFormat(16, 0xf800, 0x07e0, 0x001f, 0)},
+        {"RGB555", RgbFormat(16, 0x7c00, 0x03e0, 0x001f, 0)},
+        {"ARGB1555", RgbFormat(16, 0x7c00, 0x03e0, 0x001f, 0x8000)},
+        {"ARGB4444", RgbFormat(16, 0x0f00, 0x00f0, 0x000f, 0xf000)},
+        {"RGB332", RgbFormat(8, 0xe0, 0x1c, 0x03, 0)},
+        {"BGR565", RgbFormat(16, 0x001f, 0x07e0, 0xf800, 0)},
+        {"RGB888", RgbFormat(24, 0xff0000, 0xff00, 0xff, 0)},
+        {"ARGB8888", RgbFormat(32, 0xff0000, 0xff00, 0xff, 0xff000000u)},
+        {"ARGB2101010", RgbFormat(32, 0x3ff00000, 0xffc00, 0x3ff, 0xc0000000u)},
+        {"red only", RgbFormat(16, 0xf800, 0, 0, 0)},
         // A mask whose bits lie apart, and one whose set spans more than a
         // byte with fewer than eight bits.
-        {"scattered", Format(16, 0xa000, 0x0500, 0x0050, 0x0005)},
-        {"wide scatter", Format(16, 0x8001, 0x0ff0, 0, 0)},
+        {"scattered", RgbFormat(16, 0xa000, 0x0500, 0x0050, 0x0005)},
+        {"wide scatter", RgbFormat(16, 0x8001, 0x0ff0, 0, 0)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -70,11 +54,11 @@ TEST(PlatformD3dPixelExpander, WidensNarrowChannels)
         PixelFormat format;
         uint32_t value, argb;
     } cases[] = {
-        {Format(16, 0xf800, 0x07e0, 0x001f, 0), 0xffff, 0xffffffffu},
-        {Format(16, 0xf800, 0x07e0, 0x001f, 0), 0x8410, 0xff848284u},   // 16, 32, 16 of 31, 63, 31
-        {Format(16, 0x0f00, 0x00f0, 0x000f, 0xf000), 0x7f80, 0x77ff8800u},
-        {Format(16, 0x7c00, 0x03e0, 0x001f, 0x8000), 0x801f, 0xff0000ffu},
-        {Format(16, 0xf800, 0, 0, 0), 0xffff, 0xffff0000u},
+        {RgbFormat(16, 0xf800, 0x07e0, 0x001f, 0), 0xffff, 0xffffffffu},
+        {RgbFormat(16, 0xf800, 0x07e0, 0x001f, 0), 0x8410, 0xff848284u},   // 16, 32, 16 of 31, 63, 31
+        {RgbFormat(16, 0x0f00, 0x00f0, 0x000f, 0xf000), 0x7f80, 0x77ff8800u},
+        {RgbFormat(16, 0x7c00, 0x03e0, 0x001f, 0x8000), 0x801f, 0xff0000ffu},
+        {RgbFormat(16, 0xf800, 0, 0, 0), 0xffff, 0xffff0000u},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PixelExpander(c.format)(c.value), c.argb) << std::hex << c.value;

@@ -21,8 +21,8 @@
 #include "voengine/core/types/NfLayers.h"
 
 #include <cstdio>
-#include <string>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
