@@ -43,8 +43,16 @@ void VoScaledObjectParticle::PlaceModel(int64_t elapsed)
     m_model->localRot.RotateByXAxis(t * spin);
     m_model->localRot.RotateByYAxis(0.5f * t * spin);
     m_model->localRot.RotateByZAxis(-0.5f * t * spin);
-    if (position.room)
+    // Nothing else moves the model's nodes between rooms or hides them, so
+    // a room already given to the whole model, and the model once shown,
+    // stay as they are.
+    if (position.room && position.room != m_placedRoom) {
         m_model->SetRoom(position.room, true);
-    m_model->Unhide(true);
+        m_placedRoom = position.room;
+    }
+    if (!m_shown) {
+        m_model->Unhide(true);
+        m_shown = true;
+    }
     m_model->NotifyChange();
 }

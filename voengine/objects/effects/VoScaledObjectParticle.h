@@ -2,6 +2,7 @@
 #include "voengine/objects/effects/particles/NfParticle.h"
 
 class EkBlueprint;
+class EkRoom;
 class EkNamedSrtNode;
 
 // A particle drawn as an instance of a model that follows it and tumbles
@@ -26,4 +27,12 @@ protected:
     EkNamedSrtNode* m_model = nullptr;
     // Kept for derived classes, which size their own drawing with it.
     float m_scale;
+
+private:
+    // The room the whole model was last put in and whether it has been
+    // shown since it was made hidden: a piece tumbling through one room
+    // needs neither walk of its nodes again, and each walk waits on memory
+    // for every node of every piece, every frame.
+    EkRoom* m_placedRoom = nullptr;
+    bool m_shown = false;
 };

@@ -1,6 +1,8 @@
 #include "ParticleKit.h"
 
 #include "ek/render/image/GtImage.h"
+#include "ek/scene/nodes/EkBlueprint.h"
+#include "ek/scene/nodes/EkObject.h"
 #include "ek/scene/mesh/EkMesh.h"
 #include "ek/scene/mesh/EkObjPolygon.h"
 #include "ek/scene/lights/EkProjector.h"
@@ -327,6 +329,47 @@ TEST_F(MarkFixture, ScaledObjectParticleTumblesWithItsSpin)
     EXPECT_NEAR(std::acos((trace - 1.0f) * 0.5f), std::sqrt(0.06f * 0.06f + 2 * 0.03f * 0.03f), 2e-3f);
     EXPECT_NEAR(m.row1.z * m.row1.z + m.row1.y * m.row1.y + m.row1.x * m.row1.x, 1.0f, 1e-5f);
     EXPECT_FALSE(p->Refresh(5000)) << "dies like a plain particle";
+}
+
+
+// The model and every node below it follow the piece from room to room and
+// stay shown, however often the piece stays in one room or comes back.
+TEST_F(MarkFixture, ScaledObjectParticleModelFollowsItsRoomsAndStaysShown)
+{
+    ektest::TriSoup s;
+    s.Box(EkCoord3d(-0.1f, -0.1f, -0.1f), EkCoord3d(0.1f, 0.1f, 0.1f), true);
+    EkMesh* debris = kit.Mesh(s, "debris");
+    EkRoom* other = kit.world->CreateRoom();
+    NfParticleCluster cluster(main.get());
+    EkPosition at;
+    at = EkCoord3d(0, 2, 0);
+    at.room = room;
+    cluster.SetPosition(at);
+    auto* p = new VoScaledObjectParticle(&cluster, debris->blueprint, 1.0f);
+    auto* model = dynamic_cast<EkObject*>(p->GetModel());
+    ASSERT_NE(model, nullptr);
+    auto* child = dynamic_cast<EkObject*>(debris->blueprint->MakeInstance(room, true));
+    ASSERT_NE(child, nullptr);
+    // As a blueprint's instance with parts is made.
+    child->SetParent(model);
+    model->noDescend = false;
+    model->Hide(true);
+    EXPECT_FALSE(child->visible);
+    p->position = at;
+    p->accelerated = false;
+    p->spin = 1.0f;
+    p->SetLife(100.0f);
+    EkRoom* const path[] = {room, room, other, other, other, room, other, room};
+    int step = 0;
+    for (EkRoom* r : path) {
+        p->position.room = r;
+        ASSERT_TRUE(p->Refresh(16)) << step;
+        EXPECT_EQ(model->GetRoom(), r) << step;
+        EXPECT_EQ(child->GetRoom(), r) << step;
+        EXPECT_TRUE(model->visible) << step;
+        EXPECT_TRUE(child->visible) << step;
+        ++step;
+    }
 }
 
 } // namespace
