@@ -31,6 +31,15 @@ public:
                  Min(a.y, b.y) > m_max.y || Max(a.z, b.z) < m_min.z || Min(a.z, b.z) > m_max.z);
     }
 
+    // MayMeetSegment for any tree of the chain (false for no chain).
+    static bool ChainMayMeetSegment(const EkBspTree* chain, const EkCoord3d& a, const EkCoord3d& b)
+    {
+        for (const EkBspTree* tree = chain; tree; tree = tree->next)
+            if (tree->MayMeetSegment(a, b))
+                return true;
+        return false;
+    }
+
 private:
     static float Min(float a, float b) { return b < a ? b : a; }
     static float Max(float a, float b) { return a < b ? b : a; }

@@ -22,10 +22,7 @@ EkRoom* EkRoom::TracePortals(const EkCoord3d& from, const EkCoord3d& to, float)
     // Nearly every step of a moving point (a particle, a shot) lies clear
     // of the box around the room's portals: the answer is then this room,
     // and the segment query need not be set up at all.
-    bool mayCross = false;
-    for (const EkBspTree* tree = portalBsp; tree && !mayCross; tree = tree->next)
-        mayCross = tree->MayMeetSegment(from, to);
-    if (!mayCross)
+    if (!EkBspTree::ChainMayMeetSegment(portalBsp, from, to))
         return nullptr;
     PhLine line;
     line.start = from;

@@ -123,6 +123,46 @@ TEST(EkBsp, ATreeRulesOutOnlySegmentsClearOfItsTriangles)
     EXPECT_TRUE(damaged.MayMeetSegment(EkCoord3d(50, 50, 50), EkCoord3d(60, 60, 60)));
 }
 
+// A chain may meet a segment when any of its trees may: the first, the
+// last, one without a box; never an empty chain.
+TEST(EkBsp, AChainMayMeetASegmentWhenAnyOfItsTreesMay)
+{
+    auto boxTree = [](float x, EkBspTree* next) {
+        EkBspPolyList list;
+        Tri(0, EkCoord3d(x, 0, 0), EkCoord3d(x + 1, 0, 0), EkCoord3d(x + 1, 1, 0))->AddToList(&list);
+        auto* tree = new EkBspTree(next);
+        tree->SetRoot(list.CreateBspTree(nullptr));
+        return tree;
+    };
+    // Trees over x in 0..1 (first) and 10..11 (second).
+    std::unique_ptr<EkBspTree> chain(boxTree(0, boxTree(10, nullptr)));
+    struct Case {
+        const char* what;
+        EkCoord3d a, b;
+        bool may;
+    };
+    const Case cases[] = {
+        {"through the first tree", EkCoord3d(0.5f, 0.2f, -1), EkCoord3d(0.5f, 0.2f, 1), true},
+        {"through the second only", EkCoord3d(10.5f, 0.2f, -1), EkCoord3d(10.5f, 0.2f, 1), true},
+        {"between the two", EkCoord3d(5, 0.2f, -1), EkCoord3d(6, 0.2f, 1), false},
+        {"beyond both", EkCoord3d(20, 5, 5), EkCoord3d(21, 6, 6), false},
+        {"spanning both", EkCoord3d(-1, 0.5f, 0), EkCoord3d(12, 0.5f, 0), true},
+    };
+    for (const Case& c : cases) {
+        const bool any = chain->MayMeetSegment(c.a, c.b) || chain->next->MayMeetSegment(c.a, c.b);
+        EXPECT_EQ(any, c.may) << c.what;
+        EXPECT_EQ(EkBspTree::ChainMayMeetSegment(chain.get(), c.a, c.b), c.may) << c.what;
+        EXPECT_EQ(EkBspTree::ChainMayMeetSegment(chain.get(), c.b, c.a), c.may) << c.what << ", reversed";
+        EXPECT_FALSE(EkBspTree::ChainMayMeetSegment(nullptr, c.a, c.b)) << c.what << ", no chain";
+    }
+    // A last tree without a box answers for every segment.
+    EkBspPolyList other;
+    Tri(0, EkCoord3d(0, 0, 0), EkCoord3d(1, 0, 0), EkCoord3d(1, 1, 0))->AddToList(&other);
+    chain->next->next = new EkBspTree;
+    chain->next->next->root = other.CreateBspTree(nullptr);
+    EXPECT_TRUE(EkBspTree::ChainMayMeetSegment(chain.get(), EkCoord3d(20, 5, 5), EkCoord3d(21, 6, 6)));
+}
+
 TEST(EkBsp, SplitterChoiceCoplanarAndParallel)
 {
     // Two parallel triangles facing +z at z = 0 and z = 2 (inserted at the

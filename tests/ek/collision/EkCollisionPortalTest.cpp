@@ -62,3 +62,42 @@ TEST(EkCollisionPortal, PositionsAndNodesFollowPortals)
     EXPECT_EQ(child->TraceRoomFromRoot(), w.a);
     delete child;
 }
+
+// A position's move follows the room's own portal trace over a table of
+// steps: clear of the portal, inside the portal's box without crossing,
+// through the opening both ways, beside it, onto its plane; the point ends
+// at the target every time.
+TEST(EkCollisionPortal, APositionMovesAsTheRoomsTraceSays)
+{
+    TwoRooms w;
+    struct Case {
+        const char* what;
+        EkCoord3d from, to;
+    };
+    const Case cases[] = {
+        {"far from the portal", EkCoord3d(0.3f, 2, 0), EkCoord3d(0.3f, 2, 1)},
+        {"up to just short of it", EkCoord3d(0.3f, 2, 4), EkCoord3d(0.3f, 2, 4.99f)},
+        {"through the opening", EkCoord3d(0.3f, 2, 4), EkCoord3d(0.3f, 2, 6)},
+        {"onto its plane", EkCoord3d(0.3f, 2, 4), EkCoord3d(0.3f, 2, 5)},
+        {"beside the opening", EkCoord3d(3, 2, 4), EkCoord3d(3, 2, 6)},
+        {"along it", EkCoord3d(-0.9f, 2, 4.9f), EkCoord3d(0.9f, 2, 4.9f)},
+        {"no move", EkCoord3d(0.3f, 2, 4.9f), EkCoord3d(0.3f, 2, 4.9f)},
+        {"from the other room back", EkCoord3d(0.3f, 2, 6), EkCoord3d(0.3f, 2, 4)},
+    };
+    for (EkRoom* start : {w.a, w.b}) {
+        for (const Case& c : cases) {
+            EkRoom* reached = start->TracePortals(c.from, c.to, 0.0f);
+            EkPosition p;
+            p = c.from;
+            p.room = start;
+            const bool changed = p.SetPosAndTracePortals(c.to, 0.0f);
+            EXPECT_EQ(changed, reached != nullptr) << c.what;
+            EXPECT_EQ(p.room, reached ? reached : start) << c.what;
+            EXPECT_EQ(p.x, c.to.x) << c.what;
+            EXPECT_EQ(p.y, c.to.y) << c.what;
+            EXPECT_EQ(p.z, c.to.z) << c.what;
+        }
+    }
+    // The crossing itself is seen.
+    EXPECT_EQ(w.a->TracePortals(EkCoord3d(0.3f, 2, 4), EkCoord3d(0.3f, 2, 6), 0.0f), w.b);
+}
