@@ -4,6 +4,7 @@
 #include "ek/collision/EkBspTree.h"
 #include "ek/collision/PhCollidedPolyList.h"
 #include "ek/collision/PhLine.h"
+#include "ek/collision/PhProjectionBounds.h"
 #include "ek/collision/PhQuerySupport.h"
 
 #include <cassert>
@@ -147,9 +148,7 @@ bool PhOBB::TriangleOverlap(const EkCoord3d& V0, const EkCoord3d& E1, const EkCo
         float p0 = w.Dot(*u[k]);
         float p1 = (w + E1).Dot(*u[k]);
         float p2 = (w + F).Dot(*u[k]);
-        float mn = std::fmin(p0, std::fmin(p1, p2));
-        float mx = std::fmax(p0, std::fmax(p1, p2));
-        if (mn > e[k] || mx < -e[k])
+        if (PhAllAbove(p0, p1, p2, e[k]) || PhAllBelow(p0, p1, p2, -e[k]))
             return false;
     }
 
