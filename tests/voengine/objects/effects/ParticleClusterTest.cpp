@@ -1,5 +1,6 @@
 #include "ParticleKit.h"
 
+#include "platform/sys/Random.h"
 #include "voengine/objects/effects/particles/NfParticleSphereBurst.h"
 
 #include <gtest/gtest.h>
@@ -219,6 +220,32 @@ TEST_F(ClusterFixture, RandomSourceSeamFeedsTheSpriteAngle)
     p->spin = 0.0f;
     p->Trigger();
     EXPECT_EQ(random.draws, 1) << "a particle that does not spin draws no angle";
+}
+
+// Without a source of its own, or once it is taken away again, a cluster
+// draws the game's numbers: the same sequence as the game's rand from the
+// same seed, one number a draw.
+TEST_F(ClusterFixture, WithoutASourceTheClusterDrawsTheGamesNumbers)
+{
+    std::vector<int> expected;
+    pl::SRand(1234);
+    for (int i = 0; i < 6; ++i)
+        expected.push_back(pl::Rand());
+    pl::SRand(1234);
+    EXPECT_EQ(cluster.Rand(), expected[0]);
+    EXPECT_EQ(cluster.Rand01(), float(expected[1]) / float(pl::kRandMax));
+    {
+        ScriptedRandom random({7});
+        random.Attach(cluster);
+        EXPECT_EQ(cluster.Rand(), 7);
+        EXPECT_EQ(random.draws, 1);
+        cluster.SetRandomSource(nullptr);
+    }
+    EXPECT_EQ(cluster.Rand(), expected[2]) << "a scripted draw takes no number of the game's";
+    EXPECT_EQ(cluster.Rand(), expected[3]);
+    NfParticleCluster other(nullptr);
+    EXPECT_EQ(other.Rand01(), float(expected[4]) / float(pl::kRandMax));
+    EXPECT_EQ(other.Rand(), expected[5]);
 }
 
 } // namespace

@@ -29,7 +29,7 @@ struct NfParticleCluster::Block {
 std::atomic<uint32_t> NfParticleCluster::m_uClusterCount{0};
 std::atomic<uint32_t> NfParticleCluster::m_uTotalParticleCount{0};
 
-NfParticleCluster::NfParticleCluster(NfMain* main) : m_main(main), m_random(&pl::Rand)
+NfParticleCluster::NfParticleCluster(NfMain* main) : m_main(main)
 {
     m_uClusterCount.fetch_add(1, std::memory_order_relaxed);
 }
@@ -41,14 +41,19 @@ NfParticleCluster::~NfParticleCluster()
     m_uClusterCount.fetch_sub(1, std::memory_order_relaxed);
 }
 
-int NfParticleCluster::Rand() const { return m_random(); }
+namespace {
+// The game's rand is called directly: every particle (re)start draws five
+// or six numbers, and a call through the function wrapper cost as much as
+// the draw. Both draws below share this, not Rand(): an exported member is
+// called through the library's table even from here.
+int Draw(const NfParticleCluster::RandomSource& source) { return source ? source() : pl::Rand(); }
+} // namespace
 
-float NfParticleCluster::Rand01() const { return float(m_random()) / float(pl::kRandMax); }
+int NfParticleCluster::Rand() const { return Draw(m_random); }
 
-void NfParticleCluster::SetRandomSource(RandomSource source)
-{
-    m_random = source ? std::move(source) : RandomSource(&pl::Rand);
-}
+float NfParticleCluster::Rand01() const { return float(Draw(m_random)) / float(pl::kRandMax); }
+
+void NfParticleCluster::SetRandomSource(RandomSource source) { m_random = std::move(source); }
 
 void NfParticleCluster::CreateTemplate(EkWorld* world, GtTexture* texture, GT_ALPHA alpha)
 {

@@ -96,6 +96,7 @@ private:
     uint32_t m_particleCount = 0;
     uint32_t m_activeCount = 0;
     bool m_triggered = false;
+    // Empty: the game's rand.
     RandomSource m_random;
     std::vector<std::unique_ptr<Block>> m_blocks;
 
