@@ -71,7 +71,8 @@ const char kUsage[] =
     "The whole frame counts frames drawn, without waiting for the emulated\n"
     "vertical blank, and checks that every frame recorded was drawn; it splits\n"
     "the game thread's time a frame into simulation and recording with the flip,\n"
-    "next to the drawing threads' processor time.\n"
+    "next to the drawing threads' processor time, and counts the pixels the\n"
+    "Direct3D stand-in's frames filled (those passing the depth test).\n"
     "First the game program is run headless as a player starts it (intro skipped,\n"
     "a new pilot, the first campaign mission) and says how long it took from the\n"
     "command to the main menu and from starting the mission to its first frame.\n"
@@ -182,6 +183,9 @@ struct Figures {
     double lastFrame = 0.0;
     double gameProcessor = 0.0;
     double drawingProcessor = 0.0;
+    // Pixels the Direct3D stand-in's frames filled (passing the depth
+    // test): the work the drawing threads are asked for.
+    uint64_t pixelsFilled = 0;
     int mostActors = 0;
     int mostShots = 0;
     int actorsAtEnd = 0;
@@ -330,6 +334,7 @@ public:
         int64_t watching = 0;
         const int frames = seconds * 1000 / stepMs;
         const uint64_t presented = m_window->GetPresentCount();
+        const uint64_t pixelsBefore = pl::d3d::RasterPixelsDrawn();
         const double gameProcessor = ProcessorSeconds(CLOCK_THREAD_CPUTIME_ID);
         const double allProcessor = ProcessorSeconds(CLOCK_PROCESS_CPUTIME_ID);
         const int64_t start = pl::PerfCounter();
@@ -356,6 +361,7 @@ public:
             const int64_t waiting = pl::PerfCounter();
             m_window->ShowPending();
             f.lastFrame = double(pl::PerfCounter() - waiting);
+            f.pixelsFilled = pl::d3d::RasterPixelsDrawn() - pixelsBefore;
         }
         f.seconds = Seconds(start) - double(watching) / double(pl::PerfFrequency());
         const double perSecond = double(pl::PerfFrequency());
@@ -519,6 +525,11 @@ bool Draw(pl::Window& window, const Options& o, const std::string& driver, const
                         f.gameProcessor * ms, f.drawingProcessor * ms);
             // Every frame recorded was handed to the window, and each is drawn
             // before the next is (the last one before the clock stopped).
+            if (f.pixelsFilled > 0)
+                std::printf("            pixels filled a frame: %.0f = %.2f screens of %dx%d\n",
+                            double(f.pixelsFilled) * ms / 1000.0,
+                            double(f.pixelsFilled) * ms / 1000.0 / (double(drawnWidth) * double(drawnHeight)),
+                            drawnWidth, drawnHeight);
             ok = f.drawn == f.frames;
             std::printf("            frames drawn %d of %d recorded: %s\n", f.drawn, f.frames,
                         ok ? "every frame drawn" : "FRAMES MISSING");

@@ -55,6 +55,32 @@ void ClipLayer(EkDistClip* head, EkPolyVertexClipD& a, EkPolyVertexClipD& b, EkP
         });
 }
 
+// The layer stages a corner lies outside of, a bit for each.
+unsigned OutsideStages(const EkPolyVertexClipD& v)
+{
+    unsigned bits = 0;
+    for (int stage = 0; stage < 6; ++stage) {
+        const float x = StageValue(v, stage);
+        if ((stage & 1) ? x < 0.0f : x > 1.0f)
+            bits |= 1u << stage;
+    }
+    return bits;
+}
+
+// Draws the part of a layer triangle inside its bounds. The stages that no
+// corner lies outside of would hand the triangle on untouched: most patches
+// lie wholly within most of their bounds, so the clip starts at the first
+// stage that cuts.
+void DrawLayer(EkDistClip* head, EkPolyVertexClipD& a, EkPolyVertexClipD& b, EkPolyVertexClipD& c)
+{
+    const unsigned cuts = OutsideStages(a) | OutsideStages(b) | OutsideStages(c);
+    if (cuts == 0) {
+        head->ProcessPoly(a, b, c, 0);
+        return;
+    }
+    ClipLayer(head, a, b, c, __builtin_ctz(cuts));
+}
+
 void SetLayerCorner(EkPolyVertexClipD& v, const EkCoord3d& p, float u, float tv, float D, const EkColorFlt& rgb,
                     float alpha)
 {
@@ -88,7 +114,7 @@ void DrawFragments(GtScreen* screen, EkDistClip* head, EkRoom* r)
                     SetLayerCorner(v[i], f->pos[i], (f->uvt[i].u + 1.0f) * 0.5f, (f->uvt[i].v + 1.0f) * 0.5f, D,
                                    rgb, D);
                 }
-                ClipLayer(head, v[0], v[1], v[2], 0);
+                DrawLayer(head, v[0], v[1], v[2]);
             }
         }
         p->DeleteFragments();
@@ -100,22 +126,25 @@ void EkCamera::RenderLayerPolys(EkRenderList& list)
 {
     if (!screen)
         return;
-    for (EkProjectorFragment* f = list.layers; f; f = f->next) {
-        EkLayerPolygon* lp = static_cast<EkLayerPolygon*>(f);
-        if (!lp->material)
-            continue;
-        screen->SetMaterial(lp->material);
-        const EkColorFlt rgb(lp->color.r, lp->color.g, lp->color.b);
-        EkPolyVertexClipD v[3];
-        for (int i = 0; i < 3; ++i) {
-            const float D = 1.0f - lp->uvt[i].t;
-            SetLayerCorner(v[i], lp->pos[i], lp->uvt[i].u, lp->uvt[i].v, D, rgb, D * lp->color.a);
-        }
-        ClipLayer(distClip, v[0], v[1], v[2], 0);
-    }
-    if (list.layers)
-        list.layers->DeleteList();
+    // Each polygon goes back to its pool once drawn: a frame's thousands of
+    // light-map patches are walked once, while still in the cache.
+    EkProjectorFragment* f = list.layers;
     list.layers = nullptr;
+    while (f) {
+        EkLayerPolygon* lp = static_cast<EkLayerPolygon*>(f);
+        f = f->next;
+        if (lp->material) {
+            screen->SetMaterial(lp->material);
+            const EkColorFlt rgb(lp->color.r, lp->color.g, lp->color.b);
+            EkPolyVertexClipD v[3];
+            for (int i = 0; i < 3; ++i) {
+                const float D = 1.0f - lp->uvt[i].t;
+                SetLayerCorner(v[i], lp->pos[i], lp->uvt[i].u, lp->uvt[i].v, D, rgb, D * lp->color.a);
+            }
+            DrawLayer(distClip, v[0], v[1], v[2]);
+        }
+        delete lp;
+    }
 
     if (!room)
         return;

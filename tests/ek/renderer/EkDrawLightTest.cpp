@@ -3,7 +3,11 @@
 // environment coordinates.
 #include "RenderScene.h"
 
+#include "ek/render/draw/EkLayerPolygon.h"
 #include "ek/scene/lights/EkLight.h"
+#include "ek/scene/util/EkFreeList.h"
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -313,6 +317,59 @@ TEST_F(EkDrawLightTest, LightMapsPatchPolygonsInsideTheRangeAndNotBeyond)
         for (auto& e : t.Tris())
             patches += e.material.texture == lightMap;
         EXPECT_EQ(patches > 0, c.patched) << "panel at x = " << c.panelX;
+    }
+}
+
+// A patch is the part of its polygon inside the light map's square: the
+// square side 2 R on the plane, turned with each triangle's first side.
+// Centred on the panel and small, every turn puts half of each triangle's
+// square on that triangle (the diagonal halves it); large, the panel is
+// drawn whole; at a corner only one triangle meets it, over a quarter.
+// The patches' screen area against the panel's tells, with their
+// coordinates inside the texture, and none of the pooled polygons outlives
+// the pass.
+TEST_F(EkDrawLightTest, LightMapPatchesCoverThePolygonInsideTheSquare)
+{
+    struct Case {
+        float x, y;     // the light on the panel's plane
+        float range;    // R on the plane
+        float share;    // of the panel's area covered by patches
+        const char* what;
+    };
+    const Case cases[] = {
+        {0.0f, 0.0f, 0.5f, 0.25f, "a small square at the centre: cut on every side"},
+        {0.0f, 0.0f, 3.0f, 1.0f, "a square over the whole panel: nothing cut"},
+        {1.0f, -1.0f, 0.5f, 0.0625f, "a square at the corner off the diagonal: its quarter"},
+    };
+    auto area = [](const GtVertex* v) {
+        return 0.5f * std::fabs((v[1].x - v[0].x) * (v[2].y - v[0].y) - (v[2].x - v[0].x) * (v[1].y - v[0].y));
+    };
+    for (const Case& c : cases) {
+        Scene t;
+        t.SetUp();
+        FakeTexture* lightMap = new FakeTexture(&t.w.bank);
+        EkMaterial* m = t.Lit(1, false);
+        t.Panel(m);
+        EkLight* l = t.Light(EkCoord3d(c.x, c.y, 5), 1.0f, c.range);
+        l->SetLightMap(lightMap, GT_ALPHA_ADD);
+        t.cam.Render(true);
+        EXPECT_EQ(EkLayerPolygon::Pool().Live(), 0) << c.what;
+        float panel = 0.0f, patches = 0.0f;
+        for (auto& e : t.Tris()) {
+            if (e.material.texture == lightMap) {
+                patches += area(e.v);
+                for (const GtVertex& v : e.v) {
+                    EXPECT_GE(v.tex1.u, -1e-5f) << c.what;
+                    EXPECT_LE(v.tex1.u, 1.0f + 1e-5f) << c.what;
+                    EXPECT_GE(v.tex1.v, -1e-5f) << c.what;
+                    EXPECT_LE(v.tex1.v, 1.0f + 1e-5f) << c.what;
+                }
+            } else {
+                panel += area(e.v);
+            }
+        }
+        ASSERT_GT(panel, 0.0f) << c.what;
+        EXPECT_NEAR(patches / panel, c.share, 2e-3f) << c.what;
     }
 }
 

@@ -113,6 +113,25 @@ TEST(BenchmarkTools, GameBenchCountsEveryFrameItRecordsAsDrawn)
         const std::string figures = r.out.substr(from, r.out.find("start-up ", from) - from);
         EXPECT_NE(figures.find(": 62 frames drawn in "), std::string::npos) << figures;
         EXPECT_NE(figures.find("frames drawn 62 of 62 recorded: every frame drawn"), std::string::npos) << figures;
+        // The Direct3D stand-in counts the pixels its frames filled: the
+        // room fills the screen at least once a frame. The Glide board has
+        // no such count.
+        const size_t pixels = figures.find("pixels filled a frame: ");
+        if (std::string(driver) == "gtglide") {
+            EXPECT_EQ(pixels, std::string::npos) << figures;
+            continue;
+        }
+        ASSERT_NE(pixels, std::string::npos) << figures;
+        double filled = 0.0, screens = 0.0;
+        int w = 0, h = 0;
+        ASSERT_EQ(std::sscanf(figures.c_str() + pixels, "pixels filled a frame: %lf = %lf screens of %dx%d", &filled,
+                              &screens, &w, &h),
+                  4)
+            << figures;
+        EXPECT_EQ(w, 640);
+        EXPECT_EQ(h, 480);
+        EXPECT_GE(filled, 640.0 * 480.0) << figures;
+        EXPECT_NEAR(screens, filled / (640.0 * 480.0), 0.01) << figures;
     }
 }
 
