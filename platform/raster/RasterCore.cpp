@@ -206,7 +206,12 @@ void RasterCore::SetState(const SpanContext* context, const int* clip)
     const Compare c = context->compare;
     above_ = c == Compare::Greater || c == Compare::GreaterEqual;
     orEqual_ = c == Compare::LessEqual || c == Compare::GreaterEqual;
-    coarse_ = context->depth && bounds_->Active() && (c == Compare::Less || c == Compare::LessEqual || above_);
+    // Under a greater test only primitives that leave depth as it is test
+    // blocks (layers and sprites over what was drawn): the surfaces that
+    // write it mark every block they pass, and working those bounds out
+    // again for the next surface costs more than the blocks it skips.
+    coarse_ = context->depth && bounds_->Active() &&
+              (c == Compare::Less || c == Compare::LessEqual || (above_ && !context->writeDepth));
     const bool track = context->writeDepth && bounds_->Active();
     marks_ = track ? bounds_->States() : nullptr;
     marksTiles_ = bounds_->Tiles();

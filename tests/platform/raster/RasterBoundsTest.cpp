@@ -37,7 +37,8 @@ void Quad(Rasterizer& r, float x0, float y0, float x1, float y1, float oow, floa
 // A near wall, then a far one behind it: every pixel of the far one fails
 // and is counted as failing, whether whole blocks were skipped or not.
 // Under a greater test the larger stored value is the nearer: the wall and
-// the quad swap depths.
+// the quad swap depths, and the quad leaves depth as it is (a layer over a
+// surface), which is when such a test skips blocks.
 TEST_P(PlatformRasterBounds, HiddenBlocksCountAsDepthFailures)
 {
     for (DepthMode mode : {DepthMode::WBuffer, DepthMode::ZBuffer}) {
@@ -50,7 +51,7 @@ TEST_P(PlatformRasterBounds, HiddenBlocksCountAsDepthFailures)
             TestTarget t = Target(72, 40, 0, above ? 0 : 0xffff);
             t.rast.SetState(Flat(0xff0000ff, mode, Compare::Always, true));
             Quad(t.rast, 0, 0, 72, 40, wallOow, wallZ);
-            t.rast.SetState(Flat(0xffff0000, mode, cmp, true));
+            t.rast.SetState(Flat(0xffff0000, mode, cmp, !above));
             t.rast.ResetStats();
             Quad(t.rast, 3, 2, 70, 37, quadOow, quadZ);
             const RasterStats s = t.rast.GetStats();
@@ -95,7 +96,8 @@ TEST_P(PlatformRasterBounds, OnePixelShortOfHidden)
             t.rast.SetState(Flat(0xff0000ff, DepthMode::ZBuffer, Compare::Always, true));
             Quad(t.rast, 0, 0, 96, 48, 1, c.wallZ);
             Quad(t.rast, float(hole[0]), float(hole[1]), float(hole[0] + 1), float(hole[1] + 1), 1, c.holeZ);
-            t.rast.SetState(Flat(0xffff0000, DepthMode::ZBuffer, c.cmp, true));
+            const bool above = c.cmp == Compare::Greater || c.cmp == Compare::GreaterEqual;
+            t.rast.SetState(Flat(0xffff0000, DepthMode::ZBuffer, c.cmp, !above));
             t.rast.ResetStats();
             Quad(t.rast, 0, 0, 96, 48, 1, c.quadZ);
             const RasterStats s = t.rast.GetStats();
@@ -120,7 +122,7 @@ TEST_P(PlatformRasterBounds, OnePixelShortOfHidden)
         TestTarget t = Target(96, 48);
         t.rast.SetState(Flat(0xff0000ff, DepthMode::ZBuffer, Compare::Always, true));
         Quad(t.rast, 0, 0, 96, 48, 1, 0.5f);
-        t.rast.SetState(Flat(0xffff0000, DepthMode::ZBuffer, e.cmp, true));
+        t.rast.SetState(Flat(0xffff0000, DepthMode::ZBuffer, e.cmp, e.cmp != Compare::GreaterEqual));
         t.rast.ResetStats();
         Quad(t.rast, 0, 0, 96, 48, 1, e.z);
         EXPECT_EQ(t.rast.GetStats().pixelsOut, 96u * 48u) << int(e.cmp) << ", " << e.z;
@@ -227,35 +229,38 @@ TEST_P(PlatformRasterBounds, TallTriangleOverAStripedWall)
 }
 
 // Under a greater test the blocks' least values decide, and they follow the
-// buffer: writes that lower values (always), writes under the greater test
-// itself (which only raise them), and clears of part of a block.
+// buffer: writes that lower values (always), writes under a greater test
+// (which only raise them), and clears of part of a block. The tests that
+// check them leave depth as it is, as layers over surfaces do: those are
+// the ones that skip blocks. Quads over the whole target are large enough
+// for their blocks to be tested.
 TEST_P(PlatformRasterBounds, LeastValuesFollowLoweredRaisedAndCleared)
 {
-    // Quads over the whole target are large enough for their blocks to be
-    // tested.
     TestTarget t = Target(48, 32, 0, 0);
     // Near everywhere (Z 0.75): a greater test at 0.5 is hidden.
     t.rast.SetState(Flat(0xff000001, DepthMode::ZBuffer, Compare::Always, true));
     Quad(t.rast, 0, 0, 48, 32, 1, 0.75f);
-    t.rast.SetState(Flat(0xff000002, DepthMode::ZBuffer, Compare::Greater, true));
+    t.rast.SetState(Flat(0xff000002, DepthMode::ZBuffer, Compare::Greater, false));
     Quad(t.rast, 0, 0, 48, 32, 1, 0.5f);
     EXPECT_EQ(t.At(5, 5), 0xff000001u);
     // An always-write moves part of the area far away (low); the greater
     // test must see it.
     t.rast.SetState(Flat(0xff000003, DepthMode::ZBuffer, Compare::Always, true));
     Quad(t.rast, 0, 0, 13, 11, 1, 0.125f);
-    t.rast.SetState(Flat(0xff000004, DepthMode::ZBuffer, Compare::Greater, true));
+    t.rast.SetState(Flat(0xff000004, DepthMode::ZBuffer, Compare::Greater, false));
     Quad(t.rast, 0, 0, 48, 32, 1, 0.5f);
     EXPECT_EQ(t.At(5, 5), 0xff000004u);
     EXPECT_EQ(t.At(12, 10), 0xff000004u);
     EXPECT_EQ(t.At(13, 10), 0xff000001u);
     EXPECT_EQ(t.At(20, 20), 0xff000001u);
-    // The greater test's own writes raised that corner to 0.5 and then a
-    // greater-or-equal write to 0.875 over most of it: a test at 0.625
-    // passes only in the rest of the corner.
+    // A greater test's writes raise that corner to 0.5, then a
+    // greater-or-equal one's most of it to 0.875: a test at 0.625 passes
+    // only in the rest of the corner.
+    t.rast.SetState(Flat(0xff000004, DepthMode::ZBuffer, Compare::Greater, true));
+    Quad(t.rast, 0, 0, 48, 32, 1, 0.5f);
     t.rast.SetState(Flat(0xff000005, DepthMode::ZBuffer, Compare::GreaterEqual, true));
     Quad(t.rast, 0, 0, 8, 8, 1, 0.875f);
-    t.rast.SetState(Flat(0xff000006, DepthMode::ZBuffer, Compare::Greater, true));
+    t.rast.SetState(Flat(0xff000006, DepthMode::ZBuffer, Compare::Greater, false));
     t.rast.ResetStats();
     Quad(t.rast, 0, 0, 48, 32, 1, 0.625f);
     EXPECT_EQ(t.At(3, 3), 0xff000005u);
@@ -281,7 +286,7 @@ TEST_P(PlatformRasterBounds, SlopedTriangleThroughAWallUnderAGreaterTest)
     TestTarget t = Target(128, 32, 0, 0);
     t.rast.SetState(Flat(0xff000001, DepthMode::WBuffer, Compare::Always, true));
     Quad(t.rast, 0, 0, 128, 32, 1.0f / 8, 0);
-    t.rast.SetState(Flat(0xff000002, DepthMode::WBuffer, Compare::Greater, true));
+    t.rast.SetState(Flat(0xff000002, DepthMode::WBuffer, Compare::Greater, false));
     // Distance 2 on the left, 32 on the right: beyond the wall from x 102.4.
     Vertex a = V(0, 0, 0.5f), b = V(128, 0, 1.0f / 32), c = V(128, 32, 1.0f / 32), d = V(0, 32, 0.5f);
     t.rast.DrawTriangle(a, b, c);
