@@ -1,9 +1,8 @@
 #pragma once
 
-// Internal to the rasterizer: coarse depth bounds per 8 x 8 block of the
-// target, its highest and its least stored value, so that a primitive
-// wholly behind a block skips it before any per-pixel work, whichever way
-// the depth test counts nearer.
+// Internal to the rasterizer: a coarse depth bound per 8 x 8 block of the
+// target, so that a primitive wholly behind a block skips it before any
+// per-pixel work.
 #include "platform/raster/RasterSpan.h"
 
 #include <cstddef>
@@ -22,34 +21,19 @@ public:
 
     // True when no pixel of the block can pass a less (or less-or-equal)
     // test with a value of at least minValue: every stored value is at most
-    // the block's highest bound. The bound is worked out again from the
-    // buffer when writes may have lowered it enough to matter.
+    // the block's bound. The bound is worked out again from the buffer when
+    // writes may have lowered it enough to matter.
     bool Hidden(int bx, int by, int minValue, bool orEqual)
     {
         const size_t i = BoundsIndex(bx, by, tilesX_);
-        if ((state_[i] & kUnknown) == kUnknown)
+        if (state_[i] == kUnknown)
             Refresh(i, bx, by);
         if (orEqual ? minValue > bound_[i] : minValue >= bound_[i])
             return true;
-        if (!(state_[i] & kLowered))
+        if (state_[i] != kLowered)
             return false;
         Refresh(i, bx, by);
         return orEqual ? minValue > bound_[i] : minValue >= bound_[i];
-    }
-    // The same for a greater (or greater-or-equal) test with a value of at
-    // most maxValue, against the block's least stored value: the depth
-    // ranges that count nearer as larger.
-    bool HiddenAbove(int bx, int by, int maxValue, bool orEqual)
-    {
-        const size_t i = BoundsIndex(bx, by, tilesX_);
-        if ((state_[i] & kLeastUnknown) == kLeastUnknown)
-            Refresh(i, bx, by);
-        if (orEqual ? maxValue < least_[i] : maxValue <= least_[i])
-            return true;
-        if (!(state_[i] & kLeastRaised))
-            return false;
-        Refresh(i, bx, by);
-        return orEqual ? maxValue < least_[i] : maxValue <= least_[i];
     }
 
     // What depth writes mark, per block: the span routines mark the blocks
@@ -63,19 +47,16 @@ public:
     void Cleared(uint16_t value, int x0, int y0, int x1, int y1);
 
 private:
-    // Per block, bit by bit (see kBoundLowered): both bounds tight, or
-    // either may have moved inwards or is not true.
+    // Per block: the bound is tight, may have dropped, or is not true.
     static constexpr uint8_t kTight = 0, kLowered = kBoundLowered, kUnknown = kBoundUnknown;
 
     void Refresh(std::size_t i, int bx, int by);
 
     Target target_;
     int tilesX_ = 0, tilesY_ = 0;
-    // The arrays start on a cache line (see BoundsIndex): per block its
-    // highest and its least stored value, and their state.
+    // Both arrays start on a cache line (see BoundsIndex).
     std::vector<uint8_t> memory_;
     uint16_t* bound_ = nullptr;
-    uint16_t* least_ = nullptr;
     uint8_t* state_ = nullptr;
 };
 

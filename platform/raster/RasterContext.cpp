@@ -122,11 +122,7 @@ unsigned PrepareSpanContext(SpanContext& cx, const RasterState& st, bool hasDept
     const Compare c = st.depthCompare;
     cx.depth = key.depth;
     cx.compare = c;
-    // Equal stores what is there and never stores nothing: both bounds
-    // stay true.
-    const bool lowering = c == Compare::Less || c == Compare::LessEqual || c == Compare::Equal || c == Compare::Never;
-    const bool raising = c == Compare::Greater || c == Compare::GreaterEqual || c == Compare::Equal || c == Compare::Never;
-    cx.boundMark = uint8_t((lowering ? kBoundLowered : kBoundUnknown) | (raising ? kLeastRaised : kLeastUnknown));
+    cx.lowering = c == Compare::Less || c == Compare::LessEqual || c == Compare::Equal || c == Compare::Never;
     cx.passLess = c == Compare::Less || c == Compare::LessEqual || c == Compare::NotEqual || c == Compare::Always;
     cx.passEqual = c == Compare::Equal || c == Compare::LessEqual || c == Compare::GreaterEqual || c == Compare::Always;
     cx.passGreater = c == Compare::Greater || c == Compare::GreaterEqual || c == Compare::NotEqual || c == Compare::Always;

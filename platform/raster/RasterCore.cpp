@@ -204,14 +204,7 @@ void RasterCore::SetState(const SpanContext* context, const int* clip)
     for (int i = 0; i < 4; ++i)
         clip_[i] = clip[i];
     const Compare c = context->compare;
-    above_ = c == Compare::Greater || c == Compare::GreaterEqual;
-    orEqual_ = c == Compare::LessEqual || c == Compare::GreaterEqual;
-    // Under a greater test only primitives that leave depth as it is test
-    // blocks (layers and sprites over what was drawn): the surfaces that
-    // write it mark every block they pass, and working those bounds out
-    // again for the next surface costs more than the blocks it skips.
-    coarse_ = context->depth && bounds_->Active() &&
-              (c == Compare::Less || c == Compare::LessEqual || (above_ && !context->writeDepth));
+    coarse_ = context->depth && bounds_->Active() && (c == Compare::Less || c == Compare::LessEqual);
     const bool track = context->writeDepth && bounds_->Active();
     marks_ = track ? bounds_->States() : nullptr;
     marksTiles_ = bounds_->Tiles();
@@ -252,7 +245,7 @@ void RasterCore::DrawTriangle(const RasterTriangle& t)
     // straight and only keep the bounds true.
     coarseHere_ = coarse_ && (t.box[2] - t.box[0]) * (t.box[3] - t.box[1]) >= kCoarseArea;
     if (coarseHere_)
-        triangleMin_ = above_ ? MaxValue(t) : MinValue(t);
+        triangleMin_ = MinValue(t);
     for (int i = 1; i + 1 < t.count; ++i)
         FillTriangle(t.xy[0], t.xy[i], t.xy[i + 1], t);
 }
@@ -267,18 +260,6 @@ int RasterCore::MinValue(const RasterTriangle& t) const
     }
     const float b = t.zMin - t.Slack(kZ);
     return std::isfinite(b) ? ZValue(b) : 0;
-}
-
-// The greatest depth value any pixel of the triangle can get: its farthest
-// corner, plus the rounding of a pixel's value.
-int RasterCore::MaxValue(const RasterTriangle& t) const
-{
-    if (context_->wDepth) {
-        const float b = t.oowMin - t.Slack(kOow);
-        return std::isfinite(b) ? EncodeW(b) : 0xffff;
-    }
-    const float b = t.zMax + t.Slack(kZ);
-    return std::isfinite(b) ? ZValue(b) : 0xffff;
 }
 
 void RasterCore::FillTriangle(const int32_t* a, const int32_t* b, const int32_t* c, const RasterTriangle& t)
@@ -432,12 +413,12 @@ void RasterCore::Emit(const SpanRow* rows, int count, const RasterTriangle& t)
 
 bool RasterCore::TestBand(int by, int bx0, int bx1)
 {
+    const bool orEqual = context_->compare == Compare::LessEqual;
     if (hidden_.size() < size_t(bx1 - bx0 + 1))
         hidden_.resize(size_t(bx1 - bx0 + 1));
     bool any = false;
     for (int bx = bx0; bx <= bx1; ++bx) {
-        const bool h = above_ ? bounds_->HiddenAbove(bx, by, triangleMin_, orEqual_)
-                              : bounds_->Hidden(bx, by, triangleMin_, orEqual_);
+        const bool h = bounds_->Hidden(bx, by, triangleMin_, orEqual);
         hidden_[size_t(bx - bx0)] = h;
         any = any || h;
     }

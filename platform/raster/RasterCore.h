@@ -41,12 +41,10 @@ private:
     // the asserts).
     bool RowsInside(const SpanRow* rows, int count) const;
     // Tests blocks bx0 to bx1 of band by against the triangle's least depth
-    // value, or greatest under a greater test (into hidden_); true when any
-    // is hidden.
+    // (into hidden_); true when any is hidden.
     bool TestBand(int by, int bx0, int bx1);
     void CutBand(const SpanRow* rows, int count, int bx0);
     int MinValue(const RasterTriangle& t) const;
-    int MaxValue(const RasterTriangle& t) const;
     void Pixel(int x, int y, const double* values);
     void Spans(const SpanRow* rows, int count, const Planes& planes);
 
@@ -56,15 +54,12 @@ private:
     int clip_[4] = {0, 0, 0, 0};
     int tile_[4] = {0, 0, 1 << 30, 1 << 30};
     int rect_[4] = {0, 0, 0, 0};   // clip and tile
-    // Per state: the coarse test applies (less, greater, or either or
-    // equal), whether it is a greater one, and whether equal passes.
+    // Per state: the coarse test applies (less or less-or-equal).
     bool coarse_ = false;
-    bool above_ = false;
-    bool orEqual_ = false;
     uint8_t* marks_ = nullptr;     // where depth writes mark the bounds
     int marksTiles_ = 0;
     // Of the triangle being drawn: whether its blocks are tested, and its
-    // least depth value (its greatest under a greater test).
+    // least depth value.
     bool coarseHere_ = false;
     int triangleMin_ = 0;
     std::vector<SpanRow> runs_;

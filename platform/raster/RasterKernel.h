@@ -568,7 +568,7 @@ void SpanT(const SpanInput& in)
                     const int by = row.y >> 3;
                     const auto mark = [&](int bx) {
                         uint8_t& m = in.bounds[BoundsIndex(bx, by, in.boundsTiles)];
-                        m = uint8_t(m | cx.boundMark);
+                        m = cx.lowering ? uint8_t(m | kBoundLowered) : kBoundUnknown;
                     };
                     const int firstBlock = (x + __builtin_ctz(g.live)) >> 3;
                     const int lastBlock = (x + 31 - __builtin_clz(g.live)) >> 3;

@@ -79,13 +79,6 @@ enum class Unchanged : uint8_t {
     Always,
 };
 
-// How depth writes mark a block's two bounds, bit by bit so that marks
-// add up: its highest value lowered (the bound may be tighter now) or
-// unknown (values may have risen above it), its least value raised or
-// unknown (values may have dropped below it). Unknown includes the other.
-constexpr uint8_t kBoundLowered = 1, kBoundUnknown = 3;
-constexpr uint8_t kLeastRaised = 4, kLeastUnknown = 12;
-
 // What the span routines take from the state, worked out once per state or
 // target change, in plain numbers that every instruction set loads its own
 // way.
@@ -111,10 +104,7 @@ struct SpanContext {
     bool writeDepth = false;
     bool wDepth = false;
     bool iterated = true;
-    // What a depth write does to its block's bounds (see kBoundLowered):
-    // under a less test it can only lower what is stored, under a greater
-    // test only raise it.
-    uint8_t boundMark = kBoundUnknown | kLeastUnknown;
+    bool lowering = true; // depth writes can only lower stored values
     bool two = false;     // a second texture, lightened over the first
     bool fog = false;
     bool blend = false;
@@ -144,6 +134,10 @@ struct SpanInput {
     uint8_t* bounds;
     int boundsTiles;
 };
+
+// How depth writes mark a block's bound: lowered (it may be tighter now)
+// or unknown (values may have risen above it).
+constexpr uint8_t kBoundLowered = 1, kBoundUnknown = 3;
 
 // Where block (bx, by) of 8 x 8 pixels keeps its depth bound: the blocks of
 // each 64 x 64 tile lie together, so that threads drawing different tiles

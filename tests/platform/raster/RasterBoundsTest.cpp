@@ -36,36 +36,28 @@ void Quad(Rasterizer& r, float x0, float y0, float x1, float y1, float oow, floa
 
 // A near wall, then a far one behind it: every pixel of the far one fails
 // and is counted as failing, whether whole blocks were skipped or not.
-// Under a greater test the larger stored value is the nearer: the wall and
-// the quad swap depths, and the quad leaves depth as it is (a layer over a
-// surface), which is when such a test skips blocks.
 TEST_P(PlatformRasterBounds, HiddenBlocksCountAsDepthFailures)
 {
     for (DepthMode mode : {DepthMode::WBuffer, DepthMode::ZBuffer}) {
-        for (Compare cmp : {Compare::Less, Compare::LessEqual, Compare::Greater, Compare::GreaterEqual}) {
-            SCOPED_TRACE(testing::Message() << "mode " << int(mode) << ", compare " << int(cmp));
-            const bool above = cmp == Compare::Greater || cmp == Compare::GreaterEqual;
-            const bool orEqual = cmp == Compare::LessEqual || cmp == Compare::GreaterEqual;
-            const float wallOow = above ? 0.25f : 0.5f, wallZ = above ? 0.5f : 0.25f;
-            const float quadOow = above ? 0.5f : 0.25f, quadZ = above ? 0.25f : 0.5f;
-            TestTarget t = Target(72, 40, 0, above ? 0 : 0xffff);
+        for (Compare cmp : {Compare::Less, Compare::LessEqual}) {
+            TestTarget t = Target(72, 40);
             t.rast.SetState(Flat(0xff0000ff, mode, Compare::Always, true));
-            Quad(t.rast, 0, 0, 72, 40, wallOow, wallZ);
-            t.rast.SetState(Flat(0xffff0000, mode, cmp, !above));
+            Quad(t.rast, 0, 0, 72, 40, 0.5f, 0.25f);
+            t.rast.SetState(Flat(0xffff0000, mode, cmp, true));
             t.rast.ResetStats();
-            Quad(t.rast, 3, 2, 70, 37, quadOow, quadZ);
+            Quad(t.rast, 3, 2, 70, 37, 0.25f, 0.5f);
             const RasterStats s = t.rast.GetStats();
             EXPECT_EQ(s.pixelsIn, 67u * 35u);
             EXPECT_EQ(s.pixelsDepthFail, 67u * 35u);
             EXPECT_EQ(s.pixelsOut, 0u);
             EXPECT_EQ(t.At(30, 20), 0xff0000ffu);
-            // Equal depth passes an -or-equal test only, also where the
+            // Equal depth passes a less-or-equal test only, also where the
             // triangles are large enough for their blocks to be tested.
             for (const float side : {8.0f, 32.0f}) {
                 t.rast.ResetStats();
-                Quad(t.rast, 8, 8, 8 + side, 8 + side, wallOow, wallZ);
-                EXPECT_EQ(t.At(12, 12), orEqual ? 0xffff0000u : 0xff0000ffu) << side;
-                EXPECT_EQ(t.rast.GetStats().pixelsOut, orEqual ? uint64_t(side * side) : 0u) << side;
+                Quad(t.rast, 8, 8, 8 + side, 8 + side, 0.5f, 0.25f);
+                EXPECT_EQ(t.At(12, 12), cmp == Compare::LessEqual ? 0xffff0000u : 0xff0000ffu) << int(mode);
+                EXPECT_EQ(t.rast.GetStats().pixelsOut, cmp == Compare::LessEqual ? uint64_t(side * side) : 0u);
             }
         }
     }
@@ -80,13 +72,10 @@ TEST_P(PlatformRasterBounds, OnePixelShortOfHidden)
         Compare cmp;
         float wallZ, holeZ, quadZ;
     };
-    // Z values 32768 for 0.5, 32769 for the quad one above it (one below
-    // it, 32767, under the greater tests: the buffer counts down to far).
+    // Z values 32768 for 0.5, 32769 for the quad one above it.
     const Case cases[] = {
         {Compare::Less, 0.25f, 0.75f, 0.5f},
         {Compare::LessEqual, 0.5f, 0.75f, 32769.0f / 65535},
-        {Compare::Greater, 0.75f, 0.25f, 0.5f},
-        {Compare::GreaterEqual, 0.5f, 0.25f, 32767.0f / 65535},
     };
     const int holes[][2] = {{40, 16}, {45, 19}, {47, 23}};
     for (const Case& c : cases) {
@@ -96,8 +85,7 @@ TEST_P(PlatformRasterBounds, OnePixelShortOfHidden)
             t.rast.SetState(Flat(0xff0000ff, DepthMode::ZBuffer, Compare::Always, true));
             Quad(t.rast, 0, 0, 96, 48, 1, c.wallZ);
             Quad(t.rast, float(hole[0]), float(hole[1]), float(hole[0] + 1), float(hole[1] + 1), 1, c.holeZ);
-            const bool above = c.cmp == Compare::Greater || c.cmp == Compare::GreaterEqual;
-            t.rast.SetState(Flat(0xffff0000, DepthMode::ZBuffer, c.cmp, !above));
+            t.rast.SetState(Flat(0xffff0000, DepthMode::ZBuffer, c.cmp, true));
             t.rast.ResetStats();
             Quad(t.rast, 0, 0, 96, 48, 1, c.quadZ);
             const RasterStats s = t.rast.GetStats();
@@ -108,24 +96,16 @@ TEST_P(PlatformRasterBounds, OnePixelShortOfHidden)
             EXPECT_EQ(t.At(hole[0], hole[1] - 1), 0xff0000ffu);
         }
     }
-    // The wall at 32768, the quad at 32767 and 32768 (32769 and 32768
-    // under greater-or-equal): the test passes everywhere, also at the
-    // second, where it is only just not hidden.
-    const struct {
-        Compare cmp;
-        float z;
-    } edges[] = {{Compare::LessEqual, 32767.0f / 65535},
-                 {Compare::LessEqual, 0.5f},
-                 {Compare::GreaterEqual, 32769.0f / 65535},
-                 {Compare::GreaterEqual, 0.5f}};
-    for (const auto& e : edges) {
+    // The wall at 32768, the quad at 32767 and 32768: a less-or-equal test
+    // passes everywhere only at the second.
+    for (const float z : {32767.0f / 65535, 0.5f}) {
         TestTarget t = Target(96, 48);
         t.rast.SetState(Flat(0xff0000ff, DepthMode::ZBuffer, Compare::Always, true));
         Quad(t.rast, 0, 0, 96, 48, 1, 0.5f);
-        t.rast.SetState(Flat(0xffff0000, DepthMode::ZBuffer, e.cmp, e.cmp != Compare::GreaterEqual));
+        t.rast.SetState(Flat(0xffff0000, DepthMode::ZBuffer, Compare::LessEqual, true));
         t.rast.ResetStats();
-        Quad(t.rast, 0, 0, 96, 48, 1, e.z);
-        EXPECT_EQ(t.rast.GetStats().pixelsOut, 96u * 48u) << int(e.cmp) << ", " << e.z;
+        Quad(t.rast, 0, 0, 96, 48, 1, z);
+        EXPECT_EQ(t.rast.GetStats().pixelsOut, 96u * 48u) << z;
     }
 }
 
@@ -226,78 +206,4 @@ TEST_P(PlatformRasterBounds, TallTriangleOverAStripedWall)
     EXPECT_EQ(s.pixelsIn, covered);
     EXPECT_EQ(s.pixelsDepthFail, hidden);
     EXPECT_EQ(s.pixelsOut, covered - hidden);
-}
-
-// Under a greater test the blocks' least values decide, and they follow the
-// buffer: writes that lower values (always), writes under a greater test
-// (which only raise them), and clears of part of a block. The tests that
-// check them leave depth as it is, as layers over surfaces do: those are
-// the ones that skip blocks. Quads over the whole target are large enough
-// for their blocks to be tested.
-TEST_P(PlatformRasterBounds, LeastValuesFollowLoweredRaisedAndCleared)
-{
-    TestTarget t = Target(48, 32, 0, 0);
-    // Near everywhere (Z 0.75): a greater test at 0.5 is hidden.
-    t.rast.SetState(Flat(0xff000001, DepthMode::ZBuffer, Compare::Always, true));
-    Quad(t.rast, 0, 0, 48, 32, 1, 0.75f);
-    t.rast.SetState(Flat(0xff000002, DepthMode::ZBuffer, Compare::Greater, false));
-    Quad(t.rast, 0, 0, 48, 32, 1, 0.5f);
-    EXPECT_EQ(t.At(5, 5), 0xff000001u);
-    // An always-write moves part of the area far away (low); the greater
-    // test must see it.
-    t.rast.SetState(Flat(0xff000003, DepthMode::ZBuffer, Compare::Always, true));
-    Quad(t.rast, 0, 0, 13, 11, 1, 0.125f);
-    t.rast.SetState(Flat(0xff000004, DepthMode::ZBuffer, Compare::Greater, false));
-    Quad(t.rast, 0, 0, 48, 32, 1, 0.5f);
-    EXPECT_EQ(t.At(5, 5), 0xff000004u);
-    EXPECT_EQ(t.At(12, 10), 0xff000004u);
-    EXPECT_EQ(t.At(13, 10), 0xff000001u);
-    EXPECT_EQ(t.At(20, 20), 0xff000001u);
-    // A greater test's writes raise that corner to 0.5, then a
-    // greater-or-equal one's most of it to 0.875: a test at 0.625 passes
-    // only in the rest of the corner.
-    t.rast.SetState(Flat(0xff000004, DepthMode::ZBuffer, Compare::Greater, true));
-    Quad(t.rast, 0, 0, 48, 32, 1, 0.5f);
-    t.rast.SetState(Flat(0xff000005, DepthMode::ZBuffer, Compare::GreaterEqual, true));
-    Quad(t.rast, 0, 0, 8, 8, 1, 0.875f);
-    t.rast.SetState(Flat(0xff000006, DepthMode::ZBuffer, Compare::Greater, false));
-    t.rast.ResetStats();
-    Quad(t.rast, 0, 0, 48, 32, 1, 0.625f);
-    EXPECT_EQ(t.At(3, 3), 0xff000005u);
-    EXPECT_EQ(t.At(8, 3), 0xff000006u);
-    EXPECT_EQ(t.At(12, 10), 0xff000006u);
-    EXPECT_EQ(t.At(13, 10), 0xff000001u);
-    EXPECT_EQ(t.rast.GetStats().pixelsOut, 13u * 11u - 64u);
-    // A clear of part of a block to far (0).
-    t.rast.ClearDepth(0, 21, 3, 27, 6);
-    t.rast.SetState(Flat(0xff000007, DepthMode::ZBuffer, Compare::Greater, false));
-    Quad(t.rast, 0, 0, 48, 32, 1, 0.25f);
-    EXPECT_EQ(t.At(21, 3), 0xff000007u);
-    EXPECT_EQ(t.At(26, 5), 0xff000007u);
-    EXPECT_EQ(t.At(27, 5), 0xff000001u);
-    EXPECT_EQ(t.At(20, 3), 0xff000001u);
-}
-
-// A triangle partly nearer than a wall under a greater test, in a W buffer
-// (farther is larger there too, so the test passes the farther part): the
-// greatest value of the whole triangle decides, not its nearest corner.
-TEST_P(PlatformRasterBounds, SlopedTriangleThroughAWallUnderAGreaterTest)
-{
-    TestTarget t = Target(128, 32, 0, 0);
-    t.rast.SetState(Flat(0xff000001, DepthMode::WBuffer, Compare::Always, true));
-    Quad(t.rast, 0, 0, 128, 32, 1.0f / 8, 0);
-    t.rast.SetState(Flat(0xff000002, DepthMode::WBuffer, Compare::Greater, false));
-    // Distance 2 on the left, 32 on the right: beyond the wall from x 102.4.
-    Vertex a = V(0, 0, 0.5f), b = V(128, 0, 1.0f / 32), c = V(128, 32, 1.0f / 32), d = V(0, 32, 0.5f);
-    t.rast.DrawTriangle(a, b, c);
-    t.rast.DrawTriangle(a, c, d);
-    int beyond = 0;
-    for (int x = 0; x < 128; ++x) {
-        const bool drawn = t.At(x, 16) == 0xff000002u;
-        beyond += drawn;
-        if (x > 0) {
-            EXPECT_FALSE(!drawn && t.At(x - 1, 16) == 0xff000002u) << "one crossing only, at " << x;
-        }
-    }
-    EXPECT_NEAR(beyond, 128 - 102, 2);
 }
