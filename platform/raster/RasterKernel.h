@@ -319,6 +319,19 @@ void SpanT(const SpanInput& in)
     const uint8_t unchangedTexels = kTex && writeColour ? UnchangedTexels(cx) : 0;
     const bool alphaGone = writeColour && AlphaGone(cx, pl, in.rows, in.rowCount);
     const bool noColour = !writeColour || alphaGone;
+    // An iterated colour the same at every corner (a line's, a point's, a
+    // primitive lit evenly) is the same at every pixel: its planes' steps
+    // are zero, and row + 0 x col is the row's value itself for any finite
+    // column, as at + 0 x fy is at for the row. Worked out once.
+    bool flatColour = iterated && __builtin_isfinite(cx0);
+    for (int a = kB; a <= kA; ++a)
+        flatColour = flatColour && dx[a] == 0.0f && pl.dy[a] == 0.0f;
+    // Every channel the colour times the texture (lit, textured surfaces
+    // and their light-map layers): the fills and the keep mask change
+    // nothing.
+    bool modulateAll = true;
+    for (int ch = 0; ch < 4; ++ch)
+        modulateAll = modulateAll && cx.cFill[ch] == 0 && cx.tFill[ch] == 0 && cx.keep[ch] == 0xffff;
 
     alignas(64) Queued queue[kQueue];
     alignas(64) float rowBase[kRowChunk][kPlanes];
@@ -420,6 +433,15 @@ void SpanT(const SpanInput& in)
             }
         }
         const P cFill = Lanes::Make(cx.cFill), tFill = Lanes::Make(cx.tFill), keep = Lanes::Make(cx.keep);
+        P colourFlat = Lanes::Splat(0);
+        if (flatColour) {
+            const auto channel = [&](int a) {
+                if (!(use & (1u << a)))
+                    return Lanes::SetI(0);
+                return Lanes::Trunc(Lanes::Clamp(Lanes::SetF(pl.at[a]), 0.0f, 255.0f));
+            };
+            colourFlat = Lanes::FromChannels(channel(kB), channel(kG), channel(kR), channel(kA));
+        }
         int level1 = 0, level1High = 0, levelRow = -1, levelRun = INT32_MIN;
         for (int k = 0; k < count; ++k) {
             const Queued& g = queue[k];
@@ -495,7 +517,9 @@ void SpanT(const SpanInput& in)
                     }
                 }
                 P c;
-                if (iterated) {
+                if (flatColour) {
+                    c = colourFlat;
+                } else if (iterated) {
                     const auto channel = [&](int a) {
                         if (!(use & (1u << a)))
                             return Lanes::SetI(0);
@@ -506,8 +530,9 @@ void SpanT(const SpanInput& in)
                     c = Lanes::Unpack(Lanes::SetI(int(cx.constant)));
                 }
                 // The combine stage: (c | cFill) x (t | tFill) / 255, channels
-                // kept or zeroed.
-                P o = Lanes::And(Lanes::MulFast(Lanes::Or(c, cFill), Lanes::Or(t, tFill)), keep);
+                // kept or zeroed; plain c x t / 255 for the commonest state.
+                P o = modulateAll ? Lanes::MulFast(c, t)
+                                  : Lanes::And(Lanes::MulFast(Lanes::Or(c, cFill), Lanes::Or(t, tFill)), keep);
                 if (fog) {
                     const I idx = Lanes::Srl<10>(g.wv);
                     const I f0 = Lanes::Gather(cx.fogTable, idx);

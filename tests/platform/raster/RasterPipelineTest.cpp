@@ -389,6 +389,86 @@ TEST_P(PlatformRasterBlend, GouraudInterpolation)
         EXPECT_NEAR(Channel(t.At(x, 2), 16), (x + 0.5) * 4, 1.01) << x;
 }
 
+// An iterated colour the same at every corner is worked out once for the
+// whole primitive: it must draw exactly as that colour given as the
+// constant one (channels cut to 0 to 255 and truncated), textured and
+// blended as a light-map layer is, over triangles, lines and points.
+TEST_P(PlatformRasterBlend, ColourTheSameAtEveryCornerDrawsAsThatConstant)
+{
+    constexpr int kSide = 16;
+    std::vector<uint32_t> texels(kSide * kSide);
+    for (size_t i = 0; i < texels.size(); ++i)
+        texels[i] = uint32_t(0x01030507u * uint32_t(i * 37 + 11)) | 0x40000000u;
+    const uint32_t* level = texels.data();
+    Texture tex;
+    ASSERT_TRUE(tex.Set(&level, 1, kSide, kSide));
+    struct Case {
+        float b, g, r, a;
+        uint32_t constant;
+    } cases[] = {
+        {0, 0, 0, 0, 0x00000000},
+        {255, 255, 255, 255, 0xffffffff},
+        {50.9f, 100.2f, 200.7f, 128.5f, 0x80c86432},
+        {-5, 300, 0.99f, 254.999f, 0xfe00ff00},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << "constant " << c.constant);
+        TestTarget iterated = Target(40, 24, 0x80604020), constant = Target(40, 24, 0x80604020);
+        RasterState s;
+        s.texOp = TexOp::Stage0;
+        s.sampler[0].texture = &tex;
+        s.sampler[0].bilinear = true;
+        s.colourOp = ColourOp::Modulate;
+        s.alphaOp = AlphaOp::Modulate;
+        s.srcBlend = Blend::OneMinusDstColour;
+        s.dstBlend = Blend::One;
+        iterated.rast.SetState(s);
+        s.colourSource = ColourSource::Constant;
+        s.constantColour = c.constant;
+        constant.rast.SetState(s);
+        for (TestTarget* t : {&iterated, &constant}) {
+            Vertex v[3] = {V(1.3f, 0.6f, 0.5f), V(39.2f, 5.1f, 0.25f), V(7.7f, 23.4f, 1.0f)};
+            for (Vertex& x : v) {
+                x.b = c.b;
+                x.g = c.g;
+                x.r = c.r;
+                x.a = c.a;
+                x.s[0] = x.x / 40 * x.oow;
+                x.t[0] = x.y / 24 * x.oow;
+            }
+            t->rast.DrawTriangle(v[0], v[1], v[2]);
+            t->rast.DrawLine(v[1], v[2]);
+            t->rast.DrawPoint(v[0]);
+        }
+        ASSERT_EQ(iterated.Colour(), constant.Colour());
+        // Black adds nothing; any other colour lightens the target.
+        EXPECT_EQ(iterated.At(20, 10) != 0x80604020u, c.constant != 0);
+    }
+}
+
+// A colour that changes down the triangle only, or across it only: each
+// pixel gets its own, not the first corner's.
+TEST_P(PlatformRasterBlend, ColourThatChangesAlongOneAxisOnly)
+{
+    for (const bool down : {true, false}) {
+        TestTarget t = Target(32, 32);
+        RasterState s;
+        s.alphaOp = AlphaOp::One;
+        t.rast.SetState(s);
+        Vertex a = V(0, 0), b = V(32, 0), c = V(32, 32), d = V(0, 32);
+        for (Vertex* v : {&a, &b, &c, &d}) {
+            v->g = v->b = 0;
+            v->r = (down ? v->y : v->x) * 8;
+        }
+        t.rast.DrawTriangle(a, b, c);
+        t.rast.DrawTriangle(a, c, d);
+        for (int i = 0; i < 32; i += 5) {
+            const uint32_t pixel = down ? t.At(17, i) : t.At(i, 17);
+            EXPECT_NEAR(Channel(pixel, 16), (i + 0.5) * 8, 1.01) << (down ? "row " : "column ") << i;
+        }
+    }
+}
+
 // Table fog by distance, with the fog colour blended over the result.
 TEST_P(PlatformRasterBlend, FogTable)
 {
