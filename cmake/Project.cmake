@@ -222,6 +222,16 @@ function(vo_unity_batches target)
   endforeach()
 endfunction()
 
+# vo_test_build_unity_batches(<target> <files...>): unity batches for a
+# library only in the sanitized build, where its files' shared engine
+# headers are instrumented and optimized again in every file. The Release
+# tree, where the benchmarks run, compiles them one by one as before.
+function(vo_test_build_unity_batches target)
+  if(VO_UNITY AND VO_SANITIZE)
+    vo_unity_batches(${target} ${ARGN})
+  endif()
+endfunction()
+
 # vo_add_suites(<target> [SUFFIX <text>]): one CTest test per GoogleTest
 # suite of the program (a suite the table tests/SuiteTable.cmake splits: one
 # per case), named after the suite (plus the suffix), listed when the

@@ -19,7 +19,7 @@
 namespace viewkit {
 
 namespace {
-constexpr float kPi = 3.14159265f;
+constexpr float kFleetPi = 3.14159265f;
 // How far the aircraft lean into their circles, and the air speed in world
 // units a second.
 constexpr float kBank = 0.45f;
@@ -108,7 +108,7 @@ void Fleet::Fly(float seconds)
         if (f.propeller) {
             f.propeller->SetAxisRotation();
             f.propeller->axisRot.x = f.propeller->axisRot.y = 0.0f;
-            f.propeller->axisRot.z = std::fmod(seconds * 40.0f, 2.0f * kPi);
+            f.propeller->axisRot.z = std::fmod(seconds * 40.0f, 2.0f * kFleetPi);
             f.propeller->NotifyChange();
         }
     }

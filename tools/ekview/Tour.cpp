@@ -13,7 +13,7 @@ namespace viewkit {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
+constexpr float kTourPi = 3.14159265f;
 // Ring points per room, the share of the room's half size the ring keeps
 // from its centre, and how far before and behind a portal the flight
 // straightens out to pass it square on.
@@ -138,15 +138,15 @@ void Tour::Visit(EkRoom* room, const EkCoord3d* entry)
         float offset; // angle from the ring's start, 0..2 pi
         EkObject* portal;
     };
-    const float start = entry ? angleOf(*entry) : -0.5f * kPi;
+    const float start = entry ? angleOf(*entry) : -0.5f * kTourPi;
     std::vector<Exit> exits;
     for (EkObject* p = room->portals; p; p = p->nextInRoom) {
         if (p->GetPortalType() != EK_PORTAL_NORMAL || !p->GetPortalRoom() || p->GetPortalRoom() == room)
             continue;
         p->GetWorldRelation();
-        float offset = std::fmod(angleOf(p->world.pos) - start, 2.0f * kPi);
+        float offset = std::fmod(angleOf(p->world.pos) - start, 2.0f * kTourPi);
         if (offset < 0.0f)
-            offset += 2.0f * kPi;
+            offset += 2.0f * kTourPi;
         exits.push_back({offset, p});
     }
     std::sort(exits.begin(), exits.end(), [](const Exit& a, const Exit& b) { return a.offset < b.offset; });
@@ -183,11 +183,11 @@ void Tour::Visit(EkRoom* room, const EkCoord3d* entry)
     // is closed.
     const int first = entry ? 1 : 0, last = entry ? kRingPoints - 1 : kRingPoints;
     for (int i = first; i <= last; ++i) {
-        const float at = 2.0f * kPi * float(i) / float(kRingPoints);
+        const float at = 2.0f * kTourPi * float(i) / float(kRingPoints);
         passExits(at);
         Add(ringAt(start + at), middle);
     }
-    passExits(2.0f * kPi);
+    passExits(2.0f * kTourPi);
 }
 
 void Tour::Add(const EkCoord3d& point, const EkCoord3d& focus)

@@ -10,14 +10,14 @@
 namespace frontgen {
 namespace {
 
-constexpr int kW = 640, kH = 480;
-const uint32_t kInk = 0xFF2B2B3Au;
+constexpr int kCampaignW = 640, kCampaignH = 480;
+const uint32_t kCampaignInk = 0xFF2B2B3Au;
 
 void Desk(Picture& pic)
 {
-    pic.Bands(0, 0, kW, kH, 0xFF5A3A20u, 0xFF3A2412u, 12);
-    for (int y = 8; y < kH; y += 26)
-        pic.Polygon(Rect(0, float(y), kW, 2), 0xFF2A1A0Cu, 0.5f);
+    pic.Bands(0, 0, kCampaignW, kCampaignH, 0xFF5A3A20u, 0xFF3A2412u, 12);
+    for (int y = 8; y < kCampaignH; y += 26)
+        pic.Polygon(Rect(0, float(y), kCampaignW, 2), 0xFF2A1A0Cu, 0.5f);
 }
 
 void Paper(Picture& pic, std::vector<Point> corners)
@@ -35,7 +35,7 @@ void Stamp(Picture& pic, const std::vector<Point>& shape, const std::string& tex
     CentredText(pic, cx, cy - 3, 1, text, 0xFFF4E8C8u);
 }
 
-void Book(Picture& pic, bool allied)
+void CampaignBook(Picture& pic, bool allied)
 {
     const uint32_t cover = allied ? 0xFF1E3A7Au : 0xFF3A3A3Au;
     std::vector<Point> shape = {{59, 72}, {266, 30}, {300, 170}, {77, 217}};
@@ -80,12 +80,12 @@ bool SaveTiles(const Picture& pic, const std::string& dir, const std::string& pr
 
 bool SelectionPage(const std::string& dir)
 {
-    Picture pic(kW, kH);
+    Picture pic(kCampaignW, kCampaignH);
     Desk(pic);
-    Book(pic, false);
+    CampaignBook(pic, false);
     // The mission list and the outline sheet.
     Paper(pic, {{150, 226}, {336, 222}, {344, 396}, {152, 402}});
-    pic.Text(176, 232, 1, "MISSIONS", kInk);
+    pic.Text(176, 232, 1, "MISSIONS", kCampaignInk);
     Paper(pic, {{350, 86}, {596, 94}, {590, 428}, {344, 420}});
     // The buttons: back at the lower left, OK at the lower right.
     Stamp(pic, {{24, 422}, {83, 411}, {86, 453}, {26, 465}}, "BACK", 55, 438, 0xFF8A2A1Eu);
@@ -95,21 +95,21 @@ bool SelectionPage(const std::string& dir)
     if (!SaveTiles(pic, dir, "mission_sel_", cols, rows, 1))
         return false;
     Picture allied = pic;
-    Book(allied, true);
+    CampaignBook(allied, true);
     if (!SaveGti(allied, dir + "/mission_sel_17.gti", 64, 0, 256, 256, false))
         return false;
     // Highlights.
-    Picture glow = Transparent(kW, kH);
-    Book(glow, false);
+    Picture glow = Transparent(kCampaignW, kCampaignH);
+    CampaignBook(glow, false);
     Picture axisGlow = Glow(glow);
-    Picture alliedLayer = Transparent(kW, kH);
-    Book(alliedLayer, true);
+    Picture alliedLayer = Transparent(kCampaignW, kCampaignH);
+    CampaignBook(alliedLayer, true);
     Picture alliedGlow = Glow(alliedLayer);
-    Picture back = Transparent(kW, kH);
+    Picture back = Transparent(kCampaignW, kCampaignH);
     back.Polygon({{24, 422}, {83, 411}, {86, 453}, {26, 465}}, 0xFF8A2A1Eu);
-    Picture ok = Transparent(kW, kH);
+    Picture ok = Transparent(kCampaignW, kCampaignH);
     ok.Polygon({{572, 421}, {630, 434}, {627, 476}, {567, 462}}, 0xFF2A6A2Eu);
-    Picture rows10 = Transparent(kW, kH);
+    Picture rows10 = Transparent(kCampaignW, kCampaignH);
     const int rowY[10] = {241, 254, 266, 277, 293, 305, 319, 333, 346, 359};
     for (int i = 0; i < 10; ++i)
         rows10.Polygon(Rect(float(160 - 2 * i), float(rowY[i]), 128, 16), 0x90F0D040u);
@@ -124,9 +124,9 @@ bool SelectionPage(const std::string& dir)
         good = SaveGti(rows10, dir + name, 160 - 2 * i, rowY[i], 128, 16, true);
     }
     // The outline's second sheet, laid over the first.
-    Picture sheet = Transparent(kW + 128, kH + 128);
+    Picture sheet = Transparent(kCampaignW + 128, kCampaignH + 128);
     Paper(sheet, {{346, 84}, {600, 90}, {596, 430}, {340, 424}});
-    sheet.Text(560, 100, 1, "2", kInk);
+    sheet.Text(560, 100, 1, "2", kCampaignInk);
     const int at[6][2] = {{293, 0}, {549, 0}, {293, 256}, {549, 256}, {293, 384}, {549, 384}};
     const int size[6][2] = {{256, 256}, {128, 256}, {256, 128}, {128, 128}, {256, 128}, {128, 128}};
     for (int k = 0; good && k < 6; ++k)
@@ -137,7 +137,7 @@ bool SelectionPage(const std::string& dir)
 
 bool BriefingPage(const std::string& dir)
 {
-    Picture pic(kW, kH);
+    Picture pic(kCampaignW, kCampaignH);
     Desk(pic);
     Paper(pic, {{70, 92}, {322, 96}, {318, 418}, {66, 414}});
     Paper(pic, {{334, 212}, {590, 216}, {588, 398}, {332, 394}});
@@ -152,11 +152,11 @@ bool BriefingPage(const std::string& dir)
     Stamp(pic, {{220, 428}, {404, 424}, {406, 464}, {219, 470}}, "CHANGE AIRCRAFT", 312, 447, 0xFF3A4A6Au);
     if (!SaveTiles(pic, dir, "mission_brief_", {256, 256, 128}, {256, 224}, 1))
         return false;
-    Picture back = Transparent(kW, kH);
+    Picture back = Transparent(kCampaignW, kCampaignH);
     back.Polygon({{86, 424}, {143, 430}, {134, 472}, {76, 463}}, 0xFF8A2A1Eu);
-    Picture ok = Transparent(kW, kH);
+    Picture ok = Transparent(kCampaignW, kCampaignH);
     ok.Polygon({{459, 431}, {516, 421}, {524, 461}, {468, 471}}, 0xFF2A6A2Eu);
-    Picture change = Transparent(kW, kH);
+    Picture change = Transparent(kCampaignW, kCampaignH);
     change.Polygon({{220, 428}, {404, 424}, {406, 464}, {219, 470}}, 0xFF3A4A6Au);
     const Picture backGlow = Glow(back), okGlow = Glow(ok), changeGlow = Glow(change);
     bool good = SaveGti(backGlow, dir + "/back_hilight_b.gti", 78, 416, 64, 64, true) &&
@@ -165,9 +165,9 @@ bool BriefingPage(const std::string& dir)
                 SaveGti(changeGlow, dir + "/change_hilight_1.gti", 217, 416, 128, 64, true) &&
                 SaveGti(changeGlow, dir + "/change_hilight_1_2.gti", 217, 416, 128, 64, true) &&
                 SaveGti(changeGlow, dir + "/change_hilight_2.gti", 345, 416, 64, 64, true);
-    Picture sheet = Transparent(kW, kH + 128);
+    Picture sheet = Transparent(kCampaignW, kCampaignH + 128);
     Paper(sheet, {{66, 88}, {326, 92}, {322, 422}, {62, 418}});
-    sheet.Text(300, 100, 1, "2", kInk);
+    sheet.Text(300, 100, 1, "2", kCampaignInk);
     const int at[6][2] = {{34, 0}, {290, 0}, {34, 256}, {290, 256}, {34, 384}, {290, 384}};
     const int size[6][2] = {{256, 256}, {256, 256}, {256, 128}, {256, 128}, {256, 128}, {256, 128}};
     for (int k = 0; good && k < 6; ++k)

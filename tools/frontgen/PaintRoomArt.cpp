@@ -12,8 +12,8 @@
 namespace frontgen {
 namespace {
 
-constexpr int kW = 640, kH = 480;
-constexpr uint32_t kInk = 0xFFF4E8C8u;
+constexpr int kPaintW = 640, kPaintH = 480;
+constexpr uint32_t kPaintInk = 0xFFF4E8C8u;
 constexpr uint32_t kButtonFace = 0xFF5A6470u;
 constexpr uint32_t kButtonEdge = 0xFF2A3038u;
 constexpr uint32_t kIcon = 0xFFF0F0E8u;
@@ -21,7 +21,7 @@ constexpr uint32_t kIcon = 0xFFF0F0E8u;
 // A button of the screen with the highlight that shows while it is chosen
 // or held: the button's rectangle, the highlight's corner, and a drawing of
 // its face.
-struct Button {
+struct PaintButton {
     const char* highlight;
     int hx, hy;  // where the screen draws the highlight
     int x, y, w, h;
@@ -88,14 +88,14 @@ void Square(Picture& p, int x, int y, int, int)
 }
 void Undo(Picture& p, int x, int y, int w, int h) { Labelled(p, x, y, w, h, "UNDO"); }
 void Clear(Picture& p, int x, int y, int w, int h) { Labelled(p, x, y, w, h, "CLR"); }
-void Place(Picture& p, int x, int y, int w, int h) { Labelled(p, x, y, w, h, "PLACE"); }
+void PaintPlace(Picture& p, int x, int y, int w, int h) { Labelled(p, x, y, w, h, "PLACE"); }
 void Edit(Picture& p, int x, int y, int w, int h) { Labelled(p, x, y, w, h, "EDIT"); }
 void Delete(Picture& p, int x, int y, int w, int h) { Labelled(p, x, y, w, h, "DEL"); }
 void View(Picture& p, int x, int y, int w, int h) { Labelled(p, x, y, w, h, "VIEW"); }
 void Model(Picture& p, int x, int y, int w, int h) { Labelled(p, x, y, w, h, "PLANE"); }
 void Camo(Picture& p, int x, int y, int w, int h) { Labelled(p, x, y, w, h, "CAMO"); }
 void Load(Picture& p, int x, int y, int w, int h) { Labelled(p, x, y, w, h, "LOAD"); }
-void Save(Picture& p, int x, int y, int w, int h) { Labelled(p, x, y, w, h, "SAVE"); }
+void PaintSave(Picture& p, int x, int y, int w, int h) { Labelled(p, x, y, w, h, "SAVE"); }
 void Exit(Picture& p, int x, int y, int w, int h) { Labelled(p, x, y, w, h, "EXIT"); }
 void Slot1(Picture& p, int x, int y, int w, int h) { Labelled(p, x, y, w, h, "1"); }
 void Slot2(Picture& p, int x, int y, int w, int h) { Labelled(p, x, y, w, h, "2"); }
@@ -107,7 +107,7 @@ void Lamp(Picture& p, int x, int y, int w, int h)
 }
 
 // The buttons in the screen's coordinates (see the paint room's tables).
-const Button kButtons[] = {
+const PaintButton kButtons[] = {
     {"pr_tool_1_pen", 485, 17, 501, 32, 33, 33, Pen, nullptr},
     {"pr_tool_2_line", 518, 17, 534, 32, 33, 33, Line, nullptr},
     {"pr_tool_3_fill", 548, 17, 567, 32, 33, 33, Fill, nullptr},
@@ -116,14 +116,14 @@ const Button kButtons[] = {
     {"pr_tool_6_square", 548, 41, 567, 65, 33, 33, Square, nullptr},
     {"pr_undo", 485, 98, 503, 106, 46, 48, Undo, nullptr},
     {"pr_clear", 534, 98, 549, 106, 46, 48, Clear, nullptr},
-    {"pr_place", 20, 276, 38, 290, 46, 32, Place, nullptr},
+    {"pr_place", 20, 276, 38, 290, 46, 32, PaintPlace, nullptr},
     {"pr_edit", 67, 276, 84, 290, 46, 32, Edit, nullptr},
     {"pr_delete", 20, 303, 38, 322, 46, 32, Delete, nullptr},
     {"pr_view", 67, 303, 84, 322, 46, 32, View, nullptr},
     {"pr_model", 20, 407, 38, 419, 46, 32, Model, nullptr},
     {"pr_camo", 67, 407, 84, 419, 46, 32, Camo, nullptr},
     {"pr_load", 483, 279, 503, 282, 94, 45, Load, nullptr},
-    {"pr_save", 483, 326, 503, 327, 94, 45, Save, nullptr},
+    {"pr_save", 483, 326, 503, 327, 94, 45, PaintSave, nullptr},
     {"pr_exit", 483, 401, 503, 404, 94, 45, Exit, nullptr},
     {"pr_slot_1", 11, 111, 36, 124, 33, 34, Slot1, nullptr},
     {"pr_slot_2", 46, 111, 69, 124, 33, 34, Slot2, nullptr},
@@ -145,32 +145,32 @@ int Side(int n)
 void Bench(Picture& pic)
 {
     // Wood of the bench in planks.
-    pic.Bands(0, 0, kW, kH, 0xFF6A4A2Cu, 0xFF4A301Au, 12);
-    for (int y = 0; y < kH; y += 48)
-        pic.Fill(0, y, kW, 2, 0xFF3A2412u);
+    pic.Bands(0, 0, kPaintW, kPaintH, 0xFF6A4A2Cu, 0xFF4A301Au, 12);
+    for (int y = 0; y < kPaintH; y += 48)
+        pic.Fill(0, y, kPaintW, 2, 0xFF3A2412u);
     // The canvas's frame and the preview's.
     pic.Fill(180, 27, 272, 272, 0xFF2A1E12u);
     pic.Fill(184, 31, 264, 264, 0xFFB8A888u);
     pic.Fill(47, 25, 76, 76, 0xFF2A1E12u);
     pic.Fill(51, 29, 68, 68, 0xFFB8A888u);
-    pic.Text(60, 8, 1, "PREVIEW", kInk);
-    pic.Text(270, 8, 2, "STICKER", kInk);
+    pic.Text(60, 8, 1, "PREVIEW", kPaintInk);
+    pic.Text(270, 8, 2, "STICKER", kPaintInk);
     // The tool board and the palette's frame.
     pic.Fill(493, 12, 115, 150, 0xFF3A2A1Au);
     pic.Fill(500, 162, 96, 92, 0xFF2A1E12u);
     pic.Fill(504, 166, 88, 84, 0xFF1A140Cu);
-    pic.Text(520, 256, 1, "PALETTE", kInk);
+    pic.Text(520, 256, 1, "PALETTE", kPaintInk);
     // The aircraft diagram: the three sticker places and their lamps.
     pic.Fill(8, 104, 136, 164, 0xFF3A2A1Au);
-    pic.Text(20, 164, 1, "STICKERS", kInk);
+    pic.Text(20, 164, 1, "STICKERS", kPaintInk);
     pic.Polygon({{70, 180}, {80, 180}, {82, 200}, {130, 214}, {130, 222}, {82, 222}, {80, 250}, {92, 256}, {92, 262},
                  {58, 262}, {58, 256}, {70, 250}, {68, 222}, {20, 222}, {20, 214}, {68, 200}},
                 0xFF8A9AA8u);
     // The model window.
     pic.Fill(182, 331, 268, 122, 0xFF2A1E12u);
     pic.Fill(186, 335, 260, 114, 0xFF101820u);
-    pic.Text(190, 304, 2, "YOUR AIRCRAFT", kInk);
-    pic.Text(16, 460, 1, "F1-F6 TOOLS  Z UNDO  P PLACE  E EDIT  S SAVE  L LOAD", kInk);
+    pic.Text(190, 304, 2, "YOUR AIRCRAFT", kPaintInk);
+    pic.Text(16, 460, 1, "F1-F6 TOOLS  Z UNDO  P PLACE  E EDIT  S SAVE  L LOAD", kPaintInk);
 }
 
 } // namespace
@@ -180,11 +180,11 @@ bool WritePaintRoom(const std::string& root)
     const std::string dir = root + "/Graphics/Frontend/PaintRoom";
     if (!MakeFolder(dir) || !MakeFolder(dir + "/pieces") || !MakeFolder(dir + "/misc"))
         return false;
-    Picture pic(kW, kH);
+    Picture pic(kPaintW, kPaintH);
     Bench(pic);
     std::vector<Picture> layers;
-    for (const Button& b : kButtons) {
-        Picture layer = Transparent(kW, kH);
+    for (const PaintButton& b : kButtons) {
+        Picture layer = Transparent(kPaintW, kPaintH);
         b.face(layer, b.x, b.y, b.w, b.h);
         Over(pic, layer);
         layers.push_back(std::move(layer));
@@ -201,11 +201,11 @@ bool WritePaintRoom(const std::string& root)
     if (!SaveGti(pic, dir + "/paintroom13.gti", 0, 448, 32, 32, false))
         return false;
     for (size_t i = 0; i < layers.size(); ++i) {
-        const Button& b = kButtons[i];
+        const PaintButton& b = kButtons[i];
         const Picture glow = Glow(layers[i]);
         const int w = Side(b.x + b.w + 4 - b.hx), h = Side(b.y + b.h + 4 - b.hy);
-        if (!SaveGti(glow, dir + "/pieces/" + b.highlight + ".gti", b.hx, b.hy, std::min(w, kW - b.hx),
-                     std::min(h, kH - b.hy), true))
+        if (!SaveGti(glow, dir + "/pieces/" + b.highlight + ".gti", b.hx, b.hy, std::min(w, kPaintW - b.hx),
+                     std::min(h, kPaintH - b.hy), true))
             return false;
     }
     Picture squares(256, 256);

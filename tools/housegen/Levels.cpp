@@ -18,7 +18,7 @@
 namespace housegen {
 namespace {
 
-std::string Backslashes(std::string s)
+std::string LevelBackslashes(std::string s)
 {
     std::replace(s.begin(), s.end(), '/', '\\');
     return s;
@@ -88,7 +88,7 @@ bool WriteDogfightLevel(const std::string& folder, const std::string& house, con
                             {"hall", {18.0f, 2.0f, 4.0f}, 0.0f},
                             {"kitchen", {20.0f, 2.0f, 28.0f}, -0.785398f}};
     const float chairAt[3] = {-6.0f, 0.0f, 10.0f}, tableAt[3] = {16.0f, 0.0f, 14.0f};
-    const std::string unitFolder = Backslashes(kUnitObjectFolder) + "\\";
+    const std::string unitFolder = LevelBackslashes(kUnitObjectFolder) + "\\";
     VoUserLevel file;
     file.house = house;
     VoLevelScript script;
@@ -127,9 +127,9 @@ bool WriteDogfightLevel(const std::string& folder, const std::string& house, con
         s.attackPrio = u.attackPrio;
         script.units.push_back(s);
     }
-    file.objects.push_back(Record(VoUserLevel::Placed::kObject, Backslashes(kStaticFolder) + "\\Table.object", "hall",
+    file.objects.push_back(Record(VoUserLevel::Placed::kObject, LevelBackslashes(kStaticFolder) + "\\Table.object", "hall",
                                   tableAt, -0.4f));
-    file.objects.push_back(Record(VoUserLevel::Placed::kObject, Backslashes(kStaticFolder) + "\\Chair.object",
+    file.objects.push_back(Record(VoUserLevel::Placed::kObject, LevelBackslashes(kStaticFolder) + "\\Chair.object",
                                   "livingroom", chairAt, 0.8f));
     return file.Save(folder + "/" + level + ".level") && script.Write(folder + "/" + level + ".vos");
 }
@@ -198,14 +198,14 @@ bool WriteMissionFiles(const std::string& root)
 
     ChunkFile object("OBJE");
     object.Text("NAME", "Stool");
-    object.Text("TEXU", Backslashes(kObjectFolder));
+    object.Text("TEXU", LevelBackslashes(kObjectFolder));
     object.Text("MESH", "stool");
-    object.Text("EKFF", Backslashes(kStoolScene));
+    object.Text("EKFF", LevelBackslashes(kStoolScene));
     if (!object.Write(root + "/" + kObjectFolder + "/stool.object"))
         return false;
     // A catalogue file of another kind: levels that place it skip it.
     ChunkFile notObject("WRLD");
-    notObject.Text("TEXU", Backslashes(kObjectFolder));
+    notObject.Text("TEXU", LevelBackslashes(kObjectFolder));
     if (!notObject.Write(root + "/" + kObjectFolder + "/poster.object"))
         return false;
 
@@ -214,7 +214,7 @@ bool WriteMissionFiles(const std::string& root)
     if (!noHouse.Write(levels + "/nohouse.level"))
         return false;
 
-    const std::string house = Backslashes(kHouseWorld);
+    const std::string house = LevelBackslashes(kHouseWorld);
     const std::vector<Placed> two = {{{-14.0f, 0.0f, 8.0f}, {0.0f, 0.3f, 0.0f}, "livingroom"},
                                      {{18.0f, 0.0f, 30.0f}, {0.0f, -0.5f, 0.0f}, "kitchen"}};
     return WriteLevel(levels + "/demo.level", house, true, kDemoChecksum, two) &&

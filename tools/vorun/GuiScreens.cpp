@@ -9,11 +9,11 @@
 namespace vorun {
 namespace {
 
-enum Command : unsigned { kChoose = 1, kWeapons, kMultiplayer };
+enum GuiCommand : unsigned { kChoose = 1, kWeapons, kMultiplayer };
 
 struct Word {
     const char* name;
-    Command id;
+    GuiCommand id;
 };
 constexpr Word kWords[] = {{"gui_choose", kChoose}, {"gui_weapons", kWeapons}, {"gui_multiplayer", kMultiplayer}};
 

@@ -22,23 +22,23 @@
 namespace vorun {
 namespace {
 
-enum : unsigned { kWhen = 1, kAfter, kInput, kPrimary, kSecondary, kWindows, kMessages, kShot, kThrottle, kSeed, kActors, kHealth, kPlayers, kLevel };
+enum : unsigned { kWhen = 1, kPlayAfter, kInput, kPrimary, kSecondary, kWindows, kMessages, kPlayShot, kThrottle, kSeed, kActors, kHealth, kPlayers, kLevel };
 
-struct Command {
+struct PlayCommand {
     const char* name;
     unsigned id;
     const char* usage;
 };
 
-const Command kCommands[] = {
+const PlayCommand kCommands[] = {
     {"when", kWhen, "usage: when <text> <console line>\n"},
-    {"after", kAfter, "usage: after <milliseconds> <console line>\n"},
+    {"after", kPlayAfter, "usage: after <milliseconds> <console line>\n"},
     {"input", kInput, "usage: input <scripted input step>\n"},
     {"primattack", kPrimary, "usage: primattack 0|1\n"},
     {"secattack", kSecondary, "usage: secattack 0|1\n"},
     {"windows", kWindows, "usage: windows\n"},
     {"messages", kMessages, "usage: messages\n"},
-    {"shot", kShot, "usage: shot <file.tga>\n"},
+    {"shot", kPlayShot, "usage: shot <file.tga>\n"},
     {"throttle", kThrottle, "usage: throttle 0..255\n"},
     {"srand", kSeed, "usage: srand <seed 0..4294967295>\n"},
     {"actors", kActors, "usage: actors\n"},
@@ -86,7 +86,7 @@ bool ReadFlag(const char* text, int* out)
 PlayCommands::PlayCommands(NfMain* main, Runner* runner) : m_main(main), m_runner(runner)
 {
     NfConsole* console = main->GetConsole();
-    for (const Command& c : kCommands)
+    for (const PlayCommand& c : kCommands)
         console->AddCommand(c.name, this, c.id, NFCMD_PLAIN);
     console->SetOutputListener(&PlayCommands::Printed, this);
 }
@@ -95,7 +95,7 @@ PlayCommands::~PlayCommands()
 {
     if (NfConsole* console = m_main->GetConsole()) {
         console->SetOutputListener(nullptr, nullptr);
-        for (const Command& c : kCommands)
+        for (const PlayCommand& c : kCommands)
             console->DelCommand(c.name);
     }
 }
@@ -143,8 +143,8 @@ void PlayCommands::Poll()
 
 bool PlayCommands::ConsoleCommand(unsigned id, int argc, char** argv, bool restricted)
 {
-    const Command* command = nullptr;
-    for (const Command& c : kCommands)
+    const PlayCommand* command = nullptr;
+    for (const PlayCommand& c : kCommands)
         if (c.id == id)
             command = &c;
     if (!command)
@@ -163,7 +163,7 @@ bool PlayCommands::ConsoleCommand(unsigned id, int argc, char** argv, bool restr
         m_waiting.push_back(w);
         break;
     }
-    case kAfter: {
+    case kPlayAfter: {
         long long ms = 0;
         if (argc < 2 || !cli::ParseInt(argv[0], 0, kMaxDelayMs, &ms)) {
             m_main->Write("%s", command->usage);
@@ -205,7 +205,7 @@ bool PlayCommands::ConsoleCommand(unsigned id, int argc, char** argv, bool restr
         m_main->Write("messages: end\n");
         break;
     }
-    case kShot: {
+    case kPlayShot: {
         // Only the one running the program names files to write.
         if (restricted) {
             m_main->Write("shot: not allowed here\n");

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 namespace {
-constexpr float kShare = 0.5f;
+constexpr float kRepairShare = 0.5f;
 } // namespace
 
 bool PuRepairs::OnPickedUp(NfActor* actor)
@@ -16,7 +16,7 @@ bool PuRepairs::OnPickedUp(NfActor* actor)
     if (!(health < most))
         return false;
     NfEventFloat set(actor->GetUID(), EVENT_HEALTH_SET);
-    set.SetValue(std::min(health + kShare * most, most));
+    set.SetValue(std::min(health + kRepairShare * most, most));
     SendAndBroadcast(set);
     return true;
 }

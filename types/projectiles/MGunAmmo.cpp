@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr float kLifetime = 4.0f;
+constexpr float kBulletLifetime = 4.0f;
 
 int MaterialOf(EkObjPolygon* polygon)
 {
@@ -27,7 +27,7 @@ MGunAmmo::MGunAmmo(NfUIDHeap* heap, NfMain* main, MGunAmmoType* type)
     : WpAmmo(heap, main, type), m_mgunType(type), m_part(&type->Part())
 {
     MakeModel(nullptr);
-    m_lifetime = kLifetime;
+    m_lifetime = kBulletLifetime;
     m_acceleration = EkCoord3d(0.0f, VoAmmo::kGravity, 0.0f);
     m_turnBlend = 1.0f;
     wp::PreloadType(main, wpfx::kRicochet);

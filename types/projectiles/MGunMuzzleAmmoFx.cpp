@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kLoadFlags = 8192;
+constexpr int kMuzzleLoadFlags = 8192;
 
 // Empty cases fall out and are not recycled: each one is a shot's.
 class MGunMuzzleParticleCluster : public NfParticleCluster {
@@ -41,7 +41,7 @@ MGunMuzzleAmmoFxType::~MGunMuzzleAmmoFxType() { delete m_world; }
 
 EkBlueprint* MGunMuzzleAmmoFxType::LoadBlueprint(const char* scene, const char* name)
 {
-    EkLoadedScene* loaded = m_world->LoadSceneEkf(scene, m_group, kLoadFlags, nullptr);
+    EkLoadedScene* loaded = m_world->LoadSceneEkf(scene, m_group, kMuzzleLoadFlags, nullptr);
     if (!loaded) {
         if (m_main)
             m_main->Write("MGunMuzzleAmmoFxType: Unable to load scene!\n");

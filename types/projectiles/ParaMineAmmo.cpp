@@ -14,14 +14,14 @@
 
 namespace {
 
-constexpr float kLifetime = 30.0f;
-constexpr float kSmoothing = 0.2f;
+constexpr float kMineLifetime = 30.0f;
+constexpr float kMineSmoothing = 0.2f;
 constexpr float kBlastRadius = 1.5f;
 constexpr float kFall = 0.5892f;
 constexpr float kChuteDrag = 0.7f;
 constexpr float kSway = 0.2f;
 
-bool IsRefresh(uint32_t code)
+bool IsMineRefresh(uint32_t code)
 {
     return code == EVENT_REFRESH_LOCAL || code == EVENT_REFRESH_REMOTE || code == EVENT_REFRESH_SERVER;
 }
@@ -51,8 +51,8 @@ ParaMineAmmo::ParaMineAmmo(NfUIDHeap* heap, NfMain* main, ParaMineAmmoType* type
     : WpAmmo(heap, main, type), m_part(&type->Part()), m_sway(wp::Rand01())
 {
     MakeModel("paramine");
-    m_lifetime = kLifetime;
-    m_turnBlend = kSmoothing;
+    m_lifetime = kMineLifetime;
+    m_turnBlend = kMineSmoothing;
     m_acceleration = EkCoord3d();
     for (const char* effect : {wpfx::kExplosion, wpfx::kUnderwater, wpfx::kDebris})
         wp::PreloadType(main, effect);
@@ -128,9 +128,9 @@ void ParaMineAmmo::ProcessEvent(NfEvent* event)
     if (!event)
         return;
     const uint32_t code = event->GetType();
-    if (IsRefresh(code) && IsInFlight() && !m_dead)
+    if (IsMineRefresh(code) && IsInFlight() && !m_dead)
         MineLogic();
-    if (m_dead && IsRefresh(code))
+    if (m_dead && IsMineRefresh(code))
         return;
     WpAmmo::ProcessEvent(event);
     if (code == EVENT_PRERENDER)

@@ -22,14 +22,14 @@
 
 namespace {
 
-constexpr int kLoadFlags = 8192;
-constexpr const char* kTextures = "Graphics\\Models\\WpParticleBeam\\textures";
-constexpr WpSoundSettings kEject{3.0f, 10.0f, 1.0f};
-constexpr WpSoundSettings kTravel{10.0f, 15.0f, 1.0f};
+constexpr int kBeamLoadFlags = 8192;
+constexpr const char* kBeamTextures = "Graphics\\Models\\WpParticleBeam\\textures";
+constexpr WpSoundSettings kBeamEject{3.0f, 10.0f, 1.0f};
+constexpr WpSoundSettings kBeamTravel{10.0f, 15.0f, 1.0f};
 constexpr WpSoundSettings kImpact{3.0f, 10.0f, 1.0f};
 // A portal crossing goes on this share of the piece further.
 constexpr float kPortalSkip = 0.1f;
-constexpr float kRollRate = 20.0f;
+constexpr float kBeamRollRate = 20.0f;
 constexpr float kMarkSize = 0.15f;
 
 NfActor* ActorOf(NfMain* main, unsigned uid)
@@ -68,7 +68,7 @@ bool ParticleBeamAmmoFxType::Load(GtTextureGroup* group)
         return true;
     if (!LoadBase(group))
         return false;
-    group->AddSearchPath("%s", kTextures);
+    group->AddSearchPath("%s", kBeamTextures);
     NfDatabase* database = m_main ? m_main->GetDatabase() : nullptr;
     EkRoot* root = database ? database->GetEkRoot() : nullptr;
     if (!root)
@@ -77,7 +77,7 @@ bool ParticleBeamAmmoFxType::Load(GtTextureGroup* group)
         m_world = new EkWorld(root);
         m_world->name.SetName("ParticleBeamFx");
     }
-    EkLoadedScene* scene = m_world->LoadSceneEkf(kScene, group, kLoadFlags, nullptr);
+    EkLoadedScene* scene = m_world->LoadSceneEkf(kScene, group, kBeamLoadFlags, nullptr);
     if (!scene) {
         m_main->Write("ParticleBeamAmmoFxType: Unable to load scene!\n");
         return false;
@@ -146,9 +146,9 @@ void ParticleBeamAmmoFx::StartSounds()
     if (m_firing)
         return;
     if (m_type->ejectEnabled && m_type->eject)
-        m_ejectSound = PlayAt(m_type->eject, kEject, false);
+        m_ejectSound = PlayAt(m_type->eject, kBeamEject, false);
     if (!m_travelSound && m_type->travelEnabled && !m_travelPlayed) {
-        m_travelSound = PlayAt(m_type->travel, kTravel, true);
+        m_travelSound = PlayAt(m_type->travel, kBeamTravel, true);
         m_travelPlayed = true;
     }
     m_firing = true;
@@ -210,7 +210,7 @@ void ParticleBeamAmmoFx::DrawBeam()
     EkCoord3d end = m_position + Forward() * -kReach;
     if (connected && connected->IsVehicle())
         end = connected->GetPos();
-    const float roll = kRollRate * m_beamTime;
+    const float roll = kBeamRollRate * m_beamTime;
     const BeamWalk::End reached =
         BeamWalk::Walk(m_position, room, end, m_owner, kPortalSkip, true,
                        [&](const EkCoord3d& a, const EkCoord3d& b, EkRoom* r) { m_segments.Place(a, b, r, roll); });

@@ -16,7 +16,7 @@ namespace {
 constexpr float kRocketLifetime = 4.0f;
 constexpr float kMissileLifetime = 10.0f;
 
-bool IsRefresh(uint32_t code)
+bool IsRocketRefresh(uint32_t code)
 {
     return code == EVENT_REFRESH_LOCAL || code == EVENT_REFRESH_REMOTE || code == EVENT_REFRESH_SERVER;
 }
@@ -73,7 +73,7 @@ MissileAmmo::MissileAmmo(NfUIDHeap* heap, NfMain* main, MissileAmmoType* type)
 void RocketAmmo::ProcessEvent(NfEvent* event)
 {
     // A dead rocket neither flies nor homes.
-    if (event && m_dead && IsRefresh(event->GetType()))
+    if (event && m_dead && IsRocketRefresh(event->GetType()))
         return;
     WpAmmo::ProcessEvent(event);
 }

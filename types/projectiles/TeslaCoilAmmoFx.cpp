@@ -21,11 +21,11 @@
 
 namespace {
 
-constexpr int kLoadFlags = 8192;
-constexpr const char* kTextures = "Graphics\\Models\\WpTeslaCoil\\textures";
-constexpr WpSoundSettings kEject{3.0f, 10.0f, 1.0f};
-constexpr WpSoundSettings kTravel{2.0f, 8.0f, 1.0f};
-constexpr float kRollRate = 20.0f;
+constexpr int kTeslaLoadFlags = 8192;
+constexpr const char* kTeslaTextures = "Graphics\\Models\\WpTeslaCoil\\textures";
+constexpr WpSoundSettings kTeslaEject{3.0f, 10.0f, 1.0f};
+constexpr WpSoundSettings kTeslaTravel{2.0f, 8.0f, 1.0f};
+constexpr float kTeslaRollRate = 20.0f;
 // Each hop reaches this share of the one before.
 constexpr float kHopShrink = 0.8f;
 // The arcs show in about three frames of four, a spark in about 5 of 8.
@@ -63,7 +63,7 @@ bool TeslaCoilAmmoFxType::Load(GtTextureGroup* group)
         return true;
     if (!LoadBase(group))
         return false;
-    group->AddSearchPath("%s", kTextures);
+    group->AddSearchPath("%s", kTeslaTextures);
     NfDatabase* database = m_main ? m_main->GetDatabase() : nullptr;
     EkRoot* root = database ? database->GetEkRoot() : nullptr;
     if (!root)
@@ -72,7 +72,7 @@ bool TeslaCoilAmmoFxType::Load(GtTextureGroup* group)
         m_world = new EkWorld(root);
         m_world->name.SetName("TeslaCoilFx");
     }
-    EkLoadedScene* scene = m_world->LoadSceneEkf(kScene, group, kLoadFlags, nullptr);
+    EkLoadedScene* scene = m_world->LoadSceneEkf(kScene, group, kTeslaLoadFlags, nullptr);
     if (!scene) {
         m_main->Write("TeslaCoilAmmoFxType: Unable to load scene!\n");
         return false;
@@ -217,9 +217,9 @@ void TeslaCoilAmmoFx::StartSounds()
     if (m_firing)
         return;
     if (m_type->ejectEnabled && m_type->eject)
-        m_ejectSound = PlayAt(m_type->eject, kEject, false);
+        m_ejectSound = PlayAt(m_type->eject, kTeslaEject, false);
     if (!m_travelSound && m_type->travelEnabled && !m_travelPlayed) {
-        m_travelSound = PlayAt(m_type->travel, kTravel, true);
+        m_travelSound = PlayAt(m_type->travel, kTeslaTravel, true);
         m_travelPlayed = true;
     }
     m_firing = true;
@@ -266,7 +266,7 @@ void TeslaCoilAmmoFx::DrawArcs()
 
 void TeslaCoilAmmoFx::DrawArcAhead()
 {
-    const float roll = kRollRate * m_phase;
+    const float roll = kTeslaRollRate * m_phase;
     BeamWalk::Walk(m_position, m_position.room, m_position + m_orientation.row2 * -kArcReach, m_owner,
                    kPortalSkipAhead, false,
                    [&](const EkCoord3d& a, const EkCoord3d& b, EkRoom* r) { m_segments.Place(a, b, r, roll); });
@@ -274,7 +274,7 @@ void TeslaCoilAmmoFx::DrawArcAhead()
 
 void TeslaCoilAmmoFx::DrawArcBetween(NfActor* a, NfActor* b)
 {
-    const float roll = kRollRate * m_phase;
+    const float roll = kTeslaRollRate * m_phase;
     BeamWalk::Walk(a->GetPos(), a->GetRoom(), b->GetPos(), nullptr, kPortalSkipBetween, false,
                    [&](const EkCoord3d& p, const EkCoord3d& q, EkRoom* r) { m_segments.Place(p, q, r, roll); });
 }

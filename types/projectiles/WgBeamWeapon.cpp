@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kLoadFlags = 8192;
+constexpr int kBeamWeaponLoadFlags = 8192;
 constexpr float kPi = 3.14159265358979f;
 
 } // namespace
@@ -47,7 +47,7 @@ bool WgBeamWeaponType::LoadOwn()
         m_world->name.SetName(m_scene.world);
     }
     m_textures->AddSearchPath("%s", m_scene.textures);
-    EkLoadedScene* scene = m_world->LoadSceneEkf(m_scene.file, m_textures, kLoadFlags, nullptr);
+    EkLoadedScene* scene = m_world->LoadSceneEkf(m_scene.file, m_textures, kBeamWeaponLoadFlags, nullptr);
     if (!scene) {
         if (main)
             main->Write("%s", m_scene.sceneLine);

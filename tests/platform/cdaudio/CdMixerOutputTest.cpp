@@ -22,15 +22,15 @@ namespace {
 
 constexpr int kRate = 22050;
 
-std::string U32(uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; }
-std::string U16(uint16_t v) { return std::string{char(v), char(v >> 8)}; }
+std::string Le32(uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; }
+std::string Le16(uint16_t v) { return std::string{char(v), char(v >> 8)}; }
 
-std::string Wav(uint16_t format, uint16_t channels, uint32_t rate, uint16_t bits, const std::string& data)
+std::string WavBytes(uint16_t format, uint16_t channels, uint32_t rate, uint16_t bits, const std::string& data)
 {
     const uint32_t block = channels * ((bits + 7u) / 8u);
-    const std::string fmt = U16(format) + U16(channels) + U32(rate) + U32(rate * block) + U16(uint16_t(block)) + U16(bits);
-    const std::string body = "WAVEfmt " + U32(16) + fmt + "data" + U32(uint32_t(data.size())) + data;
-    return "RIFF" + U32(uint32_t(body.size())) + body;
+    const std::string fmt = Le16(format) + Le16(channels) + Le32(rate) + Le32(rate * block) + Le16(uint16_t(block)) + Le16(bits);
+    const std::string body = "WAVEfmt " + Le32(16) + fmt + "data" + Le32(uint32_t(data.size())) + data;
+    return "RIFF" + Le32(uint32_t(body.size())) + body;
 }
 
 // A stereo 16-bit track whose left channel counts up and right counts down.
@@ -48,7 +48,7 @@ std::string Bytes(const std::vector<int16_t>& samples)
 {
     std::string out;
     for (int16_t s : samples)
-        out += U16(uint16_t(s));
+        out += Le16(uint16_t(s));
     return out;
 }
 
@@ -101,7 +101,7 @@ protected:
 TEST_F(CdMixer, ATrackPlaysThroughTheMixerAndItsEndIsReportedOnce)
 {
     const std::vector<int16_t> track = Ramp(kRate / 10);
-    ASSERT_TRUE(ScratchDir::Write("Music/Track01.wav", Wav(1, 2, kRate, 16, Bytes(track))));
+    ASSERT_TRUE(ScratchDir::Write("Music/Track01.wav", WavBytes(1, 2, kRate, 16, Bytes(track))));
     CdAudio cd;
     ASSERT_TRUE(cd.Open("Music"));
     CdMixerOutput output(&mixer);
@@ -129,7 +129,7 @@ TEST_F(CdMixer, ATrackPlaysThroughTheMixerAndItsEndIsReportedOnce)
 TEST_F(CdMixer, ALoopingTrackIsReadOnceAndStoppingReportsNoEnd)
 {
     // Mono 8-bit: both channels carry it.
-    ASSERT_TRUE(ScratchDir::Write("Music/track02.wav", Wav(1, 1, kRate, 8, std::string(kRate / 10, char(0xC0)))));
+    ASSERT_TRUE(ScratchDir::Write("Music/track02.wav", WavBytes(1, 1, kRate, 8, std::string(kRate / 10, char(0xC0)))));
     CdAudio cd;
     ASSERT_TRUE(cd.Open("Music"));
     CdMixerOutput output(&mixer);
@@ -165,10 +165,10 @@ TEST_F(CdMixer, TracksTheMixerCannotPlayAreRefusedWithAReason)
         const char* reason;
     } cases[] = {
         {"RIFF", "too short"},
-        {Wav(3, 2, kRate, 32, std::string(64, '\0')), "not PCM"},
-        {Wav(1, 2, kRate, 24, std::string(60, '\0')), "cannot be played"},
-        {Wav(1, 1, 50, 8, std::string(60, '\0')), "cannot be played"},
-        {Wav(1, 2, kRate, 16, std::string(2, '\0')), "bytes of sound"},
+        {WavBytes(3, 2, kRate, 32, std::string(64, '\0')), "not PCM"},
+        {WavBytes(1, 2, kRate, 24, std::string(60, '\0')), "cannot be played"},
+        {WavBytes(1, 1, 50, 8, std::string(60, '\0')), "cannot be played"},
+        {WavBytes(1, 2, kRate, 16, std::string(2, '\0')), "bytes of sound"},
     };
     CdMixerOutput output(&mixer);
     for (const auto& c : cases) {
@@ -184,7 +184,7 @@ TEST_F(CdMixer, TracksTheMixerCannotPlayAreRefusedWithAReason)
     EXPECT_EQ(log.Lines().size(), 1u);
 
     // A closed mixer takes no track.
-    ASSERT_TRUE(ScratchDir::Write("Music/track04.wav", Wav(1, 1, kRate, 8, std::string(100, '\x80'))));
+    ASSERT_TRUE(ScratchDir::Write("Music/track04.wav", WavBytes(1, 1, kRate, 8, std::string(100, '\x80'))));
     mixer.Close();
     EXPECT_FALSE(output.Start("Music/track04.wav"));
     output.Poll();

@@ -12,7 +12,7 @@ using pl::NetAddress;
 using pl::UdpSocket;
 
 namespace {
-constexpr uint32_t kLoopback = 0x7f000001;
+constexpr uint32_t kUdpSocketLoopback = 0x7f000001;
 }
 
 TEST(UdpSocket, CarriesADatagramAndNamesItsSender)
@@ -22,12 +22,12 @@ TEST(UdpSocket, CarriesADatagramAndNamesItsSender)
     ASSERT_TRUE(b.Open(0)) << b.Error();
     EXPECT_NE(a.LocalPort(), 0);
     EXPECT_NE(a.LocalPort(), b.LocalPort());
-    ASSERT_TRUE(a.SendTo(NetAddress::Ipv4(kLoopback, b.LocalPort()), "hello", 5));
+    ASSERT_TRUE(a.SendTo(NetAddress::Ipv4(kUdpSocketLoopback, b.LocalPort()), "hello", 5));
     char buffer[16] = {};
     NetAddress from;
     ASSERT_EQ(b.Receive(buffer, sizeof buffer, &from, 2000), 5);
     EXPECT_STREQ(buffer, "hello");
-    EXPECT_EQ(from, NetAddress::Ipv4(kLoopback, a.LocalPort()));
+    EXPECT_EQ(from, NetAddress::Ipv4(kUdpSocketLoopback, a.LocalPort()));
 }
 
 TEST(UdpSocket, ReportsTheFullLengthOfADatagramItHadToCut)
@@ -36,7 +36,7 @@ TEST(UdpSocket, ReportsTheFullLengthOfADatagramItHadToCut)
     ASSERT_TRUE(a.Open(0));
     ASSERT_TRUE(b.Open(0));
     std::vector<uint8_t> big(2000, 0x5a);
-    ASSERT_TRUE(a.SendTo(NetAddress::Ipv4(kLoopback, b.LocalPort()), big.data(), big.size()));
+    ASSERT_TRUE(a.SendTo(NetAddress::Ipv4(kUdpSocketLoopback, b.LocalPort()), big.data(), big.size()));
     uint8_t buffer[1024];
     EXPECT_EQ(b.Receive(buffer, sizeof buffer, nullptr, 2000), 2000);
     EXPECT_EQ(buffer[1023], 0x5a);

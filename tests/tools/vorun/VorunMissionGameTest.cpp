@@ -24,8 +24,8 @@
 
 namespace {
 
-constexpr int kHostSeconds = 90;
-constexpr int kPatienceMs = 45000;
+constexpr int kMissionGameHostSeconds = 90;
+constexpr int kMissionGamePatienceMs = 45000;
 constexpr int32_t kChecksum = 4242;
 const char kLevelPath[] = "Game/Missions/Levels/extra.level";
 
@@ -51,7 +51,7 @@ std::string Level(int32_t checksum)
 
 // A data root with the generated packages, fonts and language table, and
 // the test plug-ins and the single-player test mode in its module folders.
-void MakePeerRoot(const TempFolder& root)
+void MissionGameMakePeerRoot(const TempFolder& root)
 {
     LinkGeneratedData(root);
     for (const char* module : {"types/good.type", "types/scenery.type", "modes/solo.mode"}) {
@@ -64,7 +64,7 @@ void MakePeerRoot(const TempFolder& root)
     }
 }
 
-const std::vector<std::string> kCommon = {"--headless", "--driver", "gthal", "--no-console", "--splash", "none",
+const std::vector<std::string> kMissionGameCommon = {"--headless", "--driver", "gthal", "--no-console", "--splash", "none",
                                           "set playertype TestCrate"};
 
 struct Joined {
@@ -72,13 +72,13 @@ struct Joined {
     std::string log;
 };
 
-Joined Join(const TempFolder& root, const std::string& port)
+Joined MissionGameJoin(const TempFolder& root, const std::string& port)
 {
     std::vector<std::string> args = {"--data", root.Path(), "--port", port, "--seconds", "5", "log client.log"};
-    args.insert(args.end(), kCommon.begin(), kCommon.end());
+    args.insert(args.end(), kMissionGameCommon.begin(), kMissionGameCommon.end());
     args.insert(args.end(), {"set playername Joiner", "join 127.0.0.1"});
     toolrun::Options options;
-    options.timeoutSeconds = kPatienceMs / 1000;
+    options.timeoutSeconds = kMissionGamePatienceMs / 1000;
     Joined j;
     j.run = toolrun::Run(VO_VORUN, args, options);
     j.log = toolrun::ReadAll(root.File("client.log"));
@@ -92,7 +92,7 @@ TEST(VorunMissionGame, ClientsFetchTheHostsLevelOnlyWhenTheirsDiffers)
     TempFolder scratch, hostRoot, fresh, cached, stale;
     ASSERT_TRUE(scratch.Ok() && hostRoot.Ok() && fresh.Ok() && cached.Ok() && stale.Ok());
     for (const TempFolder* root : {&hostRoot, &fresh, &cached, &stale})
-        MakePeerRoot(*root);
+        MissionGameMakePeerRoot(*root);
     ASSERT_TRUE(toolrun::MakeFolders(hostRoot.File("Game/Missions/Levels")));
     ASSERT_TRUE(toolrun::WriteFile(hostRoot.File(kLevelPath), Level(kChecksum)));
     ASSERT_TRUE(toolrun::WriteFile(hostRoot.File("Game/Missions/ExtraMission.vos"),
@@ -100,19 +100,19 @@ TEST(VorunMissionGame, ClientsFetchTheHostsLevelOnlyWhenTheirsDiffers)
                                    " AddStartPos(\"hall\", coord3d(18.0, 4.0, 12.0), coord3d(0.0, 0.0, 0.0)); } }\n"));
 
     std::vector<std::string> hostArgs = {"--data", hostRoot.Path(), "--port", "0", "--seconds",
-                                         std::to_string(kHostSeconds), "log host.log"};
-    hostArgs.insert(hostArgs.end(), kCommon.begin(), kCommon.end());
+                                         std::to_string(kMissionGameHostSeconds), "log host.log"};
+    hostArgs.insert(hostArgs.end(), kMissionGameCommon.begin(), kMissionGameCommon.end());
     hostArgs.insert(hostArgs.end(),
                     {"set playername Hoster", "set network true", "set mission ExtraMission", "server", "mode solo"});
     BackgroundProgram host(VO_VORUN, hostArgs, scratch.File("host.out"), scratch.File("host.err"));
     ASSERT_TRUE(host.Started());
-    const std::string port = host.WaitForLine("hosting on UDP port ", kPatienceMs);
+    const std::string port = host.WaitForLine("hosting on UDP port ", kMissionGamePatienceMs);
     ASSERT_NE(port, "") << "the host said no port:\n" << host.Out() << host.Err();
-    const std::string hostLog = BackgroundProgram::WaitForText(hostRoot.File("host.log"), "Loading extra...", kPatienceMs);
+    const std::string hostLog = BackgroundProgram::WaitForText(hostRoot.File("host.log"), "Loading extra...", kMissionGamePatienceMs);
     ASSERT_NE(hostLog.find("Loading extra...  Ok"), std::string::npos) << hostLog;
 
     // No copy of the level: fetched into the cache, and played.
-    const Joined first = Join(fresh, port);
+    const Joined first = MissionGameJoin(fresh, port);
     EXPECT_EQ(first.run.status, 0) << first.run.err;
     EXPECT_NE(first.log.find("Mission set: solo"), std::string::npos) << first.log;
     EXPECT_NE(first.log.find("File transfer: Requesting file: Game\\Missions\\Levels\\extra.level"),
@@ -124,7 +124,7 @@ TEST(VorunMissionGame, ClientsFetchTheHostsLevelOnlyWhenTheirsDiffers)
     // A cached copy of the host's checksum is played as it is.
     ASSERT_TRUE(toolrun::MakeFolders(cached.File("cache/Game/Missions/Levels")));
     ASSERT_TRUE(toolrun::WriteFile(cached.File("cache/" + std::string(kLevelPath)), Level(kChecksum)));
-    const Joined second = Join(cached, port);
+    const Joined second = MissionGameJoin(cached, port);
     EXPECT_EQ(second.run.status, 0) << second.run.err;
     EXPECT_NE(second.log.find("Mission set: solo"), std::string::npos) << second.log;
     EXPECT_EQ(second.log.find("File transfer: Requesting file"), std::string::npos) << second.log;
@@ -133,7 +133,7 @@ TEST(VorunMissionGame, ClientsFetchTheHostsLevelOnlyWhenTheirsDiffers)
     // The host's file changed under it: what the client fetches is not the
     // level the host announced.
     ASSERT_TRUE(toolrun::WriteFile(hostRoot.File(kLevelPath), Level(kChecksum + 1)));
-    const Joined third = Join(stale, port);
+    const Joined third = MissionGameJoin(stale, port);
     EXPECT_NE(third.log.find("NfMission: 'Game\\Missions\\Levels\\extra.level' is not the host's level."),
               std::string::npos)
         << third.log;
@@ -150,15 +150,15 @@ TEST(VorunMissionGame, AClientRefusesAUserLevelNameThatIsNoPlainName)
     TempFolder scratch, hostRoot, joiner;
     ASSERT_TRUE(scratch.Ok() && hostRoot.Ok() && joiner.Ok());
     for (const TempFolder* root : {&hostRoot, &joiner})
-        MakePeerRoot(*root);
+        MissionGameMakePeerRoot(*root);
     ASSERT_TRUE(toolrun::MakeFolders(hostRoot.File("Game/Missions/Levels")));
     ASSERT_TRUE(toolrun::WriteFile(hostRoot.File(kLevelPath), Level(kChecksum)));
     ASSERT_TRUE(toolrun::WriteFile(hostRoot.File("Game/Missions/ExtraMission.vos"),
                                    "object ExtraMission { event SetupLevelData { LoadLevel(\"extra\");"
                                    " AddStartPos(\"hall\", coord3d(18.0, 4.0, 12.0), coord3d(0.0, 0.0, 0.0)); } }\n"));
     std::vector<std::string> hostArgs = {"--data", hostRoot.Path(), "--port", "0", "--seconds",
-                                         std::to_string(kHostSeconds), "log host.log"};
-    hostArgs.insert(hostArgs.end(), kCommon.begin(), kCommon.end());
+                                         std::to_string(kMissionGameHostSeconds), "log host.log"};
+    hostArgs.insert(hostArgs.end(), kMissionGameCommon.begin(), kMissionGameCommon.end());
     // Once its level is loaded the host announces a user level by a name
     // that leads out of the levels' folder.
     hostArgs.insert(hostArgs.end(), {"set playername Hoster", "set network true", "set mission ExtraMission",
@@ -166,12 +166,12 @@ TEST(VorunMissionGame, AClientRefusesAUserLevelNameThatIsNoPlainName)
                                      "server", "mode solo"});
     BackgroundProgram host(VO_VORUN, hostArgs, scratch.File("host.out"), scratch.File("host.err"));
     ASSERT_TRUE(host.Started());
-    const std::string port = host.WaitForLine("hosting on UDP port ", kPatienceMs);
+    const std::string port = host.WaitForLine("hosting on UDP port ", kMissionGamePatienceMs);
     ASSERT_NE(port, "") << "the host said no port:\n" << host.Out() << host.Err();
-    const std::string hostLog = BackgroundProgram::WaitForText(hostRoot.File("host.log"), "Loading extra...", kPatienceMs);
+    const std::string hostLog = BackgroundProgram::WaitForText(hostRoot.File("host.log"), "Loading extra...", kMissionGamePatienceMs);
     ASSERT_NE(hostLog.find("Loading extra...  Ok"), std::string::npos) << hostLog;
 
-    const Joined joined = Join(joiner, port);
+    const Joined joined = MissionGameJoin(joiner, port);
     EXPECT_NE(joined.log.find("Mission set: solo"), std::string::npos) << joined.log;
     const std::string line = "NfMission: User level name '../../Game/Missions/Levels/extra' refused: letters, "
                              "digits and '_' only, at most 50.";
@@ -188,8 +188,8 @@ TEST(VorunHostRestart, AClientWhoseHostRestartsDuringALargeLevelDownloadEndsItsL
 {
     TempFolder scratch, hostRoot, clientRoot;
     ASSERT_TRUE(scratch.Ok() && hostRoot.Ok() && clientRoot.Ok());
-    MakePeerRoot(hostRoot);
-    MakePeerRoot(clientRoot);
+    MissionGameMakePeerRoot(hostRoot);
+    MissionGameMakePeerRoot(clientRoot);
     // Four megabytes: a chunk the level reader passes over makes it large.
     std::string level = Level(kChecksum);
     const std::string pad(4 << 20, 'p');
@@ -203,8 +203,8 @@ TEST(VorunHostRestart, AClientWhoseHostRestartsDuringALargeLevelDownloadEndsItsL
                                    " AddStartPos(\"hall\", coord3d(18.0, 4.0, 12.0), coord3d(0.0, 0.0, 0.0)); } }\n"));
     auto hostArgs = [&](const std::string& port, const std::string& log) {
         std::vector<std::string> args = {"--data", hostRoot.Path(), "--port", port, "--seconds",
-                                         std::to_string(kHostSeconds), "log " + log};
-        args.insert(args.end(), kCommon.begin(), kCommon.end());
+                                         std::to_string(kMissionGameHostSeconds), "log " + log};
+        args.insert(args.end(), kMissionGameCommon.begin(), kMissionGameCommon.end());
         args.insert(args.end(),
                     {"set playername Hoster", "set network true", "set mission ExtraMission", "server", "mode solo"});
         return args;
@@ -212,20 +212,20 @@ TEST(VorunHostRestart, AClientWhoseHostRestartsDuringALargeLevelDownloadEndsItsL
     std::unique_ptr<BackgroundProgram> host(
         new BackgroundProgram(VO_VORUN, hostArgs("0", "host.log"), scratch.File("host.out"), scratch.File("host.err")));
     ASSERT_TRUE(host->Started());
-    const std::string port = host->WaitForLine("hosting on UDP port ", kPatienceMs);
+    const std::string port = host->WaitForLine("hosting on UDP port ", kMissionGamePatienceMs);
     ASSERT_NE(port, "") << host->Out() << host->Err();
-    ASSERT_NE(BackgroundProgram::WaitForText(hostRoot.File("host.log"), "Loading extra...", kPatienceMs)
+    ASSERT_NE(BackgroundProgram::WaitForText(hostRoot.File("host.log"), "Loading extra...", kMissionGamePatienceMs)
                   .find("Loading extra...  Ok"),
               std::string::npos);
 
     std::vector<std::string> clientArgs = {"--data", clientRoot.Path(), "--port", port, "--seconds", "2",
                                            "log client.log"};
-    clientArgs.insert(clientArgs.end(), kCommon.begin(), kCommon.end());
+    clientArgs.insert(clientArgs.end(), kMissionGameCommon.begin(), kMissionGameCommon.end());
     clientArgs.insert(clientArgs.end(), {"set playername Joiner", "join 127.0.0.1"});
     BackgroundProgram client(VO_VORUN, clientArgs, scratch.File("client.out"), scratch.File("client.err"));
     ASSERT_TRUE(client.Started());
     const std::string started = BackgroundProgram::WaitForText(
-        clientRoot.File("client.log"), "File transfer: Downloading Game\\Missions\\Levels\\extra.level", kPatienceMs);
+        clientRoot.File("client.log"), "File transfer: Downloading Game\\Missions\\Levels\\extra.level", kMissionGamePatienceMs);
     ASSERT_NE(started.find("File transfer: Downloading"), std::string::npos) << started;
 
     // The host goes without a word and another takes its port.
@@ -263,22 +263,22 @@ TEST(VorunMissionGame, ALevelOfChecksumZeroIsAlwaysFetchedAndPlayed)
     TempFolder scratch, hostRoot, fresh, cached;
     ASSERT_TRUE(scratch.Ok() && hostRoot.Ok() && fresh.Ok() && cached.Ok());
     for (const TempFolder* root : {&hostRoot, &fresh, &cached})
-        MakePeerRoot(*root);
+        MissionGameMakePeerRoot(*root);
     ASSERT_TRUE(toolrun::MakeFolders(hostRoot.File("Game/Missions/Levels")));
     ASSERT_TRUE(toolrun::WriteFile(hostRoot.File(kLevelPath), Level(0)));
     ASSERT_TRUE(toolrun::WriteFile(hostRoot.File("Game/Missions/ExtraMission.vos"),
                                    "object ExtraMission { event SetupLevelData { LoadLevel(\"extra\");"
                                    " AddStartPos(\"hall\", coord3d(18.0, 4.0, 12.0), coord3d(0.0, 0.0, 0.0)); } }\n"));
     std::vector<std::string> hostArgs = {"--data", hostRoot.Path(), "--port", "0", "--seconds",
-                                         std::to_string(kHostSeconds), "log host.log"};
-    hostArgs.insert(hostArgs.end(), kCommon.begin(), kCommon.end());
+                                         std::to_string(kMissionGameHostSeconds), "log host.log"};
+    hostArgs.insert(hostArgs.end(), kMissionGameCommon.begin(), kMissionGameCommon.end());
     hostArgs.insert(hostArgs.end(),
                     {"set playername Hoster", "set network true", "set mission ExtraMission", "server", "mode solo"});
     BackgroundProgram host(VO_VORUN, hostArgs, scratch.File("host.out"), scratch.File("host.err"));
     ASSERT_TRUE(host.Started());
-    const std::string port = host.WaitForLine("hosting on UDP port ", kPatienceMs);
+    const std::string port = host.WaitForLine("hosting on UDP port ", kMissionGamePatienceMs);
     ASSERT_NE(port, "") << host.Out() << host.Err();
-    const std::string hostLog = BackgroundProgram::WaitForText(hostRoot.File("host.log"), "Loading extra...", kPatienceMs);
+    const std::string hostLog = BackgroundProgram::WaitForText(hostRoot.File("host.log"), "Loading extra...", kMissionGamePatienceMs);
     ASSERT_NE(hostLog.find("Loading extra...  Ok"), std::string::npos) << hostLog;
 
     // A checksum of 0 tells no level from another: the host announces the
@@ -287,7 +287,7 @@ TEST(VorunMissionGame, ALevelOfChecksumZeroIsAlwaysFetchedAndPlayed)
     ASSERT_TRUE(toolrun::MakeFolders(cached.File("cache/Game/Missions/Levels")));
     ASSERT_TRUE(toolrun::WriteFile(cached.File("cache/" + std::string(kLevelPath)), Level(0)));
     for (const TempFolder* root : {&fresh, &cached}) {
-        const Joined j = Join(*root, port);
+        const Joined j = MissionGameJoin(*root, port);
         EXPECT_EQ(j.run.status, 0) << j.run.err;
         EXPECT_NE(j.log.find("Mission set: solo"), std::string::npos) << j.log;
         EXPECT_NE(j.log.find("File transfer: Requesting file: Game\\Missions\\Levels\\extra.level"),

@@ -21,9 +21,9 @@
 namespace {
 
 // Bounds for a loaded machine; a run takes a few seconds. The host ends by
-// itself at the latest after kHostSeconds; the test ends it sooner.
-constexpr int kHostSeconds = 90;
-constexpr int kPatienceMs = 45000;
+// itself at the latest after kNetworkGameHostSeconds; the test ends it sooner.
+constexpr int kNetworkGameHostSeconds = 90;
+constexpr int kNetworkGamePatienceMs = 45000;
 
 std::string ReadFile(const std::string& path) { return toolrun::ReadAll(path); }
 
@@ -101,12 +101,12 @@ TEST(VorunNetworkGame, ADedicatedHostDrawsNothingSleepsPrintsItsConsoleAndIsJoin
     MakePeerRoot(clientRoot);
     // No --headless: the null driver puts no window on the display by itself.
     const std::vector<std::string> hostArgs = {"--data", hostRoot.Path(), "--port", "0", "--seconds",
-                                               std::to_string(kHostSeconds), "--driver", "gtnull", "--splash", "none",
+                                               std::to_string(kNetworkGameHostSeconds), "--driver", "gtnull", "--splash", "none",
                                                "set playertype TestCrate", "set playername Hoster",
                                                "set network true", "server", "mode versus"};
     BackgroundProgram host(VO_VORUN, hostArgs, scratch.File("host.out"), scratch.File("host.err"));
     ASSERT_TRUE(host.Started());
-    const std::string port = host.WaitForLine("hosting on UDP port ", kPatienceMs);
+    const std::string port = host.WaitForLine("hosting on UDP port ", kNetworkGamePatienceMs);
     ASSERT_NE(port, "") << "the host said no port:\n" << host.Out() << host.Err();
     // Its console is on its terminal, a line at a time.
     // The console's colour codes stay off the terminal.
@@ -127,14 +127,14 @@ TEST(VorunNetworkGame, ADedicatedHostDrawsNothingSleepsPrintsItsConsoleAndIsJoin
                                            "log client.log", "set playertype TestCrate", "set playername Joiner",
                                            "join 127.0.0.1"};
     toolrun::Options options;
-    options.timeoutSeconds = kPatienceMs / 1000;
+    options.timeoutSeconds = kNetworkGamePatienceMs / 1000;
     const toolrun::Result client = toolrun::Run(VO_VORUN, clientArgs, options);
     EXPECT_EQ(client.status, 0) << client.err;
     const std::string clientLog = ReadFile(clientRoot.File("client.log"));
     EXPECT_NE(clientLog.find("got playerID 2"), std::string::npos) << clientLog;
     EXPECT_NE(clientLog.find("Mission set: versus"), std::string::npos) << clientLog;
     // The host's terminal tells of the join.
-    const std::string seen = BackgroundProgram::WaitForText(scratch.File("host.out"), "disconnected", kPatienceMs);
+    const std::string seen = BackgroundProgram::WaitForText(scratch.File("host.out"), "disconnected", kNetworkGamePatienceMs);
     EXPECT_NE(seen.find("INFO: Player 2 activate (Success)\n"), std::string::npos) << seen;
     EXPECT_TRUE(host.Running()) << host.Err();
     EXPECT_EQ(host.Stop(5000), 0) << "ends as closing a window would";
@@ -154,12 +154,12 @@ TEST(VorunNetworkGame, AClientJoinsTheHostExchangesEventsAndDownloadsAFileIntoIt
     const std::vector<std::string> common = {"--headless", "--driver", "gthal", "--no-console", "--splash", "none",
                                              "set playertype TestCrate"};
     std::vector<std::string> hostArgs = {"--data", hostRoot.Path(), "--port", "0", "--seconds",
-                                         std::to_string(kHostSeconds), "log host.log"};
+                                         std::to_string(kNetworkGameHostSeconds), "log host.log"};
     hostArgs.insert(hostArgs.end(), common.begin(), common.end());
     hostArgs.insert(hostArgs.end(), {"set playername Hoster", "set network true", "server", "mode versus"});
     BackgroundProgram host(VO_VORUN, hostArgs, scratch.File("host.out"), scratch.File("host.err"));
     ASSERT_TRUE(host.Started());
-    const std::string port = host.WaitForLine("hosting on UDP port ", kPatienceMs);
+    const std::string port = host.WaitForLine("hosting on UDP port ", kNetworkGamePatienceMs);
     ASSERT_NE(port, "") << "the host said no port:\n" << host.Out() << host.Err();
     ASSERT_NE(std::atoi(port.c_str()), 0) << port;
 
@@ -169,7 +169,7 @@ TEST(VorunNetworkGame, AClientJoinsTheHostExchangesEventsAndDownloadsAFileIntoIt
     clientArgs.insert(clientArgs.end(), {"set playername Joiner", "join 127.0.0.1", "download game\\maps\\arena.dat",
                                           "message \"hello from the client\""});
     toolrun::Options options;
-    options.timeoutSeconds = kPatienceMs / 1000;
+    options.timeoutSeconds = kNetworkGamePatienceMs / 1000;
     const toolrun::Result client = toolrun::Run(VO_VORUN, clientArgs, options);
     const std::string clientLog = ReadFile(clientRoot.File("client.log"));
     EXPECT_EQ(client.status, 0) << client.err;
@@ -179,7 +179,7 @@ TEST(VorunNetworkGame, AClientJoinsTheHostExchangesEventsAndDownloadsAFileIntoIt
 
     // The client's quitting ends its connection; the host's log is
     // complete whatever ends the host then.
-    const std::string hostLog = BackgroundProgram::WaitForText(hostRoot.File("host.log"), "disconnected", kPatienceMs);
+    const std::string hostLog = BackgroundProgram::WaitForText(hostRoot.File("host.log"), "disconnected", kNetworkGamePatienceMs);
     EXPECT_TRUE(host.Running()) << "the host ended before the test was done:\n" << host.Err();
     host.Stop(5000);
     EXPECT_EQ(host.Err(), "");
@@ -228,7 +228,7 @@ TEST(VorunNetworkGame, AGameThatCannotBeJoinedOrHostedEndsTheRunWithAnError)
                                          "set playertype TestCrate"};
         args.insert(args.end(), c.lines.begin(), c.lines.end());
         toolrun::Options options;
-        options.timeoutSeconds = kPatienceMs / 1000 + 10;
+        options.timeoutSeconds = kNetworkGamePatienceMs / 1000 + 10;
         const toolrun::Result run = toolrun::Run(VO_VORUN, args, options);
         EXPECT_EQ(run.status, 1) << c.what << ": " << run.err;
         EXPECT_NE(run.err.find(c.error), std::string::npos) << c.what << ": " << run.err;

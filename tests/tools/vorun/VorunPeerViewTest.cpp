@@ -19,17 +19,17 @@
 
 namespace {
 
-constexpr int kHostSeconds = 90;
-constexpr int kClientSeconds = 60;
-constexpr int kPatienceMs = 60000;
-constexpr int kJoinTries = 5;
+constexpr int kPeerViewHostSeconds = 90;
+constexpr int kPeerViewClientSeconds = 60;
+constexpr int kPeerViewPatienceMs = 60000;
+constexpr int kPeerViewJoinTries = 5;
 // The joiner hears of the host's aircraft after the host: the host stays
 // until the joiner is done.
 constexpr int kClientQuitMs = 3500, kHostQuitMs = 8000;
 
 // Two starts in the living room facing each other over its open floor:
 // the first 1.3 from the wall at z = 0, with its back to it.
-const char kLevelScript[] =
+const char kPeerViewLevelScript[] =
     "object LevelData\n{\n  event SetupLevelData\n  {\n"
     "    LoadUserLevel( \"dogfight\" );\n"
     "    AddStartPos( \"livingroom\", coord3d(5.0, -1.0, 1.3), coord3d(0.0, 0.0, 0.0) );\n"
@@ -37,17 +37,17 @@ const char kLevelScript[] =
     "  }\n}\n";
 // With nothing drawn by lot in between, the first number after these seeds
 // is even (the first start), and odd (the second).
-constexpr const char* kFirstStartSeed = "3";
-constexpr const char* kSecondStartSeed = "1";
+constexpr const char* kPeerViewFirstStartSeed = "3";
+constexpr const char* kPeerViewSecondStartSeed = "1";
 
-const std::vector<twoprocess::PeerFile> kPeerFiles = {twoprocess::GameModule("modes/Zovuravu.mode"),
+const std::vector<twoprocess::PeerFile> kPeerViewPeerFiles = {twoprocess::GameModule("modes/Zovuravu.mode"),
                                                       twoprocess::GameModule("types/AirCraft.type"),
                                                       twoprocess::TestModule("modestandins.type")};
 
 // Each frame moves the game on by 20 ms however long it takes to draw: a
 // loaded machine draws fewer frames between the shots, never a longer
 // flight.
-const std::vector<std::string> kCommon = {"--headless", "--driver", "gthal", "--no-console", "--splash", "none",
+const std::vector<std::string> kPeerViewCommon = {"--headless", "--driver", "gthal", "--no-console", "--splash", "none",
                                           "--step", "20", "set playertype AcHurricane", "set mission LevelData"};
 
 // Once both fly: both open their throttles a little, and each takes two
@@ -118,33 +118,33 @@ TEST(VorunPeerView, EachPeerSeesTheOtherAircraftMoveWithItsNameAndTheChaseCamera
 {
     TempFolder scratch, hostRoot, clientRoot;
     ASSERT_TRUE(scratch.Ok() && hostRoot.Ok() && clientRoot.Ok());
-    ASSERT_NO_FATAL_FAILURE(twoprocess::MakePeerRoot(hostRoot, kPeerFiles, kLevelScript));
-    ASSERT_NO_FATAL_FAILURE(twoprocess::MakePeerRoot(clientRoot, kPeerFiles, kLevelScript));
+    ASSERT_NO_FATAL_FAILURE(twoprocess::MakePeerRoot(hostRoot, kPeerViewPeerFiles, kPeerViewLevelScript));
+    ASSERT_NO_FATAL_FAILURE(twoprocess::MakePeerRoot(clientRoot, kPeerViewPeerFiles, kPeerViewLevelScript));
     const std::string hostShots[2] = {scratch.File("host1.tga"), scratch.File("host2.tga")};
     const std::string clientShots[2] = {scratch.File("client1.tga"), scratch.File("client2.tga")};
 
     std::vector<std::string> hostLines = twoprocess::Joined(
-        kCommon, {"set playername Hoster", "set network true",
+        kPeerViewCommon, {"set playername Hoster", "set network true",
                   // The joiner's spawn request comes next, then the host's own.
-                  std::string("when \"Player 2 activate\" srand ") + kSecondStartSeed,
-                  std::string("when \"Joiner joins the fight\" srand ") + kFirstStartSeed,
+                  std::string("when \"Player 2 activate\" srand ") + kPeerViewSecondStartSeed,
+                  std::string("when \"Joiner joins the fight\" srand ") + kPeerViewFirstStartSeed,
                   "when \"Joiner joins the fight\" input press Enter"});
     hostLines = twoprocess::Joined(hostLines, ShotLines(hostShots[0], hostShots[1], kHostQuitMs));
     hostLines = twoprocess::Joined(hostLines, {"when \"Hoster joins the fight\" where", "server", "mode Zovuravu"});
-    twoprocess::Host host(hostRoot, scratch, kHostSeconds, hostLines);
+    twoprocess::Host host(hostRoot, scratch, kPeerViewHostSeconds, hostLines);
     ASSERT_TRUE(host.Started());
-    const std::string port = host.WaitForPort(kPatienceMs);
+    const std::string port = host.WaitForPort(kPeerViewPatienceMs);
     ASSERT_NE(port, "") << host.Why();
 
     std::vector<std::string> clientLines = twoprocess::Joined(
-        kCommon, {"set playername Joiner", "when \"INFO: Get snapshot\" after 1000 input press Enter"});
+        kPeerViewCommon, {"set playername Joiner", "when \"INFO: Get snapshot\" after 1000 input press Enter"});
     clientLines = twoprocess::Joined(clientLines, ShotLines(clientShots[0], clientShots[1], kClientQuitMs));
     clientLines.push_back("join 127.0.0.1");
     const twoprocess::Joining client =
-        twoprocess::JoinUntilTaken({clientRoot, port, kClientSeconds, kPatienceMs, kJoinTries}, clientLines);
+        twoprocess::JoinUntilTaken({clientRoot, port, kPeerViewClientSeconds, kPeerViewPatienceMs, kPeerViewJoinTries}, clientLines);
     const std::string& clientLog = client.log;
     EXPECT_EQ(client.run.status, 0) << client.run.err << clientLog;
-    const std::string hostLog = host.WaitForLog("== Shutdown ==", kPatienceMs);
+    const std::string hostLog = host.WaitForLog("== Shutdown ==", kPeerViewPatienceMs);
     host.Stop();
 
     // The starts the seeds chose: the host by the wall.

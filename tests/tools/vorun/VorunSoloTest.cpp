@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kSeconds = 40;
 
-void MakeRoot(const TempFolder& root)
+void SoloMakeRoot(const TempFolder& root)
 {
     LinkGeneratedData(root);
     struct Module {
@@ -43,7 +43,7 @@ TEST(VorunSolo, TheRefillAndInvulnerabilityWordsTypedInFlightShowTheirMessagesAn
 {
     TempFolder root;
     ASSERT_TRUE(root.Ok());
-    MakeRoot(root);
+    SoloMakeRoot(root);
     const std::vector<std::string> args = {
         "--data", root.Path(), "--headless", "--driver", "gthal", "--no-console", "--splash", "none",
         "--seconds", std::to_string(kSeconds), "log solo.log", "set playertype AcHurricane",

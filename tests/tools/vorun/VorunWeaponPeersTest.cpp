@@ -17,12 +17,12 @@ namespace {
 // quits after its last line, the host when the joiner has left): these only
 // end a run that hangs. Tighter bounds cut runs short on a loaded machine,
 // where a sanitized program's start alone took most of a minute.
-constexpr int kHostSeconds = 300;
-constexpr int kClientSeconds = 200;
-constexpr int kPatienceMs = 60000;
-constexpr int kJoinTries = 5;
+constexpr int kWeaponPeersHostSeconds = 300;
+constexpr int kWeaponPeersClientSeconds = 200;
+constexpr int kWeaponPeersPatienceMs = 60000;
+constexpr int kWeaponPeersJoinTries = 5;
 // The rounds the joiner fires, one a trigger press.
-constexpr int kRounds = 3;
+constexpr int kWeaponPeersRounds = 3;
 
 // Two starts in the living room on one line over its open floor, facing
 // each other 10.7 apart: the first 1.3 from the wall at z = 0.
@@ -37,24 +37,24 @@ const char kLevelScript[] =
 constexpr const char* kFirstStartSeed = "3";
 constexpr const char* kSecondStartSeed = "1";
 
-const std::vector<twoprocess::PeerFile> kPeerFiles = {twoprocess::GameModule("modes/Zovuravu.mode"),
+const std::vector<twoprocess::PeerFile> kWeaponPeersPeerFiles = {twoprocess::GameModule("modes/Zovuravu.mode"),
                                                       twoprocess::GameModule("types/AirCraft.type"),
                                                       twoprocess::GameModule("types/Projectiles.type")};
 
 // Each frame moves the game on by 20 ms however long it takes to draw.
-const std::vector<std::string> kCommon = {"--headless", "--driver", "gthal", "--no-console", "--splash", "none",
+const std::vector<std::string> kWeaponPeersCommon = {"--headless", "--driver", "gthal", "--no-console", "--splash", "none",
                                           "--step", "20", "set playertype AcHurricane", "set mission LevelData"};
 
 // The host's lines: the common ones, then those given.
-std::vector<std::string> HostLines(const std::vector<std::string>& lines) { return twoprocess::Joined(kCommon, lines); }
+std::vector<std::string> HostLines(const std::vector<std::string>& lines) { return twoprocess::Joined(kWeaponPeersCommon, lines); }
 
 // Joins the host at port with the lines given until the host takes the
 // joiner (it refuses until its choice window is up); the log the joiner
 // wrote ("client.log" in its root) and its run.
 twoprocess::Joining Join(const TempFolder& root, const std::string& port, const std::vector<std::string>& lines)
 {
-    return twoprocess::JoinUntilTaken({root, port, kClientSeconds, kPatienceMs, kJoinTries},
-                                      twoprocess::Joined(twoprocess::Joined(kCommon, lines), {"join 127.0.0.1"}));
+    return twoprocess::JoinUntilTaken({root, port, kWeaponPeersClientSeconds, kWeaponPeersPatienceMs, kWeaponPeersJoinTries},
+                                      twoprocess::Joined(twoprocess::Joined(kWeaponPeersCommon, lines), {"join 127.0.0.1"}));
 }
 
 int Count(const std::string& text, const std::string& what)
@@ -98,8 +98,8 @@ TEST(VorunPeerShot, AJoinersRoundHurtsTheHostsAircraftOnce)
 {
     TempFolder scratch, hostRoot, clientRoot;
     ASSERT_TRUE(scratch.Ok() && hostRoot.Ok() && clientRoot.Ok());
-    ASSERT_NO_FATAL_FAILURE(twoprocess::MakePeerRoot(hostRoot, kPeerFiles, kLevelScript));
-    ASSERT_NO_FATAL_FAILURE(twoprocess::MakePeerRoot(clientRoot, kPeerFiles, kLevelScript));
+    ASSERT_NO_FATAL_FAILURE(twoprocess::MakePeerRoot(hostRoot, kWeaponPeersPeerFiles, kLevelScript));
+    ASSERT_NO_FATAL_FAILURE(twoprocess::MakePeerRoot(clientRoot, kWeaponPeersPeerFiles, kLevelScript));
 
     const std::vector<std::string> hostLines = {
         "set playername Hoster", "set network true",
@@ -113,9 +113,9 @@ TEST(VorunPeerShot, AJoinersRoundHurtsTheHostsAircraftOnce)
         "when \"disconnected\" health",
         "when \"disconnected\" after 100 quit",
         "server", "mode Zovuravu"};
-    twoprocess::Host host(hostRoot, scratch, kHostSeconds, HostLines(hostLines));
+    twoprocess::Host host(hostRoot, scratch, kWeaponPeersHostSeconds, HostLines(hostLines));
     ASSERT_TRUE(host.Started());
-    const std::string port = host.WaitForPort(kPatienceMs);
+    const std::string port = host.WaitForPort(kWeaponPeersPatienceMs);
     ASSERT_NE(port, "") << host.Why();
 
     const twoprocess::Joining client = Join(clientRoot, port,
@@ -129,12 +129,12 @@ TEST(VorunPeerShot, AJoinersRoundHurtsTheHostsAircraftOnce)
                                  "when \"Hoster joins the fight\" after 500 after 0 primattack 0",
                                  "when \"Hoster joins the fight\" after 2500 quit"});
     EXPECT_EQ(client.run.status, 0) << client.run.err << client.log;
-    const std::string hostLog = host.WaitForLog("== Shutdown ==", kPatienceMs);
+    const std::string hostLog = host.WaitForLog("== Shutdown ==", kWeaponPeersPatienceMs);
     host.Stop();
 
     const std::vector<double> hits = Hits(hostLog, "Hoster");
     ASSERT_GE(hits.size(), 1u) << hostLog << client.log;
-    EXPECT_LE(hits.size(), size_t(kRounds)) << "a round hit twice\n" << hostLog;
+    EXPECT_LE(hits.size(), size_t(kWeaponPeersRounds)) << "a round hit twice\n" << hostLog;
     double dealt = 0.0;
     for (double h : hits) {
         EXPECT_GT(h, 0.0) << hostLog;
@@ -156,26 +156,26 @@ TEST(VorunPeerBeam, AJoinerSeesTheBeamThatWasOnBeforeItJoined)
 {
     TempFolder scratch, hostRoot, clientRoot;
     ASSERT_TRUE(scratch.Ok() && hostRoot.Ok() && clientRoot.Ok());
-    ASSERT_NO_FATAL_FAILURE(twoprocess::MakePeerRoot(hostRoot, kPeerFiles, kLevelScript));
-    ASSERT_NO_FATAL_FAILURE(twoprocess::MakePeerRoot(clientRoot, kPeerFiles, kLevelScript));
+    ASSERT_NO_FATAL_FAILURE(twoprocess::MakePeerRoot(hostRoot, kWeaponPeersPeerFiles, kLevelScript));
+    ASSERT_NO_FATAL_FAILURE(twoprocess::MakePeerRoot(clientRoot, kWeaponPeersPeerFiles, kLevelScript));
 
     const std::vector<std::string> hostLines = {"set playername Hoster", "set network true",
                                                 "when \"INFO: Player 1 activate\" after 500 input press Enter",
                                                 "when \"Hoster joins the fight\" give ParticleBeam",
                                                 "when \"Mission request from player 2\" secattack 1",
                                                 "when \"disconnected\" after 100 quit", "server", "mode Zovuravu"};
-    twoprocess::Host host(hostRoot, scratch, kHostSeconds, HostLines(hostLines));
+    twoprocess::Host host(hostRoot, scratch, kWeaponPeersHostSeconds, HostLines(hostLines));
     ASSERT_TRUE(host.Started());
-    const std::string port = host.WaitForPort(kPatienceMs);
+    const std::string port = host.WaitForPort(kWeaponPeersPatienceMs);
     ASSERT_NE(port, "") << host.Why();
     // The joiner comes once the host's aircraft carries the beam.
-    const std::string armed = host.WaitForLog("AddWeapon WpParticleBeam", kPatienceMs);
+    const std::string armed = host.WaitForLog("AddWeapon WpParticleBeam", kWeaponPeersPatienceMs);
     ASSERT_NE(armed.find("AddWeapon WpParticleBeam"), std::string::npos) << armed;
 
     const twoprocess::Joining client =
         Join(clientRoot, port, {"set playername Joiner", "when \"INFO: Get snapshot\" after 1000 quit"});
     EXPECT_EQ(client.run.status, 0) << client.run.err << client.log;
-    const std::string hostLog = host.WaitForLog("== Shutdown ==", kPatienceMs);
+    const std::string hostLog = host.WaitForLog("== Shutdown ==", kWeaponPeersPatienceMs);
     host.Stop();
 
     const size_t snapshot = client.log.find("INFO: Get snapshot");

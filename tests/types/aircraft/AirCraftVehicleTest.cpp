@@ -15,8 +15,8 @@ namespace {
 
 using aircrafttest::House;
 
-constexpr int kStepMs = 12;
-constexpr float kStep = 0.012f;
+constexpr int kAirCraftVehicleStepMs = 12;
+constexpr float kAirCraftVehicleStep = 0.012f;
 
 int CountLines(NfMain* main, const std::string& text)
 {
@@ -102,7 +102,7 @@ TEST_F(AirCraftInHouse, TheEngineStartsOverFourSecondsAndStopsWhenThePowerIsGone
     house.Control(a, EVENT_THRUST_SET, 255);
     int startedAt = -1, runningAt = -1;
     for (int tick = 0; tick < 800 && runningAt < 0; ++tick) {
-        a->Tick(kStepMs);
+        a->Tick(kAirCraftVehicleStepMs);
         if (startedAt < 0 && a->IsEngineStarting())
             startedAt = tick;
         if (a->IsEngineRunning())
@@ -112,8 +112,8 @@ TEST_F(AirCraftInHouse, TheEngineStartsOverFourSecondsAndStopsWhenThePowerIsGone
     ASSERT_GT(runningAt, startedAt);
     // Sound steps run every fifth tick: the start sound plays a little over
     // four seconds.
-    EXPECT_GE((runningAt - startedAt) * kStep, 4.0f);
-    EXPECT_LE((runningAt - startedAt) * kStep, 4.0f + 6 * kStep);
+    EXPECT_GE((runningAt - startedAt) * kAirCraftVehicleStep, 4.0f);
+    EXPECT_LE((runningAt - startedAt) * kAirCraftVehicleStep, 4.0f + 6 * kAirCraftVehicleStep);
     EXPECT_FALSE(a->IsEngineStarting());
 }
 
@@ -123,12 +123,12 @@ TEST_F(AirCraftInHouse, AnEmptyTankHoldsTheThrottleAtAThirdAndBlinksTheLamp)
     ASSERT_NE(a, nullptr);
     a->SetFuel(0.0f);
     a->SetControls(1.0f, 0.0f, 0.0f, 0.0f);
-    a->RefreshVehicle(kStep);
+    a->RefreshVehicle(kAirCraftVehicleStep);
     EXPECT_FLOAT_EQ(a->GetThrottle(), 0.3f);
     EXPECT_EQ(a->GetFuel(), 0.0f) << "never below empty";
     std::vector<unsigned> colours;
     for (int i = 0; i < 40; ++i) {
-        a->RefreshVehicle(kStep);
+        a->RefreshVehicle(kAirCraftVehicleStep);
         colours.push_back(a->GetLampColour());
     }
     for (unsigned c : colours) {
@@ -139,12 +139,12 @@ TEST_F(AirCraftInHouse, AnEmptyTankHoldsTheThrottleAtAThirdAndBlinksTheLamp)
 
     a->SetFuel(50.0f);
     a->SetControls(1.0f, 0.0f, 0.0f, 0.0f);
-    a->RefreshVehicle(kStep);
+    a->RefreshVehicle(kAirCraftVehicleStep);
     EXPECT_EQ(a->GetLampColour(), 0xFFFFFFFFu);
     EXPECT_FLOAT_EQ(a->GetFuel(), 50.0f - 0.002f);
     // A badly damaged aircraft leaks.
     a->SetHealth(75.0f * 0.15f);
-    a->RefreshVehicle(kStep);
+    a->RefreshVehicle(kAirCraftVehicleStep);
     EXPECT_NEAR(a->GetFuel(), 50.0f - 0.004f - (1.0f - 3.3333333f * 0.15f) * 0.002f, 1e-5f);
 }
 
@@ -157,7 +157,7 @@ TEST_F(AirCraftInHouse, ComputerPilotsUseNoFuel)
     a->SetFuel(10.0f);
     a->SetControls(1.0f, 0.0f, 0.0f, 0.0f);
     for (int i = 0; i < 100; ++i)
-        a->RefreshVehicle(kStep);
+        a->RefreshVehicle(kAirCraftVehicleStep);
     EXPECT_EQ(a->GetFuel(), 10.0f);
 }
 
@@ -178,7 +178,7 @@ TEST_F(AirCraftInHouse, AWallTouchCostsAtMostOneHealthAndNeverHeals)
         float health = a->GetHealth();
         const float start = health;
         for (int tick = 0; tick < 150; ++tick) {
-            a->Tick(kStepMs);
+            a->Tick(kAirCraftVehicleStepMs);
             EXPECT_LE(a->GetHealth(), health) << "tick " << tick;
             EXPECT_GE(a->GetHealth(), health - 1.0f) << "tick " << tick;
             health = a->GetHealth();
@@ -204,18 +204,18 @@ TEST_F(AirCraftInHouse, ADeadAircraftExplodesOnceWhenItReachesTheFloor)
     a->SetHealth(-5.0f);
     int tick = 0;
     for (; tick < 1250 && !a->HasExploded(); ++tick)
-        a->Tick(kStepMs);
+        a->Tick(kAirCraftVehicleStepMs);
     ASSERT_TRUE(a->HasExploded()) << "within 15 s";
-    EXPECT_LE(tick * kStep, 15.0f);
+    EXPECT_LE(tick * kAirCraftVehicleStep, 15.0f);
     EXPECT_EQ(explosions->made, 1);
     // Lying dead on the floor: the crash and the ground rule both see it
     // on every later tick, and nothing more explodes.
     for (int i = 0; i < 200; ++i) {
-        a->RefreshVehicle(kStep);
+        a->RefreshVehicle(kAirCraftVehicleStep);
         NfEventCoord3d nudge(a->GetUID(), EVENT_SETSPEED);
         nudge.SetValue(EkCoord3d(0.0f, -1.0f, 0.5f));
         nudge.Process(house.main.get());
-        a->Tick(kStepMs);
+        a->Tick(kAirCraftVehicleStepMs);
     }
     EXPECT_EQ(explosions->made, 1);
 }

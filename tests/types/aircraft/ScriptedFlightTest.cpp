@@ -17,7 +17,7 @@ namespace {
 
 using aircrafttest::House;
 
-constexpr int kStepMs = 12;
+constexpr int kScriptedFlightStepMs = 12;
 
 struct Command {
     int tick;
@@ -66,7 +66,7 @@ TEST(AirCraftFlight, AScriptedFlightFollowsTheStoredTrackInsideTheHouse)
             house.Control(a, kScript[next].code, kScript[next].value);
             ++next;
         }
-        a->Tick(kStepMs);
+        a->Tick(kScriptedFlightStepMs);
         if (tick % kSampleEvery == 0 || std::getenv("VO_FLIGHT_TRACE")) {
             track.push_back(a->GetPos());
             if (std::getenv("VO_FLIGHT_TRACE")) {

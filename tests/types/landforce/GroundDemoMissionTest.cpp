@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int kStepMs = 25;
+constexpr int kDemoStepMs = 25;
 
 class GroundDemoMission : public missiontest::ScenarioGame {
 protected:
@@ -129,7 +129,7 @@ TEST_F(GroundDemoMission, PlacesEveryUnitAndPickupAndTheTankDrivesItsRoute)
     // The pilots come with the first tick (the module's classes, seen
     // through the framework's).
     for (VoVehicle* v : {tank, flak, gun})
-        v->Tick(kStepMs);
+        v->Tick(kDemoStepMs);
     VoAI* tankAI = tank->GetAI();
     VoAI* flakAI = flak->GetAI();
     VoAI* gunAI = gun->GetAI();
@@ -142,9 +142,9 @@ TEST_F(GroundDemoMission, PlacesEveryUnitAndPickupAndTheTankDrivesItsRoute)
     int lastShots = 0;
     bool proposed = false;
     uint32_t gunTarget = 0;
-    for (int tick = 0; tick < 75 * 1000 / kStepMs; ++tick) {
+    for (int tick = 0; tick < 75 * 1000 / kDemoStepMs; ++tick) {
         for (VoVehicle* v : {tank, flak, gun})
-            v->Tick(kStepMs);
+            v->Tick(kDemoStepMs);
         const int shots = tank->GetFirstCannon()->GetShots();
         if (shots > lastShots && tankAI->GetTargetUID() == low->GetUID())
             shotsAtAircraft += shots - lastShots;

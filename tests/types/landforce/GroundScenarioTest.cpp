@@ -39,7 +39,7 @@ const EkCoord3d kRoute[] = {
 };
 constexpr int kRoutePoints = int(sizeof kRoute / sizeof kRoute[0]);
 
-float FlatDistance(const EkCoord3d& a, const EkCoord3d& b)
+float GroundScenarioFlatDistance(const EkCoord3d& a, const EkCoord3d& b)
 {
     return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.z - b.z) * (a.z - b.z));
 }
@@ -104,7 +104,7 @@ TEST(GroundScenario, TankRouteAntiAircraftElevationAndEmplacementTasks)
              {static_cast<VoVehicle*>(tank), static_cast<VoVehicle*>(flak), static_cast<VoVehicle*>(gun)})
             v->Tick(kStepMs);
         for (int i = 0; i < kRoutePoints; ++i)
-            nearest[i] = std::fmin(nearest[i], FlatDistance(tank->GetPos(), kRoute[i]));
+            nearest[i] = std::fmin(nearest[i], GroundScenarioFlatDistance(tank->GetPos(), kRoute[i]));
         const int shots = tank->GetFirstCannon()->GetShots();
         if (shots > lastShots && tankAI->GetTargetUID() == low->GetUID())
             shotsAtAircraft += shots - lastShots;

@@ -377,7 +377,7 @@ std::vector<unsigned char> PathImage(const std::vector<std::pair<const char*, st
     return std::vector<unsigned char>(image, image + file.GetTotal() + 8);
 }
 
-std::vector<unsigned char> Floats(std::vector<float> values, size_t bytes)
+std::vector<unsigned char> PathFloats(std::vector<float> values, size_t bytes)
 {
     std::vector<unsigned char> out(values.size() * 4);
     for (size_t i = 0; i < values.size(); ++i)
@@ -390,7 +390,7 @@ std::vector<unsigned char> Floats(std::vector<float> values, size_t bytes)
 
 TEST(PathFile, DamagedFilesAreRefusedWithOneLine)
 {
-    const std::vector<unsigned char> start = Floats({1, 2, 3, 0.1f, 0.2f, 0.3f}, 24);
+    const std::vector<unsigned char> start = PathFloats({1, 2, 3, 0.1f, 0.2f, 0.3f}, 24);
     const std::vector<unsigned char> samples(36, 1);
     struct Case {
         const char* name;
@@ -403,12 +403,12 @@ TEST(PathFile, DamagedFilesAreRefusedWithOneLine)
         {"chunks in the other order", PathImage({{"PDAT", samples}, {"PPOS", start}}), true},
         {"no PPOS", PathImage({{"PDAT", samples}}), false},
         {"no PDAT", PathImage({{"PPOS", start}}), false},
-        {"PPOS of 23 bytes", PathImage({{"PPOS", Floats({1, 2, 3, 0.1f, 0.2f, 0.3f}, 23)}, {"PDAT", samples}}), false},
-        {"PPOS of 28 bytes", PathImage({{"PPOS", Floats({1, 2, 3, 0.1f, 0.2f, 0.3f, 9}, 28)}, {"PDAT", samples}}),
+        {"PPOS of 23 bytes", PathImage({{"PPOS", PathFloats({1, 2, 3, 0.1f, 0.2f, 0.3f}, 23)}, {"PDAT", samples}}), false},
+        {"PPOS of 28 bytes", PathImage({{"PPOS", PathFloats({1, 2, 3, 0.1f, 0.2f, 0.3f, 9}, 28)}, {"PDAT", samples}}),
          true},
-        {"start not a number", PathImage({{"PPOS", Floats({1, std::nanf(""), 3, 0, 0, 0}, 24)}, {"PDAT", samples}}),
+        {"start not a number", PathImage({{"PPOS", PathFloats({1, std::nanf(""), 3, 0, 0, 0}, 24)}, {"PDAT", samples}}),
          false},
-        {"start rotation infinite", PathImage({{"PPOS", Floats({1, 2, 3, 0, INFINITY, 0}, 24)}, {"PDAT", samples}}),
+        {"start rotation infinite", PathImage({{"PPOS", PathFloats({1, 2, 3, 0, INFINITY, 0}, 24)}, {"PDAT", samples}}),
          false},
         {"ragged samples", PathImage({{"PPOS", start}, {"PDAT", std::vector<unsigned char>(37, 1)}}), false},
         {"largest record",

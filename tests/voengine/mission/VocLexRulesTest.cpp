@@ -49,14 +49,14 @@ std::vector<int> Codes(const char* text)
 
 constexpr int ID = VOC_IDENTIFIER;
 
-struct CodeCase {
+struct VocLexRulesCodeCase {
     const char* text;
     std::vector<int> codes;
 };
 
 TEST(VocLexRules, OperatorsKeywordsAndIdentifiers)
 {
-    const CodeCase cases[] = {
+    const VocLexRulesCodeCase cases[] = {
         {"a<<b<=c<d ", {ID, VOC_APPEND, ID, VOC_LE, ID, VOC_LT, ID}},
         {"x!=y ", {ID, VOC_NE, ID}},
         {"!x ", {VOC_NOT, ID}},
@@ -85,7 +85,7 @@ TEST(VocLexRules, OperatorsKeywordsAndIdentifiers)
         {"x = true", {ID, VOC_ASSIGN, ID}},
         {"x = true;", {ID, VOC_ASSIGN, VOC_TRUE, VOC_SEMICOLON}},
     };
-    for (const CodeCase& c : cases) {
+    for (const VocLexRulesCodeCase& c : cases) {
         EXPECT_EQ(Codes(c.text), c.codes) << c.text;
         EXPECT_FALSE(Lex(c.text).error) << c.text;
     }

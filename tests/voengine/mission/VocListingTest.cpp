@@ -14,7 +14,7 @@ using scripttest::Rig;
 
 namespace {
 
-struct ListingCase {
+struct VocListingListingCase {
     const char* script;
     // The messages after the name line.
     const char* messages;
@@ -24,7 +24,7 @@ const char* const kInvalidT = "x.vos : Warning: Object T is probably invalid.\n"
 
 TEST(VocListing, EveryGeneratorMessageNamesItsLine)
 {
-    const ListingCase cases[] = {
+    const VocListingListingCase cases[] = {
         {"object T {\n event E {\n x = 1; } }", "x.vos(3) : Error: x is not declared.\n"},
         {"object T { event E {\n\n PrintI(y); } }", "x.vos(3) : Error: y is not declared.\n"},
         {"object T { int a; event E { PrintI(a.x); } }", "x.vos(1) : Error: x is not a member of a.\n"},
@@ -75,7 +75,7 @@ TEST(VocListing, EveryGeneratorMessageNamesItsLine)
         {"object T { timer W(\"later\" << 1) { Noop(); } int x; timer V(coord3d(1, 1, 1)) { Noop(); } }",
          "x.vos(1) : Error: Invalid casting: coord3d to float.\n"},
     };
-    for (const ListingCase& c : cases) {
+    for (const VocListingListingCase& c : cases) {
         Rig rig;
         rig.db.NewFunctionType("Odd", 200, &rig.recorder)->SetReturnType(VOTYPE_UNTYPED);
         EXPECT_FALSE(rig.Compile(c.script)) << c.script;
@@ -85,7 +85,7 @@ TEST(VocListing, EveryGeneratorMessageNamesItsLine)
 
 TEST(VocListing, DirectivesPrintOrFail)
 {
-    const ListingCase cases[] = {
+    const VocListingListingCase cases[] = {
         {"#print \"Hello\"", "x.vos(1) : Hello\n"},
         {"\n\n\n\n\n\n\n\n\n\n\n#print \"Hello\"\nobject T { #print \"inside\" int a; }",
          "x.vos(12) : Hello\nx.vos(13) : inside\n"},
@@ -103,7 +103,7 @@ TEST(VocListing, DirectivesPrintOrFail)
         {"object T { int a; #dump \"d.txt\" event E { a = 1; } }",
          "x.vos : Warning: Failed to open dumpfile \"d.txt\".\n"},
     };
-    for (const ListingCase& c : cases) {
+    for (const VocListingListingCase& c : cases) {
         Rig rig;
         rig.Compile(c.script);
         EXPECT_EQ(rig.listing, std::string("x.vos\n") + c.messages) << c.script;

@@ -12,7 +12,7 @@
 namespace {
 
 // Two commands and a hidden one; each handler writes what it got.
-class Owner : public NfConsoleCallback {
+class CommandTableOwner : public NfConsoleCallback {
 public:
     enum : unsigned { kGreet = 7, kCount = 3, kSecret = 12 };
 
@@ -20,14 +20,14 @@ public:
     {
         return Table().Run(*this, id, argc, argv, restricted);
     }
-    static const NfCommandTable<Owner>& Table()
+    static const NfCommandTable<CommandTableOwner>& Table()
     {
-        static const NfCommandTable<Owner>::Row rows[] = {
-            {"greet", kGreet, NFCMD_PLAIN, &Owner::Greet},
-            {"count", kCount, NFCMD_PLAIN, &Owner::Count},
-            {"secret", kSecret, NFCMD_HIDDEN, &Owner::Secret},
+        static const NfCommandTable<CommandTableOwner>::Row rows[] = {
+            {"greet", kGreet, NFCMD_PLAIN, &CommandTableOwner::Greet},
+            {"count", kCount, NFCMD_PLAIN, &CommandTableOwner::Count},
+            {"secret", kSecret, NFCMD_HIDDEN, &CommandTableOwner::Secret},
         };
-        static const NfCommandTable<Owner> table(rows);
+        static const NfCommandTable<CommandTableOwner> table(rows);
         return table;
     }
 
@@ -59,8 +59,8 @@ NfConsoleCommand* Find(NfConsole& console, const char* name)
 TEST(VoCommandTable, EachLineReachesTheHandlerOfItsRow)
 {
     NfConsole console;
-    Owner owner;
-    ASSERT_TRUE(Owner::Table().Register(console, owner));
+    CommandTableOwner owner;
+    ASSERT_TRUE(CommandTableOwner::Table().Register(console, owner));
 
     console.Execute("greet \"two words\" x");
     console.SetRestriction(true);
@@ -73,16 +73,16 @@ TEST(VoCommandTable, EachLineReachesTheHandlerOfItsRow)
     char* none[] = {nullptr};
     EXPECT_FALSE(owner.ConsoleCommand(99, 0, none, false));
     EXPECT_EQ(owner.calls.size(), 3u);
-    EXPECT_EQ(Owner::Table().Find(99), nullptr);
-    ASSERT_NE(Owner::Table().Find(Owner::kCount), nullptr);
-    EXPECT_STREQ(Owner::Table().Find(Owner::kCount)->name, "count");
+    EXPECT_EQ(CommandTableOwner::Table().Find(99), nullptr);
+    ASSERT_NE(CommandTableOwner::Table().Find(CommandTableOwner::kCount), nullptr);
+    EXPECT_STREQ(CommandTableOwner::Table().Find(CommandTableOwner::kCount)->name, "count");
 }
 
 TEST(VoCommandTable, HiddenRowsAreNotOfferedByTab)
 {
     NfConsole console;
-    Owner owner;
-    ASSERT_TRUE(Owner::Table().Register(console, owner));
+    CommandTableOwner owner;
+    ASSERT_TRUE(CommandTableOwner::Table().Register(console, owner));
     ASSERT_NE(Find(console, "secret"), nullptr);
     EXPECT_TRUE(Find(console, "secret")->IsHidden());
     EXPECT_FALSE(Find(console, "greet")->IsHidden());
@@ -97,15 +97,15 @@ TEST(VoCommandTable, HiddenRowsAreNotOfferedByTab)
 TEST(VoCommandTable, AWordAnotherOwnerHoldsStaysWithIt)
 {
     NfConsole console;
-    Owner first, second;
-    ASSERT_TRUE(Owner::Table().Register(console, first));
-    EXPECT_FALSE(Owner::Table().Register(console, second));
+    CommandTableOwner first, second;
+    ASSERT_TRUE(CommandTableOwner::Table().Register(console, first));
+    EXPECT_FALSE(CommandTableOwner::Table().Register(console, second));
     console.Execute("greet");
     EXPECT_EQ(first.calls, (std::vector<std::string>{"greet"}));
     EXPECT_TRUE(second.calls.empty());
 
     // Gone with Unregister; the console's own words stay.
-    Owner::Table().Unregister(console);
+    CommandTableOwner::Table().Unregister(console);
     EXPECT_FALSE(console.HasCommand("greet"));
     EXPECT_FALSE(console.HasCommand("secret"));
     EXPECT_TRUE(console.HasCommand("set"));

@@ -17,7 +17,7 @@ using coretest::ConsoleShows;
 
 namespace {
 
-std::string ReadText(const std::string& path)
+std::string ConsoleReadText(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
@@ -25,14 +25,14 @@ std::string ReadText(const std::string& path)
     return s.str();
 }
 
-void WriteText(const std::string& path, const std::string& text)
+void ConsoleWriteText(const std::string& path, const std::string& text)
 {
     std::ofstream out(path, std::ios::binary);
     out << text;
 }
 
 // An owner that records its calls and can refuse values.
-class Owner : public NfConsoleCallback {
+class ConsoleOwner : public NfConsoleCallback {
 public:
     bool ConsoleVariable(unsigned id, void* value, bool restricted) override
     {
@@ -62,7 +62,7 @@ protected:
     std::string Last() { return ConsoleLines(&console).back(); }
 
     NfConsole console;
-    Owner owner;
+    ConsoleOwner owner;
     TempFolder folder;
 };
 
@@ -171,7 +171,7 @@ TEST_F(VoConsole, OwnersAreAskedAndTheRestrictedFlagTellsWhereALineCameFrom)
     console.Activate(0.5f);
     console.Input("FIRE typed\r"); // typed
     const std::string batch = folder.File("batch.cfg");
-    WriteText(batch, "fire from file   \r\n\n   \nset limit 8\n");
+    ConsoleWriteText(batch, "fire from file   \r\n\n   \nset limit 8\n");
     EXPECT_TRUE(console.Read(batch.c_str()));
     console.Execute("fire after");
     EXPECT_EQ(owner.calls, (std::vector<std::string>{"var 7", "var 7", "cmd 9 [both barrels] [now]", "cmd 9 R [typed]",
@@ -200,7 +200,7 @@ TEST_F(VoConsole, BatchFilesNestSixteenDeep)
 {
     constexpr int kDeepest = 16;
     for (int i = 0; i <= kDeepest; ++i)
-        WriteText(folder.File("nest" + std::to_string(i) + ".cfg"),
+        ConsoleWriteText(folder.File("nest" + std::to_string(i) + ".cfg"),
                   "set depth " + std::to_string(i) + "\nexec " + folder.File("nest" + std::to_string(i + 1) + ".cfg") +
                       "\n");
     console.AddVariable("depth", NFVAR_INTEGER, nullptr, 0);
@@ -212,7 +212,7 @@ TEST_F(VoConsole, BatchFilesNestSixteenDeep)
 TEST_F(VoConsole, BatchFilesRunTheirLinesAndMayNotLoopForever)
 {
     const std::string loop = folder.File("loop.cfg");
-    WriteText(loop, "set depth x\nexec " + loop + "\n");
+    ConsoleWriteText(loop, "set depth x\nexec " + loop + "\n");
     console.Execute("exec %s", loop.c_str());
     EXPECT_TRUE(Shows("batch files nested too deeply"));
     EXPECT_STREQ(console.GetStringVariable("depth"), "x");
@@ -223,7 +223,7 @@ TEST_F(VoConsole, BatchFilesRunTheirLinesAndMayNotLoopForever)
     EXPECT_FALSE(console.Read(folder.File("none.cfg").c_str()));
     // Long lines in a file are skipped with a line; the rest still runs.
     const std::string longFile = folder.File("long.cfg");
-    WriteText(longFile, "set " + std::string(2000, 'y') + " 1\nset after 1\n");
+    ConsoleWriteText(longFile, "set " + std::string(2000, 'y') + " 1\nset after 1\n");
     console.Read(longFile.c_str());
     EXPECT_TRUE(Shows("line too long, skipped"));
     EXPECT_STREQ(console.GetStringVariable("after"), "1");
@@ -252,13 +252,13 @@ TEST_F(VoConsole, TheHistoryTakesControlCharactersAndScrolls)
 TEST_F(VoConsole, TheLogFileGetsEveryLineOnceStarted)
 {
     const std::string log = folder.File("console.log");
-    WriteText(log, "old contents\n");
+    ConsoleWriteText(log, "old contents\n");
     console.Output("before\n");
     console.Execute("log %s", log.c_str());
     console.Output("after\n");
     console.Execute("log");
     console.Output("not logged\n");
-    const std::string text = ReadText(log);
+    const std::string text = ConsoleReadText(log);
     EXPECT_EQ(text.find("old contents"), std::string::npos);
     EXPECT_EQ(text.substr(0, 1), "\n");
     EXPECT_NE(text.find("Logging enabled ("), std::string::npos);
@@ -294,16 +294,16 @@ TEST_F(VoConsole, ALogNamedByAFileIsAPlainNameBelowTheDataRoot)
     pl::SetDataRoot(root);
     for (const LogCase& c : cases) {
         if (!c.taken && c.file != "/rooted.log" && c.file != root)
-            WriteText(c.file, "keep");
-        WriteText(root + "/batch.cfg", "log " + c.name + "\n");
+            ConsoleWriteText(c.file, "keep");
+        ConsoleWriteText(root + "/batch.cfg", "log " + c.name + "\n");
         ASSERT_TRUE(console.Read("batch.cfg")) << c.name;
         console.Execute("log");
         if (c.taken) {
-            EXPECT_NE(ReadText(c.file).find("Logging enabled"), std::string::npos) << c.name;
+            EXPECT_NE(ConsoleReadText(c.file).find("Logging enabled"), std::string::npos) << c.name;
         } else {
             EXPECT_TRUE(Shows("a log file from a batch file is a plain name below the data root")) << c.name;
             if (c.file != "/rooted.log" && c.file != root) {
-                EXPECT_EQ(ReadText(c.file), "keep") << c.name;
+                EXPECT_EQ(ConsoleReadText(c.file), "keep") << c.name;
             }
         }
     }
@@ -340,11 +340,11 @@ TEST_F(VoConsole, ABatchFileLogsOnlyIntoANewFileOrAnOldLog)
     for (const auto& c : cases) {
         const std::string file = pl::ResolvePath(c.name);
         if (c.exists)
-            WriteText(file, c.exists);
-        WriteText(root + "/batch.cfg", std::string("log ") + c.name + "\n");
+            ConsoleWriteText(file, c.exists);
+        ConsoleWriteText(root + "/batch.cfg", std::string("log ") + c.name + "\n");
         ASSERT_TRUE(console.Read("batch.cfg")) << c.name;
         console.Execute("log");
-        const std::string text = ReadText(file);
+        const std::string text = ConsoleReadText(file);
         if (c.taken) {
             EXPECT_NE(text.find("Logging enabled"), std::string::npos) << c.name;
         } else {
@@ -355,7 +355,7 @@ TEST_F(VoConsole, ABatchFileLogsOnlyIntoANewFileOrAnOldLog)
     // Typed or from the program's own lines, any file may be the log.
     console.Execute("log user.ini");
     console.Execute("log");
-    EXPECT_NE(ReadText(root + "/user.ini").find("Logging enabled"), std::string::npos);
+    EXPECT_NE(ConsoleReadText(root + "/user.ini").find("Logging enabled"), std::string::npos);
     pl::SetDataRoot("");
 }
 
@@ -367,11 +367,11 @@ TEST_F(VoConsole, TheFileBeingLoggedToIsNotRun)
     const std::string other = folder.Path() + "/../" + folder.Path().substr(folder.Path().rfind('/') + 1) + "/both.cfg";
     console.Execute("exec %s", other.c_str());
     EXPECT_TRUE(Shows("is the log file being written and is not run"));
-    const size_t size = ReadText(log).size();
+    const size_t size = ConsoleReadText(log).size();
     EXPECT_LT(size, 4096u);
     // Once logging stops the file runs like any other.
     console.Execute("log");
-    WriteText(log, "set ran 1\n");
+    ConsoleWriteText(log, "set ran 1\n");
     console.Execute("exec %s", log.c_str());
     EXPECT_STREQ(console.GetStringVariable("ran"), "1");
 }
@@ -470,18 +470,18 @@ TEST_F(VoConsole, VariablesAreWalkedByPrefix)
 TEST_F(VoConsole, SavingTwiceGivesTheSameFileAndKeepsOtherLines)
 {
     const std::string user = folder.File("user.ini");
-    WriteText(user, "bind 57 \"+jump\"\nsets old \"1\"\nbind 28 \"fire\"\n");
+    ConsoleWriteText(user, "bind 57 \"+jump\"\nsets old \"1\"\nbind 28 \"fire\"\n");
     console.AddVariable("volume", NFVAR_INTEGER, nullptr, 0, NFVAR_SAVED);
     console.AddVariable("Music", NFVAR_BOOLEAN, nullptr, 0, NFVAR_SAVED);
     console.AddVariable("unsaved", NFVAR_STRING, nullptr, 0);
     console.Execute("set volume 80");
     console.Execute("sets playername \"Red Baron\"");
     ASSERT_TRUE(console.Save(user.c_str()));
-    const std::string first = ReadText(user);
+    const std::string first = ConsoleReadText(user);
     EXPECT_EQ(first, "bind 57 \"+jump\"\nbind 28 \"fire\"\nsets Music \"false\"\nsets playername \"Red "
                      "Baron\"\nsets volume \"80\"\n");
     ASSERT_TRUE(console.Save(user.c_str()));
-    EXPECT_EQ(ReadText(user), first);
+    EXPECT_EQ(ConsoleReadText(user), first);
 }
 
 TEST_F(VoConsole, ValuesWithQuotesSurviveSaveAndLoad)
@@ -498,7 +498,7 @@ TEST_F(VoConsole, ValuesWithQuotesSurviveSaveAndLoad)
     ASSERT_TRUE(fresh.Read(user.c_str()));
     for (size_t i = 0; i < sizeof values / sizeof values[0]; ++i) {
         const std::string name = "v" + std::to_string(i);
-        EXPECT_STREQ(fresh.GetStringVariable(name.c_str()), values[i]) << ReadText(user);
+        EXPECT_STREQ(fresh.GetStringVariable(name.c_str()), values[i]) << ConsoleReadText(user);
         EXPECT_TRUE(fresh.GetVariable(name.c_str())->IsSaved());
     }
 }
@@ -511,7 +511,7 @@ TEST_F(VoConsole, BadUserFilesChangeOnlyWhatIsValid)
     text += std::string("\x00\x01\x02\xff garbage\n", 13);
     text += "sets " + std::string(5000, 'L') + " 1\n";
     text += "sets last 2\n";
-    WriteText(user, text);
+    ConsoleWriteText(user, text);
     ASSERT_TRUE(console.Read(user.c_str()));
     EXPECT_STREQ(console.GetStringVariable("good"), "1");
     EXPECT_STREQ(console.GetStringVariable("broken"), "unterminated");

@@ -29,7 +29,7 @@ constexpr int64_t kMegabyteWithinMs = 8000;
 // A whole test stays well under half a minute on a loaded machine.
 constexpr int kLossyPatienceMs = 20000;
 
-std::string Pattern(size_t n, unsigned seed)
+std::string LossyGamePattern(size_t n, unsigned seed)
 {
     std::string s(n, '\0');
     for (size_t i = 0; i < n; ++i)
@@ -154,7 +154,7 @@ TEST_F(VoLossyGame, DownloadsAtHalfTheDatagramsLostArriveWhole)
 {
     // Slow mode waits a round trip for each chunk, so a few chunks; fast
     // mode streams, so tens of kilobytes.
-    const std::string small = Pattern(2000, 1), large = Pattern(64 * 1024, 2);
+    const std::string small = LossyGamePattern(2000, 1), large = LossyGamePattern(64 * 1024, 2);
     KpWriter writer;
     ASSERT_TRUE(writer.AddFile("game\\levels\\small.level", small.data(), small.size(), KpEncoding::Store));
     ASSERT_TRUE(writer.AddFile("game\\levels\\large.level", large.data(), large.size(), KpEncoding::Store));
@@ -182,7 +182,7 @@ TEST_F(VoLossyGame, DownloadsAtHalfTheDatagramsLostArriveWhole)
 // minutes of one chunk per round trip and a second per lost one.
 TEST_F(VoLossyGame, AMegabyteInTheDefaultModeComesThroughThirtyPercentLossWithinSeconds)
 {
-    const std::string big = Pattern(size_t(1) << 20, 3);
+    const std::string big = LossyGamePattern(size_t(1) << 20, 3);
     KpWriter writer;
     ASSERT_TRUE(writer.AddFile("game\\levels\\big.level", big.data(), big.size(), KpEncoding::Store));
     ASSERT_TRUE(writer.Write(ScratchDir::Full("host.kp").c_str()));

@@ -131,7 +131,7 @@ public:
 };
 
 // Reaches the protected parts.
-class OpenEngine : public NfEngine {
+class WorldContainerOpenEngine : public NfEngine {
 public:
     using NfEngine::NfEngine;
     using NfEngine::m_stepSamples;
@@ -163,10 +163,10 @@ protected:
     }
 
     void Run(const char* line) { main->GetConsole()->Execute("%s", line); }
-    OpenEngine* Open()
+    WorldContainerOpenEngine* Open()
     {
         delete main->ReplaceEngine(nullptr);
-        OpenEngine* open = new OpenEngine(main.get());
+        WorldContainerOpenEngine* open = new WorldContainerOpenEngine(main.get());
         main->ReplaceEngine(open);
         engine = open;
         return open;
@@ -398,7 +398,7 @@ TEST_F(VoWorldContainer, PreRenderNeedsAMissionAndReachesActorsThenProjectiles)
 
 TEST_F(VoWorldContainer, RenderEventsCanReachEveryActorAndProjectile)
 {
-    OpenEngine* open = Open();
+    WorldContainerOpenEngine* open = Open();
     Actor* quiet = NewActor(1, 1, 1);
     quiet->wantsPreRender = false;
     Projectile* shot = static_cast<Projectile*>(projectiles->CreatePrivateInstance(nullptr));
@@ -818,7 +818,7 @@ TEST_F(VoWorldContainer, AMissingMaterialSampleFallsBackToDefault)
 {
     NfSample* const fakeDefault = reinterpret_cast<NfSample*>(0x1000);
     NfSample* const fakeSteel = reinterpret_cast<NfSample*>(0x2000);
-    OpenEngine* open = Open();
+    WorldContainerOpenEngine* open = Open();
     EXPECT_EQ(engine->GetStepSample(0), nullptr) << "no sound: every entry is empty";
     open->m_stepSamples[0] = fakeDefault;
     open->m_stepSamples[1] = fakeSteel;
