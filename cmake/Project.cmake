@@ -7,6 +7,14 @@ if(VO_WERROR)
 endif()
 # -pipe keeps the compiler's assembly out of temporary files.
 add_compile_options(-pipe)
+# Nothing replaces a library's functions from outside it, so a call from one
+# of its functions to another may be inlined or made directly instead of
+# through the library's jump table (GCC assumes interposition under -fPIC).
+include(CheckCXXCompilerFlag)
+check_cxx_compiler_flag(-fno-semantic-interposition VO_HAVE_NO_INTERPOSITION)
+if(VO_HAVE_NO_INTERPOSITION)
+  add_compile_options(-fno-semantic-interposition)
+endif()
 if(VO_SANITIZE)
   # Line tables are all a sanitizer's report needs: -g1 writes a fraction of
   # the debug information of -g, on which the compiler, assembler and linker
@@ -17,7 +25,6 @@ if(VO_SANITIZE)
   # An index past an array that is a member of a struct (a colour past its
   # table, a name past its field) lands in the struct's own padding, where
   # AddressSanitizer sees nothing: GCC's strict bounds check catches it.
-  include(CheckCXXCompilerFlag)
   check_cxx_compiler_flag(-fsanitize=bounds-strict VO_HAVE_BOUNDS_STRICT)
   if(VO_HAVE_BOUNDS_STRICT)
     add_compile_options(-fsanitize=bounds-strict)

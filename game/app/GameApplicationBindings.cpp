@@ -129,7 +129,7 @@ void GameApplication::ListTable(NFBINDINGS table, const char* format)
         const char* text = m_bindings->Get(table, i);
         if (!text)
             continue;
-        char name[16];
+        char name[32]; // room for any int the format prints
         std::snprintf(name, sizeof name, format, i);
         m_main->Write("\1%s\2%s\a\n", name, text);
     }
