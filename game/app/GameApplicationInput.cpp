@@ -98,9 +98,28 @@ GameScreen* GameApplication::InputScreen(bool joystick) const
     return nullptr;
 }
 
+void GameApplication::TakeKey(const InputEvent* event)
+{
+    if (event->kind == INPUT_KEY_DOWN && event->code >= 0 && size_t(event->code) < m_keysTaken.size())
+        m_keysTaken.set(size_t(event->code));
+}
+
+bool GameApplication::ReleaseOfTakenKey(const InputEvent* event)
+{
+    if ((event->kind != INPUT_KEY_UP && event->kind != INPUT_KEY_DOWN) || event->code < 0 ||
+        size_t(event->code) >= m_keysTaken.size() || !m_keysTaken.test(size_t(event->code)))
+        return false;
+    // A new press owns the release that follows it, whoever takes it.
+    m_keysTaken.reset(size_t(event->code));
+    return event->kind == INPUT_KEY_UP;
+}
+
 void GameApplication::RouteInput(InputEvent* event)
 {
+    if (ReleaseOfTakenKey(event))
+        return;
     if (m_splashShown) {
+        TakeKey(event);
         if (IsDismissKey(event)) {
             SplashExit();
             m_splashShown = false;
@@ -111,10 +130,12 @@ void GameApplication::RouteInput(InputEvent* event)
         if (IsDismissKey(event))
             m_quitPosted = true;
     } else if (m_intro) {
+        TakeKey(event);
         if (IsDismissKey(event))
             m_intro->Next();
         return;
     } else if (m_credits) {
+        TakeKey(event);
         if (IsDismissKey(event))
             m_credits->Show(false);
         return;
