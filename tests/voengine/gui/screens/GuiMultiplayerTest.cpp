@@ -1,6 +1,7 @@
 // The multiplayer set-up driven as a pilot would: aircraft, skins and
 // stickers chosen, the console lines run exactly when they should, the
 // stickers painted and sized, and the two buttons told apart.
+#include "PreviewFit.h"
 #include "ScreenFixture.h"
 #include "ek/render/camera/EkCamera.h"
 #include "ek/scene/nodes/EkNamedSrtNode.h"
@@ -235,26 +236,6 @@ TEST_F(GuiMultiplayerTest, ASkinTheTypeLacksLeavesNoModelAndNoStickers)
 
 } // namespace
 
-namespace {
-
-// A point of the model in the camera's frame, for a camera at eye looking
-// at target with the world's y up.
-EkCoord3d SeenFrom(const EkCoord3d& eye, const EkCoord3d& target, const EkCoord3d& p)
-{
-    const auto norm = [](EkCoord3d v) { return v * (1.0f / std::sqrt(v.LengthSq())); };
-    const auto cross = [](const EkCoord3d& a, const EkCoord3d& b) {
-        return EkCoord3d(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
-    };
-    const auto dot = [](const EkCoord3d& a, const EkCoord3d& b) { return a.x * b.x + a.y * b.y + a.z * b.z; };
-    const EkCoord3d forward = norm(target - eye);
-    const EkCoord3d right = norm(cross(EkCoord3d(0, 1, 0), forward));
-    const EkCoord3d up = cross(forward, right);
-    const EkCoord3d d = p - eye;
-    return EkCoord3d(dot(d, right), dot(d, up), dot(d, forward));
-}
-
-} // namespace
-
 // The set-up's preview is a strip far wider than high: every aircraft, at
 // every angle it turns and rocks through, stays inside it, corners of its
 // box included (the view's own aiming, made for a view twice as wide as
@@ -272,36 +253,11 @@ TEST_F(GuiMultiplayerTest, ThePreviewShowsTheWholeAircraftAsItTurnsAndRocks)
         ASSERT_NE(camera, nullptr);
         const EkCoord2d size = window->GetView()->GetSize();
         EXPECT_GT(size.x, 3.0f * size.y) << "a strip";
-        EkCoord3d half, centre;
-        model->CalcBox(half, centre, true);
-        const float tanAcross = std::tan(camera->fov * 3.14159265f / 360.0f);
-        const float tanUp = tanAcross * size.y / size.x;
-        const float rock = GuiModelPreview::kRockAngle;
-        float widest = 0.0f, highest = 0.0f;
-        for (int step = 0; step < 36; ++step) {
-            const float turn = float(step) * 3.14159265f / 18.0f;
-            for (float ax : {-rock, 0.0f, rock})
-                for (float az : {-rock, 0.0f, rock})
-                    for (int corner = 0; corner < 8; ++corner) {
-                        EkCoord3d p(centre.x + (corner & 1 ? half.x : -half.x),
-                                    centre.y + (corner & 2 ? half.y : -half.y),
-                                    centre.z + (corner & 4 ? half.z : -half.z));
-                        // Rocked about z and x, then turned about y.
-                        p = EkCoord3d(p.x * std::cos(az) - p.y * std::sin(az), p.x * std::sin(az) + p.y * std::cos(az),
-                                      p.z);
-                        p = EkCoord3d(p.x, p.y * std::cos(ax) - p.z * std::sin(ax), p.y * std::sin(ax) + p.z * std::cos(ax));
-                        p = EkCoord3d(p.x * std::cos(turn) + p.z * std::sin(turn), p.y,
-                                      -p.x * std::sin(turn) + p.z * std::cos(turn));
-                        const EkCoord3d seen = SeenFrom(camera->localPos, model->localPos, p + model->localPos);
-                        ASSERT_GT(seen.z, 0.0f);
-                        widest = std::max(widest, std::fabs(seen.x) / seen.z / tanAcross);
-                        highest = std::max(highest, std::fabs(seen.y) / seen.z / tanUp);
-                    }
-        }
-        EXPECT_LE(widest, 1.0f) << "of the view's width";
-        EXPECT_LE(highest, 1.0f) << "of the view's height";
-        // Fitted, not lost in the strip: the aircraft fills most of its height.
-        EXPECT_GE(std::max(widest, highest), 0.85f) << widest << " " << highest;
+        const previewfit::Fit fit = previewfit::Measure(model, window->GetView());
+        EXPECT_LE(fit.widest, 1.0f) << "of the view's width";
+        EXPECT_LE(fit.highest, 1.0f) << "of the view's height";
+        // Fitted, not lost in the strip: the box fills most of the view.
+        EXPECT_GE(std::max(fit.widest, fit.highest), 0.85f) << fit.widest << " " << fit.highest;
         window->Destroy();
     }
 }
