@@ -10,6 +10,7 @@
 #include "voengine/core/root/NfBindings.h"
 #include "voengine/core/root/VoRoot.h"
 
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -135,6 +136,14 @@ public:
     void HandleInput();
     // One input event along that route.
     void RouteInput(InputEvent* event);
+    // The pointer to a place in the window's pixels, scaled to the screen;
+    // false without a window or screen.
+    bool PlacePointer(int32_t x, int32_t y);
+    // A key press taken by the splash, the intro or the credits (its
+    // release is dropped); true for the release of such a press, which it
+    // forgets (as it does on a new press of the key).
+    void TakeKey(const InputEvent* event);
+    bool ReleaseOfTakenKey(const InputEvent* event);
     // In a window the cursor is put where the system's pointer stands, so
     // that a click lands where the player points; full screen (or with no
     // pointer) the mouse's steps move it.
@@ -264,6 +273,19 @@ private:
     bool m_quitSplash = false;
     int64_t m_splashStart = 0;
     bool m_quitPosted = false;
+
+    // The keys whose press the splash, the intro or the credits took: their
+    // release is theirs too, not the screen's or the dialog's that comes
+    // up after them (the Escape that skips the intro must not leave the
+    // new-pilot dialog it opens on).
+    std::bitset<256> m_keysTaken;
+    // A player skipping the intro often presses Escape (or Space) once more
+    // than there were movies: the skip keys pressed this soon after the
+    // intro ended are the intro's too, not the new-pilot dialog's that
+    // came up (which Escape would leave). Counter ticks of the end.
+    static constexpr int64_t kIntroSkipGraceMs = 3000;
+    bool m_introJustEnded = false;
+    int64_t m_introEndedAt = 0;
 
     std::unique_ptr<GameScreen> m_mainMenu;
     std::unique_ptr<IntroVideoSequence> m_intro;

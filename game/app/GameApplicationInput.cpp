@@ -6,6 +6,7 @@
 #include "app/GameMain.h"
 #include "app/GameScreen.h"
 #include "app/IntroVideoSequence.h"
+#include "app/PerformanceCounter.h"
 #include "app/input/InputManagerBase.h"
 
 #include "ek/render/device/GtScreen.h"
@@ -48,9 +49,20 @@ void GameApplication::HandleInput()
     if (!m_input)
         return;
     FollowPointer();
+    // A press and a release (and the moves between) may all come in one
+    // frame: each button goes where it happened, and the pointer then
+    // back to its latest place.
+    const EkCoord2d latest = m_main->GetMousePos();
+    bool placed = false;
     InputEvent event;
-    while (m_input->GetEvent(&event))
+    // Each event anew: a device fills only the fields of its kind.
+    while ((event = InputEvent(), m_input->GetEvent(&event))) {
+        if (event.pointed && m_main->CursorFollowsPointer())
+            placed = PlacePointer(event.x, event.y) || placed;
         RouteInput(&event);
+    }
+    if (placed)
+        m_main->SetMousePos(latest.x, latest.y);
 }
 
 void GameApplication::FollowPointer()
@@ -60,11 +72,23 @@ void GameApplication::FollowPointer()
     const bool follow = buffer && window && buffer->HasPointer() && !window->IsFullscreen();
     m_main->SetCursorFollowsPointer(follow);
     int32_t x = 0, y = 0;
-    if (!follow || !buffer->TakePointer(&x, &y))
+    if (!follow || !buffer->TakePointer(&x, &y) || !PlacePointer(x, y))
         return;
+    // A move of no length: the windows and screens under the cursor hear of
+    // it as of any move.
+    InputEvent moved;
+    moved.time = pl::InputTime();
+    moved.kind = INPUT_MOUSE_X;
+    moved.code = 0;
+    RouteInput(&moved);
+}
+
+bool GameApplication::PlacePointer(int32_t x, int32_t y)
+{
+    pl::Window* window = m_setup.window;
     GtScreen* screen = m_main->GetScreen();
-    if (!screen || screen->width <= 0 || screen->height <= 0)
-        return;
+    if (!window || !screen || screen->width <= 0 || screen->height <= 0)
+        return false;
     // Window pixels to screen pixels: the frame is scaled to fill the
     // window, whatever size the window manager gave it.
     int ww = 0, wh = 0;
@@ -74,13 +98,7 @@ void GameApplication::FollowPointer()
     const float sx = std::clamp(float(x) * float(screen->width) / float(ww), 0.0f, float(screen->width - 1));
     const float sy = std::clamp(float(y) * float(screen->height) / float(wh), 0.0f, float(screen->height - 1));
     m_main->SetMousePos(sx, sy);
-    // A move of no length: the windows and screens under the cursor hear of
-    // it as of any move.
-    InputEvent moved;
-    moved.time = pl::InputTime();
-    moved.kind = INPUT_MOUSE_X;
-    moved.code = 0;
-    RouteInput(&moved);
+    return true;
 }
 
 GameScreen* GameApplication::InputScreen(bool joystick) const
@@ -98,9 +116,38 @@ GameScreen* GameApplication::InputScreen(bool joystick) const
     return nullptr;
 }
 
+void GameApplication::TakeKey(const InputEvent* event)
+{
+    if (event->kind == INPUT_KEY_DOWN && event->code >= 0 && size_t(event->code) < m_keysTaken.size())
+        m_keysTaken.set(size_t(event->code));
+}
+
+bool GameApplication::ReleaseOfTakenKey(const InputEvent* event)
+{
+    if ((event->kind != INPUT_KEY_UP && event->kind != INPUT_KEY_DOWN) || event->code < 0 ||
+        size_t(event->code) >= m_keysTaken.size() || !m_keysTaken.test(size_t(event->code)))
+        return false;
+    // A new press owns the release that follows it, whoever takes it.
+    m_keysTaken.reset(size_t(event->code));
+    return event->kind == INPUT_KEY_UP;
+}
+
 void GameApplication::RouteInput(InputEvent* event)
 {
+    if (ReleaseOfTakenKey(event))
+        return;
+    if (m_introJustEnded && (event->kind == INPUT_KEY_DOWN || event->kind == INPUT_KEY_UP)) {
+        const int64_t frequency = m_counter->Frequency();
+        const bool soon = frequency <= 0 || (Now() - m_introEndedAt) * 1000 < kIntroSkipGraceMs * frequency;
+        if (!soon) {
+            m_introJustEnded = false;
+        } else if (event->code == pl::key::Escape || event->code == pl::key::Space) {
+            TakeKey(event);
+            return;
+        }
+    }
     if (m_splashShown) {
+        TakeKey(event);
         if (IsDismissKey(event)) {
             SplashExit();
             m_splashShown = false;
@@ -111,10 +158,12 @@ void GameApplication::RouteInput(InputEvent* event)
         if (IsDismissKey(event))
             m_quitPosted = true;
     } else if (m_intro) {
+        TakeKey(event);
         if (IsDismissKey(event))
             m_intro->Next();
         return;
     } else if (m_credits) {
+        TakeKey(event);
         if (IsDismissKey(event))
             m_credits->Show(false);
         return;

@@ -1,5 +1,6 @@
 #include "modes/dogfight/DogfightMission.h"
 
+#include "ek/collision/PhLine.h"
 #include "ek/scene/nodes/EkNull.h"
 #include "ek/scene/nodes/EkWorld.h"
 #include "modes/dogfight/DogfightEvents.h"
@@ -207,21 +208,65 @@ EkNull* RoomNull(EkRoom* room, const char* suffix)
 
 } // namespace
 
+EkCoord3d DogfightMission::PlacePoint(int start, int slot) const
+{
+    const EkCoord3d at = static_cast<const EkCoord3d&>(m_starts[start]);
+    if (slot == 0)
+        return at;
+    const dogfight::BesideOffset off = dogfight::BesidePlace(slot);
+    return at + EkCoord3d(off.x, off.y, off.z);
+}
+
+bool DogfightMission::PlaceOpen(int start, int slot) const
+{
+    // The way out to the place and a clearance beyond it must meet nothing
+    // of the start's room: a wall, the furniture, or a doorway (the place
+    // would be in another room than the start it is given with).
+    const EkCoord3d from = PlacePoint(start, 0);
+    const EkCoord3d to = PlacePoint(start, slot);
+    const EkCoord3d way = to - from;
+    const float length = std::sqrt(way.LengthSq());
+    if (!(length > 0.0f))
+        return false;
+    PhLine probe;
+    probe.start = from;
+    probe.end = to + way * (dogfight::kStartClearance / length);
+    probe.room = m_starts[start].room;
+    probe.followPortals = false;
+    probe.testStatic = true;
+    probe.testDynamic = true;
+    probe.testBackfaces = true;
+    return !probe.GetBspCollision();
+}
+
 std::vector<float> DogfightMission::NearestAircraft()
 {
-    std::vector<float> nearest(size_t(m_startCount), std::numeric_limits<float>::infinity());
+    const int places = dogfight::PlaceCount(m_startCount);
+    std::vector<float> nearest(size_t(places), std::numeric_limits<float>::infinity());
+    std::vector<EkCoord3d> points;
+    points.reserve(size_t(places));
+    for (int slot = 0; slot <= dogfight::kBesidePlaces; ++slot)
+        for (int i = 0; i < m_startCount; ++i)
+            points.push_back(PlacePoint(i, slot));
     NfEngine* engine = m_main ? m_main->GetEngine() : nullptr;
     for (NfActor* a = engine ? engine->GetFirstActor() : nullptr; a; a = a->GetNextActor()) {
         VoVehicle* vehicle = a->IsVehicle();
         if (!vehicle || !vehicle->IsAirCraft())
             continue;
         const EkCoord3d at = vehicle->GetPos();
-        for (int i = 0; i < m_startCount; ++i) {
-            const EkCoord3d d = at - static_cast<const EkCoord3d&>(m_starts[i]);
+        for (int i = 0; i < places; ++i) {
+            const EkCoord3d d = at - points[size_t(i)];
             nearest[size_t(i)] = std::min(nearest[size_t(i)], std::sqrt(d.LengthSq()));
         }
     }
     m_startClaims.Apply(nearest);
+    return nearest;
+}
+
+std::vector<float> DogfightMission::NearestAircraftAtStarts()
+{
+    std::vector<float> nearest = NearestAircraft();
+    nearest.resize(size_t(m_startCount));
     return nearest;
 }
 
@@ -231,7 +276,8 @@ EkOrientation DogfightMission::ChoiceCameraStart()
     if (m_startCount > 0 &&
         dogfight::StartOrderOf(console ? console->GetStringVariable(dogfight::kStartOrderVariable) : nullptr) ==
             dogfight::StartOrder::kTurn)
-        return m_starts[dogfight::ClearStartIndex(dogfight::StartOrder::kTurn, NearestAircraft(), 0, m_startTurns)];
+        return m_starts[dogfight::ClearStartIndex(dogfight::StartOrder::kTurn, NearestAircraftAtStarts(), 0,
+                                                  m_startTurns)];
     return GetStartPosition(0);
 }
 
@@ -246,11 +292,18 @@ EkOrientation DogfightMission::GetStartPosition(int)
         // A start with an aircraft at it is passed over: after a restart
         // every player spawns at once, and two aircraft on one start may
         // meet in their first tick.
-        const int index = dogfight::ClearStartIndex(order, NearestAircraft(), draw, m_startTurns);
-        m_startClaims.Claim(index);
+        const std::vector<float> nearest = NearestAircraft();
+        const int index = dogfight::ClearStartIndex(
+            order, std::vector<float>(nearest.begin(), nearest.begin() + m_startCount), draw, m_startTurns);
+        // With every start taken, beside the one given.
+        const int slot = dogfight::SpawnSlot(nearest, m_startCount, index,
+                                             [&](int s) { return PlaceOpen(index, s); });
+        m_startClaims.Claim(dogfight::PlaceKey(index, slot, m_startCount));
         if (order == dogfight::StartOrder::kTurn)
             ++m_startTurns;
-        return m_starts[index];
+        EkOrientation start = m_starts[index];
+        static_cast<EkCoord3d&>(start) = PlacePoint(index, slot);
+        return start;
     }
     EkOrientation start;
     start.room = m_world;

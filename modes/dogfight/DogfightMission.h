@@ -30,7 +30,8 @@ public:
     void ProcessPlayerEvent(NfEvent* event) override;
     // A start position of the level at random (or in turn, as the host's
     // "dogfight_startorder" says), passing over the starts an aircraft is
-    // near while others are clear; without any, the first
+    // near while others are clear, and with all of them taken going beside
+    // the one given where the room is open; without any, the first
     // "<room>_import_cam" null of the world's rooms, else the first
     // "<room>_aim"; without those the world's origin. The number is unused.
     EkOrientation GetStartPosition(int number) override;
@@ -64,10 +65,19 @@ private:
     // Where the choice window's camera looks from: a start as a spawn
     // would take it, but one given in turn stays for the spawn.
     EkOrientation ChoiceCameraStart();
-    // How far the nearest aircraft is from each of the level's starts
-    // (infinity with none; 0 for a start just handed out whose aircraft is
-    // not there yet). Claims whose aircraft has come are dropped.
+    // How far the nearest aircraft is from each place of the level's
+    // starts (dogfight::PlaceKey's order: the starts, then the places
+    // beside them; infinity with none; 0 for a place just handed out whose
+    // aircraft is not there yet). Claims whose aircraft has come are
+    // dropped.
     std::vector<float> NearestAircraft();
+    // The same for the level's starts alone.
+    std::vector<float> NearestAircraftAtStarts();
+    // The point of a start's place (slot 0: the start itself).
+    EkCoord3d PlacePoint(int start, int slot) const;
+    // Whether the way from a start to the place beside it, and a clearance
+    // beyond, is open in the start's room.
+    bool PlaceOpen(int start, int slot) const;
     void ChoiceClosed();
     void ShowHints(int64_t elapsed);
     void CheckTimeLimit();

@@ -68,6 +68,17 @@ int ClearStartIndex(StartOrder order, const std::vector<float>& nearestAircraft,
             return i;
 }
 
+BesideOffset BesidePlace(int slot)
+{
+    static constexpr BesideOffset kUnits[] = {{0, 1, 0}, {1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}, {0, -1, 0}};
+    constexpr int kUnitCount = int(sizeof kUnits / sizeof kUnits[0]);
+    static_assert(kBesidePlaces == 2 * kUnitCount, "every direction one and two steps off");
+    assert(slot >= 1 && slot <= kBesidePlaces);
+    const BesideOffset& unit = kUnits[(slot - 1) % kUnitCount];
+    const float step = kStartClearance * float(1 + (slot - 1) / kUnitCount);
+    return {unit.x * step, unit.y * step, unit.z * step};
+}
+
 void StartClaims::Advance(int64_t elapsedMs)
 {
     // Held at the end of the clock rather than wrapping round.

@@ -60,6 +60,41 @@ constexpr float kStartClearance = 3.0f;
 // equals). With every start clear it is StartIndex's.
 int ClearStartIndex(StartOrder order, const std::vector<float>& nearestAircraft, int draw, unsigned turnsTaken);
 
+// With every start taken (a level with fewer starts than players, or a
+// restart that spawns everyone at once) a spawn goes beside the start it
+// was given rather than into the aircraft there: to the first of these
+// places that no aircraft is near and no wall, piece of furniture or
+// doorway stands in the way of. Places are offsets from the start along
+// the world's axes (y up), in steps of kStartClearance: above first (open
+// air in any room), then to the sides, then below, then two steps off.
+constexpr int kBesidePlaces = 12;
+struct BesideOffset {
+    float x, y, z;
+};
+// The offset of a place, slot 1 to kBesidePlaces (slot 0: the start).
+BesideOffset BesidePlace(int slot);
+// Where a place's distance sits among the distances of every place: the
+// level's starts first (slot 0, the start's own index), then slot 1 of
+// every start, and so on; a claim names a place by this key.
+inline int PlaceKey(int start, int slot, int startCount) { return start + startCount * slot; }
+constexpr int PlaceCount(int startCount) { return startCount * (kBesidePlaces + 1); }
+// The slot a spawn given start takes, given the nearest aircraft of every
+// place (PlaceCount of startCount, keyed by PlaceKey): 0 when the start is
+// clear, else the first slot that is clear of aircraft and that open says
+// is clear of the room; 0 again when none is (the start is the least bad).
+template <class Open>
+int SpawnSlot(const std::vector<float>& nearestPlaces, int startCount, int start, Open open)
+{
+    if (!(nearestPlaces[size_t(start)] < kStartClearance))
+        return 0;
+    for (int slot = 1; slot <= kBesidePlaces; ++slot) {
+        // Not a number is never clear.
+        if (nearestPlaces[size_t(PlaceKey(start, slot, startCount))] >= kStartClearance && open(slot))
+            return slot;
+    }
+    return 0;
+}
+
 // How long a start the host has handed out counts as taken while no
 // aircraft is at it: a joiner's aircraft reaches the host a round trip
 // after its spawn was granted, and a second spawn asked for meanwhile

@@ -33,7 +33,14 @@ void InputBuffer::MouseButton(int button, bool down, uint32_t time)
         m_mouseLost = true;
         return;
     }
-    m_mouse.push_back({kMouseButton0 + uint32_t(button), down ? kPressed : 0u, time});
+    InputItem item;
+    item.offset = kMouseButton0 + uint32_t(button);
+    item.data = down ? kPressed : 0u;
+    item.time = time;
+    item.pointed = m_hasPointer;
+    item.x = m_pointerX;
+    item.y = m_pointerY;
+    m_mouse.push_back(item);
 }
 
 void InputBuffer::Character(uint32_t character)

@@ -14,6 +14,12 @@ struct InputItem {
     uint32_t offset = 0; // keyboard: the key code; mouse: the item offsets below
     uint32_t data = 0;   // keys and buttons: 0x80 pressed, 0 released; moves: the signed step
     uint32_t time = 0;   // milliseconds
+    // Buttons: where the system's pointer stood in the window when the
+    // button went down or up (pointed), as Pointer reported it. Several
+    // presses and moves may wait for one frame, which sees only the
+    // latest pointer.
+    bool pointed = false;
+    int32_t x = 0, y = 0;
 };
 
 // Mouse item offsets: the X, Y and wheel axes, then buttons 0 to 3.
@@ -52,6 +58,7 @@ public:
     void Key(uint8_t code, bool down, uint32_t time);
     // axis: kMouseX, kMouseY or kMouseWheel.
     void MouseMove(uint32_t axis, int32_t step, uint32_t time);
+    // The item carries the pointer last reported, when one was.
     void MouseButton(int button, bool down, uint32_t time);
     void Character(uint32_t character);
     // Where the system's pointer stands in a window, in the window's

@@ -140,6 +140,8 @@ void SdlInput::HandleEvent(const void* sdlEvent)
         case SDL_BUTTON_X1: button = 3; break;
         default: break;
         }
+        // The button's own place, not the one of the last move.
+        m_target->Pointer(e.button.x, e.button.y);
         m_target->MouseButton(button, e.type == SDL_MOUSEBUTTONDOWN, now);
         break;
     }

@@ -15,6 +15,7 @@
 #include "voengine/gui/screens/GuiMultiplayer.h"
 #include "voengine/objects/ObjectsTestKit.h"
 
+#include <cmath>
 #include <cstring>
 
 using objtest::Unit;
@@ -464,7 +465,9 @@ TEST_F(DogfightGame, StartPositionsOfTheLevelElseTheRoomNullsElseTheOrigin)
         EXPECT_EQ(at.y, 5.0f);
         EXPECT_EQ(at.z, 6.0f);
     }
-    // Start positions of the level come first, any of them.
+    // Start positions of the level come first, any of them. Each spawn
+    // comes after the last one's aircraft has left its start (with both
+    // starts held, a spawn goes beside one).
     EkOrientation a, b;
     a = EkCoord3d(10, 0, 0);
     a.room = first;
@@ -474,6 +477,7 @@ TEST_F(DogfightGame, StartPositionsOfTheLevelElseTheRoomNullsElseTheOrigin)
     ASSERT_TRUE(mission->AddStartPosition(b));
     bool sawA = false, sawB = false;
     for (int i = 0; i < 200; ++i) {
+        mission->AgeStartClaims();
         at = mission->GetStartPosition(0);
         sawA = sawA || (at.room == first && at.x == 10.0f);
         sawB = sawB || (at.room == third && at.x == 20.0f);
@@ -544,6 +548,46 @@ TEST_F(DogfightGame, TheHostGivesTwoSpawnsInOneRoundTripTwoStarts)
     mission->AgeStartClaims();
     pl::SRand(5);
     EXPECT_EQ(mission->GetStartPosition(0).x, first);
+}
+
+// A level with one start and four players spawning within one round trip
+// (a restart): each is given a place of its own, the first the start
+// itself, the others beside it, every two at least the clearance apart and
+// in the start's room; once the claims have aged out the start is given
+// again.
+TEST_F(DogfightGame, SpawnsAtALevelsOneStartEachGetAPlaceOfTheirOwn)
+{
+    Host();
+    Open();
+    EkWorld* world = mission->World();
+    ASSERT_NE(world, nullptr);
+    EkRoom* room = world->CreateRoom();
+    EkOrientation start;
+    start = EkCoord3d(10, 20, 30);
+    start.room = room;
+    ASSERT_TRUE(mission->AddStartPosition(start));
+    for (const char* order : {"random", "turn"}) {
+        SCOPED_TRACE(order);
+        Set(dogfight::kStartOrderVariable, order);
+        mission->AgeStartClaims();
+        std::vector<EkOrientation> given;
+        for (int spawn = 0; spawn < 4; ++spawn)
+            given.push_back(mission->GetStartPosition(0));
+        EXPECT_EQ(given[0].x, 10.0f);
+        EXPECT_EQ(given[0].y, 20.0f);
+        EXPECT_EQ(given[0].z, 30.0f);
+        for (size_t i = 0; i < given.size(); ++i) {
+            EXPECT_EQ(given[i].room, room) << i;
+            for (size_t j = 0; j < i; ++j) {
+                const EkCoord3d d = static_cast<const EkCoord3d&>(given[i]) - static_cast<const EkCoord3d&>(given[j]);
+                EXPECT_GE(std::sqrt(d.LengthSq()), dogfight::kStartClearance) << i << " and " << j;
+            }
+        }
+        mission->AgeStartClaims();
+        const EkOrientation again = mission->GetStartPosition(0);
+        EXPECT_EQ(again.x, 10.0f);
+        EXPECT_EQ(again.y, 20.0f);
+    }
 }
 
 TEST_F(DogfightGame, ANewMissionGreetsItsPlayerThroughTheHost)

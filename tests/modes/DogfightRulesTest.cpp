@@ -269,3 +269,71 @@ TEST(DogfightRules, AStartClaimEndsWithItsAircraftOrAfterItsTime)
     claims.Apply(left);
     EXPECT_EQ(left[0], none) << "a restart ends every claim";
 }
+
+// Every start taken: the spawn goes to the first place beside its start
+// that no aircraft is near and the room leaves open; at the clearance
+// itself a place is clear, a hair nearer it is not; with no place left the
+// start itself (slot 0). A clear start is taken as it is.
+TEST(DogfightRules, ASpawnAtATakenStartGoesToTheFirstOpenPlaceBesideIt)
+{
+    const float none = std::numeric_limits<float>::infinity();
+    const float near = std::nextafter(dogfight::kStartClearance, 0.0f);
+    const int starts = 2;
+    struct Case {
+        int start;
+        float atStart;
+        std::vector<std::pair<int, float>> aircraft; // slot, nearest at that slot of the start
+        std::vector<int> walled;                     // slots the room closes
+        int slot;
+    } cases[] = {
+        {0, none, {}, {}, 0},
+        {1, dogfight::kStartClearance, {}, {}, 0},
+        {1, near, {}, {}, 1},
+        {0, 0.0f, {{1, near}}, {}, 2},
+        {0, 0.0f, {{1, dogfight::kStartClearance}}, {}, 1},
+        {1, 0.0f, {}, {1, 2, 3}, 4},
+        {1, 0.0f, {{4, 0.0f}}, {1, 2, 3}, 5},
+        {0, 0.0f, {{2, std::nanf("")}}, {1}, 3},
+        {0, 0.0f, {}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, dogfight::kBesidePlaces},
+        {0, 0.0f, {}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<float> nearest(size_t(dogfight::PlaceCount(starts)), none);
+        nearest[size_t(c.start)] = c.atStart;
+        for (const auto& a : c.aircraft)
+            nearest[size_t(dogfight::PlaceKey(c.start, a.first, starts))] = a.second;
+        // The other start's places never count for this one.
+        const int other = 1 - c.start;
+        for (int slot = 0; slot <= dogfight::kBesidePlaces; ++slot)
+            nearest[size_t(dogfight::PlaceKey(other, slot, starts))] = 0.0f;
+        const auto open = [&](int slot) {
+            return std::find(c.walled.begin(), c.walled.end(), slot) == c.walled.end();
+        };
+        EXPECT_EQ(dogfight::SpawnSlot(nearest, starts, c.start, open), c.slot)
+            << "start " << c.start << " at " << c.atStart << " walled " << c.walled.size();
+    }
+}
+
+// The places: above first, each one step of clearance off, then the same
+// directions two steps off; no two alike, none at the start itself, and
+// every one far enough from an aircraft sitting right at the start.
+TEST(DogfightRules, ThePlacesBesideAStartLieAboveAndAroundItClearOfItsAircraft)
+{
+    const dogfight::BesideOffset first = dogfight::BesidePlace(1);
+    EXPECT_EQ(first.x, 0.0f);
+    EXPECT_EQ(first.y, dogfight::kStartClearance);
+    EXPECT_EQ(first.z, 0.0f);
+    std::vector<std::vector<float>> seen;
+    for (int slot = 1; slot <= dogfight::kBesidePlaces; ++slot) {
+        const dogfight::BesideOffset o = dogfight::BesidePlace(slot);
+        const float length = std::sqrt(o.x * o.x + o.y * o.y + o.z * o.z);
+        EXPECT_GE(length, dogfight::kStartClearance) << slot;
+        EXPECT_LE(length, 2.0f * dogfight::kStartClearance) << slot;
+        const std::vector<float> place{o.x, o.y, o.z};
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), place), 0) << slot;
+        seen.push_back(place);
+    }
+    EXPECT_EQ(dogfight::PlaceKey(3, 0, 5), 3);
+    EXPECT_EQ(dogfight::PlaceKey(3, 2, 5), 13);
+    EXPECT_EQ(dogfight::PlaceCount(5), 5 * (dogfight::kBesidePlaces + 1));
+}

@@ -157,14 +157,15 @@ void HotArea::PostEvent(int event, float time, bool forced)
             s.voice = 0;
         }
     }
-    m_queue.push_back({event, time});
+    const EkCoord2d pointer = m_screen->GetMousePos();
+    m_queue.push_back({event, time, pointer.x, pointer.y});
     if (event == HOTAREA_RELEASE || event == HOTAREA_CANCEL)
         m_leftPressed = false;
     if (event == HOTAREA_RRELEASE || event == HOTAREA_RCANCEL)
         m_rightPressed = false;
     auto press = [&](float* last, bool* pressed, int doubled, int cancel) {
         if (time - *last <= kDoublePress)
-            m_queue.push_back({doubled, time});
+            m_queue.push_back({doubled, time, pointer.x, pointer.y});
         *last = time;
         *pressed = true;
         for (HotArea* a = m_radioNext; a; a = a->m_radioNext)
@@ -183,12 +184,21 @@ void HotArea::DeliverEvents()
     if (!m_listener)
         return;
     for (size_t i = 0; i < m_queue.size();) {
-        if (m_listener->AreaEvent(m_id, m_queue[i].type))
+        // A copy: the listener may post more events to this queue.
+        const Event event = m_queue[i];
+        m_delivering = &event;
+        const bool accepted = m_listener->AreaEvent(m_id, event.type);
+        m_delivering = nullptr;
+        if (accepted)
             m_queue.erase(m_queue.begin() + long(i));
         else
             ++i;
     }
 }
+
+float HotArea::GetEventX() const { return m_delivering ? m_delivering->x : m_screen->GetMousePos().x; }
+
+float HotArea::GetEventY() const { return m_delivering ? m_delivering->y : m_screen->GetMousePos().y; }
 
 void HotArea::ExpireEvents(float now)
 {

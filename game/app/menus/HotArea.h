@@ -35,6 +35,9 @@ public:
     struct Event {
         int type;
         float time;
+        // The pointer when the event was posted: a press and a release in
+        // one frame are delivered at its end, when the pointer has moved on.
+        float x = 0, y = 0;
     };
 
     // Rectangle area; mask data (kMaskBytes, borrowed) makes it a mask area
@@ -79,6 +82,10 @@ public:
     void PostEvent(int event, float time, bool forced);
     // Each queued event goes to the listener; accepted ones are dropped.
     void DeliverEvents();
+    // Where the pointer was when the event being delivered was posted; the
+    // pointer now outside a delivery.
+    float GetEventX() const;
+    float GetEventY() const;
     // Drops events posted more than 0.4 s before now.
     void ExpireEvents(float now);
     void DrawImages(GtScreen* screen) const;
@@ -110,6 +117,8 @@ private:
     std::vector<Image> m_images;
     std::vector<Sound> m_sounds;
     std::deque<Event> m_queue;
+    // The event the listener is being told of, null outside a delivery.
+    const Event* m_delivering = nullptr;
     ImageMapPanel* m_listener;
     HotArea* m_radioPrev = nullptr;
     HotArea* m_radioNext = nullptr;

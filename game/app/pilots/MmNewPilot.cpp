@@ -3,7 +3,9 @@
 #include "app/pilots/MmLogin.h"
 #include "app/pilots/PilotRoster.h"
 
+#include "platform/input/KeyCodes.h"
 #include "platform/sys/NoCase.h"
+#include "voengine/core/root/InputEvent.h"
 #include "voengine/core/root/VoRoot.h"
 #include "voengine/gui/VoGui.h"
 
@@ -66,12 +68,33 @@ bool MmNewPilot::WindowEvent(VoWindowEvent* event)
     if (event->event != 2)
         return true;
     if (event->handle == m_cancel) {
-        Destroy();
-        MmLogin::Open(m_main, nullptr, false);
+        Leave();
     } else if (event->handle == m_ok) {
         Accept();
     }
     return true;
+}
+
+bool MmNewPilot::PreprocessInput(InputEvent* event)
+{
+    if (event && event->code == pl::key::Escape) {
+        if (event->kind == INPUT_KEY_DOWN) {
+            m_escapePressed = true;
+            return false;
+        }
+        if (event->kind == INPUT_KEY_UP) {
+            if (m_escapePressed)
+                Leave();
+            return false;
+        }
+    }
+    return VoWindow::PreprocessInput(event);
+}
+
+void MmNewPilot::Leave()
+{
+    Destroy();
+    MmLogin::Open(m_main, nullptr, false);
 }
 
 void MmNewPilot::Accept()

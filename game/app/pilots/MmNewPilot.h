@@ -15,6 +15,9 @@ public:
 
     bool WindowEvent(VoWindowEvent* event) override;
     bool ReqDeactivate() override { return false; }
+    // Escape leaves the dialog as Cancel does, wherever the focus is: on
+    // its release, and only when the dialog saw its press.
+    bool PreprocessInput(InputEvent* event) override;
     unsigned GetOk() const { return m_ok; }
     unsigned GetCancel() const { return m_cancel; }
     GadImageListbox* GetPhotos() const { return m_photos; }
@@ -25,10 +28,13 @@ public:
 private:
     // OK (or Enter in the name field): the pilot, or the reason why not.
     void Accept();
+    // Cancel (or Escape): back to the login.
+    void Leave();
 
     NfMain* m_main;
     GadImageListbox* m_photos = nullptr;
     GadTextEdit* m_name = nullptr;
     GadText* m_answer = nullptr;
     unsigned m_ok = 0, m_cancel = 0;
+    bool m_escapePressed = false;
 };

@@ -3,11 +3,11 @@
 #include "app/menus/ImageMapVariant.h"
 #include "editors/paint/PaintToolHost.h"
 
-void PaintFillTool::Press(int event)
+void PaintFillTool::Press(int event, float x, float y)
 {
     PaintCanvas* canvas = Canvas();
     if (event != HOTAREA_PRESS || !canvas)
         return;
     canvas->SaveUndo();
-    canvas->FloodFill(m_host.GetColour(), m_host.GetMouseX(), m_host.GetMouseY());
+    canvas->FloodFill(m_host.GetColour(), x, y);
 }

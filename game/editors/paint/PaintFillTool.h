@@ -6,5 +6,5 @@ class PaintFillTool : public PaintTool {
 public:
     explicit PaintFillTool(PaintToolHost& host) : PaintTool(host, PAINT_TOOL_FILL) {}
     void Draw() override {}
-    void Press(int event) override;
+    void Press(int event, float x, float y) override;
 };

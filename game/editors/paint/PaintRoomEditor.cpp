@@ -200,12 +200,15 @@ bool PaintRoomEditor::AreaEvent(int areaId, int event)
 {
     switch (areaId) {
     case AREA_CANVAS:
-        if (m_canvas && m_active)
-            m_active->Press(event);
+        if (m_canvas && m_active && m_canvasArea)
+            m_active->Press(event, m_canvasArea->GetEventX(), m_canvasArea->GetEventY());
         return true;
     case AREA_PALETTE:
-        if (event == HOTAREA_PRESS)
-            m_palette.Pick(GetMouseX(), GetMouseY());
+        if (event == HOTAREA_PRESS) {
+            // The colour under the press, wherever the pointer is by now.
+            const HotArea* palette = m_screen.FindArea(AREA_PALETTE);
+            m_palette.Pick(palette ? palette->GetEventX() : GetMouseX(), palette ? palette->GetEventY() : GetMouseY());
+        }
         return true;
     case AREA_CLEAR:
         if (event == HOTAREA_RELEASE && m_canvas) {

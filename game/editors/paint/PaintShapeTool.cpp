@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/menus/ImageMapVariant.h"
 #include "editors/paint/PaintToolHost.h"
 
 void PaintShapeTool::Draw()
@@ -11,6 +12,18 @@ void PaintShapeTool::Draw()
         return;
     canvas->RestoreUndo();
     DrawShape(*canvas, m_host.GetMouseX(), m_host.GetMouseY());
+}
+
+void PaintShapeTool::Press(int event, float x, float y)
+{
+    PressStroke(event, x, y);
+    // The shape ends where the button came up, also when no frame was drawn
+    // between the press and the release.
+    PaintCanvas* canvas = Canvas();
+    if (event != HOTAREA_RELEASE || !canvas)
+        return;
+    canvas->RestoreUndo();
+    DrawShape(*canvas, x, y);
 }
 
 void PaintLineTool::DrawShape(PaintCanvas& canvas, float mouseX, float mouseY)

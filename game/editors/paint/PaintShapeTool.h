@@ -4,11 +4,11 @@
 // Tools that draw a shape from the press point to the mouse while the left
 // button is held: every frame the canvas goes back to its undo copy (the
 // picture before the press) and the shape is drawn anew, so that it follows
-// the mouse until the release leaves it.
+// the mouse until the release leaves it, drawn to the release's point.
 class PaintShapeTool : public PaintTool {
 public:
     void Draw() override;
-    void Press(int event) override { PressStroke(event); }
+    void Press(int event, float x, float y) override;
 
 protected:
     PaintShapeTool(PaintToolHost& host, int areaId) : PaintTool(host, areaId) {}

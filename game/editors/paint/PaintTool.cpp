@@ -22,17 +22,19 @@ PaintCanvas* PaintTool::Canvas() const { return m_host.GetCanvas(); }
 
 const PaintCanvas::BrushMask* PaintTool::Brush() const { return m_host.GetBrush(m_size); }
 
-void PaintTool::TakeMouseAsReference()
+void PaintTool::TakeMouseAsReference() { TakeReference(m_host.GetMouseX(), m_host.GetMouseY()); }
+
+void PaintTool::TakeReference(float x, float y)
 {
-    m_refX = m_host.GetMouseX();
-    m_refY = m_host.GetMouseY();
+    m_refX = x;
+    m_refY = y;
 }
 
-void PaintTool::PressStroke(int event)
+void PaintTool::PressStroke(int event, float x, float y)
 {
     if (event != HOTAREA_PRESS)
         return;
     if (PaintCanvas* canvas = Canvas())
         canvas->SaveUndo();
-    TakeMouseAsReference();
+    TakeReference(x, y);
 }

@@ -37,8 +37,10 @@ public:
 
     // Every frame while the tool is active.
     virtual void Draw() = 0;
-    // An event of the canvas area (HOTAREA_EVENT).
-    virtual void Press(int event) = 0;
+    // An event of the canvas area (HOTAREA_EVENT), with the pointer where
+    // it was when the event happened (a press and its release may both be
+    // handed over at the end of one frame, the pointer gone on by then).
+    virtual void Press(int event, float x, float y) = 0;
     // A right press on the tool's button: its size window, or a message for
     // a tool without sizes.
     virtual void OpenOptions();
@@ -59,10 +61,11 @@ public:
 protected:
     PaintCanvas* Canvas() const;
     const PaintCanvas::BrushMask* Brush() const;
-    // On a left press: save the canvas's undo copy and take the mouse as the
-    // reference point.
-    void PressStroke(int event);
+    // On a left press: save the canvas's undo copy and take the press's
+    // point as the reference point.
+    void PressStroke(int event, float x, float y);
     void TakeMouseAsReference();
+    void TakeReference(float x, float y);
 
     PaintToolHost& m_host;
 

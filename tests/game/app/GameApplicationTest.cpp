@@ -3,6 +3,8 @@
 #include "AppTestKit.h"
 
 #include "app/GameCommandIds.h"
+#include "app/pilots/MmLogin.h"
+#include "app/pilots/MmNewPilot.h"
 
 #include "platform/input/KeyCodes.h"
 #include "platform/video/Window.h"
@@ -676,6 +678,55 @@ TEST_F(FrontEndTest, MenuTrueShowsTheMainMenuAndTheSplashUntilEscape)
     Event(INPUT_MOUSE_Y, 3);
     EXPECT_EQ(menu->inputs.size(), 4u);
     EXPECT_TRUE(app->sent.empty());
+}
+
+// A key whose press the splash or the credits took has its release taken
+// too: what comes up after them (the main menu, whose Escape release logs
+// out, or a dialog) never hears the release of a press it did not see.
+// Their next press and release are theirs as ever.
+TEST_F(FrontEndTest, TheReleaseOfAKeyTheSplashOrTheCreditsTookReachesNothingElse)
+{
+    const struct {
+        const char* command;
+        int key;
+    } cases[] = {{"menu true", pl::key::Escape}, {"menu true", pl::key::Space}, {"creds", pl::key::Escape}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command + std::string(" ") + std::to_string(c.key));
+        console->Execute("%s", c.command);
+        Key(c.key, true);
+        app->StepScreens(counter.Now());
+        ASSERT_FALSE(app->IsSplashShown());
+        ASSERT_EQ(app->GetScreen(GAMESCREEN::Credits), nullptr);
+        ASSERT_TRUE(menu->shown);
+        menu->inputs.clear();
+        Key(c.key, false);
+        EXPECT_TRUE(menu->inputs.empty()) << "the release of the press that ended it";
+        Key(c.key, true);
+        Key(c.key, false);
+        EXPECT_EQ(menu->inputs.size(), 2u);
+    }
+}
+
+// Escape leaves the new-pilot dialog for the login, as Cancel does; the
+// release of an Escape pressed before the dialog came up (the one that
+// skipped the intro) leaves it open.
+TEST_F(FrontEndTest, EscapeLeavesTheNewPilotDialogButNotTheReleaseOfAnEarlierPress)
+{
+    console->Execute("menu true");
+    Key(pl::key::Escape, true);
+    auto* dialog = new MmNewPilot(main);
+    main->ForceActiveWindow(dialog, true);
+    const unsigned handle = dialog->GetHandle();
+    Key(pl::key::Escape, false);
+    ASSERT_EQ(main->GetWindow(handle), dialog) << "the earlier press's release";
+    // Wherever the focus is, the field or the photos.
+    dialog->SetActiveChild(dialog->GetPhotos());
+    Key(pl::key::Escape, true);
+    EXPECT_EQ(main->GetWindow(handle), dialog) << "on the release, not the press";
+    Key(pl::key::Escape, false);
+    EXPECT_EQ(main->GetWindow(handle), nullptr);
+    EXPECT_NE(dynamic_cast<MmLogin*>(main->GetActiveWindow()), nullptr) << "the login";
+    EXPECT_TRUE(menu->inputs.empty()) << "the dialog's keys are its own";
 }
 
 TEST_F(FrontEndTest, TheSplashGoesAfterNinetyWholeSeconds)

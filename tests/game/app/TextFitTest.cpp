@@ -46,6 +46,7 @@
 #include "voengine/gui/GuiTestKit.h"
 #include "voengine/gui/GuiTextWidth.h"
 #include "voengine/gui/screens/GuiAircraftFiles.h"
+#include "voengine/gui/screens/GuiChooseModel.h"
 #include "voengine/gui/screens/GuiMultiplayer.h"
 #include "voengine/gui/screens/GuiPlaneSetup.h"
 #include "voengine/gui/screens/GuiScreenText.h"
@@ -327,6 +328,24 @@ void AircraftSetUp(NfMain* main, const char* tab)
         Open(main, window);
 }
 
+// The single player's choice of aircraft with every aircraft of the
+// catalogue, the longest name among them.
+void AircraftChoice()
+{
+    auto* window = new GuiChooseModel;
+    for (const char* type : {"AcFw190", "AcHurricane", "AcBf109", "ZeDareziz"})
+        window->AddAircraft(type);
+    ASSERT_NE(window->GetList()->GetFirstEntry(), nullptr) << "the aircraft catalogue";
+    window->SelectAircraft();
+    // The catalogue's names are no player's: each shows whole, none with
+    // the cut mark.
+    for (GadListboxEntry* e = window->GetList()->GetFirstEntry(); e; e = e->GetNextEntry()) {
+        auto* row = dynamic_cast<GadText*>(e);
+        ASSERT_NE(row, nullptr);
+        EXPECT_STREQ(row->GetShownText() ? row->GetShownText() : row->GetText(), row->GetText());
+    }
+}
+
 void NamedPilot(NfMain* main, const std::string& typed, bool enter)
 {
     auto* dialog = new MmNewPilot(main);
@@ -442,6 +461,7 @@ const Scene kScenes[] = {
          OpenOnTab(m, new MmMultiplayer(m, 0), m->GetZone().GetText(467));
      }},
     {"MultiplayerAddressPage", [](NfMain* m) { OpenOnTab(m, new MmMultiplayer(m, 0), m->GetZone().GetText(467)); }},
+    {"AircraftChoice", [](NfMain*) { AircraftChoice(); }},
     {"AircraftSetUp", [](NfMain* m) { AircraftSetUp(m, nullptr); }},
     {"AircraftSetUpPaintSchemes", [](NfMain* m) { AircraftSetUp(m, GuiScreenText::Get(75)); }},
     {"AircraftSetUpStickers", [](NfMain* m) { AircraftSetUp(m, GuiScreenText::Get(74)); }},

@@ -266,3 +266,57 @@ TEST(PlInputScript, ABadLineAddsNothingAndSaysWhy)
     EXPECT_EQ(error.find("input script line 2"), 0u) << error;
     EXPECT_EQ(b.PendingKeys(), 2u) << "the lines before the bad one stay done";
 }
+
+namespace {
+
+// A press, a move and a release that one frame reads together: each button
+// item carries the place of its own event, where the frame sees only the
+// latest pointer; before any pointer is known a button carries none.
+TEST(PlSdlInput, EachButtonCarriesThePointerOfItsOwnMoment)
+{
+    InputBuffer b;
+    SdlInput input(&b);
+    SDL_Event e = {};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 7;
+    e.button.y = 9;
+    InputBuffer unknown;
+    unknown.MouseButton(0, true, 0);
+    InputItem first;
+    ASSERT_TRUE(unknown.NextMouse(&first));
+    EXPECT_FALSE(first.pointed) << "no pointer reported yet";
+    input.HandleEvent(&e);
+    e = {};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = 150;
+    e.motion.y = 160;
+    input.HandleEvent(&e);
+    e = {};
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 151;
+    e.button.y = 161;
+    input.HandleEvent(&e);
+    e = {};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = 300;
+    e.motion.y = 310;
+    input.HandleEvent(&e);
+    std::vector<InputItem> buttons;
+    for (const InputItem& item : Mouse(b))
+        if (item.offset == kMouseButton0)
+            buttons.push_back(item);
+    ASSERT_EQ(buttons.size(), 2u);
+    EXPECT_TRUE(buttons[0].pointed && buttons[1].pointed);
+    EXPECT_EQ(buttons[0].x, 7);
+    EXPECT_EQ(buttons[0].y, 9);
+    EXPECT_EQ(buttons[1].x, 151);
+    EXPECT_EQ(buttons[1].y, 161);
+    int32_t x = 0, y = 0;
+    ASSERT_TRUE(b.TakePointer(&x, &y));
+    EXPECT_EQ(x, 300) << "the frame's pointer is the latest";
+    EXPECT_EQ(y, 310);
+}
+
+} // namespace

@@ -29,4 +29,8 @@ struct InputEvent {
     // A key code, a character, a button number (mouse: 0 left, any other
     // right), or a signed movement or axis value.
     int32_t code = 0;
+    // Mouse buttons of a windowed game: the pointer in the window's pixels
+    // when the button went down or up (pointed false: not known).
+    bool pointed = false;
+    int32_t x = 0, y = 0;
 };

@@ -114,9 +114,44 @@ void GuiModelPreview::Rock()
 {
     if (!m_model)
         return;
-    m_model->axisRot.z = 0.3f * std::cos(0.8f * m_model->axisRot.y);
-    m_model->axisRot.x = 0.3f * std::sin(0.7f * m_model->axisRot.y);
+    m_model->axisRot.z = kRockAngle * std::cos(0.8f * m_model->axisRot.y);
+    m_model->axisRot.x = kRockAngle * std::sin(0.7f * m_model->axisRot.y);
     m_model->NotifyChange();
     for (int i = 0; i < kMaxPropellers && m_propellers[i]; ++i)
         m_propellers[i]->NotifyChange();
+}
+
+bool GuiModelPreview::FitCamera(GadScene* view, const EkCoord3d& half, const EkCoord3d& centre)
+{
+    EkCamera* camera = view ? view->GetCamera() : nullptr;
+    const EkCoord2d size = view ? view->GetSize() : EkCoord2d();
+    if (!camera || !m_model || !(size.x > 0.0f) || !(size.y > 0.0f))
+        return false;
+    // What the turning, rocking model sweeps about its origin: a cylinder
+    // of the box's farthest horizontal reach, as high as the box's farther
+    // end from the origin plus what the rocking lifts the reach by.
+    const float reach = std::hypot(std::fabs(centre.x) + std::fabs(half.x), std::fabs(centre.z) + std::fabs(half.z));
+    const float height = std::fmax(std::fabs(centre.y + half.y), std::fabs(centre.y - half.y)) +
+                         std::sin(kRockAngle) * reach;
+    const float fov = std::fmin(std::fmax(camera->fov, 1.0f), 175.0f);
+    const float tanAcross = std::tan(fov * 3.14159265f / 360.0f);
+    const float tanUp = tanAcross * size.y / size.x;
+    const EkCoord3d target = m_model->localPos;
+    const EkCoord3d away = camera->localPos - target;
+    const float distance = std::sqrt(away.LengthSq());
+    if (!(distance > 0.0f) || !std::isfinite(reach) || !std::isfinite(height))
+        return false;
+    // The nearest the model comes is its reach nearer than its origin; from
+    // there both its reach across and its height (and the camera's own
+    // height above the origin) must stay inside the view.
+    const float needed =
+        reach + std::fmax(reach / tanAcross, (height + std::fabs(away.y)) / tanUp) * kFitMargin;
+    if (distance >= needed)
+        return false;
+    camera->localPos = target + away * (needed / distance);
+    camera->SetAxisRotation();
+    camera->axisRot = EkAxisRot();
+    camera->axisRot.FromDirection(target - camera->localPos);
+    camera->NotifyChange();
+    return true;
 }

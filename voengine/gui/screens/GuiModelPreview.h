@@ -1,5 +1,6 @@
 #pragma once
 #include "ek/scene/math/EkAxisRot.h"
+#include "ek/scene/math/EkCoord3d.h"
 
 class EkNamedSrtNode;
 class GadScene;
@@ -13,6 +14,10 @@ public:
     static constexpr int kMaxPropellers = 4;
     // Radians per second a propeller turns about its own z axis.
     static constexpr float kPropellerSpeed = 10.0f;
+    // The most the model rocks about x and z, radians.
+    static constexpr float kRockAngle = 0.3f;
+    // The room left round the model in a view it was fitted to.
+    static constexpr float kFitMargin = 1.05f;
 
     GuiModelPreview() = default;
     GuiModelPreview(const GuiModelPreview&) = delete;
@@ -26,6 +31,13 @@ public:
     // its propellers found and their blades set, the camera raised a little
     // and aimed at it.
     void Show(EkNamedSrtNode* model, GadScene* view);
+    // A view much wider than high (the multiplayer set-up's strip) shows
+    // the view's own aiming of the model cut at its top and bottom: the
+    // camera backs away along its line until all the model sweeps while it
+    // turns and rocks stays inside the view. half and centre are the
+    // model's box as it was placed (unturned). False when the camera was
+    // far enough already (or there is nothing to fit).
+    bool FitCamera(GadScene* view, const EkCoord3d& half, const EkCoord3d& centre);
     // The model turns about y by rate x seconds, the propellers at their
     // own speed.
     void Turn(float seconds, float rate);

@@ -127,6 +127,26 @@ TEST(InputDevices, MouseItemsBecomeButtonsAndMovements)
     EXPECT_EQ(d.Drain(), expected);
 }
 
+// A button's event carries where the pointer was when it went down or up;
+// a movement carries none.
+TEST(InputDevices, AButtonEventCarriesItsPointer)
+{
+    bool enabled = false;
+    Devices d(&enabled);
+    d.buffer.Pointer(40, 50);
+    d.buffer.MouseButton(0, true, 0);
+    d.buffer.MouseMove(pl::kMouseX, 2, 0);
+    d.buffer.Pointer(42, 50);
+    d.buffer.MouseButton(0, false, 0);
+    InputEvent e;
+    std::vector<std::vector<int>> got;
+    while (d.manager.GetEvent(&e))
+        got.push_back({int(e.kind), int(e.pointed), e.x, e.y});
+    const std::vector<std::vector<int>> expected = {
+        {INPUT_MOUSE_DOWN, 1, 40, 50}, {INPUT_MOUSE_X, 0, 0, 0}, {INPUT_MOUSE_UP, 1, 42, 50}};
+    EXPECT_EQ(got, expected);
+}
+
 TEST(InputDevices, UnacquiredDevicesYieldNothingUntilAcquiredAgain)
 {
     bool enabled = false;

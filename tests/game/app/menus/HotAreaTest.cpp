@@ -208,3 +208,42 @@ TEST_F(HotAreas, AKeyShortcutPostsItsEventsToEveryAreaThatHasIt)
 }
 
 } // namespace
+
+namespace {
+
+// Records each event with the point the area gives for it.
+struct PointRecorder : ImageMapPanel {
+    HotArea* area = nullptr;
+    std::vector<std::vector<float>> got;
+    bool AreaEvent(int, int event) override
+    {
+        got.push_back({float(event), area->GetEventX(), area->GetEventY()});
+        return true;
+    }
+};
+
+// A press, a drag and a release whose events reach the panel only after
+// the pointer has moved on: each event carries the pointer of its own
+// moment, not the pointer at its delivery; outside a delivery the area
+// gives the pointer now.
+TEST_F(HotAreas, EachEventCarriesThePointerOfItsOwnMoment)
+{
+    for (IMAGEMAP_VARIANT variant : {IMAGEMAP_VARIANT::PaintRoom, IMAGEMAP_VARIANT::MainMenu}) {
+        Make(variant);
+        PointRecorder recorder;
+        recorder.area = screen->AddArea(4, 0, 0, 200, 200, &recorder);
+        main.SetMousePos(10, 20);
+        Send(INPUT_MOUSE_DOWN, 0);
+        main.SetMousePos(150, 160);
+        Send(INPUT_MOUSE_UP, 0);
+        main.SetMousePos(190, 190);
+        recorder.area->DeliverEvents();
+        const std::vector<std::vector<float>> expected = {{float(HOTAREA_PRESS), 10, 20},
+                                                          {float(HOTAREA_RELEASE), 150, 160}};
+        EXPECT_EQ(recorder.got, expected) << int(variant);
+        EXPECT_EQ(recorder.area->GetEventX(), 190.0f);
+        EXPECT_EQ(recorder.area->GetEventY(), 190.0f);
+    }
+}
+
+} // namespace

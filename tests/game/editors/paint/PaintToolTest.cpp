@@ -38,12 +38,12 @@ void Stroke(PaintTool& tool, FakeHost& host, float x1, float y1, float x2, float
 {
     host.MoveTo(x1, y1);
     host.held = true;
-    tool.Press(HOTAREA_PRESS);
+    tool.Press(HOTAREA_PRESS, host.mouseX, host.mouseY);
     tool.Draw();
     host.MoveTo(x2, y2);
     tool.Draw();
     host.held = false;
-    tool.Press(HOTAREA_RELEASE);
+    tool.Press(HOTAREA_RELEASE, host.mouseX, host.mouseY);
     tool.Draw();
 }
 
@@ -121,7 +121,7 @@ TEST(PaintToolLine, FollowsTheMouseFromThePressPoint)
     PaintLineTool line(host);
     host.held = true;
     host.MoveTo(ScreenX(0), ScreenY(0));
-    line.Press(HOTAREA_PRESS);
+    line.Press(HOTAREA_PRESS, host.mouseX, host.mouseY);
     host.MoveTo(ScreenX(9), ScreenY(0));
     line.Draw();
     host.MoveTo(ScreenX(0), ScreenY(5));
@@ -129,10 +129,10 @@ TEST(PaintToolLine, FollowsTheMouseFromThePressPoint)
     EXPECT_EQ(rig.Painted(), (std::vector<std::string>{"0,0", "0,1", "0,2", "0,3", "0,4", "0,5"}));
     // A new press starts a new line; the first one stays.
     host.held = false;
-    line.Press(HOTAREA_RELEASE);
+    line.Press(HOTAREA_RELEASE, host.mouseX, host.mouseY);
     host.held = true;
     host.MoveTo(ScreenX(10), ScreenY(10));
-    line.Press(HOTAREA_PRESS);
+    line.Press(HOTAREA_PRESS, host.mouseX, host.mouseY);
     host.MoveTo(ScreenX(12), ScreenY(10));
     line.Draw();
     EXPECT_EQ(rig.PaintedCount(), 6 + 3);
@@ -207,9 +207,9 @@ TEST(PaintToolFill, FillsOnPressAndUndoes)
     PaintFillTool fill(host);
     rig.canvas->SetPixel(0xFF00FF00u, 3, 3);
     host.MoveTo(ScreenX(40), ScreenY(40));
-    fill.Press(HOTAREA_RELEASE);
+    fill.Press(HOTAREA_RELEASE, host.mouseX, host.mouseY);
     EXPECT_EQ(rig.PaintedCount(), 1);
-    fill.Press(HOTAREA_PRESS);
+    fill.Press(HOTAREA_PRESS, host.mouseX, host.mouseY);
     EXPECT_EQ(rig.At(40, 40), kRed);
     EXPECT_EQ(rig.PaintedCount(), 4096);
     rig.canvas->SwapUndo();  // the editor's undo
@@ -258,10 +258,83 @@ TEST(PaintToolOptions, WithoutCanvasNothingHappens)
     PaintCircleTool circle(host);
     host.held = true;
     for (PaintTool* t : std::vector<PaintTool*>{&pen, &fill, &circle}) {
-        t->Press(HOTAREA_PRESS);
+        t->Press(HOTAREA_PRESS, host.mouseX, host.mouseY);
         t->Draw();
     }
     SUCCEED();
+}
+
+} // namespace
+
+namespace {
+
+// A press and its release handed over together at the end of one frame,
+// the pointer already elsewhere: every tool works from the events' own
+// points, as if a frame had been drawn between them. Before, the shapes
+// took the pointer of the frame's end as the press point and left a dot,
+// and a click of the pen painted nothing.
+TEST(PaintToolOneFrame, APressAndReleaseInOneFrameDrawFromThePressToTheRelease)
+{
+    struct Case {
+        const char* tool;
+        std::vector<int> box;
+        int painted;
+    } cases[] = {
+        {"line", {10, 20, 30, 20}, 21},
+        {"square", {10, 20, 30, 30}, 2 * 21 + 2 * 9},
+        {"pen", {10, 20, 30, 20}, 21},
+        {"eraser", {64, 64, -1, -1}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        CanvasRig rig;
+        FakeHost host(rig.canvas);
+        PaintLineTool line(host);
+        PaintSquareTool square(host);
+        PaintPenTool pen(host);
+        PaintEraserTool eraser(host);
+        PaintTool* tool = std::string(c.tool) == "line"     ? static_cast<PaintTool*>(&line)
+                          : std::string(c.tool) == "square" ? static_cast<PaintTool*>(&square)
+                          : std::string(c.tool) == "pen"    ? static_cast<PaintTool*>(&pen)
+                                                            : static_cast<PaintTool*>(&eraser);
+        const bool square_ = tool == &square;
+        host.MoveTo(ScreenX(50), ScreenY(50));
+        tool->Press(HOTAREA_PRESS, ScreenX(10), ScreenY(20));
+        tool->Press(HOTAREA_RELEASE, ScreenX(30), ScreenY(square_ ? 30 : 20));
+        host.held = false;
+        tool->Draw();
+        EXPECT_EQ(Box(rig), c.box);
+        EXPECT_EQ(rig.PaintedCount(), c.painted);
+        // Undo takes the whole shape back.
+        if (c.painted) {
+            rig.canvas->SwapUndo();
+            EXPECT_EQ(rig.PaintedCount(), 0);
+        }
+    }
+}
+
+// A click of the pen (press and release at one point, no frame between)
+// leaves its dot; the fill fills from the press's point.
+TEST(PaintToolOneFrame, AClickOfThePenLeavesADotAndTheFillFillsWhereItWasPressed)
+{
+    CanvasRig rig;
+    FakeHost host(rig.canvas);
+    PaintPenTool pen(host);
+    host.MoveTo(ScreenX(40), ScreenY(40));
+    pen.Press(HOTAREA_PRESS, ScreenX(7), ScreenY(8));
+    pen.Press(HOTAREA_RELEASE, ScreenX(7), ScreenY(8));
+    pen.Draw();
+    EXPECT_EQ(rig.Painted(), std::vector<std::string>{"7,8"});
+
+    CanvasRig walled;
+    FakeHost fillHost(walled.canvas);
+    PaintFillTool fill(fillHost);
+    for (int y = 0; y < 64; ++y)
+        walled.canvas->SetPixel(0xFF00FF00u, 32, y);
+    fillHost.MoveTo(ScreenX(50), ScreenY(10));
+    fill.Press(HOTAREA_PRESS, ScreenX(5), ScreenY(10));
+    EXPECT_EQ(walled.At(5, 10), kRed);
+    EXPECT_NE(walled.At(50, 10), kRed) << "the other side of the wall";
 }
 
 } // namespace

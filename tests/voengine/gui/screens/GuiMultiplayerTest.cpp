@@ -1,7 +1,9 @@
 // The multiplayer set-up driven as a pilot would: aircraft, skins and
 // stickers chosen, the console lines run exactly when they should, the
 // stickers painted and sized, and the two buttons told apart.
+#include "PreviewFit.h"
 #include "ScreenFixture.h"
+#include "ek/render/camera/EkCamera.h"
 #include "ek/scene/nodes/EkNamedSrtNode.h"
 #include "voengine/gui/GadFileListbox.h"
 #include "voengine/gui/screens/GuiMultiplayer.h"
@@ -10,6 +12,7 @@
 #include "voengine/gui/screens/GuiStickerSetup.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -232,3 +235,29 @@ TEST_F(GuiMultiplayerTest, ASkinTheTypeLacksLeavesNoModelAndNoStickers)
 }
 
 } // namespace
+
+// The set-up's preview is a strip far wider than high: every aircraft, at
+// every angle it turns and rocks through, stays inside it, corners of its
+// box included (the view's own aiming, made for a view twice as wide as
+// high, cut the wings off at the top and bottom).
+TEST_F(GuiMultiplayerTest, ThePreviewShowsTheWholeAircraftAsItTurnsAndRocks)
+{
+    for (const char* type : {"AcHurricane", "AcFw190", "AcBf109"}) {
+        SCOPED_TRACE(type);
+        SetVariable("playertype", type);
+        GuiMultiplayer* window = Open({type});
+        window->SelectAircraft();
+        EkNamedSrtNode* model = window->GetPreview().GetModel();
+        ASSERT_NE(model, nullptr);
+        EkCamera* camera = window->GetView()->GetCamera();
+        ASSERT_NE(camera, nullptr);
+        const EkCoord2d size = window->GetView()->GetSize();
+        EXPECT_GT(size.x, 3.0f * size.y) << "a strip";
+        const previewfit::Fit fit = previewfit::Measure(model, window->GetView());
+        EXPECT_LE(fit.widest, 1.0f) << "of the view's width";
+        EXPECT_LE(fit.highest, 1.0f) << "of the view's height";
+        // Fitted, not lost in the strip: the box fills most of the view.
+        EXPECT_GE(std::max(fit.widest, fit.highest), 0.85f) << fit.widest << " " << fit.highest;
+        window->Destroy();
+    }
+}

@@ -1,6 +1,7 @@
 // The information page: ratings from the vehicle stats, rows rebuilt only
 // when they change, propellers found by the naming rules, and the model
 // turning on the game clock, rocking and keeping its angle.
+#include "PreviewFit.h"
 #include "ScreenFixture.h"
 #include "ek/scene/nodes/EkNamedSrtNode.h"
 #include "voengine/gui/GadFileListbox.h"
@@ -175,6 +176,31 @@ TEST_F(GuiPlaneInfoTest, TheModelTurnsTwoRadiansASecondOfGameTimeRocksAndKeepsIt
     EkNamedSrtNode* next = info->GetPreview().GetModel();
     ASSERT_NE(next, nullptr);
     EXPECT_FLOAT_EQ(next->axisRot.y, y) << "the next aircraft turns on from there";
+}
+
+} // namespace
+
+namespace {
+
+// The information page's view: every aircraft, at every angle it turns
+// and rocks through, stays inside it (the view's own aiming let the near
+// wing out at the top and the tail out at the side), and still fills it.
+TEST_F(GuiPlaneInfoTest, ThePreviewShowsTheWholeAircraftAsItTurnsAndRocks)
+{
+    for (const char* type : {"AcHurricane", "AcFw190", "AcBf109"}) {
+        SCOPED_TRACE(type);
+        auto* choose = new GuiChooseModel;
+        choose->AddAircraft(type);
+        choose->SelectAircraft();
+        GuiPlaneInfo* page = choose->GetInfoPage();
+        EkNamedSrtNode* model = page->GetPreview().GetModel();
+        ASSERT_NE(model, nullptr);
+        const previewfit::Fit fit = previewfit::Measure(model, page->GetView());
+        EXPECT_LE(fit.widest, 1.0f) << "of the view's width";
+        EXPECT_LE(fit.highest, 1.0f) << "of the view's height";
+        EXPECT_GE(std::max(fit.widest, fit.highest), 0.75f) << fit.widest << " " << fit.highest;
+        choose->Destroy();
+    }
 }
 
 } // namespace
