@@ -278,10 +278,14 @@ EkOrientation DogfightMission::ChoiceCameraStart()
             dogfight::StartOrder::kTurn)
         return m_starts[dogfight::ClearStartIndex(dogfight::StartOrder::kTurn, NearestAircraftAtStarts(), 0,
                                                   m_startTurns)];
-    return GetStartPosition(0);
+    // A look only: a claim here would mark the host's own start taken while
+    // it chooses, and its spawn would go beside it.
+    return PickStart(StartUse::kLook);
 }
 
-EkOrientation DogfightMission::GetStartPosition(int)
+EkOrientation DogfightMission::GetStartPosition(int) { return PickStart(StartUse::kSpawn); }
+
+EkOrientation DogfightMission::PickStart(StartUse use)
 {
     if (m_startCount > 0) {
         NfConsole* console = m_main ? m_main->GetConsole() : nullptr;
@@ -298,9 +302,11 @@ EkOrientation DogfightMission::GetStartPosition(int)
         // With every start taken, beside the one given.
         const int slot = dogfight::SpawnSlot(nearest, m_startCount, index,
                                              [&](int s) { return PlaceOpen(index, s); });
-        m_startClaims.Claim(dogfight::PlaceKey(index, slot, m_startCount));
-        if (order == dogfight::StartOrder::kTurn)
-            ++m_startTurns;
+        if (use == StartUse::kSpawn) {
+            m_startClaims.Claim(dogfight::PlaceKey(index, slot, m_startCount));
+            if (order == dogfight::StartOrder::kTurn)
+                ++m_startTurns;
+        }
         EkOrientation start = m_starts[index];
         static_cast<EkCoord3d&>(start) = PlacePoint(index, slot);
         return start;

@@ -65,6 +65,10 @@ private:
     // Where the choice window's camera looks from: a start as a spawn
     // would take it, but one given in turn stays for the spawn.
     EkOrientation ChoiceCameraStart();
+    // A spawn claims the start it is given (and takes its turn); a look
+    // draws by lot as a spawn does but leaves the starts as they were.
+    enum class StartUse { kSpawn, kLook };
+    EkOrientation PickStart(StartUse use);
     // How far the nearest aircraft is from each place of the level's
     // starts (dogfight::PlaceKey's order: the starts, then the places
     // beside them; infinity with none; 0 for a place just handed out whose

@@ -590,6 +590,30 @@ TEST_F(DogfightGame, SpawnsAtALevelsOneStartEachGetAPlaceOfTheirOwn)
     }
 }
 
+// The choice window's camera looks from a start as a spawn would take it
+// but takes none: the host's own spawn that follows, at a level with one
+// start, is given the start itself rather than a place beside it.
+TEST_F(DogfightGame, TheChoiceCameraLooksFromAStartWithoutTakingIt)
+{
+    Host();
+    new Aircraft(database, "AcHurricane", 1.0f);
+    Open();
+    mission->LevelLoaded();
+    EkWorld* world = mission->World();
+    ASSERT_NE(world, nullptr);
+    EkOrientation start;
+    start = EkCoord3d(10, 20, 30);
+    start.room = world->CreateRoom();
+    ASSERT_TRUE(mission->AddStartPosition(start));
+    Set("playertype", "AcHurricane");
+    mission->Refresh(10);
+    ASSERT_NE(main->GetWindow(mission->GetChoiceWindow()), nullptr);
+    const EkOrientation given = mission->GetStartPosition(0);
+    EXPECT_EQ(given.x, 10.0f);
+    EXPECT_EQ(given.y, 20.0f);
+    EXPECT_EQ(given.z, 30.0f);
+}
+
 TEST_F(DogfightGame, ANewMissionGreetsItsPlayerThroughTheHost)
 {
     Host();
