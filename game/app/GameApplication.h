@@ -282,7 +282,8 @@ private:
     // A player skipping the intro often presses Escape (or Space) once more
     // than there were movies: the skip keys pressed this soon after the
     // intro ended are the intro's too, not the new-pilot dialog's that
-    // came up (which Escape would leave). Counter ticks of the end.
+    // came up (which Escape would leave), until another key or a button is
+    // pressed there. Counter ticks of the end.
     static constexpr int64_t kIntroSkipGraceMs = 3000;
     bool m_introJustEnded = false;
     int64_t m_introEndedAt = 0;
