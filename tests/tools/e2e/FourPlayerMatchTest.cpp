@@ -187,6 +187,10 @@ TEST(FourPlayerMatch, OneBehindALossyRelayAllFightToTheFragLimitAgreeOnTheScores
     }
     twoprocess::WaitForJoiners(polled, kPatienceMs + 60000);
     EXPECT_TRUE(host.Running()) << "the host ended before the players were done:\n" << host.Err();
+    // The host fires to fly again a while after its restart; the players,
+    // whose aircraft came sooner, may be gone by then, and the host must
+    // not be stopped before its own aircraft is there.
+    host.WaitForLog("AddWeapon WpMgun", kRespawnPatienceMs, "INFO: Reboot mode done");
     host.Stop();
     relay.Close();
     const std::string hostLog = host.Log();

@@ -70,12 +70,18 @@ public:
     std::string Err() const { return Read(m_err); }
 
     // Waits up to ms for text in the file at path (a log the program
-    // writes); the file's text then.
-    static std::string WaitForText(const std::string& path, const std::string& text, int ms)
+    // writes), after the first after in it when one is given; the file's
+    // text then.
+    static std::string WaitForText(const std::string& path, const std::string& text, int ms,
+                                   const std::string& after = "")
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        const auto found = [&](const std::string& log) {
+            const size_t from = log.find(after);
+            return from != std::string::npos && log.find(text, from + after.size()) != std::string::npos;
+        };
         std::string now = Read(path);
-        while (now.find(text) == std::string::npos && std::chrono::steady_clock::now() < end) {
+        while (!found(now) && std::chrono::steady_clock::now() < end) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
             now = Read(path);
         }

@@ -107,10 +107,11 @@ public:
     std::string Out() const { return m_program.Out(); }
     std::string Err() const { return m_program.Err(); }
     std::string Log() const { return toolrun::ReadAll(m_root.File(m_log)); }
-    // Waits up to ms for text in the log; the log then.
-    std::string WaitForLog(const std::string& text, int ms) const
+    // Waits up to ms for text in the log, after the first after in it when
+    // one is given; the log then.
+    std::string WaitForLog(const std::string& text, int ms, const std::string& after = "") const
     {
-        return BackgroundProgram::WaitForText(m_root.File(m_log), text, ms);
+        return BackgroundProgram::WaitForText(m_root.File(m_log), text, ms, after);
     }
     int Stop(int ms = kStopMs) { return m_program.Stop(ms); }
 
