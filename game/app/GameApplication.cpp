@@ -386,8 +386,7 @@ void GameApplication::StepScreens(int64_t now)
     const int64_t frequency = m_clock.GetFrequency();
     if (m_intro && m_intro->IsFinished()) {
         m_intro.reset();
-        m_introJustEnded = true;
-        m_introEndedAt = Now();
+        m_introGrace.Begin(Now());
         OpenFrontEnd();
     }
     if (m_mainMenu && m_mainMenu->IsShown()) {

@@ -3,6 +3,7 @@
 #include "app/GameClock.h"
 #include "app/GameCommandIds.h"
 #include "app/GameScreenFactory.h"
+#include "app/input/IntroSkipGrace.h"
 #include "app/input/JoystickAxes.h"
 #include "app/input/PairedMovement.h"
 
@@ -279,14 +280,9 @@ private:
     // up after them (the Escape that skips the intro must not leave the
     // new-pilot dialog it opens on).
     std::bitset<256> m_keysTaken;
-    // A player skipping the intro often presses Escape (or Space) once more
-    // than there were movies: the skip keys pressed this soon after the
-    // intro ended are the intro's too, not the new-pilot dialog's that
-    // came up (which Escape would leave), until another key or a button is
-    // pressed there. Counter ticks of the end.
-    static constexpr int64_t kIntroSkipGraceMs = 3000;
-    bool m_introJustEnded = false;
-    int64_t m_introEndedAt = 0;
+    // The skip keys pressed just after the intro ended by itself are the
+    // intro's, not the new-pilot dialog's that came up.
+    IntroSkipGrace m_introGrace;
 
     std::unique_ptr<GameScreen> m_mainMenu;
     std::unique_ptr<IntroVideoSequence> m_intro;

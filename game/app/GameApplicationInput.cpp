@@ -136,21 +136,9 @@ void GameApplication::RouteInput(InputEvent* event)
 {
     if (ReleaseOfTakenKey(event))
         return;
-    if (m_introJustEnded) {
-        const bool key = event->kind == INPUT_KEY_DOWN || event->kind == INPUT_KEY_UP;
-        const bool skipKey = key && (event->code == pl::key::Escape || event->code == pl::key::Space);
-        // Another key or a button pressed: the player has moved on to the
-        // screen that came up, and its next Escape is that screen's.
-        const bool movedOn = (event->kind == INPUT_KEY_DOWN && !skipKey) || event->kind == INPUT_MOUSE_DOWN ||
-                             event->kind == INPUT_JOY_DOWN;
-        const int64_t frequency = m_counter->Frequency();
-        const bool soon = frequency <= 0 || (Now() - m_introEndedAt) * 1000 < kIntroSkipGraceMs * frequency;
-        if (movedOn || (key && !soon)) {
-            m_introJustEnded = false;
-        } else if (skipKey) {
-            TakeKey(event);
-            return;
-        }
+    if (m_introGrace.Takes(*event, Now(), m_counter->Frequency())) {
+        TakeKey(event);
+        return;
     }
     if (m_splashShown) {
         TakeKey(event);
