@@ -14,7 +14,10 @@
 #include "ek/scene/lights/EkLight.h"
 #include "ek/scene/math/EkMatrixRot.h"
 #include "ek/scene/nodes/EkBlueprint.h"
+#include "ek/scene/mesh/EkMesh.h"
+#include "ek/scene/mesh/EkVertex.h"
 #include "ek/scene/nodes/EkNamedSrtNode.h"
+#include "ek/scene/nodes/EkObject.h"
 #include "ek/scene/nodes/EkRoom.h"
 #include "ek/scene/nodes/EkWorld.h"
 #include "platform/input/KeyCodes.h"
@@ -25,6 +28,7 @@
 #include "voengine/objects/vehicles/VoVehicleType.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 // Loads only the templates of a scene file.
@@ -281,6 +285,7 @@ PaintModelPanel::Model* PaintModelPanel::BuildModel(const PaintAircraft& aircraf
     if (!built.boxKnown) {
         built.half = half;
         built.centre = centre;
+        built.distance = FitDistance(node, centre);
         built.boxKnown = true;
     }
     model.node = node;
@@ -350,6 +355,76 @@ void PaintModelPanel::PutInView(EkNamedSrtNode* node)
     node->NotifyChange();
 }
 
+float PaintModelPanel::FitDistance(EkNamedSrtNode* model, const EkCoord3d& centre) const
+{
+    // Every vertex the view draws (it shows the whole model, the
+    // propellers' discs too), from the centre, in the model's frame: the
+    // model stands at the origin unturned.
+    std::vector<EkCoord3d> points;
+    std::vector<EkSrtNode*> nodes{model};
+    while (!nodes.empty()) {
+        EkSrtNode* n = nodes.back();
+        nodes.pop_back();
+        for (EkSrtNode* c = n->firstChild; c; c = c->nextSibling)
+            nodes.push_back(c);
+        EkObject* object = n->IsObject() ? static_cast<EkObject*>(n) : nullptr;
+        if (!object || !object->mesh)
+            continue;
+        object->GetWorldRelation();
+        for (EkVertex* v = object->mesh->vertexList; v; v = v->next)
+            points.push_back(v->GetPos().Transform(object->world) - centre);
+    }
+    const float fov = std::fmin(std::fmax(m_camera ? m_camera->fov : 90.0f, 1.0f), 175.0f);
+    const float tanAcross = std::tan(fov * 3.14159265f / 360.0f) / kFitMargin;
+    const float tanUp = tanAcross * kViewH / kViewW;
+    // The model turned to each step as the view turns it, from a camera at
+    // distance d looking at the centre: inside when every point is within
+    // both half angles.
+    std::vector<std::vector<EkCoord3d>> turned;
+    for (int step = 0; step < kFitSteps; ++step) {
+        EkAxisRot angles;
+        angles.x = kTilt;
+        angles.y = float(step) * 2.0f * 3.14159265f / float(kFitSteps);
+        EkMatrixRot rotation;
+        rotation.FromAxisRot(angles);
+        std::vector<EkCoord3d> at;
+        at.reserve(points.size());
+        for (const EkCoord3d& p : points)
+            at.push_back(p.Rotate(rotation));
+        turned.push_back(std::move(at));
+    }
+    const auto inside = [&](float d) {
+        const EkCoord3d eye(0.0f, kCameraHeight, -d);
+        const float length = std::sqrt(eye.LengthSq());
+        const EkCoord3d forward = eye * (-1.0f / length);
+        // The camera's up: the world's up made square to its line.
+        const EkCoord3d up = EkCoord3d(0.0f, d, kCameraHeight) * (1.0f / length);
+        for (const std::vector<EkCoord3d>& at : turned)
+            for (const EkCoord3d& p : at) {
+                const EkCoord3d e = p - eye;
+                const float depth = e.x * forward.x + e.y * forward.y + e.z * forward.z;
+                const float high = e.x * up.x + e.y * up.y + e.z * up.z;
+                if (!(depth > 0.0f) || std::fabs(e.x) > tanAcross * depth || std::fabs(high) > tanUp * depth)
+                    return false;
+            }
+        return true;
+    };
+    if (points.empty())
+        return 1.0f;
+    float far = 1.0f;
+    while (!inside(far) && far < 1.0e6f)
+        far *= 2.0f;
+    float near = 0.0f;
+    for (int i = 0; i < 32; ++i) {
+        const float mid = 0.5f * (near + far);
+        if (inside(mid))
+            far = mid;
+        else
+            near = mid;
+    }
+    return far;
+}
+
 void PaintModelPanel::FindPropellers() { GuiModelPreview::FindPropellers(m_model, m_propellers); }
 
 int PaintModelPanel::GetPropellerCount() const
@@ -386,9 +461,8 @@ void PaintModelPanel::ShowCurrentAircraft(int previousIndex)
     PutInView(m_model);
     FindPropellers();
     const Built& built = BuiltFor(*aircraft);
-    const float distance = kCameraDistance * std::sqrt(built.half.LengthSq());
     m_camera->SetAxisRotation();
-    m_camera->localPos = EkCoord3d(0.0f, kCameraHeight, -distance);
+    m_camera->localPos = EkCoord3d(0.0f, kCameraHeight, -built.distance);
     m_camera->PointAt(EkCoord3d(0.0f, 0.0f, 0.0f), 0.0f);
     m_camera->NotifyChange();
     m_view = VIEW_TURNTABLE;
@@ -483,8 +557,7 @@ void PaintModelPanel::MoveCamera(float seconds)
     const PaintAircraft* aircraft = m_catalog.GetCurrent();
     EkCoord3d target, look;
     if (m_view == VIEW_TURNTABLE) {
-        const float distance = kCameraDistance * std::sqrt(BuiltFor(*aircraft).half.LengthSq());
-        target = EkCoord3d(0.0f, kCameraHeight, -distance);
+        target = EkCoord3d(0.0f, kCameraHeight, -BuiltFor(*aircraft).distance);
     } else {
         const int slot = m_editor.GetCurrentSlot();
         EkNamedSrtNode* node =

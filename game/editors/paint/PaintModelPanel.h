@@ -45,7 +45,10 @@ public:
     static constexpr float kTilt = 0.3f;        // radians about the model's x axis
     static constexpr float kTurnRate = 1.0f;    // radians a second
     static constexpr float kCameraHeight = 0.1f;
-    static constexpr float kCameraDistance = 1.2f;  // times the box's half diagonal
+    // The room left round the turning model in the view.
+    static constexpr float kFitMargin = 1.05f;
+    // Turn angles the fit looks at, in a whole turn.
+    static constexpr int kFitSteps = 72;
     static constexpr float kCloseUpDistance = 0.1f;
     // The sticker size when the aircraft's type gives none.
     static constexpr float kNoSize = 0.0001f;
@@ -109,6 +112,8 @@ private:
         EkRoom* room = nullptr;  // the world's
         EkCoord3d half, centre;
         bool boxKnown = false;
+        // How far the turntable's camera stands from the model's centre.
+        float distance = 1.0f;
         std::map<std::string, std::unique_ptr<Model>> models;
     };
 
@@ -120,6 +125,11 @@ private:
     void PutInView(EkNamedSrtNode* node);
     void FindPropellers();
     void MoveCamera(float seconds);
+    // The turntable camera's distance at which every vertex of model (in
+    // its own frame, centred on centre) stays inside the view through a
+    // whole turn at the tilt; the camera stands kCameraHeight above the
+    // centre and looks at it.
+    float FitDistance(EkNamedSrtNode* model, const EkCoord3d& centre) const;
     void OpenChoice(int area);
     Built& BuiltFor(const PaintAircraft& aircraft);
 

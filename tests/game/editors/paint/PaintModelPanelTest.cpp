@@ -14,11 +14,15 @@
 #include "ek/render/camera/EkCamera.h"
 #include "ek/scene/mesh/EkTexLayer.h"
 #include "ek/scene/mesh/EkTexLayerReference.h"
+#include "ek/scene/mesh/EkMesh.h"
+#include "ek/scene/mesh/EkVertex.h"
 #include "ek/scene/nodes/EkNamedSrtNode.h"
+#include "ek/scene/nodes/EkObject.h"
 #include "platform/input/KeyCodes.h"
 #include "voengine/gui/GadListbox.h"
 #include "voengine/gui/GadTextButton.h"
 #include "voengine/gui/screens/GuiMultiplayer.h"
+#include "voengine/gui/screens/PreviewFit.h"
 #include "voengine/gui/screens/ScreenFixture.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +153,50 @@ TEST_F(PaintModelPanelTest, TheModelTiltsAndTurnsAndItsPropellersSpin)
     panel->Update(0.1f);
     EXPECT_NEAR(panel->GetCamera()->localPos.y, 0.1f, 1e-4f);
     EXPECT_NEAR(panel->GetCamera()->localPos.z, before.z, 1e-4f) << "already there";
+}
+
+// Every vertex the view draws, of every aircraft, stays inside the view
+// through a whole turn (the wide, low view cut the wings and the tail when
+// the camera stood off by the box's size), and the aircraft fills the view
+// across or up and down rather than standing small in it.
+TEST_F(PaintModelPanelTest, EveryAircraftTurnsWholeInsideTheViewAndFillsIt)
+{
+    const float tanAcross = std::tan(panel->GetCamera()->fov * 3.14159265f / 360.0f);
+    const float tanUp = tanAcross * PaintModelPanel::kViewH / PaintModelPanel::kViewW;
+    for (const std::string& name : AircraftNames()) {
+        SCOPED_TRACE(name);
+        panel->SelectAircraft(name);
+        ASSERT_EQ(panel->GetAircraftName(), name);
+        EkNamedSrtNode* model = panel->GetModel();
+        ASSERT_NE(model, nullptr);
+        float widest = 0.0f, highest = 0.0f;
+        // A whole turn and a little more, at 1 radian a second.
+        for (int step = 0; step < 66; ++step) {
+            panel->Update(0.1f);
+            const EkCoord3d eye = panel->GetCamera()->localPos;
+            std::vector<EkSrtNode*> nodes{model};
+            while (!nodes.empty()) {
+                EkSrtNode* n = nodes.back();
+                nodes.pop_back();
+                for (EkSrtNode* c = n->firstChild; c; c = c->nextSibling)
+                    nodes.push_back(c);
+                auto* object = n->IsObject() ? static_cast<EkObject*>(n) : nullptr;
+                if (!object || !object->mesh || !object->visible)
+                    continue;
+                object->GetWorldRelation();
+                for (EkVertex* v = object->mesh->vertexList; v; v = v->next) {
+                    const EkCoord3d seen =
+                        previewfit::SeenFrom(eye, EkCoord3d(0, 0, 0), v->GetPos().Transform(object->world));
+                    ASSERT_GT(seen.z, 0.0f) << "behind the camera";
+                    widest = std::max(widest, std::fabs(seen.x) / seen.z / tanAcross);
+                    highest = std::max(highest, std::fabs(seen.y) / seen.z / tanUp);
+                }
+            }
+        }
+        EXPECT_LE(widest, 1.0f);
+        EXPECT_LE(highest, 1.0f);
+        EXPECT_GE(std::max(widest, highest), 0.85f) << widest << " " << highest;
+    }
 }
 
 TEST_F(PaintModelPanelTest, PlacingTurnsToTheSlotAndTheViewKeyBack)
