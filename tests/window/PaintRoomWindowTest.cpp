@@ -100,6 +100,67 @@ TEST_P(PaintRoomWindow, ThePaintTableOpensThePaintRoomAndAStrokeShowsOnTheCanvas
     game.Stop();
 }
 
+// A quick hand (or a script) presses, drags and lets go within one frame:
+// the program gets the press, the motion and the release together, and the
+// stroke must still run from where the button went down to where it came
+// up, not leave a dot at the press alone.
+TEST_P(PaintRoomWindow, AStrokeDraggedWithinOneFrameRunsFromThePressToTheRelease)
+{
+    ASSERT_FALSE(Start({}).empty()) << Output();
+    ToTheMainMenu();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(display.ClickAt(Window(), kPaintTable.x, kPaintTable.y));
+    ASSERT_EQ(ShowsGolden(display, Golden("paintroom"), 20.0, kCanvasSide), "") << Output();
+    Pause(1000);
+    ASSERT_TRUE(display.ClickAt(Window(), kYellowCell.x, kYellowCell.y));
+    Pause(500);
+    const std::string window = Window();
+    std::string why;
+    const std::vector<uint32_t> before = Picture(display, window, &why);
+    ASSERT_FALSE(before.empty()) << why;
+    // The pointer rests at the press; then down, across and up at once.
+    const PaintPoint from = kStroke[0], to = kStroke[1];
+    ASSERT_TRUE(display.MoveTo(window, from.x, from.y));
+    Pause(300);
+    int wx = 0, wy = 0, ww = 0, wh = 0;
+    ASSERT_TRUE(display.Geometry(window, &wx, &wy, &ww, &wh));
+    const int px = int((long(to.x) * 2 + 1) * ww / (long(kWidth) * 2));
+    const int py = int((long(to.y) * 2 + 1) * wh / (long(kHeight) * 2));
+    ASSERT_TRUE(display.Xdotool(
+        {"mousedown", "1", "mousemove", "--window", window, std::to_string(px), std::to_string(py), "mouseup", "1"}));
+    // Each point along the way turns yellow on the canvas: the start, the
+    // middle and the end (a dot at the press alone leaves the rest as it
+    // was).
+    const auto yellowNear = [](const std::vector<uint32_t>& picture, int x, int y) {
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const uint32_t p = picture[size_t(y + dy) * size_t(kWidth) + size_t(x + dx)];
+                const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+                if (r > 160 && g > 160 && b < 110)
+                    return true;
+            }
+        return false;
+    };
+    const int kAlong = 5;
+    std::vector<uint32_t> after;
+    bool whole = false;
+    for (int tries = 0; tries < 20 && !whole; ++tries) {
+        Pause(250);
+        after = Picture(display, window, &why);
+        ASSERT_FALSE(after.empty()) << why;
+        whole = true;
+        for (int i = 0; i <= kAlong; ++i)
+            whole = whole && yellowNear(after, from.x + (to.x - from.x) * i / kAlong, from.y + (to.y - from.y) * i / kAlong);
+    }
+    for (int i = 0; i <= kAlong; ++i) {
+        const int x = from.x + (to.x - from.x) * i / kAlong, y = from.y + (to.y - from.y) * i / kAlong;
+        EXPECT_FALSE(yellowNear(before, x, y)) << "yellow before the stroke at " << x << "," << y;
+        EXPECT_TRUE(yellowNear(after, x, y)) << "no stroke at " << x << "," << y;
+    }
+    game.Stop();
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, PaintRoomWindow, ::testing::ValuesIn(kDrivers), DriverName);
 
 } // namespace
