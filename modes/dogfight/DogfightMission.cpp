@@ -206,6 +206,32 @@ EkNull* RoomNull(EkRoom* room, const char* suffix)
     return nullptr;
 }
 
+// The aircraft stand out of the place probes' way while they run: each
+// place's nearest aircraft already says whether one is there, and an
+// aircraft parked on its start (why the places beside it are looked at)
+// would meet every probe, each of which begins inside it.
+class AircraftAside {
+public:
+    explicit AircraftAside(NfEngine* engine)
+    {
+        for (NfActor* a = engine ? engine->GetFirstActor() : nullptr; a; a = a->GetNextActor()) {
+            VoVehicle* vehicle = a->IsVehicle();
+            if (vehicle && vehicle->IsAirCraft() && vehicle->DisableBsp())
+                m_aside.push_back(vehicle);
+        }
+    }
+    ~AircraftAside()
+    {
+        for (VoVehicle* vehicle : m_aside)
+            vehicle->EnableBsp();
+    }
+    AircraftAside(const AircraftAside&) = delete;
+    AircraftAside& operator=(const AircraftAside&) = delete;
+
+private:
+    std::vector<VoVehicle*> m_aside;
+};
+
 } // namespace
 
 EkCoord3d DogfightMission::PlacePoint(int start, int slot) const
@@ -236,6 +262,7 @@ bool DogfightMission::PlaceOpen(int start, int slot) const
     probe.testStatic = true;
     probe.testDynamic = true;
     probe.testBackfaces = true;
+    const AircraftAside aside(m_main ? m_main->GetEngine() : nullptr);
     return !probe.GetBspCollision();
 }
 

@@ -183,6 +183,70 @@ TEST_P(VorunRestartSpawn, AfterEveryRestartBothPlayersFlyFromStartsOfTheirOwnUnh
         EXPECT_EQ(line, health[0]) << client.log;
 }
 
+// A level as the house editor saves it: its one start on the living-room
+// floor, where the host's aircraft stands until its pilot opens the
+// throttle. A joiner spawning then is given a place beside the start and
+// must live there: the probes for a clear place began inside the parked
+// aircraft and met it every time, so the joiner was put on the start, into
+// that aircraft, and died at every spawn.
+const char* const kFloorStartLevel = R"(object LevelData
+{
+  event SetupLevelData
+  {
+    LoadUserLevel( "dogfight" );
+    // Start position
+    AddStartPos( "livingroom", coord3d(-2.605497, -2.993000, 10.162339), coord3d(0.000000, 0.000000, -0.000000) );
+  }
+}
+)";
+
+TEST(VorunSpawnBeside, AJoinerAtTheOneStartWhereTheHostStandsSpawnsBesideItAndLives)
+{
+    TempFolder scratch, hostRoot, clientRoot;
+    ASSERT_TRUE(scratch.Ok() && hostRoot.Ok() && clientRoot.Ok());
+    ASSERT_NO_FATAL_FAILURE(twoprocess::MakePeerRoot(hostRoot, kPeerFiles, kFloorStartLevel));
+    ASSERT_NO_FATAL_FAILURE(twoprocess::MakePeerRoot(clientRoot, kPeerFiles, kFloorStartLevel));
+    // The host flies first (its choice is made before anyone can join) and
+    // stays on the floor; the joiner's aircraft is listed once it has been
+    // in the fight a while.
+    const std::vector<std::string> hostLines = {
+        "set playername Hoster", "set network true", "set dogfight_fraglimit 0", "set dogfight_timelimit 0",
+        "when \"INFO: Get snapshot\" after 500 input press Enter", "when \"Joiner joins the fight\" after 3000 level",
+        "when \"Joiner joins the fight\" after 3100 players", "server", "mode Zovuravu"};
+    const std::vector<std::string> clientLines = {"set playername Joiner",
+                                                  "when \"INFO: Get snapshot\" after 1000 input press Enter",
+                                                  "when \"INFO: Get snapshot\" after 4000 health",
+                                                  "when \"INFO: Get snapshot\" after 5500 quit", "join 127.0.0.1"};
+    twoprocess::Host host(hostRoot, scratch, kHostSeconds, twoprocess::Joined(kCommon, hostLines));
+    ASSERT_TRUE(host.Started());
+    const std::string port = host.WaitForPort(kPatienceMs);
+    ASSERT_NE(port, "") << host.Why();
+    const twoprocess::Joining client = twoprocess::JoinUntilTaken(
+        {clientRoot, port, kClientSeconds, kPatienceMs, kJoinTries}, twoprocess::Joined(kCommon, clientLines));
+    EXPECT_EQ(client.run.status, 0) << client.run.err << client.log;
+    const std::string hostLog = host.WaitForLog("disconnected", kPatienceMs);
+    EXPECT_TRUE(host.Running()) << "the host ended before the test was done:\n" << host.Err();
+    host.Stop();
+
+    EXPECT_EQ(hostLog.find("by their own folly"), std::string::npos) << hostLog;
+    const auto listings = AircraftPlaces(hostLog, "AcHurricane");
+    ASSERT_FALSE(listings.empty()) << hostLog;
+    const auto& places = listings[0];
+    ASSERT_EQ(places.size(), 2u) << hostLog;
+    const float apart =
+        std::hypot(places[0][0] - places[1][0], places[0][1] - places[1][1], places[0][2] - places[1][2]);
+    // A place beside the start is a clearance (3) off it; the two aircraft
+    // on one start would be far nearer.
+    EXPECT_GT(apart, 2.5f) << hostLog;
+    for (const std::string& line : LinesStarting(hostLog, "player "))
+        EXPECT_NE(line.find(" deaths 0"), std::string::npos) << line << "\n" << hostLog;
+    const std::vector<std::string> health = LinesStarting(client.log, "health");
+    ASSERT_EQ(health.size(), 1u) << client.log;
+    float left = 0.0f;
+    ASSERT_EQ(std::sscanf(health[0].c_str(), "health %f", &left), 1) << client.log;
+    EXPECT_GT(left, 0.0f) << client.log;
+}
+
 INSTANTIATE_TEST_SUITE_P(Links, VorunRestartSpawn, ::testing::ValuesIn(kLinks),
                          [](const ::testing::TestParamInfo<Link>& info) { return std::string(info.param.name); });
 
