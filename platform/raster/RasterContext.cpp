@@ -95,13 +95,13 @@ void SamplerView::Init(const Sampler& s)
     }
 }
 
-unsigned PrepareSpanContext(SpanContext& cx, const RasterState& st, bool hasDepth, bool hasColour, SimdPath path)
+unsigned PrepareSpanContext(SpanContext& cx, const RasterState& st, bool hasDepth, bool hasColour, SimdPath path,
+                            bool dedicated)
 {
     SpanKey key;
     key.depth = hasDepth && st.depthMode != DepthMode::Off;
     const bool tex = st.texOp != TexOp::None && Usable(st.sampler[0]);
     key.tex = !tex ? 0 : (st.sampler[0].bilinear ? 2 : 1);
-    cx.fn = Pick(path, key);
     cx.two = tex && st.texOp == TexOp::Lighten && Usable(st.sampler[1]);
     cx.fog = st.fogMode == FogMode::Table;
     cx.blend = !(st.srcBlend == Blend::One && st.dstBlend == Blend::Zero);
@@ -136,6 +136,10 @@ unsigned PrepareSpanContext(SpanContext& cx, const RasterState& st, bool hasDept
     cx.constant = st.constantColour;
     cx.srcBlend = st.srcBlend;
     cx.dstBlend = st.dstBlend;
+    // Light-map layers, most of a frame's pixels, have a routine of their
+    // own.
+    key.layer = dedicated && key.tex == 2 && IsLayerState(cx);
+    cx.fn = Pick(path, key);
     return (cx.iterated ? kGroupColour : 0) | kGroupBase | (cx.two ? kGroupTwo : 0) | (tex ? kGroupTex : 0) |
            (cx.depth && !cx.wDepth ? kGroupZ : 0);
 }

@@ -701,8 +701,12 @@ void SpanT(const SpanInput& in)
     in.stats->pixelsOut += covered - fails;
 }
 
+#include "platform/raster/RasterLayer.h"
+
 inline SpanFn PickKernel(const SpanKey& k)
 {
+    if (k.layer)
+        return &SpanLayer;
     switch (k.tex) {
     case 1: return k.depth ? &SpanT<1, true> : &SpanT<1, false>;
     case 2: return k.depth ? &SpanT<2, true> : &SpanT<2, false>;
