@@ -136,9 +136,9 @@ unsigned PrepareSpanContext(SpanContext& cx, const RasterState& st, bool hasDept
     cx.constant = st.constantColour;
     cx.srcBlend = st.srcBlend;
     cx.dstBlend = st.dstBlend;
-    // Light-map layers, most of a frame's pixels, have a routine of their
-    // own.
-    key.layer = dedicated && key.tex == 2 && IsLayerState(cx);
+    // Lit surfaces and their light-map layers, most of a frame's pixels,
+    // have routines of their own.
+    key.lit = dedicated && key.tex == 2 ? LitPassOf(cx) : LitPass::None;
     cx.fn = Pick(path, key);
     return (cx.iterated ? kGroupColour : 0) | kGroupBase | (cx.two ? kGroupTwo : 0) | (tex ? kGroupTex : 0) |
            (cx.depth && !cx.wDepth ? kGroupZ : 0);

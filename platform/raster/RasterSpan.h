@@ -118,18 +118,27 @@ struct SpanContext {
     Blend srcBlend = Blend::One, dstBlend = Blend::Zero;
 };
 
-// Whether a state is a light-map layer's as SpanLayer (RasterLayer.h) draws
-// it: bilinear, the colour times the texture in every channel, added over
-// the target as target + result x (1 - target), depth tested greater-or-
-// equal on a Z buffer and not written, one texture, no fog.
-static inline bool IsLayerState(const SpanContext& cx)
+// The states of lit, textured surfaces and of their light-map layers, which
+// have span routines of their own (RasterLit.h): bilinear, the colour times
+// the texture in every channel, depth tested greater-or-equal on a Z
+// buffer, one texture, no fog; a surface stores its colour and depth
+// unblended, a layer adds its colour as target + result x (1 - target)
+// and writes no depth.
+enum class LitPass : uint8_t { None, Surface, Layer };
+
+static inline LitPass LitPassOf(const SpanContext& cx)
 {
     bool modulateAll = true;
     for (int ch = 0; ch < 4; ++ch)
         modulateAll = modulateAll && cx.cFill[ch] == 0 && cx.tFill[ch] == 0 && cx.keep[ch] == 0xffff;
-    return cx.depth && cx.compare == Compare::GreaterEqual && !cx.writeDepth && !cx.wDepth && !cx.two && !cx.fog &&
-           cx.writeColour && cx.blend && cx.srcBlend == Blend::OneMinusDstColour && cx.dstBlend == Blend::One &&
-           cx.s0.bilinear && modulateAll;
+    if (!(cx.depth && cx.compare == Compare::GreaterEqual && !cx.wDepth && !cx.two && !cx.fog && cx.writeColour &&
+          cx.s0.bilinear && modulateAll))
+        return LitPass::None;
+    if (!cx.blend && cx.writeDepth)
+        return LitPass::Surface;
+    if (cx.blend && !cx.writeDepth && cx.srcBlend == Blend::OneMinusDstColour && cx.dstBlend == Blend::One)
+        return LitPass::Layer;
+    return LitPass::None;
 }
 
 // A batch of rows of one primitive, drawn with one state.
@@ -168,7 +177,7 @@ static inline size_t BoundsIndex(int bx, int by, int tilesX)
 struct SpanKey {
     int tex;     // 0 none, 1 point sampled, 2 bilinear
     bool depth;
-    bool layer;  // a light-map layer's state (see RasterLayer.h)
+    LitPass lit;  // a lit surface's or its layer's state (see RasterLit.h)
 };
 
 // The routine for a key, one per instruction set; null for a set this

@@ -350,7 +350,8 @@ namespace {
 
 // Light-map layers: bilinear, colour times texture, added as target +
 // result x (1 - target), depth tested greater-or-equal on a Z buffer and
-// not written. The state, then one change at a time.
+// not written. The state, then one change at a time; the lit surfaces
+// under them store their colour and depth unblended.
 RasterState LayerState(const Texture* tex)
 {
     RasterState s;
@@ -369,59 +370,106 @@ RasterState LayerState(const Texture* tex)
     return s;
 }
 
+void Surface(RasterState& s)
+{
+    s.srcBlend = Blend::One;
+    s.dstBlend = Blend::Zero;
+    s.depthWrite = true;
+}
+
 struct LayerCase {
     const char* what;
-    bool chosen;   // whether the layers' own routine draws it
+    LitPass chosen;   // which routine of its own draws it, if any
     void (*change)(RasterState&);
 };
 
 const LayerCase kLayerCases[] = {
-    {"layer", true, [](RasterState&) {}},
-    {"layer, not mipmapped", true, [](RasterState& s) { s.sampler[0].mipmap = false; }},
-    {"layer, clamped", true, [](RasterState& s) { s.sampler[0].clampS = s.sampler[0].clampT = true; }},
-    {"layer, clamped across, biased", true,
+    {"layer", LitPass::Layer, [](RasterState&) {}},
+    {"layer, not mipmapped", LitPass::Layer, [](RasterState& s) { s.sampler[0].mipmap = false; }},
+    {"layer, clamped", LitPass::Layer, [](RasterState& s) { s.sampler[0].clampS = s.sampler[0].clampT = true; }},
+    {"layer, clamped across, biased", LitPass::Layer,
      [](RasterState& s) {
          s.sampler[0].clampS = true;
          s.sampler[0].lodBias = 1.5f;
      }},
-    {"layer, constant colour", true, [](RasterState& s) { s.colourSource = ColourSource::Constant; }},
-    {"layer, a second texture set but unused", true, [](RasterState& s) { s.sampler[1] = s.sampler[0]; }},
-    {"layer, clipped", true,
+    {"layer, constant colour", LitPass::Layer, [](RasterState& s) { s.colourSource = ColourSource::Constant; }},
+    {"layer, a second texture set but unused", LitPass::Layer, [](RasterState& s) { s.sampler[1] = s.sampler[0]; }},
+    {"layer, clipped", LitPass::Layer,
      [](RasterState& s) {
          s.clipX0 = 13;
          s.clipY0 = 7;
          s.clipX1 = 181;
          s.clipY1 = 139;
      }},
-    {"less-or-equal", false, [](RasterState& s) { s.depthCompare = Compare::LessEqual; }},
-    {"greater", false, [](RasterState& s) { s.depthCompare = Compare::Greater; }},
-    {"depth written", false, [](RasterState& s) { s.depthWrite = true; }},
-    {"W buffer", false, [](RasterState& s) { s.depthMode = DepthMode::WBuffer; }},
-    {"no depth", false, [](RasterState& s) { s.depthMode = DepthMode::Off; }},
-    {"additive", false, [](RasterState& s) { s.srcBlend = Blend::One; }},
-    {"target kept by one less the source", false, [](RasterState& s) { s.dstBlend = Blend::OneMinusSrcColour; }},
-    {"multiplied", false,
+    {"less-or-equal", LitPass::None, [](RasterState& s) { s.depthCompare = Compare::LessEqual; }},
+    {"greater", LitPass::None, [](RasterState& s) { s.depthCompare = Compare::Greater; }},
+    {"depth written", LitPass::None, [](RasterState& s) { s.depthWrite = true; }},
+    {"W buffer", LitPass::None, [](RasterState& s) { s.depthMode = DepthMode::WBuffer; }},
+    {"no depth", LitPass::None, [](RasterState& s) { s.depthMode = DepthMode::Off; }},
+    {"additive", LitPass::None, [](RasterState& s) { s.srcBlend = Blend::One; }},
+    {"target kept by one less the source", LitPass::None, [](RasterState& s) { s.dstBlend = Blend::OneMinusSrcColour; }},
+    {"multiplied", LitPass::None,
      [](RasterState& s) {
          s.srcBlend = Blend::DstColour;
          s.dstBlend = Blend::Zero;
      }},
-    {"point sampled", false, [](RasterState& s) { s.sampler[0].bilinear = false; }},
-    {"texture alone", false, [](RasterState& s) { s.colourOp = ColourOp::Texture; }},
-    {"alpha from the colour", false, [](RasterState& s) { s.alphaOp = AlphaOp::Colour; }},
-    {"two textures", false,
+    {"point sampled", LitPass::None, [](RasterState& s) { s.sampler[0].bilinear = false; }},
+    {"texture alone", LitPass::None, [](RasterState& s) { s.colourOp = ColourOp::Texture; }},
+    {"alpha from the colour", LitPass::None, [](RasterState& s) { s.alphaOp = AlphaOp::Colour; }},
+    {"two textures", LitPass::None,
      [](RasterState& s) {
          s.texOp = TexOp::Lighten;
          s.sampler[1] = s.sampler[0];
      }},
-    {"fog", false,
+    {"fog", LitPass::None,
      [](RasterState& s) {
          s.fogMode = FogMode::Table;
          s.fogColour = 0x00102030;
          for (int i = 0; i < 64; ++i)
              s.fogTable[i] = uint8_t(i * 4);
      }},
-    {"colour not written", false, [](RasterState& s) { s.colourWrite = false; }},
-    {"untextured", false, [](RasterState& s) { s.texOp = TexOp::None; }},
+    {"colour not written", LitPass::None, [](RasterState& s) { s.colourWrite = false; }},
+    {"untextured", LitPass::None, [](RasterState& s) { s.texOp = TexOp::None; }},
+    {"surface", LitPass::Surface, Surface},
+    {"surface, not mipmapped, clamped", LitPass::Surface,
+     [](RasterState& s) {
+         Surface(s);
+         s.sampler[0].mipmap = false;
+         s.sampler[0].clampS = s.sampler[0].clampT = true;
+     }},
+    {"surface, constant colour, clipped", LitPass::Surface,
+     [](RasterState& s) {
+         Surface(s);
+         s.colourSource = ColourSource::Constant;
+         s.clipX0 = 5;
+         s.clipX1 = 150;
+     }},
+    {"surface, depth not written", LitPass::None,
+     [](RasterState& s) {
+         Surface(s);
+         s.depthWrite = false;
+     }},
+    {"surface, less", LitPass::None,
+     [](RasterState& s) {
+         Surface(s);
+         s.depthCompare = Compare::Less;
+     }},
+    {"surface, alpha blended", LitPass::None,
+     [](RasterState& s) {
+         Surface(s);
+         s.srcBlend = Blend::SrcAlpha;
+         s.dstBlend = Blend::OneMinusSrcAlpha;
+     }},
+    {"surface, W buffer", LitPass::None,
+     [](RasterState& s) {
+         Surface(s);
+         s.depthMode = DepthMode::WBuffer;
+     }},
+    {"surface, point sampled", LitPass::None,
+     [](RasterState& s) {
+         Surface(s);
+         s.sampler[0].bilinear = false;
+     }},
 };
 
 // Random triangles of every size over a random target, depths around the
@@ -471,11 +519,11 @@ void DrawLayers(TestTarget& t, const RasterState& state, uint32_t seed)
 
 } // namespace
 
-// The layers' own routine against the general one: every change of the
-// state from a layer's, drawn under the configuration with dedicated
+// The lit surfaces' and layers' own routines against the general one:
+// their states and every change from them, drawn under the configuration with dedicated
 // routines and by the portable general routine on one thread, compared
 // pixel for pixel, depth and counts included.
-TEST_P(PlatformRasterAgreement, LayerRoutineDrawsAsGeneral)
+TEST_P(PlatformRasterAgreement, LitRoutinesDrawAsGeneral)
 {
     Lcg rng{31337};
     MipTexture a(64, 32, rng), b(8, 8, rng);
@@ -503,8 +551,8 @@ TEST_P(PlatformRasterAgreement, LayerRoutineDrawsAsGeneral)
             ASSERT_EQ(gs.pixelsIn, ws.pixelsIn) << c.what;
             ASSERT_EQ(gs.pixelsDepthFail, ws.pixelsDepthFail) << c.what;
             ASSERT_EQ(gs.pixelsOut, ws.pixelsOut) << c.what;
-            if (c.chosen) {
-                EXPECT_GT(ws.pixelsOut, 5000u) << c.what << ": the layers are drawn";
+            if (c.chosen != LitPass::None) {
+                EXPECT_GT(ws.pixelsOut, 5000u) << c.what << ": drawn";
                 EXPECT_GT(ws.pixelsDepthFail, 5000u) << c.what << ": and hidden in part";
             }
             drawn += ws.pixelsOut;
@@ -512,22 +560,28 @@ TEST_P(PlatformRasterAgreement, LayerRoutineDrawsAsGeneral)
     EXPECT_GT(drawn, 200000u);
 }
 
-// The layers' routine is chosen for their state alone, on every set, and
-// only while dedicated routines are on.
-TEST(PlatformRasterLayer, ChosenForLayerStatesOnly)
+// The layers' routine and the surfaces' are chosen for their states alone,
+// on every set, and only while dedicated routines are on.
+TEST(PlatformRasterLit, ChosenForItsStatesOnly)
 {
     Lcg rng{5};
     MipTexture a(16, 16, rng);
     for (SimdPath p : {SimdPath::Portable, SimdPath::Sse2, SimdPath::Avx2, SimdPath::Avx512}) {
         if (!SimdPathSupported(p))
             continue;
+        SpanFn layerFn = nullptr, surfaceFn = nullptr;
         for (const LayerCase& c : kLayerCases) {
             RasterState s = LayerState(&a.tex);
             c.change(s);
             SpanContext general, dedicated, noDepth, noColour;
             PrepareSpanContext(general, s, true, true, p, false);
             PrepareSpanContext(dedicated, s, true, true, p, true);
-            EXPECT_EQ(general.fn != dedicated.fn, c.chosen) << SimdPathName(p) << ", " << c.what;
+            EXPECT_EQ(general.fn != dedicated.fn, c.chosen != LitPass::None) << SimdPathName(p) << ", " << c.what;
+            if (c.chosen != LitPass::None) {
+                SpanFn& seen = (c.chosen == LitPass::Layer ? layerFn : surfaceFn);
+                EXPECT_TRUE(seen == nullptr || seen == dedicated.fn) << SimdPathName(p) << ", " << c.what;
+                seen = dedicated.fn;
+            }
             // Without a depth buffer or a colour buffer it is no layer.
             PrepareSpanContext(noDepth, s, false, true, p, true);
             PrepareSpanContext(general, s, false, true, p, false);
@@ -536,6 +590,7 @@ TEST(PlatformRasterLayer, ChosenForLayerStatesOnly)
             PrepareSpanContext(general, s, true, false, p, false);
             EXPECT_EQ(noColour.fn, general.fn) << SimdPathName(p) << ", " << c.what << ", no colour buffer";
         }
+        EXPECT_NE(layerFn, surfaceFn) << SimdPathName(p);
     }
 }
 

@@ -1,15 +1,17 @@
-// The span routine of light-map layers, written once against a lane set
-// like the general one (RasterKernel.h, whose helpers it uses, and after
-// which it is included). A layer lights a surface drawn before it: its
-// texture bilinear, the colour times the texture in every channel, added
-// over the target as target + result x (1 - target), the depth tested
-// greater-or-equal against a Z buffer and not written, no fog, one
-// texture. The game draws more of these pixels than of anything else;
-// this routine has none of the general one's choices left in its loops
+// The span routines of lit, textured surfaces and of their light-map
+// layers, written once against a lane set like the general one
+// (RasterKernel.h, whose helpers they use, and after which this is
+// included). Both have the texture bilinear, the colour times the texture
+// in every channel, the depth tested greater-or-equal against a Z buffer,
+// no fog and one texture; a surface stores its result and its depth, a
+// layer lights the surface drawn before it, adding its result over the
+// target as target + result x (1 - target), and leaves the depth alone.
+// The game draws more of these pixels than of anything else; these
+// routines have none of the general one's choices left in their loops
 // (tests, writes, combine, blend), so that what is left is the depth test
-// and the fetch, the multiply and the blend of each pixel. It computes
-// every value in the same operations as the general routine: the pixels
-// are the same, bit for bit.
+// and the fetch, the multiply and the store or blend of each pixel. They
+// compute every value in the same operations as the general routine: the
+// pixels are the same, bit for bit.
 
 // Which lanes of a group at x lie in [lo, hi), as live bits.
 inline unsigned LanesIn(int x, int lo, int hi)
@@ -38,6 +40,10 @@ inline void LayerStore(uint32_t* row, int x, I value, unsigned lanes, int, int)
 {
     _mm512_mask_storeu_epi32(row + x, __mmask16(lanes), value.v);
 }
+inline void LayerStore(uint16_t* row, int x, I value, unsigned lanes, int, int)
+{
+    _mm256_mask_storeu_epi16(row + x, __mmask16(lanes), _mm512_cvtepi32_epi16(value.v));
+}
 #else
 inline I LayerDepth(const uint16_t* row, int x, unsigned, int xMin, int xMax)
 {
@@ -54,12 +60,21 @@ inline void LayerStore(uint32_t* row, int x, I value, unsigned lanes, int xMin, 
     else
         StorePart(row, x, value, lanes);
 }
+inline void LayerStore(uint16_t* row, int x, I value, unsigned lanes, int xMin, int xMax)
+{
+    if (x >= xMin && x + W <= xMax)
+        Lanes::StoreDepth(row + x, value, Lanes::FromBits(lanes));
+    else
+        StorePart(row, x, value, lanes);
+}
 #endif
 
-void SpanLayer(const SpanInput& in)
+template <LitPass kPass>
+void SpanLit(const SpanInput& in)
 {
+    constexpr bool kLayer = kPass == LitPass::Layer;
     const SpanContext& cx = *in.context;
-    assert(IsLayerState(cx));
+    assert(LitPassOf(cx) == kPass);
     const Target& tg = *in.target;
     const Planes& pl = *in.planes;
     const float* dx = pl.dx;
@@ -67,14 +82,14 @@ void SpanLayer(const SpanInput& in)
     const bool iterated = cx.iterated;
     const unsigned use = cx.colourUse;
     const float cx0 = 0.5f - pl.ox;
-    // A layer facing the eye has one 1/w along each row (see SpanT).
+    // A primitive facing the eye has one 1/w along each row (see SpanT).
     const bool flatOow = dx[kOow] == 0.0f && __builtin_isfinite(cx0);
     bool flatColour = iterated && __builtin_isfinite(cx0);
     for (int a = kB; a <= kA; ++a)
         flatColour = flatColour && dx[a] == 0.0f && pl.dy[a] == 0.0f;
-    // A black result adds nothing: groups reading only black texels are
-    // left alone.
-    const uint8_t black = UnchangedTexels(cx);
+    // A black result adds nothing: groups of a layer reading only black
+    // texels are left alone.
+    const uint8_t black = kLayer ? UnchangedTexels(cx) : 0;
     const SamplerView& s0 = cx.s0;
     const bool mip0 = s0.mipmap;
 
@@ -89,7 +104,7 @@ void SpanLayer(const SpanInput& in)
                 const F o = Lanes::Add(Lanes::SetF(rowBase[g.row][kOow]), Lanes::Mul(Lanes::SetF(dx[kOow]), g.col));
                 g.w = Lanes::Div(Lanes::SetF(1.0f), Lanes::AtLeast(o, 1e-30f));
             }
-        for (int k = 0; k < count; ++k) {
+        for (int k = 0; kLayer && k < count; ++k) {
             const Queued& g = queue[k];
             const uint32_t* crow = tg.colour + static_cast<ptrdiff_t>(in.rows[first + g.row].y) * tg.colourPitch;
             __builtin_prefetch(crow + g.x + __builtin_ctz(g.live));
@@ -201,10 +216,29 @@ void SpanLayer(const SpanInput& in)
             }
             const P o = Lanes::MulFast(c, t);
             uint32_t* crow = tg.colour + static_cast<ptrdiff_t>(y) * tg.colourPitch;
-            const P d = Lanes::Unpack(LayerColour(crow, x, g.live, xMin, xMax));
-            // The target plus the result scaled by one less the target.
-            const I out = Lanes::Pack(Lanes::Add(Lanes::Scale256(o, Lanes::Sub(one, Lanes::ToFactor(d))), d));
-            LayerStore(crow, x, out, g.live, xMin, xMax);
+            if constexpr (kLayer) {
+                const P d = Lanes::Unpack(LayerColour(crow, x, g.live, xMin, xMax));
+                // The target plus the result scaled by one less the target.
+                LayerStore(crow, x, Lanes::Pack(Lanes::Add(Lanes::Scale256(o, Lanes::Sub(one, Lanes::ToFactor(d))), d)),
+                           g.live, xMin, xMax);
+            } else {
+                LayerStore(crow, x, Lanes::Pack(o), g.live, xMin, xMax);
+                if (in.bounds) {
+                    // The blocks written learn that their values may have
+                    // risen (see RasterBounds): the first, the last and the
+                    // one between, as the general routine marks them.
+                    static_assert(W <= 16, "a group meets at most three blocks");
+                    const int by = y >> 3;
+                    const auto mark = [&](int bx) { in.bounds[BoundsIndex(bx, by, in.boundsTiles)] = kBoundUnknown; };
+                    const int firstBlock = (x + __builtin_ctz(g.live)) >> 3;
+                    const int lastBlock = (x + 31 - __builtin_clz(g.live)) >> 3;
+                    mark(firstBlock);
+                    if (W > 8)
+                        mark((firstBlock + lastBlock) >> 1);
+                    mark(lastBlock);
+                }
+                LayerStore(tg.depth + static_cast<ptrdiff_t>(y) * tg.depthPitch, x, g.code, g.live, xMin, xMax);
+            }
         }
     };
 
@@ -250,6 +284,8 @@ void SpanLayer(const SpanInput& in)
                 Queued& g = queue[queued];
                 g.col = col;
                 g.w = rowW;
+                if (!kLayer)
+                    g.code = code;
                 g.row = r;
                 g.x = x;
                 g.live = live;
