@@ -116,6 +116,9 @@ unsigned PrepareSpanContext(SpanContext& cx, const RasterState& st, bool hasDept
     for (int c = 0; c < 3; ++c)
         CombineLane(kColour[int(st.colourOp) & 3], cx.cFill[c], cx.tFill[c], cx.keep[c]);
     CombineLane(kAlpha[int(st.alphaOp) % 5], cx.cFill[3], cx.tFill[3], cx.keep[3]);
+    // Contexts are reused from state to state: the last one's channels
+    // must not stay in.
+    cx.colourUse = 0;
     for (int ch = 0; ch < 4; ++ch)
         if (cx.keep[ch] != 0 && cx.cFill[ch] != 255)
             cx.colourUse |= 1u << ch;

@@ -594,6 +594,35 @@ TEST(PlatformRasterLit, ChosenForItsStatesOnly)
     }
 }
 
+// The channels whose output needs the colour, worked out again for each
+// state in a context used before for another (as the rasterizer reuses
+// them): a state that needs fewer channels than the last gets fewer.
+TEST(PlatformRasterLit, ColourChannelsFollowEachState)
+{
+    Lcg rng{6};
+    MipTexture a(8, 8, rng);
+    const struct {
+        ColourOp colour;
+        AlphaOp alpha;
+        unsigned use;   // B, G, R, A from bit 0
+    } kCases[] = {
+        {ColourOp::Modulate, AlphaOp::Modulate, 15u}, {ColourOp::Texture, AlphaOp::Texture, 0u},
+        {ColourOp::Colour, AlphaOp::Zero, 7u},        {ColourOp::Zero, AlphaOp::Colour, 8u},
+        {ColourOp::Texture, AlphaOp::One, 0u},        {ColourOp::Modulate, AlphaOp::Texture, 7u},
+    };
+    SpanContext reused;
+    for (const auto& c : kCases) {
+        RasterState s = LayerState(&a.tex);
+        s.colourOp = c.colour;
+        s.alphaOp = c.alpha;
+        SpanContext fresh;
+        PrepareSpanContext(fresh, s, true, true, SimdPath::Portable, true);
+        PrepareSpanContext(reused, s, true, true, SimdPath::Portable, true);
+        EXPECT_EQ(fresh.colourUse, c.use) << int(c.colour) << ", " << int(c.alpha);
+        EXPECT_EQ(reused.colourUse, c.use) << int(c.colour) << ", " << int(c.alpha);
+    }
+}
+
 // The names command lines and VO_RASTER_PATH give: each set's own, and
 // nothing else (no other case, no prefix, no empty or missing text).
 TEST(PlatformRasterPathNames, EachSetHasOneLowerCaseName)
