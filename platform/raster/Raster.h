@@ -211,6 +211,11 @@ public:
     // An unsupported set falls back to the best supported one. Flushes first.
     void SetSimdPath(SimdPath path);
     SimdPath GetSimdPath() const { return path_; }
+    // Whether states that have a routine of their own (light-map layers)
+    // are drawn by it (the default) or by the general one, which draws the
+    // same pixels: for comparing and timing the two. Flushes first.
+    void SetDedicatedSpans(bool on);
+    bool GetDedicatedSpans() const { return dedicated_; }
 
     // Flushes first. The buffers must stay valid while the rasterizer may
     // draw into them: until the next SetTarget, or its end (which draws what
@@ -275,6 +280,7 @@ private:
     RasterStats handed_;
     int clip_[4] = {0, 0, 0, 0};
     SimdPath path_;
+    bool dedicated_ = true;
     int threads_ = 1;
     std::unique_ptr<RasterBounds> bounds_;
     std::unique_ptr<RasterCore> core_;     // draws at once (one thread)

@@ -95,13 +95,13 @@ void SamplerView::Init(const Sampler& s)
     }
 }
 
-unsigned PrepareSpanContext(SpanContext& cx, const RasterState& st, bool hasDepth, bool hasColour, SimdPath path)
+unsigned PrepareSpanContext(SpanContext& cx, const RasterState& st, bool hasDepth, bool hasColour, SimdPath path,
+                            bool dedicated)
 {
     SpanKey key;
     key.depth = hasDepth && st.depthMode != DepthMode::Off;
     const bool tex = st.texOp != TexOp::None && Usable(st.sampler[0]);
     key.tex = !tex ? 0 : (st.sampler[0].bilinear ? 2 : 1);
-    cx.fn = Pick(path, key);
     cx.two = tex && st.texOp == TexOp::Lighten && Usable(st.sampler[1]);
     cx.fog = st.fogMode == FogMode::Table;
     cx.blend = !(st.srcBlend == Blend::One && st.dstBlend == Blend::Zero);
@@ -116,6 +116,9 @@ unsigned PrepareSpanContext(SpanContext& cx, const RasterState& st, bool hasDept
     for (int c = 0; c < 3; ++c)
         CombineLane(kColour[int(st.colourOp) & 3], cx.cFill[c], cx.tFill[c], cx.keep[c]);
     CombineLane(kAlpha[int(st.alphaOp) % 5], cx.cFill[3], cx.tFill[3], cx.keep[3]);
+    // Contexts are reused from state to state: the last one's channels
+    // must not stay in.
+    cx.colourUse = 0;
     for (int ch = 0; ch < 4; ++ch)
         if (cx.keep[ch] != 0 && cx.cFill[ch] != 255)
             cx.colourUse |= 1u << ch;
@@ -136,6 +139,10 @@ unsigned PrepareSpanContext(SpanContext& cx, const RasterState& st, bool hasDept
     cx.constant = st.constantColour;
     cx.srcBlend = st.srcBlend;
     cx.dstBlend = st.dstBlend;
+    // Lit surfaces and their light-map layers, most of a frame's pixels,
+    // have routines of their own.
+    key.lit = dedicated && key.tex == 2 ? LitPassOf(cx) : LitPass::None;
+    cx.fn = Pick(path, key);
     return (cx.iterated ? kGroupColour : 0) | kGroupBase | (cx.two ? kGroupTwo : 0) | (tex ? kGroupTex : 0) |
            (cx.depth && !cx.wDepth ? kGroupZ : 0);
 }

@@ -12,7 +12,7 @@ namespace {
 
 bool Built(SimdPath path)
 {
-    const SpanKey key = {0, false};
+    const SpanKey key = {0, false, LitPass::None};
     switch (path) {
     case SimdPath::Portable: return true;
     case SimdPath::Sse2: return PickSpanSse2(key) != nullptr;

@@ -4,6 +4,7 @@
 // routines of every instruction set.
 #include "platform/raster/Raster.h"
 
+#include <cassert>
 #include <cstddef>
 
 namespace pl::raster {
@@ -117,6 +118,29 @@ struct SpanContext {
     Blend srcBlend = Blend::One, dstBlend = Blend::Zero;
 };
 
+// The states of lit, textured surfaces and of their light-map layers, which
+// have span routines of their own (RasterLit.h): bilinear, the colour times
+// the texture in every channel, depth tested greater-or-equal on a Z
+// buffer, one texture, no fog; a surface stores its colour and depth
+// unblended, a layer adds its colour as target + result x (1 - target)
+// and writes no depth.
+enum class LitPass : uint8_t { None, Surface, Layer };
+
+static inline LitPass LitPassOf(const SpanContext& cx)
+{
+    bool modulateAll = true;
+    for (int ch = 0; ch < 4; ++ch)
+        modulateAll = modulateAll && cx.cFill[ch] == 0 && cx.tFill[ch] == 0 && cx.keep[ch] == 0xffff;
+    if (!(cx.depth && cx.compare == Compare::GreaterEqual && !cx.wDepth && !cx.two && !cx.fog && cx.writeColour &&
+          cx.s0.bilinear && modulateAll))
+        return LitPass::None;
+    if (!cx.blend && cx.writeDepth)
+        return LitPass::Surface;
+    if (cx.blend && !cx.writeDepth && cx.srcBlend == Blend::OneMinusDstColour && cx.dstBlend == Blend::One)
+        return LitPass::Layer;
+    return LitPass::None;
+}
+
 // A batch of rows of one primitive, drawn with one state.
 struct SpanInput {
     const SpanContext* context;
@@ -153,6 +177,7 @@ static inline size_t BoundsIndex(int bx, int by, int tilesX)
 struct SpanKey {
     int tex;     // 0 none, 1 point sampled, 2 bilinear
     bool depth;
+    LitPass lit;  // a lit surface's or its layer's state (see RasterLit.h)
 };
 
 // The routine for a key, one per instruction set; null for a set this
@@ -163,10 +188,11 @@ SpanFn PickSpanAvx2(const SpanKey& key);
 SpanFn PickSpanAvx512(const SpanKey& key);
 
 // Fills the context for a state and picks its routine. hasDepth: the target
-// has a depth buffer (otherwise depth is off). Returns the attribute groups
-// the state reads.
+// has a depth buffer (otherwise depth is off); dedicated: states with a
+// routine of their own get it (else the general one). Returns the
+// attribute groups the state reads.
 unsigned PrepareSpanContext(SpanContext& context, const RasterState& state, bool hasDepth, bool hasColour,
-                            SimdPath path);
+                            SimdPath path, bool dedicated);
 
 static inline void RunSpans(const SpanInput& in) { in.context->fn(in); }
 

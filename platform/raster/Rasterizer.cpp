@@ -91,6 +91,13 @@ void Rasterizer::SetSimdPath(SimdPath path)
     Prepare();
 }
 
+void Rasterizer::SetDedicatedSpans(bool on)
+{
+    Flush();
+    dedicated_ = on;
+    Prepare();
+}
+
 void Rasterizer::SetTarget(const Target& target)
 {
     Flush();
@@ -141,10 +148,10 @@ void Rasterizer::Prepare()
     UpdateClip();
     if (tiles_) {
         SpanContext& cx = tiles_->NewState(clip_);
-        planeGroups_ = PrepareSpanContext(cx, state_, target_.depth != nullptr, target_.colour != nullptr, path_);
+        planeGroups_ = PrepareSpanContext(cx, state_, target_.depth != nullptr, target_.colour != nullptr, path_, dedicated_);
         return;
     }
-    planeGroups_ = PrepareSpanContext(*context_, state_, target_.depth != nullptr, target_.colour != nullptr, path_);
+    planeGroups_ = PrepareSpanContext(*context_, state_, target_.depth != nullptr, target_.colour != nullptr, path_, dedicated_);
     core_->SetState(context_.get(), clip_);
 }
 

@@ -10,6 +10,12 @@
 // alpha-blended, depth-tested without depth writes, their corners clear)
 // piled six deep over a 640 x 480 room whose near wall hides a third of
 // them, next to the effects' goal for a whole frame.
+//
+// Then light-map layers: the scene drawn again over itself as the game
+// draws a surface's light map (bilinear, colour times texture, added over
+// the target, depth tested greater-or-equal without writes), by the
+// layers' own span routine and by the general one; only the layers' pass
+// is timed.
 #include "platform/cli/CommandLine.h"
 #include "platform/cli/MachineLoad.h"
 
@@ -37,7 +43,9 @@ const char kUsage[] =
     "Times the software rasterizer: N textured, depth-tested triangles a frame\n"
     "at 640 x 480 and 1024 x 768, on one thread and on several; the best frame\n"
     "counts. Then blended sprites six deep at 640 x 480, as the effects draw\n"
-    "them, next to the effects' goal for a whole frame.\n"
+    "them, next to the effects' goal for a whole frame. Then light-map layers\n"
+    "over the scene at 1024 x 768, by their own span routine and by the general\n"
+    "one, the layers' pass alone timed.\n"
     "  --triangles N   triangles a frame, 1 to 10000000 (default 20000)\n"
     "  --frames N      frames at each size, 1 to 100000 (default 10)\n"
     "  --threads N     threads of the second measurement, 1 to 1024 (default: the machine's)\n"
@@ -89,6 +97,33 @@ struct PuffTexture {
             ptr[l] = data[l].data();
         }
         tex.Set(ptr, 7, 64, 64);
+    }
+};
+
+// A light map: soft pools of light, some of them coloured, over black,
+// sixteen texels to the side.
+struct LightTexture {
+    std::vector<uint32_t> data[5];
+    const uint32_t* ptr[5];
+    Texture tex;
+
+    LightTexture()
+    {
+        for (int l = 0; l < 5; ++l) {
+            const int side = 16 >> l;
+            data[l].resize(size_t(side) * side);
+            for (int y = 0; y < side; ++y)
+                for (int x = 0; x < side; ++x) {
+                    const float u = (float(x) + 0.5f) / float(side), v = (float(y) + 0.5f) / float(side);
+                    const float a = std::max(0.0f, 1.0f - 3.0f * std::hypot(u - 0.3f, v - 0.35f));
+                    const float b = std::max(0.0f, 1.0f - 4.0f * std::hypot(u - 0.75f, v - 0.7f));
+                    const auto channel = [](float x) { return uint32_t(std::min(255.0f, 255.0f * x)); };
+                    data[l][size_t(y) * side + x] =
+                        0xff000000u | channel(a + b) << 16 | channel(a + 0.6f * b) << 8 | channel(a + 0.2f * b);
+                }
+            ptr[l] = data[l].data();
+        }
+        tex.Set(ptr, 5, 16, 16);
     }
 };
 
@@ -148,6 +183,7 @@ std::vector<Vertex> MakeScene(int width, int height, int count)
             p.x = std::clamp(x0 + cell * float(i), 0.0f, float(width));
             p.y = std::clamp(y0 + cell * float(j), 0.0f, float(height));
             p.oow = oow0 * (1.0f + slope * float(j));
+            p.z = std::min(1.0f, 2.0f * p.oow);   // nearer is greater, for the layers' test
             p.s[0] = float(i) * 0.5f * p.oow;
             p.t[0] = float(j) * 0.5f * p.oow;
             p.r = 128 + 127 * float(i) / float(o.gx);
@@ -205,19 +241,24 @@ struct Result {
     uint64_t pixels = 0, written = 0;
 };
 
-// What a frame draws: an opaque scene, or a near wall and sprites over it.
-enum class Case { Scene, Sprites };
+// What a frame draws: an opaque scene, a near wall and sprites over it, or
+// the scene and its light-map layers, by their own routine or the general
+// one (only the layers timed).
+enum class Case { Scene, Sprites, Layers, LayersGeneral };
 
 // Draws the scene frames times on this many threads; one thread is timed by
 // its own CPU time, several by the wall clock.
 Result Measure(Case what, const std::vector<Vertex>& scene, const Texture& tex, int w, int h, int threads,
                SimdPath path, int frames)
 {
+    const bool layers = what == Case::Layers || what == Case::LayersGeneral;
+    static const LightTexture light;
     std::vector<uint32_t> colour(size_t(w) * h);
     std::vector<uint16_t> depth(size_t(w) * h);
     Rasterizer r;
     r.SetSimdPath(path);
     r.SetThreads(threads);
+    r.SetDedicatedSpans(what != Case::LayersGeneral);
     Target t;
     t.colour = colour.data();
     t.colourPitch = w;
@@ -246,6 +287,17 @@ Result Measure(Case what, const std::vector<Vertex>& scene, const Texture& tex, 
         s.dstBlend = Blend::OneMinusSrcAlpha;
         s.depthWrite = false;
     }
+    RasterState layer = s;
+    if (layers) {
+        s.depthMode = DepthMode::ZBuffer;
+        s.depthCompare = Compare::GreaterEqual;
+        layer = s;
+        layer.sampler[0].texture = &light.tex;
+        layer.alphaOp = AlphaOp::Modulate;
+        layer.srcBlend = Blend::OneMinusDstColour;
+        layer.dstBlend = Blend::One;
+        layer.depthWrite = false;
+    }
     // The near wall: the left third of the screen.
     Vertex wv[4];
     for (int i = 0; i < 4; ++i) {
@@ -258,9 +310,9 @@ Result Measure(Case what, const std::vector<Vertex>& scene, const Texture& tex, 
     Result best;
     for (int f = 0; f < frames; ++f) {
         r.ResetStats();
-        const double t0 = threads == 1 ? ThreadSeconds() : WallSeconds(), c0 = ProcessSeconds();
+        double t0 = threads == 1 ? ThreadSeconds() : WallSeconds(), c0 = ProcessSeconds();
         r.ClearColour(0, 0, 0, w, h);
-        r.ClearDepth(0xffff, 0, 0, w, h);
+        r.ClearDepth(layers ? 0 : 0xffff, 0, 0, w, h);
         if (what == Case::Sprites) {
             r.SetState(wall);
             r.DrawTriangle(wv[0], wv[1], wv[2]);
@@ -269,6 +321,16 @@ Result Measure(Case what, const std::vector<Vertex>& scene, const Texture& tex, 
         r.SetState(s);
         for (size_t i = 0; i + 2 < scene.size(); i += 3)
             r.DrawTriangle(scene[i], scene[i + 1], scene[i + 2]);
+        if (layers) {
+            // The base drawn, the layers' pass alone counts.
+            r.Flush();
+            r.ResetStats();
+            t0 = threads == 1 ? ThreadSeconds() : WallSeconds();
+            c0 = ProcessSeconds();
+            r.SetState(layer);
+            for (size_t i = 0; i + 2 < scene.size(); i += 3)
+                r.DrawTriangle(scene[i], scene[i + 1], scene[i + 2]);
+        }
         r.Flush();
         const double dt = (threads == 1 ? ThreadSeconds() : WallSeconds()) - t0, dc = ProcessSeconds() - c0;
         if (dt < best.seconds) {
@@ -343,5 +405,9 @@ int main(int argc, char** argv)
     PuffTexture puff;
     std::printf("blended sprites (bilinear, alpha-blended, depth-tested, no depth writes), one frame's fill:\n");
     rows(Case::Sprites, MakeSprites(640, 480), puff.tex, 640, 480, "(goal: the effects' whole frame < 4 ms)");
+    const std::vector<Vertex> lit = MakeScene(1024, 768, triangles);
+    std::printf("light-map layers over the scene (bilinear, added, depth-tested, no depth writes), their pass alone:\n");
+    rows(Case::Layers, lit, tex.tex, 1024, 768, "(their own routine)");
+    rows(Case::LayersGeneral, lit, tex.tex, 1024, 768, "(the general routine)");
     return 0;
 }

@@ -3,6 +3,8 @@
 // configuration and compared with the portable code on one thread.
 #include "RasterTestUtil.h"
 
+#include "platform/raster/RasterSpan.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -342,6 +344,283 @@ TEST_P(PlatformRasterAgreement, SpansOfEveryWidthAsPortable)
             drawn += ws.pixelsOut;
         }
     EXPECT_GT(drawn, 20000u) << "the table draws something";
+}
+
+namespace {
+
+// Light-map layers: bilinear, colour times texture, added as target +
+// result x (1 - target), depth tested greater-or-equal on a Z buffer and
+// not written. The state, then one change at a time; the lit surfaces
+// under them store their colour and depth unblended.
+RasterState LayerState(const Texture* tex)
+{
+    RasterState s;
+    s.texOp = TexOp::Stage0;
+    s.sampler[0] = {tex, true, true, false, false, 0.0f};
+    s.colourSource = ColourSource::Iterated;
+    s.constantColour = 0xc0806040;
+    s.colourOp = ColourOp::Modulate;
+    s.alphaOp = AlphaOp::Modulate;
+    s.srcBlend = Blend::OneMinusDstColour;
+    s.dstBlend = Blend::One;
+    s.depthMode = DepthMode::ZBuffer;
+    s.depthCompare = Compare::GreaterEqual;
+    s.depthWrite = false;
+    s.colourWrite = true;
+    return s;
+}
+
+void Surface(RasterState& s)
+{
+    s.srcBlend = Blend::One;
+    s.dstBlend = Blend::Zero;
+    s.depthWrite = true;
+}
+
+struct LayerCase {
+    const char* what;
+    LitPass chosen;   // which routine of its own draws it, if any
+    void (*change)(RasterState&);
+};
+
+const LayerCase kLayerCases[] = {
+    {"layer", LitPass::Layer, [](RasterState&) {}},
+    {"layer, not mipmapped", LitPass::Layer, [](RasterState& s) { s.sampler[0].mipmap = false; }},
+    {"layer, clamped", LitPass::Layer, [](RasterState& s) { s.sampler[0].clampS = s.sampler[0].clampT = true; }},
+    {"layer, clamped across, biased", LitPass::Layer,
+     [](RasterState& s) {
+         s.sampler[0].clampS = true;
+         s.sampler[0].lodBias = 1.5f;
+     }},
+    {"layer, constant colour", LitPass::Layer, [](RasterState& s) { s.colourSource = ColourSource::Constant; }},
+    {"layer, a second texture set but unused", LitPass::Layer, [](RasterState& s) { s.sampler[1] = s.sampler[0]; }},
+    {"layer, clipped", LitPass::Layer,
+     [](RasterState& s) {
+         s.clipX0 = 13;
+         s.clipY0 = 7;
+         s.clipX1 = 181;
+         s.clipY1 = 139;
+     }},
+    {"less-or-equal", LitPass::None, [](RasterState& s) { s.depthCompare = Compare::LessEqual; }},
+    {"greater", LitPass::None, [](RasterState& s) { s.depthCompare = Compare::Greater; }},
+    {"depth written", LitPass::None, [](RasterState& s) { s.depthWrite = true; }},
+    {"W buffer", LitPass::None, [](RasterState& s) { s.depthMode = DepthMode::WBuffer; }},
+    {"no depth", LitPass::None, [](RasterState& s) { s.depthMode = DepthMode::Off; }},
+    {"additive", LitPass::None, [](RasterState& s) { s.srcBlend = Blend::One; }},
+    {"target kept by one less the source", LitPass::None, [](RasterState& s) { s.dstBlend = Blend::OneMinusSrcColour; }},
+    {"multiplied", LitPass::None,
+     [](RasterState& s) {
+         s.srcBlend = Blend::DstColour;
+         s.dstBlend = Blend::Zero;
+     }},
+    {"point sampled", LitPass::None, [](RasterState& s) { s.sampler[0].bilinear = false; }},
+    {"texture alone", LitPass::None, [](RasterState& s) { s.colourOp = ColourOp::Texture; }},
+    {"alpha from the colour", LitPass::None, [](RasterState& s) { s.alphaOp = AlphaOp::Colour; }},
+    {"two textures", LitPass::None,
+     [](RasterState& s) {
+         s.texOp = TexOp::Lighten;
+         s.sampler[1] = s.sampler[0];
+     }},
+    {"fog", LitPass::None,
+     [](RasterState& s) {
+         s.fogMode = FogMode::Table;
+         s.fogColour = 0x00102030;
+         for (int i = 0; i < 64; ++i)
+             s.fogTable[i] = uint8_t(i * 4);
+     }},
+    {"colour not written", LitPass::None, [](RasterState& s) { s.colourWrite = false; }},
+    {"untextured", LitPass::None, [](RasterState& s) { s.texOp = TexOp::None; }},
+    {"surface", LitPass::Surface, Surface},
+    {"surface, not mipmapped, clamped", LitPass::Surface,
+     [](RasterState& s) {
+         Surface(s);
+         s.sampler[0].mipmap = false;
+         s.sampler[0].clampS = s.sampler[0].clampT = true;
+     }},
+    {"surface, constant colour, clipped", LitPass::Surface,
+     [](RasterState& s) {
+         Surface(s);
+         s.colourSource = ColourSource::Constant;
+         s.clipX0 = 5;
+         s.clipX1 = 150;
+     }},
+    {"surface, depth not written", LitPass::None,
+     [](RasterState& s) {
+         Surface(s);
+         s.depthWrite = false;
+     }},
+    {"surface, less", LitPass::None,
+     [](RasterState& s) {
+         Surface(s);
+         s.depthCompare = Compare::Less;
+     }},
+    {"surface, alpha blended", LitPass::None,
+     [](RasterState& s) {
+         Surface(s);
+         s.srcBlend = Blend::SrcAlpha;
+         s.dstBlend = Blend::OneMinusSrcAlpha;
+     }},
+    {"surface, W buffer", LitPass::None,
+     [](RasterState& s) {
+         Surface(s);
+         s.depthMode = DepthMode::WBuffer;
+     }},
+    {"surface, point sampled", LitPass::None,
+     [](RasterState& s) {
+         Surface(s);
+         s.sampler[0].bilinear = false;
+     }},
+};
+
+// Random triangles of every size over a random target, depths around the
+// triangles' own so that about half their pixels fail the test; some face
+// the eye (one 1/w), some are lit evenly; the textures hold runs of black
+// texels, which leave the target as it is.
+void DrawLayers(TestTarget& t, const RasterState& state, uint32_t seed)
+{
+    Lcg rng{seed};
+    t.rast.Flush();
+    for (size_t i = 0; i < t.colour.size(); ++i) {
+        t.colour[i] = rng.Next() * 2654435761u;
+        t.depth[i] = uint16_t(20000 + rng.Below(25000));
+    }
+    t.rast.DepthChanged();
+    t.rast.SetState(state);
+    for (int i = 0; i < 150; ++i) {
+        Vertex v[3];
+        for (Vertex& x : v) {
+            x = RandomVertex(rng, float(t.width), float(t.height));
+            x.z = rng.Range(0.3f, 0.7f);
+        }
+        if (i % 3 == 1)
+            for (int k = 1; k < 3; ++k) {
+                v[k].x = v[0].x + rng.Range(-12, 12);
+                v[k].y = v[0].y + rng.Range(-12, 12);
+            }
+        if (i % 5 == 2)
+            for (Vertex& x : v) {
+                const float oow = 0.5f;
+                for (int k = 0; k < 2; ++k) {
+                    x.s[k] = x.s[k] / x.oow * oow;
+                    x.t[k] = x.t[k] / x.oow * oow;
+                }
+                x.oow = oow;
+            }
+        if (i % 7 == 3)
+            for (Vertex& x : v) {
+                x.r = 200;
+                x.g = 100;
+                x.b = 50;
+                x.a = 255;
+            }
+        t.rast.DrawTriangle(v[0], v[1], v[2]);
+    }
+}
+
+} // namespace
+
+// The lit surfaces' and layers' own routines against the general one:
+// their states and every change from them, drawn under the configuration with dedicated
+// routines and by the portable general routine on one thread, compared
+// pixel for pixel, depth and counts included.
+TEST_P(PlatformRasterAgreement, LitRoutinesDrawAsGeneral)
+{
+    Lcg rng{31337};
+    MipTexture a(64, 32, rng), b(8, 8, rng);
+    const int w = 203, h = 157;
+    TestTarget want(w, h, 0, 0xffff, {SimdPath::Portable, 1});
+    TestTarget got(w, h, 0, 0xffff, GetParam());
+    want.rast.SetDedicatedSpans(false);
+    ASSERT_TRUE(got.rast.GetDedicatedSpans());
+    uint64_t drawn = 0;
+    uint32_t seed = 1;
+    for (const LayerCase& c : kLayerCases)
+        for (const Texture* tex : {&a.tex, &b.tex}) {
+            RasterState s = LayerState(tex);
+            c.change(s);
+            for (TestTarget* t : {&want, &got}) {
+                t->rast.ResetStats();
+                DrawLayers(*t, s, seed);
+            }
+            ++seed;
+            const RasterStats ws = want.rast.GetStats(), gs = got.rast.GetStats();
+            const size_t at = FirstDifference(got.Colour(), want.Colour());
+            ASSERT_EQ(at, got.colour.size()) << c.what << ": first colour difference at " << at % w << ", " << at / w
+                                             << std::hex << " got " << got.colour[at] << " want " << want.colour[at];
+            ASSERT_TRUE(got.Depth() == want.Depth()) << c.what;
+            ASSERT_EQ(gs.pixelsIn, ws.pixelsIn) << c.what;
+            ASSERT_EQ(gs.pixelsDepthFail, ws.pixelsDepthFail) << c.what;
+            ASSERT_EQ(gs.pixelsOut, ws.pixelsOut) << c.what;
+            if (c.chosen != LitPass::None) {
+                EXPECT_GT(ws.pixelsOut, 5000u) << c.what << ": drawn";
+                EXPECT_GT(ws.pixelsDepthFail, 5000u) << c.what << ": and hidden in part";
+            }
+            drawn += ws.pixelsOut;
+        }
+    EXPECT_GT(drawn, 200000u);
+}
+
+// The layers' routine and the surfaces' are chosen for their states alone,
+// on every set, and only while dedicated routines are on.
+TEST(PlatformRasterLit, ChosenForItsStatesOnly)
+{
+    Lcg rng{5};
+    MipTexture a(16, 16, rng);
+    for (SimdPath p : {SimdPath::Portable, SimdPath::Sse2, SimdPath::Avx2, SimdPath::Avx512}) {
+        if (!SimdPathSupported(p))
+            continue;
+        SpanFn layerFn = nullptr, surfaceFn = nullptr;
+        for (const LayerCase& c : kLayerCases) {
+            RasterState s = LayerState(&a.tex);
+            c.change(s);
+            SpanContext general, dedicated, noDepth, noColour;
+            PrepareSpanContext(general, s, true, true, p, false);
+            PrepareSpanContext(dedicated, s, true, true, p, true);
+            EXPECT_EQ(general.fn != dedicated.fn, c.chosen != LitPass::None) << SimdPathName(p) << ", " << c.what;
+            if (c.chosen != LitPass::None) {
+                SpanFn& seen = (c.chosen == LitPass::Layer ? layerFn : surfaceFn);
+                EXPECT_TRUE(seen == nullptr || seen == dedicated.fn) << SimdPathName(p) << ", " << c.what;
+                seen = dedicated.fn;
+            }
+            // Without a depth buffer or a colour buffer it is no layer.
+            PrepareSpanContext(noDepth, s, false, true, p, true);
+            PrepareSpanContext(general, s, false, true, p, false);
+            EXPECT_EQ(noDepth.fn, general.fn) << SimdPathName(p) << ", " << c.what << ", no depth buffer";
+            PrepareSpanContext(noColour, s, true, false, p, true);
+            PrepareSpanContext(general, s, true, false, p, false);
+            EXPECT_EQ(noColour.fn, general.fn) << SimdPathName(p) << ", " << c.what << ", no colour buffer";
+        }
+        EXPECT_NE(layerFn, surfaceFn) << SimdPathName(p);
+    }
+}
+
+// The channels whose output needs the colour, worked out again for each
+// state in a context used before for another (as the rasterizer reuses
+// them): a state that needs fewer channels than the last gets fewer.
+TEST(PlatformRasterLit, ColourChannelsFollowEachState)
+{
+    Lcg rng{6};
+    MipTexture a(8, 8, rng);
+    const struct {
+        ColourOp colour;
+        AlphaOp alpha;
+        unsigned use;   // B, G, R, A from bit 0
+    } kCases[] = {
+        {ColourOp::Modulate, AlphaOp::Modulate, 15u}, {ColourOp::Texture, AlphaOp::Texture, 0u},
+        {ColourOp::Colour, AlphaOp::Zero, 7u},        {ColourOp::Zero, AlphaOp::Colour, 8u},
+        {ColourOp::Texture, AlphaOp::One, 0u},        {ColourOp::Modulate, AlphaOp::Texture, 7u},
+    };
+    SpanContext reused;
+    for (const auto& c : kCases) {
+        RasterState s = LayerState(&a.tex);
+        s.colourOp = c.colour;
+        s.alphaOp = c.alpha;
+        SpanContext fresh;
+        PrepareSpanContext(fresh, s, true, true, SimdPath::Portable, true);
+        PrepareSpanContext(reused, s, true, true, SimdPath::Portable, true);
+        EXPECT_EQ(fresh.colourUse, c.use) << int(c.colour) << ", " << int(c.alpha);
+        EXPECT_EQ(reused.colourUse, c.use) << int(c.colour) << ", " << int(c.alpha);
+    }
 }
 
 // The names command lines and VO_RASTER_PATH give: each set's own, and

@@ -1,0 +1,305 @@
+// The span routines of lit, textured surfaces and of their light-map
+// layers, written once against a lane set like the general one
+// (RasterKernel.h, whose helpers they use, and after which this is
+// included). Both have the texture bilinear, the colour times the texture
+// in every channel, the depth tested greater-or-equal against a Z buffer,
+// no fog and one texture; a surface stores its result and its depth, a
+// layer lights the surface drawn before it, adding its result over the
+// target as target + result x (1 - target), and leaves the depth alone.
+// The game draws more of these pixels than of anything else; these
+// routines have none of the general one's choices left in their loops
+// (tests, writes, combine, blend), so that what is left is the depth test
+// and the fetch, the multiply and the store or blend of each pixel. They
+// compute every value in the same operations as the general routine: the
+// pixels are the same, bit for bit.
+
+// Which lanes of a group at x lie in [lo, hi), as live bits.
+inline unsigned LanesIn(int x, int lo, int hi)
+{
+    constexpr unsigned kAll = W >= 32 ? ~0u : (1u << W) - 1u;
+    const int from = lo - x < 0 ? 0 : (lo - x > W ? W : lo - x);
+    const int to = hi - x < 0 ? 0 : (hi - x > W ? W : hi - x);
+    const unsigned below = to >= W ? kAll : (1u << to) - 1u;
+    const unsigned before = from >= W ? kAll : (1u << from) - 1u;
+    return below & ~before;
+}
+
+// Reads and writes of a group's lanes in [xMin, xMax) alone. The wide
+// set masks them in one instruction; the others read and write a group
+// that is not wholly in that range lane by lane.
+#if defined(__AVX512F__) && defined(__AVX512BW__) && defined(__AVX512VL__)
+inline I LayerDepth(const uint16_t* row, int x, unsigned lanes, int, int)
+{
+    return {_mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(__mmask16(lanes), row + x))};
+}
+inline I LayerColour(const uint32_t* row, int x, unsigned lanes, int, int)
+{
+    return {_mm512_maskz_loadu_epi32(__mmask16(lanes), row + x)};
+}
+inline void LayerStore(uint32_t* row, int x, I value, unsigned lanes, int, int)
+{
+    _mm512_mask_storeu_epi32(row + x, __mmask16(lanes), value.v);
+}
+inline void LayerStore(uint16_t* row, int x, I value, unsigned lanes, int, int)
+{
+    _mm256_mask_storeu_epi16(row + x, __mmask16(lanes), _mm512_cvtepi32_epi16(value.v));
+}
+#else
+inline I LayerDepth(const uint16_t* row, int x, unsigned, int xMin, int xMax)
+{
+    return x >= xMin && x + W <= xMax ? Lanes::LoadDepth(row + x) : LoadPart(row, x, xMin, xMax);
+}
+inline I LayerColour(const uint32_t* row, int x, unsigned, int xMin, int xMax)
+{
+    return x >= xMin && x + W <= xMax ? Lanes::LoadColour(row + x) : LoadPart(row, x, xMin, xMax);
+}
+inline void LayerStore(uint32_t* row, int x, I value, unsigned lanes, int xMin, int xMax)
+{
+    if (x >= xMin && x + W <= xMax)
+        Lanes::StoreColour(row + x, value, Lanes::FromBits(lanes));
+    else
+        StorePart(row, x, value, lanes);
+}
+inline void LayerStore(uint16_t* row, int x, I value, unsigned lanes, int xMin, int xMax)
+{
+    if (x >= xMin && x + W <= xMax)
+        Lanes::StoreDepth(row + x, value, Lanes::FromBits(lanes));
+    else
+        StorePart(row, x, value, lanes);
+}
+#endif
+
+template <LitPass kPass>
+void SpanLit(const SpanInput& in)
+{
+    constexpr bool kLayer = kPass == LitPass::Layer;
+    const SpanContext& cx = *in.context;
+    assert(LitPassOf(cx) == kPass);
+    const Target& tg = *in.target;
+    const Planes& pl = *in.planes;
+    const float* dx = pl.dx;
+    const int xMin = in.xMin, xMax = in.xMax;
+    const bool iterated = cx.iterated;
+    const unsigned use = cx.colourUse;
+    const float cx0 = 0.5f - pl.ox;
+    // A primitive facing the eye has one 1/w along each row (see SpanT).
+    const bool flatOow = dx[kOow] == 0.0f && __builtin_isfinite(cx0);
+    bool flatColour = iterated && __builtin_isfinite(cx0);
+    for (int a = kB; a <= kA; ++a)
+        flatColour = flatColour && dx[a] == 0.0f && pl.dy[a] == 0.0f;
+    // A black result adds nothing: groups of a layer reading only black
+    // texels are left alone.
+    const uint8_t black = kLayer ? UnchangedTexels(cx) : 0;
+    const SamplerView& s0 = cx.s0;
+    const bool mip0 = s0.mipmap;
+
+    alignas(64) Queued queue[kQueue];
+    alignas(64) float rowBase[kRowChunk][kPlanes];
+    float rowCol[kRowChunk];
+
+    const auto draw = [&](int first, int count) __attribute__((noinline)) {
+        if (!flatOow)
+            for (int k = 0; k < count; ++k) {
+                Queued& g = queue[k];
+                const F o = Lanes::Add(Lanes::SetF(rowBase[g.row][kOow]), Lanes::Mul(Lanes::SetF(dx[kOow]), g.col));
+                g.w = Lanes::Div(Lanes::SetF(1.0f), Lanes::AtLeast(o, 1e-30f));
+            }
+        for (int k = 0; kLayer && k < count; ++k) {
+            const Queued& g = queue[k];
+            const uint32_t* crow = tg.colour + static_cast<ptrdiff_t>(in.rows[first + g.row].y) * tg.colourPitch;
+            __builtin_prefetch(crow + g.x + __builtin_ctz(g.live));
+            __builtin_prefetch(crow + g.x + 31 - __builtin_clz(g.live));
+        }
+        if (mip0) {
+            // The level of each mip run at its first pixel, W runs at a
+            // time, as the general routine works them out.
+            constexpr int kMost = kQueue * kRunsPerGroup + W;
+            alignas(64) float cols[kMost], ws[kMost], ss[kMost], ts[kMost];
+            alignas(64) int levels[kMost];
+            for (int k = 0; k < count; ++k) {
+                const Queued& g = queue[k];
+                const float* rb = rowBase[g.row];
+                for (int h = 0; h < kRunsPerGroup; ++h) {
+                    const int e = k * kRunsPerGroup + h;
+                    if constexpr (W == kRun) {
+                        cols[e] = Lanes::First(g.col);
+                        ws[e] = Lanes::First(g.w);
+                    } else if constexpr (W > kRun) {
+                        alignas(64) float c[W], w[W];
+                        Lanes::Store(c, g.col);
+                        Lanes::Store(w, g.w);
+                        cols[e] = c[h * kRun];
+                        ws[e] = w[h * kRun];
+                    } else {
+                        cols[e] = rowCol[g.row] + float((g.x - in.rows[first + g.row].xLod) & -kRun);
+                        ws[e] = rb[kOow];
+                    }
+                    ss[e] = rb[kS0];
+                    ts[e] = rb[kT0];
+                }
+            }
+            const int entries = count * kRunsPerGroup;
+            for (int k = entries; k < ((entries + W - 1) & -W); ++k)
+                cols[k] = ws[k] = ss[k] = ts[k] = 0.0f;
+            for (int k = 0; k < entries; k += W) {
+                const F c = Lanes::Load(cols + k);
+                F w = Lanes::Load(ws + k);
+                if constexpr (W < kRun)
+                    w = Lanes::Div(Lanes::SetF(1.0f), Lanes::AtLeast(Lanes::Add(w, Lanes::Mul(Lanes::SetF(dx[kOow]), c)), 1e-30f));
+                const F s = Lanes::Add(Lanes::Load(ss + k), Lanes::Mul(Lanes::SetF(dx[kS0]), c));
+                const F t = Lanes::Add(Lanes::Load(ts + k), Lanes::Mul(Lanes::SetF(dx[kT0]), c));
+                Lanes::Store(levels + k, LevelsFor(s0, w, s, t, dx, pl.dy, kS0, kT0));
+            }
+            for (int k = 0; k < count; ++k) {
+                Queued& g = queue[k];
+                g.level = levels[k * kRunsPerGroup];
+                g.levelHigh = levels[k * kRunsPerGroup + kRunsPerGroup - 1];
+                if (!(g.live & kLowRun))
+                    g.level = g.levelHigh;
+                else if (!(g.live & ~kLowRun))
+                    g.levelHigh = g.level;
+            }
+        }
+        for (int k = 0; k < count; ++k) {
+            Queued& g = queue[k];
+            if (!mip0)
+                g.level = g.levelHigh = 0;
+            const float* rb = rowBase[g.row];
+            const F s = Lanes::Add(Lanes::SetF(rb[kS0]), Lanes::Mul(Lanes::SetF(dx[kS0]), g.col));
+            const F t = Lanes::Add(Lanes::SetF(rb[kT0]), Lanes::Mul(Lanes::SetF(dx[kT0]), g.col));
+            Address<true>(s0, s0.level[g.level], s, t, g.w, g.q0);
+        }
+        P colour = Lanes::Unpack(Lanes::SetI(int(cx.constant)));
+        if (flatColour) {
+            const auto channel = [&](int a) {
+                if (!(use & (1u << a)))
+                    return Lanes::SetI(0);
+                return Lanes::Trunc(Lanes::Clamp(Lanes::SetF(pl.at[a]), 0.0f, 255.0f));
+            };
+            colour = Lanes::FromChannels(channel(kB), channel(kG), channel(kR), channel(kA));
+        }
+        const bool perPixel = iterated && !flatColour;
+        const P one = Lanes::Splat(256);
+        for (int k = 0; k < count; ++k) {
+            const Queued& g = queue[k];
+            const int y = in.rows[first + g.row].y;
+            const float* rb = rowBase[g.row];
+            const int x = g.x;
+            // A group of two runs at different levels: the second run's
+            // addresses at its own level.
+            const bool split = kRunsPerGroup > 1 && g.levelHigh != g.level;
+            TexAddr qHigh;
+            if (split) {
+                const F s = Lanes::Add(Lanes::SetF(rb[kS0]), Lanes::Mul(Lanes::SetF(dx[kS0]), g.col));
+                const F t = Lanes::Add(Lanes::SetF(rb[kT0]), Lanes::Mul(Lanes::SetF(dx[kT0]), g.col));
+                Address<true>(s0, s0.level[g.levelHigh], s, t, g.w, qHigh);
+            }
+            if (black) {
+                const bool dark =
+                    split ? FootprintsHold<Lanes>(s0.level[g.level].footprint, black, g.q0.i00, g.live & kLowRun) &&
+                                FootprintsHold<Lanes>(s0.level[g.levelHigh].footprint, black, qHigh.i00, g.live & ~kLowRun)
+                          : FootprintsHold<Lanes>(s0.level[g.level].footprint, black, g.q0.i00, g.live);
+                if (dark)
+                    continue;
+            }
+            P t = FetchBilinear<Lanes>(s0.level[g.level].texels, g.q0);
+            if (split)
+                t = JoinRuns<Lanes>(t, FetchBilinear<Lanes>(s0.level[g.levelHigh].texels, qHigh));
+            P c = colour;
+            if (perPixel) {
+                const auto channel = [&](int a) {
+                    if (!(use & (1u << a)))
+                        return Lanes::SetI(0);
+                    return Lanes::Trunc(Lanes::Clamp(Lanes::Add(Lanes::SetF(rb[a]), Lanes::Mul(Lanes::SetF(dx[a]), g.col)), 0.0f, 255.0f));
+                };
+                c = Lanes::FromChannels(channel(kB), channel(kG), channel(kR), channel(kA));
+            }
+            const P o = Lanes::MulFast(c, t);
+            uint32_t* crow = tg.colour + static_cast<ptrdiff_t>(y) * tg.colourPitch;
+            if constexpr (kLayer) {
+                const P d = Lanes::Unpack(LayerColour(crow, x, g.live, xMin, xMax));
+                // The target plus the result scaled by one less the target.
+                LayerStore(crow, x, Lanes::Pack(Lanes::Add(Lanes::Scale256(o, Lanes::Sub(one, Lanes::ToFactor(d))), d)),
+                           g.live, xMin, xMax);
+            } else {
+                LayerStore(crow, x, Lanes::Pack(o), g.live, xMin, xMax);
+                if (in.bounds) {
+                    // The blocks written learn that their values may have
+                    // risen (see RasterBounds): the first, the last and the
+                    // one between, as the general routine marks them.
+                    static_assert(W <= 16, "a group meets at most three blocks");
+                    const int by = y >> 3;
+                    const auto mark = [&](int bx) { in.bounds[BoundsIndex(bx, by, in.boundsTiles)] = kBoundUnknown; };
+                    const int firstBlock = (x + __builtin_ctz(g.live)) >> 3;
+                    const int lastBlock = (x + 31 - __builtin_clz(g.live)) >> 3;
+                    mark(firstBlock);
+                    if (W > 8)
+                        mark((firstBlock + lastBlock) >> 1);
+                    mark(lastBlock);
+                }
+                LayerStore(tg.depth + static_cast<ptrdiff_t>(y) * tg.depthPitch, x, g.code, g.live, xMin, xMax);
+            }
+        }
+    };
+
+    const F dZ = Lanes::SetF(dx[kZ]);
+    const I one = Lanes::SetI(1);
+    uint64_t covered = 0, passed = 0;
+    for (int first = 0; first < in.rowCount; first += kRowChunk) {
+        const int rows = in.rowCount - first < kRowChunk ? in.rowCount - first : kRowChunk;
+        int queued = 0;
+        for (int r = 0; r < rows; ++r) {
+            const SpanRow& row = in.rows[first + r];
+            assert(row.x0 >= xMin && row.x1 <= xMax);
+            const float fy = (float(row.y) + 0.5f) - pl.oy;
+            float* rb = rowBase[r];
+            const F fyv = Lanes::SetF(fy);
+            for (int a = 0; a < kS1; a += W)
+                Lanes::Store(rb + a, Lanes::Add(Lanes::Load(pl.at + a), Lanes::Mul(Lanes::Load(pl.dy + a), fyv)));
+            rowCol[r] = float(row.xLod) + cx0;
+            const uint16_t* zrow = tg.depth + static_cast<ptrdiff_t>(row.y) * tg.depthPitch;
+            if (first + r + 1 < in.rowCount) {
+                // The next row's stored depth is asked for while this one
+                // is tested (see SpanT).
+                const SpanRow& next = in.rows[first + r + 1];
+                const uint16_t* znext = tg.depth + static_cast<ptrdiff_t>(next.y) * tg.depthPitch;
+                for (int x = next.x0; x < next.x1; x += 32)
+                    __builtin_prefetch(znext + x);
+                __builtin_prefetch(znext + next.x1 - 1);
+            }
+            const F bZ = Lanes::SetF(rb[kZ]);
+            const F rowW = flatOow ? Lanes::Div(Lanes::SetF(1.0f), Lanes::AtLeast(Lanes::SetF(rb[kOow]), 1e-30f)) : Lanes::SetF(0.0f);
+            covered += uint64_t(row.x1 - row.x0);
+            const F rowStart = Lanes::SetF(rowCol[r]);
+            for (int x = row.xLod + ((row.x0 - row.xLod) & -W); x < row.x1; x += W) {
+                const unsigned inside = LanesIn(x, row.x0, row.x1);
+                const F col = Lanes::Add(rowStart, Lanes::Ramp(x - row.xLod));
+                const F z = Lanes::Add(bZ, Lanes::Mul(dZ, col));
+                const I code = Lanes::Trunc(Lanes::Clamp(Lanes::Add(Lanes::Mul(z, Lanes::SetF(65535.0f)), Lanes::SetF(0.5f)), 0.0f, 65535.0f));
+                const I stored = LayerDepth(zrow, x, inside, xMin, xMax);
+                // Greater or equal; both are 16 bits, so adding one never
+                // wraps.
+                const unsigned live = Lanes::Mask(Lanes::CmpGt(Lanes::Add(code, one), stored)) & inside;
+                passed += uint64_t(PopCount(live));
+                Queued& g = queue[queued];
+                g.col = col;
+                g.w = rowW;
+                if (!kLayer)
+                    g.code = code;
+                g.row = r;
+                g.x = x;
+                g.live = live;
+                queued += live != 0;
+                if (queued == kQueue) {
+                    draw(first, queued);
+                    queued = 0;
+                }
+            }
+        }
+        if (queued)
+            draw(first, queued);
+    }
+    in.stats->pixelsIn += covered;
+    in.stats->pixelsDepthFail += covered - passed;
+    in.stats->pixelsOut += passed;
+}
