@@ -190,20 +190,8 @@ struct Queued {
 
 // Which footprint bit (see Texture) marks texels whose result leaves the
 // target's colour as it is, for a state that reads one texture; 0 when
-// none does. Fog or a second texture could colour such a pixel.
-inline uint8_t UnchangedTexels(const SpanContext& cx)
-{
-    if (cx.two || cx.fog)
-        return 0;
-    if (cx.unchanged == Unchanged::ClearAlpha)
-        return cx.keep[kA] != 0 && cx.tFill[kA] == 0 ? Texture::kFootprintClear : 0;
-    if (cx.unchanged != Unchanged::Black)
-        return 0;
-    for (int ch = 0; ch < 4; ++ch)
-        if (cx.keep[ch] != 0 && cx.tFill[ch] != 0)
-            return 0;
-    return Texture::kFootprintZero;
-}
+// none does (see SpanContext::unchangedTexels).
+inline uint8_t UnchangedTexels(const SpanContext& cx) { return cx.unchangedTexels; }
 
 // Whether every live lane of a group samples only texels with the bit.
 // Most groups of a sprite's body fail at their first live lane: the answer
