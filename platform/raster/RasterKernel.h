@@ -338,6 +338,10 @@ void SpanT(const SpanInput& in)
     const uint8_t unchangedTexels = kTex && writeColour ? UnchangedTexels(cx) : 0;
     const bool alphaGone = writeColour && AlphaGone(cx, pl, in.rows, in.rowCount);
     const bool noColour = !writeColour || alphaGone;
+    // Clear all over and writing no depth, the batch changes nothing: its
+    // pixels are neither worked nor counted (a faded shock wave's).
+    if (alphaGone && !writeDepth)
+        return;
     // An iterated colour the same at every corner (a line's, a point's, a
     // primitive lit evenly) is the same at every pixel: its planes' steps
     // are zero, and row + 0 x col is the row's value itself for any finite

@@ -181,16 +181,18 @@ TEST_P(PlatformRasterUnchanged, ClearPrimitiveLeavesColourAndStillWritesDepth)
 {
     // Alpha 0 at every corner, then alpha rising to 3 at one corner: the
     // first changes no pixel, the second the few near that corner.
+    // Clear all over and writing no depth, it is not even worked.
     const struct {
         float alpha0, alpha1;
         bool depthWrite;
         bool changes;
+        bool worked;
     } cases[] = {
-        {0.0f, 0.0f, false, false},
-        {0.0f, 0.0f, true, false},
-        {-40.0f, 0.9f, false, false},
-        {0.0f, 3.0f, false, true},
-        {0.0f, 3.0f, true, true},
+        {0.0f, 0.0f, false, false, false},
+        {0.0f, 0.0f, true, false, true},
+        {-40.0f, 0.9f, false, false, false},
+        {0.0f, 3.0f, false, true, true},
+        {0.0f, 3.0f, true, true, true},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(::testing::Message() << k.alpha0 << " to " << k.alpha1 << (k.depthWrite ? ", depth written" : ""));
@@ -201,10 +203,12 @@ TEST_P(PlatformRasterUnchanged, ClearPrimitiveLeavesColourAndStillWritesDepth)
         for (const bool reference : {true, false}) {
             RasterState s = Blended(nullptr, false, Blend::SrcAlpha, Blend::OneMinusSrcAlpha, reference);
             s.depthWrite = k.depthWrite;
+            (reference ? want : got).rast.ResetStats();
             DrawQuad(reference ? want : got, s, k.alpha0, k.alpha1);
         }
         EXPECT_EQ(got.Colour(), want.Colour());
         EXPECT_EQ(got.Depth(), want.Depth());
+        EXPECT_EQ(got.rast.GetStats().pixelsIn > 0, k.worked);
         EXPECT_EQ(Changed(want, before) > 0, k.changes);
         EXPECT_EQ(got.ZAt(20, 20), k.depthWrite ? uint16_t(32768) : uint16_t(0xffff));
     }
