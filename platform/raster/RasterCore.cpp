@@ -301,15 +301,32 @@ bool RasterCore::FindWindow(const RasterTriangle& t)
     // Kept when it leaves out part of the polygon. One that hardly changes
     // along a row keeps or drops whole rows, by its value at the row's
     // start give or take its change over the polygon's columns.
+    // Any other keeps, on row r, the columns from + step x r to
+    // to + step x r: those whose value c + a x (x + 0.5 - ox) + b x r lies
+    // within [lo, hi], a pixel wider either side. Its terms are kept small
+    // enough for their rounding to stay far below a pixel, or it is not
+    // kept at all.
     const double reach = std::max(std::fabs(t.box[0] - p.ox), std::fabs(t.box[2] - p.ox)) + 1.0;
+    const double rowReach = std::max(std::fabs(t.box[1] - p.oy), std::fabs(t.box[3] - p.oy)) + 1.0;
     const auto keep = [&](const Bound& b, double least, double most) {
         if (!std::isfinite(least) || !std::isfinite(most) || !(b.lo > least || b.hi < most))
             return;
-        Bound& k = window_.bound[window_.count++];
-        k = b;
-        k.flat = std::fabs(b.a) * reach < 1e-6;
+        Bound k = b;
         k.stray = std::fabs(b.a) * reach;
-        k.ia = k.flat ? 0.0 : 1.0 / b.a;
+        k.flat = k.stray < 1e-6;
+        if (!k.flat) {
+            const double ia = 1.0 / b.a;
+            k.from = (b.lo - b.c) * ia + p.ox - 0.5;
+            k.to = (b.hi - b.c) * ia + p.ox - 0.5;
+            if (b.a < 0)
+                std::swap(k.from, k.to);
+            k.from -= 1.0;
+            k.to += 2.0;
+            k.step = -b.b * ia;
+            if (!(std::fabs(k.from) + std::fabs(k.to) + std::fabs(k.step) * rowReach < 1e9))
+                return;
+        }
+        window_.bound[window_.count++] = k;
     };
     bool any = false, inner = true;
     Bound axis[2];
@@ -387,19 +404,14 @@ int RasterCore::Narrow(SpanRow* rows, int count, const Planes& p) const
         double from = r.x0, to = r.x1;
         for (int k = 0; k < window_.count; ++k) {
             const Bound& b = window_.bound[k];
-            const double at = b.c + b.b * row;
             if (b.flat) {
+                const double at = b.c + b.b * row;
                 if (!(at >= b.lo - b.stray && at <= b.hi + b.stray))
                     to = from;
                 continue;
             }
-            // The columns x whose value at + a x (x + 0.5 - ox) lies within
-            // [lo, hi], a pixel wider either side.
-            double x0 = (b.lo - at) * b.ia + p.ox - 0.5, x1 = (b.hi - at) * b.ia + p.ox - 0.5;
-            if (b.a < 0)
-                std::swap(x0, x1);
-            from = std::max(from, x0 - 1.0);
-            to = std::min(to, x1 + 2.0);
+            from = std::max(from, b.from + b.step * row);
+            to = std::min(to, b.to + b.step * row);
         }
         if (!(from < to))
             continue;

@@ -77,11 +77,11 @@ private:
     uint8_t windowBit_ = 0;
     struct Bound {
         double c = 0, a = 0, b = 0, lo = 0, hi = 0;
-        // Along a row: 1 / a, or whether the value hardly changes and by
-        // how much at most.
-        double ia = 0;
+        // Whether the value hardly changes along a row, and by how much at
+        // most; otherwise the columns it keeps (see FindWindow).
         bool flat = false;
         double stray = 0;
+        double from = 0, to = 0, step = 0;
     };
     struct Window {
         bool on = false;
