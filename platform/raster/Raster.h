@@ -20,10 +20,17 @@ constexpr int kMaxLevels = 13;
 // row's first texel for its last) lies next to it in memory and filtering
 // loads both at once. Texel (x, y) of a level lies at (y << widthLog2) + y + x.
 struct Texture {
+    static constexpr int kLiveBounds = 8;
     struct Level {
         size_t offset = 0;   // into texels
         int widthLog2 = 0;
         int heightLog2 = 0;
+        // Per footprint bit (kFootprintZero first, then kFootprintClear),
+        // where the marks without that bit lie: the least box, in texels
+        // x0, y0, x1, y1 inclusive, then the least and greatest x + y and
+        // x - y among them; x0 > x1 when every mark has the bit. Samples
+        // whose first texel lies outside read only texels with the bit.
+        int live[2][kLiveBounds] = {{0, 0, -1, -1, 0, -1, 0, -1}, {0, 0, -1, -1, 0, -1, 0, -1}};
     };
     int levelCount = 0;
     Level level[kMaxLevels];
@@ -35,6 +42,8 @@ struct Texture {
     std::vector<uint8_t> footprint;
     static constexpr uint8_t kFootprintZero = 1;    // every channel 0
     static constexpr uint8_t kFootprintClear = 2;   // alpha 0
+    // Which of a level's live boxes belongs to a footprint bit.
+    static constexpr int LiveIndex(uint8_t bit) { return bit == kFootprintZero ? 0 : 1; }
     // Marks (none) after the last level's: a span routine may read a mark
     // with the three after it.
     static constexpr size_t kFootprintSlack = 3;

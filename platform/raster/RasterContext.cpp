@@ -56,6 +56,21 @@ Unchanged BothHold(Unchanged a, Unchanged b)
     return a == Unchanged::Black || b == Unchanged::Black ? Unchanged::Black : Unchanged::ClearAlpha;
 }
 
+// See SpanContext::unchangedTexels; the rest of the context is filled.
+uint8_t UnchangedTexels(const SpanContext& cx, bool tex)
+{
+    if (!tex || cx.two || cx.fog)
+        return 0;
+    if (cx.unchanged == Unchanged::ClearAlpha)
+        return cx.keep[kA] != 0 && cx.tFill[kA] == 0 ? Texture::kFootprintClear : 0;
+    if (cx.unchanged != Unchanged::Black)
+        return 0;
+    for (int ch = 0; ch < 4; ++ch)
+        if (cx.keep[ch] != 0 && cx.tFill[ch] != 0)
+            return 0;
+    return Texture::kFootprintZero;
+}
+
 SpanFn Pick(SimdPath path, const SpanKey& key)
 {
     SpanFn fn = nullptr;
@@ -87,6 +102,7 @@ void SamplerView::Init(const Sampler& s)
         LevelView& v = level[n];
         v.texels = texture->Texels(n);
         v.footprint = texture->Footprints(n);
+        v.live = l.live;
         v.widthLog2 = l.widthLog2;
         v.maskS = (1 << l.widthLog2) - 1;
         v.maskT = (1 << l.heightLog2) - 1;
@@ -139,6 +155,7 @@ unsigned PrepareSpanContext(SpanContext& cx, const RasterState& st, bool hasDept
     cx.constant = st.constantColour;
     cx.srcBlend = st.srcBlend;
     cx.dstBlend = st.dstBlend;
+    cx.unchangedTexels = UnchangedTexels(cx, tex);
     // Lit surfaces and their light-map layers, most of a frame's pixels,
     // have routines of their own.
     key.lit = dedicated && key.tex == 2 ? LitPassOf(cx) : LitPass::None;

@@ -208,6 +208,7 @@ void RasterCore::SetState(const SpanContext* context, const int* clip)
     const bool track = context->writeDepth && bounds_->Active();
     marks_ = track ? bounds_->States() : nullptr;
     marksTiles_ = bounds_->Tiles();
+    windowBit_ = context->writeColour && !context->writeDepth ? context->unchangedTexels : 0;
     UpdateRect();
 }
 
@@ -241,6 +242,9 @@ void RasterCore::DrawTriangle(const RasterTriangle& t)
     if (rect_[0] >= rect_[2] || rect_[1] >= rect_[3] || t.box[0] >= rect_[2] || t.box[2] <= rect_[0] ||
         t.box[1] >= rect_[3] || t.box[3] <= rect_[1])
         return;
+    window_.on = false;
+    if (windowBit_ && !FindWindow(t))
+        return;
     // Small triangles are not worth a test per block: they are drawn
     // straight and only keep the bounds true.
     coarseHere_ = coarse_ && (t.box[2] - t.box[0]) * (t.box[3] - t.box[1]) >= kCoarseArea;
@@ -248,6 +252,179 @@ void RasterCore::DrawTriangle(const RasterTriangle& t)
         triangleMin_ = MinValue(t);
     for (int i = 1; i + 1 < t.count; ++i)
         FillTriangle(t.xy[0], t.xy[i], t.xy[i + 1], t);
+}
+
+// A triangle facing the eye (1/w the same all over it, a sprite) has its
+// texture coordinates affine on the screen and one mip level throughout;
+// the texels outside its level's live bounds (a box, and bands across its
+// diagonals) lie in bands of texture coordinates, bands of pixels on the
+// screen. They are found with margins well beyond the span routines'
+// rounding: only pixels sure to read dead texels are left out, and those
+// would have kept their colour.
+bool RasterCore::FindWindow(const RasterTriangle& t)
+{
+    const Planes& p = t.planes;
+    const SamplerView& sv = context_->s0;
+    const double oow = p.at[kOow];
+    if (p.dx[kOow] != 0.0f || p.dy[kOow] != 0.0f || !(oow > 1e-30) || !std::isfinite(oow))
+        return true;
+    const double w = 1.0 / oow;
+    // The levels the span routines may pick (see LevelsFor), give or take
+    // one step of the footprint's rounding.
+    int first = 0, last = 0;
+    if (sv.mipmap) {
+        const double ux = double(p.dx[kS0]) * w * sv.width0, vx = double(p.dx[kT0]) * w * sv.height0;
+        const double uy = double(p.dy[kS0]) * w * sv.width0, vy = double(p.dy[kT0]) * w * sv.height0;
+        const double rho2 = 2.0 * std::max(ux * ux + vx * vx, uy * uy + vy * vy);
+        last = sv.lastLevel;
+        if (rho2 > 1e-30 && rho2 < 1e30) {
+            const int e = std::ilogb(rho2) + sv.biasTwice;
+            first = std::min(std::max(e - 1, 0) >> 1, sv.lastLevel);
+            last = std::min(std::max(e + 1, 0) >> 1, sv.lastLevel);
+        }
+    }
+    const int index = Texture::LiveIndex(windowBit_);
+    const bool clamp[2] = {sv.clampS, sv.clampT};
+    window_.count = 0;
+    // A bound's value over the polygon lies between its values at the
+    // corners (28.4 fixed point), the value being affine.
+    const auto range = [&](const Bound& b, double& least, double& most) {
+        least = HUGE_VAL;
+        most = -HUGE_VAL;
+        for (int i = 0; i < t.count; ++i) {
+            const double col = double(t.xy[i][0]) / 16.0 - p.ox, row = double(t.xy[i][1]) / 16.0 - p.oy;
+            const double v = b.c + b.a * col + b.b * row;
+            least = std::min(least, v);
+            most = std::max(most, v);
+        }
+    };
+    // Kept when it leaves out part of the polygon. One that hardly changes
+    // along a row keeps or drops whole rows, by its value at the row's
+    // start give or take its change over the polygon's columns.
+    // Any other keeps, on row r, the columns from + step x r to
+    // to + step x r: those whose value c + a x (x + 0.5 - ox) + b x r lies
+    // within [lo, hi], a pixel wider either side. Its terms are kept small
+    // enough for their rounding to stay far below a pixel, or it is not
+    // kept at all.
+    const double reach = std::max(std::fabs(t.box[0] - p.ox), std::fabs(t.box[2] - p.ox)) + 1.0;
+    const double rowReach = std::max(std::fabs(t.box[1] - p.oy), std::fabs(t.box[3] - p.oy)) + 1.0;
+    const auto keep = [&](const Bound& b, double least, double most) {
+        if (!std::isfinite(least) || !std::isfinite(most) || !(b.lo > least || b.hi < most))
+            return;
+        Bound k = b;
+        k.stray = std::fabs(b.a) * reach;
+        k.flat = k.stray < 1e-6;
+        if (!k.flat) {
+            const double ia = 1.0 / b.a;
+            k.from = (b.lo - b.c) * ia + p.ox - 0.5;
+            k.to = (b.hi - b.c) * ia + p.ox - 0.5;
+            if (b.a < 0)
+                std::swap(k.from, k.to);
+            k.from -= 1.0;
+            k.to += 2.0;
+            k.step = -b.b * ia;
+            if (!(std::fabs(k.from) + std::fabs(k.to) + std::fabs(k.step) * rowReach < 1e9))
+                return;
+        }
+        window_.bound[window_.count++] = k;
+    };
+    bool any = false, inner = true;
+    Bound axis[2];
+    double slack[2];
+    for (int k = 0; k < 2; ++k) {
+        double lo = HUGE_VAL, hi = -HUGE_VAL;
+        for (int n = first; n <= last; ++n) {
+            const int* live = sv.level[n].live[index];
+            if (live[0] > live[2])
+                continue;
+            any = true;
+            const int size = (k == 0 ? sv.level[n].maskS : sv.level[n].maskT) + 1;
+            // A sample's first texel is the one at or left of it, half a
+            // texel further left when filtered: it lies in the box from a
+            // coordinate of x0 to one of x1 + 2 texels. A texel's margin
+            // more either side.
+            lo = std::min(lo, clamp[k] && live[k] == 0 ? -HUGE_VAL : double(live[k] - 2) / size);
+            hi = std::max(hi, clamp[k] && live[k + 2] == size - 1 ? HUGE_VAL : double(live[k + 2] + 3) / size);
+            // Within the box no sample wraps or is clamped.
+            inner = inner && live[k] >= 4 && live[k + 2] + 4 <= size;
+        }
+        const int a = k == 0 ? kS0 : kT0;
+        Bound& b = axis[k];
+        b.c = double(p.at[a]) * w;
+        b.a = double(p.dx[a]) * w;
+        b.b = double(p.dy[a]) * w;
+        double least, most;
+        range(b, least, most);
+        // The float planes' rounding, and that of the span routines' own
+        // products, in texture coordinates.
+        slack[k] = double(t.Slack(a)) * w * 4.0 + (std::fabs(least) + std::fabs(most) + 1.0) * 1e-5;
+        b.lo = lo - slack[k];
+        b.hi = hi + slack[k];
+        least -= slack[k];
+        most += slack[k];
+        // Repeating, the box's copies one texture over must lie beyond the
+        // triangle's coordinates.
+        const bool apart = clamp[k] || (most < b.lo + 1.0 && least > b.hi - 1.0);
+        inner = inner && apart;
+        if (apart)
+            keep(b, least, most);
+    }
+    if (!any)
+        return false;
+    if (inner && first == last) {
+        // Within the box, the bands across its diagonals, in the level's
+        // texels: the first texel's x + y lies between the sample's
+        // u + v less three and u + v itself, its x - y within one of
+        // u - v.
+        const int* live = sv.level[first].live[index];
+        const double width = double(sv.level[first].maskS + 1), height = double(sv.level[first].maskT + 1);
+        const double margin = slack[0] * width + slack[1] * height;
+        for (const int sign : {1, -1}) {
+            Bound b;
+            b.c = axis[0].c * width + sign * axis[1].c * height;
+            b.a = axis[0].a * width + sign * axis[1].a * height;
+            b.b = axis[0].b * width + sign * axis[1].b * height;
+            b.lo = (sign > 0 ? live[4] - 1 : live[6] - 2) - margin;
+            b.hi = (sign > 0 ? live[5] + 4 : live[7] + 2) + margin;
+            double least, most;
+            range(b, least, most);
+            keep(b, least - margin, most + margin);
+        }
+    }
+    window_.on = window_.count > 0;
+    return true;
+}
+
+int RasterCore::Narrow(SpanRow* rows, int count, const Planes& p) const
+{
+    int kept = 0;
+    for (int i = 0; i < count; ++i) {
+        SpanRow r = rows[i];
+        const double row = double(r.y) + 0.5 - p.oy;
+        double from = r.x0, to = r.x1;
+        for (int k = 0; k < window_.count; ++k) {
+            const Bound& b = window_.bound[k];
+            if (b.flat) {
+                const double at = b.c + b.b * row;
+                if (!(at >= b.lo - b.stray && at <= b.hi + b.stray))
+                    to = from;
+                continue;
+            }
+            from = std::max(from, b.from + b.step * row);
+            to = std::min(to, b.to + b.step * row);
+        }
+        if (!(from < to))
+            continue;
+        // Both lie within the row now: whole columns, the first rounded
+        // down and the end up.
+        const int x0 = int(from), x1 = int(to);
+        r.x0 = x0 - (double(x0) > from);
+        r.x1 = x1 + (double(x1) < to);
+        if (r.x0 >= r.x1)
+            continue;
+        rows[kept++] = r;
+    }
+    return kept;
 }
 
 // The least depth value any pixel of the triangle can get: its nearest
@@ -348,10 +525,15 @@ void RasterCore::FillTriangle(const int32_t* a, const int32_t* b, const int32_t*
             walkTo(stop, std::false_type());
         y = stop;
         if (count >= kBatchRows && (y & (kBatchRows - 1)) == 0) {
-            Emit(rows, count, t);
+            if (window_.on)
+                count = Narrow(rows, count, t.planes);
+            if (count)
+                Emit(rows, count, t);
             count = 0;
         }
     }
+    if (window_.on)
+        count = Narrow(rows, count, t.planes);
     if (count == 0)
         return;
     if (coarseHere_) {

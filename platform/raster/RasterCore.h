@@ -45,6 +45,12 @@ private:
     bool TestBand(int by, int bx0, int bx1);
     void CutBand(const SpanRow* rows, int count, int bx0);
     int MinValue(const RasterTriangle& t) const;
+    // Sets window_ for a triangle of a state whose texels can leave pixels
+    // as they are; false when none of its samples can change a pixel.
+    bool FindWindow(const RasterTriangle& t);
+    // The rows cut to window_, empty ones dropped; returns how many are
+    // left.
+    int Narrow(SpanRow* rows, int count, const Planes& planes) const;
     void Pixel(int x, int y, const double* values);
     void Spans(const SpanRow* rows, int count, const Planes& planes);
 
@@ -62,6 +68,26 @@ private:
     // least depth value.
     bool coarseHere_ = false;
     int triangleMin_ = 0;
+    // Where a state's blending leaves a pixel as it is for texels with a
+    // footprint bit (see SpanContext::unchangedTexels) and writes no depth,
+    // the pixels whose samples are sure to read only such texels are left
+    // out: the bit, and the bounds of the triangle being drawn, each a
+    // value c + a x col + b x row (col, row as in Planes) outside whose
+    // [lo, hi] every sample reads only such texels.
+    uint8_t windowBit_ = 0;
+    struct Bound {
+        double c = 0, a = 0, b = 0, lo = 0, hi = 0;
+        // Whether the value hardly changes along a row, and by how much at
+        // most; otherwise the columns it keeps (see FindWindow).
+        bool flat = false;
+        double stray = 0;
+        double from = 0, to = 0, step = 0;
+    };
+    struct Window {
+        bool on = false;
+        int count = 0;
+        Bound bound[4];
+    } window_;
     std::vector<SpanRow> runs_;
     std::vector<uint8_t> hidden_;
 };

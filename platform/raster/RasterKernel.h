@@ -190,20 +190,8 @@ struct Queued {
 
 // Which footprint bit (see Texture) marks texels whose result leaves the
 // target's colour as it is, for a state that reads one texture; 0 when
-// none does. Fog or a second texture could colour such a pixel.
-inline uint8_t UnchangedTexels(const SpanContext& cx)
-{
-    if (cx.two || cx.fog)
-        return 0;
-    if (cx.unchanged == Unchanged::ClearAlpha)
-        return cx.keep[kA] != 0 && cx.tFill[kA] == 0 ? Texture::kFootprintClear : 0;
-    if (cx.unchanged != Unchanged::Black)
-        return 0;
-    for (int ch = 0; ch < 4; ++ch)
-        if (cx.keep[ch] != 0 && cx.tFill[ch] != 0)
-            return 0;
-    return Texture::kFootprintZero;
-}
+// none does (see SpanContext::unchangedTexels).
+inline uint8_t UnchangedTexels(const SpanContext& cx) { return cx.unchangedTexels; }
 
 // Whether every live lane of a group samples only texels with the bit.
 // Most groups of a sprite's body fail at their first live lane: the answer
@@ -247,6 +235,29 @@ inline bool AlphaGone(const SpanContext& cx, const Planes& pl, const SpanRow* ro
         }
     }
     return true;
+}
+
+// The mip level of every run of a batch of a primitive whose 1/w is the
+// same at every pixel (see SpanT), or -1 when a texture coordinate the
+// batch can meet might overflow, which would make its footprint undefined.
+inline int FlatLevel(const SamplerView& sv, const Planes& pl, const SpanInput& in)
+{
+    const double fy0 = double(in.rows[0].y) + 0.5 - pl.oy, fy1 = double(in.rows[in.rowCount - 1].y) + 0.5 - pl.oy;
+    const double fy = __builtin_fmax(__builtin_fabs(fy0), __builtin_fabs(fy1));
+    // Groups reach up to W pixels past the columns drawn.
+    const double col = __builtin_fmax(__builtin_fabs(double(in.xMin) - pl.ox), __builtin_fabs(double(in.xMax) - pl.ox)) + W + 2;
+    const float oow = pl.at[kOow] > 1e-30f ? pl.at[kOow] : 1e-30f;
+    const double w = 1.0 / double(oow);
+    for (const int a : {kS0, kT0}) {
+        const double most = __builtin_fabs(pl.at[a]) + __builtin_fabs(pl.dy[a]) * fy + __builtin_fabs(pl.dx[a]) * col;
+        if (!(most * w < 1e37))
+            return -1;
+    }
+    const F wv = Lanes::Div(Lanes::SetF(1.0f), Lanes::AtLeast(Lanes::SetF(pl.at[kOow]), 1e-30f));
+    const F zero = Lanes::SetF(0.0f);
+    alignas(64) int n[W];
+    Lanes::Store(n, LevelsFor(sv, wv, zero, zero, pl.dx, pl.dy, kS0, kT0));
+    return n[0];
 }
 
 constexpr int kQueue = 32;
@@ -310,6 +321,14 @@ void SpanT(const SpanInput& in)
     // depth test: groups that fail it, or whose colour is not drawn, never
     // divide.
     const bool wLate = kTex && !needCode && !flatOow;
+    // Facing the eye throughout (1/w the same down the columns too), a
+    // primitive's texel footprint is the same at every pixel: the
+    // footprint's terms d - c x 0 are d for any finite coordinate c, so
+    // every run's mip level is the one worked out once here, when no
+    // coordinate the batch can meet overflows.
+    int flatLevel = -1;
+    if (kTex && cx.s0.mipmap && flatOow && pl.dy[kOow] == 0.0f)
+        flatLevel = FlatLevel(cx.s0, pl, in);
     static_assert((kS1 % W == 0 || W == kPlanes) && kT1 < kPlanes, "the second texture's planes start a lane set");
     const int planesUsed = two ? kPlanes : kS1;
     // Groups whose colour would come out unchanged: by the texels they read,
@@ -319,6 +338,10 @@ void SpanT(const SpanInput& in)
     const uint8_t unchangedTexels = kTex && writeColour ? UnchangedTexels(cx) : 0;
     const bool alphaGone = writeColour && AlphaGone(cx, pl, in.rows, in.rowCount);
     const bool noColour = !writeColour || alphaGone;
+    // Clear all over and writing no depth, the batch changes nothing: its
+    // pixels are neither worked nor counted (a faded shock wave's).
+    if (alphaGone && !writeDepth)
+        return;
     // An iterated colour the same at every corner (a line's, a point's, a
     // primitive lit evenly) is the same at every pixel: its planes' steps
     // are zero, and row + 0 x col is the row's value itself for any finite
@@ -368,7 +391,10 @@ void SpanT(const SpanInput& in)
         if (kTex && !noColour) {
             // The mip level of a run is chosen at its first pixel, worked
             // out for W runs at a time.
-            if (mip0) {
+            if (mip0 && flatLevel >= 0) {
+                for (int k = 0; k < count; ++k)
+                    queue[k].level = queue[k].levelHigh = flatLevel;
+            } else if (mip0) {
                 constexpr int kMost = kQueue * kRunsPerGroup + W;
                 alignas(64) float cols[kMost], ws[kMost], ss[kMost], ts[kMost];
                 alignas(64) int levels[kMost];

@@ -51,6 +51,7 @@ struct SpanRow {
 struct LevelView {
     const uint32_t* texels;
     const uint8_t* footprint;   // see Texture
+    const int (*live)[Texture::kLiveBounds];   // see Texture::Level
     int widthLog2;
     int maskS, maskT;
     float scaleS, scaleT;   // normalised coordinate to 24.8 texels
@@ -112,6 +113,10 @@ struct SpanContext {
     // When blending leaves the target's colour as it is, so that a group
     // need neither read nor write it (see Unchanged).
     Unchanged unchanged = Unchanged::Never;
+    // The footprint bit (see Texture) of the first texture's texels whose
+    // result leaves the target's colour as it is; 0 when none does (no
+    // texture, or fog or a second texture could colour such a pixel).
+    uint8_t unchangedTexels = 0;
     uint32_t constant = 0;   // ARGB, for a constant colour source
     uint32_t fogColour = 0;
     int fogTable[64] = {};

@@ -32,6 +32,32 @@ void MarkFootprints(const uint32_t* texels, uint8_t* marks, int widthLog2, int h
     }
 }
 
+// The live bounds of one level (see Texture::Level) from its marks.
+void FindLive(const uint8_t* marks, Texture::Level& l)
+{
+    const int w = 1 << l.widthLog2, h = 1 << l.heightLog2, pitch = w + 1;
+    const uint8_t bits[2] = {Texture::kFootprintZero, Texture::kFootprintClear};
+    for (int b = 0; b < 2; ++b) {
+        int* live = l.live[Texture::LiveIndex(bits[b])];
+        // Least ones first, greatest ones after: x0, y0, x1, y1, the sum's
+        // and the difference's.
+        int least[4] = {w, h, w + h, w}, most[4] = {-1, -1, -1, -h};
+        for (int y = 0; y < h; ++y) {
+            const uint8_t* row = marks + size_t(y) * size_t(pitch);
+            for (int x = 0; x < w; ++x)
+                if (!(row[x] & bits[b])) {
+                    const int v[4] = {x, y, x + y, x - y};
+                    for (int k = 0; k < 4; ++k) {
+                        least[k] = std::min(least[k], v[k]);
+                        most[k] = std::max(most[k], v[k]);
+                    }
+                }
+        }
+        const int order[Texture::kLiveBounds] = {least[0], least[1], most[0], most[1], least[2], most[2], least[3], most[3]};
+        std::copy(order, order + Texture::kLiveBounds, live);
+    }
+}
+
 } // namespace
 
 bool Texture::Set(const uint32_t* const* levels, int count, int width, int height)
@@ -64,9 +90,11 @@ bool Texture::Set(const uint32_t* const* levels, int count, int width, int heigh
         }
     }
     footprint.assign(total + kFootprintSlack, 0);
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
         MarkFootprints(texels.data() + level[i].offset, footprint.data() + level[i].offset, level[i].widthLog2,
                        level[i].heightLog2);
+        FindLive(footprint.data() + level[i].offset, level[i]);
+    }
     levelCount = n;
     return true;
 }

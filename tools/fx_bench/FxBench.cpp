@@ -11,8 +11,10 @@
 // The effects age with the frames (explosions swell and fade), so the
 // pixels a frame are the mean over the frames timed: the same on every
 // instruction set and thread count for the same --frames, different for
-// another (about 7.5 million at 640x480 over the first few frames, 10
-// million over 20, 5.7 million over the default 120).
+// another (about 4.5 million at 640x480 over the first three frames, 7.8
+// million over 20, 3.9 million over the default 120). Pixels the
+// rasterizer knows to be left as they are before working them (a
+// sprite's clear corners, a shock wave faded out) are not counted.
 #include "platform/cli/CommandLine.h"
 #include "platform/cli/MachineLoad.h"
 #include "Tour.h"

@@ -261,6 +261,63 @@ TEST_P(PlatformRasterTexture, MipLevelSelection)
     EXPECT_EQ(t.At(6, 1), colours[0]);
 }
 
+TEST_P(PlatformRasterTexture, QuadFacingTheEyeTakesOneLevelEverywhere)
+{
+    // 1/w the same at every corner: the footprint, and so the level, is
+    // the same at every pixel, whatever the turn; each level a colour of
+    // its own shows that every pixel took the one its size asks for
+    // (texels per pixel 2^k, give or take a little, are level k).
+    constexpr int kLevels = 7;
+    std::vector<uint32_t> levels[kLevels];
+    const uint32_t* ptr[kLevels];
+    for (int i = 0; i < kLevels; ++i) {
+        const int side = 64 >> i;
+        levels[i].assign(std::size_t(side) * side, 0xff000000u | uint32_t(0x2a5f31 * (i + 1)));
+        ptr[i] = levels[i].data();
+    }
+    Texture tex;
+    ASSERT_TRUE(tex.Set(ptr, kLevels, 64, 64));
+    const struct {
+        float texelsPerPixel, angle;
+        float bias;
+        int level;
+    } cases[] = {
+        {0.4f, 0.0f, 0, 0},  {1.0f, 0.0f, 0, 0},  {1.3f, 0.3f, 0, 0},  {2.0f, 0.0f, 0, 1},  {2.6f, 1.1f, 0, 1},
+        {4.0f, 2.0f, 0, 2},  {8.0f, 0.7f, 0, 3},  {16.0f, 0.2f, 0, 4}, {2.0f, 0.4f, 2, 3},  {8.0f, 0.9f, -2, 1},
+        {64.0f, 0.0f, 4, 6}, {0.2f, 0.5f, 40, 6},
+    };
+    for (const auto& k : cases)
+        for (const bool bilinear : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << k.texelsPerPixel << " texels a pixel, turned " << k.angle << ", bias "
+                                              << k.bias << (bilinear ? ", bilinear" : ", nearest"));
+            TestTarget t = Target(96, 96);
+            RasterState s = TextureState(&tex, bilinear);
+            s.sampler[0].mipmap = true;
+            s.sampler[0].lodBias = k.bias;
+            t.rast.SetState(s);
+            // A square of 64 / texelsPerPixel pixels, the whole texture
+            // across it, turned about the target's middle.
+            const float half = 32.0f / k.texelsPerPixel, c = std::cos(k.angle), sn = std::sin(k.angle);
+            Vertex v[4];
+            const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+            for (int i = 0; i < 4; ++i) {
+                const float dx = corners[i][0] * half, dy = corners[i][1] * half;
+                v[i] = TV(48.0f + c * dx + sn * dy, 48.0f - sn * dx + c * dy, 1.0f, corners[i][0] < 0 ? 0.0f : 1.0f,
+                          corners[i][1] < 0 ? 0.0f : 1.0f);
+            }
+            t.rast.DrawTriangle(v[0], v[1], v[2]);
+            t.rast.DrawTriangle(v[0], v[2], v[3]);
+            int drawn = 0, wrong = 0;
+            for (uint32_t p : t.Colour())
+                if (p != 0) {
+                    ++drawn;
+                    wrong += p != levels[k.level][0];
+                }
+            EXPECT_GT(drawn, 0);
+            EXPECT_EQ(wrong, 0);
+        }
+}
+
 TEST_P(PlatformRasterTexture, LightenCombinesTwoTextures)
 {
     static const uint32_t a = 0x80804000, b = 0x20408080;
