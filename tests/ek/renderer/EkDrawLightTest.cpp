@@ -223,6 +223,52 @@ TEST_F(EkDrawLightTest, VertexLightsThatMissEveryCornerChangeNoColour)
     EXPECT_NE(cornerColoursOf(), std::vector<float>(6, 0.5f));
 }
 
+// However long an object's list of lights, and wherever the lights that
+// reach a corner stand in it (first, last, side by side or far apart among
+// up to two hundred that miss), the corners come out exactly as with those
+// lights alone: the same lights, applied in the same order (the screen
+// rule's products round in the order they are taken).
+TEST_F(EkDrawLightTest, VertexLightsReachingACornerCountTheSameInAnyLongList)
+{
+    struct Reaching {
+        EkCoord3d at;
+        float intensity, range;
+    };
+    const Reaching reaching[] = {
+        {EkCoord3d(-1, -1, 4), 0.7f, 3.0f}, {EkCoord3d(0.3f, 0.1f, 4.2f), 0.35f, 5.0f}, {EkCoord3d(1, 1, 3), 0.45f, 4.0f}};
+    // Where each reaching light goes among the missing ones, and how many
+    // missing lights there are in all.
+    struct Case {
+        int places[3];
+        int total;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, 0},       {{0, 1, 2}, 3},       {{62, 63, 64}, 130}, {{63, 64, 65}, 130},
+        {{0, 64, 128}, 130},  {{127, 128, 129}, 129}, {{1, 70, 200}, 200},
+    };
+    auto colours = [&reaching](const Case& c) {
+        Scene t;
+        t.SetUp();
+        t.Panel(t.Lit(1, true));
+        for (int i = 0, next = 0; i <= c.total; ++i) {
+            while (next < 3 && c.places[next] == i) {
+                t.Light(reaching[next].at, reaching[next].intensity, reaching[next].range);
+                ++next;
+            }
+            if (i < c.total)
+                t.Light(EkCoord3d(float(i % 7) * 0.3f - 0.9f, 0.2f, 6.0f + 0.01f * float(i)), 1.0f, 3.0f); // behind
+        }
+        t.cam.Render(true);
+        return t.cornerColoursOf();
+    };
+    const std::vector<float> alone = colours(cases[0]);
+    ASSERT_EQ(alone.size(), 6u);
+    for (float r : alone)
+        EXPECT_GT(r, 0.5f) << "every corner lit";
+    for (const Case& c : cases)
+        EXPECT_EQ(colours(c), alone) << c.places[0] << " " << c.places[1] << " " << c.places[2] << " of " << c.total;
+}
+
 TEST_F(EkDrawLightTest, BakedLightsOfDarkRoomsLightOnlyFlatPolygons)
 {
     Panel(Lit(1, false), 5, -2);
