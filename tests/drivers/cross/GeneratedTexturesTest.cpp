@@ -19,11 +19,11 @@
 
 namespace {
 
-struct Driver {
+struct GeneratedTexturesDriver {
     const char* module;
     const char* card;
 };
-const Driver kDrivers[] = {{"gtglide", "3Dfx"}, {"gthal", "Vorlane Software Rasterizer"}};
+const GeneratedTexturesDriver kDrivers[] = {{"gtglide", "3Dfx"}, {"gthal", "Vorlane Software Rasterizer"}};
 
 // The generated data's packages, as the game mounts them (the last listed
 // searched first).
@@ -90,7 +90,7 @@ TEST_F(GeneratedTexturesTest, EveryGeneratedPictureLoadsThroughBothDrivers)
     CollectPictures(chain, "", pictures);
     // The HUD, the front end, the house and the stickers at least.
     ASSERT_GT(pictures.size(), 400u);
-    for (const Driver& driver : kDrivers) {
+    for (const GeneratedTexturesDriver& driver : kDrivers) {
         SCOPED_TRACE(driver.module);
         pl::Window window;
         ASSERT_TRUE(window.Create("textures", 640, 480, false));

@@ -21,7 +21,7 @@ Bytes PicHeader(int w, int h, std::initializer_list<std::array<int, 4>> channels
     return b;
 }
 
-void Write(const char* path, const Bytes& b) { ASSERT_TRUE(ScratchDir::Write(path, b.data)); }
+void WritePict(const char* path, const Bytes& b) { ASSERT_TRUE(ScratchDir::Write(path, b.data)); }
 } // namespace
 
 TEST(EkImagePict, RawRedGreenBlue)
@@ -30,7 +30,7 @@ TEST(EkImagePict, RawRedGreenBlue)
     Bytes b = PicHeader(2, 2, {{0, 8, 0, 0xE0}});
     for (int i = 0; i < 12; ++i)
         b.u8(unsigned(i + 1));
-    Write("raw.pic", b);
+    WritePict("raw.pic", b);
     GtPict image;
     ASSERT_EQ(image.Load("raw.pic"), 1);
     ASSERT_EQ(image.GetFormat(), GT_FMT_RGB888);
@@ -46,7 +46,7 @@ TEST(EkImagePict, MixedRunLengthWithAlpha)
     b.u8(130).u8(40).u8(50).u8(60);
     // Alpha: the long repeat form, count 4.
     b.u8(128).be16(4).u8(99);
-    Write("mixed.pic", b);
+    WritePict("mixed.pic", b);
     GtPict image;
     ASSERT_EQ(image.Load("mixed.pic"), 1);
     ASSERT_EQ(image.GetFormat(), GT_FMT_ARGB8888);
@@ -88,7 +88,7 @@ TEST(EkImagePict, MalformedFilesFailCleanly)
         "fewer bytes than its scanlines need");
     add("raw scanlines past the end", PicHeader(64, 64, {{0, 8, 0, 0xE0}}).fill(64 * 3), "scanlines need");
     for (Case& c : cases) {
-        Write("bad.pic", c.bytes);
+        WritePict("bad.pic", c.bytes);
         LogCapture log;
         GtPict image;
         EXPECT_EQ(image.Load("bad.pic"), 0) << c.what;

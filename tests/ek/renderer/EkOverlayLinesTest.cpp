@@ -16,14 +16,17 @@ using namespace ekrtest;
 
 namespace {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 480;
+constexpr int kOverlayWidth = 640;
+constexpr int kOverlayHeight = 480;
 
 class EkOverlayLinesTest : public ::testing::TestWithParam<const char*> {
 protected:
     viewkit::Viewer viewer;
 
-    void SetUp() override { ASSERT_TRUE(viewer.Open(GetParam(), kWidth, kHeight, true)) << viewer.Error(); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(viewer.Open(GetParam(), kOverlayWidth, kOverlayHeight, true)) << viewer.Error();
+    }
 
     bool Draw(EkRoom* room, std::vector<uint32_t>& px)
     {
@@ -73,8 +76,8 @@ TEST_P(EkOverlayLinesTest, PolygonsAfterAnOutlineKeepTheirMaterial)
     // Each quad's centre, off its diagonal: a quarter of a unit left of it.
     for (int i = 0; i < 4; ++i) {
         const float x = -3.0f + 2.0f * float(i) - 0.25f;
-        const int sx = kWidth / 2 + int(x / 6.0f * float(kWidth) / 2.0f);
-        const uint32_t c = px[size_t(kHeight / 2 + 20) * kWidth + size_t(sx)];
+        const int sx = kOverlayWidth / 2 + int(x / 6.0f * float(kOverlayWidth) / 2.0f);
+        const uint32_t c = px[size_t(kOverlayHeight / 2 + 20) * kOverlayWidth + size_t(sx)];
         EXPECT_GE((c >> 16) & 0xff, 0xd0u) << GetParam() << " quad " << i << std::hex << ": " << c;
         EXPECT_LE((c >> 8) & 0xff, 0x30u) << GetParam() << " quad " << i << std::hex << ": " << c;
         EXPECT_LE(c & 0xff, 0x30u) << GetParam() << " quad " << i << std::hex << ": " << c;

@@ -56,7 +56,7 @@ struct SavedFixture {
     }
 };
 
-int Count(EkLoadedEntity* list)
+int CountEntities(EkLoadedEntity* list)
 {
     int n = 0;
     for (; list; list = list->next)
@@ -191,7 +191,7 @@ TEST(EkSceneFileRoundTrip, IndexFindsWhatTheFileBrought)
     TestWorld back;
     std::unique_ptr<EkLoadedScene> s(back.world->LoadSceneEkf(f.path.c_str(), &f.textures.group, 0, nullptr));
     ASSERT_TRUE(s);
-    EXPECT_EQ(Count(s->rooms), 3);
+    EXPECT_EQ(CountEntities(s->rooms), 3);
     EkName den;
     den.SetName("DEN");
     EXPECT_EQ(s->GetRoomByName("den"), back.world->GetRoomByName(den));
@@ -321,7 +321,7 @@ TEST(EkSceneFileRoundTrip, OneRoomSavesWithoutTheRoomSection)
     EXPECT_FALSE(s->GetMeshByName("only_b"));
     EXPECT_EQ(s->GetObjectByName("in_a")->room, target);
     EXPECT_EQ(s->GetNullByName("n")->room, target);
-    EXPECT_EQ(Count(s->materials), 1); // every material of the world
+    EXPECT_EQ(CountEntities(s->materials), 1); // every material of the world
 }
 
 TEST(EkSceneFileFlags, EachFlagLeavesOutItsPart)
@@ -335,8 +335,9 @@ TEST(EkSceneFileFlags, EachFlagLeavesOutItsPart)
     TestWorld full;
     std::unique_ptr<EkLoadedScene> all(full.world->LoadSceneEkf(f.path.c_str(), nullptr, 0, nullptr));
     ASSERT_TRUE(all);
-    const int rooms = Count(all->rooms), blueprints = Count(all->blueprints), objects = Count(all->objects),
-              nulls = Count(all->nulls), lights = Count(all->lights), materials = Count(all->materials);
+    const int rooms = CountEntities(all->rooms), blueprints = CountEntities(all->blueprints),
+              objects = CountEntities(all->objects), nulls = CountEntities(all->nulls),
+              lights = CountEntities(all->lights), materials = CountEntities(all->materials);
     ASSERT_EQ(rooms, 3);
     ASSERT_EQ(lights, 2);
     const Case cases[] = {
@@ -351,12 +352,12 @@ TEST(EkSceneFileFlags, EachFlagLeavesOutItsPart)
         TestWorld t;
         std::unique_ptr<EkLoadedScene> s(t.world->LoadSceneEkf(f.path.c_str(), nullptr, c.flags, nullptr));
         ASSERT_TRUE(s) << c.flags;
-        EXPECT_EQ(Count(s->rooms), c.rooms) << c.flags;
-        EXPECT_EQ(Count(s->blueprints), c.blueprints) << c.flags;
-        EXPECT_EQ(Count(s->objects), c.objects) << c.flags;
-        EXPECT_EQ(Count(s->nulls), c.nulls) << c.flags;
-        EXPECT_EQ(Count(s->lights), c.lights) << c.flags;
-        EXPECT_EQ(Count(s->materials), c.materials) << c.flags;
+        EXPECT_EQ(CountEntities(s->rooms), c.rooms) << c.flags;
+        EXPECT_EQ(CountEntities(s->blueprints), c.blueprints) << c.flags;
+        EXPECT_EQ(CountEntities(s->objects), c.objects) << c.flags;
+        EXPECT_EQ(CountEntities(s->nulls), c.nulls) << c.flags;
+        EXPECT_EQ(CountEntities(s->lights), c.lights) << c.flags;
+        EXPECT_EQ(CountEntities(s->materials), c.materials) << c.flags;
     }
 
     // Mesh kinds: the objects of skipped meshes are not made.
@@ -398,7 +399,7 @@ TEST(EkSceneFileFlags, EachFlagLeavesOutItsPart)
         EXPECT_TRUE(s->GetObjectByName("door")->dynamicBsp);
         EXPECT_FALSE(s->GetObjectByName("sign")->dynamicBsp); // static
         // "unused" and "portal" are equal but for the name; merged and nameless.
-        EXPECT_EQ(Count(s->materials), materials - 1);
+        EXPECT_EQ(CountEntities(s->materials), materials - 1);
         for (EkMaterial* m = s->GetNextMaterial(nullptr); m; m = s->GetNextMaterial(m))
             EXPECT_EQ(m->name.GetName(), nullptr);
     }
@@ -671,7 +672,7 @@ TEST(EkSceneFileHandMade, EmptyAndForeignFiles)
     TestWorld t;
     std::unique_ptr<EkLoadedScene> s(t.world->LoadSceneEkf(dir.File("mat.ekf").c_str(), nullptr, 0, nullptr));
     ASSERT_TRUE(s);
-    EXPECT_EQ(Count(s->materials), 1);
+    EXPECT_EQ(CountEntities(s->materials), 1);
     EXPECT_EQ(s->GetMaterialByReference(5)->name.GetName(), nullptr); // length 0: no string
     EXPECT_EQ(s->rooms, nullptr);
     EXPECT_EQ(s->meshes, nullptr);

@@ -15,7 +15,7 @@ VO_RASTER_CONFIGS(PlatformRasterDepth);
 
 namespace {
 
-void Quad(Rasterizer& r, float x0, float y0, float x1, float y1, float oow = 1, float z = 0)
+void PipelineQuad(Rasterizer& r, float x0, float y0, float x1, float y1, float oow = 1, float z = 0)
 {
     Vertex a = V(x0, y0, oow), b = V(x1, y0, oow), c = V(x1, y1, oow), d = V(x0, y1, oow);
     a.z = b.z = c.z = d.z = z;
@@ -76,7 +76,7 @@ TEST_P(PlatformRasterDepth, CompareAtNeighbouringValues)
             t.rast.SetState(s);
             // From the middle of the first column's group to the middle of
             // the last: groups cut at both ends.
-            Quad(t.rast, 3, 0, float(kWidth - 3), kHeight, 1, z);
+            PipelineQuad(t.rast, 3, 0, float(kWidth - 3), kHeight, 1, z);
             for (int x = 0; x < kWidth; ++x) {
                 const int stored = t.depth[size_t(kWidth + x)];
                 const bool inside = x >= 3 && x < kWidth - 3;
@@ -121,18 +121,18 @@ TEST_P(PlatformRasterDepth, CompareModes)
                     s.depthWrite = true;
                     t.rast.SetState(s);
                     if (mode == DepthMode::WBuffer)
-                        Quad(t.rast, 0, 0, 8, 8, base);
+                        PipelineQuad(t.rast, 0, 0, 8, 8, base);
                     else
-                        Quad(t.rast, 0, 0, 8, 8, 1, base);
+                        PipelineQuad(t.rast, 0, 0, 8, 8, 1, base);
                     const uint16_t before = t.ZAt(3, 3);
                     s.constantColour = 0xff222222;
                     s.depthCompare = c.cmp;
                     s.depthWrite = write;
                     t.rast.SetState(s);
                     if (mode == DepthMode::WBuffer)
-                        Quad(t.rast, 0, 0, 8, 8, second[k]);
+                        PipelineQuad(t.rast, 0, 0, 8, 8, second[k]);
                     else
-                        Quad(t.rast, 0, 0, 8, 8, 1, second[k]);
+                        PipelineQuad(t.rast, 0, 0, 8, 8, 1, second[k]);
                     EXPECT_EQ(t.At(3, 3), expect[k] ? 0xff222222u : 0xff111111u)
                         << int(mode) << " cmp " << int(c.cmp) << " case " << k;
                     if (expect[k] && write && k != 1)
@@ -194,7 +194,7 @@ TEST_P(PlatformRasterBlend, Equations)
         s.srcBlend = c.src;
         s.dstBlend = c.dst;
         t.rast.SetState(s);
-        Quad(t.rast, 0, 0, 4, 4);
+        PipelineQuad(t.rast, 0, 0, 4, 4);
         ExpectNear(t.At(1, 1), c.want, 1, "blend");
     }
 }
@@ -255,7 +255,8 @@ TEST_P(PlatformRasterBlend, EveryFactorPairExactly)
                 s.dstBlend = dst;
                 t.rast.SetState(s);
                 for (int y = 0; y < kRows; ++y)
-                    Quad(t.rast, float(kSpans[y][0]), float(y), float(kSpans[y][0] + kSpans[y][1]), float(y + 1));
+                    PipelineQuad(t.rast, float(kSpans[y][0]), float(y), float(kSpans[y][0] + kSpans[y][1]),
+                                 float(y + 1));
                 t.At(0, 0);   // drawn
                 for (int y = 0; y < kRows; ++y)
                     for (int x = 0; x < kWidth; ++x) {
@@ -297,7 +298,7 @@ TEST_P(PlatformRasterBlend, ResultsThatKeepTheTarget)
         s.srcBlend = c.src;
         s.dstBlend = c.dst;
         t.rast.SetState(s);
-        Quad(t.rast, 0, 0, 24, 4);
+        PipelineQuad(t.rast, 0, 0, 24, 4);
         for (int x : {0, 9, 23})
             EXPECT_EQ(t.At(x, 2), c.want) << std::hex << "colour " << c.colour << " at " << std::dec << x;
     }
@@ -366,7 +367,7 @@ TEST_P(PlatformRasterBlend, CombineOps)
         s.colourOp = c.cop;
         s.alphaOp = c.aop;
         t.rast.SetState(s);
-        Quad(t.rast, 0, 0, 4, 4);
+        PipelineQuad(t.rast, 0, 0, 4, 4);
         ExpectNear(t.At(2, 2), c.want, 1, "combine");
     }
 }
@@ -482,7 +483,7 @@ TEST_P(PlatformRasterBlend, FogTable)
     for (int entry : {0, 8, 20, 40, 63}) {
         TestTarget t = Target(4, 4);
         t.rast.SetState(s);
-        Quad(t.rast, 0, 0, 4, 4, 1.0f / FogTableDistance(entry));
+        PipelineQuad(t.rast, 0, 0, 4, 4, 1.0f / FogTableDistance(entry));
         const int want = entry * 4;
         EXPECT_NEAR(Channel(t.At(1, 1), 0), want, 2) << entry;
         EXPECT_EQ(Channel(t.At(1, 1), 24), 255) << "alpha keeps";
@@ -490,6 +491,6 @@ TEST_P(PlatformRasterBlend, FogTable)
     // Half-way between two entries interpolates.
     TestTarget t = Target(4, 4);
     t.rast.SetState(s);
-    Quad(t.rast, 0, 0, 4, 4, 1.0f / (FogTableDistance(20) * 1.125f));
+    PipelineQuad(t.rast, 0, 0, 4, 4, 1.0f / (FogTableDistance(20) * 1.125f));
     EXPECT_NEAR(Channel(t.At(1, 1), 0), 82, 2);
 }

@@ -18,7 +18,7 @@ using objtest::UnitType;
 
 namespace {
 
-EkNamedSrtNode* Gun()
+EkNamedSrtNode* GunModel()
 {
     auto node = [](const char* name, EkSrtNode* parent) {
         EkNamedSrtNode* n = new EkNamedSrtNode;
@@ -54,8 +54,8 @@ TEST(VoPeerPair, TheCopyFliesAndFiresLikeTheOriginal)
     Unit* b = new Unit(other.mission, other.main.get(), otherType);
     b->ObtainUID();
     b->Initialize();
-    a->SetModel(Gun());
-    b->SetModel(Gun());
+    a->SetModel(GunModel());
+    b->SetModel(GunModel());
     VoCannon* gunA = new VoCannon(a, nullptr, true, 0, nullptr, 0.2f, 1.0f);
     VoCannon* gunB = new VoCannon(b, nullptr, true, 0, nullptr, 0.2f, 1.0f);
     EXPECT_TRUE(a->IsAimingPeer());

@@ -28,7 +28,7 @@ constexpr Area kSetUpCaption = {66, 36, 254, 48};
 constexpr Area kSetUpAircraft = {76, 60, 150, 84};
 
 // The game's aircraft and the dogfight mode.
-void MakePeerRoot(const TempFolder& root)
+void MakeRunPeerRoot(const TempFolder& root)
 {
     MakeDataRoot(root, {{GameModule("game/types/AirCraft.type"), "game/types/AirCraft.type"},
                         {GameModule("game/modes/Zovuravu.mode"), "game/modes/Zovuravu.mode"}});
@@ -66,8 +66,8 @@ TEST(MultiplayerRun, OneHostsFromTheHostPageTheOtherJoinsThroughTheAddressBookAn
 {
     TempFolder scratch, hostRoot, joinerRoot;
     ASSERT_TRUE(scratch.Ok() && hostRoot.Ok() && joinerRoot.Ok());
-    MakePeerRoot(hostRoot);
-    MakePeerRoot(joinerRoot);
+    MakeRunPeerRoot(hostRoot);
+    MakeRunPeerRoot(joinerRoot);
 
     // Port 0: the host takes a free port and says which, so that parallel
     // runs never meet.

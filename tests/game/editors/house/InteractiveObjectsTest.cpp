@@ -23,10 +23,6 @@
 #include <cstring>
 #include <vector>
 
-using levelkit::Chunk;
-using levelkit::Int;
-using levelkit::Text;
-
 namespace {
 
 constexpr float kPi = 3.14159265f;
@@ -220,6 +216,8 @@ TEST_F(Scenery, ABlindStaysClosedAndUnlocked)
 
 TEST_F(Scenery, ASwitchSavedOffLoadsOffWithADarkRoomAndALaterRecordWins)
 {
+    using levelkit::Int;
+    using levelkit::Text;
     EkNull* sw = Null("switch1", Record("IaLightswitch", ""));
     EkObject* on = Part(sw, "on");
     EkObject* off = Part(sw, "off");
@@ -252,6 +250,8 @@ TEST_F(Scenery, ASwitchSavedOffLoadsOffWithADarkRoomAndALaterRecordWins)
 
 TEST_F(Scenery, StatesRoundTripThroughTheLevelRecordsAndShortOnesAreSkipped)
 {
+    using levelkit::Int;
+    using levelkit::Text;
     Null("door1", Record("IaDoor", "90"));
     Null("switch1", Record("IaLightswitch", ""));
     Null("blind1", Record("IaBlind", ""));

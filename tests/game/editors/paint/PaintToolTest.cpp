@@ -15,7 +15,7 @@ using namespace painttest;
 
 namespace {
 
-constexpr uint32_t kRed = 0xFFFF0000u;
+constexpr uint32_t kToolRed = 0xFFFF0000u;
 
 // The bounding box of the painted texels: x0, y0, x1, y1 (inclusive).
 std::vector<int> Box(const CanvasRig& rig)
@@ -62,7 +62,7 @@ TEST(PaintToolPen, DrawsWhileHeldAndFollowsTheMouse)
     host.MoveTo(ScreenX(30), ScreenY(30));
     pen.Draw();
     EXPECT_EQ(rig.PaintedCount(), 5);
-    EXPECT_EQ(rig.At(3, 1), kRed);
+    EXPECT_EQ(rig.At(3, 1), kToolRed);
 }
 
 TEST(PaintToolPen, AStrokeFromOutsideStartsAtTheOutsidePoint)
@@ -106,7 +106,7 @@ TEST(PaintToolEraser, PaintsTransparentBlack)
 {
     CanvasRig rig;
     FakeHost host(rig.canvas);
-    rig.canvas->FloodFill(kRed, ScreenX(0), ScreenY(0));
+    rig.canvas->FloodFill(kToolRed, ScreenX(0), ScreenY(0));
     PaintEraserTool eraser(host);
     eraser.SetSize(PAINT_BRUSH_SMALL);
     Stroke(eraser, host, ScreenX(10), ScreenY(10), ScreenX(20), ScreenY(10));
@@ -210,7 +210,7 @@ TEST(PaintToolFill, FillsOnPressAndUndoes)
     fill.Press(HOTAREA_RELEASE, host.mouseX, host.mouseY);
     EXPECT_EQ(rig.PaintedCount(), 1);
     fill.Press(HOTAREA_PRESS, host.mouseX, host.mouseY);
-    EXPECT_EQ(rig.At(40, 40), kRed);
+    EXPECT_EQ(rig.At(40, 40), kToolRed);
     EXPECT_EQ(rig.PaintedCount(), 4096);
     rig.canvas->SwapUndo();  // the editor's undo
     EXPECT_EQ(rig.Painted(), std::vector<std::string>{"3,3"});
@@ -333,8 +333,8 @@ TEST(PaintToolOneFrame, AClickOfThePenLeavesADotAndTheFillFillsWhereItWasPressed
         walled.canvas->SetPixel(0xFF00FF00u, 32, y);
     fillHost.MoveTo(ScreenX(50), ScreenY(10));
     fill.Press(HOTAREA_PRESS, ScreenX(5), ScreenY(10));
-    EXPECT_EQ(walled.At(5, 10), kRed);
-    EXPECT_NE(walled.At(50, 10), kRed) << "the other side of the wall";
+    EXPECT_EQ(walled.At(5, 10), kToolRed);
+    EXPECT_NE(walled.At(50, 10), kToolRed) << "the other side of the wall";
 }
 
 } // namespace

@@ -17,7 +17,6 @@
 #include <string>
 
 using frametest::Drawn;
-using frametest::RecordingScreen;
 
 namespace {
 
@@ -94,8 +93,8 @@ protected:
 
     ScratchDir dir;
     std::unique_ptr<coretest::TestMain> main;
-    RecordingScreen recording{640, 480};
-    RecordingScreen* screen = &recording;
+    frametest::RecordingScreen recording{640, 480};
+    frametest::RecordingScreen* screen = &recording;
 };
 
 } // namespace

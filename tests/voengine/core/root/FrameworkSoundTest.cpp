@@ -33,7 +33,7 @@ using frametest::DriverFolder;
 namespace {
 
 // A short 8-bit mono PCM sound at 22050 samples a second.
-std::string Wav(unsigned bytes)
+std::string WavOfBytes(unsigned bytes)
 {
     auto u32 = [](unsigned v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
     std::string out = "RIFF" + u32(36 + bytes) + "WAVEfmt " + u32(16);
@@ -48,7 +48,7 @@ protected:
     {
         ASSERT_TRUE(dir.Ok());
         frametest::LinkGeneratedData(dir);
-        ASSERT_TRUE(ScratchDir::Write("Sound/Ingame/hidden.wav", Wav(4000)));
+        ASSERT_TRUE(ScratchDir::Write("Sound/Ingame/hidden.wav", WavOfBytes(4000)));
         main.reset(new coretest::TestMain);
     }
     void TearDown() override
@@ -171,7 +171,7 @@ TEST_F(VoFrameworkSound, ListingsNameTheSamplesAndTheVoices)
 TEST_F(VoFrameworkSound, TheCdPlayerPlaysThroughTheDevicesMixerUntilItCloses)
 {
     // A tenth of a second of track, then as long again of silence.
-    ASSERT_TRUE(ScratchDir::Write("Music/Track01.wav", Wav(2205)));
+    ASSERT_TRUE(ScratchDir::Write("Music/Track01.wav", WavOfBytes(2205)));
     pl::AudioOutput recording;
     recording.kind = pl::AudioOutput::WavFile;
     recording.path = "mix.wav";

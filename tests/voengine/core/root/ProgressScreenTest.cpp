@@ -17,7 +17,6 @@
 
 using coretest::ConsoleShows;
 using frametest::Drawn;
-using frametest::RecordingScreen;
 
 namespace {
 
@@ -41,9 +40,9 @@ private:
 
 // A screen of a mode of its own that keeps the bounds of the triangles
 // drawn on it: where a picture laid out for another size landed.
-class BoundsScreen : public RecordingScreen {
+class BoundsScreen : public frametest::RecordingScreen {
 public:
-    using RecordingScreen::RecordingScreen;
+    using frametest::RecordingScreen::RecordingScreen;
     void RenderTriangle(const GtVertex* a, const GtVertex* b, const GtVertex* c) override
     {
         for (const GtVertex* v : {a, b, c}) {
@@ -101,7 +100,7 @@ protected:
     ScratchDir dir;
     std::unique_ptr<coretest::TestMain> main;
     TestDevice* device = nullptr;
-    RecordingScreen screen{640, 480};
+    frametest::RecordingScreen screen{640, 480};
     std::unique_ptr<Loop> loop;
 };
 

@@ -45,7 +45,7 @@ public:
     std::vector<missiontest::Recorder*> made;
 };
 
-std::string Ins3(const char* type, const char* text)
+std::string BaseIns3(const char* type, const char* text)
 {
     std::string data("INS3");
     std::string name(VoPlacementRecord::kNameSize, '\0');
@@ -53,7 +53,7 @@ std::string Ins3(const char* type, const char* text)
     return data + name + text + std::string(1, '\0');
 }
 
-template <class T> T* Child(const char* name, EkSrtNode* parent)
+template <class T> T* BaseChild(const char* name, EkSrtNode* parent)
 {
     T* n = new T;
     n->name.SetName(name);
@@ -93,16 +93,16 @@ protected:
         nulls.push_back(n);
         if (number < 0)
             return n;
-        Child<EkNamedSrtNode>("rotator", n); // not below the intact node
+        BaseChild<EkNamedSrtNode>("rotator", n); // not below the intact node
         const std::string intact = "normal" + std::to_string(number);
         const std::string broken = "broken" + std::to_string(number);
-        EkObject* in = Child<EkObject>(intact.c_str(), n);
-        Child<EkNamedSrtNode>("Rotator", in)->localPos = EkCoord3d(0, 1, 0);
-        Child<EkObject>("broken0", n);
-        Child<EkObject>(broken.c_str(), n);
-        Child<EkNamedSrtNode>("twinkler0", n)->localPos = EkCoord3d(1, 2, 3);
-        Child<EkNamedSrtNode>("twinkler3", n);
-        Child<EkNamedSrtNode>("smoke_a", n);
+        EkObject* in = BaseChild<EkObject>(intact.c_str(), n);
+        BaseChild<EkNamedSrtNode>("Rotator", in)->localPos = EkCoord3d(0, 1, 0);
+        BaseChild<EkObject>("broken0", n);
+        BaseChild<EkObject>(broken.c_str(), n);
+        BaseChild<EkNamedSrtNode>("twinkler0", n)->localPos = EkCoord3d(1, 2, 3);
+        BaseChild<EkNamedSrtNode>("twinkler3", n);
+        BaseChild<EkNamedSrtNode>("smoke_a", n);
         return n;
     }
     GuAxisBase* MakeBase(const char* nullName)
@@ -146,7 +146,7 @@ protected:
 
 TEST_F(GuAxisBaseTest, BindsTheNumberedNodesOfItsNull)
 {
-    EkNull* null = MakeNull("base1", Ins3("guaxisbase", ""));
+    EkNull* null = MakeNull("base1", BaseIns3("guaxisbase", ""));
     GuAxisBase* base = MakeBase("base1");
     EXPECT_EQ(base->GetTeamId(), 3);
     EXPECT_EQ(base->GetSquadId(), 1991);
@@ -187,10 +187,10 @@ TEST_F(GuAxisBaseTest, WhatANullWithoutPartsOrOfAnotherTypeGives)
     };
     const Case cases[] = {
         {"no user data", "", 0, false, false, false},
-        {"another type", Ins3("IaDoor", ""), 0, true, false, true},
-        {"no intact node", Ins3("GuAxisBase", ""), -1, true, true, false},
-        {"intact node 9", Ins3("GuAxisBase", ""), 9, true, true, true},
-        {"no tag", std::string("XYZW") + Ins3("GuAxisBase", "").substr(4), 0, true, false, true},
+        {"another type", BaseIns3("IaDoor", ""), 0, true, false, true},
+        {"no intact node", BaseIns3("GuAxisBase", ""), -1, true, true, false},
+        {"intact node 9", BaseIns3("GuAxisBase", ""), 9, true, true, true},
+        {"no tag", std::string("XYZW") + BaseIns3("GuAxisBase", "").substr(4), 0, true, false, true},
     };
     int i = 0;
     for (const Case& c : cases) {
@@ -216,7 +216,7 @@ TEST_F(GuAxisBaseTest, WhatANullWithoutPartsOrOfAnotherTypeGives)
 
 TEST_F(GuAxisBaseTest, TheRotatorTurnsOnceInFiveSeconds)
 {
-    MakeNull("base1", Ins3("GuAxisBase", ""));
+    MakeNull("base1", BaseIns3("GuAxisBase", ""));
     GuAxisBase* base = MakeBase("base1");
     for (int i = 0; i < 25; ++i) {
         NfEventInt64 tick(base->GetUID(), EVENT_REFRESH_SERVER);
@@ -228,7 +228,7 @@ TEST_F(GuAxisBaseTest, TheRotatorTurnsOnceInFiveSeconds)
 
 TEST_F(GuAxisBaseTest, DestroyedItBreaksSmokesExplodesAndCreditsTheKiller)
 {
-    MakeNull("base1", Ins3("GuAxisBase", ""));
+    MakeNull("base1", BaseIns3("GuAxisBase", ""));
     GuAxisBase* base = MakeBase("base1");
     const uint32_t player = game.server->GetLocalPlayer()->GetID();
     const uint32_t killer = (player << 24) | 0x42;
@@ -271,7 +271,7 @@ TEST_F(GuAxisBaseTest, WhoGetsTheCredit)
     int i = 0;
     for (const Case& c : cases) {
         const std::string name = "base" + std::to_string(i++);
-        MakeNull(name.c_str(), Ins3("GuAxisBase", ""));
+        MakeNull(name.c_str(), BaseIns3("GuAxisBase", ""));
         GuAxisBase* base = MakeBase(name.c_str());
         const uint32_t player = game.server->GetLocalPlayer()->GetID();
         uint32_t killer = 0;
@@ -303,7 +303,7 @@ TEST_F(GuAxisBaseTest, WhoGetsTheCredit)
 
 TEST_F(GuAxisBaseTest, ARestoredBaseStandsAgainWithItsLightsOut)
 {
-    MakeNull("base1", Ins3("GuAxisBase", ""));
+    MakeNull("base1", BaseIns3("GuAxisBase", ""));
     GuAxisBase* base = MakeBase("base1");
     NfEvent open(base->GetUID(), EVENT_IA_SETOPEN);
     game.Send(open);
@@ -320,7 +320,7 @@ TEST_F(GuAxisBaseTest, ARestoredBaseStandsAgainWithItsLightsOut)
 
 TEST_F(GuAxisBaseTest, TheHostDecidesBreakingRestoringAndDamage)
 {
-    MakeNull("base1", Ins3("GuAxisBase", ""));
+    MakeNull("base1", BaseIns3("GuAxisBase", ""));
     GuAxisBase* base = MakeBase("base1");
     // A client's player (not the host's own) as the sender.
     const unsigned client = 0x05000000u;
@@ -359,7 +359,7 @@ TEST_F(GuAxisBaseTest, InAMultiplayerGameNoKillIsCounted)
     game.world = mission->GetWorld();
     game.roomA = game.world->CreateRoom();
     ASSERT_TRUE(mission->IsMultiplayerGame());
-    MakeNull("base1", Ins3("GuAxisBase", ""));
+    MakeNull("base1", BaseIns3("GuAxisBase", ""));
     GuAxisBase* base = MakeBase("base1");
     Hit(base, 25.0f, (game.server->GetLocalPlayer()->GetID() << 24) | 1);
     EXPECT_TRUE(base->IsBroken());

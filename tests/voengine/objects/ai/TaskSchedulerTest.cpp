@@ -13,7 +13,7 @@
 
 namespace {
 
-std::string Hex(const NfEvent& e)
+std::string EventHex(const NfEvent& e)
 {
     std::string s;
     char b[4];
@@ -51,7 +51,7 @@ TEST(VoAItaskRecords, GoldenBytes)
 {
     VoAItaskEventInteger attack(0x01000005u, AIEVENT_ATTACK_ACTOR);
     attack.SetUID(0x02000007u);
-    EXPECT_EQ(Hex(attack), "40000000"           // length 64
+    EXPECT_EQ(EventHex(attack), "40000000"           // length 64
                            "01"                 // reliable
                            "01001001"           // EVENT_AI + 1
                            "00000000"           // sender
@@ -69,16 +69,16 @@ TEST(VoAItaskRecords, GoldenBytes)
     go.SetPosition(EkCoord3d(1.0f, -2.0f, 0.5f));
     go.SetRoomId(3);
     go.SetActiveTime(999001);
-    EXPECT_EQ(Hex(go).substr(0, 10), "4800000001");
-    EXPECT_EQ(Hex(go).substr(80, 16), "593e0f0000000000") << "active time";
-    EXPECT_EQ(Hex(go).substr(112), "0000803f000000c00000003f03000000");
+    EXPECT_EQ(EventHex(go).substr(0, 10), "4800000001");
+    EXPECT_EQ(EventHex(go).substr(80, 16), "593e0f0000000000") << "active time";
+    EXPECT_EQ(EventHex(go).substr(112), "0000803f000000c00000003f03000000");
     VoAItaskEvent bare(0x01000005u, AIEVENT_FOLLOW_ROUTE);
     EXPECT_EQ(bare.GetSize(), 56);
 
     NfEventRoutePoint point(0x01000005u);
     point.SetIndex(-2);
     point.SetPosition(EkCoord3d(1.0f, 2.0f, 3.0f));
-    EXPECT_EQ(Hex(point), "24000000" "01" "d0000000" "00000000" "05000001" "000000" "feffffff"
+    EXPECT_EQ(EventHex(point), "24000000" "01" "d0000000" "00000000" "05000001" "000000" "feffffff"
                           "0000803f" "00000040" "00004040");
 }
 

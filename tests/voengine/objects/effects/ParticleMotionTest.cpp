@@ -8,7 +8,7 @@ using fxtest::Rooms;
 
 namespace {
 
-bool Finite(const EkCoord3d& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool FiniteMotion(const EkCoord3d& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 struct MotionFixture : ::testing::Test {
     Rooms rooms;
@@ -170,7 +170,7 @@ TEST_F(MotionFixture, LifeZeroStaysFinite)
     Start(rooms.a, EkCoord3d(0, 2, 0), EkCoord3d(), EkCoord3d());
     EXPECT_FALSE(p->Refresh(16));
     EXPECT_TRUE(std::isfinite(p->phase));
-    EXPECT_TRUE(Finite(p->position));
+    EXPECT_TRUE(FiniteMotion(p->position));
 }
 
 } // namespace
