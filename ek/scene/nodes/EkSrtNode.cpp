@@ -426,20 +426,45 @@ void EkSrtNode::CreateDynamicBsp(bool recurse)
             c->CreateDynamicBsp(recurse);
 }
 
+// Each switching node below switches only itself: the list already holds
+// every one of the subtree.
 void EkSrtNode::EnableDynamicBsp(bool recurse)
 {
     if (recurse && bspSwitches > (bspSwitchSelf ? 1 : 0))
-        for (EkSrtNode* c = firstChild; c; c = c->nextSibling)
-            if (c->bspSwitches > 0)
-                c->EnableDynamicBsp(recurse);
+        for (EkSrtNode* n : BspSwitchesBelow())
+            n->EnableDynamicBsp(false);
 }
 
 void EkSrtNode::DisableDynamicBsp(bool recurse)
 {
     if (recurse && bspSwitches > (bspSwitchSelf ? 1 : 0))
-        for (EkSrtNode* c = firstChild; c; c = c->nextSibling)
+        for (EkSrtNode* n : BspSwitchesBelow())
+            n->DisableDynamicBsp(false);
+}
+
+const std::vector<EkSrtNode*>& EkSrtNode::BspSwitchesBelow()
+{
+    if (!bspSwitchList)
+        bspSwitchList = std::make_unique<std::vector<EkSrtNode*>>();
+    if (bspSwitchListStale) {
+        bspSwitchList->clear();
+        for (const EkSrtNode* c = firstChild; c; c = c->nextSibling)
             if (c->bspSwitches > 0)
-                c->DisableDynamicBsp(recurse);
+                c->GatherBspSwitches(*bspSwitchList);
+        bspSwitchListStale = false;
+    }
+    assert(bspSwitchList->size() == std::size_t(bspSwitches - (bspSwitchSelf ? 1 : 0)));
+    return *bspSwitchList;
+}
+
+void EkSrtNode::GatherBspSwitches(std::vector<EkSrtNode*>& out) const
+{
+    if (bspSwitchSelf)
+        out.push_back(const_cast<EkSrtNode*>(this));
+    if (bspSwitches > (bspSwitchSelf ? 1 : 0))
+        for (const EkSrtNode* c = firstChild; c; c = c->nextSibling)
+            if (c->bspSwitches > 0)
+                c->GatherBspSwitches(out);
 }
 
 void EkSrtNode::CountAsBspSwitch(bool counted)
@@ -454,6 +479,7 @@ void EkSrtNode::AddBspSwitches(int delta)
 {
     for (EkSrtNode* n = this; n; n = n->parent) {
         n->bspSwitches += delta;
+        n->bspSwitchListStale = true;
         assert(n->bspSwitches >= 0);
     }
 }

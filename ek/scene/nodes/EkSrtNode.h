@@ -6,6 +6,8 @@
 #include "ek/scene/mesh/EkVampireMode.h"
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 class EkAnim;
 class EkLoadedScene;
@@ -43,6 +45,23 @@ public:
     EkSrtNode* firstChild;
     EkSrtNode* nextSibling;
     EkSrtNode* prevSibling;
+
+private:
+    // The nodes of this subtree (this one included) that switch a collision
+    // tree of their own (EkObject), counted on every link and unlink.
+    int bspSwitches = 0;
+    bool bspSwitchSelf = false;
+    // Switching a whole subtree reads the list of those below this node
+    // instead of walking it: a vehicle switches its model's trees around
+    // each of its tests, hundreds of times a frame, and the walk read each
+    // of its twenty-odd limb and mount nodes (none an object) to pass it
+    // over, a cache miss a node. Made at the first switch, made again at the
+    // first switch after the count changes (a switching node linked or
+    // unlinked below). Kept beside the links, in the record's first line.
+    bool bspSwitchListStale = true;
+    std::unique_ptr<std::vector<EkSrtNode*>> bspSwitchList;
+
+public:
     EkSRT relation;
     EkSRT world;
     int rotationMode;
@@ -179,12 +198,9 @@ protected:
 private:
     // Adds delta to the switch count of this node and of every node above.
     void AddBspSwitches(int delta);
-
-    // The nodes of this subtree (this one included) that switch a collision
-    // tree of their own: switching a whole subtree passes over the branches
-    // without any (a vehicle's limbs and mounts are all plain nodes).
-    int bspSwitches = 0;
-    bool bspSwitchSelf = false;
+    // The switching nodes below this one, made again when stale.
+    const std::vector<EkSrtNode*>& BspSwitchesBelow();
+    void GatherBspSwitches(std::vector<EkSrtNode*>& out) const;
 
     // This node's world and those below it are looked at again.
     void ForgetWorld();

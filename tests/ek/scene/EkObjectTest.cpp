@@ -554,3 +554,80 @@ TEST(EkObject, ASubtreeCollisionSwitchReachesEveryObjectBelowWhateverTheTreeBeca
     for (EkSrtNode* n : nodes)
         delete n;
 }
+
+TEST(EkObject, ASubtreeSwitchAfterTheTreeChangedReachesTheObjectsBelowItNow)
+{
+    // The tree a vehicle switches: a root object, plain limb nodes, an
+    // object below a limb. It is switched once, so that whatever it learnt
+    // of its subtree is there to go stale; then one change each, and the
+    // next switch must reach the objects below it now, the new ones
+    // included and the gone ones left alone.
+    struct Tree {
+        EkObject root;
+        EkNull limb;
+        EkNull deepLimb;
+        EkObject onLimb;
+        EkNull elsewhere;
+        EkObject outside;
+        Tree()
+        {
+            limb.SetParent(&root);
+            deepLimb.SetParent(&limb);
+            onLimb.SetParent(&limb);
+            outside.SetParent(&elsewhere);
+        }
+    };
+    struct Case {
+        const char* name;
+        // Changes the tree; the objects it makes it hands back for deleting.
+        std::function<void(Tree&, std::vector<std::unique_ptr<EkSrtNode>>&)> change;
+    };
+    const Case cases[] = {
+        {"an object made below a deep limb",
+         [](Tree& t, auto& made) {
+             made.emplace_back(new EkObject);
+             made.back()->SetParent(&t.deepLimb);
+         }},
+        {"an object moved in from outside", [](Tree& t, auto&) { t.outside.SetParent(&t.deepLimb); }},
+        {"a plain branch with an object moved in",
+         [](Tree& t, auto&) { t.elsewhere.SetParent(&t.limb); }},
+        {"an object moved out", [](Tree& t, auto&) { t.onLimb.SetParent(&t.elsewhere); }},
+        {"a limb with its object moved out", [](Tree& t, auto&) { t.limb.SetParent(&t.elsewhere); }},
+        {"an object deleted",
+         [](Tree& t, auto& made) {
+             made.emplace_back(new EkObject);
+             made.back()->SetParent(&t.deepLimb);
+             t.root.DisableDynamicBsp(true); // learnt with it
+             made.clear();
+         }},
+        {"nothing", [](Tree&, auto&) {}},
+    };
+    for (const Case& c : cases) {
+        for (const bool on : {false, true}) {
+            Tree t;
+            std::vector<std::unique_ptr<EkSrtNode>> made;
+            t.root.EnableDynamicBsp(true);
+            t.root.DisableDynamicBsp(true);
+            t.root.EnableDynamicBsp(true);
+            c.change(t, made);
+            std::vector<EkObject*> all = {&t.root, &t.onLimb, &t.outside};
+            for (const auto& m : made)
+                all.push_back(static_cast<EkObject*>(m.get()));
+            // Everything the opposite way first, so that a switch that
+            // misses an object shows.
+            for (EkObject* o : all)
+                on ? o->DisableDynamicBsp(false) : o->EnableDynamicBsp(false);
+            on ? t.root.EnableDynamicBsp(true) : t.root.DisableDynamicBsp(true);
+            for (size_t i = 0; i < all.size(); ++i)
+                EXPECT_EQ(all[i]->dynamicBspEnabled, Below(all[i], &t.root) ? on : !on)
+                    << c.name << (on ? ", on" : ", off") << ": object " << i;
+            for (auto& m : made)
+                m->SetParent(nullptr);
+            t.outside.SetParent(nullptr);
+            t.onLimb.SetParent(nullptr);
+            t.deepLimb.SetParent(nullptr);
+            t.limb.SetParent(nullptr);
+            t.elsewhere.SetParent(nullptr);
+        }
+    }
+}

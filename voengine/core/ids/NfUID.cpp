@@ -54,6 +54,7 @@ void NfUID::ObtainUID()
         m_id = heap->m_lastFree->m_id;
         delete heap->m_lastFree;
         heap->Index(this);
+        IdChanged();
         return;
     }
     // After 2^24 - 1 serials the counter would run into the next owner's
@@ -64,6 +65,7 @@ void NfUID::ObtainUID()
     }
     m_id = heap->m_nextId++;
     heap->Index(this);
+    IdChanged();
 }
 
 void NfUID::ForceUID(unsigned id)
@@ -80,6 +82,7 @@ void NfUID::ForceUID(unsigned id)
         m_heap->m_nextId = id + 1;
     m_id = id;
     m_heap->Index(this);
+    IdChanged();
 }
 
 void NfUID::ReleaseUID()
@@ -91,6 +94,7 @@ void NfUID::ReleaseUID()
         new NfFreeUID(m_heap, m_id);
     }
     m_id = 0;
+    IdChanged();
 }
 
 void NfUID::Unlink(bool next)
@@ -140,7 +144,10 @@ void NfUID::SetUID(unsigned id)
     }
     if (m_heap && m_id)
         m_heap->Unindex(this);
+    const bool changed = m_id != id;
     m_id = id;
     if (m_heap && m_id)
         m_heap->Index(this);
+    if (changed)
+        IdChanged();
 }

@@ -50,6 +50,9 @@ protected:
     // Takes the object out of its heap's list; with next set, the following
     // object first.
     void Unlink(bool next);
+    // The id changed (taken, forced, released or set) after construction:
+    // whatever indexed the object by its id must look again.
+    virtual void IdChanged() {}
 
 private:
     friend class NfUIDHeap;

@@ -21,6 +21,7 @@ NfActor::NfActor(NfUIDHeap* heap, NfTypeHost* host, NfType* type, unsigned uid)
         if (m_nextActor)
             m_nextActor->m_prevActor = this;
         engine->m_actors = this;
+        engine->ForgetActorIds();
     }
 }
 
@@ -168,10 +169,17 @@ void NfActor::Refresh(int64_t elapsed)
     tick.Process(m_main);
 }
 
+void NfActor::IdChanged()
+{
+    if (m_engine)
+        m_engine->ForgetActorIds();
+}
+
 void NfActor::Unlink(bool all)
 {
     if (!m_engine)
         return;
+    m_engine->ForgetActorIds();
     if (all) {
         for (NfActor* a = m_nextActor; a;) {
             NfActor* next = a->m_nextActor;

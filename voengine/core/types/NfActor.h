@@ -198,6 +198,9 @@ protected:
 private:
     friend class NfInstanceLists;
 
+    // The engine's lookup by id looks again.
+    void IdChanged() override;
+
     // The swept path of DetectCollisions; body is in world space.
     void DetectCollisionsCached(PhOBB& body);
     bool BodyFitsCache(const PhOBB& body) const;

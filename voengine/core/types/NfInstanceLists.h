@@ -1,6 +1,8 @@
 #pragma once
 #include "voengine/core/time/NfTimeHeap.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 class NfActor;
@@ -24,7 +26,8 @@ public:
     // Projectiles put in flight since the lists were made, those gone
     // within their first frame too.
     uint64_t GetProjectilesLaunched() const { return m_projectilesLaunched; }
-    // Active or not; null when no actor has the id.
+    // Active or not; null when no actor has the id. With two of the same
+    // id, the one nearer the head of the list.
     NfActor* GetActorByUID(unsigned uid) const;
 
 protected:
@@ -43,6 +46,24 @@ protected:
 
 private:
     friend class NfActor;
+
+    // What GetActorByUID found for an id, kept until an actor joins or
+    // leaves the list or changes its id: a frame asks hundreds of times
+    // (every trail and shot for its owner, often one that is gone), and
+    // each answer walked the list, a cache miss an actor. Direct-mapped by
+    // id; an entry of an older generation is empty.
+    struct ActorIdEntry {
+        unsigned uid = 0;
+        uint32_t generation = 0;
+        NfActor* actor = nullptr;
+    };
+    static constexpr std::size_t kActorIdEntries = 128;
+    NfActor* WalkForActor(unsigned uid) const;
+    // Every entry is forgotten.
+    void ForgetActorIds();
+    mutable std::array<ActorIdEntry, kActorIdEntries> m_actorIds{};
+    uint32_t m_actorIdGeneration = 1;
+
     friend class NfProjectile;
     friend class NfTypeInstance;
 };

@@ -25,8 +25,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 using coretest::ConsoleLines;
 using coretest::ConsoleShows;
@@ -325,6 +327,71 @@ TEST_F(VoWorldContainer, ActorQueriesCountOnlyTheActorsThatMatch)
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.got, c.want) << c.what;
+}
+
+TEST_F(VoWorldContainer, ActorLookupByIdAnswersAsTheListDoesWhateverChanged)
+{
+    // The list walked from the head is the answer; the lookup keeps what it
+    // found, so every id is asked before and after each change: actors
+    // made, deleted and given new ids (one another's too), ids nobody has,
+    // and more actors than the lookup keeps ids for.
+    std::vector<Actor*> live;
+    std::vector<unsigned> asked = {0u, 1u, 0x12345678u, 0xFFFFFFFFu};
+    auto walk = [&](unsigned id) -> NfActor* {
+        for (NfActor* a = engine->GetFirstActor(); a; a = a->GetNextActor())
+            if (a->GetUID() == id)
+                return a;
+        return nullptr;
+    };
+    auto make = [&]() {
+        live.push_back(NewActor(1, 1, 1, live.size() % 3 != 0));
+        asked.push_back(live.back()->GetUID());
+    };
+    auto check = [&](const char* after) {
+        for (int pass = 0; pass < 2; ++pass)
+            for (unsigned id : asked)
+                ASSERT_EQ(engine->GetActorByUID(id), walk(id)) << "after " << after << ", id " << id;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } steps[] = {
+        {"the first actors", [&] { for (int i = 0; i < 4; ++i) make(); }},
+        {"one more", [&] { make(); }},
+        {"a new id", [&] { live[1]->SetUID(0x00ABCDEFu); asked.push_back(0x00ABCDEFu); }},
+        {"an id given to the one ahead of its owner",
+         [&] { live[4]->SetUID(live[0]->GetUID()); }},
+        {"that id given back", [&] { live[4]->SetUID(0x00ABCDF0u); asked.push_back(0x00ABCDF0u); }},
+        {"an id taken away", [&] { live[2]->SetUID(0); }},
+        {"the newest deleted",
+         [&] {
+             delete live.back();
+             live.pop_back();
+         }},
+        {"the oldest deleted",
+         [&] {
+             delete live.front();
+             live.erase(live.begin());
+         }},
+        {"many more than the lookup keeps", [&] { for (int i = 0; i < 300; ++i) make(); }},
+        {"every other one deleted",
+         [&] {
+             for (size_t i = 0; i < live.size(); i += 2) {
+                 delete live[i];
+                 live[i] = nullptr;
+             }
+             live.erase(std::remove(live.begin(), live.end(), nullptr), live.end());
+         }},
+    };
+    check("nothing");
+    for (const auto& step : steps) {
+        step.change();
+        check(step.what);
+    }
+    for (Actor* a : live)
+        delete a;
+    live.clear();
+    check("the end");
 }
 
 TEST_F(VoWorldContainer, ProjectileAndPublicQueries)
