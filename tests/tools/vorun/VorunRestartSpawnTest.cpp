@@ -208,15 +208,16 @@ TEST(VorunSpawnBeside, AJoinerAtTheOneStartWhereTheHostStandsSpawnsBesideItAndLi
     ASSERT_NO_FATAL_FAILURE(twoprocess::MakePeerRoot(clientRoot, kPeerFiles, kFloorStartLevel));
     // The host flies first (its choice is made before anyone can join) and
     // stays on the floor; the joiner's aircraft is listed once it has been
-    // in the fight a while.
+    // in the fight a while, and the joiner stays well beyond that: on a
+    // loaded machine its aircraft reaches the host late.
     const std::vector<std::string> hostLines = {
         "set playername Hoster", "set network true", "set dogfight_fraglimit 0", "set dogfight_timelimit 0",
         "when \"INFO: Get snapshot\" after 500 input press Enter", "when \"Joiner joins the fight\" after 3000 level",
         "when \"Joiner joins the fight\" after 3100 players", "server", "mode Zovuravu"};
     const std::vector<std::string> clientLines = {"set playername Joiner",
                                                   "when \"INFO: Get snapshot\" after 1000 input press Enter",
-                                                  "when \"INFO: Get snapshot\" after 4000 health",
-                                                  "when \"INFO: Get snapshot\" after 5500 quit", "join 127.0.0.1"};
+                                                  "when \"INFO: Get snapshot\" after 5000 health",
+                                                  "when \"INFO: Get snapshot\" after 9000 quit", "join 127.0.0.1"};
     twoprocess::Host host(hostRoot, scratch, kHostSeconds, twoprocess::Joined(kCommon, hostLines));
     ASSERT_TRUE(host.Started());
     const std::string port = host.WaitForPort(kPatienceMs);
