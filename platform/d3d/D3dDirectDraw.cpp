@@ -299,12 +299,19 @@ Result DirectDrawImpl::QueryDirect3D(Direct3D** out)
     return kOk;
 }
 
-// Shown once its drawing is done: the next frame is recorded meanwhile.
+// Shown once its drawing is done: the next frame is recorded meanwhile. A
+// window shows the frame when the next one comes, after that one's flip
+// has handed it over; by then this frame is drawn (the flip waited for
+// it), and waiting again would wait for the next frame too, so that the
+// game could not record a frame while one is drawn.
 void DirectDrawImpl::Present(const SurfaceImpl& front)
 {
     if (window && exclusive)
         window->PresentWhenDrawn(front.argb.data(), int(front.width), int(front.height), int(front.width),
-                                 [this] { WaitDrawn(); });
+                                 [this, handed = submits] {
+                                     if (submits == handed)
+                                         WaitDrawn();
+                                 });
 }
 
 void DirectDrawImpl::FinishDrawing()
@@ -319,6 +326,7 @@ void DirectDrawImpl::SubmitDrawing()
 {
     for (DeviceImpl* d : devices)
         d->Submit();
+    ++submits;
 }
 
 void DirectDrawImpl::WaitDrawn()

@@ -173,6 +173,9 @@ public:
     // Every device hands what it recorded to its drawing threads (see
     // Rasterizer::Submit).
     void SubmitDrawing();
+    // SubmitDrawing calls so far: each returns once everything handed over
+    // before the one before it is drawn.
+    uint64_t submits = 0;
     // Returns once what the devices handed over is drawn.
     void WaitDrawn();
     // A depth buffer was written through a lock.

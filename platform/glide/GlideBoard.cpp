@@ -69,6 +69,7 @@ void Context::Submit()
 {
     // Returns once the frame before is drawn: what it retired can go.
     rasterizer.Submit();
+    ++submits;
     retiredDrawing = std::move(retired);
     retired.clear();
     if (!retiredDrawing.empty()) {

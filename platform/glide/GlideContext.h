@@ -107,6 +107,9 @@ struct Context {
     // Hands the frame to the drawing threads at a swap; the copies retired
     // with the frame before go.
     void Submit();
+    // Submit calls so far: each returns once everything handed over before
+    // the one before it is drawn.
+    uint64_t submits = 0;
     // Takes a decoded copy out of its unit without waiting for the
     // primitives that sample it to be drawn.
     void Retire(Tmu& t, std::map<uint32_t, Decoded>::iterator it);

@@ -177,9 +177,16 @@ void grBufferSwap(int swapInterval)
     // while the next one is recorded.
     c.Submit();
     c.front ^= 1;
+    // A window shows the frame when the next one is swapped, whose Submit
+    // waited for this one: only a frame shown before that waits here, or
+    // the next frame could not be recorded while this one is drawn.
     if (c.window)
         c.window->PresentWhenDrawn(c.colour[c.front].data(), c.width, c.height, c.width,
-                                   [] { Context::Get().rasterizer.Finish(); });
+                                   [handed = c.submits] {
+                                       Context& k = Context::Get();
+                                       if (k.submits == handed)
+                                           k.rasterizer.Finish();
+                                   });
     c.BindTarget();
     // A swap interval of N waits for N vertical retraces: the frame is
     // drawn meanwhile, and a program that draws faster than the display
