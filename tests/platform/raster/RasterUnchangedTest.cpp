@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -402,6 +403,83 @@ TEST_P(PlatformRasterUnchanged, SpritesLeaveOutTheirClearBorderWithoutChangingTh
                 else
                     EXPECT_EQ(worked, all);
             }
+}
+
+namespace {
+
+// A diamond of opaque texels, |x - cx| + |y - cy| <= radius, in a 32 x 32
+// texture of black, clear ones (one level): it fills half its box, so the
+// bands across the box's diagonals leave out about half of what the box
+// keeps.
+struct DiamondTexture {
+    std::vector<uint32_t> texels = std::vector<uint32_t>(std::size_t(kBlobSide) * kBlobSide, 0);
+    Texture tex;
+    DiamondTexture(int cx, int cy, int radius)
+    {
+        for (int y = 0; y < kBlobSide; ++y)
+            for (int x = 0; x < kBlobSide; ++x)
+                if (std::abs(x - cx) + std::abs(y - cy) <= radius)
+                    texels[std::size_t(y) * kBlobSide + std::size_t(x)] = 0xc0ff8040u + uint32_t(x * 5 + y * 3);
+        const uint32_t* l = texels.data();
+        tex.Set(&l, 1, kBlobSide, kBlobSide);
+    }
+};
+
+} // namespace
+
+TEST_P(PlatformRasterUnchanged, SpritesCutAcrossTheDiagonalsOnlyWellInsideTheTexture)
+{
+    // The bands across the live box's diagonals assume that no sample near
+    // the box wraps or is clamped: they are used only when the box's first
+    // column and row are 4 or more and its last ones 4 or more short of the
+    // side. A diamond of radius 8 moved against each edge in turn, its
+    // live box (a texel wider than its solid texels to the left and above)
+    // at the last place the bands are taken and the first they are
+    // refused. Cut to the box alone, about half of the sprite's pixels are
+    // worked; across the diagonals too, under a third. The picture is
+    // always the one drawn with nothing left out.
+    constexpr int kRadius = 8;
+    const struct {
+        const char* what;
+        int cx, cy;
+        bool diagonals;
+    } cases[] = {
+        {"first column 4", 13, 16, true},
+        {"first column 3", 12, 16, false},
+        {"first row 4", 16, 13, true},
+        {"first row 3", 16, 12, false},
+        {"last column 28", 20, 16, true},
+        {"last column 29", 21, 16, false},
+        {"last row 28", 16, 20, true},
+        {"last row 29", 16, 21, false},
+        {"in the middle", 16, 16, true},
+    };
+    for (const auto& k : cases) {
+        const DiamondTexture diamond(k.cx, k.cy, kRadius);
+        ASSERT_EQ(diamond.tex.levelCount, 1);
+        for (const BlendCase& b : {kBlends[0], kBlends[2]})
+            for (const bool bilinear : {false, true}) {
+                SCOPED_TRACE(std::string(k.what) + ", " + b.name + (bilinear ? ", bilinear" : ", nearest"));
+                TestTarget want = Target(96, 80), got = Target(96, 80);
+                Paint(want);
+                Paint(got);
+                const std::vector<uint32_t> before = want.colour;
+                for (const bool reference : {true, false}) {
+                    RasterState s = Blended(&diamond.tex, bilinear, b.src, b.dst, reference);
+                    s.sampler[0].clampS = s.sampler[0].clampT = true;
+                    TestTarget& t = reference ? want : got;
+                    t.rast.ResetStats();
+                    DrawSprite(t, s, 48, 40, 32, 0.25f, 0, 1, false);
+                }
+                EXPECT_EQ(got.Colour(), want.Colour());
+                EXPECT_GT(Changed(want, before), 300) << "the diamond lands";
+                const double share = double(got.rast.GetStats().pixelsIn) / double(want.rast.GetStats().pixelsIn);
+                if (k.diagonals)
+                    EXPECT_LT(share, 0.35);
+                else
+                    EXPECT_GT(share, 0.40);
+            }
+    }
 }
 
 TEST_P(PlatformRasterUnchanged, ASpriteOfClearTexelsOnlyReachesNoSpanRoutine)
