@@ -69,3 +69,33 @@ vo_suite(Drivers/NetFailureWindow SPLIT COST 180)
 # a joiner, each clicked from the first start to its aircraft in the match
 # (about 1.6 cores busy on two).
 vo_suite(Drivers/FrontEndMatch SPLIT COST 240)
+
+# Long suites run as one test each, measured on two free cores (a fresh
+# clone has no timings of an earlier run, so CTest starts tests without a
+# cost in the order they are listed, and a long one listed late ran on
+# while the other cores had nothing left): costs of their own start them
+# among the first.
+vo_suite(Benchmarks/BenchmarkTool COST 70)
+vo_suite(FourPlayerMatch COST 50)
+vo_suite(MultiplayerRun COST 40)
+vo_suite(All/PlatformRasterAgreement COST 40)
+vo_suite(VorunNetworkGame COST 32)
+vo_suite(JoinPageLongNamesRun COST 31)
+vo_suite(UserLevelMatch COST 27)
+vo_suite(VorunModes COST 27)
+vo_suite(VorunSpawnBeside COST 25)
+vo_suite(VoLossyGame COST 24)
+vo_suite(VorunShot COST 23)
+vo_suite(VorunPeerView COST 23)
+vo_suite(VorunHostRestart COST 21)
+vo_suite(FrontEndRun COST 21)
+vo_suite(FontgenTool COST 21)
+vo_suite(Drivers/InGameMenuRun COST 20)
+vo_suite(FrontgenTool COST 19)
+vo_suite(VorunMatch COST 18)
+vo_suite(VorunStickerUpload COST 18)
+vo_suite(VorunPeerShot COST 17)
+vo_suite(AIDemoScreenshot COST 17)
+vo_suite(VorunPeerBeam COST 17)
+vo_suite(VorunFirstFrame COST 17)
+vo_suite(VorunEffectPush COST 15)
