@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 using fxtest::Rooms;
 
@@ -161,6 +162,53 @@ TEST_F(MotionFixture, SpriteFollowsThroughThePortal)
     EXPECT_TRUE(p->roomChanged);
     EXPECT_EQ(p->GetSprite()->GetRoom(), rooms.b);
     EXPECT_FLOAT_EQ(p->GetSprite()->position.localPos.z, 5.5f);
+}
+
+TEST_F(MotionFixture, StepsThroughThePortalsAsAPositionTracedAlongThem)
+{
+    // A step clear of the portals is settled by the particle itself; the
+    // position traced the whole way through the room's portals is the
+    // answer every time, near a portal and far from one, across its plane
+    // beside the opening, through it both ways, onto the plane and in a
+    // room with no portals.
+    struct Case {
+        const char* name;
+        int room; // 0 A, 1 B, 2 C (no portals), 3 none
+        EkCoord3d from, to;
+    };
+    const Case cases[] = {
+        {"far from the portal", 0, EkCoord3d(-3, 2, -3), EkCoord3d(-2, 2.5f, -2)},
+        {"up to just short of its plane", 0, EkCoord3d(0, 2, 4.5f), EkCoord3d(0, 2, 4.999f)},
+        {"onto its plane", 0, EkCoord3d(0, 2, 4.5f), EkCoord3d(0, 2, 5)},
+        {"through it", 0, EkCoord3d(0, 2, 4.5f), EkCoord3d(0, 2, 5.5f)},
+        {"through it at a slant", 0, EkCoord3d(-0.3f, 1.8f, 4.9f), EkCoord3d(0.3f, 2.2f, 5.1f)},
+        {"across its plane beside it", 0, EkCoord3d(3, 2, 4.5f), EkCoord3d(3, 2, 5.5f)},
+        {"across its plane above it", 0, EkCoord3d(0, 3.5f, 4.5f), EkCoord3d(0, 3.5f, 5.5f)},
+        {"back through it", 1, EkCoord3d(0, 2, 5.5f), EkCoord3d(0, 2, 4.5f)},
+        {"away from it in the other room", 1, EkCoord3d(0, 2, 6), EkCoord3d(0, 2, 9)},
+        {"in a room without portals", 2, EkCoord3d(0, 1, 0), EkCoord3d(0, 1, 30)},
+        {"in no room", 3, EkCoord3d(0, 2, 4.5f), EkCoord3d(0, 2, 5.5f)},
+    };
+    EkRoom* const roomOf[] = {rooms.a, rooms.b, rooms.c, nullptr};
+    for (const bool accelerated : {false, true}) {
+        for (const Case& c : cases) {
+            const std::string name = std::string(c.name) + (accelerated ? ", accelerated" : "");
+            EkPosition traced = rooms.At(roomOf[c.room], c.from);
+            const bool tracedChanged = traced.SetPosAndTracePortals(c.to, 0.01f);
+            p->accelerated = accelerated;
+            p->collides = false;
+            p->age = 0.0f;
+            // One second at the velocity of the step, no acceleration: the
+            // target is exactly the step's end.
+            Start(roomOf[c.room], c.from, c.to - c.from, EkCoord3d());
+            ASSERT_TRUE(p->Refresh(1000)) << name;
+            EXPECT_EQ(p->position.room, traced.room) << name;
+            EXPECT_EQ(p->roomChanged, tracedChanged) << name;
+            EXPECT_EQ(p->position.x, traced.x) << name;
+            EXPECT_EQ(p->position.y, traced.y) << name;
+            EXPECT_EQ(p->position.z, traced.z) << name;
+        }
+    }
 }
 
 TEST_F(MotionFixture, LifeZeroStaysFinite)

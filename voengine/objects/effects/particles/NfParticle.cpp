@@ -1,7 +1,9 @@
 #include "voengine/objects/effects/particles/NfParticle.h"
 
+#include "ek/collision/EkBspTree.h"
 #include "ek/collision/PhLine.h"
 #include "ek/scene/lights/EkSprite.h"
+#include "ek/scene/nodes/EkRoom.h"
 #include "voengine/core/types/VoSurface.h"
 #include "voengine/objects/effects/particles/NfParticleCluster.h"
 
@@ -33,6 +35,19 @@ uint32_t ReadStorage(const unsigned char* head)
     uint32_t storage = 0;
     std::memcpy(&storage, head, sizeof storage);
     return storage;
+}
+
+// The position's move through the portals, with the box test that clears
+// nearly every step made here: a particle steps every frame, thousands of
+// them at once, and the call into the engine library for each step cost
+// more than the test itself. Steps that may cross go the whole way.
+bool StepThroughPortals(EkPosition& position, const EkCoord3d& to)
+{
+    if (position.room && !EkBspTree::ChainMayMeetSegment(position.room->portalBsp, position, to)) {
+        position = to;
+        return false;
+    }
+    return position.SetPosAndTracePortals(to, kPortalMargin);
 }
 } // namespace
 
@@ -156,12 +171,12 @@ bool NfParticle::Refresh(int64_t elapsed)
 void NfParticle::Move(float dt)
 {
     if (!accelerated) {
-        roomChanged = position.SetPosAndTracePortals(position + velocity * dt, kPortalMargin);
+        roomChanged = StepThroughPortals(position, position + velocity * dt);
         return;
     }
     const EkCoord3d target = position + velocity * dt + acceleration * (0.5f * dt * dt);
     if (!collides) {
-        roomChanged = position.SetPosAndTracePortals(target, kPortalMargin);
+        roomChanged = StepThroughPortals(position, target);
         velocity += acceleration * dt;
         return;
     }
