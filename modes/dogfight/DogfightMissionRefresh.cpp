@@ -232,6 +232,12 @@ void DogfightMission::TestRestart(int64_t elapsed)
     end.Broadcast(server, true);
     const std::shared_ptr<const bool> alive = AliveToken();
     Reset();
+    // The aircraft the starts were held for went with the old match. A
+    // joiner's spawn granted just before the end, whose aircraft had not
+    // reached here yet, would otherwise keep its start taken for the first
+    // spawns of the new match, and a joiner would be put beside the host's
+    // start with the other one clear.
+    m_startClaims.Clear();
     Start();
     // The script may end the game.
     if (!*alive || Server() != server)

@@ -550,6 +550,60 @@ TEST_F(DogfightGame, TheHostGivesTwoSpawnsInOneRoundTripTwoStarts)
     EXPECT_EQ(mission->GetStartPosition(0).x, first);
 }
 
+// A joiner's spawn granted just before the match ends, its aircraft not on
+// the host yet when the host restarts: the restart takes the aircraft
+// away, and the start held for it is free for the new match's first spawns
+// (the number drawn gives the start it gave before the restart), while a
+// second spawn in the new match still finds the first one's start held.
+TEST_F(DogfightGame, AStartHeldForAnAircraftOfTheOldMatchIsFreeAfterTheRestart)
+{
+    for (int held : {0, 1}) {
+        SCOPED_TRACE("held start " + std::to_string(held));
+        TearDown();
+        SetUp();
+        Host();
+        Open();
+        NfPlayer* joiner = AddPlayer(2);
+        ASSERT_NE(joiner, nullptr);
+        NfEventInteger on(0xFD000000u, EVENT_PLAYER_ACTIVATE);
+        on.SetValue(2);
+        on.Process(main.get());
+        EkWorld* world = mission->World();
+        ASSERT_NE(world, nullptr);
+        EkRoom* room = world->CreateRoom();
+        const float xs[] = {10.0f, 20.0f};
+        const auto addStarts = [&] {
+            for (float x : xs) {
+                EkOrientation start;
+                start = EkCoord3d(x, 0, 0);
+                start.room = room;
+                ASSERT_TRUE(mission->AddStartPosition(start));
+            }
+        };
+        ASSERT_NO_FATAL_FAILURE(addStarts());
+        // A seed whose draw gives the start held.
+        uint32_t seed = 1;
+        for (;; ++seed) {
+            pl::SRand(seed);
+            if (pl::Rand() % 2 == held)
+                break;
+        }
+        pl::SRand(seed);
+        ASSERT_EQ(mission->GetStartPosition(0).x, xs[held]);
+        // The match ends and, everybody loaded, restarts at the next tick;
+        // the level's script gives the starts again.
+        mission->EndMatch(152);
+        mission->Refresh(100);
+        ASSERT_FALSE(mission->IsEnded());
+        ASSERT_EQ(CountLines("INFO: Reboot mode done"), 1);
+        ASSERT_NO_FATAL_FAILURE(addStarts());
+        pl::SRand(seed);
+        EXPECT_EQ(mission->GetStartPosition(0).x, xs[held]);
+        pl::SRand(seed);
+        EXPECT_EQ(mission->GetStartPosition(0).x, xs[1 - held]);
+    }
+}
+
 // A level with one start and four players spawning within one round trip
 // (a restart): each is given a place of its own, the first the start
 // itself, the others beside it, every two at least the clearance apart and

@@ -57,6 +57,16 @@ constexpr double kLoadSeconds = 60.0;
 constexpr int kLoadingMs = 20000;
 constexpr int kMatchPatienceMs = 90000;
 constexpr double kPageSeconds = 10.0;
+// How long a look at a window waits for the program to show one, and how
+// often the intro's pictures are looked at.
+constexpr double kLookSeconds = 1.0;
+constexpr int kLookStepMs = 200;
+// The intro's pictures: a window drawn at all is brighter than the first
+// (its companies' movie on a dark night), which is darker than the second
+// (the title against the evening sky) and the front end.
+constexpr double kDrawn = 4.0, kTitleMovie = 60.0;
+// Longer than the program takes to show its first movie, and the intro.
+constexpr double kIntroSeconds = 40.0;
 
 class FrontEndMatch : public GameInWindow {
 protected:
@@ -99,10 +109,10 @@ protected:
     }
     // The program's window, moved to its side of the display: the driver
     // makes it anew at each change of the screen mode, where the X server
-    // puts a new window.
-    std::string WindowOf(xsession::Child& program, int x)
+    // puts a new window. Waits up to the seconds for one.
+    std::string WindowOf(xsession::Child& program, int x, double seconds = kPageSeconds)
     {
-        const std::string window = display.FindWindowOf(program.Pid(), kPageSeconds);
+        const std::string window = display.FindWindowOf(program.Pid(), seconds);
         int wx = 0, wy = 0, ww = 0, wh = 0;
         if (!window.empty() && display.Geometry(window, &wx, &wy, &ww, &wh) && (wx != x || wy != 0))
             display.MoveWindow(window, x, 0);
@@ -116,21 +126,61 @@ protected:
         const std::string window = WindowOf(program, x);
         return !window.empty() && display.ClickAt(window, p.x, p.y);
     }
+    // The window is found anew at each look: one found just before the
+    // program made it anew would show nothing for the rest of the wait.
     std::string Shows(xsession::Child& program, int x, const std::string& golden, double seconds, Area area = kWhole)
     {
-        const std::string window = WindowOf(program, x);
-        return window.empty() ? "no window" : ShowsGoldenIn(display, window, golden, seconds, area);
+        return ShowsGoldenOf(display, [&] { return WindowOf(program, x, kLookSeconds); }, golden, seconds, area);
+    }
+    // Waits up to the seconds for the program's window to be brighter than
+    // the level (the mean of its channels, 0 to 255); its last brightness
+    // in *bright (-1 without a picture).
+    bool WaitForBrightness(xsession::Child& program, int x, double level, double seconds, double* bright)
+    {
+        for (double t = 0; t < seconds; t += kLookStepMs / 1000.0) {
+            std::string why;
+            const std::vector<uint32_t> picture = Picture(display, WindowOf(program, x, kLookSeconds), &why);
+            *bright = picture.empty() ? -1.0 : Brightness(picture);
+            if (*bright > level)
+                return true;
+            Pause(kLookStepMs);
+        }
+        return false;
+    }
+    // Whether the program's window shows the golden picture at this look
+    // (never while the goldens are written).
+    bool ShowsNow(xsession::Child& program, int x, const std::string& golden)
+    {
+        std::string why;
+        const std::vector<uint32_t> frame = Picture(display, WindowOf(program, x, kLookSeconds), &why);
+        std::vector<uint32_t> expected;
+        int w = 0, h = 0;
+        if (Updating() || frame.empty() ||
+            !drivertest::ReadTga(std::string(VO_TEST_SOURCE_DIR) + "/golden/" + golden + ".tga", expected, &w, &h) ||
+            w != kWidth / 2 || h != kHeight / 2)
+            return false;
+        const std::vector<uint32_t> half = Halve(frame, kWidth, kHeight);
+        return drivertest::Compare(half.data(), w, expected.data(), w, w, h, kTolerance).pixels <= kMaxDiffering;
     }
     // From the first start to the multiplayer window: the intro skipped,
     // the pilot named and logged in, the radio clicked.
     void ToTheMultiplayerWindow(xsession::Child& program, int x, const char* pilot)
     {
-        // The two intro movies skipped (the window may be made anew
-        // between them).
-        Pause(1500);
-        display.Key(WindowOf(program, x), "Escape");
-        Pause(1500);
-        display.Key(WindowOf(program, x), "Escape");
+        // The two intro movies skipped, each once it plays: a key sent
+        // before the program takes keys, or into a window it is about to
+        // make anew, is lost. The first (the companies' movie on a dark
+        // night) as soon as the window is drawn, the second (the title
+        // against the evening sky) once the picture is that bright; a movie
+        // that ended by itself meanwhile only shortens the wait, and no
+        // key goes to the new-pilot dialog once it shows.
+        double bright = 0.0;
+        ASSERT_TRUE(WaitForBrightness(program, x, kDrawn, kIntroSeconds, &bright)) << "no movie: " << bright;
+        if (bright <= kTitleMovie) {
+            display.Key(WindowOf(program, x), "Escape");
+            ASSERT_TRUE(WaitForBrightness(program, x, kTitleMovie, kIntroSeconds, &bright)) << "no title: " << bright;
+        }
+        if (!ShowsNow(program, x, Golden("newpilot")))
+            display.Key(WindowOf(program, x), "Escape");
         ASSERT_EQ(Shows(program, x, Golden("newpilot"), 40.0), "");
         ASSERT_TRUE(ClickOn(program, x, kNameField));
         ASSERT_TRUE(display.Type(WindowOf(program, x), pilot));

@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -154,17 +155,15 @@ constexpr int kSettleStepMs = 500;
 // is made, so a shorter calm is not enough.
 constexpr int kSettledSteps = 6;
 
-// Waits up to the seconds for the window (the display's game window found
-// anew each time when none is named: the drivers make it anew when they
-// set the screen mode) to show the golden picture
-// in the area (outside it everything counts as matching); empty when it
+// Waits up to the seconds for the window that find gives at each look (a
+// program may make its window anew while the test waits) to show the
+// golden picture in the area (outside it everything counts as matching); empty when it
 // did, else how the last picture differed. Writing the goldens, the area
 // of the drawn picture must first stop changing; one that never settles
 // within the seconds is said on stderr and nothing is written.
-inline std::string ShowsGoldenIn(xsession::Display& display, const std::string& window, const std::string& name,
-                                 double seconds, Area area = kWhole, Size size = kGameSize)
+inline std::string ShowsGoldenOf(xsession::Display& display, const std::function<std::string()>& find,
+                                 const std::string& name, double seconds, Area area = kWhole, Size size = kGameSize)
 {
-    auto find = [&display, &window] { return window.empty() ? display.FindWindow(kTitle, 10.0) : window; };
     const int gw = size.w / 2, gh = size.h / 2;
     assert(area.x0 >= 0 && area.y0 >= 0 && area.x1 <= gw && area.y1 <= gh);
     std::string why = "no picture";
@@ -206,6 +205,17 @@ inline std::string ShowsGoldenIn(xsession::Display& display, const std::string& 
         std::fprintf(stderr, "%s: not written, the window's picture did not settle in %.1f s: %s\n", name.c_str(),
                      seconds, why.c_str());
     return why;
+}
+
+// The same for a window, or for the display's game window found anew at
+// each look when none is named (the drivers make it anew when they set
+// the screen mode).
+inline std::string ShowsGoldenIn(xsession::Display& display, const std::string& window, const std::string& name,
+                                 double seconds, Area area = kWhole, Size size = kGameSize)
+{
+    return ShowsGoldenOf(
+        display, [&display, &window] { return window.empty() ? display.FindWindow(kTitle, 10.0) : window; }, name,
+        seconds, area, size);
 }
 
 // The same for the one game window of the display.
