@@ -132,7 +132,9 @@ float GuiViewFit::Distance(const EkCoord3d& base, const EkCoord3d& away) const
             needed = std::fmax(needed, std::fmax(across, up) - depth);
             return true;
         });
-        return std::fmin(needed, kFarthest) / length;
+        // A hair out, so that the rounding of another sum over the same
+        // points never finds the edge outside.
+        return std::fmin(needed * (1.0f + 1.0e-6f), kFarthest) / length;
     }
     // A camera held off the line turns as it backs away: searched.
     float far = 1.0f;
