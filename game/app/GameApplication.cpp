@@ -22,6 +22,7 @@
 #include "platform/cdaudio/CdAudio.h"
 #include "platform/input/Haptic.h"
 #include "platform/input/InputBuffer.h"
+#include "platform/input/KeyCodes.h"
 #include "platform/sys/NoCase.h"
 #include "platform/sys/Path.h"
 #include "platform/sys/QuitSignal.h"
@@ -305,8 +306,14 @@ bool GameApplication::PumpMessages()
         WindowMessage(GAMEMESSAGE::CdNotify, 1);
     if (m_setup.input) {
         uint32_t c = 0;
-        while (m_setup.input->NextCharacter(&c))
-            WindowMessage(GAMEMESSAGE::Character, c);
+        uint8_t key = 0;
+        // The console key shows and hides the console and types nothing,
+        // whatever the keyboard's layout makes it type: its press is handled
+        // later in the frame than its text, so an open console would
+        // otherwise take the character just before it closes.
+        while (m_setup.input->NextCharacter(&c, &key))
+            if (key != pl::key::Grave)
+                WindowMessage(GAMEMESSAGE::Character, c);
     }
     return !m_quitPosted;
 }

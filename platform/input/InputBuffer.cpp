@@ -7,6 +7,10 @@ void InputBuffer::Key(uint8_t code, bool down, uint32_t time)
     if (code == 0)
         return;
     m_down[code] = down;
+    if (down)
+        m_typingKey = code;
+    else if (code == m_typingKey)
+        m_typingKey = 0;
     if (m_keys.size() >= kKeyboardItems) {
         m_keysLost = true;
         return;
@@ -46,7 +50,7 @@ void InputBuffer::MouseButton(int button, bool down, uint32_t time)
 void InputBuffer::Character(uint32_t character)
 {
     if (m_chars.size() < kCharacters)
-        m_chars.push_back(character);
+        m_chars.push_back({character, m_typingKey});
 }
 
 bool InputBuffer::NextKey(InputItem* out, bool* overflowed)
@@ -75,12 +79,14 @@ bool InputBuffer::NextMouse(InputItem* out, bool* overflowed)
     return true;
 }
 
-bool InputBuffer::NextCharacter(uint32_t* out)
+bool InputBuffer::NextCharacter(uint32_t* out, uint8_t* key)
 {
     if (m_chars.empty())
         return false;
     if (out)
-        *out = m_chars.front();
+        *out = m_chars.front().character;
+    if (key)
+        *key = m_chars.front().key;
     m_chars.pop_front();
     return true;
 }
@@ -118,6 +124,7 @@ void InputBuffer::Clear()
     m_chars.clear();
     m_keysLost = m_mouseLost = false;
     m_pointerMoved = false;
+    m_typingKey = 0;
     for (bool& d : m_down)
         d = false;
 }

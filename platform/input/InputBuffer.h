@@ -60,6 +60,9 @@ public:
     void MouseMove(uint32_t axis, int32_t step, uint32_t time);
     // The item carries the pointer last reported, when one was.
     void MouseButton(int button, bool down, uint32_t time);
+    // A typed character. A system hands a key's press before the text the
+    // press types, so the character is taken as typed by the key pressed
+    // last while that key is still down (none: 0).
     void Character(uint32_t character);
     // Where the system's pointer stands in a window, in the window's
     // pixels: the latest position wins. A windowed game's cursor follows
@@ -74,7 +77,8 @@ public:
     // (optional) tells whether items were lost since the previous read.
     bool NextKey(InputItem* out, bool* overflowed = nullptr);
     bool NextMouse(InputItem* out, bool* overflowed = nullptr);
-    bool NextCharacter(uint32_t* out);
+    // key (optional): the key code that typed the character, 0 when none.
+    bool NextCharacter(uint32_t* out, uint8_t* key = nullptr);
     size_t PendingKeys() const { return m_keys.size(); }
     size_t PendingMouse() const { return m_mouse.size(); }
 
@@ -101,7 +105,12 @@ public:
 private:
     std::deque<InputItem> m_keys;
     std::deque<InputItem> m_mouse;
-    std::deque<uint32_t> m_chars;
+    struct Typed {
+        uint32_t character;
+        uint8_t key;
+    };
+    std::deque<Typed> m_chars;
+    uint8_t m_typingKey = 0;
     bool m_keysLost = false;
     bool m_mouseLost = false;
     bool m_down[256] = {};

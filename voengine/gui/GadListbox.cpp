@@ -132,9 +132,11 @@ void GadListbox::CalculateList()
                 if (e->GetSize().x > size.x)
                     size.x = e->GetSize().x;
             } else {
-                if (m_marksCutRows)
-                    if (auto* text = dynamic_cast<GadText*>(e))
+                if (auto* text = dynamic_cast<GadText*>(e)) {
+                    if (m_marksCutRows)
                         text->SetMarksCut(true);
+                    text->SetNarrowsToFit(m_rowNarrowFloor);
+                }
                 e->RestrictWidth(size.x);
             }
             y += e->GetSize().y;

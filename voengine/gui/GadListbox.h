@@ -37,6 +37,10 @@ public:
     // A list of names a player made: it keeps its size, and a row too wide
     // for it ends in the cut mark.
     void KeepSizeMarkingCutRows();
+    // Rows too wide for the list narrow their glyphs to fit, down to floor
+    // of their width, before they are cut (1: they are only cut).
+    void NarrowLongRows(float floor) { m_rowNarrowFloor = floor, m_layoutDirty = true; }
+    float GetRowNarrowFloor() const { return m_rowNarrowFloor; }
     bool IsDynamicScale() const { return m_dynamicScale; }
 
     GadListboxEntry* GetFirstEntry() const { return m_first; }
@@ -64,6 +68,7 @@ protected:
     GadListboxEntry* m_selected = nullptr;
     GadListboxEntry* m_first = nullptr; // the entries are this list's children
     bool m_marksCutRows = false;
+    float m_rowNarrowFloor = 1.0f;
     bool m_dynamicScale = true;
     bool m_vertical = true;
     bool m_layoutDirty = true;

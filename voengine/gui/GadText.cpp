@@ -6,6 +6,8 @@
 #include "voengine/gui/GuiPixels.h"
 #include "voengine/gui/GuiTextWidth.h"
 
+#include <cmath>
+
 GadText::GadText(const char* text, float x, float y, VoWindowCallback* callback, unsigned parentHandle)
     : GadListboxEntry(nullptr, callback, parentHandle)
 {
@@ -41,11 +43,21 @@ void GadText::Construct(const char* text)
     SetText(text);
 }
 
+namespace {
+GtFont* LabelFont() { return VoWindow::GetWindowFont(VOWINDOWFONT_TYPEWRITER, "graphics\\fonts\\typewriter.fnt"); }
+} // namespace
+
 GtFont* GadText::Font()
 {
     if (!m_font)
-        m_font = GetWindowFont(VOWINDOWFONT_TYPEWRITER, "graphics\\fonts\\typewriter.fnt");
+        m_font = LabelFont();
     return m_font;
+}
+
+float GadText::TextWidth(const char* text)
+{
+    GtFont* font = LabelFont();
+    return font && text ? float(GuiTextWidth(font, text)) : 0.0f;
 }
 
 void GadText::ClearText()
@@ -107,6 +119,18 @@ void GadText::SetMarksCut(bool on)
         RestrictWidth(m_restrictedWidth);
 }
 
+void GadText::SetNarrowsToFit(float floor)
+{
+    const float clamped = floor > 0.0f && floor < 1.0f ? floor : 1.0f;
+    if (m_narrowFloor == clamped)
+        return;
+    m_narrowFloor = clamped;
+    if (clamped == 1.0f)
+        m_narrowing = 1.0f;
+    if (m_restrictedWidth != 0.0f)
+        RestrictWidth(m_restrictedWidth);
+}
+
 void GadText::RestrictWidth(float width)
 {
     if (width < 0.0f)
@@ -116,10 +140,21 @@ void GadText::RestrictWidth(float width)
     // more of the text again.
     if (m_hasText) {
         GtFont* font = Font();
-        if (width != 0.0f && font && float(GuiTextWidth(font, m_text.c_str())) > width) {
+        const float own = font ? float(GuiTextWidth(font, m_text.c_str())) : 0.0f;
+        // The room in the font's own widths the narrowed glyphs take.
+        float room = width;
+        if (m_narrowFloor < 1.0f) {
+            m_narrowing = 1.0f;
+            if (width != 0.0f && own > width) {
+                m_narrowing = std::fmax(m_narrowFloor, width / own);
+                // Narrowed just enough, the whole text fits.
+                room = m_narrowing > m_narrowFloor ? own : width / m_narrowing;
+            }
+        }
+        if (width != 0.0f && font && own > room) {
             const float mark = m_marksCut ? float(GuiTextWidth(font, kCutMark)) : 0.0f;
-            m_shown = m_marksCut && mark <= width ? FittingFront(m_text, width - mark) + kCutMark
-                                                  : FittingFront(m_text, width);
+            m_shown = m_marksCut && mark <= room ? FittingFront(m_text, room - mark) + kCutMark
+                                                 : FittingFront(m_text, room);
         } else
             m_shown = m_text;
     }

@@ -44,6 +44,14 @@ public:
     // Draws the glyphs narrowed to xScale of their width (below 1), or as
     // they are (1); the text's size stays its own.
     void SetNarrowing(float xScale) { m_narrowing = xScale; }
+    float GetNarrowing() const { return m_narrowing; }
+    // The width of a text in the labels' font as drawn unnarrowed (0
+    // without the font).
+    static float TextWidth(const char* text);
+    // Restricted to a width its text is wider than, the label narrows its
+    // glyphs to fit, down to floor of their width, and cuts only what does
+    // not fit even so (1, the default: it only cuts).
+    void SetNarrowsToFit(float floor);
     // The colour Render uses now.
     EkColorInt CurrentColor() const;
 
@@ -62,6 +70,7 @@ protected:
     EkColorInt m_colour;
     float m_restrictedWidth = 0.0f;
     float m_narrowing = 1.0f;
+    float m_narrowFloor = 1.0f;
     bool m_hasText = false;
     bool m_marksCut = false;
     std::string m_shown;

@@ -14,10 +14,7 @@
 #include "ek/scene/lights/EkLight.h"
 #include "ek/scene/math/EkMatrixRot.h"
 #include "ek/scene/nodes/EkBlueprint.h"
-#include "ek/scene/mesh/EkMesh.h"
-#include "ek/scene/mesh/EkVertex.h"
 #include "ek/scene/nodes/EkNamedSrtNode.h"
-#include "ek/scene/nodes/EkObject.h"
 #include "ek/scene/nodes/EkRoom.h"
 #include "ek/scene/nodes/EkWorld.h"
 #include "platform/input/KeyCodes.h"
@@ -25,6 +22,7 @@
 #include "voengine/core/root/NfMain.h"
 #include "voengine/core/types/NfDatabase.h"
 #include "voengine/core/types/NfActorType.h"
+#include "voengine/gui/GuiViewFit.h"
 #include "voengine/objects/vehicles/VoVehicleType.h"
 
 #include <cmath>
@@ -359,70 +357,21 @@ float PaintModelPanel::FitDistance(EkNamedSrtNode* model, const EkCoord3d& centr
 {
     // Every vertex the view draws (it shows the whole model, the
     // propellers' discs too), from the centre, in the model's frame: the
-    // model stands at the origin unturned.
-    std::vector<EkCoord3d> points;
-    std::vector<EkSrtNode*> nodes{model};
-    while (!nodes.empty()) {
-        EkSrtNode* n = nodes.back();
-        nodes.pop_back();
-        for (EkSrtNode* c = n->firstChild; c; c = c->nextSibling)
-            nodes.push_back(c);
-        EkObject* object = n->IsObject() ? static_cast<EkObject*>(n) : nullptr;
-        if (!object || !object->mesh)
-            continue;
-        object->GetWorldRelation();
-        for (EkVertex* v = object->mesh->vertexList; v; v = v->next)
-            points.push_back(v->GetPos().Transform(object->world) - centre);
-    }
-    const float fov = std::fmin(std::fmax(m_camera ? m_camera->fov : 90.0f, 1.0f), 175.0f);
-    const float tanAcross = std::tan(fov * 3.14159265f / 360.0f) / kFitMargin;
-    const float tanUp = tanAcross * kViewH / kViewW;
-    // The model turned to each step as the view turns it, from a camera at
-    // distance d looking at the centre: inside when every point is within
-    // both half angles.
-    std::vector<std::vector<EkCoord3d>> turned;
+    // model stands at the origin unturned. The view turns it about the
+    // centre at the tilt.
+    GuiViewFit fit(m_camera ? m_camera->fov : 90.0f, kViewW, kViewH);
+    fit.AddModel(model, centre);
+    if (fit.IsEmpty())
+        return 1.0f;
     for (int step = 0; step < kFitSteps; ++step) {
         EkAxisRot angles;
         angles.x = kTilt;
         angles.y = float(step) * 2.0f * 3.14159265f / float(kFitSteps);
         EkMatrixRot rotation;
         rotation.FromAxisRot(angles);
-        std::vector<EkCoord3d> at;
-        at.reserve(points.size());
-        for (const EkCoord3d& p : points)
-            at.push_back(p.Rotate(rotation));
-        turned.push_back(std::move(at));
+        fit.AddPose(rotation);
     }
-    const auto inside = [&](float d) {
-        const EkCoord3d eye(0.0f, kCameraHeight, -d);
-        const float length = std::sqrt(eye.LengthSq());
-        const EkCoord3d forward = eye * (-1.0f / length);
-        // The camera's up: the world's up made square to its line.
-        const EkCoord3d up = EkCoord3d(0.0f, d, kCameraHeight) * (1.0f / length);
-        for (const std::vector<EkCoord3d>& at : turned)
-            for (const EkCoord3d& p : at) {
-                const EkCoord3d e = p - eye;
-                const float depth = e.x * forward.x + e.y * forward.y + e.z * forward.z;
-                const float high = e.x * up.x + e.y * up.y + e.z * up.z;
-                if (!(depth > 0.0f) || std::fabs(e.x) > tanAcross * depth || std::fabs(high) > tanUp * depth)
-                    return false;
-            }
-        return true;
-    };
-    if (points.empty())
-        return 1.0f;
-    float far = 1.0f;
-    while (!inside(far) && far < 1.0e6f)
-        far *= 2.0f;
-    float near = 0.0f;
-    for (int i = 0; i < 32; ++i) {
-        const float mid = 0.5f * (near + far);
-        if (inside(mid))
-            far = mid;
-        else
-            near = mid;
-    }
-    return far;
+    return fit.Distance(EkCoord3d(0.0f, kCameraHeight, 0.0f), EkCoord3d(0.0f, 0.0f, -1.0f));
 }
 
 void PaintModelPanel::FindPropellers() { GuiModelPreview::FindPropellers(m_model, m_propellers); }

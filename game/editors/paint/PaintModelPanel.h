@@ -45,8 +45,6 @@ public:
     static constexpr float kTilt = 0.3f;        // radians about the model's x axis
     static constexpr float kTurnRate = 1.0f;    // radians a second
     static constexpr float kCameraHeight = 0.1f;
-    // The room left round the turning model in the view.
-    static constexpr float kFitMargin = 1.05f;
     // Turn angles the fit looks at, in a whole turn.
     static constexpr int kFitSteps = 72;
     static constexpr float kCloseUpDistance = 0.1f;

@@ -356,6 +356,50 @@ TEST_F(GameApplicationTest, TypingIntoTheConsoleFliesNothing)
     EXPECT_FALSE(console->IsActive());
 }
 
+// The console key shows and hides the console and types nothing, whatever
+// character the keyboard's layout gives it: a frame hands the typed text
+// on before the key presses, so closing the console used to leave the
+// key's character on its line, seen when it opened again.
+TEST_F(GameApplicationTest, TheConsoleKeyTypesNothingWhateverItsCharacter)
+{
+    // A frame as the system and the game see it: the press, its text, the
+    // text handed on, then the key routed; the release likewise.
+    const auto press = [this](uint8_t key, uint32_t character) {
+        input.Key(key, true, 0);
+        if (character)
+            input.Character(character);
+        app->PumpMessages();
+        Key(key, true);
+        input.Key(key, false, 0);
+        app->PumpMessages();
+        Key(key, false);
+    };
+    // The US grave and its shifted tilde, the German circumflex, the French
+    // superscript two, the Nordic section sign and a letter some layout
+    // puts there.
+    for (const uint32_t character : {uint32_t('`'), uint32_t('~'), uint32_t('^'), 0xB2u, 0xA7u, 0xF6u}) {
+        SCOPED_TRACE(character);
+        ASSERT_FALSE(console->IsActive());
+        press(pl::key::Grave, character);
+        ASSERT_TRUE(console->IsActive());
+        EXPECT_STREQ(console->GetInputLine(), "") << "opening";
+        press(pl::key::A, 'a');
+        press(pl::key::Grave, character);
+        EXPECT_FALSE(console->IsActive());
+        press(pl::key::Grave, character);
+        ASSERT_TRUE(console->IsActive());
+        EXPECT_STREQ(console->GetInputLine(), "a") << "closed and opened again";
+        press(pl::key::Backspace, 0);
+        EXPECT_STREQ(console->GetInputLine(), "");
+        press(pl::key::Grave, character);
+    }
+    // Text no key press typed (an input method's) still reaches the line.
+    press(pl::key::Grave, '`');
+    input.Character('z');
+    app->PumpMessages();
+    EXPECT_STREQ(console->GetInputLine(), "z");
+}
+
 TEST_F(GameApplicationTest, MenuInTheFrontEndDoesNothingWithoutTheMainMenu)
 {
     console->Execute("menu");

@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace pl;
@@ -159,6 +161,84 @@ TEST(PlSdlInput, EventsBecomeDeviceItemsAndCharacters)
     input.HandleEvent(&e);
     EXPECT_EQ(Text(b), std::string("a\xe9!")) << "8-bit characters pass, others are dropped";
     input.HandleEvent(nullptr);
+}
+
+// Each character carries the key whose press typed it: the key pressed
+// last while it is still down (the system hands the press before its
+// text, the repeats of a held key as text alone), else none.
+TEST(PlSdlInput, EachCharacterCarriesTheKeyThatTypedIt)
+{
+    struct Step {
+        enum { kDown, kRepeat, kUp, kText } kind;
+        SDL_Scancode code;
+        const char* text;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        std::vector<std::pair<char, uint8_t>> expected;
+    };
+    const Case cases[] = {
+        {"a press and its text", {{Step::kDown, SDL_SCANCODE_GRAVE, ""}, {Step::kText, {}, "`"}}, {{'`', key::Grave}}},
+        {"held: the repeats' text",
+         {{Step::kDown, SDL_SCANCODE_A, ""},
+          {Step::kText, {}, "a"},
+          {Step::kRepeat, SDL_SCANCODE_A, ""},
+          {Step::kText, {}, "a"}},
+         {{'a', key::A}, {'a', key::A}}},
+        {"text with no key down", {{Step::kText, {}, "z"}}, {{'z', 0}}},
+        {"after the release",
+         {{Step::kDown, SDL_SCANCODE_GRAVE, ""}, {Step::kUp, SDL_SCANCODE_GRAVE, ""}, {Step::kText, {}, "x"}},
+         {{'x', 0}}},
+        {"shift held, then the key",
+         {{Step::kDown, SDL_SCANCODE_LSHIFT, ""}, {Step::kDown, SDL_SCANCODE_GRAVE, ""}, {Step::kText, {}, "~"}},
+         {{'~', key::Grave}}},
+        {"another key's release leaves the last press",
+         {{Step::kDown, SDL_SCANCODE_A, ""},
+          {Step::kDown, SDL_SCANCODE_GRAVE, ""},
+          {Step::kUp, SDL_SCANCODE_A, ""},
+          {Step::kText, {}, "`"}},
+         {{'`', key::Grave}}},
+        {"the last press's release",
+         {{Step::kDown, SDL_SCANCODE_A, ""},
+          {Step::kDown, SDL_SCANCODE_B, ""},
+          {Step::kUp, SDL_SCANCODE_B, ""},
+          {Step::kText, {}, "a"}},
+         {{'a', 0}}},
+        {"two characters of one press",
+         {{Step::kDown, SDL_SCANCODE_E, ""}, {Step::kText, {}, "e\xc3\xa9"}},
+         {{'e', key::E}, {'\xe9', key::E}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InputBuffer b;
+        SdlInput input(&b);
+        for (const Step& step : c.steps) {
+            SDL_Event e = {};
+            if (step.kind == Step::kText) {
+                e.type = SDL_TEXTINPUT;
+                std::snprintf(e.text.text, sizeof e.text.text, "%s", step.text);
+            } else {
+                e = KeyEvent(step.code, step.kind != Step::kUp, step.kind == Step::kRepeat);
+            }
+            input.HandleEvent(&e);
+        }
+        std::vector<std::pair<char, uint8_t>> typed;
+        uint32_t character = 0;
+        uint8_t key = 0xFF;
+        while (b.NextCharacter(&character, &key))
+            typed.push_back({char(character), key});
+        EXPECT_EQ(typed, c.expected);
+    }
+    // Cleared, the buffer forgets the key held.
+    InputBuffer b;
+    b.Key(key::Grave, true, 0);
+    b.Clear();
+    b.Character('q');
+    uint32_t character = 0;
+    uint8_t key = 0xFF;
+    ASSERT_TRUE(b.NextCharacter(&character, &key));
+    EXPECT_EQ(key, 0);
 }
 
 TEST(PlSdlInput, WithoutAJoystickThereIsNothingToPollOrToShake)

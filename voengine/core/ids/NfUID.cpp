@@ -7,10 +7,12 @@
 
 #include <cassert>
 
-NfUID::NfUID(NfUIDHeap* heap, unsigned id) : m_id(id)
+NfUID::NfUID(NfUIDHeap* heap, unsigned id) : m_id(heap ? id : 0)
 {
-    assert(heap && "an object is made on a heap");
-    LinkInto(heap);
+    // An id names an object on its owner's heap: without one the object
+    // starts detached, as it ends when its new owner has no heap.
+    if (heap)
+        LinkInto(heap);
 }
 
 NfUID::~NfUID()

@@ -10,7 +10,9 @@ class NfUIDHeap;
 class NfUID {
 public:
     // Puts the object at the head of heap's list with that id (0: none yet;
-    // the object then takes one with ObtainUID or ForceUID).
+    // the object then takes one with ObtainUID or ForceUID). Without a heap
+    // (null) the object starts detached, as SetOwner leaves it: no heap and
+    // no id, whatever id says.
     NfUID(NfUIDHeap* heap, unsigned id);
     // Announces the death to the other peers when this peer hosts or owns
     // the heap, queues the id for reuse and leaves the heap.

@@ -2,8 +2,10 @@
 
 #include "ek/render/camera/EkCamera.h"
 #include "ek/scene/lights/EkLight.h"
+#include "ek/scene/math/EkMatrixRot.h"
 #include "ek/scene/nodes/EkNamedSrtNode.h"
 #include "voengine/gui/GadScene.h"
+#include "voengine/gui/GuiViewFit.h"
 
 #include <cmath>
 #include <cstdio>
@@ -114,41 +116,55 @@ void GuiModelPreview::Rock()
 {
     if (!m_model)
         return;
-    m_model->axisRot.z = kRockAngle * std::cos(0.8f * m_model->axisRot.y);
-    m_model->axisRot.x = kRockAngle * std::sin(0.7f * m_model->axisRot.y);
+    const EkAxisRot rocked = RockedAt(m_model->axisRot.y);
+    m_model->axisRot.x = rocked.x;
+    m_model->axisRot.z = rocked.z;
     m_model->NotifyChange();
     for (int i = 0; i < kMaxPropellers && m_propellers[i]; ++i)
         m_propellers[i]->NotifyChange();
 }
 
-bool GuiModelPreview::FitCamera(GadScene* view, const EkCoord3d& half, const EkCoord3d& centre)
+EkAxisRot GuiModelPreview::RockedAt(float turn)
+{
+    EkAxisRot angles;
+    angles.x = kRockAngle * std::sin(0.7f * turn);
+    angles.y = turn;
+    angles.z = kRockAngle * std::cos(0.8f * turn);
+    return angles;
+}
+
+bool GuiModelPreview::FitCamera(GadScene* view)
 {
     EkCamera* camera = view ? view->GetCamera() : nullptr;
     const EkCoord2d size = view ? view->GetSize() : EkCoord2d();
     if (!camera || !m_model || !(size.x > 0.0f) || !(size.y > 0.0f))
         return false;
-    // What the turning, rocking model sweeps about its origin: a cylinder
-    // of the box's farthest horizontal reach, as high as the box's farther
-    // end from the origin plus what the rocking lifts the reach by.
-    const float reach = std::hypot(std::fabs(centre.x) + std::fabs(half.x), std::fabs(centre.z) + std::fabs(half.z));
-    const float height = std::fmax(std::fabs(centre.y + half.y), std::fabs(centre.y - half.y)) +
-                         std::sin(kRockAngle) * reach;
-    const float fov = std::fmin(std::fmax(camera->fov, 1.0f), 175.0f);
-    const float tanAcross = std::tan(fov * 3.14159265f / 360.0f);
-    const float tanUp = tanAcross * size.y / size.x;
+    GuiViewFit fit(camera->fov, size.x, size.y);
+    // The vertices as the model stands unturned about its origin, which it
+    // turns about.
+    const EkAxisRot shown = m_model->axisRot;
+    m_model->axisRot.x = m_model->axisRot.y = m_model->axisRot.z = 0.0f;
+    m_model->NotifyChange();
+    m_model->GetWorldRelation();
+    fit.AddModel(m_model, m_model->localPos);
+    m_model->axisRot = shown;
+    m_model->NotifyChange();
+    if (fit.IsEmpty())
+        return false;
+    constexpr int kSteps = kFitSteps * kRockTurns;
+    for (int step = 0; step < kSteps; ++step) {
+        EkAxisRot angles = RockedAt(float(step) * 2.0f * 3.14159265f / float(kFitSteps));
+        angles.order = shown.order;
+        EkMatrixRot rotation;
+        rotation.FromAxisRot(angles);
+        fit.AddPose(rotation);
+    }
     const EkCoord3d target = m_model->localPos;
     const EkCoord3d away = camera->localPos - target;
-    const float distance = std::sqrt(away.LengthSq());
-    if (!(distance > 0.0f) || !std::isfinite(reach) || !std::isfinite(height))
+    const float distance = fit.Distance(EkCoord3d(), away);
+    if (!(distance > 0.0f))
         return false;
-    // The nearest the model comes is its reach nearer than its origin; from
-    // there both its reach across and its height (and the camera's own
-    // height above the origin) must stay inside the view.
-    const float needed =
-        reach + std::fmax(reach / tanAcross, (height + std::fabs(away.y)) / tanUp) * kFitMargin;
-    if (distance >= needed)
-        return false;
-    camera->localPos = target + away * (needed / distance);
+    camera->localPos = target + away * distance;
     camera->SetAxisRotation();
     camera->axisRot = EkAxisRot();
     camera->axisRot.FromDirection(target - camera->localPos);

@@ -16,8 +16,10 @@ public:
     static constexpr float kPropellerSpeed = 10.0f;
     // The most the model rocks about x and z, radians.
     static constexpr float kRockAngle = 0.3f;
-    // The room left round the model in a view it was fitted to.
-    static constexpr float kFitMargin = 1.05f;
+    // The rocking comes round again after this many whole turns.
+    static constexpr int kRockTurns = 10;
+    // Angles of a whole turn the camera's fit looks at.
+    static constexpr int kFitSteps = 72;
 
     GuiModelPreview() = default;
     GuiModelPreview(const GuiModelPreview&) = delete;
@@ -31,18 +33,19 @@ public:
     // its propellers found and their blades set, the camera raised a little
     // and aimed at it.
     void Show(EkNamedSrtNode* model, GadScene* view);
-    // A view much wider than high (the multiplayer set-up's strip) shows
-    // the view's own aiming of the model cut at its top and bottom: the
-    // camera backs away along its line until all the model sweeps while it
-    // turns and rocks stays inside the view. half and centre are the
-    // model's box as it was placed (unturned). False when the camera was
-    // far enough already (or there is nothing to fit).
-    bool FitCamera(GadScene* view, const EkCoord3d& half, const EkCoord3d& centre);
+    // The camera stands off along its line as near as it can while every
+    // vertex of the model stays inside the view at every angle it turns and
+    // rocks through, with GuiViewFit's margin. False when there is no
+    // model, camera or view size, or nothing to fit.
+    bool FitCamera(GadScene* view);
     // The model turns about y by rate x seconds, the propellers at their
     // own speed.
     void Turn(float seconds, float rate);
     // The rocking that goes with the y angle, and the changes made known.
     void Rock();
+    // The angles the model stands at when turned by turn about y: rocked
+    // about x and z with the turn, the same every kRockTurns turns.
+    static EkAxisRot RockedAt(float turn);
 
     // The propellers of a model: "propeller" alone if it has one, else
     // "propeller0" on until the first missing number; each shows its

@@ -118,8 +118,6 @@ void GuiMultiplayer::ShowAircraft(const char* typeName, const char* skinName)
     EkNamedSrtNode* model = skin ? m_view->AddObject(skin->GetThirdPerson()) : nullptr;
     if (!model)
         return;
-    EkCoord3d half, centre;
-    model->CalcBox(half, centre, true);
     if (EkRoom* room = model->GetRoom()) {
         // Projections into the room reach only polygons of the room's own
         // world that have a dynamic BSP.
@@ -130,7 +128,7 @@ void GuiMultiplayer::ShowAircraft(const char* typeName, const char* skinName)
     }
     m_preview.Show(model, m_view);
     // The strip is far wider than high: the whole aircraft in it.
-    m_preview.FitCamera(m_view, half, centre);
+    m_preview.FitCamera(m_view);
     m_shownSkin = skin;
     for (int slot = 0; slot < kSlots; ++slot)
         if (!names[slot].empty())

@@ -48,11 +48,9 @@ void GuiPlaneInfo::ShowAircraft(const char* sceneFile, const char* textureFolder
     EkNamedSrtNode* model = m_view->AddObject(sceneFile, textureFolder, "thirdperson");
     if (!model)
         return;
-    EkCoord3d half, centre;
-    model->CalcBox(half, centre, true);
     m_preview.Show(model, m_view);
     // The whole aircraft, wings and tail, as it turns and rocks.
-    m_preview.FitCamera(m_view, half, centre);
+    m_preview.FitCamera(m_view);
     NfMain* main = NfMain::Get();
     NfDatabase* database = main ? main->GetDatabase() : nullptr;
     NfType* type = database ? database->GetType(GuiScreenText::TypeName(sceneFile).c_str(), false) : nullptr;

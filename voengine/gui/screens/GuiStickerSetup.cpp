@@ -2,6 +2,7 @@
 #include "voengine/gui/VoWindowEvent.h"
 
 #include "voengine/core/console/NfConsole.h"
+#include "voengine/core/files/VoStickerName.h"
 #include "voengine/core/root/NfMain.h"
 #include "voengine/gui/GadFileEntry.h"
 #include "voengine/gui/GadFileListbox.h"
@@ -13,15 +14,37 @@
 #include "voengine/gui/screens/GuiScreenText.h"
 #include "voengine/gui/screens/GuiScrollList.h"
 
+#include <cmath>
+#include <string>
+
 namespace {
 const char kStickers[] = "user\\save\\stickers";
+// The characters a sticker's name may hold.
+const char kNameCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_";
 } // namespace
+
+float GuiStickerSetup::LongestNameWidth()
+{
+    // The widest character as often as a name may hold characters.
+    char widest = 'W';
+    float most = 0.0f;
+    for (const char* c = kNameCharacters; *c; ++c) {
+        const char one[2] = {*c, 0};
+        const float w = GadText::TextWidth(one);
+        if (w > most)
+            most = w, widest = *c;
+    }
+    return GadText::TextWidth(std::string(size_t(VoStickerName::kMaxLength), widest).c_str());
+}
 
 GuiStickerSetup::GuiStickerSetup(GuiMultiplayer* multiplayer, GadFolderGroup* group, GadFolderButton* tab)
     : GadFolder(group, tab), m_multiplayer(multiplayer)
 {
-    new GadText(GuiScreenText::Get(74), 15.0f, 10.0f, nullptr, GetHandle());
-    auto* area = new VoWindow(10.0f, 20.0f, 330.0f, 105.0f, VOWINDOWSTYLE_PANEL, this, GetHandle());
+    m_label = new GadText(GuiScreenText::Get(74), kLabelX, 0.0f, nullptr, GetHandle());
+    // The panel's frame below the label, clear of its letters.
+    const float panelY = std::fmax(kPanelY, m_label->GetSize().y + kLabelGap);
+    auto* area = new VoWindow(kPanelX, panelY, kPanelWidth, kPanelHeight, VOWINDOWSTYLE_PANEL, this, GetHandle());
+    m_panel = area;
     area->SetFillColor(EkColorInt(0u));
     auto* slotGroup = new GadFolderGroup(0.0f, 5.0f, area->GetHandle(), nullptr);
     // Made tail, bottom, top, so that the tabs read top, bottom, tail.
@@ -37,13 +60,17 @@ GuiStickerSetup::GuiStickerSetup(GuiMultiplayer* multiplayer, GadFolderGroup* gr
     m_adding = true;
     for (int slot = 0; slot < GuiMultiplayer::kSlots; ++slot) {
         const unsigned page = pages[slot]->GetHandle();
-        m_pictures[slot] = new GadImage(static_cast<const char*>(nullptr), nullptr, 200.0f, 5.0f, nullptr, page, true,
-                                        true);
-        m_lists[slot] = new GadFileListbox(50.0f, 5.0f, 100.0f, 100.0f, this, page);
+        m_pictures[slot] = new GadImage(static_cast<const char*>(nullptr), nullptr, kPictureX, 5.0f, nullptr, page,
+                                        true, true);
+        m_lists[slot] = new GadFileListbox(kListX, 5.0f, kListWidth, 100.0f, this, page);
         m_lists[slot]->SetSortedAttach();
         m_lists[slot]->ListFiles(kStickers, "*.tga", 0, false, false, true);
         m_listHandles[slot] = m_lists[slot]->GetHandle();
-        GuiScrollList::Fit(m_lists[slot], 100.0f, 100.0f, 70.0f);
+        GuiScrollList::Fit(m_lists[slot], 100.0f, kListWidth, 70.0f);
+        // Every name a sticker may have shows whole: the longest narrowed
+        // just enough (the floor a hair under it), longer ones cut.
+        const float longest = LongestNameWidth();
+        m_lists[slot]->NarrowLongRows(longest > kListWidth ? kListWidth / longest * (1.0f - 1.0e-6f) : 1.0f);
     }
     m_adding = false;
     SetFillColor(EkColorInt(0u));

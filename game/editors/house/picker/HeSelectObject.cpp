@@ -201,15 +201,9 @@ void HeSelectObject::Refresh(int64_t elapsed)
 void HeSelectObject::ShowLoadedPreview()
 {
     EkNamedSrtNode* node = m_current->GetPreviewNode();
-    m_preview->AddObject(node);
-    Straighten(node);
+    m_preview->ShowObject(node, kCameraRaise);
     EkCamera* camera = m_preview->GetCamera();
     if (camera) {
-        camera->GetWorldRelation();
-        camera->localPos.RotateByVector(camera->world.row0, kCameraRaise);
-        camera->PointAt(EkCoord3d(0.0f, 0.0f, 0.0f), 0.0f);
-        camera->localPos *= kCameraBack;
-        camera->NotifyChange();
         const float d = std::sqrt(camera->localPos.LengthSq());
         const EkCoord3d at[kPreviewLights] = {EkCoord3d(0.0f, 0.0f, -d), EkCoord3d(d, 0.0f, 0.0f),
                                               EkCoord3d(-d, 0.0f, 0.0f), EkCoord3d(0.0f, d, 0.0f),

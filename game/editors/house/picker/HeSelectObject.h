@@ -29,9 +29,9 @@ public:
     static constexpr int kOkText = 29, kCancelText = 14;
     static constexpr int kFurnitureCaption = 213, kAccessoryCaption = 214, kToyCaption = 215;
     static constexpr float kPreviewX = 285.0f, kPreviewY = 20.0f, kPreviewWidth = 200.0f, kPreviewHeight = 260.0f;
-    // The preview camera's look: raised by this turn about its own X axis,
-    // then this much further away; and its lights.
-    static constexpr float kCameraRaise = -0.4f, kCameraBack = 1.6f;
+    // The preview camera's look: raised by this turn about its own X axis
+    // (and as far off as the object needs); and its lights.
+    static constexpr float kCameraRaise = -0.4f;
     static constexpr int kPreviewLights = 5;
     static constexpr float kLightRange = 20.0f;
     // The lights' shade: a face sees up to three of the five, and lights

@@ -4,6 +4,7 @@
 #include "ek/scene/nodes/EkNamedSrtNode.h"
 #include "voengine/core/root/InputEvent.h"
 #include "voengine/core/root/NfMain.h"
+#include "voengine/gui/GuiViewFit.h"
 
 namespace {
 constexpr int kLeftButton = 0;
@@ -22,6 +23,41 @@ ObjectPreview::~ObjectPreview()
     NfMain* main = NfMain::Get();
     if (m_hidCursor && main && !main->IsMouseCursorVisible())
         main->ShowMouseCursor();
+}
+
+void ObjectPreview::ShowObject(EkNamedSrtNode* node, float raise)
+{
+    AddObject(node);
+    if (!node)
+        return;
+    // Lent straight with its box's centre on the origin: minus its place is
+    // that centre in the model's own frame.
+    node->SetMatrixRotation();
+    node->localRot.Reset();
+    m_pivot = node->localPos * -1.0f;
+    node->NotifyChange();
+    EkCamera* camera = GetCamera();
+    if (!camera)
+        return;
+    camera->GetWorldRelation();
+    camera->localPos.RotateByVector(camera->world.row0, raise);
+    // The camera's place times this is the least distance along its line.
+    const float distance = FitDistance(node);
+    if (distance > 0.0f)
+        camera->localPos *= distance;
+    camera->PointAt(EkCoord3d(0.0f, 0.0f, 0.0f), 0.0f);
+    camera->NotifyChange();
+}
+
+float ObjectPreview::FitDistance(EkNamedSrtNode* node) const
+{
+    EkCamera* camera = GetCamera();
+    if (!camera)
+        return 0.0f;
+    GuiViewFit fit(camera->fov, GetSize().x, GetSize().y);
+    fit.AddModel(node, EkCoord3d(0.0f, 0.0f, 0.0f));
+    fit.TurnedEveryWay();
+    return fit.Distance(EkCoord3d(0.0f, 0.0f, 0.0f), camera->localPos);
 }
 
 bool ObjectPreview::ReqActivate() { return true; }
@@ -59,6 +95,8 @@ void ObjectPreview::Input(InputEvent* event)
             EkNamedSrtNode* node = GetLentNode();
             node->SetMatrixRotation();
             node->localRot.RotateByVector(camera->world.row0, kDragRate * float(event->code));
+            // About its middle, which stays on the origin the camera looks at.
+            node->localPos = m_pivot.Rotate(node->localRot) * -1.0f;
             node->NotifyChange();
         }
         break;

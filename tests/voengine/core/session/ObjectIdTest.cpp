@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 using coretest::TestMain;
@@ -323,4 +324,44 @@ TEST_F(VoObjectIdsInAGame, DeletingAPlayerDeletesItsObjects)
     EXPECT_EQ(deaths, 3);
     EXPECT_EQ(server->GetPlayerByID(2), nullptr);
     EXPECT_EQ(server->GetUIDHeapByID(2), nullptr);
+}
+
+// An object made without a heap starts detached whatever id it is given:
+// no heap, no id, not local, nothing to take an id from, and it goes
+// cleanly; one made on a heap is listed there with its id.
+TEST(VoObjectIds, AnObjectMadeWithoutAHeapStartsDetached)
+{
+    struct Case {
+        bool onHeap;
+        unsigned id;
+        unsigned expectedId;
+    };
+    const Case cases[] = {
+        {false, 0, 0},
+        {false, kPlayer3 + 5, 0},
+        {false, 0xFFFFFFFFu, 0},
+        {true, 0, 0},
+        {true, kPlayer3 + 5, kPlayer3 + 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.onHeap) + " " + std::to_string(c.id));
+        NfUIDHeap heap(nullptr, 3, true);
+        int deaths = 0;
+        auto* o = new TestObject(c.onHeap ? &heap : nullptr, c.id, &deaths);
+        EXPECT_EQ(o->GetHeap(), c.onHeap ? &heap : nullptr);
+        EXPECT_EQ(o->GetUID(), c.expectedId);
+        EXPECT_EQ(o->IsLocal(), c.onHeap);
+        EXPECT_EQ(heap.GetNextUID(nullptr), c.onHeap ? o : nullptr);
+        if (!c.onHeap) {
+            o->ObtainUID();
+            o->ForceUID(kPlayer3 + 9);
+            EXPECT_EQ(o->GetUID(), 0u) << "no heap to take an id from";
+            o->ReleaseUID();
+            EXPECT_EQ(heap.GetFreeCount(), 0);
+        }
+        delete o;
+        EXPECT_EQ(deaths, 1);
+        EXPECT_EQ(heap.GetNextUID(nullptr), nullptr);
+        EXPECT_EQ(heap.GetFreeCount(), c.expectedId ? 1 : 0) << "a listed id waits for reuse";
+    }
 }

@@ -5,7 +5,9 @@
 #include "ScreenFixture.h"
 #include "ek/render/camera/EkCamera.h"
 #include "ek/scene/nodes/EkNamedSrtNode.h"
+#include "voengine/core/files/VoStickerName.h"
 #include "voengine/gui/GadFileListbox.h"
+#include "voengine/gui/GadText.h"
 #include "voengine/gui/screens/GuiMultiplayer.h"
 #include "voengine/gui/screens/GuiPlaneSetup.h"
 #include "voengine/gui/screens/GuiRatingRows.h"
@@ -13,6 +15,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -236,13 +240,14 @@ TEST_F(GuiMultiplayerTest, ASkinTheTypeLacksLeavesNoModelAndNoStickers)
 
 } // namespace
 
-// The set-up's preview is a strip far wider than high: every aircraft, at
-// every angle it turns and rocks through, stays inside it, corners of its
-// box included (the view's own aiming, made for a view twice as wide as
-// high, cut the wings off at the top and bottom).
+// The set-up's preview is a strip far wider than high: every vertex every
+// demo aircraft draws, at every angle it turns and rocks through, stays
+// inside it (the view's own aiming, made for a view twice as wide as high,
+// cut the wings off at the top and bottom), and the aircraft fills it one
+// way (fitted to its box, it stood small in the middle).
 TEST_F(GuiMultiplayerTest, ThePreviewShowsTheWholeAircraftAsItTurnsAndRocks)
 {
-    for (const char* type : {"AcHurricane", "AcFw190", "AcBf109"}) {
+    for (const char* type : screentest::kDemoAircraft) {
         SCOPED_TRACE(type);
         SetVariable("playertype", type);
         GuiMultiplayer* window = Open({type});
@@ -261,3 +266,57 @@ TEST_F(GuiMultiplayerTest, ThePreviewShowsTheWholeAircraftAsItTurnsAndRocks)
         window->Destroy();
     }
 }
+
+namespace {
+
+// The sticker page: its label stands clear above its panel's frame (it sat
+// on the frame's line), and in each slot's list every name a sticker may
+// have shows whole, the longest accepted (31 of the widest character the
+// rule allows) too, narrowed to the list's width when it must be.
+TEST_F(GuiMultiplayerTest, TheStickerPageShowsEveryAcceptedNameWholeBelowItsLabel)
+{
+    const std::string allowed = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_";
+    char widest = 'W';
+    for (const char c : allowed)
+        if (GadText::TextWidth(std::string(1, c).c_str()) > GadText::TextWidth(std::string(1, widest).c_str()))
+            widest = c;
+    const int longest = VoStickerName::kMaxLength;
+    const std::vector<std::string> names = {
+        std::string(1, widest),
+        std::string(12, widest),
+        std::string(size_t(longest - 1), widest),
+        std::string(size_t(longest), widest),
+        "A_long_sticker_name_for_wing_31",
+    };
+    ASSERT_EQ(names.back().size(), size_t(longest));
+    ASSERT_NO_FATAL_FAILURE(screentest::OwnStickerFolder(pl::DataRoot(), names));
+    SetVariable("playertype", "AcHurricane");
+    GuiMultiplayer* window = Open();
+    window->SelectAircraft();
+    Draw();
+    Draw();
+    GuiStickerSetup* page = window->GetStickerPage();
+    ASSERT_NE(page->GetLabel(), nullptr);
+    EXPECT_LT(page->GetLabel()->GetPos().y + page->GetLabel()->GetSize().y, page->GetPanel()->GetPos().y)
+        << "the label's letters end above the panel's frame, clear of it";
+    for (int slot = 0; slot < GuiMultiplayer::kSlots; ++slot) {
+        GadFileListbox* list = page->GetList(slot);
+        const float width = list->GetSize().x;
+        for (const std::string& name : names) {
+            SCOPED_TRACE(std::to_string(slot) + " " + name);
+            GadText* row = nullptr;
+            for (GadListboxEntry* e = list->GetFirstEntry(); e; e = e->GetNextEntry())
+                if (auto* text = dynamic_cast<GadText*>(e))
+                    if (text->GetText() && name == text->GetText())
+                        row = text;
+            ASSERT_NE(row, nullptr) << "listed";
+            list->Select(row, true);
+            Draw();
+            ASSERT_TRUE(row->IsVisible());
+            EXPECT_EQ(std::string(row->GetShownText()), name);
+            EXPECT_LE(GadText::TextWidth(name.c_str()) * row->GetNarrowing(), width + 0.5f);
+        }
+    }
+}
+
+} // namespace

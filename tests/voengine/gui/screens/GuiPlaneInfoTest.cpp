@@ -182,12 +182,13 @@ TEST_F(GuiPlaneInfoTest, TheModelTurnsTwoRadiansASecondOfGameTimeRocksAndKeepsIt
 
 namespace {
 
-// The information page's view: every aircraft, at every angle it turns
-// and rocks through, stays inside it (the view's own aiming let the near
-// wing out at the top and the tail out at the side), and still fills it.
+// The information page's view: every vertex every demo aircraft draws, at
+// every angle it turns and rocks through, stays inside it (the view's own
+// aiming let the near wing out at the top and the tail out at the side),
+// and the aircraft fills it one way (fitted to its box, it stood small).
 TEST_F(GuiPlaneInfoTest, ThePreviewShowsTheWholeAircraftAsItTurnsAndRocks)
 {
-    for (const char* type : {"AcHurricane", "AcFw190", "AcBf109"}) {
+    for (const char* type : screentest::kDemoAircraft) {
         SCOPED_TRACE(type);
         auto* choose = new GuiChooseModel;
         choose->AddAircraft(type);
@@ -198,7 +199,7 @@ TEST_F(GuiPlaneInfoTest, ThePreviewShowsTheWholeAircraftAsItTurnsAndRocks)
         const previewfit::Fit fit = previewfit::Measure(model, page->GetView());
         EXPECT_LE(fit.widest, 1.0f) << "of the view's width";
         EXPECT_LE(fit.highest, 1.0f) << "of the view's height";
-        EXPECT_GE(std::max(fit.widest, fit.highest), 0.75f) << fit.widest << " " << fit.highest;
+        EXPECT_GE(std::max(fit.widest, fit.highest), 0.85f) << fit.widest << " " << fit.highest;
         choose->Destroy();
     }
 }

@@ -1,10 +1,14 @@
 #pragma once
-// How much of a scene view a turning, rocking preview model takes: the
-// corners of its box, at every angle it turns and rocks through, seen from
-// the view's camera, as shares of the view's half width and half height
-// (1: at the edge).
+// How much of a scene view a turning, rocking preview model takes: every
+// vertex it draws, at every angle it turns and rocks through in the whole
+// round of its rocking (ten turns), its propellers spinning, seen from the
+// view's camera, as shares of the view's half width and half height (1: at
+// the edge).
 #include "ek/render/camera/EkCamera.h"
+#include "ek/scene/mesh/EkMesh.h"
+#include "ek/scene/mesh/EkVertex.h"
 #include "ek/scene/nodes/EkNamedSrtNode.h"
+#include "ek/scene/nodes/EkObject.h"
 #include "voengine/gui/GadScene.h"
 #include "voengine/gui/screens/GuiModelPreview.h"
 
@@ -12,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace previewfit {
 
@@ -34,7 +39,27 @@ inline EkCoord3d SeenFrom(const EkCoord3d& eye, const EkCoord3d& target, const E
     return EkCoord3d(dot(d, right), dot(d, up), dot(d, forward));
 }
 
-// The model must stand at the angles it was placed with (a first model).
+// Every vertex of the shown meshes below model, in the world.
+inline std::vector<EkCoord3d> ShownVertices(EkNamedSrtNode* model)
+{
+    std::vector<EkCoord3d> out;
+    std::vector<EkSrtNode*> nodes{model};
+    while (!nodes.empty()) {
+        EkSrtNode* n = nodes.back();
+        nodes.pop_back();
+        for (EkSrtNode* c = n->firstChild; c; c = c->nextSibling)
+            nodes.push_back(c);
+        auto* object = n->IsObject() ? static_cast<EkObject*>(n) : nullptr;
+        if (!object || !object->mesh || !object->visible)
+            continue;
+        object->GetWorldRelation();
+        for (EkVertex* v = object->mesh->vertexList; v; v = v->next)
+            out.push_back(v->GetPos().Transform(object->world));
+    }
+    return out;
+}
+
+// The model is turned through the round and put back as it stood.
 inline Fit Measure(EkNamedSrtNode* model, GadScene* view)
 {
     Fit fit;
@@ -43,31 +68,32 @@ inline Fit Measure(EkNamedSrtNode* model, GadScene* view)
     if (!camera || !model)
         return fit;
     const EkCoord2d size = view->GetSize();
-    EkCoord3d half, centre;
-    model->CalcBox(half, centre, true);
     const float tanAcross = std::tan(camera->fov * 3.14159265f / 360.0f);
     const float tanUp = tanAcross * size.y / size.x;
     const float rock = GuiModelPreview::kRockAngle;
-    for (int step = 0; step < 36; ++step) {
-        const float turn = float(step) * 3.14159265f / 18.0f;
-        for (float ax : {-rock, 0.0f, rock})
-            for (float az : {-rock, 0.0f, rock})
-                for (int corner = 0; corner < 8; ++corner) {
-                    EkCoord3d p(centre.x + (corner & 1 ? half.x : -half.x), centre.y + (corner & 2 ? half.y : -half.y),
-                                centre.z + (corner & 4 ? half.z : -half.z));
-                    // Rocked about z and x, then turned about y.
-                    p = EkCoord3d(p.x * std::cos(az) - p.y * std::sin(az), p.x * std::sin(az) + p.y * std::cos(az), p.z);
-                    p = EkCoord3d(p.x, p.y * std::cos(ax) - p.z * std::sin(ax), p.y * std::sin(ax) + p.z * std::cos(ax));
-                    p = EkCoord3d(p.x * std::cos(turn) + p.z * std::sin(turn), p.y,
-                                  -p.x * std::sin(turn) + p.z * std::cos(turn));
-                    const EkCoord3d seen = SeenFrom(camera->localPos, model->localPos, p + model->localPos);
-                    EXPECT_GT(seen.z, 0.0f) << "behind the camera";
-                    if (!(seen.z > 0.0f))
-                        return fit;
-                    fit.widest = std::max(fit.widest, std::fabs(seen.x) / seen.z / tanAcross);
-                    fit.highest = std::max(fit.highest, std::fabs(seen.y) / seen.z / tanUp);
-                }
+    EkNamedSrtNode* propellers[GuiModelPreview::kMaxPropellers] = {};
+    GuiModelPreview::FindPropellers(model, propellers);
+    const EkAxisRot stood = model->axisRot;
+    // Steps of its own, not the fit's, through ten turns.
+    constexpr int kSteps = 10 * 100;
+    for (int step = 0; step <= kSteps; ++step) {
+        const float turn = float(step) * 2.0f * 3.14159265f / 100.0f;
+        model->axisRot.x = rock * std::sin(0.7f * turn);
+        model->axisRot.y = turn;
+        model->axisRot.z = rock * std::cos(0.8f * turn);
+        model->NotifyChange();
+        GuiModelPreview::SpinPropellers(propellers, 0.37f);
+        for (const EkCoord3d& p : ShownVertices(model)) {
+            const EkCoord3d seen = SeenFrom(camera->localPos, model->localPos, p);
+            EXPECT_GT(seen.z, 0.0f) << "behind the camera";
+            if (!(seen.z > 0.0f))
+                return fit;
+            fit.widest = std::max(fit.widest, std::fabs(seen.x) / seen.z / tanAcross);
+            fit.highest = std::max(fit.highest, std::fabs(seen.y) / seen.z / tanUp);
+        }
     }
+    model->axisRot = stood;
+    model->NotifyChange();
     return fit;
 }
 

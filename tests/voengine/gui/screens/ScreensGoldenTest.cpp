@@ -2,7 +2,8 @@
 // data, at a fixed time step, against golden images (regenerate with
 // VO_UPDATE_GOLDEN=1): the information page with the turned model, the
 // history page, the weapon window, and the multiplayer window with three
-// stickers painted on the model.
+// stickers painted on the model and its sticker page listing names as long
+// as a sticker's name may be.
 #include "ScreensTestKit.h"
 #include "drivers/DriverScenes.h"
 #include "platform/video/Window.h"
@@ -15,6 +16,7 @@
 #include "voengine/gui/screens/GuiChooseModel.h"
 #include "voengine/gui/screens/GuiMultiplayer.h"
 #include "voengine/gui/screens/GuiPlaneHistory.h"
+#include "voengine/gui/screens/GuiStickerSetup.h"
 #include "voengine/gui/screens/GuiWeaponInfo.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +59,9 @@ TEST_P(ScreensGolden, InformationHistoryWeaponsAndMultiplayerWithStickers)
     ScratchDir dir;
     ASSERT_TRUE(dir.Ok());
     screentest::LinkGeneratedData(dir);
+    // Two stickers with names as long as a name may be, first in the lists.
+    ASSERT_NO_FATAL_FAILURE(
+        screentest::OwnStickerFolder(dir.Path(), {"A_long_sticker_name_for_wing_31", "AWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"}));
     pl::Window::SetHeadless(true);
     pl::Window window;
     ASSERT_TRUE(window.Create("screens", 640, 480, false));
@@ -144,6 +149,18 @@ TEST_P(ScreensGolden, InformationHistoryWeaponsAndMultiplayerWithStickers)
         real->RefreshDependants(real->GetTime() + 1200);
         DrawFrame(main, host.screen);
         check("multiplayer", multiplayer);
+
+        // Its sticker page: the label above the panel, the longest names
+        // whole in the top slot's list.
+        auto* stickerTab =
+            dynamic_cast<GadFolderButton*>(main.GetWindow(multiplayer->GetStickerPage()->GetButtonHandle()));
+        ASSERT_NE(stickerTab, nullptr);
+        auto* pages = dynamic_cast<GadFolderGroup*>(stickerTab->GetParentWin());
+        ASSERT_NE(pages, nullptr);
+        pages->SetState(stickerTab, true);
+        ASSERT_TRUE(multiplayer->GetStickerPage()->GetList(0)->SelectFileByText("A_long_sticker_name_for_wing_31"));
+        DrawFrame(main, host.screen);
+        check("multiplayer_stickers", multiplayer);
 
         main.CloseAllWindows();
         database->Free(nullptr);

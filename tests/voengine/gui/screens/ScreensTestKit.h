@@ -16,6 +16,8 @@
 
 #include <array>
 #include <string>
+#include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -97,6 +99,28 @@ inline void LinkGeneratedData(const ScratchDir& dir)
         ASSERT_EQ(access(from.c_str(), F_OK), 0) << "the generated data lacks " << from;
         ASSERT_EQ(symlink(from.c_str(), (dir.Path() + "/" + name).c_str()), 0) << name;
     }
+}
+
+// The players' sticker folder of a data root made a folder of its own (it
+// was a link to the generated one): each generated sticker linked into it,
+// and more stickers of the given names, each the generated skull.
+inline void OwnStickerFolder(const std::string& root, const std::vector<std::string>& more)
+{
+    const std::string generated = std::string(VO_DATA_DIR) + "/User/Save/Stickers";
+    unlink((root + "/User").c_str());
+    for (const char* folder : {"/User", "/User/Save", "/User/Save/Stickers"})
+        ASSERT_EQ(mkdir((root + folder).c_str(), 0755), 0) << folder;
+    const std::string own = root + "/User/Save/Stickers/";
+    DIR* d = opendir(generated.c_str());
+    ASSERT_NE(d, nullptr) << generated;
+    while (dirent* e = readdir(d)) {
+        if (e->d_name[0] != '.') {
+            EXPECT_EQ(symlink((generated + "/" + e->d_name).c_str(), (own + e->d_name).c_str()), 0) << e->d_name;
+        }
+    }
+    closedir(d);
+    for (const std::string& name : more)
+        EXPECT_EQ(symlink((generated + "/skull.tga").c_str(), (own + name + ".tga").c_str()), 0) << name;
 }
 
 } // namespace screentest
