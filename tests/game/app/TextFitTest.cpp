@@ -263,9 +263,11 @@ private:
         if (field)
             return;
         if (text->GetListbox()) {
-            // A row: as wide as its list shows.
+            // A row: as wide as its list shows, as drawn (a long one may be
+            // narrowed to fit).
             const Box list = ClientBox(text->GetListbox());
-            const float width = markedCut ? float(GuiTextWidth(font, shown.c_str())) : box.x1 - box.x0;
+            const float width = (markedCut ? float(GuiTextWidth(font, shown.c_str())) : box.x1 - box.x0) *
+                                text->GetNarrowing();
             if (width > list.x1 - list.x0)
                 faults.push_back(where + ": row " + quoted + " is " + std::to_string(int(width)) +
                                  " wide, its list " + std::to_string(int(list.x1 - list.x0)));
