@@ -81,7 +81,7 @@ bool NetDatagramClient::Open()
 void NetDatagramClient::Close()
 {
     if (m_socket && m_connected)
-        SendControl(m_server, NETMSG_SHUTDOWN, 0);
+        SendShutdown();
     if (m_thread.joinable()) {
         m_stop = true;
         m_socket->Shutdown();
@@ -114,7 +114,7 @@ void NetDatagramClient::Disconnect()
 void NetDatagramClient::DisconnectLocked()
 {
     if (m_connected)
-        SendControl(m_server, NETMSG_SHUTDOWN, 0);
+        SendShutdown();
     // What came in order stays deliverable; the rest never can be.
     m_inbox.Release(0, m_order);
     {
@@ -544,6 +544,12 @@ void NetDatagramClient::SendControl(const pl::NetAddress& to, uint32_t type, uin
     uint8_t datagram[kNetHeaderSize + kNetTokenSize];
     netdatagram::PutHeader(datagram, type, number, false);
     m_socket->SendTo(to, datagram, WithToken(datagram, kNetHeaderSize));
+}
+
+void NetDatagramClient::SendShutdown()
+{
+    for (int i = 0; i < kNetShutdownCopies; ++i)
+        SendControl(m_server, NETMSG_SHUTDOWN, 0);
 }
 
 void NetDatagramClient::SendReliable(NetPacket& packet)

@@ -99,6 +99,8 @@ private:
     // for it); the size to send.
     size_t WithToken(uint8_t* datagram, size_t size) const;
     void SendControl(const pl::NetAddress& to, uint32_t type, uint32_t number);
+    // Tells the server this client leaves (kNetShutdownCopies times).
+    void SendShutdown();
     // Sends and stamps it with the next place in the order of sends.
     void SendReliable(NetPacket& packet);
     void Drop(const pl::NetAddress& from, const char* why, bool log = true);

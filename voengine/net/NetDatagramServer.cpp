@@ -77,7 +77,8 @@ void NetDatagramServer::Close()
     if (m_socket) {
         Lock lock(m_connectionsLock);
         for (NetConnection& c : m_connections)
-            SendControl(c, NETMSG_SHUTDOWN, 0);
+            for (int i = 0; i < kNetShutdownCopies; ++i)
+                SendControl(c, NETMSG_SHUTDOWN, 0);
     }
     if (m_output.joinable()) {
         m_stopOutput = true;

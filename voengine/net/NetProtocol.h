@@ -57,6 +57,12 @@ constexpr int64_t kNetTimeoutMs = 10000;
 constexpr int64_t kNetPingMs = 1000;
 constexpr int64_t kNetIpxConnectMs = 5000;
 constexpr int64_t kNetUdpConnectMs = 10000;
+// A Shutdown is bare and never acknowledged, so a peer leaving sends it this
+// many times back to back: on a link that loses a fifth of its datagrams one
+// copy goes missing every fifth leave and the other side keeps the peer until
+// the time-out, three all go missing once in 125. Copies after the first
+// reach a side that has already let the peer go, which ignores them quietly.
+constexpr int kNetShutdownCopies = 3;
 
 // Reliable messages that arrive ahead of the next expected number are held
 // only this far ahead; later ones are dropped unacknowledged, so the sender

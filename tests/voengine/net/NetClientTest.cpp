@@ -416,8 +416,12 @@ TYPED_TEST(NetClientTest, DisconnectTellsTheServerAndKeepsWhatArrived)
     this->fake.Send(this->clientAt, NETMSG_SERVERDATA, 4, 1, "never in order");
     this->Sync();
     this->client.Disconnect();
-    Datagram bye;
-    ASSERT_TRUE(this->fake.ReceiveType(NETMSG_SHUTDOWN, &bye));
+    // Bare and unacknowledged, so it goes more than once: one lost on a bad
+    // link does not leave the server keeping the player until the time-out.
+    for (int i = 0; i < kNetShutdownCopies; ++i) {
+        Datagram bye;
+        ASSERT_TRUE(this->fake.ReceiveType(NETMSG_SHUTDOWN, &bye)) << "copy " << i;
+    }
     std::vector<NetMessage> messages = this->Drain();
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(Text(messages[0]), "kept");

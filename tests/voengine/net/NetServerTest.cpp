@@ -511,6 +511,28 @@ TYPED_TEST(NetServerTest, APeerThatLeavesKeepsWhatCameInOrderAndItsIdIsNotReused
     EXPECT_NE(messages[4].connection, idA);
 }
 
+// A leaving client sends its Shutdown several times, since nothing
+// acknowledges it: the first lets the peer go, the rest come from an address
+// the server no longer knows and leave no notice and no log line.
+TYPED_TEST(NetServerTest, APeersShutdownCopiesEndItOnceAndQuietly)
+{
+    RawPeer a = this->Peer();
+    a.Join(this->At());
+    const uint32_t dropped = this->server.DatagramsDropped();
+    for (int i = 0; i < kNetShutdownCopies; ++i)
+        a.Send(this->At(), NETMSG_SHUTDOWN, 0, 0);
+    ASSERT_TRUE(a.Sync(this->At()));
+
+    std::vector<NetMessage> messages = this->Drain();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].type, NETMSG_CONNECT);
+    EXPECT_EQ(messages[1].type, NETMSG_DISCONNECT);
+    EXPECT_EQ(Text(messages[1]), "Shutdown");
+    EXPECT_EQ(this->server.GetConnectionCount(), 0);
+    EXPECT_EQ(this->server.DatagramsDropped() - dropped, uint32_t(kNetShutdownCopies - 1));
+    EXPECT_TRUE(this->log.Lines().empty()) << this->log.Lines()[0];
+}
+
 TYPED_TEST(NetServerTest, AnswersAQueryWithIts166ByteDescription)
 {
     NetServerInfo info;
@@ -695,9 +717,13 @@ TYPED_TEST(NetServerTest, CloseTellsEveryPeerAndTheServerOpensAgain)
     RawPeer peer = this->Peer();
     this->JoinPeer(peer);
     this->server.Close();
-    Datagram d;
-    ASSERT_TRUE(peer.ReceiveType(NETMSG_SHUTDOWN, &d));
-    EXPECT_EQ(d.bytes.size(), 9u);
+    // Bare and unacknowledged, so it goes more than once: one lost on a bad
+    // link does not leave the peer waiting for the time-out.
+    for (int i = 0; i < kNetShutdownCopies; ++i) {
+        Datagram d;
+        ASSERT_TRUE(peer.ReceiveType(NETMSG_SHUTDOWN, &d)) << "copy " << i;
+        EXPECT_EQ(d.bytes.size(), 9u);
+    }
     EXPECT_FALSE(this->server.IsOpen());
     EXPECT_EQ(this->server.GetPort(), 0);
     EXPECT_EQ(this->server.GetConnectionCount(), 0);
