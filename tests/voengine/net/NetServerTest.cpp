@@ -513,7 +513,8 @@ TYPED_TEST(NetServerTest, APeerThatLeavesKeepsWhatCameInOrderAndItsIdIsNotReused
 
 // A leaving client sends its Shutdown several times, since nothing
 // acknowledges it: the first lets the peer go, the rest come from an address
-// the server no longer knows and leave no notice and no log line.
+// the server no longer knows and are passed over as leftovers: no notice, no
+// drop counted and no log line.
 TYPED_TEST(NetServerTest, APeersShutdownCopiesEndItOnceAndQuietly)
 {
     RawPeer a = this->Peer();
@@ -529,7 +530,7 @@ TYPED_TEST(NetServerTest, APeersShutdownCopiesEndItOnceAndQuietly)
     EXPECT_EQ(messages[1].type, NETMSG_DISCONNECT);
     EXPECT_EQ(Text(messages[1]), "Shutdown");
     EXPECT_EQ(this->server.GetConnectionCount(), 0);
-    EXPECT_EQ(this->server.DatagramsDropped() - dropped, uint32_t(kNetShutdownCopies - 1));
+    EXPECT_EQ(this->server.DatagramsDropped(), dropped);
     EXPECT_TRUE(this->log.Lines().empty()) << this->log.Lines()[0];
 }
 
