@@ -286,6 +286,203 @@ inline void StorePart(T* row, int x, I value, unsigned live)
     }
 }
 
+// A batch's rows as the queued groups find them: each row's attribute
+// values at column 0 (see Planes), the column of its first covered pixel,
+// and the rows themselves, which a group's row number counts into.
+struct BatchRows {
+    const float (*base)[kPlanes];
+    const float* col;
+    const SpanRow* rows;
+};
+
+// Every plane's value on row y, the first count of them (a whole number of
+// lane sets).
+inline void RowValues(const Planes& pl, int y, int count, float* out)
+{
+    const F fyv = Lanes::SetF((float(y) + 0.5f) - pl.oy);
+    for (int a = 0; a < count; a += W)
+        Lanes::Store(out + a, Lanes::Add(Lanes::Load(pl.at + a), Lanes::Mul(Lanes::Load(pl.dy + a), fyv)));
+}
+
+// The stored depth of the next row is asked for while this one is tested:
+// a tile's buffers outgrow the first-level cache, and the test would wait
+// on every line of them.
+inline void AskForDepth(const Target& tg, const SpanRow& next)
+{
+    const uint16_t* znext = tg.depth + static_cast<ptrdiff_t>(next.y) * tg.depthPitch;
+    for (int x = next.x0; x < next.x1; x += 32)
+        __builtin_prefetch(znext + x);
+    __builtin_prefetch(znext + next.x1 - 1);
+}
+
+// 1/oow at a group's columns, never below the least value.
+inline F GroupW(const float* rb, const float* dx, F col)
+{
+    const F o = Lanes::Add(Lanes::SetF(rb[kOow]), Lanes::Mul(Lanes::SetF(dx[kOow]), col));
+    return Lanes::Div(Lanes::SetF(1.0f), Lanes::AtLeast(o, 1e-30f));
+}
+
+// A group's first-texture addresses at one of its levels.
+template <bool kBilinear>
+__attribute__((always_inline)) inline void GroupAddress(const SamplerView& sv, const LevelView& l, const float* rb,
+                                                        const float* dx, F col, F w, TexAddr& q)
+{
+    const F s = Lanes::Add(Lanes::SetF(rb[kS0]), Lanes::Mul(Lanes::SetF(dx[kS0]), col));
+    const F t = Lanes::Add(Lanes::SetF(rb[kT0]), Lanes::Mul(Lanes::SetF(dx[kT0]), col));
+    Address<kBilinear>(sv, l, s, t, w, q);
+}
+
+// Readies the queued groups for drawing, all of them before any is drawn,
+// so that neither waits on the other's latency: 1/w for groups whose
+// division waited for the depth test (divide), the target's colour lines
+// for groups that will read them (readTarget), and for a textured state
+// (texture) the mip level of every run and the first texture's addresses
+// at it. A run's level is chosen at its first pixel, worked out for W runs
+// at a time, or is flatLevel for all when that is not negative.
+template <bool kBilinear>
+__attribute__((always_inline)) inline void ReadyGroups(Queued* queue, int count, const BatchRows& br, const Planes& pl,
+                                                       const SamplerView& s0, const Target& tg, bool divide,
+                                                       bool readTarget, bool texture, int flatLevel)
+{
+    const float* dx = pl.dx;
+    if (divide)
+        for (int k = 0; k < count; ++k) {
+            Queued& g = queue[k];
+            g.w = GroupW(br.base[g.row], dx, g.col);
+        }
+    if (readTarget) {
+        // The lines are asked for now, while the addresses and texels are
+        // worked out, rather than at each group's blend, where the group's
+        // work would wait on them.
+        for (int k = 0; k < count; ++k) {
+            const Queued& g = queue[k];
+            const uint32_t* crow = tg.colour + static_cast<ptrdiff_t>(br.rows[g.row].y) * tg.colourPitch;
+            __builtin_prefetch(crow + g.x + __builtin_ctz(g.live));
+            __builtin_prefetch(crow + g.x + 31 - __builtin_clz(g.live));
+        }
+    }
+    if (!texture)
+        return;
+    const bool mip = s0.mipmap;
+    if (mip && flatLevel >= 0) {
+        for (int k = 0; k < count; ++k)
+            queue[k].level = queue[k].levelHigh = flatLevel;
+    } else if (mip) {
+        constexpr int kMost = kQueue * kRunsPerGroup + W;
+        alignas(64) float cols[kMost], ws[kMost], ss[kMost], ts[kMost];
+        alignas(64) int levels[kMost];
+        for (int k = 0; k < count; ++k) {
+            const Queued& g = queue[k];
+            const float* rb = br.base[g.row];
+            for (int h = 0; h < kRunsPerGroup; ++h) {
+                const int e = k * kRunsPerGroup + h;
+                if constexpr (W == kRun) {
+                    // A group is a run: its first lane holds the run's
+                    // column and w.
+                    cols[e] = Lanes::First(g.col);
+                    ws[e] = Lanes::First(g.w);
+                } else if constexpr (W > kRun) {
+                    // Each run starts at a lane: its column and w.
+                    alignas(64) float c[W], w[W];
+                    Lanes::Store(c, g.col);
+                    Lanes::Store(w, g.w);
+                    cols[e] = c[h * kRun];
+                    ws[e] = w[h * kRun];
+                } else {
+                    cols[e] = br.col[g.row] + float((g.x - br.rows[g.row].xLod) & -kRun);
+                    ws[e] = rb[kOow];   // 1/w at the row's start, for now
+                }
+                ss[e] = rb[kS0];
+                ts[e] = rb[kT0];
+            }
+        }
+        const int entries = count * kRunsPerGroup;
+        for (int k = entries; k < ((entries + W - 1) & -W); ++k)
+            cols[k] = ws[k] = ss[k] = ts[k] = 0.0f;
+        for (int k = 0; k < entries; k += W) {
+            const F c = Lanes::Load(cols + k);
+            F w = Lanes::Load(ws + k);
+            if constexpr (W < kRun)
+                w = Lanes::Div(Lanes::SetF(1.0f), Lanes::AtLeast(Lanes::Add(w, Lanes::Mul(Lanes::SetF(dx[kOow]), c)), 1e-30f));
+            const F s = Lanes::Add(Lanes::Load(ss + k), Lanes::Mul(Lanes::SetF(dx[kS0]), c));
+            const F t = Lanes::Add(Lanes::Load(ts + k), Lanes::Mul(Lanes::SetF(dx[kT0]), c));
+            Lanes::Store(levels + k, LevelsFor(s0, w, s, t, dx, pl.dy, kS0, kT0));
+        }
+        for (int k = 0; k < count; ++k) {
+            Queued& g = queue[k];
+            g.level = levels[k * kRunsPerGroup];
+            g.levelHigh = levels[k * kRunsPerGroup + kRunsPerGroup - 1];
+            // A run with no live pixel takes the other's level: no second
+            // fetch for nothing.
+            if (!(g.live & kLowRun))
+                g.level = g.levelHigh;
+            else if (!(g.live & ~kLowRun))
+                g.levelHigh = g.level;
+        }
+    }
+    for (int k = 0; k < count; ++k) {
+        Queued& g = queue[k];
+        if (!mip)
+            g.level = g.levelHigh = 0;
+        GroupAddress<kBilinear>(s0, s0.level[g.level], br.base[g.row], dx, g.col, g.w, g.q0);
+    }
+}
+
+// Whether every live lane of a group reads only texels with the bit, each
+// run at its own level; high: the second run's addresses where its level
+// is not the first's, else null.
+inline bool GroupHolds(const SamplerView& s0, const Queued& g, const TexAddr* high, uint8_t bit)
+{
+    if (high)
+        return FootprintsHold<Lanes>(s0.level[g.level].footprint, bit, g.q0.i00, g.live & kLowRun) &&
+               FootprintsHold<Lanes>(s0.level[g.levelHigh].footprint, bit, high->i00, g.live & ~kLowRun);
+    return FootprintsHold<Lanes>(s0.level[g.level].footprint, bit, g.q0.i00, g.live);
+}
+
+// The iterated colour at a group's columns, from its row's values; the
+// channels no output takes (not in use) are left 0.
+__attribute__((always_inline)) inline P IteratedColour(const float* rb, const float* dx, F col, unsigned use)
+{
+    const auto channel = [&](int a) {
+        if (!(use & (1u << a)))
+            return Lanes::SetI(0);
+        return Lanes::Trunc(Lanes::Clamp(Lanes::Add(Lanes::SetF(rb[a]), Lanes::Mul(Lanes::SetF(dx[a]), col)), 0.0f, 255.0f));
+    };
+    return Lanes::FromChannels(channel(kB), channel(kG), channel(kR), channel(kA));
+}
+
+// The colour of a primitive whose colour planes are flat (see SpanT).
+inline P FlatColour(const Planes& pl, unsigned use)
+{
+    const auto channel = [&](int a) {
+        if (!(use & (1u << a)))
+            return Lanes::SetI(0);
+        return Lanes::Trunc(Lanes::Clamp(Lanes::SetF(pl.at[a]), 0.0f, 255.0f));
+    };
+    return Lanes::FromChannels(channel(kB), channel(kG), channel(kR), channel(kA));
+}
+
+// Depth written at a group of row y marks the blocks it meets (see
+// RasterBounds): as possibly lowered where writes only lower values, else
+// as unknown. A group spans three blocks at most: the first, the last and
+// the one between marked, the same one twice at times, and no loop to
+// guess about.
+inline void MarkBlocks(uint8_t* bounds, int tiles, int y, int x, unsigned live, bool lowering)
+{
+    static_assert(W <= 16, "a group meets at most three blocks");
+    const int by = y >> 3;
+    const auto mark = [&](int bx) {
+        uint8_t& m = bounds[BoundsIndex(bx, by, tiles)];
+        m = lowering ? uint8_t(m | kBoundLowered) : kBoundUnknown;
+    };
+    const int firstBlock = (x + __builtin_ctz(live)) >> 3;
+    const int lastBlock = (x + 31 - __builtin_clz(live)) >> 3;
+    mark(firstBlock);
+    if (W > 8)
+        mark((firstBlock + lastBlock) >> 1);
+    mark(lastBlock);
+}
+
 // Instances per filter and depth test, the choices that shape the inner
 // loop most; the others (second texture, fog, blending) are branches the
 // same way for a whole batch.
@@ -369,105 +566,13 @@ void SpanT(const SpanInput& in)
     const auto draw = [&](int first, int count) __attribute__((noinline)) {
         const SamplerView& s0 = cx.s0;
         const SamplerView& s1 = cx.s1;
-        const bool mip0 = kTex && s0.mipmap, mip1 = two && s1.mipmap;
+        const bool mip1 = two && s1.mipmap;
         const bool bilinear1 = two && s1.bilinear;
-        if (wLate && !noColour)
-            for (int k = 0; k < count; ++k) {
-                Queued& g = queue[k];
-                const F o = Lanes::Add(Lanes::SetF(rowBase[g.row][kOow]), Lanes::Mul(Lanes::SetF(dx[kOow]), g.col));
-                g.w = Lanes::Div(Lanes::SetF(1.0f), Lanes::AtLeast(o, 1e-30f));
-            }
-        if (blend && !noColour) {
-            // Blending reads the target: its lines are asked for now, while
-            // the addresses and texels are worked out, rather than at each
-            // group's blend, where the group's work would wait on them.
-            for (int k = 0; k < count; ++k) {
-                const Queued& g = queue[k];
-                const uint32_t* crow = tg.colour + static_cast<ptrdiff_t>(in.rows[first + g.row].y) * tg.colourPitch;
-                __builtin_prefetch(crow + g.x + __builtin_ctz(g.live));
-                __builtin_prefetch(crow + g.x + 31 - __builtin_clz(g.live));
-            }
-        }
-        if (kTex && !noColour) {
-            // The mip level of a run is chosen at its first pixel, worked
-            // out for W runs at a time.
-            if (mip0 && flatLevel >= 0) {
-                for (int k = 0; k < count; ++k)
-                    queue[k].level = queue[k].levelHigh = flatLevel;
-            } else if (mip0) {
-                constexpr int kMost = kQueue * kRunsPerGroup + W;
-                alignas(64) float cols[kMost], ws[kMost], ss[kMost], ts[kMost];
-                alignas(64) int levels[kMost];
-                for (int k = 0; k < count; ++k) {
-                    const Queued& g = queue[k];
-                    const float* rb = rowBase[g.row];
-                    for (int h = 0; h < kRunsPerGroup; ++h) {
-                        const int e = k * kRunsPerGroup + h;
-                        if constexpr (W == kRun) {
-                            // A group is a run: its first lane holds the
-                            // run's column and w.
-                            cols[e] = Lanes::First(g.col);
-                            ws[e] = Lanes::First(g.w);
-                        } else if constexpr (W > kRun) {
-                            // Each run starts at a lane: its column and w.
-                            alignas(64) float c[W], w[W];
-                            Lanes::Store(c, g.col);
-                            Lanes::Store(w, g.w);
-                            cols[e] = c[h * kRun];
-                            ws[e] = w[h * kRun];
-                        } else {
-                            cols[e] = rowCol[g.row] + float((g.x - in.rows[first + g.row].xLod) & -kRun);
-                            ws[e] = rb[kOow];   // 1/w at the row's start, for now
-                        }
-                        ss[e] = rb[kS0];
-                        ts[e] = rb[kT0];
-                    }
-                }
-                const int entries = count * kRunsPerGroup;
-                for (int k = entries; k < ((entries + W - 1) & -W); ++k)
-                    cols[k] = ws[k] = ss[k] = ts[k] = 0.0f;
-                for (int k = 0; k < entries; k += W) {
-                    const F c = Lanes::Load(cols + k);
-                    F w = Lanes::Load(ws + k);
-                    if constexpr (W < kRun)
-                        w = Lanes::Div(Lanes::SetF(1.0f), Lanes::AtLeast(Lanes::Add(w, Lanes::Mul(Lanes::SetF(dx[kOow]), c)), 1e-30f));
-                    const F s = Lanes::Add(Lanes::Load(ss + k), Lanes::Mul(Lanes::SetF(dx[kS0]), c));
-                    const F t = Lanes::Add(Lanes::Load(ts + k), Lanes::Mul(Lanes::SetF(dx[kT0]), c));
-                    Lanes::Store(levels + k, LevelsFor(s0, w, s, t, dx, pl.dy, kS0, kT0));
-                }
-                for (int k = 0; k < count; ++k) {
-                    Queued& g = queue[k];
-                    g.level = levels[k * kRunsPerGroup];
-                    g.levelHigh = levels[k * kRunsPerGroup + kRunsPerGroup - 1];
-                    // A run with no live pixel takes the other's level: no
-                    // second fetch for nothing.
-                    if (!(g.live & kLowRun))
-                        g.level = g.levelHigh;
-                    else if (!(g.live & ~kLowRun))
-                        g.levelHigh = g.level;
-                }
-            }
-            for (int k = 0; k < count; ++k) {
-                Queued& g = queue[k];
-                if (!mip0)
-                    g.level = g.levelHigh = 0;
-                const float* rb = rowBase[g.row];
-                const F col = g.col;
-                const F s = Lanes::Add(Lanes::SetF(rb[kS0]), Lanes::Mul(Lanes::SetF(dx[kS0]), col));
-                const F t = Lanes::Add(Lanes::SetF(rb[kT0]), Lanes::Mul(Lanes::SetF(dx[kT0]), col));
-                Address<kTex == 2>(s0, s0.level[g.level], s, t, g.w, g.q0);
-            }
-        }
+        const BatchRows br{rowBase, rowCol, in.rows + first};
+        ReadyGroups<kTex == 2>(queue, count, br, pl, s0, tg, wLate && !noColour, blend && !noColour, kTex && !noColour,
+                               flatLevel);
         const P cFill = Lanes::Make(cx.cFill), tFill = Lanes::Make(cx.tFill), keep = Lanes::Make(cx.keep);
-        P colourFlat = Lanes::Splat(0);
-        if (flatColour) {
-            const auto channel = [&](int a) {
-                if (!(use & (1u << a)))
-                    return Lanes::SetI(0);
-                return Lanes::Trunc(Lanes::Clamp(Lanes::SetF(pl.at[a]), 0.0f, 255.0f));
-            };
-            colourFlat = Lanes::FromChannels(channel(kB), channel(kG), channel(kR), channel(kA));
-        }
+        const P colourFlat = flatColour ? FlatColour(pl, use) : Lanes::Splat(0);
         int level1 = 0, level1High = 0, levelRow = -1, levelRun = INT32_MIN;
         for (int k = 0; k < count; ++k) {
             const Queued& g = queue[k];
@@ -481,20 +586,11 @@ void SpanT(const SpanInput& in)
             // addresses at its own level.
             const bool split = kTex && !noColour && kRunsPerGroup > 1 && g.levelHigh != g.level;
             TexAddr qHigh;
-            if (split) {
-                const float* rb0 = rowBase[g.row];
-                const F s = Lanes::Add(Lanes::SetF(rb0[kS0]), Lanes::Mul(Lanes::SetF(dx[kS0]), col));
-                const F t = Lanes::Add(Lanes::SetF(rb0[kT0]), Lanes::Mul(Lanes::SetF(dx[kT0]), col));
-                Address<kTex == 2>(s0, s0.level[g.levelHigh], s, t, g.w, qHigh);
-            }
+            if (split)
+                GroupAddress<kTex == 2>(s0, s0.level[g.levelHigh], rb, dx, col, g.w, qHigh);
             bool skip = noColour;
-            if (!skip && unchangedTexels) {
-                if (split)
-                    skip = FootprintsHold<Lanes>(s0.level[g.level].footprint, unchangedTexels, g.q0.i00, g.live & kLowRun) &&
-                           FootprintsHold<Lanes>(s0.level[g.levelHigh].footprint, unchangedTexels, qHigh.i00, g.live & ~kLowRun);
-                else
-                    skip = FootprintsHold<Lanes>(s0.level[g.level].footprint, unchangedTexels, g.q0.i00, g.live);
-            }
+            if (!skip && unchangedTexels)
+                skip = GroupHolds(s0, g, split ? &qHigh : nullptr, unchangedTexels);
             if (!skip) {
                 P t = Lanes::Splat(255);
                 if (kTex) {
@@ -546,12 +642,7 @@ void SpanT(const SpanInput& in)
                 if (flatColour) {
                     c = colourFlat;
                 } else if (iterated) {
-                    const auto channel = [&](int a) {
-                        if (!(use & (1u << a)))
-                            return Lanes::SetI(0);
-                        return Lanes::Trunc(Lanes::Clamp(Lanes::Add(Lanes::SetF(rb[a]), Lanes::Mul(Lanes::SetF(dx[a]), col)), 0.0f, 255.0f));
-                    };
-                    c = Lanes::FromChannels(channel(kB), channel(kG), channel(kR), channel(kA));
+                    c = IteratedColour(rb, dx, col, use);
                 } else {
                     c = Lanes::Unpack(Lanes::SetI(int(cx.constant)));
                 }
@@ -586,23 +677,8 @@ void SpanT(const SpanInput& in)
             }
             if (writeDepth) {
                 // The blocks written learn of it (see RasterBounds).
-                if (in.bounds) {
-                    // A group spans three blocks at most: the first, the
-                    // last and the one between marked, the same one twice
-                    // at times, and no loop to guess about.
-                    static_assert(W <= 16, "a group meets at most three blocks");
-                    const int by = row.y >> 3;
-                    const auto mark = [&](int bx) {
-                        uint8_t& m = in.bounds[BoundsIndex(bx, by, in.boundsTiles)];
-                        m = cx.lowering ? uint8_t(m | kBoundLowered) : kBoundUnknown;
-                    };
-                    const int firstBlock = (x + __builtin_ctz(g.live)) >> 3;
-                    const int lastBlock = (x + 31 - __builtin_clz(g.live)) >> 3;
-                    mark(firstBlock);
-                    if (W > 8)
-                        mark((firstBlock + lastBlock) >> 1);
-                    mark(lastBlock);
-                }
+                if (in.bounds)
+                    MarkBlocks(in.bounds, in.boundsTiles, row.y, x, g.live, cx.lowering);
                 uint16_t* zrow = tg.depth + static_cast<ptrdiff_t>(row.y) * tg.depthPitch;
                 if (whole)
                     Lanes::StoreDepth(zrow + x, g.code, keepLanes);
@@ -636,24 +712,13 @@ void SpanT(const SpanInput& in)
         int queued = 0;
         for (int r = 0; r < rows; ++r) {
             const SpanRow& row = in.rows[first + r];
-            const float fy = (float(row.y) + 0.5f) - pl.oy;
             float* rb = rowBase[r];
-            const F fyv = Lanes::SetF(fy);
             // The second texture's planes only when there is one.
-            for (int a = 0; a < planesUsed; a += W)
-                Lanes::Store(rb + a, Lanes::Add(Lanes::Load(pl.at + a), Lanes::Mul(Lanes::Load(pl.dy + a), fyv)));
+            RowValues(pl, row.y, planesUsed, rb);
             rowCol[r] = float(row.xLod) + cx0;
             const uint16_t* zrow = kDepth ? tg.depth + static_cast<ptrdiff_t>(row.y) * tg.depthPitch : nullptr;
-            if (kDepth && first + r + 1 < in.rowCount) {
-                // The next row's stored depth is asked for while this one
-                // is tested: a tile's buffers outgrow the first-level
-                // cache, and the test would wait on every line of them.
-                const SpanRow& next = in.rows[first + r + 1];
-                const uint16_t* znext = tg.depth + static_cast<ptrdiff_t>(next.y) * tg.depthPitch;
-                for (int x = next.x0; x < next.x1; x += 32)
-                    __builtin_prefetch(znext + x);
-                __builtin_prefetch(znext + next.x1 - 1);
-            }
+            if (kDepth && first + r + 1 < in.rowCount)
+                AskForDepth(tg, in.rows[first + r + 1]);
             const F bOow = Lanes::SetF(rb[kOow]), bZ = Lanes::SetF(rb[kZ]);
             // 1/oow the same along the row: one division for all of it.
             const F rowW = needW && flatOow ? Lanes::Div(Lanes::SetF(1.0f), Lanes::AtLeast(bOow, 1e-30f)) : Lanes::SetF(0.0f);

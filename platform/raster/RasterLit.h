@@ -91,93 +91,15 @@ void SpanLit(const SpanInput& in)
     // texels are left alone.
     const uint8_t black = kLayer ? UnchangedTexels(cx) : 0;
     const SamplerView& s0 = cx.s0;
-    const bool mip0 = s0.mipmap;
 
     alignas(64) Queued queue[kQueue];
     alignas(64) float rowBase[kRowChunk][kPlanes];
     float rowCol[kRowChunk];
 
     const auto draw = [&](int first, int count) __attribute__((noinline)) {
-        if (!flatOow)
-            for (int k = 0; k < count; ++k) {
-                Queued& g = queue[k];
-                const F o = Lanes::Add(Lanes::SetF(rowBase[g.row][kOow]), Lanes::Mul(Lanes::SetF(dx[kOow]), g.col));
-                g.w = Lanes::Div(Lanes::SetF(1.0f), Lanes::AtLeast(o, 1e-30f));
-            }
-        for (int k = 0; kLayer && k < count; ++k) {
-            const Queued& g = queue[k];
-            const uint32_t* crow = tg.colour + static_cast<ptrdiff_t>(in.rows[first + g.row].y) * tg.colourPitch;
-            __builtin_prefetch(crow + g.x + __builtin_ctz(g.live));
-            __builtin_prefetch(crow + g.x + 31 - __builtin_clz(g.live));
-        }
-        if (mip0) {
-            // The level of each mip run at its first pixel, W runs at a
-            // time, as the general routine works them out.
-            constexpr int kMost = kQueue * kRunsPerGroup + W;
-            alignas(64) float cols[kMost], ws[kMost], ss[kMost], ts[kMost];
-            alignas(64) int levels[kMost];
-            for (int k = 0; k < count; ++k) {
-                const Queued& g = queue[k];
-                const float* rb = rowBase[g.row];
-                for (int h = 0; h < kRunsPerGroup; ++h) {
-                    const int e = k * kRunsPerGroup + h;
-                    if constexpr (W == kRun) {
-                        cols[e] = Lanes::First(g.col);
-                        ws[e] = Lanes::First(g.w);
-                    } else if constexpr (W > kRun) {
-                        alignas(64) float c[W], w[W];
-                        Lanes::Store(c, g.col);
-                        Lanes::Store(w, g.w);
-                        cols[e] = c[h * kRun];
-                        ws[e] = w[h * kRun];
-                    } else {
-                        cols[e] = rowCol[g.row] + float((g.x - in.rows[first + g.row].xLod) & -kRun);
-                        ws[e] = rb[kOow];
-                    }
-                    ss[e] = rb[kS0];
-                    ts[e] = rb[kT0];
-                }
-            }
-            const int entries = count * kRunsPerGroup;
-            for (int k = entries; k < ((entries + W - 1) & -W); ++k)
-                cols[k] = ws[k] = ss[k] = ts[k] = 0.0f;
-            for (int k = 0; k < entries; k += W) {
-                const F c = Lanes::Load(cols + k);
-                F w = Lanes::Load(ws + k);
-                if constexpr (W < kRun)
-                    w = Lanes::Div(Lanes::SetF(1.0f), Lanes::AtLeast(Lanes::Add(w, Lanes::Mul(Lanes::SetF(dx[kOow]), c)), 1e-30f));
-                const F s = Lanes::Add(Lanes::Load(ss + k), Lanes::Mul(Lanes::SetF(dx[kS0]), c));
-                const F t = Lanes::Add(Lanes::Load(ts + k), Lanes::Mul(Lanes::SetF(dx[kT0]), c));
-                Lanes::Store(levels + k, LevelsFor(s0, w, s, t, dx, pl.dy, kS0, kT0));
-            }
-            for (int k = 0; k < count; ++k) {
-                Queued& g = queue[k];
-                g.level = levels[k * kRunsPerGroup];
-                g.levelHigh = levels[k * kRunsPerGroup + kRunsPerGroup - 1];
-                if (!(g.live & kLowRun))
-                    g.level = g.levelHigh;
-                else if (!(g.live & ~kLowRun))
-                    g.levelHigh = g.level;
-            }
-        }
-        for (int k = 0; k < count; ++k) {
-            Queued& g = queue[k];
-            if (!mip0)
-                g.level = g.levelHigh = 0;
-            const float* rb = rowBase[g.row];
-            const F s = Lanes::Add(Lanes::SetF(rb[kS0]), Lanes::Mul(Lanes::SetF(dx[kS0]), g.col));
-            const F t = Lanes::Add(Lanes::SetF(rb[kT0]), Lanes::Mul(Lanes::SetF(dx[kT0]), g.col));
-            Address<true>(s0, s0.level[g.level], s, t, g.w, g.q0);
-        }
-        P colour = Lanes::Unpack(Lanes::SetI(int(cx.constant)));
-        if (flatColour) {
-            const auto channel = [&](int a) {
-                if (!(use & (1u << a)))
-                    return Lanes::SetI(0);
-                return Lanes::Trunc(Lanes::Clamp(Lanes::SetF(pl.at[a]), 0.0f, 255.0f));
-            };
-            colour = Lanes::FromChannels(channel(kB), channel(kG), channel(kR), channel(kA));
-        }
+        const BatchRows br{rowBase, rowCol, in.rows + first};
+        ReadyGroups<true>(queue, count, br, pl, s0, tg, !flatOow, kLayer, true, -1);
+        const P colour = flatColour ? FlatColour(pl, use) : Lanes::Unpack(Lanes::SetI(int(cx.constant)));
         const bool perPixel = iterated && !flatColour;
         const P one = Lanes::Splat(256);
         for (int k = 0; k < count; ++k) {
@@ -189,31 +111,14 @@ void SpanLit(const SpanInput& in)
             // addresses at its own level.
             const bool split = kRunsPerGroup > 1 && g.levelHigh != g.level;
             TexAddr qHigh;
-            if (split) {
-                const F s = Lanes::Add(Lanes::SetF(rb[kS0]), Lanes::Mul(Lanes::SetF(dx[kS0]), g.col));
-                const F t = Lanes::Add(Lanes::SetF(rb[kT0]), Lanes::Mul(Lanes::SetF(dx[kT0]), g.col));
-                Address<true>(s0, s0.level[g.levelHigh], s, t, g.w, qHigh);
-            }
-            if (black) {
-                const bool dark =
-                    split ? FootprintsHold<Lanes>(s0.level[g.level].footprint, black, g.q0.i00, g.live & kLowRun) &&
-                                FootprintsHold<Lanes>(s0.level[g.levelHigh].footprint, black, qHigh.i00, g.live & ~kLowRun)
-                          : FootprintsHold<Lanes>(s0.level[g.level].footprint, black, g.q0.i00, g.live);
-                if (dark)
-                    continue;
-            }
+            if (split)
+                GroupAddress<true>(s0, s0.level[g.levelHigh], rb, dx, g.col, g.w, qHigh);
+            if (black && GroupHolds(s0, g, split ? &qHigh : nullptr, black))
+                continue;
             P t = FetchBilinear<Lanes>(s0.level[g.level].texels, g.q0);
             if (split)
                 t = JoinRuns<Lanes>(t, FetchBilinear<Lanes>(s0.level[g.levelHigh].texels, qHigh));
-            P c = colour;
-            if (perPixel) {
-                const auto channel = [&](int a) {
-                    if (!(use & (1u << a)))
-                        return Lanes::SetI(0);
-                    return Lanes::Trunc(Lanes::Clamp(Lanes::Add(Lanes::SetF(rb[a]), Lanes::Mul(Lanes::SetF(dx[a]), g.col)), 0.0f, 255.0f));
-                };
-                c = Lanes::FromChannels(channel(kB), channel(kG), channel(kR), channel(kA));
-            }
+            const P c = perPixel ? IteratedColour(rb, dx, g.col, use) : colour;
             const P o = Lanes::MulFast(c, t);
             uint32_t* crow = tg.colour + static_cast<ptrdiff_t>(y) * tg.colourPitch;
             if constexpr (kLayer) {
@@ -223,20 +128,10 @@ void SpanLit(const SpanInput& in)
                            g.live, xMin, xMax);
             } else {
                 LayerStore(crow, x, Lanes::Pack(o), g.live, xMin, xMax);
-                if (in.bounds) {
-                    // The blocks written learn that their values may have
-                    // risen (see RasterBounds): the first, the last and the
-                    // one between, as the general routine marks them.
-                    static_assert(W <= 16, "a group meets at most three blocks");
-                    const int by = y >> 3;
-                    const auto mark = [&](int bx) { in.bounds[BoundsIndex(bx, by, in.boundsTiles)] = kBoundUnknown; };
-                    const int firstBlock = (x + __builtin_ctz(g.live)) >> 3;
-                    const int lastBlock = (x + 31 - __builtin_clz(g.live)) >> 3;
-                    mark(firstBlock);
-                    if (W > 8)
-                        mark((firstBlock + lastBlock) >> 1);
-                    mark(lastBlock);
-                }
+                // The blocks written learn that their values may have risen
+                // (see RasterBounds).
+                if (in.bounds)
+                    MarkBlocks(in.bounds, in.boundsTiles, y, x, g.live, false);
                 LayerStore(tg.depth + static_cast<ptrdiff_t>(y) * tg.depthPitch, x, g.code, g.live, xMin, xMax);
             }
         }
@@ -251,22 +146,12 @@ void SpanLit(const SpanInput& in)
         for (int r = 0; r < rows; ++r) {
             const SpanRow& row = in.rows[first + r];
             assert(row.x0 >= xMin && row.x1 <= xMax);
-            const float fy = (float(row.y) + 0.5f) - pl.oy;
             float* rb = rowBase[r];
-            const F fyv = Lanes::SetF(fy);
-            for (int a = 0; a < kS1; a += W)
-                Lanes::Store(rb + a, Lanes::Add(Lanes::Load(pl.at + a), Lanes::Mul(Lanes::Load(pl.dy + a), fyv)));
+            RowValues(pl, row.y, kS1, rb);
             rowCol[r] = float(row.xLod) + cx0;
             const uint16_t* zrow = tg.depth + static_cast<ptrdiff_t>(row.y) * tg.depthPitch;
-            if (first + r + 1 < in.rowCount) {
-                // The next row's stored depth is asked for while this one
-                // is tested (see SpanT).
-                const SpanRow& next = in.rows[first + r + 1];
-                const uint16_t* znext = tg.depth + static_cast<ptrdiff_t>(next.y) * tg.depthPitch;
-                for (int x = next.x0; x < next.x1; x += 32)
-                    __builtin_prefetch(znext + x);
-                __builtin_prefetch(znext + next.x1 - 1);
-            }
+            if (first + r + 1 < in.rowCount)
+                AskForDepth(tg, in.rows[first + r + 1]);
             const F bZ = Lanes::SetF(rb[kZ]);
             const F rowW = flatOow ? Lanes::Div(Lanes::SetF(1.0f), Lanes::AtLeast(Lanes::SetF(rb[kOow]), 1e-30f)) : Lanes::SetF(0.0f);
             covered += uint64_t(row.x1 - row.x0);
