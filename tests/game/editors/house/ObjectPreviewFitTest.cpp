@@ -11,6 +11,7 @@
 #include "ek/scene/mesh/EkVertex.h"
 #include "ek/scene/nodes/EkObject.h"
 #include "voengine/core/root/GtNullScreen.h"
+#include "voengine/gui/screens/PreviewFit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,37 +29,17 @@ struct Seen {
 // as shares of the view's half width and height.
 Seen Look(EkNamedSrtNode* node, const EkCamera& camera, const EkCoord2d& size)
 {
-    const auto dot = [](const EkCoord3d& a, const EkCoord3d& b) { return a.x * b.x + a.y * b.y + a.z * b.z; };
-    const auto cross = [](const EkCoord3d& a, const EkCoord3d& b) {
-        return EkCoord3d(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
-    };
     const EkCoord3d eye = camera.localPos;
-    const EkCoord3d forward = eye * (-1.0f / std::sqrt(eye.LengthSq()));
-    EkCoord3d right = cross(EkCoord3d(0, 1, 0), forward);
-    right = right * (1.0f / std::sqrt(right.LengthSq()));
-    const EkCoord3d up = cross(forward, right);
     const float tanAcross = std::tan(camera.fov * 3.14159265f / 360.0f), tanUp = tanAcross * size.y / size.x;
     Seen seen;
-    std::vector<EkSrtNode*> nodes{node};
-    while (!nodes.empty()) {
-        EkSrtNode* n = nodes.back();
-        nodes.pop_back();
-        for (EkSrtNode* c = n->firstChild; c; c = c->nextSibling)
-            nodes.push_back(c);
-        auto* object = n->IsObject() ? static_cast<EkObject*>(n) : nullptr;
-        if (!object || !object->mesh || !object->visible)
+    for (const EkCoord3d& p : previewfit::ShownVertices(node)) {
+        const EkCoord3d e = previewfit::SeenFrom(eye, EkCoord3d(0, 0, 0), p);
+        if (!(e.z > 0.0f)) {
+            seen.behind = true;
             continue;
-        object->GetWorldRelation();
-        for (EkVertex* v = object->mesh->vertexList; v; v = v->next) {
-            const EkCoord3d e = v->GetPos().Transform(object->world) - eye;
-            const float depth = dot(e, forward);
-            if (!(depth > 0.0f)) {
-                seen.behind = true;
-                continue;
-            }
-            seen.across = std::max(seen.across, std::fabs(dot(e, right)) / depth / tanAcross);
-            seen.up = std::max(seen.up, std::fabs(dot(e, up)) / depth / tanUp);
         }
+        seen.across = std::max(seen.across, std::fabs(e.x) / e.z / tanAcross);
+        seen.up = std::max(seen.up, std::fabs(e.y) / e.z / tanUp);
     }
     return seen;
 }

@@ -174,23 +174,11 @@ TEST_F(PaintModelPanelTest, EveryAircraftTurnsWholeInsideTheViewAndFillsIt)
         for (int step = 0; step < 66; ++step) {
             panel->Update(0.1f);
             const EkCoord3d eye = panel->GetCamera()->localPos;
-            std::vector<EkSrtNode*> nodes{model};
-            while (!nodes.empty()) {
-                EkSrtNode* n = nodes.back();
-                nodes.pop_back();
-                for (EkSrtNode* c = n->firstChild; c; c = c->nextSibling)
-                    nodes.push_back(c);
-                auto* object = n->IsObject() ? static_cast<EkObject*>(n) : nullptr;
-                if (!object || !object->mesh || !object->visible)
-                    continue;
-                object->GetWorldRelation();
-                for (EkVertex* v = object->mesh->vertexList; v; v = v->next) {
-                    const EkCoord3d seen =
-                        previewfit::SeenFrom(eye, EkCoord3d(0, 0, 0), v->GetPos().Transform(object->world));
-                    ASSERT_GT(seen.z, 0.0f) << "behind the camera";
-                    widest = std::max(widest, std::fabs(seen.x) / seen.z / tanAcross);
-                    highest = std::max(highest, std::fabs(seen.y) / seen.z / tanUp);
-                }
+            for (const EkCoord3d& p : previewfit::ShownVertices(model)) {
+                const EkCoord3d seen = previewfit::SeenFrom(eye, EkCoord3d(0, 0, 0), p);
+                ASSERT_GT(seen.z, 0.0f) << "behind the camera";
+                widest = std::max(widest, std::fabs(seen.x) / seen.z / tanAcross);
+                highest = std::max(highest, std::fabs(seen.y) / seen.z / tanUp);
             }
         }
         EXPECT_LE(widest, 1.0f);
