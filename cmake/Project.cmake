@@ -15,10 +15,16 @@ check_cxx_compiler_flag(-fno-semantic-interposition VO_HAVE_NO_INTERPOSITION)
 if(VO_HAVE_NO_INTERPOSITION)
   add_compile_options(-fno-semantic-interposition)
 endif()
-if(VO_SANITIZE)
-  # Line tables are all a sanitizer's report needs: -g1 writes a fraction of
-  # the debug information of -g, on which the compiler, assembler and linker
-  # otherwise spend a large share of a sanitized build.
+# Line tables are all a sanitizer's report needs: -g1 writes a fraction of
+# the debug information of -g, on which the compiler, assembler and linker
+# otherwise spend a large share of a sanitized build.
+if(VO_SANITIZE AND NOT VO_SANITIZE MATCHES "^(thread|ON|On|on|TRUE|True|true|YES|Yes|yes|Y|y|1)$")
+  message(FATAL_ERROR "VO_SANITIZE=${VO_SANITIZE}: use OFF, ON (address and undefined) or thread")
+endif()
+if(VO_SANITIZE STREQUAL "thread")
+  add_compile_options(-O1 -g1 -fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+elseif(VO_SANITIZE)
   add_compile_options(-O1 -g1 -fsanitize=address,undefined -fno-sanitize-recover=all
                       -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
@@ -258,7 +264,15 @@ function(vo_add_suites target)
     DEPENDS ${target} ${table} ${PROJECT_SOURCE_DIR}/cmake/VoSuiteDiscovery.cmake
     VERBATIM)
   add_custom_target(${target}_suites ALL DEPENDS ${ctest_file})
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${ctest_file})
+  if(VO_SANITIZE STREQUAL "thread")
+    # The ThreadSanitizer tree builds only the programs of the threaded code
+    # (tools/tsan.sh): the others' tests are not listed until they are built.
+    set(optional_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_if_built.cmake)
+    file(WRITE ${optional_file} "if(EXISTS \"${ctest_file}\")\n  include(\"${ctest_file}\")\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${optional_file})
+  else()
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${ctest_file})
+  endif()
 endfunction()
 
 # vo_module(<name> <suffix> <output dir> <sources...>): a run-time loaded
