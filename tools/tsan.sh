@@ -66,7 +66,7 @@ targets=(platform_raster_tests platform_glide_tests platform_d3d_tests platform_
          platform_cdaudio_tests platform_net_tests voengine_net_tests voengine_sound_tests voengine_core_tests
          gthal_tests gtglide_tests drivers_cross_tests)
 if [ "$game" = 1 ]; then
-  targets+=(game gthal gtglide vo_game_data vo_game_types vo_modes)
+  targets+=(game gthal gtglide vo_game_data vo_game_types vo_modes window_tests)
 fi
 # Their "_suites" targets list their tests with CTest.
 suites_targets=()
@@ -76,7 +76,12 @@ done
 cmake --build "$build" -j "$jobs" --target "${suites_targets[@]}"
 built=$(date +%s)
 
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tools/tsan.supp"
+# Reports go to files: a test that starts the game program and ends it
+# with a signal does not see the program's exit status, but the file stays.
+reports="$PWD/$build/tsan-reports"
+rm -rf "$reports"
+mkdir -p "$reports"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tools/tsan.supp:log_path=$reports/race"
 # The suites that start threads: drawing in tiles, the mixer's and the CD
 # player's threads, the datagram threads (UDP and IPX, through the lossy
 # relay), and the drivers drawing on several threads.
@@ -86,6 +91,10 @@ suites='^([A-Za-z0-9]+/)?(PlatformRaster(Tiles|Coverage|Agreement|Lit)|PlatformG
 suites+='|PlatformD3d(Threads|Settings)|Audio(Mixer|Thread)|PlCdAudio|CdMixer|UdpSocket|IpxSocket'
 suites+='|Net(Join|Server)Test|(Udp|Ipx)Client[A-Za-z]*|NetDiscoveryByName|VoLossyGame|VoFrameworkSound'
 suites+='|NfSoundDevice[A-Za-z]*|CrossThreads|GtglideScreenTest)(/[A-Za-z0-9]+)?$'
+# The game in an X window (Xvfb), its sound through SDL: one flight.
+if [ "$game" = 1 ]; then
+  suites+='|^Drivers/WindowRun\.TheCampaignsFirstMissionShowsTheCockpitDisplay/gtglide$'
+fi
 set +e
 (cd "$build" && ctest --output-on-failure -j "$jobs" --timeout 900 -R "$suites")
 status=$?
@@ -132,6 +141,12 @@ if [ "$game" = 1 ] && [ "$status" = 0 ]; then
   fi
 fi
 done_at=$(date +%s)
+
+if compgen -G "$reports/race.*" >/dev/null; then
+  echo "tsan.sh: ThreadSanitizer reported (the reports are in $reports):" >&2
+  cat "$reports"/race.* >&2
+  [ "$status" != 0 ] || status=1
+fi
 
 minutes() { printf '%d min %02d s' $(($1 / 60)) $(($1 % 60)); }
 echo
