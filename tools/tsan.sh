@@ -7,7 +7,8 @@
 # headless run of the game program drawing on four threads with its sound
 # mixed on a thread of its own.
 #
-# The first data race stops the run (halt_on_error). tools/tsan.supp only
+# The first data race stops the program it happens in (halt_on_error) and
+# fails the run; the reports are printed at the end. tools/tsan.supp only
 # holds races inside system libraries, each with its reason; a race in our
 # own code is mended, not listed there.
 #
