@@ -28,6 +28,11 @@ protected:
     // Every peer's record of player id (null when it has none).
     NfPlayer* Record(NfServer* peer, int id) { return peer->GetPlayerByID(id); }
 
+    // The count of a test's objects that went: an object a failed test
+    // leaves in a peer's world goes with it in TearDown, after the test's
+    // own frame.
+    int deaths = 0;
+
     NfServer* a = nullptr;
     NfServer* b = nullptr;
 };
@@ -188,7 +193,6 @@ TEST_F(VoNetworkGame, ADeletionSpreadsToEveryPeer)
     TwoActiveClients();
     ASSERT_TRUE(Until([&] { return Record(b, 2) != nullptr; }));
     const unsigned id = (2u << 24) + 1;
-    int deaths = 0;
     TestObject* mine = new TestObject(a->GetLocalPlayer());
     mine->ForceUID(id);
     (new TestObject(Record(host, 2), 0, &deaths))->ForceUID(id);
@@ -235,7 +239,6 @@ TEST_F(VoNetworkGame, StatisticsAddUpOnEveryPeer)
 TEST_F(VoNetworkGame, APeerThatLeavesIsRemovedWithItsObjects)
 {
     TwoActiveClients();
-    int deaths = 0;
     (new TestObject(Record(host, 3), 0, &deaths))->ForceUID((3u << 24) + 1);
     b->Disconnect();
     ASSERT_TRUE(Until([&] { return host->GetPlayerByID(3) == nullptr; }));

@@ -25,6 +25,10 @@ protected:
         ASSERT_TRUE(Until([&] { return a->GetPlayerByID(3) && b->GetPlayerByID(2); }));
     }
 
+    // The count of a test's objects that went: the objects it leaves in
+    // the host's world go with it in TearDown, after the test's own frame.
+    int deaths = 0;
+
     // Client a sends the event twice; the host must drop both, say so once,
     // and still take a's next event.
     void ExpectHostRefuses(NfEvent& event, const std::string& why)
@@ -118,7 +122,6 @@ TEST_F(VoPeerRefusals, EventsForAnotherPlayerAreDropped)
 
 TEST_F(VoPeerRefusals, ObjectsOfOtherHeapsAreNotTheSendersToChange)
 {
-    int deaths = 0;
     TestObject* hosts = new TestObject(host->GetLocalPlayer(), 0, &deaths);
     hosts->ForceUID((1u << 24) + 1);
     NfEventUID remove(0xFD000000u, EVENT_DELUID);
