@@ -166,8 +166,9 @@ Result DeviceImpl::SetRenderState(RenderState state, uint32_t value)
     System::Get().Trace(TraceCall::RenderState, state, value);
     if (state >= kRenderStateCount)
         return kErrInvalidParams;
+    if (renderStates[state] != value)
+        dirty = true;
     renderStates[state] = value;
-    dirty = true;
     return kOk;
 }
 
@@ -184,8 +185,9 @@ Result DeviceImpl::SetTextureStageState(uint32_t stage, StageState state, uint32
     System::Get().Trace(TraceCall::StageState, stage, state, value);
     if (stage >= kMaxStages || state >= kStageStateCount)
         return kErrInvalidParams;
+    if (stageStates[stage][state] != value)
+        dirty = true;
     stageStates[stage][state] = value;
-    dirty = true;
     return kOk;
 }
 
@@ -313,7 +315,17 @@ void DeviceImpl::BuildState()
     s.clipY0 = int(viewport.y);
     s.clipX1 = int(viewport.x + viewport.width);
     s.clipY1 = int(viewport.y + viewport.height);
-    rasterizer.SetState(s);
+    // Settings that went and came back between two draws (a material's
+    // passes set the blend and put it back) leave the same state: preparing
+    // it again would cost every tile it touches a switch. The same texture
+    // pointer over other texels, or over another surface, is prepared again.
+    const uint32_t serial = textures[0] ? textures[0]->serial : 0;
+    if (!statePrepared || serial != preparedSerial || boundStamp != preparedStamp || s != rasterizer.GetState()) {
+        rasterizer.SetState(s);
+        statePrepared = true;
+        preparedSerial = serial;
+        preparedStamp = boundStamp;
+    }
     dirty = false;
 }
 

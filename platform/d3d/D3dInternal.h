@@ -251,6 +251,11 @@ private:
     uint64_t boundStamp = 0;
     const uint32_t* boundColour = nullptr;
     const uint16_t* boundDepth = nullptr;
+    // The texture (its surface's serial and decoding) of the state last
+    // handed to the rasterizer.
+    bool statePrepared = false;
+    uint32_t preparedSerial = 0;
+    uint64_t preparedStamp = 0;
     raster::Rasterizer rasterizer;
 };
 

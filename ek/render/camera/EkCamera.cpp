@@ -168,6 +168,8 @@ void EkCamera::Render(bool withWorldRoom)
     for (EkLensFlare* lf = w ? w->lensFlares : nullptr; lf; lf = lf->next)
         lf->DeleteEffects();
 
+    // Every pass of the last frame has forgotten its records.
+    lightRecords.Reset();
     visibleFogs = nullptr;
     mirrorParity = inPortal = mirrorPass = false;
     withWorld = withWorldRoom;

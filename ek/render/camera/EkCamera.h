@@ -4,6 +4,7 @@
 #include "ek/scene/math/EkColorFltA.h"
 #include "ek/scene/math/EkSRT.h"
 #include "ek/scene/nodes/EkSrtNode.h"
+#include "ek/scene/util/EkArena.h"
 
 class EkObject;
 class EkRenderList;
@@ -37,6 +38,9 @@ public:
     bool distanceRangesOn = true; // objects with a distance range are drawn by range
     bool lightMapsOn = true;      // dynamic lights paint light maps
     int maxPortalDepth = 2;       // room passes recurse while the depth is below this
+    // The frame's per-object light records (EkAffectingLight): taken back
+    // whole when the next frame starts.
+    EkArena lightRecords;
 
     EkCamera();
     ~EkCamera() override;

@@ -131,9 +131,8 @@ void LightMaps(EkObject* o, EkMaterial* m, const EkCoord3d& n, const EkCoord3d* 
 
 void EkObject::FreeAffectingRecords()
 {
-    delete affectingLights;
+    // The light records stay in the camera's arena until its next frame.
     affectingLights = nullptr;
-    delete affectingLightMaps;
     affectingLightMaps = nullptr;
     delete affectingProjectors;
     affectingProjectors = nullptr;
@@ -151,7 +150,7 @@ void EkObject::AddAffectingLights(EkLight* first, EkCamera* camera)
                 continue;
         }
         EkAffectingLight*& chain = l->lightMapMaterial ? affectingLightMaps : affectingLights;
-        chain = new EkAffectingLight(l, chain);
+        chain = camera->lightRecords.Make<EkAffectingLight>(l, chain);
         chain->TakePassValues();
     }
 }

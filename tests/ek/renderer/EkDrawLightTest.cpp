@@ -4,10 +4,13 @@
 #include "RenderScene.h"
 
 #include "ek/render/draw/EkLayerPolygon.h"
+#include "ek/scene/lights/EkAffectingLight.h"
 #include "ek/scene/lights/EkLight.h"
 #include "ek/scene/util/EkFreeList.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -439,3 +442,74 @@ TEST_F(EkDrawLightTest, EnvironmentMapsGetCoordinatesFromTheNormals)
 }
 
 } // namespace
+
+// The lights that reach each object are kept for one frame: frames of more
+// and fewer records, lights switched, objects hidden and gone to another
+// room light every panel as a scene built afresh for that frame does, and
+// the camera holds that frame's records alone, in the memory it already had.
+TEST_F(EkDrawLightTest, LightRecordsLastOneFrameWhateverItsSize)
+{
+    constexpr int kPanels = 8, kLights = 24;
+    auto panelAt = [](EkDrawLightTest& t, int i) {
+        return t.Panel(t.Lit(1, i % 2 == 0), 10.0f, -7.0f + 2.0f * float(i));
+    };
+    auto lightAt = [](EkDrawLightTest& t, int i) {
+        return t.Light(EkCoord3d(-8.0f + 0.7f * float(i), 0.5f * float(i % 3), 1.0f + float(i % 4)),
+                       0.05f + 0.01f * float(i));
+    };
+    EkRoom* elsewhere = w.world->CreateRoom();
+    std::vector<EkObject*> panels;
+    std::vector<EkLight*> lights;
+    for (int i = 0; i < kPanels; ++i)
+        panels.push_back(panelAt(*this, i));
+    for (int i = 0; i < kLights; ++i)
+        lights.push_back(lightAt(*this, i));
+
+    struct Frame {
+        int panels, lights; // the first so many shown / switched on
+        bool firstAway;     // the first panel in another room
+        const char* what;
+    };
+    const Frame frames[] = {
+        {kPanels, kLights, false, "every panel, every light"},
+        {2, 3, false, "few records"},
+        {kPanels, 0, false, "no light at all"},
+        {kPanels, kLights, true, "a panel gone to another room"},
+        {5, kLights, false, "the panel back, three hidden"},
+        {kPanels, kLights, false, "every record again"},
+        {kPanels, 1, false, "one light left"},
+    };
+    size_t blocks = 0;
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(f.what);
+        for (int i = 0; i < kPanels; ++i) {
+            panels[size_t(i)]->visible = i < f.panels;
+            panels[size_t(i)]->SetRoom(i == 0 && f.firstAway ? elsewhere : room, false);
+        }
+        for (int i = 0; i < kLights; ++i)
+            lights[size_t(i)]->on = i < f.lights;
+        screen.Clear();
+        cam.Render(true);
+        std::vector<float> got = cornerColoursOf();
+
+        Scene fresh;
+        fresh.SetUp();
+        const int first = f.firstAway ? 1 : 0;
+        for (int i = first; i < f.panels; ++i)
+            panelAt(fresh, i);
+        for (int i = 0; i < f.lights; ++i)
+            lightAt(fresh, i);
+        fresh.cam.Render(true);
+        std::vector<float> want = fresh.cornerColoursOf();
+        ASSERT_EQ(got.size(), size_t(6 * (f.panels - first)));
+        // Panels come back into the room's list in another order.
+        std::sort(got.begin(), got.end());
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(got, want);
+
+        EXPECT_EQ(cam.lightRecords.Used(), size_t((f.panels - first) * f.lights) * sizeof(EkAffectingLight));
+        if (blocks == 0)
+            blocks = cam.lightRecords.Blocks();
+        EXPECT_EQ(cam.lightRecords.Blocks(), blocks) << "no frame takes more than the first, the largest";
+    }
+}

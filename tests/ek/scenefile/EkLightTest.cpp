@@ -1,7 +1,6 @@
 #include "SceneFileTestUtil.h"
 #include "SceneKit.h"
 
-#include "ek/scene/lights/EkAffectingLight.h"
 #include "ek/scene/nodes/EkBlueprint.h"
 #include "ek/scene/lights/EkLight.h"
 #include "ek/scene/mesh/EkMaterial.h"
@@ -463,18 +462,4 @@ TEST(EkLightNode, TemplatesAreClonedIntoRooms)
     EXPECT_EQ(count, 3);
     // The world deletes the template with its blueprint, and the room its
     // lights (the sanitizer build checks that nothing is left).
-}
-
-TEST(EkLightNode, AffectingLightsComeFromAPool)
-{
-    const int before = EkAffectingLight::GetLiveCount();
-    EkLight a, b;
-    EkAffectingLight* chain = new EkAffectingLight(&a, new EkAffectingLight(&b, new EkAffectingLight(&a)));
-    EXPECT_EQ(EkAffectingLight::GetLiveCount(), before + 3);
-    EXPECT_EQ(chain->next->light, &b);
-    delete chain;
-    EXPECT_EQ(EkAffectingLight::GetLiveCount(), before);
-    EkAffectingLight* again = new EkAffectingLight(&b);
-    EXPECT_EQ(EkAffectingLight::GetLiveCount(), before + 1);
-    delete again;
 }
