@@ -165,6 +165,15 @@ void DogfightMission::ModeRestart()
         console->Execute("time_scale 1");
     }
     m_startClaims.Clear();
+    m_startTurns = 0;
+    // Every aircraft of the old match goes. The host deletes those it
+    // knows of and tells each peer, but an aircraft whose creation was
+    // still on its way to the host when it restarted is unknown there: it
+    // would fly on into the new match, its fire shooting where a spawn was
+    // asked for. Deleting it here tells the host it is gone, after its
+    // creation.
+    if (NfPlayer* local = LocalPlayer())
+        local->FreeUIDs();
     if (m_main)
         m_main->GetSnapshot();
     m_ended = false;

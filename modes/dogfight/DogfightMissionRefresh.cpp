@@ -238,6 +238,9 @@ void DogfightMission::TestRestart(int64_t elapsed)
     // spawns of the new match, and a joiner would be put beside the host's
     // start with the other one clear.
     m_startClaims.Clear();
+    // A new match hands out the starts as the first one did, from the
+    // level's first start when they go in turn.
+    m_startTurns = 0;
     Start();
     // The script may end the game.
     if (!*alive || Server() != server)

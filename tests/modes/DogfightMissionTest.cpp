@@ -525,6 +525,46 @@ TEST_F(DogfightGame, TheHostsStartOrderGivesTheLevelsStartsInTurnElseByTheOneNum
     drawnAsEver();
 }
 
+// Starts given in turn: a restarted match hands them out as a fresh one
+// does, from the level's first, whichever start the old match gave last.
+TEST_F(DogfightGame, ARestartedMatchGivesTheStartsInTurnFromTheFirstAgain)
+{
+    const float xs[] = {10.0f, 20.0f, 30.0f};
+    for (int spawnsBefore : {0, 1, 2, 3, 4}) {
+        SCOPED_TRACE("spawns before the restart: " + std::to_string(spawnsBefore));
+        TearDown();
+        SetUp();
+        Host();
+        Open();
+        Set(dogfight::kStartOrderVariable, "turn");
+        EkWorld* world = mission->World();
+        ASSERT_NE(world, nullptr);
+        EkRoom* room = world->CreateRoom();
+        const auto addStarts = [&] {
+            for (float x : xs) {
+                EkOrientation start;
+                start = EkCoord3d(x, 0, 0);
+                start.room = room;
+                ASSERT_TRUE(mission->AddStartPosition(start));
+            }
+        };
+        ASSERT_NO_FATAL_FAILURE(addStarts());
+        for (int i = 0; i < spawnsBefore; ++i) {
+            mission->AgeStartClaims();
+            ASSERT_EQ(mission->GetStartPosition(0).x, xs[i % 3]);
+        }
+        mission->EndMatch(152);
+        mission->Refresh(100);
+        ASSERT_FALSE(mission->IsEnded());
+        ASSERT_EQ(CountLines("INFO: Reboot mode done"), 1);
+        ASSERT_NO_FATAL_FAILURE(addStarts());
+        for (int i = 0; i < 4; ++i) {
+            mission->AgeStartClaims();
+            EXPECT_EQ(mission->GetStartPosition(0).x, xs[i % 3]) << "spawn " << i << " of the new match";
+        }
+    }
+}
+
 // Two joiners' spawns granted within one round trip, neither aircraft on
 // the host yet: the same number drawn gives the second another start; once
 // the claim has aged out that start is given again.

@@ -6,11 +6,14 @@
 // host gives the level's starts out in turn, so the two take the living
 // room's first two starts, which face each other.
 #include "WindowKit.h"
+#include "platform/net/UdpSocket.h"
+#include "voengine/net/LossyRelay.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -306,6 +309,79 @@ TEST_P(CommandLineMatch, TheReadmeHostAndJoinerPlayWithoutIntroOrLoginAndSeeEach
                          << toolrun::ReadAll(hostRoot.File("game.log"));
     EXPECT_TRUE(joinerSaw) << "the joiner's window never showed the host's aircraft\n"
                            << toolrun::ReadAll(joinerRoot.File("game.log"));
+    EXPECT_TRUE(host.Running());
+    EXPECT_TRUE(joiner.Running());
+    joiner.Stop();
+    host.Stop();
+}
+
+// A player behind a poor link (the relay loses a fifth of the datagrams,
+// holds back a tenth and repeats one in twenty) joins from the command
+// line, takes its aircraft, flies a while and quits to the main menu with
+// the in-game menu's "Quit to the main menu". The features picture shows,
+// and after it the main menu's room as at a first start, with nothing of
+// the match left in it: the new-pilot dialog over the menu (this joiner has
+// no pilot), every picture drawn.
+constexpr int kQuitX = 250, kQuitY = 240;
+constexpr uint32_t kQuitRelaySeed = 20261217u;
+
+TEST_P(CommandLineMatch, AJoinerBehindALossyLinkQuitsToTheMainMenuAndSeesItWhole)
+{
+    ASSERT_NE(Launch(host, hostRoot,
+                     {"--port", "0", "log game.log", "set playertype AcHurricane", "set network true",
+                      "set gamename Ace", "set userlevel dogfight", "set mission Multiplayer", "server",
+                      "mode Zovuravu"},
+                     WindowOf::kTitle),
+              "")
+        << toolrun::ReadAll(hostRoot.File("game.out"));
+    const std::string port = HostedPort(hostRoot.File("game.out"), kMatchPatienceMs);
+    ASSERT_NE(port, "") << toolrun::ReadAll(hostRoot.File("game.out"));
+    ASSERT_TRUE(LogShows(hostRoot.File("game.log"), "INFO: Player 1 activate", kMatchPatienceMs))
+        << toolrun::ReadAll(hostRoot.File("game.log"));
+    LossyRelay relay(std::make_unique<pl::UdpSocket>(), std::make_unique<pl::UdpSocket>(),
+                     pl::NetAddress::Ipv4(0x7F000001u, uint16_t(std::stoi(port))), kQuitRelaySeed);
+    LossyRelay::Odds odds;
+    odds.drop = 0.2;
+    odds.reorder = 0.1;
+    odds.duplicate = 0.05;
+    relay.SetOdds(odds);
+
+    ASSERT_NE(Launch(joiner, joinerRoot,
+                     {"--port", std::to_string(relay.Port()), "log game.log", "set playertype AcFw190",
+                      "join 127.0.0.1"},
+                     WindowOf::kProcess),
+              "")
+        << toolrun::ReadAll(joinerRoot.File("game.out"));
+    ASSERT_TRUE(LogShows(joinerRoot.File("game.log"), "INFO: Get snapshot", kMatchPatienceMs))
+        << toolrun::ReadAll(joinerRoot.File("game.log"));
+    std::string hostWindow, joinerWindow;
+    ASSERT_TRUE(PlaceWindows(&hostWindow, &joinerWindow));
+    ASSERT_TRUE(display.Xdotool({"windowfocus", "--sync", joinerWindow}));
+    Pause(kFocusMs);
+    // Done until the aircraft comes: a click lost to a window still being
+    // made is given again.
+    const std::string spawned = "Spawning player 'Pilot'";
+    for (int i = 0; i < 5 && !LogShows(joinerRoot.File("game.log"), spawned, 5000); ++i)
+        ASSERT_TRUE(display.ClickAt(joinerWindow, kDoneX, kDoneY));
+    ASSERT_TRUE(LogShows(joinerRoot.File("game.log"), spawned, kMatchPatienceMs))
+        << toolrun::ReadAll(joinerRoot.File("game.log"));
+    Pause(3000);
+
+    // Escape, then the menu's last entry.
+    ASSERT_TRUE(display.Key(joinerWindow, "Escape"));
+    Pause(kFocusMs);
+    ASSERT_TRUE(display.ClickAt(joinerWindow, kQuitX, kQuitY));
+    ASSERT_TRUE(LogShows(joinerRoot.File("game.log"), kMenuShownLine, kMatchPatienceMs))
+        << toolrun::ReadAll(joinerRoot.File("game.log"));
+    // The features picture, then the menu.
+    const auto joinerWindowNow = [this] {
+        std::string h, j;
+        return PlaceWindows(&h, &j) ? j : std::string();
+    };
+    Pause(2000);
+    ASSERT_TRUE(display.Key(joinerWindowNow(), "Escape"));
+    EXPECT_EQ(ShowsGoldenOf(display, joinerWindowNow, Golden("newpilot"), 40.0), "")
+        << toolrun::ReadAll(joinerRoot.File("game.log"));
     EXPECT_TRUE(host.Running());
     EXPECT_TRUE(joiner.Running());
     joiner.Stop();

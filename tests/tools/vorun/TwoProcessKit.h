@@ -225,16 +225,19 @@ inline void WaitForJoiners(const std::vector<BackgroundJoiner*>& joiners, int ms
 }
 
 // A relay in front of the host's port on loopback that loses that share of
-// the datagrams either way, drawn from the seed: a player behind it joins
-// at Port() and reaches the host through it from its first datagram on.
+// the datagrams either way (and repeats and holds back the shares given),
+// drawn from the seed: a player behind it joins at Port() and reaches the
+// host through it from its first datagram on.
 class LossyLink {
 public:
-    LossyLink(const std::string& hostPort, double loss, uint32_t seed)
+    LossyLink(const std::string& hostPort, double loss, uint32_t seed, double duplicate = 0.0, double reorder = 0.0)
         : m_relay(std::make_unique<LossyRelay>(std::make_unique<pl::UdpSocket>(), std::make_unique<pl::UdpSocket>(),
                                                pl::NetAddress::Ipv4(kLoopback, uint16_t(std::stoi(hostPort))), seed))
     {
         LossyRelay::Odds odds;
         odds.drop = loss;
+        odds.duplicate = duplicate;
+        odds.reorder = reorder;
         m_relay->SetOdds(odds);
     }
     std::string Port() const { return std::to_string(m_relay->Port()); }
