@@ -304,18 +304,28 @@ bool GameApplication::PumpMessages()
         WindowMessage(GAMEMESSAGE::Close, 0);
     if (pl::CdAudio::TakeNotice())
         WindowMessage(GAMEMESSAGE::CdNotify, 1);
-    if (m_setup.input) {
-        uint32_t c = 0;
-        uint8_t key = 0;
-        // The console key shows and hides the console and types nothing,
-        // whatever the keyboard's layout makes it type: its press is handled
-        // later in the frame than its text, so an open console would
-        // otherwise take the character just before it closes.
-        while (m_setup.input->NextCharacter(&c, &key))
-            if (key != pl::key::Grave)
-                WindowMessage(GAMEMESSAGE::Character, c);
-    }
+    TypeCharacters(true);
     return !m_quitPosted;
+}
+
+void GameApplication::TypeCharacters(bool behindMouse)
+{
+    pl::InputBuffer* input = m_setup.input;
+    if (!input)
+        return;
+    uint32_t c = 0;
+    uint8_t key = 0;
+    // Text typed after a move or a click waits for it (the frame reads
+    // the mouse later): a name typed at once after a click on its field
+    // went to the gadget the pointer had been over before.
+    //
+    // The console key shows and hides the console and types nothing,
+    // whatever the keyboard's layout makes it type: its press is handled
+    // later in the frame than its text, so an open console would otherwise
+    // take the character just before it closes.
+    while (!(behindMouse && input->CharacterWaitsForMouse()) && input->NextCharacter(&c, &key))
+        if (key != pl::key::Grave)
+            WindowMessage(GAMEMESSAGE::Character, c);
 }
 
 void GameApplication::Update()
@@ -333,6 +343,10 @@ void GameApplication::Render()
     m_main->GetTimer()->Reset();
     NfEvent render(TARGET_ROOT, EVENT_RENDER);
     Deliver(&render, DELIVERY::SaveThenProcess);
+    // A loading screen drawn while the front end is made is not the front
+    // end: the intro's grace counts from the front end's first frame.
+    if (m_invokeDepth == 0 && m_frontEndOpened)
+        m_introGrace.Drawn(Now());
 }
 
 void GameApplication::InvokeUpdate()
@@ -391,11 +405,8 @@ void GameApplication::CreateMainMenu()
 void GameApplication::StepScreens(int64_t now)
 {
     const int64_t frequency = m_clock.GetFrequency();
-    if (m_intro && m_intro->IsFinished()) {
-        m_intro.reset();
-        m_introGrace.Begin(Now());
-        OpenFrontEnd();
-    }
+    if (m_intro && m_intro->IsFinished())
+        IntroEnded();
     if (m_mainMenu && m_mainMenu->IsShown()) {
         if (m_menuStep < 0)
             m_menuStep = now;
@@ -488,6 +499,13 @@ void GameApplication::OpenFrontEnd()
     if (!m_mainMenu && !m_ingame)
         CreateMainMenu();
     SuppressProgress(false);
+}
+
+void GameApplication::IntroEnded()
+{
+    m_intro.reset();
+    m_introGrace.Await();
+    OpenFrontEnd();
 }
 
 void GameApplication::SkipIntro()

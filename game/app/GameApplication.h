@@ -84,6 +84,10 @@ public:
     // What follows the intro: the main menu (and "user.ini" when Init has
     // not read it).
     void OpenFrontEnd();
+    // The intro has ended (played out or skipped): the front end opens, and
+    // the skip keys stay the intro's until its first frame is drawn and for
+    // the grace after it.
+    void IntroEnded();
     // A game the command line started goes straight on: the intro ends
     // unseen and the main menu (with its login) comes only once the game
     // is left.
@@ -245,6 +249,9 @@ private:
     void RunSteps(const Binding& binding, bool press);
     void OpenScreen();
     void CloseScreen();
+    // Hands the waiting typed text to the console, the cheats and the GUI;
+    // behindMouse: only the text typed before the oldest waiting mouse item.
+    void TypeCharacters(bool behindMouse);
     void ListTable(NFBINDINGS table, const char* format);
     int64_t Now();
 

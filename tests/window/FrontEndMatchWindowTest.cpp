@@ -39,7 +39,7 @@ constexpr MatchPoint kStart = {481, 361}, kJoin = {481, 361}, kRefresh = {481, 2
 constexpr MatchPoint kFirstServer = {200, 150}, kAddressField = {405, 150}, kAdd = {360, 176};
 // The aircraft set-up's rows (sorted by the names shown: the Focke-Wulf
 // first) and its Done button.
-constexpr MatchPoint kFw190Row = {185, 143}, kHurricaneRow = {185, 161}, kDone = {200, 379};
+constexpr MatchPoint kFw190Row = {185, 153}, kHurricaneRow = {185, 171}, kDone = {200, 379};
 
 // Both windows side by side on the display.
 constexpr int kGap = 10;

@@ -72,14 +72,18 @@ GuiDemoDialog::GuiDemoDialog(float x, float y)
     new GadGfxButton(236, 160, nullptr, me, this);
     // An aircraft of the demo data turns up in the scene view when the
     // data has it, lit and turned as the game's screens show one.
-    auto* view = new GadScene(300, 160, 146, 50, me, this);
-    GuiModelPreview::Light(view);
+    m_view = new GadScene(300, 160, 146, 50, me, this);
+    GuiModelPreview::Light(m_view);
     GuiModelPreview preview;
-    preview.Show(
-        view->AddObject("Graphics\\Models\\AcBf109\\AcBf109.ekf", "Graphics\\Models\\AcBf109\\Textures", nullptr),
-        view);
+    preview.Show(m_view->AddObject("Graphics\\Models\\AcBf109\\AcBf109.ekf", "Graphics\\Models\\AcBf109\\Textures",
+                                   nullptr),
+                 m_view);
     preview.Turn(1.0f, kAircraftTurn);
     preview.Rock();
+    // As near as the aircraft, standing still at that angle, stays whole
+    // in the view.
+    preview.FitCameraAsItStands(m_view);
+    m_model = preview.GetModel();
 
     // Tabbed pages below: the files of the font folder and found servers.
     auto* tabsArea = new VoWindow(4, 222, 448, 72, VOWINDOWSTYLE_PLAIN, nullptr, me);

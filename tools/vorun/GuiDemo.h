@@ -10,6 +10,8 @@ class GadCounter;
 class GadText;
 class GadListbox;
 class GadTextEdit;
+class GadScene;
+class EkNamedSrtNode;
 
 namespace vorun {
 
@@ -21,6 +23,9 @@ public:
 
     bool WindowEvent(VoWindowEvent* event) override;
     const char* GetStatus() const;
+    // The scene view and the aircraft it shows (null without the demo data).
+    GadScene* GetView() const { return m_view; }
+    EkNamedSrtNode* GetModel() const { return m_model; }
 
 private:
     void Status(const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -30,6 +35,8 @@ private:
     GadCounter* m_score = nullptr;
     GadListbox* m_list = nullptr;
     GadTextEdit* m_name = nullptr;
+    GadScene* m_view = nullptr;
+    EkNamedSrtNode* m_model = nullptr;
     unsigned m_okHandle = 0;
     unsigned m_cancelHandle = 0;
 };

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <memory>
@@ -82,6 +83,8 @@ struct Factory : GameScreenFactory {
     std::unique_ptr<GameScreen> CreateScreen(GAMESCREEN kind, NfMain*) override
     {
         ++made[kind];
+        if (making)
+            making(kind);
         if (lacking.count(kind))
             return nullptr;
         auto* s = new Screen(kind);
@@ -101,6 +104,8 @@ struct Factory : GameScreenFactory {
     bool missionEnded = false;
     // Screens this build does not have.
     std::set<GAMESCREEN> lacking;
+    // Called as each screen is made (a slow load, say).
+    std::function<void(GAMESCREEN)> making;
 };
 
 struct Sent {

@@ -773,6 +773,43 @@ TEST_F(FrontEndTest, EscapeLeavesTheNewPilotDialogButNotTheReleaseOfAnEarlierPre
     EXPECT_TRUE(menu->inputs.empty()) << "the dialog's keys are its own";
 }
 
+// The skip keys of an intro that ended stay the intro's until the front
+// end has been drawn, and for the grace after its first frame: a slow load
+// of the front end used up the grace before the player saw it, and the
+// Escape meant for the intro, handled after the load, closed the new-pilot
+// dialog under it. The loading screens drawn meanwhile are not the front end.
+TEST_F(AppFixture, TheIntrosSkipGraceCountsFromTheFrontEndsFirstFrame)
+{
+    const int64_t second = counter.Frequency();
+    console->Execute("open_screen");
+    factory.making = [&](GAMESCREEN kind) {
+        if (kind != GAMESCREEN::MainMenu)
+            return;
+        counter.Advance(10 * second);
+        console->Execute("invoke_update");
+    };
+    app->IntroEnded();
+    Screen* menu = factory.last[GAMESCREEN::MainMenu];
+    ASSERT_NE(menu, nullptr);
+    // Pressed during the load, handled after it: the intro's.
+    Key(pl::key::Escape, true);
+    Key(pl::key::Escape, false);
+    EXPECT_TRUE(menu->inputs.empty()) << "an Escape before the front end showed";
+    counter.Advance(5 * second);
+    Key(pl::key::Space, true);
+    Key(pl::key::Space, false);
+    EXPECT_TRUE(menu->inputs.empty()) << "however long it takes to show";
+    app->Render();
+    counter.Advance(IntroSkipGrace::kGraceMs * second / 1000 - 1);
+    Key(pl::key::Escape, true);
+    Key(pl::key::Escape, false);
+    EXPECT_TRUE(menu->inputs.empty()) << "at the grace's last tick after the first frame";
+    app->Render();
+    counter.Advance(1);
+    Key(pl::key::Escape, true);
+    EXPECT_EQ(menu->inputs.size(), 1u) << "three seconds after the first frame, later frames no matter";
+}
+
 TEST_F(FrontEndTest, TheSplashGoesAfterNinetyWholeSeconds)
 {
     console->Execute("menu true");

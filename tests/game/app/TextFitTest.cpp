@@ -50,6 +50,7 @@
 #include "voengine/gui/screens/GuiMultiplayer.h"
 #include "voengine/gui/screens/GuiPlaneSetup.h"
 #include "voengine/gui/screens/GuiScreenText.h"
+#include "voengine/gui/screens/GuiStickerSetup.h"
 #include "voengine/core/files/VoStickerName.h"
 #include "voengine/net/NetServerInfo.h"
 #include "platform/sys/Path.h"
@@ -59,6 +60,7 @@
 
 #include <cstring>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -96,6 +98,17 @@ Box ClientBox(VoWindow* w)
     const EkCoord2d at = w->GetClientScreenPos(), size = w->GetSize();
     return {at.x, at.y, at.x + size.x, at.y + size.y};
 }
+
+// A framed gadget's frame and all it holds, as drawn.
+Box FrameBox(VoWindow* w)
+{
+    const EkCoord2d at = w->GetWinScreenPos(), size = w->GetOuterSize();
+    return {at.x, at.y, at.x + size.x, at.y + size.y};
+}
+
+// The clear room a label keeps from a frame beside it: a label touching a
+// list's or a panel's frame reads as part of the frame's line.
+constexpr float kLabelMargin = 1.0f;
 
 // What a text gadget covers: its text's whole width (not the part shown)
 // and the font's height.
@@ -147,6 +160,7 @@ protected:
         std::vector<std::string> faults;
         for (VoWindow* w = main->GetFirstWindow(); w; w = w->GetNextWin())
             if (!w->GetParentWin() && w->IsAlive()) {
+                m_labelsClearOfFrames = w->GetLayoutName() && kLabelsClearOfFrames.count(w->GetLayoutName()) > 0;
                 CheckCaption(w, faults);
                 Check(w, w->GetLayoutName(), faults);
             }
@@ -159,6 +173,12 @@ protected:
     static constexpr int kScreenW = 640, kScreenH = 480;
 
 private:
+    // The windows whose labels keep clear of the frames beside them: the
+    // aircraft choice and set-up (the others' labels still sit on their
+    // lists' frames).
+    const std::set<std::string> kLabelsClearOfFrames = {"GuiChooseModel", "GuiMultiplayer"};
+    bool m_labelsClearOfFrames = false;
+
     // The caption, in the caption font, within the window's width.
     void CheckCaption(VoWindow* w, std::vector<std::string>& faults)
     {
@@ -184,6 +204,7 @@ private:
     {
         std::vector<std::pair<GadText*, Box>> labels;
         std::vector<std::pair<VoWindow*, Box>> buttons;
+        std::vector<std::pair<VoWindow*, Box>> frames;
         // A text box without a scroll bar shows all its lines or its text
         // is cut.
         auto* textbox = dynamic_cast<GadTextbox*>(w);
@@ -199,6 +220,8 @@ private:
                 continue;
             auto* text = dynamic_cast<GadText*>(c);
             const std::string where = path + "/" + c->GetLayoutName();
+            if (m_labelsClearOfFrames && !text && c->GetWindowStyle() == VOWINDOWSTYLE_PANEL && w->IsVisible())
+                frames.emplace_back(c, FrameBox(c));
             if (text && text->GetText() && *text->GetText())
                 CheckText(text, w, where, faults, labels);
             if (dynamic_cast<GadListbox*>(c) && !dynamic_cast<GadText*>(c) && w->IsVisible() &&
@@ -229,6 +252,16 @@ private:
                     faults.push_back(path + ": \"" + labels[i].first->GetText() + "\" (" + Describe(labels[i].second) +
                                      ") and \"" + labels[j].first->GetText() + "\" (" + Describe(labels[j].second) +
                                      ") overlap");
+        for (const auto& label : labels)
+            for (const auto& frame : frames) {
+                const Box& b = label.second;
+                const Box around = {b.x0 - kLabelMargin, b.y0 - kLabelMargin, b.x1 + kLabelMargin,
+                                    b.y1 + kLabelMargin};
+                if (around.Overlaps(frame.second))
+                    faults.push_back(path + ": \"" + label.first->GetText() + "\" (" + Describe(b) +
+                                     ") touches the frame of " + frame.first->GetLayoutName() + " (" +
+                                     Describe(frame.second) + ")");
+            }
         for (size_t i = 0; i < buttons.size(); ++i) {
             for (size_t j = i + 1; j < buttons.size(); ++j)
                 if (buttons[i].second.Overlaps(buttons[j].second))
@@ -316,6 +349,21 @@ void OpenOnTab(NfMain* main, VoWindow* window, const std::string& tab)
     FAIL() << "no tab " << tab;
 }
 
+// The catalogue's names are no player's: each row shows whole as drawn,
+// none with the cut mark.
+void CatalogueRowsWhole(NfMain* main, GadListbox* list)
+{
+    guitest::RecordingScreen screen(640, 480);
+    main->RenderWindows(&screen);
+    main->RenderWindows(&screen);
+    for (GadListboxEntry* e = list->GetFirstEntry(); e; e = e->GetNextEntry()) {
+        auto* row = dynamic_cast<GadText*>(e);
+        ASSERT_NE(row, nullptr);
+        ASSERT_NE(row->GetShownText(), nullptr) << row->GetText() << " is not drawn";
+        EXPECT_STREQ(row->GetShownText(), row->GetText());
+    }
+}
+
 // The multiplayer aircraft set-up with every aircraft of the catalogue, on
 // the page of the tab (the aircraft page when none).
 void AircraftSetUp(NfMain* main, const char* tab)
@@ -324,28 +372,24 @@ void AircraftSetUp(NfMain* main, const char* tab)
     for (const char* type : {"AcFw190", "AcHurricane", "AcBf109", "ZeDareziz"})
         GuiAircraftFiles::List(window->GetPlaneSetup()->GetAircraftList(), type);
     ASSERT_NE(window->GetPlaneSetup()->GetAircraftList()->GetFirstEntry(), nullptr) << "the aircraft catalogue";
-    if (tab)
+    if (tab) {
         OpenOnTab(main, window, tab);
-    else
+    } else {
         Open(main, window);
+        CatalogueRowsWhole(main, window->GetPlaneSetup()->GetAircraftList());
+    }
 }
 
 // The single player's choice of aircraft with every aircraft of the
 // catalogue, the longest name among them.
-void AircraftChoice()
+void AircraftChoice(NfMain* main)
 {
     auto* window = new GuiChooseModel;
     for (const char* type : {"AcFw190", "AcHurricane", "AcBf109", "ZeDareziz"})
         window->AddAircraft(type);
     ASSERT_NE(window->GetList()->GetFirstEntry(), nullptr) << "the aircraft catalogue";
     window->SelectAircraft();
-    // The catalogue's names are no player's: each shows whole, none with
-    // the cut mark.
-    for (GadListboxEntry* e = window->GetList()->GetFirstEntry(); e; e = e->GetNextEntry()) {
-        auto* row = dynamic_cast<GadText*>(e);
-        ASSERT_NE(row, nullptr);
-        EXPECT_STREQ(row->GetShownText() ? row->GetShownText() : row->GetText(), row->GetText());
-    }
+    CatalogueRowsWhole(main, window->GetList());
 }
 
 void NamedPilot(NfMain* main, const std::string& typed, bool enter)
@@ -463,7 +507,7 @@ const Scene kScenes[] = {
          OpenOnTab(m, new MmMultiplayer(m, 0), m->GetZone().GetText(467));
      }},
     {"MultiplayerAddressPage", [](NfMain* m) { OpenOnTab(m, new MmMultiplayer(m, 0), m->GetZone().GetText(467)); }},
-    {"AircraftChoice", [](NfMain*) { AircraftChoice(); }},
+    {"AircraftChoice", [](NfMain* m) { AircraftChoice(m); }},
     {"AircraftSetUp", [](NfMain* m) { AircraftSetUp(m, nullptr); }},
     {"AircraftSetUpPaintSchemes", [](NfMain* m) { AircraftSetUp(m, GuiScreenText::Get(75)); }},
     {"AircraftSetUpStickers", [](NfMain* m) { AircraftSetUp(m, GuiScreenText::Get(74)); }},
@@ -731,6 +775,56 @@ TEST_F(JoinPageTextFit, TheServerRowsColumnsStandApartWithinTheRow)
             EXPECT_EQ(cells[0].text, c.game) << "a name that fits is not cut";
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+class StickerNameFit : public TextFitKit {};
+
+bool StickerRuleOnlyI(const char* name) { return name && std::string(name) == "i"; }
+bool StickerRuleOrAt(const char* name)
+{
+    return VoStickerName::IsValid(name) || (name && std::string(name) == "@");
+}
+bool StickerRuleOrPercent(const char* name)
+{
+    return VoStickerName::IsValid(name) || (name && std::string(name) == "%");
+}
+bool StickerRuleNone(const char*) { return false; }
+
+// The room the sticker page makes for the longest name follows the name
+// rule itself: it is the longest name of the widest character the rule
+// accepts, whatever the rule accepts (a list of its own beside the rule
+// could drift from it). Each rule: the width is at least that of every
+// accepted character's longest name, and is one of them.
+TEST_F(StickerNameFit, TheLongestStickerNameIsOfTheWidestCharacterTheRuleAccepts)
+{
+    const struct {
+        const char* what;
+        bool (*accepts)(const char*);
+    } rules[] = {{"the sticker names", VoStickerName::IsValid},
+                 {"only i", StickerRuleOnlyI},
+                 {"the names and @", StickerRuleOrAt},
+                 {"the names and %", StickerRuleOrPercent}};
+    for (const auto& rule : rules) {
+        SCOPED_TRACE(rule.what);
+        const float longest = GuiStickerSetup::LongestNameWidth(rule.accepts);
+        bool reached = false;
+        for (int code = 1; code < 256; ++code) {
+            const std::string one(1, char(code));
+            if (!rule.accepts(one.c_str()))
+                continue;
+            const float width =
+                GadText::TextWidth(std::string(size_t(VoStickerName::kMaxLength), char(code)).c_str());
+            EXPECT_GE(longest, width) << code;
+            reached = reached || longest == width;
+        }
+        EXPECT_TRUE(reached) << longest;
+    }
+    EXPECT_EQ(GuiStickerSetup::LongestNameWidth(StickerRuleNone), 0.0f);
+    EXPECT_EQ(GuiStickerSetup::LongestNameWidth(), GuiStickerSetup::LongestNameWidth(VoStickerName::IsValid));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -96,6 +97,34 @@ TEST(VorunGuiDemo, TheSceneViewShowsAnAircraft)
     EXPECT_EQ(drivertest::CompareGolden(VO_TEST_SOURCE_DIR, "scene_view_gthal", with.data() + 252 * 640 + 400, 640, 140,
                                         44, 3, 20),
               "");
+}
+
+// The view's aircraft is whole, fitted to the view: none of it on the
+// view's edge (it stood so near that its wings and tail ran off it), and
+// it fills a good part of the view's height, the way it binds here.
+TEST(VorunGuiDemo, TheSceneViewShowsTheWholeAircraftFittedToIt)
+{
+    TempFolder full;
+    ASSERT_TRUE(full.Ok());
+    MakeDataRoot(full, Models::With);
+    const std::vector<uint32_t> shot = Shot(full, nullptr);
+    ASSERT_EQ(shot.size(), 640u * 480u);
+    // Inside the view's frame, the dialog centred as above.
+    constexpr int kX0 = 397, kY0 = 248, kX1 = 543, kY1 = 298;
+    constexpr int kLit = 24;
+    int x0 = kX1, y0 = kY1, x1 = kX0 - 1, y1 = kY0 - 1;
+    for (int y = kY0; y < kY1; ++y)
+        for (int x = kX0; x < kX1; ++x) {
+            const uint32_t p = shot[size_t(y) * 640 + size_t(x)];
+            if (int((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) / 3 > kLit)
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        }
+    ASSERT_LE(x0, x1) << "no aircraft";
+    EXPECT_GT(x0, kX0) << "off the view's left edge";
+    EXPECT_GT(y0, kY0) << "off its top";
+    EXPECT_LT(x1, kX1 - 1) << "off its right edge";
+    EXPECT_LT(y1, kY1 - 1) << "off its bottom";
+    EXPECT_GE(y1 - y0 + 1, (kY1 - kY0) * 6 / 10) << "small in the view";
 }
 
 #endif

@@ -17,6 +17,15 @@
 #include "voengine/gui/screens/GuiScrollList.h"
 #include "voengine/gui/screens/GuiWeaponInfo.h"
 
+#include <cmath>
+
+namespace {
+// The list of aircraft and its label below the pages; rows narrow down to
+// kNarrowest of their width before they are cut.
+constexpr float kLabelY = 175.0f, kListY = 185.0f, kListWidth = 239.0f, kListHeight = 110.0f;
+constexpr float kLabelGap = 3.0f, kNarrowest = 0.85f;
+} // namespace
+
 GuiChooseModel::GuiChooseModel() : VoWindow(VOWINDOWSTYLE_CAPTION, nullptr, 0)
 {
     SetSize(EkCoord2d(562.0f, 320.0f));
@@ -29,11 +38,16 @@ GuiChooseModel::GuiChooseModel() : VoWindow(VOWINDOWSTYLE_CAPTION, nullptr, 0)
     auto* infoTab = new GadFolderButton(GuiScreenText::Get(52), group);
     m_info = new GuiPlaneInfo(group, infoTab);
     group->SetState(infoTab, true);
-    new GadText(GuiScreenText::Get(53), 15.0f, 175.0f, nullptr, GetHandle());
-    m_list = new GadFileListbox(10.0f, 185.0f, 100.0f, 100.0f, this, GetHandle());
+    // The list's frame clear of its label's letters, its foot where it was.
+    auto* label = new GadText(GuiScreenText::Get(53), 15.0f, kLabelY, nullptr, GetHandle());
+    const float down = std::fmax(0.0f, kLabelY + label->GetSize().y + kLabelGap - kListY);
+    m_list = new GadFileListbox(10.0f, kListY + down, 100.0f, 100.0f, this, GetHandle());
     m_list->SetPostalAttach();
     m_listHandle = m_list->GetHandle();
-    GuiScrollList::Fit(m_list, 100.0f, 239.0f, 110.0f);
+    GuiScrollList::Fit(m_list, 100.0f - down, kListWidth, kListHeight - down);
+    // The catalogue's names are whole: one a little too wide for the list
+    // narrows its letters rather than lose its end.
+    m_list->NarrowLongRows(kNarrowest);
     struct Button {
         int entry;
         float x, y, width;

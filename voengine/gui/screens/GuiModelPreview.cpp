@@ -133,7 +133,11 @@ EkAxisRot GuiModelPreview::RockedAt(float turn)
     return angles;
 }
 
-bool GuiModelPreview::FitCamera(GadScene* view)
+bool GuiModelPreview::FitCamera(GadScene* view) { return Fit(view, true); }
+
+bool GuiModelPreview::FitCameraAsItStands(GadScene* view) { return Fit(view, false); }
+
+bool GuiModelPreview::Fit(GadScene* view, bool turning)
 {
     EkCamera* camera = view ? view->GetCamera() : nullptr;
     const EkCoord2d size = view ? view->GetSize() : EkCoord2d();
@@ -141,10 +145,12 @@ bool GuiModelPreview::FitCamera(GadScene* view)
         return false;
     GuiViewFit fit(camera->fov, size.x, size.y);
     // The vertices as the model stands unturned about its origin, which it
-    // turns about.
+    // turns about; a model that does not turn as it stands now.
     const EkAxisRot shown = m_model->axisRot;
-    m_model->axisRot.x = m_model->axisRot.y = m_model->axisRot.z = 0.0f;
-    m_model->NotifyChange();
+    if (turning) {
+        m_model->axisRot.x = m_model->axisRot.y = m_model->axisRot.z = 0.0f;
+        m_model->NotifyChange();
+    }
     m_model->GetWorldRelation();
     fit.AddModel(m_model, m_model->localPos);
     m_model->axisRot = shown;
@@ -152,7 +158,7 @@ bool GuiModelPreview::FitCamera(GadScene* view)
     if (fit.IsEmpty())
         return false;
     constexpr int kSteps = kFitSteps * kRockTurns;
-    for (int step = 0; step < kSteps; ++step) {
+    for (int step = 0; turning && step < kSteps; ++step) {
         EkAxisRot angles = RockedAt(float(step) * 2.0f * 3.14159265f / float(kFitSteps));
         angles.order = shown.order;
         EkMatrixRot rotation;

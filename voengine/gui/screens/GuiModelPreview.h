@@ -38,6 +38,9 @@ public:
     // rocks through, with GuiViewFit's margin. False when there is no
     // model, camera or view size, or nothing to fit.
     bool FitCamera(GadScene* view);
+    // The same for a model that stands still: every vertex inside at the
+    // angle it stands at now.
+    bool FitCameraAsItStands(GadScene* view);
     // The model turns about y by rate x seconds, the propellers at their
     // own speed.
     void Turn(float seconds, float rate);
@@ -65,6 +68,9 @@ public:
     const EkAxisRot& GetKeptAngles() const { return m_kept; }
 
 private:
+    // turning: the fit holds through every angle the model turns and rocks
+    // through; else at the angle it stands at.
+    bool Fit(GadScene* view, bool turning);
 
     EkNamedSrtNode* m_model = nullptr;
     EkNamedSrtNode* m_propellers[kMaxPropellers] = {};

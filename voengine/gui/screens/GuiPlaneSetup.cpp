@@ -17,11 +17,24 @@
 #include "voengine/objects/vehicles/VoVehicleSkin.h"
 #include "voengine/objects/vehicles/VoVehicleType.h"
 
+#include <cmath>
 #include <strings.h>
 
 namespace {
 
 const GuiRatingRows::Layout kRows = {GuiRatingRows::kSmallIcons, 5.0f, 12.0f, -1.0f, 0, 23.0f, 30.0f, 10.0f, 24.0f};
+
+// A page's label at its top, and its lists and panels below it: at kTop,
+// or lower when the label's font is taller, their frames clear of its
+// letters by kLabelGap; they end where they would from kTop.
+constexpr float kTop = 10.0f, kHeight = 115.0f, kBarLength = 105.0f, kLabelGap = 3.0f;
+
+// A label at x on the page; how far below kTop what stands under it begins.
+float Label(int entry, float x, unsigned page)
+{
+    auto* label = new GadText(GuiScreenText::Get(entry), x, 0.0f, nullptr, page);
+    return std::fmax(0.0f, label->GetSize().y + kLabelGap - kTop);
+}
 
 // A plain page of the group with its tab.
 GadFolder* Page(GadFolderGroup* group, int tabEntry, GadFolderButton** tab)
@@ -38,23 +51,22 @@ GuiPlaneSetup::GuiPlaneSetup(GuiMultiplayer* multiplayer, GadFolderGroup* group)
 {
     GadFolderButton* tab = nullptr;
     m_skinPage = Page(group, 75, &tab);
-    new GadText(GuiScreenText::Get(75), 15.0f, 0.0f, nullptr, m_skinPage->GetHandle());
-    m_skinList = new GadFileListbox(10.0f, 10.0f, 310.0f, 115.0f, this, m_skinPage->GetHandle());
+    const float skinDown = Label(75, 15.0f, m_skinPage->GetHandle());
+    m_skinList = new GadFileListbox(10.0f, kTop + skinDown, 310.0f, kHeight - skinDown, this, m_skinPage->GetHandle());
     m_skinList->SetSortedAttach();
     m_skinHandle = m_skinList->GetHandle();
-    GuiScrollList::Fit(m_skinList, 105.0f, 310.0f, 115.0f);
+    GuiScrollList::Fit(m_skinList, kBarLength - skinDown, 310.0f, kHeight - skinDown);
 
     m_aircraftPage = Page(group, 76, &tab);
     group->SetState(tab, true);
     const unsigned page = m_aircraftPage->GetHandle();
-    new GadText(GuiScreenText::Get(70), 15.0f, 0.0f, nullptr, page);
     const float listWidth = GuiMultiplayer::kAircraftListWidth, statsX = listWidth + 40.0f;
-    m_aircraftList = new GadFileListbox(10.0f, 10.0f, listWidth, 115.0f, this, page);
+    const float down = std::fmax(Label(70, 15.0f, page), Label(71, statsX + 5.0f, page));
+    m_aircraftList = new GadFileListbox(10.0f, kTop + down, listWidth, kHeight - down, this, page);
     m_aircraftList->SetSortedAttach();
     m_aircraftHandle = m_aircraftList->GetHandle();
-    GuiScrollList::Fit(m_aircraftList, 105.0f, listWidth, 115.0f);
-    new GadText(GuiScreenText::Get(71), statsX + 5.0f, 0.0f, nullptr, page);
-    m_statsWindow = new VoWindow(statsX, 10.0f, 150.0f, 115.0f, VOWINDOWSTYLE_PANEL, nullptr, page);
+    GuiScrollList::Fit(m_aircraftList, kBarLength - down, listWidth, kHeight - down);
+    m_statsWindow = new VoWindow(statsX, kTop + down, 150.0f, kHeight - down, VOWINDOWSTYLE_PANEL, nullptr, page);
     m_ratings = std::make_unique<GuiRatingRows>(kRows, m_statsWindow->GetHandle());
 }
 

@@ -19,21 +19,25 @@
 
 namespace {
 const char kStickers[] = "user\\save\\stickers";
-// The characters a sticker's name may hold.
-const char kNameCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_";
 } // namespace
 
-float GuiStickerSetup::LongestNameWidth()
+float GuiStickerSetup::LongestNameWidth(bool (*accepts)(const char*))
 {
-    // The widest character as often as a name may hold characters.
-    char widest = 'W';
-    float most = 0.0f;
-    for (const char* c = kNameCharacters; *c; ++c) {
-        const char one[2] = {*c, 0};
+    // The widest character the rule takes as often as a name may hold
+    // characters. Every character the rows' 8-bit texts can hold is put to
+    // the rule, so that the width follows the rule wherever it goes.
+    char widest = 0;
+    float most = -1.0f;
+    for (int code = 1; code < 256; ++code) {
+        const char one[2] = {char(code), 0};
+        if (!accepts || !accepts(one))
+            continue;
         const float w = GadText::TextWidth(one);
         if (w > most)
-            most = w, widest = *c;
+            most = w, widest = one[0];
     }
+    if (widest == 0)
+        return 0.0f;
     return GadText::TextWidth(std::string(size_t(VoStickerName::kMaxLength), widest).c_str());
 }
 

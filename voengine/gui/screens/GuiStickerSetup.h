@@ -1,4 +1,5 @@
 #pragma once
+#include "voengine/core/files/VoStickerName.h"
 #include "voengine/gui/GadFolder.h"
 
 class GadFileListbox;
@@ -32,8 +33,9 @@ public:
     GadText* GetLabel() const { return m_label; }
     VoWindow* GetPanel() const { return m_panel; }
     // How wide the longest name a sticker may have is in the rows' font:
-    // VoStickerName::kMaxLength of its widest character.
-    static float LongestNameWidth();
+    // VoStickerName::kMaxLength of the widest character the rule accepts
+    // as a name of one (0 when it accepts none).
+    static float LongestNameWidth(bool (*accepts)(const char*) = VoStickerName::IsValid);
 
 private:
     GadText* m_label = nullptr;

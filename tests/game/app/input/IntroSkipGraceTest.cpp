@@ -99,6 +99,33 @@ TEST(IntroSkipGrace, TakesTheSkipKeysUntilTheLastTickAndEndsAtTheFirstOtherPress
     }
 }
 
+// Awaited, the grace has no end in time until the screen after the intro
+// is drawn; it counts from that frame, and a later frame does not move it.
+TEST(IntroSkipGrace, AnAwaitedGraceCountsFromTheFirstFrameDrawn)
+{
+    const InputEvent escape = Ev(INPUT_KEY_DOWN, pl::key::Escape);
+    IntroSkipGrace grace;
+    grace.Await();
+    ASSERT_TRUE(grace.IsOpen());
+    EXPECT_TRUE(grace.IsAwaiting());
+    EXPECT_TRUE(grace.Takes(escape, kEnd + 3600 * kTicks, kTicks)) << "an hour's load";
+    grace.Drawn(kEnd);
+    EXPECT_FALSE(grace.IsAwaiting());
+    grace.Drawn(kEnd + kTicks);
+    EXPECT_TRUE(grace.Takes(escape, kLastTick, kTicks)) << "the last tick after the first frame";
+    EXPECT_FALSE(grace.Takes(escape, kLastTick + 1, kTicks));
+    EXPECT_FALSE(grace.IsOpen());
+    grace.Drawn(kLastTick + 2);
+    EXPECT_FALSE(grace.IsOpen()) << "a frame opens no grace that ended";
+
+    IntroSkipGrace moved;
+    moved.Await();
+    EXPECT_FALSE(moved.Takes(Ev(INPUT_MOUSE_DOWN, 0), kEnd, kTicks));
+    EXPECT_FALSE(moved.IsOpen()) << "a button ends it before the first frame too";
+    moved.Drawn(kEnd);
+    EXPECT_FALSE(moved.Takes(escape, kEnd, kTicks));
+}
+
 TEST(IntroSkipGrace, TakesNothingBeforeTheIntroEnded)
 {
     IntroSkipGrace grace;

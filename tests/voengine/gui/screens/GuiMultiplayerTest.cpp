@@ -275,11 +275,15 @@ namespace {
 // rule allows) too, narrowed to the list's width when it must be.
 TEST_F(GuiMultiplayerTest, TheStickerPageShowsEveryAcceptedNameWholeBelowItsLabel)
 {
-    const std::string allowed = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_";
-    char widest = 'W';
-    for (const char c : allowed)
-        if (GadText::TextWidth(std::string(1, c).c_str()) > GadText::TextWidth(std::string(1, widest).c_str()))
-            widest = c;
+    // The widest character the name rule accepts.
+    char widest = 0;
+    for (int code = 1; code < 256; ++code) {
+        const std::string one(1, char(code));
+        if (VoStickerName::IsValid(one.c_str()) &&
+            (!widest || GadText::TextWidth(one.c_str()) > GadText::TextWidth(std::string(1, widest).c_str())))
+            widest = one[0];
+    }
+    ASSERT_NE(widest, 0);
     const int longest = VoStickerName::kMaxLength;
     const std::vector<std::string> names = {
         std::string(1, widest),
