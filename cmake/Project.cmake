@@ -137,11 +137,16 @@ endfunction()
 # is small next to the GoogleTest and library code every file instantiates
 # again, which a batch instantiates once. A batch holds files of one folder
 # only (at most VO_TEST_UNITY_BATCH), so a new folder's files only meet each
-# other. A file whose names clash with a neighbour's in one translation unit
-# (helpers of the same name in anonymous namespaces) is compiled on its own:
-# it is listed in VO_TEST_UNITY_SKIP (tests/CMakeLists.txt).
+# other. Sixteen rather than eight: the shared instantiations are most of a
+# batch's cost, and fewer batches make them fewer times (the aircraft and
+# mission tests' objects: a sixth less processor time). The files of a batch
+# share one anonymous namespace, and with it each other's using-directives:
+# a file whose helpers have common names (MakeRoot, kWidth, Write) keeps
+# them in a namespace of its own inside the anonymous one. A file that
+# cannot share a translation unit at all is compiled on its own: it is
+# listed in VO_TEST_UNITY_SKIP (tests/CMakeLists.txt).
 option(VO_TEST_UNITY "Compile the test programs in unity batches" ON)
-set(VO_TEST_UNITY_BATCH 8 CACHE STRING "Most files of one folder in one unity batch of a test program")
+set(VO_TEST_UNITY_BATCH 16 CACHE STRING "Most files of one folder in one unity batch of a test program")
 
 # vo_test_unity_groups(<target> <dir>...): the unity batches of a test
 # program, per folder.

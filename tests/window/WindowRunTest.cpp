@@ -19,6 +19,7 @@
 #include <vector>
 
 namespace {
+namespace windowrun {
 
 using namespace windowkit;
 
@@ -157,4 +158,5 @@ TEST_P(WindowRun, TheBlueprintOpensTheHouseEditorAndItsPicker)
 
 INSTANTIATE_TEST_SUITE_P(Drivers, WindowRun, ::testing::ValuesIn(kDrivers), DriverName);
 
+} // namespace windowrun
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/ScratchDir.h"
 
 namespace {
+namespace gtitest {
 // One "Imag" block of a w x h picture in the format, pixels from a counter.
 Bytes& ImagBlock(Bytes& b, GT_FMT fmt, uint32_t w, uint32_t h, uint32_t entries = 0, uint32_t levels = 1,
                  int64_t lengthDelta = 0)
@@ -32,7 +33,6 @@ Bytes Header(uint32_t version = 4)
 }
 
 void Write(const char* path, const Bytes& b) { ASSERT_TRUE(ScratchDir::Write(path, b.data)); }
-} // namespace
 
 TEST(EkGti, SaveAndLoadAreBitExact)
 {
@@ -329,3 +329,6 @@ TEST(EkGti, MalformedFilesFailCleanly)
         EXPECT_EQ(GtImage::LoadChecksum("bad.gti"), 0u) << c.what;
     }
 }
+
+} // namespace gtitest
+} // namespace

@@ -7,6 +7,7 @@
 #include "platform/ScratchDir.h"
 
 namespace {
+namespace tgatest {
 Bytes TgaHeader(int type, int w, int h, int depth, int descriptor = 0x20, int mapType = 0, int mapFirst = 0,
                 int mapLength = 0, int mapBits = 0, int idLength = 0)
 {
@@ -19,7 +20,6 @@ Bytes TgaHeader(int type, int w, int h, int depth, int descriptor = 0x20, int ma
 }
 
 void Write(const char* path, const Bytes& b) { ASSERT_TRUE(ScratchDir::Write(path, b.data)); }
-} // namespace
 
 TEST(EkTga, TrueColourRoundTrip)
 {
@@ -238,3 +238,6 @@ TEST(EkTga, WritePackedMakesRunsAndRawPackets)
     ASSERT_TRUE(back.Load("packed.tga"));
     EXPECT_EQ(std::memcmp(back.GetImagePtr(0), px, 18), 0);
 }
+
+} // namespace tgatest
+} // namespace

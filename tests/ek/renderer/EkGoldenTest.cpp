@@ -19,6 +19,7 @@
 using namespace ekrtest;
 
 namespace {
+namespace ekgolden {
 
 // Frames are drawn at 640 x 480 (a mode both drivers offer) and kept as
 // golden images at that size, run-length packed: a crack or z-fighting of
@@ -298,4 +299,5 @@ TEST(EkGoldenCompare, AOnePixelCrackAlongASeamFails)
 INSTANTIATE_TEST_SUITE_P(Drivers, EkGoldenTest, ::testing::Values("gtglide", "gthal"),
                          [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
 
+} // namespace ekgolden
 } // namespace

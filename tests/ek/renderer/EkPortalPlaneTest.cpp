@@ -13,6 +13,7 @@
 using namespace ekrtest;
 
 namespace {
+namespace ekportalplane {
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
@@ -127,4 +128,5 @@ TEST_P(EkPortalPlaneTest, NoPartOfTheViewGoesBlack)
 INSTANTIATE_TEST_SUITE_P(Drivers, EkPortalPlaneTest, ::testing::Values("gtglide", "gthal"),
                          [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
 
+} // namespace ekportalplane
 } // namespace

@@ -15,6 +15,7 @@
 #include <vector>
 
 namespace {
+namespace aidemoscreenshot {
 
 constexpr int kFrames = 400;
 constexpr int kStepMs = 20;
@@ -39,8 +40,6 @@ void MakeRoot(const TempFolder& root)
     }
 }
 
-} // namespace
-
 TEST(AIDemoScreenshot, ComputerPilotsChaseThroughTheRooms)
 {
     TempFolder root;
@@ -64,3 +63,6 @@ TEST(AIDemoScreenshot, ComputerPilotsChaseThroughTheRooms)
     // aircraft missing or flying elsewhere changes thousands.
     EXPECT_EQ(drivertest::CompareGolden(VO_TEST_SOURCE_DIR, "ai_demo", frame.data(), w, w, h, 8, 400), "");
 }
+
+} // namespace aidemoscreenshot
+} // namespace

@@ -19,6 +19,7 @@
 #include <vector>
 
 namespace {
+namespace playertypescreenshot {
 
 constexpr int kFrames = 150;
 constexpr int kStepMs = 20;
@@ -76,4 +77,5 @@ TEST(PlayerTypeScreenshot, TheHurricaneFliesTheHouseAtEachScreenSize)
     }
 }
 
+} // namespace playertypescreenshot
 } // namespace

@@ -13,6 +13,7 @@
 #include <string>
 
 namespace {
+namespace filelist {
 
 class GadFileListTest : public guitest::DialogTest {
 protected:
@@ -32,8 +33,6 @@ protected:
 };
 
 using Strings = std::set<std::string>;
-
-} // namespace
 
 TEST_F(GadFileListTest, NamesAreShapedByTheFlags)
 {
@@ -144,3 +143,6 @@ TEST_F(GadFileListTest, TabsShowTheirPagesNewestTabOnTheLeft)
     delete pages[0];
     EXPECT_EQ(tabs[0]->GetFolder(), nullptr);
 }
+
+} // namespace filelist
+} // namespace

@@ -26,6 +26,7 @@ using coretest::ConsoleShows;
 using missiontest::Body;
 
 namespace {
+namespace missionbuiltins {
 
 // The cells of a call, in declaration order; the calling thread (none)
 // follows.
@@ -477,4 +478,5 @@ TEST_F(Builtins, TriggersAreHeldByHandlesThatGoStaleWithThem)
     EXPECT_EQ(Call(51, A().I(0)), 0);
 }
 
+} // namespace missionbuiltins
 } // namespace

@@ -25,6 +25,7 @@
 using coretest::ConsoleShows;
 
 namespace {
+namespace missionrun {
 
 // Counts what the game's menu command is asked.
 class MenuCommand : public NfConsoleCallback {
@@ -228,4 +229,5 @@ TEST_F(MissionRun, APausedCameraInAWallIsPushedOutAndAimsAtTheAircraft)
     EXPECT_NEAR(mission->GetFollowFactor(0), pushed + 4 * 0.00025f, 1e-6f);
 }
 
+} // namespace missionrun
 } // namespace

@@ -30,6 +30,7 @@
 #include <vector>
 
 namespace {
+namespace houseeditorrun {
 
 using frontkit::At;
 
@@ -275,4 +276,5 @@ TEST_P(HouseEditorRun, SavesALevelAndLoadsItBack)
 
 INSTANTIATE_TEST_SUITE_P(Drivers, HouseEditorRun, ::testing::Values("gthal", "gtglide"));
 
+} // namespace houseeditorrun
 } // namespace

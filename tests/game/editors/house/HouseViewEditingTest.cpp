@@ -22,6 +22,7 @@
 #include <random>
 
 namespace {
+namespace houseviewediting {
 
 using housekit::DemoHouse;
 
@@ -339,4 +340,5 @@ INSTANTIATE_TEST_SUITE_P(Drivers, EditingPictures, ::testing::ValuesIn(housekit:
                              return std::string(info.param.name);
                          });
 
+} // namespace houseviewediting
 } // namespace

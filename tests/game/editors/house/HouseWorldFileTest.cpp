@@ -7,10 +7,11 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+namespace houseworldfile {
+
 using levelkit::Chunk;
 using levelkit::Text;
-
-namespace {
 
 const std::vector<Chunk> kBase = {{"TEXU", Text("Game\\Worlds\\T")}, {"EKFF", Text("Game\\Worlds\\w.ekf")}};
 
@@ -119,4 +120,5 @@ TEST(HouseWorldFile, RefusesPathsThatLeaveTheDataFolder)
     }
 }
 
+} // namespace houseworldfile
 } // namespace

@@ -24,6 +24,7 @@
 #include <vector>
 
 namespace {
+namespace interactiveobjects {
 
 constexpr float kPi = 3.14159265f;
 
@@ -297,4 +298,5 @@ TEST_F(Scenery, StatesRoundTripThroughTheLevelRecordsAndShortOnesAreSkipped)
     EXPECT_EQ(Find("blind1")->Checksum(), 13 + 17);
 }
 
+} // namespace interactiveobjects
 } // namespace

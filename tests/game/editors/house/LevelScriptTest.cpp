@@ -9,6 +9,7 @@
 #include <string>
 
 namespace {
+namespace levelscript {
 
 VoLevelScript::Unit U(const char* type, const char* name, const char* room = "hall")
 {
@@ -176,4 +177,5 @@ TEST(LevelScript, SquadsAreNumbers)
     EXPECT_FALSE(Has(s, "AIActivate"));
 }
 
+} // namespace levelscript
 } // namespace
