@@ -304,28 +304,18 @@ bool GameApplication::PumpMessages()
         WindowMessage(GAMEMESSAGE::Close, 0);
     if (pl::CdAudio::TakeNotice())
         WindowMessage(GAMEMESSAGE::CdNotify, 1);
-    TypeCharacters(true);
+    if (m_setup.input) {
+        uint32_t c = 0;
+        uint8_t key = 0;
+        // The console key shows and hides the console and types nothing,
+        // whatever the keyboard's layout makes it type: its press is handled
+        // later in the frame than its text, so an open console would
+        // otherwise take the character just before it closes.
+        while (m_setup.input->NextCharacter(&c, &key))
+            if (key != pl::key::Grave)
+                WindowMessage(GAMEMESSAGE::Character, c);
+    }
     return !m_quitPosted;
-}
-
-void GameApplication::TypeCharacters(bool behindMouse)
-{
-    pl::InputBuffer* input = m_setup.input;
-    if (!input)
-        return;
-    uint32_t c = 0;
-    uint8_t key = 0;
-    // Text typed after a move or a click waits for it (the frame reads
-    // the mouse later): a name typed at once after a click on its field
-    // went to the gadget the pointer had been over before.
-    //
-    // The console key shows and hides the console and types nothing,
-    // whatever the keyboard's layout makes it type: its press is handled
-    // later in the frame than its text, so an open console would otherwise
-    // take the character just before it closes.
-    while (!(behindMouse && input->CharacterWaitsForMouse()) && input->NextCharacter(&c, &key))
-        if (key != pl::key::Grave)
-            WindowMessage(GAMEMESSAGE::Character, c);
 }
 
 void GameApplication::Update()

@@ -249,9 +249,6 @@ private:
     void RunSteps(const Binding& binding, bool press);
     void OpenScreen();
     void CloseScreen();
-    // Hands the waiting typed text to the console, the cheats and the GUI;
-    // behindMouse: only the text typed before the oldest waiting mouse item.
-    void TypeCharacters(bool behindMouse);
     void ListTable(NFBINDINGS table, const char* format);
     int64_t Now();
 

@@ -46,10 +46,8 @@ int ConsoleCharacter(int code)
 
 void GameApplication::HandleInput()
 {
-    if (!m_input) {
-        TypeCharacters(false);
+    if (!m_input)
         return;
-    }
     FollowPointer();
     // A press and a release (and the moves between) may all come in one
     // frame: each button goes where it happened, and the pointer then
@@ -57,17 +55,12 @@ void GameApplication::HandleInput()
     const EkCoord2d latest = m_main->GetMousePos();
     bool placed = false;
     InputEvent event;
-    // Each event anew: a device fills only the fields of its kind. The
-    // mouse's come before the keyboard's; the text typed after a mouse
-    // item follows it, before the next.
+    // Each event anew: a device fills only the fields of its kind.
     while ((event = InputEvent(), m_input->GetEvent(&event))) {
         if (event.pointed && m_main->CursorFollowsPointer())
             placed = PlacePointer(event.x, event.y) || placed;
         RouteInput(&event);
-        TypeCharacters(true);
     }
-    // Mouse items a device did not read (one not acquired) hold back no text.
-    TypeCharacters(false);
     if (placed)
         m_main->SetMousePos(latest.x, latest.y);
 }

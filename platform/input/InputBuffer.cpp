@@ -15,12 +15,7 @@ void InputBuffer::Key(uint8_t code, bool down, uint32_t time)
         m_keysLost = true;
         return;
     }
-    InputItem item;
-    item.offset = code;
-    item.data = down ? kPressed : 0u;
-    item.time = time;
-    item.order = m_taken++;
-    m_keys.push_back(item);
+    m_keys.push_back({code, down ? kPressed : 0u, time});
 }
 
 void InputBuffer::MouseMove(uint32_t axis, int32_t step, uint32_t time)
@@ -31,12 +26,7 @@ void InputBuffer::MouseMove(uint32_t axis, int32_t step, uint32_t time)
         m_mouseLost = true;
         return;
     }
-    InputItem item;
-    item.offset = axis;
-    item.data = uint32_t(step);
-    item.time = time;
-    item.order = m_taken++;
-    m_mouse.push_back(item);
+    m_mouse.push_back({axis, uint32_t(step), time});
 }
 
 void InputBuffer::MouseButton(int button, bool down, uint32_t time)
@@ -54,14 +44,13 @@ void InputBuffer::MouseButton(int button, bool down, uint32_t time)
     item.pointed = m_hasPointer;
     item.x = m_pointerX;
     item.y = m_pointerY;
-    item.order = m_taken++;
     m_mouse.push_back(item);
 }
 
 void InputBuffer::Character(uint32_t character)
 {
     if (m_chars.size() < kCharacters)
-        m_chars.push_back({character, m_typingKey, m_taken++});
+        m_chars.push_back({character, m_typingKey});
 }
 
 bool InputBuffer::NextKey(InputItem* out, bool* overflowed)
@@ -100,11 +89,6 @@ bool InputBuffer::NextCharacter(uint32_t* out, uint8_t* key)
         *key = m_chars.front().key;
     m_chars.pop_front();
     return true;
-}
-
-bool InputBuffer::CharacterWaitsForMouse() const
-{
-    return !m_chars.empty() && !m_mouse.empty() && m_mouse.front().order < m_chars.front().order;
 }
 
 void InputBuffer::SetJoystick(bool attached, bool forceFeedback)

@@ -20,9 +20,6 @@ struct InputItem {
     // latest pointer.
     bool pointed = false;
     int32_t x = 0, y = 0;
-    // Where the item stands among everything the buffer took (keys, mouse
-    // items and characters alike): the buffer's count when it came.
-    uint64_t order = 0;
 };
 
 // Mouse item offsets: the X, Y and wheel axes, then buttons 0 to 3.
@@ -82,10 +79,6 @@ public:
     bool NextMouse(InputItem* out, bool* overflowed = nullptr);
     // key (optional): the key code that typed the character, 0 when none.
     bool NextCharacter(uint32_t* out, uint8_t* key = nullptr);
-    // Whether the oldest waiting character came after the oldest waiting
-    // mouse item: typed after a move or a click, it belongs where that
-    // move or click puts the focus, so it waits until the mouse item is read.
-    bool CharacterWaitsForMouse() const;
     size_t PendingKeys() const { return m_keys.size(); }
     size_t PendingMouse() const { return m_mouse.size(); }
 
@@ -115,11 +108,9 @@ private:
     struct Typed {
         uint32_t character;
         uint8_t key;
-        uint64_t order;
     };
     std::deque<Typed> m_chars;
     uint8_t m_typingKey = 0;
-    uint64_t m_taken = 0; // items added so far, the next one's order
     bool m_keysLost = false;
     bool m_mouseLost = false;
     bool m_down[256] = {};

@@ -84,24 +84,4 @@ TEST(FrontEndRun, AnAccomplishedMissionWritesTheRosterAndTheRosterShowsTheTitle)
     EXPECT_EQ(MatchesGolden(Shot(root, 3), "front_roster"), "");
 }
 
-// A name typed in the frame of the click on its field, and Enter with it,
-// is the new pilot's name: the frame reads the mouse after the typed text,
-// which went to the photos the player had clicked before the field.
-TEST(FrontEndRun, ANameTypedInTheFrameOfTheClickOnItsFieldIsTheName)
-{
-    TempFolder root;
-    ASSERT_TRUE(root.Ok());
-    MakeDataRoot(root, "solo.mode");
-    const std::string input = "wait 100; press Space; wait 100; press Space; wait 300; " + At(318, 200) +
-                              "click 0; wait 100; " + At(318, 320) + "click 0; text Bee; press Enter; wait 300";
-    const toolrun::Result r = toolrun::Run(VO_GAME, Args(root, input, ScriptFrames(input) + kFramesAfterScript));
-    ASSERT_EQ(r.status, 0) << r.err;
-    VoChunkContainer roster;
-    ASSERT_TRUE(roster.Read(root.File("user/rosters/Bee.roster").c_str()))
-        << toolrun::ReadAll(root.File("game.log"));
-    VoChunk* name = roster.GetChunkByID(VoChunk::MakeID("NAME"));
-    ASSERT_NE(name, nullptr);
-    EXPECT_STREQ(name->ReadString(), "Bee");
-}
-
 } // namespace
