@@ -48,18 +48,11 @@ esac
 
 tools/deps.sh test
 build=build-tsan
-generator=()
-if [ -f "$build/CMakeCache.txt" ]; then
-  :
-elif command -v ninja >/dev/null 2>&1; then
-  generator=(-G Ninja)
-fi
 
 load() { [ -r /proc/loadavg ] && cut -d' ' -f1 /proc/loadavg || echo unknown; }
 startload=$(load)
 start=$(date +%s)
-cmake -S . -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug -DVO_SANITIZE=thread -DVO_WERROR=ON \
-  -DVO_BENCH=OFF >/dev/null
+tools/sanitized_configure.sh "$build" thread
 
 # The test programs of the threaded code (each brings the drivers and data
 # its tests load), and the game program with what it runs on.
