@@ -1,12 +1,16 @@
 #include "platform/sys/ChildProcess.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -171,18 +175,56 @@ bool ChildProcess::Running()
     return m_pid > 0 && !m_ended;
 }
 
+namespace {
+
+double SecondsSince(const timespec& begin)
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec - begin.tv_sec) + double(now.tv_nsec - begin.tv_nsec) * 1e-9;
+}
+
+// A descriptor that becomes readable when the process ends, or -1 where
+// the kernel has none (before Linux 5.3).
+int OpenProcessHandle(int pid)
+{
+#ifdef SYS_pidfd_open
+    return int(syscall(SYS_pidfd_open, pid, 0));
+#else
+    (void)pid;
+    return -1;
+#endif
+}
+
+} // namespace
+
 bool ChildProcess::Wait(double seconds)
 {
     timespec begin{};
     clock_gettime(CLOCK_MONOTONIC, &begin);
+    if (!Running())
+        return true;
+    // Sleeps until the process ends or the time is up: a test waiting on a
+    // program that ends in 20 ms waits 20 ms, not up to the next look.
+    // The process is not reaped before the handle is open, so its number
+    // cannot have gone to another one.
+    const int handle = OpenProcessHandle(m_pid);
     while (Running()) {
-        timespec now{};
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        if (double(now.tv_sec - begin.tv_sec) + double(now.tv_nsec - begin.tv_nsec) * 1e-9 >= seconds)
-            return false;
-        usleep(5 * 1000);
+        const double left = seconds - SecondsSince(begin);
+        if (left <= 0.0)
+            break;
+        if (handle >= 0) {
+            pollfd ended{handle, POLLIN, 0};
+            // Rounded up, so that a wait never ends just before its limit.
+            const double ms = std::ceil(left * 1000.0);
+            poll(&ended, 1, ms > 1e9 ? 1000000000 : int(ms));
+        } else {
+            usleep(useconds_t(std::min(left, 0.005) * 1e6) + 1);
+        }
     }
-    return true;
+    if (handle >= 0)
+        close(handle);
+    return !Running();
 }
 
 void ChildProcess::Signal(int signal)

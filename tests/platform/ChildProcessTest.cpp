@@ -137,3 +137,32 @@ TEST(PlatformChildProcess, SignalsMissingProgramsAndLeftoversAreToldApart)
     EXPECT_EQ(kill(pid, 0), -1) << "killed and reaped with its object";
     EXPECT_EQ(errno, ESRCH);
 }
+
+// A wait ends when the program does, long before its limit; one on a
+// program that outlives it ends at the limit, not before it.
+TEST(PlatformChildProcess, AWaitEndsWithTheProgramOrAtItsLimit)
+{
+    struct Case {
+        const char* runFor; // seconds the program sleeps
+        double limit;       // seconds the wait allows
+        bool ended;
+        double atLeast, before; // when the wait returns
+    };
+    // The program's sleep starts a little before the clock below does.
+    const Case cases[] = {{"0.3", 30.0, true, 0.25, 10.0}, {"30", 0.4, false, 0.4, 10.0}};
+    TempFolder scratch;
+    ASSERT_TRUE(scratch.Ok());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("sleep ") + c.runFor + ", wait " + std::to_string(c.limit));
+        pl::ChildSetup setup;
+        setup.outputFile = scratch.Path() + "/out.txt";
+        pl::ChildProcess child("/bin/sleep", {c.runFor}, setup);
+        ASSERT_TRUE(child.Started());
+        const auto begin = std::chrono::steady_clock::now();
+        EXPECT_EQ(child.Wait(c.limit), c.ended);
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        EXPECT_GE(took, c.atLeast);
+        EXPECT_LT(took, c.before);
+        EXPECT_EQ(child.Running(), !c.ended);
+    }
+}
