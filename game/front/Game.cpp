@@ -276,6 +276,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "game: cannot create the window: %s\n", window.Error().c_str());
         return 1;
     }
+    // Unattended on a fixed step, nobody sees a frame and no frame's time
+    // comes from the clock: waiting for the refresh would only slow the run.
+    if (window.IsHeadless() && o.step > 0)
+        window.SetRefreshWait(false);
     if (!setup.empty())
         pl::SetDialogScript(setup.c_str());
 

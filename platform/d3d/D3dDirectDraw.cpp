@@ -287,7 +287,10 @@ Result DirectDrawImpl::WaitForVerticalBlank(uint32_t flags)
     if (!(flags & kWaitVbBlockBegin))
         return kErrInvalidParams;
     System::Get().Trace(TraceCall::VerticalBlank, flags);
-    SleepToVerticalBlank();
+    if (window)
+        window->WaitForRefresh();
+    else
+        SleepToVerticalBlank();
     return kOk;
 }
 

@@ -192,8 +192,12 @@ void grBufferSwap(int swapInterval)
     // drawn meanwhile, and a program that draws faster than the display
     // shows goes no faster than the refresh.
     const int retraces = std::clamp(swapInterval, 0, kMaxSwapInterval);
-    for (int i = 0; i < retraces; ++i)
-        SleepToVerticalBlank();
+    for (int i = 0; i < retraces; ++i) {
+        if (c.window)
+            c.window->WaitForRefresh();
+        else
+            SleepToVerticalBlank();
+    }
 }
 
 void grRenderBuffer(int buffer)

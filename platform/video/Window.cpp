@@ -1,5 +1,6 @@
 #include "platform/video/Window.h"
 
+#include "platform/sys/Clock.h"
 #include "platform/sys/Log.h"
 #include "platform/sys/MessageBox.h"
 
@@ -252,6 +253,12 @@ bool Window::SetFullscreen(bool on)
         SDL_SetWindowSize(sdl_->window, width_, height_);
     fullscreen_ = on;
     return true;
+}
+
+void Window::WaitForRefresh() const
+{
+    if (refreshWait_)
+        SleepToVerticalBlank();
 }
 
 void Window::ShowSystemPointer(bool shown)

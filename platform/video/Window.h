@@ -51,6 +51,14 @@ public:
     // With on, a press of the Escape key asks for quit like the close button
     // (viewers and demos; the game reads its keys itself).
     void SetEscapeQuits(bool on) { escapeQuits_ = on; }
+    // Whether a wait for the display's refresh (a swap interval, a wait for
+    // the vertical blank) waits; on by default. A headless run on a fixed
+    // step shows its frames to nobody and takes its time from no clock:
+    // there the wait only makes the run take longer.
+    void SetRefreshWait(bool on) { refreshWait_ = on; }
+    bool WaitsForRefresh() const { return refreshWait_; }
+    // Sleeps until the next vertical blank, unless the window does not wait.
+    void WaitForRefresh() const;
     void RequestQuit() { quit_ = true; }
     void ClearQuit() { quit_ = false; }
     // False while the window has lost the input focus.
@@ -127,6 +135,7 @@ private:
     bool headless_ = false;
     bool quit_ = false;
     bool escapeQuits_ = false;
+    bool refreshWait_ = true;
     bool active_ = true;
     bool fullscreen_ = false;
     bool pointerShown_ = true;

@@ -3,6 +3,7 @@
 #include "GthalTestUtil.h"
 
 #include "ek/render/image/GtImage.h"
+#include "platform/sys/Clock.h"
 
 using namespace pl::d3d;
 
@@ -218,6 +219,16 @@ TEST_F(GthalScreen, StatesWithoutEffect)
     trace.Clear();
     screen->ScreenFlip();
     EXPECT_EQ(trace.Of(pl::d3d::TraceCall::VerticalBlank).size(), 1u) << "waits for the blank once";
+    // A window that does not wait for its refresh (a headless run on a
+    // fixed step): still asked, flips at once.
+    window.SetRefreshWait(false);
+    trace.Clear();
+    const int64_t before = pl::PerfCounter();
+    for (int flip = 0; flip < 10; ++flip)
+        screen->ScreenFlip();
+    EXPECT_EQ(trace.Of(pl::d3d::TraceCall::VerticalBlank).size(), 10u);
+    EXPECT_LT(pl::PerfCounter() - before, 9 * pl::kRefreshMicros) << "ten flips that waited span nine periods";
+    window.SetRefreshWait(true);
     screen->SetSynch(false);
     trace.Clear();
     screen->ScreenFlip();

@@ -91,6 +91,27 @@ TEST_F(PlatformGlideDraw, SwapIntervalWaitsForThatManyRetraces)
     }
 }
 
+// A window that does not wait for its refresh (a headless run on a fixed
+// step) swaps at once whatever the interval, and shows every frame; waiting
+// again, it waits as before.
+TEST_F(PlatformGlideDraw, AWindowThatDoesNotWaitForItsRefreshSwapsAtOnce)
+{
+    window.SetRefreshWait(false);
+    uint64_t presented = window.GetPresentCount();
+    const int64_t before = pl::PerfCounter();
+    for (int swap = 0; swap < 10; ++swap) {
+        grBufferClear(0, 255, 0xffff);
+        grBufferSwap(kMaxSwapInterval);
+        EXPECT_EQ(window.GetPresentCount(), ++presented);
+    }
+    // Ten swaps that waited would span at least 10 x 3 whole periods.
+    EXPECT_LT(pl::PerfCounter() - before, 10 * pl::kRefreshMicros);
+    window.SetRefreshWait(true);
+    const int64_t waited = pl::PerfCounter();
+    grBufferSwap(2);
+    EXPECT_GE(pl::PerfCounter() - waited, pl::kRefreshMicros);
+}
+
 TEST_F(PlatformGlideDraw, WBufferAndAuxiliaryLock)
 {
     grDepthBufferMode(DepthWBuffer);
