@@ -29,8 +29,8 @@ vo_suite(XDisplay COST 5)
 # The longest suites start the game programs many times: one test per case.
 vo_suite(VorunProgram SPLIT COST 30)
 vo_suite(CampaignRun SPLIT COST 30)
-# Two long Glide runs of the game program, one after the other, each drawing
-# on up to four threads (about 1.2 cores busy on two).
+# Two long Glide runs of the game program side by side, one drawing on one
+# thread and one on four.
 vo_suite(RasterThreadsRun COST 80)
 vo_suite(VorunMissionGame SPLIT COST 30)
 # A host and a joiner play five rounds of a dogfight, about forty seconds,

@@ -1,6 +1,7 @@
 // A long, randomised headless run of the game program through the Glide
-// driver, played twice with the same input: once with the rasterizer
-// drawing on the program's own thread, once in tiles on several threads.
+// driver, played twice with the same input (both runs at once): once with
+// the rasterizer drawing on the program's own thread, once in tiles on
+// several threads.
 // The console opens and closes as it slides, the screen mode switches
 // between 640 x 480 and 800 x 600, the front end's screens come and go and
 // a mission is flown; a picture is taken after every step and each pair
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <future>
 #include <random>
 #include <string>
 #include <vector>
@@ -57,9 +59,8 @@ std::string RandomStep(std::mt19937& random, bool* flying)
 
 class RasterThreadsRun : public ::testing::Test {
 protected:
-    // The run with the drawing threads; its pictures in order.
-    std::vector<std::vector<uint32_t>> Play(const TempFolder& root, const std::string& input, int threads,
-                                            std::vector<std::pair<int, int>>* sizes)
+    // The data root of a run and its command line.
+    std::vector<std::string> Prepare(const TempFolder& root, const std::string& input, int threads)
     {
         frontkit::MakeDataRoot(root, {{GameModule("game/types/AirCraft.type"), "game/types/AirCraft.type"},
                             {GameModule("game/modes/Solo.mode"), "game/modes/Solo.mode"}});
@@ -69,10 +70,12 @@ protected:
         // The log's first line, in the console's history, tells the time of
         // day: the two runs would differ in it.
         args.erase(std::remove(args.begin(), args.end(), std::string("log game.log")), args.end());
-        toolrun::Options options;
-        options.timeoutSeconds = kTimeoutSeconds;
-        const toolrun::Result run = toolrun::Run(VO_GAME, args, options);
-        EXPECT_EQ(run.status, 0) << run.err;
+        return args;
+    }
+
+    // The pictures a run took, in order, and their sizes.
+    std::vector<std::vector<uint32_t>> Pictures(const TempFolder& root, std::vector<std::pair<int, int>>* sizes)
+    {
         std::vector<std::vector<uint32_t>> pictures;
         for (int n = 0;; ++n) {
             std::vector<uint32_t> picture;
@@ -96,9 +99,21 @@ TEST_F(RasterThreadsRun, GlideFramesAreTheSameOnOneThreadAndOnSeveral)
 
     TempFolder one, several;
     ASSERT_TRUE(one.Ok() && several.Ok());
+    const std::vector<std::string> oneArgs = Prepare(one, input, 1);
+    const std::vector<std::string> severalArgs = Prepare(several, input, kMultipleThreads);
+    // The two runs share nothing but the generated data: they play side by
+    // side, and the test takes as long as the longer of them.
+    toolrun::Options options;
+    options.timeoutSeconds = kTimeoutSeconds;
+    std::future<toolrun::Result> oneRun =
+        std::async(std::launch::async, [&oneArgs, &options] { return toolrun::Run(VO_GAME, oneArgs, options); });
+    const toolrun::Result severalRun = toolrun::Run(VO_GAME, severalArgs, options);
+    const toolrun::Result oneRunResult = oneRun.get();
+    EXPECT_EQ(oneRunResult.status, 0) << "on one thread: " << oneRunResult.err;
+    EXPECT_EQ(severalRun.status, 0) << "on several threads: " << severalRun.err;
     std::vector<std::pair<int, int>> oneSizes, severalSizes;
-    const auto onePictures = Play(one, input, 1, &oneSizes);
-    const auto severalPictures = Play(several, input, kMultipleThreads, &severalSizes);
+    const auto onePictures = Pictures(one, &oneSizes);
+    const auto severalPictures = Pictures(several, &severalSizes);
     ASSERT_GT(onePictures.size(), size_t(kSteps)) << input;
     ASSERT_EQ(onePictures.size(), severalPictures.size()) << input;
     bool sawLargerMode = false;
