@@ -6,10 +6,13 @@
 #include "ek/render/draw/EkLayerPolygon.h"
 #include "ek/scene/lights/EkAffectingLight.h"
 #include "ek/scene/lights/EkLight.h"
+#include "ek/scene/mesh/EkObjVertex.h"
 #include "ek/scene/util/EkFreeList.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -419,6 +422,59 @@ TEST_F(EkDrawLightTest, LightMapPatchesCoverThePolygonInsideTheSquare)
         }
         ASSERT_GT(panel, 0.0f) << c.what;
         EXPECT_NEAR(patches / panel, c.share, 2e-3f) << c.what;
+    }
+}
+
+// Panels of one object, lit per vertex and flat, are drawn as before unless
+// the clip chain cuts them away wholly: those are not lit at all.
+TEST_F(EkDrawLightTest, LitPanelsAreDrawnUnlessWhollyOutOfView)
+{
+    struct Panel {
+        EkCoord3d centre;
+        float tilt; // added to z at the panel's top, subtracted at its bottom
+        bool seen;
+        const char* what;
+    } panels[] = {
+        {{0, 0, 5}, 0, true, "in view"},
+        {{-5, 0, 5}, 0, true, "across the left edge"},
+        {{0, 0, 1.5f}, 1.0f, true, "across the near plane"},
+        {{0, 0, 99.5f}, 1.0f, true, "across the far plane"},
+        {{-20, 0, 5}, 0, false, "past the left edge"},
+        {{20, 0, 5}, 0, false, "past the right edge"},
+        {{0, 10, 5}, 0, false, "past the top edge"},
+        {{0, -10, 5}, 0, false, "past the bottom edge"},
+        {{0, 0, 0.5f}, 0.25f, false, "nearer than the near plane"},
+        {{0, 0, 150}, 0, false, "beyond the far plane"},
+    };
+    for (int gouraud = 0; gouraud < 2; ++gouraud) {
+        Scene scene;
+        scene.SetUp();
+        ektest::TriSoup soup;
+        for (const Panel& p : panels) {
+            const EkCoord3d& c = p.centre;
+            soup.Quad(EkCoord3d(c.x - 1, c.y - 1, c.z - p.tilt), EkCoord3d(c.x + 1, c.y - 1, c.z - p.tilt),
+                      EkCoord3d(c.x + 1, c.y + 1, c.z + p.tilt), EkCoord3d(c.x - 1, c.y + 1, c.z + p.tilt),
+                      EkCoord3d(0, 0, 1));
+        }
+        EkObject* o = scene.w.Place(scene.w.Mesh(soup, "panels", scene.Lit(1, gouraud != 0)), scene.room,
+                                    EkCoord3d(), false);
+        scene.Light(EkCoord3d(0, 0, 0), 0.5f);
+        scene.cam.Render(true);
+        const std::vector<float> drawn = scene.cornerColoursOf();
+
+        for (size_t i = 0; i < std::size(panels); ++i) {
+            SCOPED_TRACE(std::string(panels[i].what) + (gouraud ? ", per vertex" : ", flat"));
+            for (int k = 0; k < 6; ++k) {
+                const EkObjVertex* v = o->vertices[6 * i + size_t(k)];
+                EXPECT_EQ(v->litDone != 0, panels[i].seen && gouraud != 0);
+            }
+        }
+        // Every panel lit, as shown normals make it: the same triangles drawn.
+        scene.cam.showNormals = true;
+        scene.screen.Clear();
+        scene.cam.Render(true);
+        EXPECT_EQ(scene.cornerColoursOf(), drawn);
+        EXPECT_GE(drawn.size(), 4u * 2 * 3);
     }
 }
 
