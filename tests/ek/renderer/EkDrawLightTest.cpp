@@ -425,8 +425,9 @@ TEST_F(EkDrawLightTest, LightMapPatchesCoverThePolygonInsideTheSquare)
     }
 }
 
-// Panels of one object, lit per vertex and flat, are drawn as before unless
-// the clip chain cuts them away wholly: those are not lit at all.
+// Panels of one object, lit flat, per vertex or with light maps, are drawn
+// as the panels in view alone are, with the same light: what the clip chain
+// cuts away wholly is not lit at all.
 TEST_F(EkDrawLightTest, LitPanelsAreDrawnUnlessWhollyOutOfView)
 {
     struct Panel {
@@ -446,35 +447,41 @@ TEST_F(EkDrawLightTest, LitPanelsAreDrawnUnlessWhollyOutOfView)
         {{0, 0, 0.5f}, 0.25f, false, "nearer than the near plane"},
         {{0, 0, 150}, 0, false, "beyond the far plane"},
     };
-    for (int gouraud = 0; gouraud < 2; ++gouraud) {
-        Scene scene;
-        scene.SetUp();
-        ektest::TriSoup soup;
-        for (const Panel& p : panels) {
-            const EkCoord3d& c = p.centre;
-            soup.Quad(EkCoord3d(c.x - 1, c.y - 1, c.z - p.tilt), EkCoord3d(c.x + 1, c.y - 1, c.z - p.tilt),
-                      EkCoord3d(c.x + 1, c.y + 1, c.z + p.tilt), EkCoord3d(c.x - 1, c.y + 1, c.z + p.tilt),
-                      EkCoord3d(0, 0, 1));
-        }
-        EkObject* o = scene.w.Place(scene.w.Mesh(soup, "panels", scene.Lit(1, gouraud != 0)), scene.room,
-                                    EkCoord3d(), false);
-        scene.Light(EkCoord3d(0, 0, 0), 0.5f);
-        scene.cam.Render(true);
-        const std::vector<float> drawn = scene.cornerColoursOf();
-
-        for (size_t i = 0; i < std::size(panels); ++i) {
-            SCOPED_TRACE(std::string(panels[i].what) + (gouraud ? ", per vertex" : ", flat"));
-            for (int k = 0; k < 6; ++k) {
-                const EkObjVertex* v = o->vertices[6 * i + size_t(k)];
-                EXPECT_EQ(v->litDone != 0, panels[i].seen && gouraud != 0);
+    enum Lighting { kFlat, kPerVertex, kLightMap };
+    for (Lighting lighting : {kFlat, kPerVertex, kLightMap}) {
+        SCOPED_TRACE(lighting == kFlat ? "flat" : lighting == kPerVertex ? "per vertex" : "light map");
+        // The scene of every panel (all) or of those in view alone.
+        auto draw = [&](Scene& scene, bool all) {
+            scene.SetUp();
+            ektest::TriSoup soup;
+            for (const Panel& p : panels) {
+                if (!all && !p.seen)
+                    continue;
+                const EkCoord3d& c = p.centre;
+                soup.Quad(EkCoord3d(c.x - 1, c.y - 1, c.z - p.tilt), EkCoord3d(c.x + 1, c.y - 1, c.z - p.tilt),
+                          EkCoord3d(c.x + 1, c.y + 1, c.z + p.tilt), EkCoord3d(c.x - 1, c.y + 1, c.z + p.tilt),
+                          EkCoord3d(0, 0, 1));
             }
+            EkObject* o = scene.w.Place(scene.w.Mesh(soup, "panels", scene.Lit(1, lighting == kPerVertex)),
+                                        scene.room, EkCoord3d(), false);
+            scene.Light(EkCoord3d(0, 0, 0), 0.5f);
+            if (lighting == kLightMap) {
+                EkLight* l = scene.Light(EkCoord3d(0, 0, 0), 1.0f, 200.0f);
+                l->SetLightMap(new FakeTexture(&scene.w.bank), GT_ALPHA_ADD);
+            }
+            scene.cam.Render(true);
+            return o;
+        };
+        Scene all, inView;
+        EkObject* o = draw(all, true);
+        draw(inView, false);
+        EXPECT_EQ(all.cornerColoursOf(), inView.cornerColoursOf());
+        EXPECT_GE(all.Tris().size(), (lighting == kLightMap ? 2u : 1u) * 4 * 2);
+        for (size_t i = 0; i < std::size(panels); ++i) {
+            SCOPED_TRACE(panels[i].what);
+            for (int k = 0; k < 6; ++k)
+                EXPECT_EQ(o->vertices[6 * i + size_t(k)]->litDone != 0, panels[i].seen && lighting == kPerVertex);
         }
-        // Every panel lit, as shown normals make it: the same triangles drawn.
-        scene.cam.showNormals = true;
-        scene.screen.Clear();
-        scene.cam.Render(true);
-        EXPECT_EQ(scene.cornerColoursOf(), drawn);
-        EXPECT_GE(drawn.size(), 4u * 2 * 3);
     }
 }
 
