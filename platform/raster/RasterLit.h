@@ -94,6 +94,9 @@ void SpanLit(const SpanInput& in)
     // texels are left alone (never under fog, which colours them).
     const uint8_t black = kLayer ? UnchangedTexels(cx) : 0;
     const SamplerView& s0 = cx.s0;
+    // Facing the eye throughout (a sprite), every run has one mip level,
+    // worked out once (see SpanT).
+    const int flatLevel = s0.mipmap && flatOow && pl.dy[kOow] == 0.0f ? FlatLevel(s0, pl, in) : -1;
 
     alignas(64) Queued queue[kQueue];
     alignas(64) float rowBase[kRowChunk][kPlanes];
@@ -102,7 +105,7 @@ void SpanLit(const SpanInput& in)
     const auto draw = [&](int first, int count) __attribute__((noinline)) {
         const BatchRows br{rowBase, rowCol, in.rows + first};
         // On a W buffer w is worked out for the test itself.
-        ReadyGroups<true>(queue, count, br, pl, s0, tg, !kW && !flatOow, kLayer, true, -1);
+        ReadyGroups<true>(queue, count, br, pl, s0, tg, !kW && !flatOow, kLayer, true, flatLevel);
         const P colour = flatColour ? FlatColour(pl, use) : Lanes::Unpack(Lanes::SetI(int(cx.constant)));
         const bool perPixel = iterated && !flatColour;
         const P one = Lanes::Splat(256);
