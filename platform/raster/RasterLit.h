@@ -14,16 +14,8 @@
 // store or blend of each pixel. They compute every value in the same
 // operations as the general routine: the pixels are the same, bit for bit.
 
-// Which lanes of a group at x lie in [lo, hi), as live bits.
-inline unsigned LanesIn(int x, int lo, int hi)
-{
-    constexpr unsigned kAll = W >= 32 ? ~0u : (1u << W) - 1u;
-    const int from = lo - x < 0 ? 0 : (lo - x > W ? W : lo - x);
-    const int to = hi - x < 0 ? 0 : (hi - x > W ? W : hi - x);
-    const unsigned below = to >= W ? kAll : (1u << to) - 1u;
-    const unsigned before = from >= W ? kAll : (1u << from) - 1u;
-    return below & ~before;
-}
+// Every lane of a group, as live bits.
+constexpr unsigned kAllLanes = W >= 32 ? ~0u : (1u << W) - 1u;
 
 // Reads and writes of a group's lanes in [xMin, xMax) alone. The wide
 // set masks them in one instruction; the others read and write a group
@@ -157,6 +149,12 @@ void SpanLit(const SpanInput& in)
     };
 
     const F dZ = Lanes::SetF(dx[kZ]), dOow = Lanes::SetF(dx[kOow]);
+    // z the same along each row: bZ + 0 x col is bZ's own value for any
+    // finite column (see flatOow), whatever the column.
+    [[maybe_unused]] const bool flatZ = dx[kZ] == 0.0f && __builtin_isfinite(cx0);
+    const auto ZCode = [](F z) {
+        return Lanes::Trunc(Lanes::Clamp(Lanes::Add(Lanes::Mul(z, Lanes::SetF(65535.0f)), Lanes::SetF(0.5f)), 0.0f, 65535.0f));
+    };
     const I one = Lanes::SetI(1);
     uint64_t covered = 0, passed = 0;
     for (int first = 0; first < in.rowCount; first += kRowChunk) {
@@ -173,20 +171,29 @@ void SpanLit(const SpanInput& in)
                 AskForDepth(tg, in.rows[first + r + 1]);
             const F bZ = Lanes::SetF(rb[kZ]), bOow = Lanes::SetF(rb[kOow]);
             const F rowW = flatOow ? Lanes::Div(Lanes::SetF(1.0f), Lanes::AtLeast(bOow, 1e-30f)) : Lanes::SetF(0.0f);
+            // The depth code of a row whose depth does not change along it
+            // (a sprite's): worked out once, in the same operations.
+            const I rowCode = kW ? EncodeW(rowW) : ZCode(Lanes::Add(bZ, Lanes::Mul(dZ, Lanes::SetF(rowCol[r]))));
             covered += uint64_t(row.x1 - row.x0);
             const F rowStart = Lanes::SetF(rowCol[r]);
-            for (int x = row.xLod + ((row.x0 - row.xLod) & -W); x < row.x1; x += W) {
-                const unsigned inside = LanesIn(x, row.x0, row.x1);
+            const int start = row.xLod + ((row.x0 - row.xLod) & -W);
+            // Only the row's first group and its last can be cut.
+            unsigned head = kAllLanes & (kAllLanes << (row.x0 - start));
+            for (int x = start; x < row.x1; x += W) {
+                unsigned inside = head;
+                head = kAllLanes;
+                if (row.x1 - x < W)
+                    inside &= (1u << (row.x1 - x)) - 1u;
                 const F col = Lanes::Add(rowStart, Lanes::Ramp(x - row.xLod));
                 F w = rowW;
-                I code;
+                I code = rowCode;
                 if constexpr (kW) {
-                    if (!flatOow)
+                    if (!flatOow) {
                         w = Lanes::Div(Lanes::SetF(1.0f), Lanes::AtLeast(Lanes::Add(bOow, Lanes::Mul(dOow, col)), 1e-30f));
-                    code = EncodeW(w);
-                } else {
-                    const F z = Lanes::Add(bZ, Lanes::Mul(dZ, col));
-                    code = Lanes::Trunc(Lanes::Clamp(Lanes::Add(Lanes::Mul(z, Lanes::SetF(65535.0f)), Lanes::SetF(0.5f)), 0.0f, 65535.0f));
+                        code = EncodeW(w);
+                    }
+                } else if (!flatZ) {
+                    code = ZCode(Lanes::Add(bZ, Lanes::Mul(dZ, col)));
                 }
                 const I stored = LayerDepth(zrow, x, inside, xMin, xMax);
                 // Both are 16 bits, so adding one never wraps.

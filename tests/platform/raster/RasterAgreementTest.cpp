@@ -570,6 +570,9 @@ void DrawLayers(TestTarget& t, const RasterState& state, uint32_t seed)
                     x.t[k] = x.t[k] / x.oow * oow;
                 }
                 x.oow = oow;
+                // Some at one depth all over as well.
+                if (i % 10 == 7)
+                    x.z = 0.45f;
             }
         if (i % 7 == 3)
             for (Vertex& x : v) {
