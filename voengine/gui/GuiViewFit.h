@@ -2,6 +2,7 @@
 #include "ek/scene/math/EkCoord3d.h"
 #include "ek/scene/math/EkMatrixRot.h"
 
+#include <cstddef>
 #include <vector>
 
 class EkSrtNode;
