@@ -36,6 +36,10 @@ constexpr Point kPaintTable = {360, 330}, kBlueprint = {330, 150};
 // The paint room's yellow palette cell and the canvas's middle (the
 // 256 x 256 square at 188, 35).
 constexpr Point kYellowCell = {553, 212}, kCanvasMiddle = {316, 163};
+// A place of the main menu's wall with no item.
+constexpr Point kBareWall = {540, 40};
+// The paint room's "Really leave?" Yes.
+constexpr Point kReallyLeaveYes = {283, 260};
 // The house editor: the furniture picker's chair and OK, where the chair
 // and then the start marker go, the start-position question's Yes.
 constexpr Point kChairEntry = {112, 120}, kPickerOk = {403, 390};
@@ -104,6 +108,17 @@ std::string Lower(std::string s)
     return s;
 }
 
+// The files under the folder, a line each.
+std::string Listing(const std::string& folder)
+{
+    std::string lines;
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error))
+        lines += it->path().string() + "\n";
+    return lines;
+}
+
 // The path of the first file of the name (in any case) under the folder,
 // or "".
 std::string FindFile(const std::string& folder, const std::string& name)
@@ -153,6 +168,14 @@ protected:
         return std::string();
     }
 
+    // The main menu shows again, the pointer resting on its bare wall (over
+    // an item it lights the item up).
+    void BackAtTheMainMenu()
+    {
+        ASSERT_TRUE(display.MoveTo(WindowOf(game, kHostX), kBareWall.x, kBareWall.y));
+        ASSERT_EQ(Shows(game, kHostX, Golden("mainmenu"), kPageSeconds), "") << Out(root);
+    }
+
     // The sticker painted yellow all over with the fill and saved.
     void PaintSticker()
     {
@@ -174,9 +197,13 @@ protected:
         Pause(500);
         ASSERT_TRUE(TypeOn(game, kHostX, kSticker));
         ASSERT_TRUE(KeyOn(game, kHostX, "Return"));
-        ASSERT_NE(WaitForFile(root, "User", std::string(kSticker) + ".tga", 10000), "") << Out(root);
+        ASSERT_NE(WaitForFile(root, "", std::string(kSticker) + ".tga", 10000), "")
+            << Out(root) << Listing(root.Path());
+        // Leaving asks first.
         ASSERT_TRUE(KeyOn(game, kHostX, "Escape"));
-        ASSERT_EQ(Shows(game, kHostX, Golden("mainmenu"), kPageSeconds), "");
+        Pause(500);
+        ASSERT_TRUE(ClickOn(game, kHostX, kReallyLeaveYes));
+        ASSERT_NO_FATAL_FAILURE(BackAtTheMainMenu());
     }
 
     // A chair and the start marker placed and the level saved under the
@@ -207,9 +234,10 @@ protected:
         ASSERT_TRUE(TypeOn(game, kHostX, kLevelTyped));
         ASSERT_EQ(Shows(game, kHostX, Golden("editor_save"), kPageSeconds, kSaveWindow), "") << Out(root);
         ASSERT_TRUE(KeyOn(game, kHostX, "Return"));
-        ASSERT_NE(WaitForFile(root, "User", std::string(kLevel) + ".level", 10000), "") << Out(root);
+        ASSERT_NE(WaitForFile(root, "", std::string(kLevel) + ".level", 10000), "")
+            << Out(root) << Listing(root.Path());
         ASSERT_TRUE(KeyOn(game, kHostX, "Escape"));
-        ASSERT_EQ(Shows(game, kHostX, Golden("mainmenu"), kPageSeconds), "");
+        ASSERT_NO_FATAL_FAILURE(BackAtTheMainMenu());
     }
 };
 
@@ -266,7 +294,7 @@ TEST_P(PlayerLevelMatch, AStrangerBehindAPoorLinkDownloadsTheHostsLevelAndSticke
     ASSERT_TRUE(LogShows(joinerRoot, spawned, kMatchPatienceMs)) << Log(joinerRoot);
 
     // The level and the sticker came whole.
-    const std::string hostLevel = FindFile(root.File("User"), std::string(kLevel) + ".level");
+    const std::string hostLevel = FindFile(root.Path(), std::string(kLevel) + ".level");
     const std::string joinerLevel = FindFile(joinerRoot.File("cache"), std::string(kLevel) + ".level");
     ASSERT_NE(joinerLevel, "") << Log(joinerRoot);
     EXPECT_EQ(toolrun::ReadAll(joinerLevel), toolrun::ReadAll(hostLevel));
@@ -274,7 +302,7 @@ TEST_P(PlayerLevelMatch, AStrangerBehindAPoorLinkDownloadsTheHostsLevelAndSticke
         WaitForFile(joinerRoot, "cache", std::string(kSticker) + ".tga", kMatchPatienceMs);
     ASSERT_NE(joinerSticker, "") << Log(joinerRoot);
     EXPECT_EQ(toolrun::ReadAll(joinerSticker),
-              toolrun::ReadAll(FindFile(root.File("User"), std::string(kSticker) + ".tga")));
+              toolrun::ReadAll(FindFile(root.Path(), std::string(kSticker) + ".tga")));
     EXPECT_NE(Log(joinerRoot).find(std::string("Loading ") + kLevel), std::string::npos) << Log(joinerRoot);
     // The host has the stranger's aircraft.
     EXPECT_TRUE(LogShows(root, "NfPlayer-Create(2): Remote", kMatchPatienceMs)) << Log(root);

@@ -151,7 +151,14 @@ protected:
         ASSERT_TRUE(WaitForBrightness(program, x, kDrawn, kIntroSeconds, &bright)) << "no movie: " << bright;
         if (bright <= kTitleMovie) {
             display.Key(WindowOf(program, x), "Escape");
-            ASSERT_TRUE(WaitForBrightness(program, x, kTitleMovie, kIntroSeconds, &bright)) << "no title: " << bright;
+            // The title, or the dialog already when the title movie ended
+            // by itself on a loaded machine (the dialog is darker than it).
+            bool title = false, dialog = false;
+            for (double t = 0; t < kIntroSeconds && !title && !dialog; t += kLookStepMs / 1000.0) {
+                title = WaitForBrightness(program, x, kTitleMovie, kLookStepMs / 1000.0, &bright);
+                dialog = !title && ShowsNow(program, x, Golden("newpilot"));
+            }
+            ASSERT_TRUE(title || dialog) << "no title: " << bright;
         }
         if (!ShowsNow(program, x, Golden("newpilot")))
             display.Key(WindowOf(program, x), "Escape");
