@@ -38,16 +38,16 @@ constexpr Point kPaintTable = {360, 330}, kBlueprint = {330, 150};
 constexpr Point kYellowCell = {553, 212}, kCanvasMiddle = {316, 163};
 // A place of the main menu's wall with no item.
 constexpr Point kBareWall = {540, 40};
-// The paint room's "Really leave?" Yes.
-constexpr Point kReallyLeaveYes = {283, 260};
+// The paint room's and the house editor's "Really leave?" Yes.
+constexpr Point kReallyLeaveYes = {283, 260}, kEditorLeaveYes = {292, 260};
 // The house editor: the furniture picker's chair and OK, where the chair
 // and then the start marker go, the start-position question's Yes.
 constexpr Point kChairEntry = {112, 120}, kPickerOk = {403, 390};
 constexpr Point kChairDrop = {360, 250}, kMarkerDrop = {250, 230};
 constexpr Point kPlaceMarker = {275, 268};
-// The multiplayer window's host tab, the level list's second row (the
-// demo house's "dogfight" first, the saved level after it) and Start.
-constexpr Point kHostTab = {121, 108}, kSecondLevel = {150, 293}, kStart = {481, 361};
+// The multiplayer window's host tab, the level list's third row (the
+// demo's "dogfight" and "mine", then the saved level) and Start.
+constexpr Point kHostTab = {121, 108}, kThirdLevel = {150, 311}, kStart = {481, 361};
 // The aircraft set-up's Stickers tab, the top place's first sticker and
 // Done.
 constexpr Point kStickersTab = {430, 110}, kFirstSticker = {200, 183}, kDone = {200, 379};
@@ -81,7 +81,9 @@ constexpr uint32_t kRelaySeed = 20261218u;
 constexpr int kYellowOverBlue = 70, kLeastYellowGreen = 90;
 // The least yellow pixels of the sticker seen on the host's aircraft.
 constexpr int kLeastStickerPixels = 6;
-constexpr int kSightPatienceMs = 30000;
+// The cameras gone through, and how long each is looked at.
+constexpr int kCameras = 4;
+constexpr int kCameraLookMs = 5000;
 // The rows of the picture above the instruments and the messages.
 constexpr int kViewRows = 340;
 
@@ -236,7 +238,10 @@ protected:
         ASSERT_TRUE(KeyOn(game, kHostX, "Return"));
         ASSERT_NE(WaitForFile(root, "", std::string(kLevel) + ".level", 10000), "")
             << Out(root) << Listing(root.Path());
+        // Leaving asks first.
         ASSERT_TRUE(KeyOn(game, kHostX, "Escape"));
+        Pause(500);
+        ASSERT_TRUE(ClickOn(game, kHostX, kEditorLeaveYes));
         ASSERT_NO_FATAL_FAILURE(BackAtTheMainMenu());
     }
 };
@@ -253,7 +258,7 @@ TEST_P(PlayerLevelMatch, AStrangerBehindAPoorLinkDownloadsTheHostsLevelAndSticke
     ASSERT_EQ(Shows(game, kHostX, Golden("joinpage_window"), kPageSeconds, kMultiplayerTitleAndTabs), "");
     ASSERT_TRUE(ClickOn(game, kHostX, kHostTab));
     Pause(500);
-    ASSERT_TRUE(ClickOn(game, kHostX, kSecondLevel));
+    ASSERT_TRUE(ClickOn(game, kHostX, kThirdLevel));
     Pause(500);
     ASSERT_TRUE(ClickOn(game, kHostX, kStart));
     ASSERT_EQ(Shows(game, kHostX, Golden("match_aircraft"), kLoadSeconds, kAircraftList), "") << Log(root);
@@ -308,18 +313,22 @@ TEST_P(PlayerLevelMatch, AStrangerBehindAPoorLinkDownloadsTheHostsLevelAndSticke
     EXPECT_TRUE(LogShows(root, "NfPlayer-Create(2): Remote", kMatchPatienceMs)) << Log(root);
 
     // The stranger's window shows the host's aircraft with its yellow
-    // sticker.
+    // sticker: the two spawned side by side, so the cameras are gone
+    // through (F1) until one has the host's aircraft in view. Nothing
+    // else of the level is the sticker's yellow.
     int most = 0;
-    for (auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSightPatienceMs);
-         most < kLeastStickerPixels && std::chrono::steady_clock::now() < end;) {
-        std::vector<uint32_t> screen;
-        int w = 0, h = 0;
-        if (!xsession::Display::ReadXwd(display.ReadScreenFile(), screen, &w, &h) || w < DisplayWidth() ||
-            h < kHeight) {
+    for (int camera = 0; camera < kCameras && most < kLeastStickerPixels; ++camera) {
+        if (camera > 0)
+            ASSERT_TRUE(KeyOn(joiner, kJoinerX, "F1"));
+        for (auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kCameraLookMs);
+             most < kLeastStickerPixels && std::chrono::steady_clock::now() < end;) {
+            std::vector<uint32_t> screen;
+            int w = 0, h = 0;
+            if (xsession::Display::ReadXwd(display.ReadScreenFile(), screen, &w, &h) && w >= DisplayWidth() &&
+                h >= kHeight)
+                most = std::max(most, YellowPixels(screen, w, kJoinerX));
             Pause(100);
-            continue;
         }
-        most = std::max(most, YellowPixels(screen, w, kJoinerX));
     }
     EXPECT_GE(most, kLeastStickerPixels) << Log(joinerRoot);
     EXPECT_TRUE(game.Running());
