@@ -158,7 +158,7 @@ unsigned PrepareSpanContext(SpanContext& cx, const RasterState& st, bool hasDept
     cx.unchangedTexels = UnchangedTexels(cx, tex);
     // Lit surfaces and their light-map layers, most of a frame's pixels,
     // have routines of their own.
-    key.lit = dedicated && key.tex == 2 ? LitPassOf(cx) : LitPass::None;
+    key.lit = dedicated && key.tex == 2 ? LitFormOf(cx) : LitForm();
     cx.fn = Pick(path, key);
     return (cx.iterated ? kGroupColour : 0) | kGroupBase | (cx.two ? kGroupTwo : 0) | (tex ? kGroupTex : 0) |
            (cx.depth && !cx.wDepth ? kGroupZ : 0);

@@ -794,12 +794,24 @@ void SpanT(const SpanInput& in)
 
 #include "platform/raster/RasterLit.h"
 
+template <LitPass kPass>
+inline SpanFn PickLit(const LitForm& f)
+{
+    switch (f.depth) {
+    case LitDepth::ZGreaterEqual: return &SpanLit<kPass, LitDepth::ZGreaterEqual, false>;
+    case LitDepth::WLess: return f.fog ? &SpanLit<kPass, LitDepth::WLess, true> : &SpanLit<kPass, LitDepth::WLess, false>;
+    case LitDepth::WLessEqual:
+        return f.fog ? &SpanLit<kPass, LitDepth::WLessEqual, true> : &SpanLit<kPass, LitDepth::WLessEqual, false>;
+    }
+    return nullptr;
+}
+
 inline SpanFn PickKernel(const SpanKey& k)
 {
-    if (k.lit == LitPass::Surface)
-        return &SpanLit<LitPass::Surface>;
-    if (k.lit == LitPass::Layer)
-        return &SpanLit<LitPass::Layer>;
+    if (k.lit.pass == LitPass::Surface)
+        return PickLit<LitPass::Surface>(k.lit);
+    if (k.lit.pass == LitPass::Layer)
+        return PickLit<LitPass::Layer>(k.lit);
     switch (k.tex) {
     case 1: return k.depth ? &SpanT<1, true> : &SpanT<1, false>;
     case 2: return k.depth ? &SpanT<2, true> : &SpanT<2, false>;

@@ -2,27 +2,20 @@
 // layers, written once against a lane set like the general one
 // (RasterKernel.h, whose helpers they use, and after which this is
 // included). Both have the texture bilinear, the colour times the texture
-// in every channel, the depth tested greater-or-equal against a Z buffer,
-// no fog and one texture; a surface stores its result and its depth, a
-// layer lights the surface drawn before it, adding its result over the
-// target as target + result x (1 - target), and leaves the depth alone.
-// The game draws more of these pixels than of anything else; these
-// routines have none of the general one's choices left in their loops
-// (tests, writes, combine, blend), so that what is left is the depth test
-// and the fetch, the multiply and the store or blend of each pixel. They
-// compute every value in the same operations as the general routine: the
-// pixels are the same, bit for bit.
+// in every channel and one texture; the depth is tested greater-or-equal
+// against a Z buffer (the Direct3D driver's), or less or less-or-equal
+// against a W buffer with or without table fog (the Glide driver's); a
+// surface stores its result and its depth, a layer lights the surface
+// drawn before it, adding its result over the target as target + result x
+// (1 - target), and leaves the depth alone. The game draws more of these
+// pixels than of anything else; these routines have none of the general
+// one's choices left in their loops (tests, writes, combine, blend), so
+// that what is left is the depth test and the fetch, the multiply and the
+// store or blend of each pixel. They compute every value in the same
+// operations as the general routine: the pixels are the same, bit for bit.
 
-// Which lanes of a group at x lie in [lo, hi), as live bits.
-inline unsigned LanesIn(int x, int lo, int hi)
-{
-    constexpr unsigned kAll = W >= 32 ? ~0u : (1u << W) - 1u;
-    const int from = lo - x < 0 ? 0 : (lo - x > W ? W : lo - x);
-    const int to = hi - x < 0 ? 0 : (hi - x > W ? W : hi - x);
-    const unsigned below = to >= W ? kAll : (1u << to) - 1u;
-    const unsigned before = from >= W ? kAll : (1u << from) - 1u;
-    return below & ~before;
-}
+// Every lane of a group, as live bits.
+constexpr unsigned kAllLanes = W >= 32 ? ~0u : (1u << W) - 1u;
 
 // Reads and writes of a group's lanes in [xMin, xMax) alone. The wide
 // set masks them in one instruction; the others read and write a group
@@ -69,12 +62,14 @@ inline void LayerStore(uint16_t* row, int x, I value, unsigned lanes, int xMin, 
 }
 #endif
 
-template <LitPass kPass>
+template <LitPass kPass, LitDepth kDepth, bool kFog>
 void SpanLit(const SpanInput& in)
 {
     constexpr bool kLayer = kPass == LitPass::Layer;
+    constexpr bool kW = kDepth != LitDepth::ZGreaterEqual;
+    static_assert(kW || !kFog, "table fog reads the W value");
     const SpanContext& cx = *in.context;
-    assert(LitPassOf(cx) == kPass);
+    assert(LitFormOf(cx).pass == kPass && LitFormOf(cx).depth == kDepth && LitFormOf(cx).fog == kFog);
     const Target& tg = *in.target;
     const Planes& pl = *in.planes;
     const float* dx = pl.dx;
@@ -88,9 +83,12 @@ void SpanLit(const SpanInput& in)
     for (int a = kB; a <= kA; ++a)
         flatColour = flatColour && dx[a] == 0.0f && pl.dy[a] == 0.0f;
     // A black result adds nothing: groups of a layer reading only black
-    // texels are left alone.
+    // texels are left alone (never under fog, which colours them).
     const uint8_t black = kLayer ? UnchangedTexels(cx) : 0;
     const SamplerView& s0 = cx.s0;
+    // Facing the eye throughout (a sprite), every run has one mip level,
+    // worked out once (see SpanT).
+    const int flatLevel = s0.mipmap && flatOow && pl.dy[kOow] == 0.0f ? FlatLevel(s0, pl, in) : -1;
 
     alignas(64) Queued queue[kQueue];
     alignas(64) float rowBase[kRowChunk][kPlanes];
@@ -98,10 +96,12 @@ void SpanLit(const SpanInput& in)
 
     const auto draw = [&](int first, int count) __attribute__((noinline)) {
         const BatchRows br{rowBase, rowCol, in.rows + first};
-        ReadyGroups<true>(queue, count, br, pl, s0, tg, !flatOow, kLayer, true, -1);
+        // On a W buffer w is worked out for the test itself.
+        ReadyGroups<true>(queue, count, br, pl, s0, tg, !kW && !flatOow, kLayer, true, flatLevel);
         const P colour = flatColour ? FlatColour(pl, use) : Lanes::Unpack(Lanes::SetI(int(cx.constant)));
         const bool perPixel = iterated && !flatColour;
         const P one = Lanes::Splat(256);
+        const P fogColour = Lanes::Unpack(Lanes::SetI(int(cx.fogColour)));
         for (int k = 0; k < count; ++k) {
             const Queued& g = queue[k];
             const int y = in.rows[first + g.row].y;
@@ -119,7 +119,17 @@ void SpanLit(const SpanInput& in)
             if (split)
                 t = JoinRuns<Lanes>(t, FetchBilinear<Lanes>(s0.level[g.levelHigh].texels, qHigh));
             const P c = perPixel ? IteratedColour(rb, dx, g.col, use) : colour;
-            const P o = Lanes::MulFast(c, t);
+            P o = Lanes::MulFast(c, t);
+            if constexpr (kFog) {
+                // The fog table between its two entries around the stored W.
+                const I idx = Lanes::Srl<10>(g.wv);
+                const I f0 = Lanes::Gather(cx.fogTable, idx);
+                const I f1 = Lanes::Gather(cx.fogTable, Lanes::Min(Lanes::Add(idx, Lanes::SetI(1)), Lanes::SetI(63)));
+                const I frac = Lanes::And(Lanes::Srl<2>(g.wv), Lanes::SetI(255));
+                I f = Lanes::Add(f0, Lanes::Sra<8>(Lanes::MulSigned16(Lanes::Sub(f1, f0), frac)));
+                f = Lanes::Add(f, Lanes::Sra<7>(f));
+                o = Lanes::Lerp256(o, fogColour, Lanes::Grey(f));
+            }
             uint32_t* crow = tg.colour + static_cast<ptrdiff_t>(y) * tg.colourPitch;
             if constexpr (kLayer) {
                 const P d = Lanes::Unpack(LayerColour(crow, x, g.live, xMin, xMax));
@@ -128,16 +138,23 @@ void SpanLit(const SpanInput& in)
                            g.live, xMin, xMax);
             } else {
                 LayerStore(crow, x, Lanes::Pack(o), g.live, xMin, xMax);
-                // The blocks written learn that their values may have risen
-                // (see RasterBounds).
+                // The blocks written learn that their values may have
+                // changed (see RasterBounds): only lowered under a less
+                // test, perhaps risen under a greater one.
                 if (in.bounds)
-                    MarkBlocks(in.bounds, in.boundsTiles, y, x, g.live, false);
+                    MarkBlocks(in.bounds, in.boundsTiles, y, x, g.live, kW);
                 LayerStore(tg.depth + static_cast<ptrdiff_t>(y) * tg.depthPitch, x, g.code, g.live, xMin, xMax);
             }
         }
     };
 
-    const F dZ = Lanes::SetF(dx[kZ]);
+    const F dZ = Lanes::SetF(dx[kZ]), dOow = Lanes::SetF(dx[kOow]);
+    // z the same along each row: bZ + 0 x col is bZ's own value for any
+    // finite column (see flatOow), whatever the column.
+    [[maybe_unused]] const bool flatZ = dx[kZ] == 0.0f && __builtin_isfinite(cx0);
+    const auto ZCode = [](F z) {
+        return Lanes::Trunc(Lanes::Clamp(Lanes::Add(Lanes::Mul(z, Lanes::SetF(65535.0f)), Lanes::SetF(0.5f)), 0.0f, 65535.0f));
+    };
     const I one = Lanes::SetI(1);
     uint64_t covered = 0, passed = 0;
     for (int first = 0; first < in.rowCount; first += kRowChunk) {
@@ -152,25 +169,50 @@ void SpanLit(const SpanInput& in)
             const uint16_t* zrow = tg.depth + static_cast<ptrdiff_t>(row.y) * tg.depthPitch;
             if (first + r + 1 < in.rowCount)
                 AskForDepth(tg, in.rows[first + r + 1]);
-            const F bZ = Lanes::SetF(rb[kZ]);
-            const F rowW = flatOow ? Lanes::Div(Lanes::SetF(1.0f), Lanes::AtLeast(Lanes::SetF(rb[kOow]), 1e-30f)) : Lanes::SetF(0.0f);
+            const F bZ = Lanes::SetF(rb[kZ]), bOow = Lanes::SetF(rb[kOow]);
+            const F rowW = flatOow ? Lanes::Div(Lanes::SetF(1.0f), Lanes::AtLeast(bOow, 1e-30f)) : Lanes::SetF(0.0f);
+            // The depth code of a row whose depth does not change along it
+            // (a sprite's): worked out once, in the same operations.
+            const I rowCode = kW ? EncodeW(rowW) : ZCode(Lanes::Add(bZ, Lanes::Mul(dZ, Lanes::SetF(rowCol[r]))));
             covered += uint64_t(row.x1 - row.x0);
             const F rowStart = Lanes::SetF(rowCol[r]);
-            for (int x = row.xLod + ((row.x0 - row.xLod) & -W); x < row.x1; x += W) {
-                const unsigned inside = LanesIn(x, row.x0, row.x1);
+            const int start = row.xLod + ((row.x0 - row.xLod) & -W);
+            // Only the row's first group and its last can be cut.
+            unsigned head = kAllLanes & (kAllLanes << (row.x0 - start));
+            for (int x = start; x < row.x1; x += W) {
+                unsigned inside = head;
+                head = kAllLanes;
+                if (row.x1 - x < W)
+                    inside &= (1u << (row.x1 - x)) - 1u;
                 const F col = Lanes::Add(rowStart, Lanes::Ramp(x - row.xLod));
-                const F z = Lanes::Add(bZ, Lanes::Mul(dZ, col));
-                const I code = Lanes::Trunc(Lanes::Clamp(Lanes::Add(Lanes::Mul(z, Lanes::SetF(65535.0f)), Lanes::SetF(0.5f)), 0.0f, 65535.0f));
+                F w = rowW;
+                I code = rowCode;
+                if constexpr (kW) {
+                    if (!flatOow) {
+                        w = Lanes::Div(Lanes::SetF(1.0f), Lanes::AtLeast(Lanes::Add(bOow, Lanes::Mul(dOow, col)), 1e-30f));
+                        code = EncodeW(w);
+                    }
+                } else if (!flatZ) {
+                    code = ZCode(Lanes::Add(bZ, Lanes::Mul(dZ, col)));
+                }
                 const I stored = LayerDepth(zrow, x, inside, xMin, xMax);
-                // Greater or equal; both are 16 bits, so adding one never
-                // wraps.
-                const unsigned live = Lanes::Mask(Lanes::CmpGt(Lanes::Add(code, one), stored)) & inside;
+                // Both are 16 bits, so adding one never wraps.
+                I pass;
+                if constexpr (kDepth == LitDepth::ZGreaterEqual)
+                    pass = Lanes::CmpGt(Lanes::Add(code, one), stored);
+                else if constexpr (kDepth == LitDepth::WLess)
+                    pass = Lanes::CmpGt(stored, code);
+                else
+                    pass = Lanes::CmpGt(Lanes::Add(stored, one), code);
+                const unsigned live = Lanes::Mask(pass) & inside;
                 passed += uint64_t(PopCount(live));
                 Queued& g = queue[queued];
                 g.col = col;
-                g.w = rowW;
+                g.w = w;
                 if (!kLayer)
                     g.code = code;
+                if (kFog)
+                    g.wv = code;
                 g.row = r;
                 g.x = x;
                 g.live = live;

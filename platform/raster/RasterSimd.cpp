@@ -12,7 +12,7 @@ namespace {
 
 bool Built(SimdPath path)
 {
-    const SpanKey key = {0, false, LitPass::None};
+    const SpanKey key = {0, false, LitForm()};
     switch (path) {
     case SimdPath::Portable: return true;
     case SimdPath::Sse2: return PickSpanSse2(key) != nullptr;

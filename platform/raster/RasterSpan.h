@@ -125,26 +125,45 @@ struct SpanContext {
 
 // The states of lit, textured surfaces and of their light-map layers, which
 // have span routines of their own (RasterLit.h): bilinear, the colour times
-// the texture in every channel, depth tested greater-or-equal on a Z
-// buffer, one texture, no fog; a surface stores its colour and depth
-// unblended, a layer adds its colour as target + result x (1 - target)
-// and writes no depth.
+// the texture in every channel, one texture; a surface stores its colour
+// and depth unblended, a layer adds its colour as target + result x
+// (1 - target) and writes no depth. The Direct3D driver draws them on a Z
+// buffer tested greater-or-equal without fog, the Glide driver on a W
+// buffer tested less (or less-or-equal) with or without table fog.
 enum class LitPass : uint8_t { None, Surface, Layer };
+enum class LitDepth : uint8_t { ZGreaterEqual, WLess, WLessEqual };
 
-static inline LitPass LitPassOf(const SpanContext& cx)
+struct LitForm {
+    LitPass pass = LitPass::None;
+    LitDepth depth = LitDepth::ZGreaterEqual;
+    bool fog = false;   // table fog, only ever with a W buffer
+};
+
+static inline LitForm LitFormOf(const SpanContext& cx)
 {
+    LitForm form;
     bool modulateAll = true;
     for (int ch = 0; ch < 4; ++ch)
         modulateAll = modulateAll && cx.cFill[ch] == 0 && cx.tFill[ch] == 0 && cx.keep[ch] == 0xffff;
-    if (!(cx.depth && cx.compare == Compare::GreaterEqual && !cx.wDepth && !cx.two && !cx.fog && cx.writeColour &&
-          cx.s0.bilinear && modulateAll))
-        return LitPass::None;
+    if (!(cx.depth && !cx.two && cx.writeColour && cx.s0.bilinear && modulateAll))
+        return form;
+    if (!cx.wDepth && cx.compare == Compare::GreaterEqual && !cx.fog)
+        form.depth = LitDepth::ZGreaterEqual;
+    else if (cx.wDepth && cx.compare == Compare::Less)
+        form.depth = LitDepth::WLess;
+    else if (cx.wDepth && cx.compare == Compare::LessEqual)
+        form.depth = LitDepth::WLessEqual;
+    else
+        return form;
+    form.fog = cx.fog;
     if (!cx.blend && cx.writeDepth)
-        return LitPass::Surface;
-    if (cx.blend && !cx.writeDepth && cx.srcBlend == Blend::OneMinusDstColour && cx.dstBlend == Blend::One)
-        return LitPass::Layer;
-    return LitPass::None;
+        form.pass = LitPass::Surface;
+    else if (cx.blend && !cx.writeDepth && cx.srcBlend == Blend::OneMinusDstColour && cx.dstBlend == Blend::One)
+        form.pass = LitPass::Layer;
+    return form;
 }
+
+static inline LitPass LitPassOf(const SpanContext& cx) { return LitFormOf(cx).pass; }
 
 // A batch of rows of one primitive, drawn with one state.
 struct SpanInput {
@@ -182,7 +201,7 @@ static inline size_t BoundsIndex(int bx, int by, int tilesX)
 struct SpanKey {
     int tex;     // 0 none, 1 point sampled, 2 bilinear
     bool depth;
-    LitPass lit;  // a lit surface's or its layer's state (see RasterLit.h)
+    LitForm lit;  // a lit surface's or its layer's state (see RasterLit.h)
 };
 
 // The routine for a key, one per instruction set; null for a set this

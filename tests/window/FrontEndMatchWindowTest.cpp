@@ -12,7 +12,7 @@
 //
 // One driver (gthal): two programs on two cores take about a minute, and
 // the pictures of both drivers are held by the single-window scenes.
-#include "WindowKit.h"
+#include "TwoPlayerKit.h"
 
 #include <gtest/gtest.h>
 
@@ -22,15 +22,9 @@
 namespace {
 namespace frontendmatch {
 
-using namespace windowkit;
+using namespace twoplayer;
 
-struct MatchPoint {
-    int x, y;
-};
-// The new-pilot dialog's name field and OK, the login's "Log in", the main
-// menu's radio (the multiplayer item).
-constexpr MatchPoint kNameField = {318, 320}, kNewPilotOk = {270, 352}, kLogIn = {318, 378};
-constexpr MatchPoint kRadio = {375, 240};
+using MatchPoint = Point;
 // The multiplayer window's tabs, and the buttons that stand at one place
 // on their pages: Start (host page) and Join (join page), Refresh.
 constexpr MatchPoint kHostTab = {121, 108}, kJoinTab = {182, 108}, kAddressTab = {272, 108};
@@ -41,9 +35,6 @@ constexpr MatchPoint kFirstServer = {200, 150}, kAddressField = {405, 150}, kAdd
 // first) and its Done button.
 constexpr MatchPoint kFw190Row = {185, 153}, kHurricaneRow = {185, 171}, kDone = {200, 379};
 
-// Both windows side by side on the display.
-constexpr int kGap = 10;
-constexpr int kHostX = 0, kJoinerX = kWidth + kGap;
 // In the half-size picture: the multiplayer window's host page, the join
 // page's server list, the set-up's aircraft list (its preview turns with
 // the real time the program ran) and the cockpit display's health gauge
@@ -56,23 +47,12 @@ constexpr Area kHealthGauge = {14, 180, 58, 228};
 constexpr double kLoadSeconds = 60.0;
 constexpr int kLoadingMs = 20000;
 constexpr int kMatchPatienceMs = 90000;
-constexpr double kPageSeconds = 10.0;
-// How long a look at a window waits for the program to show one, and how
-// often the intro's pictures are looked at.
-constexpr double kLookSeconds = 1.0;
-constexpr int kLookStepMs = 200;
-// The intro's pictures: a window drawn at all is brighter than the first
-// (its companies' movie on a dark night), which is darker than the second
-// (the title against the evening sky) and the front end.
-constexpr double kDrawn = 4.0, kTitleMovie = 60.0;
-// Longer than the program takes to show its first movie, and the intro.
-constexpr double kIntroSeconds = 40.0;
 
-class FrontEndMatch : public GameInWindow {
+class FrontEndMatch : public TwoPlayers {
 protected:
     void SetUp() override
     {
-        GameInWindow::SetUp();
+        TwoPlayers::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         // The host's root takes the dogfight mode beside what it holds; the
@@ -80,141 +60,8 @@ protected:
         const std::string mode = toolrun::ReadAll(std::string(VO_DATA_DIR) + "/game/modes/Zovuravu.mode");
         ASSERT_FALSE(mode.empty());
         ASSERT_TRUE(toolrun::WriteFile(root.File("game/modes/Zovuravu.mode"), mode));
-        ASSERT_TRUE(joinerRoot.Ok());
         ASSERT_TRUE(MakeDataRoot(joinerRoot, {"game/types/AirCraft.type", "game/modes/Zovuravu.mode"}));
     }
-    int DisplayWidth() const override { return kWidth * 2 + kGap; }
-    int DisplayHeight() const override { return kHeight + 40; }
-
-    // A player's game program with the command line's lines; whether its
-    // window came. Both windows have one title: each is found by its
-    // process.
-    bool StartPlayer(xsession::Child& program, const TempFolder& data, const std::vector<std::string>& lines)
-    {
-        std::vector<std::string> argv = GameCommand(data, GetParam().name);
-        argv.push_back("log game.log");
-        argv.insert(argv.end(), lines.begin(), lines.end());
-        const std::vector<std::string> env = WindowEnvironment(display);
-        for (int attempt = 0; attempt < kStartAttempts; ++attempt) {
-            if (!program.Start(argv, env, data.File("game.out")))
-                return false;
-            if (!display.FindWindowOf(program.Pid(), kWindowPatienceSeconds).empty())
-                return true;
-            // A fresh server that refused the connection is the machine's
-            // fault, not the game's: started again.
-            if (program.Running() || toolrun::ReadAll(data.File("game.out")).find(kNoX11) == std::string::npos)
-                return false;
-        }
-        return false;
-    }
-    // The program's window, moved to its side of the display: the driver
-    // makes it anew at each change of the screen mode, where the X server
-    // puts a new window. Waits up to the seconds for one.
-    std::string WindowOf(xsession::Child& program, int x, double seconds = kPageSeconds)
-    {
-        const std::string window = display.FindWindowOf(program.Pid(), seconds);
-        int wx = 0, wy = 0, ww = 0, wh = 0;
-        if (!window.empty() && display.Geometry(window, &wx, &wy, &ww, &wh) && (wx != x || wy != 0))
-            display.MoveWindow(window, x, 0);
-        return window;
-    }
-    // A click on the program's window. Clicks on one screen follow each
-    // other at once (the program takes them in the order sent); a screen
-    // that takes its time to come is waited for by its picture.
-    bool ClickOn(xsession::Child& program, int x, MatchPoint p)
-    {
-        const std::string window = WindowOf(program, x);
-        return !window.empty() && display.ClickAt(window, p.x, p.y);
-    }
-    // The window is found anew at each look: one found just before the
-    // program made it anew would show nothing for the rest of the wait.
-    std::string Shows(xsession::Child& program, int x, const std::string& golden, double seconds, Area area = kWhole)
-    {
-        return ShowsGoldenOf(display, [&] { return WindowOf(program, x, kLookSeconds); }, golden, seconds, area);
-    }
-    // Waits up to the seconds for the program's window to be brighter than
-    // the level (the mean of its channels, 0 to 255); its last brightness
-    // in *bright (-1 without a picture).
-    bool WaitForBrightness(xsession::Child& program, int x, double level, double seconds, double* bright)
-    {
-        for (double t = 0; t < seconds; t += kLookStepMs / 1000.0) {
-            std::string why;
-            const std::vector<uint32_t> picture = Picture(display, WindowOf(program, x, kLookSeconds), &why);
-            *bright = picture.empty() ? -1.0 : Brightness(picture);
-            if (*bright > level)
-                return true;
-            Pause(kLookStepMs);
-        }
-        return false;
-    }
-    // Whether the program's window shows the golden picture at this look
-    // (never while the goldens are written).
-    bool ShowsNow(xsession::Child& program, int x, const std::string& golden)
-    {
-        std::string why;
-        const std::vector<uint32_t> frame = Picture(display, WindowOf(program, x, kLookSeconds), &why);
-        std::vector<uint32_t> expected;
-        int w = 0, h = 0;
-        if (Updating() || frame.empty() ||
-            !drivertest::ReadTga(std::string(VO_TEST_SOURCE_DIR) + "/golden/" + golden + ".tga", expected, &w, &h) ||
-            w != kWidth / 2 || h != kHeight / 2)
-            return false;
-        const std::vector<uint32_t> half = Halve(frame, kWidth, kHeight);
-        return drivertest::Compare(half.data(), w, expected.data(), w, w, h, kTolerance).pixels <= kMaxDiffering;
-    }
-    // From the first start to the multiplayer window: the intro skipped,
-    // the pilot named and logged in, the radio clicked.
-    void ToTheMultiplayerWindow(xsession::Child& program, int x, const char* pilot)
-    {
-        // The two intro movies skipped, each once it plays: a key sent
-        // before the program takes keys, or into a window it is about to
-        // make anew, is lost. The first (the companies' movie on a dark
-        // night) as soon as the window is drawn, the second (the title
-        // against the evening sky) once the picture is that bright; a movie
-        // that ended by itself meanwhile only shortens the wait, and no
-        // key goes to the new-pilot dialog once it shows.
-        double bright = 0.0;
-        ASSERT_TRUE(WaitForBrightness(program, x, kDrawn, kIntroSeconds, &bright)) << "no movie: " << bright;
-        if (bright <= kTitleMovie) {
-            display.Key(WindowOf(program, x), "Escape");
-            ASSERT_TRUE(WaitForBrightness(program, x, kTitleMovie, kIntroSeconds, &bright)) << "no title: " << bright;
-        }
-        if (!ShowsNow(program, x, Golden("newpilot")))
-            display.Key(WindowOf(program, x), "Escape");
-        ASSERT_EQ(Shows(program, x, Golden("newpilot"), 40.0), "");
-        ASSERT_TRUE(ClickOn(program, x, kNameField));
-        ASSERT_TRUE(display.Type(WindowOf(program, x), pilot));
-        ASSERT_TRUE(ClickOn(program, x, kNewPilotOk));
-        ASSERT_EQ(Shows(program, x, Golden("login"), kPageSeconds), "");
-        ASSERT_TRUE(ClickOn(program, x, kLogIn));
-        ASSERT_EQ(Shows(program, x, Golden("mainmenu"), kPageSeconds), "");
-        ASSERT_TRUE(ClickOn(program, x, kRadio));
-        ASSERT_EQ(Shows(program, x, Golden("joinpage_window"), kPageSeconds, kMultiplayerTitleAndTabs), "");
-    }
-    std::string Log(const TempFolder& data) const { return toolrun::ReadAll(data.File("game.log")); }
-    std::string Out(const TempFolder& data) const { return toolrun::ReadAll(data.File("game.out")); }
-    // Waits up to ms for the text in the program's log.
-    bool LogShows(const TempFolder& data, const std::string& text, int ms) const
-    {
-        for (int waited = 0; waited <= ms; waited += 250) {
-            if (Log(data).find(text) != std::string::npos)
-                return true;
-            Pause(250);
-        }
-        return false;
-    }
-    // The "hosting on UDP port N" line's port, or "".
-    std::string HostedPort() const
-    {
-        const std::string prefix = "hosting on UDP port ";
-        const std::string out = Out(root);
-        const size_t at = out.find(prefix);
-        const size_t nl = at == std::string::npos ? at : out.find('\n', at);
-        return nl == std::string::npos ? std::string() : out.substr(at + prefix.size(), nl - at - prefix.size());
-    }
-
-    TempFolder joinerRoot;
-    xsession::Child joiner;
 };
 
 TEST_P(FrontEndMatch, TwoPlayersHostAndJoinThroughTheFrontEndAndFlyTheTypesTheyChose)

@@ -97,16 +97,24 @@ void AirCraftVaporTrail::Drag(float dt, const EkCoord3d& velocity)
         return;
     const int V = m_mesh->GetNbVertices();
     float w = (90.0f * dt) * (90.0f * dt);
-    for (int i = 2; i < V; ++i) {
+    // Each vertex is pulled towards the one before it as that one stands
+    // after its own pull: the previous vertex is carried over rather than
+    // looked up again (two calls into the engine per vertex, every
+    // aircraft's two ribbons every frame).
+    EkVertex* prev = m_mesh->GetVertex(1);
+    // Taken once: a vertex written through a pointer could be the velocity
+    // as far as the compiler knows, so it read all three again each time.
+    const float leftX = velocity.x * dt, leftY = velocity.y * dt, leftZ = velocity.z * dt;
+    for (int i = 2; i < V && prev; ++i) {
         EkVertex* v = m_mesh->GetVertex(i);
-        EkVertex* prev = m_mesh->GetVertex(i - 1);
-        if (!v || !prev)
+        if (!v)
             break;
         const float k = w < 1.0f ? w : 1.0f;
-        v->x += k * (prev->x - v->x) - velocity.x * dt;
-        v->y += k * (prev->y - v->y) - velocity.y * dt;
-        v->z += k * (prev->z - v->z) - velocity.z * dt;
+        v->x += k * (prev->x - v->x) - leftX;
+        v->y += k * (prev->y - v->y) - leftY;
+        v->z += k * (prev->z - v->z) - leftZ;
         w *= 0.9f;
+        prev = v;
     }
 }
 

@@ -130,7 +130,12 @@ bool NfMission::Load()
             ShowFailure(92, 97, "MissionLoad: No level is specified.");
             return false;
         }
-        if (!*alive || !loaded)
+        if (!*alive)
+            return false;
+        // A joiner names the level it plays as the host does, in the same
+        // words.
+        m_main->Write("Loading %s...  %s\n", userLevel && *userLevel ? userLevel : level, loaded ? "Ok" : "Error");
+        if (!loaded)
             return false;
     }
     // The in-game screen mode; without a render device (a headless peer)

@@ -50,5 +50,5 @@ public:
 // Counters of the camera's work.
 class EkCameraStat {
 public:
-    uint32_t triangleCount = 0; // triangles handed to the clip chain
+    uint32_t triangleCount = 0; // triangles drawn, counted before the clip chain drops any
 };

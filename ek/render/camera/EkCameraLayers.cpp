@@ -13,9 +13,7 @@
 #include "ek/scene/nodes/EkWorld.h"
 
 namespace {
-// Pulls a corner slightly toward the eye so that the layer wins the depth
-// test against the surface below.
-constexpr float kPullIn = 0.998f;
+constexpr float kPullIn = EkLayerPolygon::kPullIn;
 
 // The value a layer stage tests, and whether outside lies above the
 // boundary: 0 D > 1, 1 D < 0, 2 u > 1, 3 u < 0, 4 v > 1, 5 v < 0.

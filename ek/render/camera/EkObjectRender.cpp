@@ -1,6 +1,7 @@
 // The object's part of the camera's room pass: the lights and projectors
 // that reach it, and the gathering of its visible polygons.
 #include "ek/render/camera/EkCamera.h"
+#include "ek/render/clip/EkDistClip.h"
 #include "ek/render/draw/EkDynamicLight.h"
 #include "ek/render/draw/EkFaceNormal.h"
 #include "ek/render/draw/EkLayerPolygon.h"
@@ -186,6 +187,7 @@ void EkObject::AddVisiblePolygonsToRenderList(EkCamera* camera, EkRenderList& li
         v->z = mv->x * M->row0.z + mv->y * M->row1.z + mv->z * M->row2.z + M->pos.z;
         v->wDone = v->litDone = v->passFlag = 0;
     }
+    const EkDistClip* clip = camera->distClip;
     const int pass = int(camera->passCount);
     const bool lightMaps = camera->lightMapsOn && affectingLightMaps && (!mesh->portal || GetPortalType() != 0);
     for (int i = 0; i < mesh->polygonCount; ++i) {
@@ -207,10 +209,21 @@ void EkObject::AddVisiblePolygonsToRenderList(EkCamera* camera, EkRenderList& li
         if (n.Dot(p[0]) > 0.0f)
             continue;
         EkObjPolygon* poly = polygons[i];
-        if (m->lightingMode != 0 && !m->gouraud)
-            FlatLight(this, poly, n, p[0], p[1], p[2]);
-        if (lightMaps && m->lightingMode != 0)
-            LightMaps(this, m, n, p, list);
+        if (m->lightingMode != 0 && (!m->gouraud || lightMaps)) {
+            // Nothing is worked out for what the clip chain will cut away
+            // wholly: the polygon's draw drops it by the same test before
+            // it reads its flat light, and its light-map patches are asked
+            // about where they are drawn, pulled toward the eye. A portal's
+            // outline is gathered for another chain and keeps everything.
+            if (!m->gouraud && (outline || !clip->DropsWhole(p, 0, xRayOn || poly->highlight)))
+                FlatLight(this, poly, n, p[0], p[1], p[2]);
+            if (lightMaps) {
+                const EkCoord3d pulled[3] = {p[0] * EkLayerPolygon::kPullIn, p[1] * EkLayerPolygon::kPullIn,
+                                             p[2] * EkLayerPolygon::kPullIn};
+                if (outline || !clip->DropsWhole(pulled, 0, false))
+                    LightMaps(this, m, n, p, list);
+            }
+        }
         if (m->alpha == GT_ALPHA_NONE && !outline) {
             FileInBucket(poly, m, list, pass);
         } else {

@@ -57,8 +57,6 @@ bool EkXRay::ClipLine(GtVertex& outP, GtVertex& outQ, const GtVertex& a, const G
 
 void EkXRay::ProcessPoly(EkPolyVertex& a, EkPolyVertex& b, EkPolyVertex& c, int)
 {
-    if (PreTestDiscards(a, b, c))
-        return;
     if (GtScreen* screen = camera->screen) {
         const GtVertex* corners[4] = {&a.gt, &b.gt, &c.gt, &a.gt};
         for (int i = 0; i < 3; ++i) {

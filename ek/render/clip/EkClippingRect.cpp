@@ -80,8 +80,6 @@ void EkClippingRect::ClipLine(EkPolyVertex& outside, EkPolyVertex& inside, EkPol
 
 void EkClippingRect::ProcessPoly(EkPolyVertex& a, EkPolyVertex& b, EkPolyVertex& c, int step)
 {
-    if (PreTestDiscards(a, b, c))
-        return;
     if (step >= 4 || !window) {
         if (next)
             next->ProcessPoly(a, b, c, 0);

@@ -244,7 +244,7 @@ void EkClippingShape::ClipLine(EkPolyVertex& outside, EkPolyVertex& inside, EkPo
 
 void EkClippingShape::ProcessPoly(EkPolyVertex& a, EkPolyVertex& b, EkPolyVertex& c, int step)
 {
-    if (PreTestDiscards(a, b, c) || !points)
+    if (!points)
         return;
     float va, vb, vc;
     int nextStep;

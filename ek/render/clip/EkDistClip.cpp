@@ -1,13 +1,45 @@
 #include "ek/render/clip/EkDistClip.h"
 
 #include "ek/render/camera/EkCamera.h"
+#include "ek/render/clip/EkClippingRect.h"
 #include "ek/render/clip/EkPolySplit.h"
 #include "ek/render/clip/EkPolyVertex.h"
+#include "ek/scene/math/EkCoord3d.h"
 
 bool EkDistClip::DiscardPoly(EkPolyVertex& a, EkPolyVertex& b, EkPolyVertex& c)
 {
     const float f = camera->farDist, n = camera->nearDist;
     return (a.z > f && b.z > f && c.z > f) || (a.z < n && b.z < n && c.z < n);
+}
+
+bool EkDistClip::DropsWhole(const EkCoord3d* p, int step, bool outlined) const
+{
+    const float f = camera->farDist, n = camera->nearDist;
+    if (p[0].z < n && p[1].z < n && p[2].z < n)
+        return true;
+    const bool farCuts = step == 0;
+    if (farCuts && p[0].z > f && p[1].z > f && p[2].z > f)
+        return true;
+    // Only a triangle handed on uncut is projected as it stands.
+    if (p[0].z < n || p[1].z < n || p[2].z < n || (farCuts && (p[0].z > f || p[1].z > f || p[2].z > f)))
+        return false;
+    const EkClippingRect* rect = camera->clipRect;
+    const EkPolyProcess* link = next;
+    while (link && link != rect)
+        link = link->next;
+    if (!link || !rect->window || (outlined && rect->window != &camera->window))
+        return false;
+    // Where the projection (EkPolyVertex::Project) puts each corner, by the
+    // same operations, so that the test agrees with the clip to the bit.
+    float x[3], y[3];
+    for (int i = 0; i < 3; ++i) {
+        const float w = p[i].z > n ? n / p[i].z : 1.0f;
+        x[i] = w * camera->projScale * p[i].x + camera->centreX;
+        y[i] = camera->centreY - camera->projScale * p[i].y * w;
+    }
+    const EkClipWnd& wnd = *rect->window;
+    return (x[0] < wnd.x0 && x[1] < wnd.x0 && x[2] < wnd.x0) || (x[0] > wnd.x1 && x[1] > wnd.x1 && x[2] > wnd.x1) ||
+           (y[0] < wnd.y0 && y[1] < wnd.y0 && y[2] < wnd.y0) || (y[0] > wnd.y1 && y[1] > wnd.y1 && y[2] > wnd.y1);
 }
 
 void EkDistClip::ClipLine(EkPolyVertex& outside, EkPolyVertex& inside, EkPolyVertex& out, int step)
@@ -27,8 +59,6 @@ void EkDistClip::ClipLine(EkPolyVertex& outside, EkPolyVertex& inside, EkPolyVer
 
 void EkDistClip::ProcessPoly(EkPolyVertex& a, EkPolyVertex& b, EkPolyVertex& c, int step)
 {
-    if (PreTestDiscards(a, b, c))
-        return;
     if (step >= 2) {
         if (!a.gt.projected)
             a.Project(camera);

@@ -9,7 +9,6 @@ class EkPolyVertex;
 class EkPolyProcess {
 public:
     EkPolyProcess* next = nullptr;
-    EkPolyProcess* preTest = nullptr; // asked DiscardPoly before clipping
 
     EkPolyProcess() = default;
     virtual ~EkPolyProcess() = default;
@@ -19,10 +18,4 @@ public:
     virtual void ProcessPoly(EkPolyVertex& a, EkPolyVertex& b, EkPolyVertex& c, int step) = 0;
     // True when the triangle can be dropped at once.
     virtual bool DiscardPoly(EkPolyVertex& a, EkPolyVertex& b, EkPolyVertex& c);
-
-protected:
-    bool PreTestDiscards(EkPolyVertex& a, EkPolyVertex& b, EkPolyVertex& c)
-    {
-        return preTest && preTest->DiscardPoly(a, b, c);
-    }
 };

@@ -10,6 +10,10 @@ class EkRenderList;
 // apart from the projector fragments.
 class EkLayerPolygon : public EkProjectorFragment {
 public:
+    // A corner is drawn pulled this far toward the eye, so that the layer
+    // wins the depth test against the surface below.
+    static constexpr float kPullIn = 0.998f;
+
     EkMaterial* material;
     EkColorFltA color;
 

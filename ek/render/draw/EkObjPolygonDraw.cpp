@@ -130,6 +130,19 @@ void EkObjPolygon::ObjPolygonDraw(EkCamera* camera, bool backdrop)
         lp->AddToList(camera->renderList);
     }
 
+    // A triangle the clip chain would cut away wholly is neither lit nor
+    // coloured (most of the pass's lighting is for partly seen objects).
+    // Shown normals are lines drawn as vertices are lit, outside the chain:
+    // with them on every triangle is lit as before.
+    const bool outlined = !backdrop && (o->xRayOn || highlight);
+    const EkCoord3d corners[3] = {Pos(v[0]), Pos(v[1]), Pos(v[2])};
+    if (!camera->showNormals && camera->distClip->DropsWhole(corners, backdrop ? 1 : 0, outlined)) {
+        ++camera->triangleCount;
+        if (!backdrop && !o->xRayOn)
+            highlight = false; // a highlight outlines one drawing
+        return;
+    }
+
     if (m->texture) {
         const EkMappingCoords c = meshPoly->mapping ? *meshPoly->mapping : EkMappingCoords();
         const float uv[3][2] = {{c.u0, c.v0}, {c.u1, c.v1}, {c.u2, c.v2}};

@@ -45,7 +45,10 @@ StickerFiles::SAVE StickerFiles::Save(PaintCanvas& canvas, const std::string& ty
     if (Exists(path))
         return SAVE::Exists;
 
+    // A new data root has no sticker folder yet: the first save makes it,
+    // as the first saved level or pilot makes theirs.
     std::string staged;
+    pl::MakeDirs(kFolder);
     FILE* held = pl::CreateTempBeside(path.c_str(), &staged);
     if (!held) {
         pl::Log("StickerFiles: cannot write in %s", kFolder);

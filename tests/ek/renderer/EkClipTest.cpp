@@ -119,7 +119,7 @@ TEST_F(EkClipTest, BackdropsEnterAtTheNearStepAndAreNotCutByFar)
     EXPECT_TRUE(sink.tris.empty());
 }
 
-TEST_F(EkClipTest, DistanceClipDiscardTableAndPreTest)
+TEST_F(EkClipTest, DistanceClipDiscardTable)
 {
     struct Case {
         float z1, z2, z3;
@@ -129,13 +129,68 @@ TEST_F(EkClipTest, DistanceClipDiscardTableAndPreTest)
         EkPolyVertex a = V(0, 0, k.z1), b = V(1, 0, k.z2), c = V(0, 1, k.z3);
         EXPECT_EQ(cam.distClip->DiscardPoly(a, b, c), k.discard) << k.z1 << " " << k.z2 << " " << k.z3;
     }
-    // A pre-test link drops what it discards before any clipping.
-    cam.distClip->next = &sink;
-    cam.distClip->preTest = cam.distClip;
-    EkPolyVertex a = V(0, 0, 150), b = V(1, 0, 160), c = V(0, 1, 170);
-    cam.distClip->ProcessPoly(a, b, c, 1);
-    EXPECT_TRUE(sink.tris.empty());
-    cam.distClip->preTest = nullptr;
+}
+
+// Whether the chain would hand nothing of a triangle on, asked before the
+// triangle is lit: never yes for a triangle the chain hands on, yes at once
+// past a plane or an edge. With a scale of exactly 320 and near 1, at z 4
+// the window's edges x' 0 and 640 lie at x -4 and 4, y' 0 and 480 at y 3
+// and -3, so the cases sit on the edges themselves and one step past.
+TEST_F(EkClipTest, WholeDropsAreWhatTheChainCutsAwayWholly)
+{
+    cam.projScale = 320.0f;
+    const float nearIn = std::nextafter(1.0f, 0.0f), farOut = std::nextafter(100.0f, 200.0f);
+    // Under a tenth of a pixel past each edge.
+    const float leftOut = -4.0f - 1.0f / 1024, rightOut = 4.0f + 1.0f / 1024;
+    const float topOut = 3.0f + 1.0f / 1024, bottomOut = -3.0f - 1.0f / 1024;
+    enum Chain { kWindow, kNoWindow, kOutlinedOtherWindow };
+    struct Case {
+        EkCoord3d a, b, c;
+        int step;
+        Chain chain;
+        bool drops;  // asked before lighting
+        bool handed; // what the chain does
+        const char* what;
+    } cases[] = {
+        {{-1, -1, 1}, {1, -1, 1}, {0, 1, 1}, 0, kWindow, false, true, "on the near plane"},
+        {{-1, -1, nearIn}, {1, -1, nearIn}, {0, 1, nearIn}, 0, kWindow, true, false, "just nearer than near"},
+        {{-1, -1, nearIn}, {1, -1, nearIn}, {0, 1, 2}, 0, kWindow, false, true, "one corner past near"},
+        {{-1, -1, 100}, {1, -1, 100}, {0, 1, 100}, 0, kWindow, false, true, "on the far plane"},
+        {{-1, -1, farOut}, {1, -1, farOut}, {0, 1, farOut}, 0, kWindow, true, false, "just beyond far"},
+        {{-1, -1, farOut}, {1, -1, farOut}, {0, 1, farOut}, 1, kWindow, false, true, "a backdrop beyond far"},
+        {{-1, -1, farOut}, {1, -1, farOut}, {0, 1, 50}, 0, kWindow, false, true, "one corner inside far"},
+        {{-4, 0, 4}, {-6, 0, 4}, {-6, 1, 4}, 0, kWindow, false, true, "a corner on the left edge"},
+        {{leftOut, 0, 4}, {-6, 0, 4}, {-6, 1, 4}, 0, kWindow, true, false, "just past the left edge"},
+        {{4, 0, 4}, {6, 0, 4}, {6, 1, 4}, 0, kWindow, false, true, "a corner on the right edge"},
+        {{rightOut, 0, 4}, {6, 0, 4}, {6, 1, 4}, 0, kWindow, true, false, "just past the right edge"},
+        {{0, 3, 4}, {0, 6, 4}, {1, 6, 4}, 0, kWindow, false, true, "a corner on the top edge"},
+        {{0, topOut, 4}, {0, 6, 4}, {1, 6, 4}, 0, kWindow, true, false, "just past the top edge"},
+        {{0, -3, 4}, {0, -6, 4}, {1, -6, 4}, 0, kWindow, false, true, "a corner on the bottom edge"},
+        {{0, bottomOut, 4}, {0, -6, 4}, {1, -6, 4}, 0, kWindow, true, false, "just past the bottom edge"},
+        {{-4, 3, 4}, {-6, 3, 4}, {-4, 5, 4}, 0, kWindow, false, true, "a corner on the top left corner"},
+        {{leftOut, 0, 4}, {-6, 0, 4}, {-6, 1, 4}, 1, kWindow, true, false, "a backdrop past the left edge"},
+        {{-40, 0, 4}, {-40, 1, 4}, {-41, 0, 0.5f}, 0, kWindow, false, false,
+         "past the left edge with a corner past near: not caught"},
+        {{-6, 4, 4}, {-3.5f, 4, 4}, {-6, 1, 4}, 0, kWindow, false, false,
+         "outside the top left corner, past two edges together: not caught"},
+        {{leftOut, 0, 4}, {-6, 0, 4}, {-6, 1, 4}, 0, kNoWindow, false, true, "no window in the chain"},
+        {{leftOut, 0, 4}, {-6, 0, 4}, {-6, 1, 4}, 0, kOutlinedOtherWindow, false, false,
+         "outlined, the chain's window not the camera's"},
+    };
+    EkClipWnd other = cam.window;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        sink.tris.clear();
+        cam.clipRect->SetRect(k.chain == kOutlinedOtherWindow ? &other : &cam.window);
+        cam.distClip->next = k.chain == kNoWindow ? static_cast<EkPolyProcess*>(&sink) : cam.clipRect;
+        cam.clipRect->next = &sink;
+        const EkCoord3d corners[3] = {k.a, k.b, k.c};
+        EXPECT_EQ(cam.distClip->DropsWhole(corners, k.step, k.chain == kOutlinedOtherWindow), k.drops);
+        EkPolyVertex a = V(k.a.x, k.a.y, k.a.z), b = V(k.b.x, k.b.y, k.b.z), c = V(k.c.x, k.c.y, k.c.z);
+        cam.distClip->ProcessPoly(a, b, c, k.step);
+        EXPECT_EQ(!sink.tris.empty(), k.handed);
+    }
+    cam.clipRect->SetRect(&cam.window);
 }
 
 TEST_F(EkClipTest, RectangleLeavesATriangleOnTheEdgeAndCutsOneAcrossIt)

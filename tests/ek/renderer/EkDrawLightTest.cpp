@@ -6,10 +6,13 @@
 #include "ek/render/draw/EkLayerPolygon.h"
 #include "ek/scene/lights/EkAffectingLight.h"
 #include "ek/scene/lights/EkLight.h"
+#include "ek/scene/mesh/EkObjVertex.h"
 #include "ek/scene/util/EkFreeList.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -419,6 +422,66 @@ TEST_F(EkDrawLightTest, LightMapPatchesCoverThePolygonInsideTheSquare)
         }
         ASSERT_GT(panel, 0.0f) << c.what;
         EXPECT_NEAR(patches / panel, c.share, 2e-3f) << c.what;
+    }
+}
+
+// Panels of one object, lit flat, per vertex or with light maps, are drawn
+// as the panels in view alone are, with the same light: what the clip chain
+// cuts away wholly is not lit at all.
+TEST_F(EkDrawLightTest, LitPanelsAreDrawnUnlessWhollyOutOfView)
+{
+    struct Panel {
+        EkCoord3d centre;
+        float tilt; // added to z at the panel's top, subtracted at its bottom
+        bool seen;
+        const char* what;
+    } panels[] = {
+        {{0, 0, 5}, 0, true, "in view"},
+        {{-5, 0, 5}, 0, true, "across the left edge"},
+        {{0, 0, 1.5f}, 1.0f, true, "across the near plane"},
+        {{0, 0, 99.5f}, 1.0f, true, "across the far plane"},
+        {{-20, 0, 5}, 0, false, "past the left edge"},
+        {{20, 0, 5}, 0, false, "past the right edge"},
+        {{0, 10, 5}, 0, false, "past the top edge"},
+        {{0, -10, 5}, 0, false, "past the bottom edge"},
+        {{0, 0, 0.5f}, 0.25f, false, "nearer than the near plane"},
+        {{0, 0, 150}, 0, false, "beyond the far plane"},
+    };
+    enum Lighting { kFlat, kPerVertex, kLightMap };
+    for (Lighting lighting : {kFlat, kPerVertex, kLightMap}) {
+        SCOPED_TRACE(lighting == kFlat ? "flat" : lighting == kPerVertex ? "per vertex" : "light map");
+        // The scene of every panel (all) or of those in view alone.
+        auto draw = [&](Scene& scene, bool all) {
+            scene.SetUp();
+            ektest::TriSoup soup;
+            for (const Panel& p : panels) {
+                if (!all && !p.seen)
+                    continue;
+                const EkCoord3d& c = p.centre;
+                soup.Quad(EkCoord3d(c.x - 1, c.y - 1, c.z - p.tilt), EkCoord3d(c.x + 1, c.y - 1, c.z - p.tilt),
+                          EkCoord3d(c.x + 1, c.y + 1, c.z + p.tilt), EkCoord3d(c.x - 1, c.y + 1, c.z + p.tilt),
+                          EkCoord3d(0, 0, 1));
+            }
+            EkObject* o = scene.w.Place(scene.w.Mesh(soup, "panels", scene.Lit(1, lighting == kPerVertex)),
+                                        scene.room, EkCoord3d(), false);
+            scene.Light(EkCoord3d(0, 0, 0), 0.5f);
+            if (lighting == kLightMap) {
+                EkLight* l = scene.Light(EkCoord3d(0, 0, 0), 1.0f, 200.0f);
+                l->SetLightMap(new FakeTexture(&scene.w.bank), GT_ALPHA_ADD);
+            }
+            scene.cam.Render(true);
+            return o;
+        };
+        Scene all, inView;
+        EkObject* o = draw(all, true);
+        draw(inView, false);
+        EXPECT_EQ(all.cornerColoursOf(), inView.cornerColoursOf());
+        EXPECT_GE(all.Tris().size(), (lighting == kLightMap ? 2u : 1u) * 4 * 2);
+        for (size_t i = 0; i < std::size(panels); ++i) {
+            SCOPED_TRACE(panels[i].what);
+            for (int k = 0; k < 6; ++k)
+                EXPECT_EQ(o->vertices[6 * i + size_t(k)]->litDone != 0, panels[i].seen && lighting == kPerVertex);
+        }
     }
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
 // Shared by the tests that draw through the Direct3D stand-in: a
-// transformed-and-lit vertex and a 640 x 480 flip chain with a 16-bit Z
-// buffer and a device on the back buffer.
+// transformed-and-lit vertex, a 640 x 480 flip chain with a 16-bit Z
+// buffer and a device on the back buffer, and a fixture that opens one on
+// a headless window with the rasterizer on four threads.
 #include "platform/d3d/D3d.h"
 #include "platform/video/Window.h"
 
@@ -77,6 +78,37 @@ struct FlipChain {
         std::memcpy(&v, static_cast<uint8_t*>(d.surface) + y * d.pitch + int(sizeof(T)) * x, sizeof(T));
         s->Unlock(nullptr);
         return v;
+    }
+};
+
+// A headless window and a 32-bit flip chain on it, the rasterizer on four
+// threads and the depth test off; every object is released again and none
+// may be left.
+class ChainTest : public ::testing::Test, protected FlipChain {
+protected:
+    pl::Window window;
+
+    void SetUp() override
+    {
+        pl::Window::SetHeadless(true);
+        pl::d3d::ResetAdapters();
+        pl::d3d::ClearFaults();
+        pl::d3d::SetRasterThreads(4);
+        ASSERT_TRUE(window.Create("chain", 640, 480, false));
+        ASSERT_NO_FATAL_FAILURE(CreateChain(window, 32));
+        device->SetRenderState(pl::d3d::RsZEnable, pl::d3d::kZbFalse);
+    }
+    void TearDown() override
+    {
+        using pl::d3d::Object;
+        for (Object* o : {static_cast<Object*>(device), static_cast<Object*>(z), static_cast<Object*>(back),
+                          static_cast<Object*>(primary), static_cast<Object*>(d3d), static_cast<Object*>(dd)})
+            if (o)
+                o->Release();
+        EXPECT_EQ(pl::d3d::LiveObjects(), 0);
+        pl::d3d::SetRasterThreads(0);
+        pl::d3d::ResetAdapters();
+        pl::Window::SetHeadless(false);
     }
 };
 

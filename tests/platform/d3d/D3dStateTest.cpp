@@ -9,32 +9,13 @@ using namespace pl::d3d;
 
 namespace {
 
-class PlatformD3dState : public ::testing::Test, protected d3dkit::FlipChain {
+class PlatformD3dState : public d3dkit::ChainTest {
 protected:
-    pl::Window window;
-
     void SetUp() override
     {
-        pl::Window::SetHeadless(true);
-        ResetAdapters();
-        ClearFaults();
-        SetRasterThreads(4);
-        ASSERT_TRUE(window.Create("state", 640, 480, false));
-        ASSERT_NO_FATAL_FAILURE(CreateChain(window, 32));
-        device->SetRenderState(RsZEnable, kZbFalse);
+        ASSERT_NO_FATAL_FAILURE(ChainTest::SetUp());
         device->SetRenderState(RsSrcBlend, BlendSrcAlpha);
         device->SetRenderState(RsDestBlend, BlendInvSrcAlpha);
-    }
-    void TearDown() override
-    {
-        for (Object* o : {static_cast<Object*>(device), static_cast<Object*>(z), static_cast<Object*>(back),
-                          static_cast<Object*>(primary), static_cast<Object*>(d3d), static_cast<Object*>(dd)})
-            if (o)
-                o->Release();
-        EXPECT_EQ(LiveObjects(), 0);
-        SetRasterThreads(0);
-        ResetAdapters();
-        pl::Window::SetHeadless(false);
     }
     uint32_t At(int x, int y) { return Read<uint32_t>(back, x, y) & 0xffffff; }
 };

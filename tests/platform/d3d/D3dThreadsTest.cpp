@@ -11,32 +11,7 @@ namespace {
 
 // A 640 x 480, 32-bit flip chain with a 16-bit Z buffer and a device on the
 // back buffer, its rasterizer on four threads.
-class PlatformD3dThreads : public ::testing::Test, protected d3dkit::FlipChain {
-protected:
-    pl::Window window;
-
-    void SetUp() override
-    {
-        pl::Window::SetHeadless(true);
-        ResetAdapters();
-        ClearFaults();
-        SetRasterThreads(4);
-        ASSERT_TRUE(window.Create("threads", 640, 480, false));
-        ASSERT_NO_FATAL_FAILURE(CreateChain(window, 32));
-        device->SetRenderState(RsZEnable, kZbFalse);
-    }
-    void TearDown() override
-    {
-        for (Object* o : {static_cast<Object*>(device), static_cast<Object*>(z), static_cast<Object*>(back),
-                          static_cast<Object*>(primary), static_cast<Object*>(d3d), static_cast<Object*>(dd)})
-            if (o)
-                o->Release();
-        EXPECT_EQ(LiveObjects(), 0);
-        SetRasterThreads(0);
-        ResetAdapters();
-        pl::Window::SetHeadless(false);
-    }
-};
+using PlatformD3dThreads = d3dkit::ChainTest;
 
 } // namespace
 

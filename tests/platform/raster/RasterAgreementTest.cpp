@@ -377,6 +377,24 @@ void Surface(RasterState& s)
     s.depthWrite = true;
 }
 
+void Fogged(RasterState& s)
+{
+    s.fogMode = FogMode::Table;
+    s.fogColour = 0x00102030;
+    for (int i = 0; i < 64; ++i)
+        s.fogTable[i] = uint8_t(i * 4);
+}
+
+// As the Glide driver draws them: on a W buffer, tested less or
+// less-or-equal, with table fog or without.
+void OnW(RasterState& s, Compare compare, bool fog)
+{
+    s.depthMode = DepthMode::WBuffer;
+    s.depthCompare = compare;
+    if (fog)
+        Fogged(s);
+}
+
 struct LayerCase {
     const char* what;
     LitPass chosen;   // which routine of its own draws it, if any
@@ -421,13 +439,7 @@ const LayerCase kLayerCases[] = {
          s.texOp = TexOp::Lighten;
          s.sampler[1] = s.sampler[0];
      }},
-    {"fog", LitPass::None,
-     [](RasterState& s) {
-         s.fogMode = FogMode::Table;
-         s.fogColour = 0x00102030;
-         for (int i = 0; i < 64; ++i)
-             s.fogTable[i] = uint8_t(i * 4);
-     }},
+    {"fog", LitPass::None, Fogged},
     {"colour not written", LitPass::None, [](RasterState& s) { s.colourWrite = false; }},
     {"untextured", LitPass::None, [](RasterState& s) { s.texOp = TexOp::None; }},
     {"surface", LitPass::Surface, Surface},
@@ -470,6 +482,56 @@ const LayerCase kLayerCases[] = {
          Surface(s);
          s.sampler[0].bilinear = false;
      }},
+    {"layer, W buffer tested less", LitPass::Layer, [](RasterState& s) { OnW(s, Compare::Less, false); }},
+    {"layer, W buffer tested less-or-equal, fogged", LitPass::Layer,
+     [](RasterState& s) { OnW(s, Compare::LessEqual, true); }},
+    {"layer, W buffer tested less, fogged, clipped", LitPass::Layer,
+     [](RasterState& s) {
+         OnW(s, Compare::Less, true);
+         s.clipX0 = 9;
+         s.clipX1 = 170;
+     }},
+    {"layer, W buffer tested less-or-equal", LitPass::Layer, [](RasterState& s) { OnW(s, Compare::LessEqual, false); }},
+    {"layer, W buffer tested greater", LitPass::None, [](RasterState& s) { OnW(s, Compare::Greater, false); }},
+    {"surface, W buffer tested less", LitPass::Surface,
+     [](RasterState& s) {
+         Surface(s);
+         OnW(s, Compare::Less, false);
+     }},
+    {"surface, W buffer tested less, fogged", LitPass::Surface,
+     [](RasterState& s) {
+         Surface(s);
+         OnW(s, Compare::Less, true);
+     }},
+    {"surface, W buffer tested less-or-equal, constant colour, not mipmapped", LitPass::Surface,
+     [](RasterState& s) {
+         Surface(s);
+         OnW(s, Compare::LessEqual, false);
+         s.colourSource = ColourSource::Constant;
+         s.sampler[0].mipmap = false;
+     }},
+    {"surface, W buffer tested less-or-equal, fogged", LitPass::Surface,
+     [](RasterState& s) {
+         Surface(s);
+         OnW(s, Compare::LessEqual, true);
+     }},
+    {"surface, W buffer tested less, fogged, alpha from the colour", LitPass::None,
+     [](RasterState& s) {
+         Surface(s);
+         OnW(s, Compare::Less, true);
+         s.alphaOp = AlphaOp::Colour;
+     }},
+    {"surface, W buffer tested equal", LitPass::None,
+     [](RasterState& s) {
+         Surface(s);
+         OnW(s, Compare::Equal, false);
+     }},
+    {"surface, Z buffer tested less-or-equal, fogged", LitPass::None,
+     [](RasterState& s) {
+         Surface(s);
+         s.depthCompare = Compare::LessEqual;
+         Fogged(s);
+     }},
 };
 
 // Random triangles of every size over a random target, depths around the
@@ -480,9 +542,12 @@ void DrawLayers(TestTarget& t, const RasterState& state, uint32_t seed)
 {
     Lcg rng{seed};
     t.rast.Flush();
+    // Around the depths the triangles' pixels get: z x 65535 on a Z buffer,
+    // w of 1 to about 5 (1/w from 0.2 up) as a W buffer stores it.
+    const bool wBuffer = state.depthMode == DepthMode::WBuffer;
     for (size_t i = 0; i < t.colour.size(); ++i) {
         t.colour[i] = rng.Next() * 2654435761u;
-        t.depth[i] = uint16_t(20000 + rng.Below(25000));
+        t.depth[i] = uint16_t(wBuffer ? 1000 + rng.Below(8000) : 20000 + rng.Below(25000));
     }
     t.rast.DepthChanged();
     t.rast.SetState(state);
@@ -505,6 +570,9 @@ void DrawLayers(TestTarget& t, const RasterState& state, uint32_t seed)
                     x.t[k] = x.t[k] / x.oow * oow;
                 }
                 x.oow = oow;
+                // Some at one depth all over as well.
+                if (i % 10 == 7)
+                    x.z = 0.45f;
             }
         if (i % 7 == 3)
             for (Vertex& x : v) {
@@ -569,7 +637,8 @@ TEST(PlatformRasterLit, ChosenForItsStatesOnly)
     for (SimdPath p : {SimdPath::Portable, SimdPath::Sse2, SimdPath::Avx2, SimdPath::Avx512}) {
         if (!SimdPathSupported(p))
             continue;
-        SpanFn layerFn = nullptr, surfaceFn = nullptr;
+        // By pass, depth test and fog: one routine for each, none shared.
+        SpanFn seen[3][3][2] = {};
         for (const LayerCase& c : kLayerCases) {
             RasterState s = LayerState(&a.tex);
             c.change(s);
@@ -578,9 +647,14 @@ TEST(PlatformRasterLit, ChosenForItsStatesOnly)
             PrepareSpanContext(dedicated, s, true, true, p, true);
             EXPECT_EQ(general.fn != dedicated.fn, c.chosen != LitPass::None) << SimdPathName(p) << ", " << c.what;
             if (c.chosen != LitPass::None) {
-                SpanFn& seen = (c.chosen == LitPass::Layer ? layerFn : surfaceFn);
-                EXPECT_TRUE(seen == nullptr || seen == dedicated.fn) << SimdPathName(p) << ", " << c.what;
-                seen = dedicated.fn;
+                const LitForm f = LitFormOf(dedicated);
+                EXPECT_EQ(int(f.pass), int(c.chosen)) << SimdPathName(p) << ", " << c.what;
+                EXPECT_EQ(f.fog, s.fogMode == FogMode::Table) << SimdPathName(p) << ", " << c.what;
+                EXPECT_EQ(f.depth == LitDepth::ZGreaterEqual, s.depthMode == DepthMode::ZBuffer)
+                    << SimdPathName(p) << ", " << c.what;
+                SpanFn& fn = seen[int(f.pass)][int(f.depth)][f.fog];
+                EXPECT_TRUE(fn == nullptr || fn == dedicated.fn) << SimdPathName(p) << ", " << c.what;
+                fn = dedicated.fn;
             }
             // Without a depth buffer or a colour buffer it is no layer.
             PrepareSpanContext(noDepth, s, false, true, p, true);
@@ -590,7 +664,16 @@ TEST(PlatformRasterLit, ChosenForItsStatesOnly)
             PrepareSpanContext(general, s, true, false, p, false);
             EXPECT_EQ(noColour.fn, general.fn) << SimdPathName(p) << ", " << c.what << ", no colour buffer";
         }
-        EXPECT_NE(layerFn, surfaceFn) << SimdPathName(p);
+        std::vector<SpanFn> fns;
+        for (const auto& byDepth : seen)
+            for (const auto& byFog : byDepth)
+                for (SpanFn fn : byFog)
+                    if (fn)
+                        fns.push_back(fn);
+        EXPECT_EQ(fns.size(), 10u) << SimdPathName(p) << ": every form in the table";
+        for (size_t i = 0; i < fns.size(); ++i)
+            for (size_t j = i + 1; j < fns.size(); ++j)
+                EXPECT_NE(fns[i], fns[j]) << SimdPathName(p) << ", forms " << i << " and " << j;
     }
 }
 

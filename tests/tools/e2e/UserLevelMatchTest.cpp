@@ -139,6 +139,8 @@ TEST(UserLevelMatch, JoinersFetchTheHostsLevelAndEveryPeerPlaysItsChecksumDoorSw
         // The host's file, fetched into the cache; its own copy untouched.
         EXPECT_EQ(toolrun::ReadAll(p.root.File("cache/User/Save/Levels/my_level.level")), hostFile) << log;
         EXPECT_EQ(toolrun::ReadAll(p.root.File("User/Save/Levels/my_level.level")), p.ownCopy);
+        // The joiner says which level it plays, as the host does.
+        EXPECT_NE(log.find("Loading my_level...  Ok\n"), std::string::npos) << log;
         const std::string level = LevelListing(log);
         EXPECT_NE(level.find("level \"my_level\" nl_checksum " + sum + "\n"), std::string::npos) << log;
         EXPECT_NE(level.find("level door \"door1\" open 0 locked 1\n"), std::string::npos) << level;

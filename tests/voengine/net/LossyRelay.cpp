@@ -1,5 +1,7 @@
 #include "LossyRelay.h"
 
+#include <chrono>
+#include <deque>
 #include <random>
 #include <vector>
 
@@ -29,6 +31,7 @@ void LossyRelay::SetOdds(const Odds& odds)
 
 void LossyRelay::Run(bool towardServer, uint32_t seed)
 {
+    using Clock = std::chrono::steady_clock;
     pl::DatagramSocket& in = towardServer ? *m_front : *m_back;
     pl::DatagramSocket& out = towardServer ? *m_back : *m_front;
     std::mt19937 dice(seed);
@@ -36,10 +39,38 @@ void LossyRelay::Run(bool towardServer, uint32_t seed)
     std::vector<uint8_t> held;
     pl::NetAddress heldTo;
     bool holding = false;
+    // Datagrams on their way: one delay for all keeps them in the order
+    // they were sent, the first due at the front.
+    struct Late {
+        Clock::time_point due;
+        pl::NetAddress to;
+        std::vector<uint8_t> bytes;
+    };
+    std::deque<Late> late;
+    int delayMs = 0;
+    const auto send = [&](const pl::NetAddress& to, const uint8_t* data, size_t size) {
+        if (delayMs <= 0 && late.empty())
+            out.SendTo(to, data, size);
+        else
+            late.push_back({Clock::now() + std::chrono::milliseconds(delayMs), to,
+                            std::vector<uint8_t>(data, data + size)});
+    };
     uint8_t buffer[2048];
     for (;;) {
+        int timeoutMs = -1;
+        while (!late.empty()) {
+            const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(late.front().due - Clock::now());
+            if (wait.count() > 0) {
+                timeoutMs = static_cast<int>(wait.count());
+                break;
+            }
+            out.SendTo(late.front().to, late.front().bytes.data(), late.front().bytes.size());
+            late.pop_front();
+        }
         pl::NetAddress from;
-        const long n = in.Receive(buffer, sizeof buffer, &from);
+        const long n = in.Receive(buffer, sizeof buffer, &from, timeoutMs);
+        if (n == pl::DatagramSocket::kTimedOut)
+            continue;
         if (n < 0)
             return;
         if (n > static_cast<long>(sizeof buffer))
@@ -58,28 +89,29 @@ void LossyRelay::Run(bool towardServer, uint32_t seed)
                 to = m_client;
             }
         }
+        delayMs = odds.delayMs;
         // Three throws for every datagram, whatever the odds, so that a
         // seed gives the same run of fates.
-        const double lose = chance(dice), twice = chance(dice), late = chance(dice);
+        const double lose = chance(dice), twice = chance(dice), behind = chance(dice);
         if (lose < odds.drop) {
             ++m_dropped;
             continue;
         }
-        if (!holding && late < odds.reorder) {
+        if (!holding && behind < odds.reorder) {
             held.assign(buffer, buffer + n);
             heldTo = to;
             holding = true;
             ++m_reordered;
             continue;
         }
-        out.SendTo(to, buffer, static_cast<size_t>(n));
+        send(to, buffer, static_cast<size_t>(n));
         ++m_forwarded;
         if (twice < odds.duplicate) {
-            out.SendTo(to, buffer, static_cast<size_t>(n));
+            send(to, buffer, static_cast<size_t>(n));
             ++m_duplicated;
         }
         if (holding) {
-            out.SendTo(heldTo, held.data(), held.size());
+            send(heldTo, held.data(), held.size());
             holding = false;
         }
     }

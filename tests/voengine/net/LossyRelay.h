@@ -9,7 +9,8 @@
 #include <thread>
 
 // A forwarder between one client and one server on this machine that loses,
-// repeats and reorders datagrams, by the throw of seeded dice. The client
+// repeats and reorders datagrams, by the throw of seeded dice, and may delay
+// them all as a long line does. The client
 // talks to Port(); the relay talks to the server from a socket of its own,
 // so to the server it is the client.
 class LossyRelay {
@@ -18,6 +19,7 @@ public:
         double drop = 0.0;      // a datagram is lost
         double duplicate = 0.0; // it arrives twice
         double reorder = 0.0;   // it is held back until the next one has gone
+        int delayMs = 0;        // every datagram, held back or not, goes this much later
     };
 
     // front faces the client, back the server; both are opened here, the

@@ -134,3 +134,38 @@ TYPED_TEST(LossyRelayTest, AnIdleClientStaysJoinedForAMinuteAtThirtyPercentLoss)
     EXPECT_EQ(this->server.GetConnectionCount(), 1);
     EXPECT_GT(this->relay->Dropped(), 0u);
 }
+
+// A delayed relay hands every datagram on no sooner than its delay after it
+// came, in the order they came; with no delay they pass at once.
+TEST(LossyRelayDelay, EveryDatagramGoesTheDelayLaterInOrder)
+{
+    for (const int delayMs : {0, 150}) {
+        auto serverSocket = std::make_unique<pl::UdpSocket>();
+        ASSERT_TRUE(serverSocket->Open(0));
+        LossyRelay relay(std::make_unique<pl::UdpSocket>(), std::make_unique<pl::UdpSocket>(),
+                         pl::NetAddress::Ipv4(0x7F000001u, serverSocket->LocalPort()), 20261218u);
+        ASSERT_TRUE(relay.IsOpen()) << relay.Error();
+        LossyRelay::Odds odds;
+        odds.delayMs = delayMs;
+        relay.SetOdds(odds);
+        pl::UdpSocket client;
+        ASSERT_TRUE(client.Open(0));
+        const int64_t sent = pl::PerfCounter() / 1000;
+        for (uint8_t i = 0; i < 3; ++i)
+            ASSERT_TRUE(client.SendTo(pl::NetAddress::Ipv4(0x7F000001u, relay.Port()), &i, 1));
+        for (uint8_t i = 0; i < 3; ++i) {
+            uint8_t got = 0xFF;
+            pl::NetAddress from;
+            ASSERT_EQ(serverSocket->Receive(&got, 1, &from, 5000), 1) << delayMs;
+            EXPECT_EQ(got, i) << delayMs;
+        }
+        const int64_t took = pl::PerfCounter() / 1000 - sent;
+        if (delayMs > 0)
+            EXPECT_GE(took, delayMs);
+        else
+            EXPECT_LT(took, 1000);
+        EXPECT_EQ(relay.Forwarded(), 3u);
+        serverSocket->Shutdown();
+        serverSocket->Close();
+    }
+}

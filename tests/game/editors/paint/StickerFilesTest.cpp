@@ -110,15 +110,27 @@ TEST(StickerFilesSave, AnExistingStickerIsNeverReplaced)
     EXPECT_EQ(StickerFiles::List(), std::vector<std::string>{"twice.tga"});
 }
 
-TEST(StickerFilesSave, AMissingFolderFailsAndLeavesNothing)
+// A data root without the sticker folder gets it with its first sticker;
+// where the folder cannot be made (a file stands in its place) the save
+// fails, says why and leaves nothing.
+TEST(StickerFilesSave, AMissingFolderIsMadeAndOneThatCannotBeFailsLeavingNothing)
 {
+    {
+        ScratchDir dir;
+        CanvasRig rig;
+        rig.canvas->SetPixel(0xFFFF0000u, 1, 1);
+        EXPECT_EQ(StickerFiles::Save(*rig.canvas, "first"), SAVE::Saved);
+        EXPECT_EQ(StickerFiles::List(), std::vector<std::string>{"first.tga"});
+    }
     ScratchDir dir;
+    ScratchDir::Write("User/Save/Stickers", "not a folder");
     CanvasRig rig;
     rig.canvas->SetPixel(0xFFFF0000u, 1, 1);
     LogCapture log;
     EXPECT_EQ(StickerFiles::Save(*rig.canvas, "lost"), SAVE::Failed);
     EXPECT_FALSE(log.Lines().empty());
     EXPECT_TRUE(StickerFiles::List().empty());
+    EXPECT_EQ(ScratchDir::Read("User/Save/Stickers"), "not a folder");
 }
 
 TEST(StickerFilesSave, NoStagedFileIsLeft)
