@@ -318,8 +318,9 @@ TEST_P(PlayerLevelMatch, AStrangerBehindAPoorLinkDownloadsTheHostsLevelAndSticke
     // else of the level is the sticker's yellow.
     int most = 0;
     for (int camera = 0; camera < kCameras && most < kLeastStickerPixels; ++camera) {
-        if (camera > 0)
+        if (camera > 0) {
             ASSERT_TRUE(KeyOn(joiner, kJoinerX, "F1"));
+        }
         for (auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kCameraLookMs);
              most < kLeastStickerPixels && std::chrono::steady_clock::now() < end;) {
             std::vector<uint32_t> screen;
