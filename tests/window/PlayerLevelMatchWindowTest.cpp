@@ -4,8 +4,9 @@
 // match on that level from the multiplayer window and flies with the
 // sticker on top. A second player, with neither the level nor the sticker,
 // joins from the command line through a poor link (the relay loses,
-// repeats, holds back and delays datagrams), downloads both and flies in
-// the host's level. Checked from outside: the downloaded files equal the
+// repeats, holds back and delays datagrams) with a sticker of its own,
+// downloads both and flies in the host's level; the host, flying already,
+// takes the stranger's sticker. Checked from outside: the downloaded files equal the
 // host's, the joiner's log names the level and says the sticker came, the
 // host's window shows the sticker's colour on its aircraft, and the host
 // has the joiner's aircraft.
@@ -62,6 +63,7 @@ constexpr Area kSaveWindow = {130, 70, 250, 175};
 constexpr Area kAircraftList = {56, 62, 184, 136};
 
 constexpr const char* kSticker = "wasp";
+constexpr const char* kJoinerSticker = "bee";
 constexpr const char* kLevelTyped = "my level";
 constexpr const char* kLevel = "my_level";
 // Long enough for a dropped object to fall and settle.
@@ -142,6 +144,13 @@ protected:
         ASSERT_FALSE(mode.empty());
         ASSERT_TRUE(toolrun::WriteFile(root.File("game/modes/Zovuravu.mode"), mode));
         ASSERT_TRUE(MakeDataRoot(joinerRoot, {"game/types/AirCraft.type", "game/modes/Zovuravu.mode"}));
+        // The stranger's own sticker, which the host, already flying when
+        // the stranger comes, must take.
+        const std::string star = toolrun::ReadAll(std::string(VO_DATA_DIR) + "/User/Save/Stickers/star.tga");
+        ASSERT_FALSE(star.empty());
+        ASSERT_TRUE(toolrun::MakeFolders(joinerRoot.File("User/Save/Stickers")));
+        ASSERT_TRUE(toolrun::WriteFile(joinerRoot.File(std::string("User/Save/Stickers/") + kJoinerSticker + ".tga"),
+                                       star));
     }
 
     // The pointer swept over the host's window a step at a time, as a
@@ -283,7 +292,7 @@ TEST_P(PlayerLevelMatch, AStrangerBehindAPoorLinkDownloadsTheHostsLevelAndSticke
     // The stranger, from the command line.
     ASSERT_TRUE(StartPlayer(joiner, joinerRoot,
                             {"--port", std::to_string(relay.Port()), "set playertype AcHurricane",
-                             "join 127.0.0.1"}))
+                             std::string("set playersticker1 ") + kJoinerSticker, "join 127.0.0.1"}))
         << Out(joinerRoot);
     ASSERT_TRUE(LogShows(joinerRoot, "INFO: Get snapshot", kMatchPatienceMs)) << Log(joinerRoot) << Out(joinerRoot);
     const std::string joinerWindow = WindowOf(joiner, kJoinerX);
@@ -307,6 +316,12 @@ TEST_P(PlayerLevelMatch, AStrangerBehindAPoorLinkDownloadsTheHostsLevelAndSticke
     EXPECT_EQ(toolrun::ReadAll(joinerSticker),
               toolrun::ReadAll(FindFile(root.Path(), std::string(kSticker) + ".tga")));
     EXPECT_NE(Log(joinerRoot).find(std::string("Loading ") + kLevel), std::string::npos) << Log(joinerRoot);
+    // The host, flying already, took the stranger's sticker.
+    const std::string uploaded =
+        WaitForFile(root, "cache", std::string(kJoinerSticker) + ".tga", kMatchPatienceMs);
+    ASSERT_NE(uploaded, "") << Log(root) << Log(joinerRoot);
+    EXPECT_EQ(toolrun::ReadAll(uploaded),
+              toolrun::ReadAll(joinerRoot.File(std::string("User/Save/Stickers/") + kJoinerSticker + ".tga")));
     // The host has the stranger's aircraft.
     EXPECT_TRUE(LogShows(root, "NfPlayer-Create(2): Remote", kMatchPatienceMs)) << Log(root);
 
