@@ -4,11 +4,12 @@
 // match on that level from the multiplayer window and flies with the
 // sticker on top. A second player, with neither the level nor the sticker,
 // joins from the command line through a poor link (the relay loses,
-// repeats, holds back and delays datagrams), downloads both and flies in
-// the host's level. Checked from outside: the downloaded files equal the
-// host's, the joiner's log names the level, the joiner's window shows the
-// sticker's colour on the host's aircraft, and the host has the joiner's
-// aircraft.
+// repeats, holds back and delays datagrams) with a sticker of its own,
+// downloads both and flies in the host's level; the host, flying already,
+// takes the stranger's sticker. Checked from outside: the downloaded files equal the
+// host's, the joiner's log names the level and says the sticker came, the
+// host's window shows the sticker's colour on its aircraft, and the host
+// has the joiner's aircraft.
 //
 // One driver (gthal): the pictures of both drivers are held by the
 // single-window scenes.
@@ -62,6 +63,7 @@ constexpr Area kSaveWindow = {130, 70, 250, 175};
 constexpr Area kAircraftList = {56, 62, 184, 136};
 
 constexpr const char* kSticker = "wasp";
+constexpr const char* kJoinerSticker = "bee";
 constexpr const char* kLevelTyped = "my level";
 constexpr const char* kLevel = "my_level";
 // Long enough for a dropped object to fall and settle.
@@ -79,11 +81,9 @@ constexpr uint32_t kRelaySeed = 20261218u;
 // The sticker's yellow as drawn on the aircraft, lit or in shade: red and
 // green well above blue.
 constexpr int kYellowOverBlue = 70, kLeastYellowGreen = 90;
-// The least yellow pixels of the sticker seen on the host's aircraft.
+// The least yellow pixels of the sticker seen on the host's wings.
 constexpr int kLeastStickerPixels = 6;
-// The cameras gone through, and how long each is looked at.
-constexpr int kCameras = 4;
-constexpr int kCameraLookMs = 5000;
+constexpr int kSightPatienceMs = 30000;
 // The rows of the picture above the instruments and the messages.
 constexpr int kViewRows = 340;
 
@@ -144,6 +144,13 @@ protected:
         ASSERT_FALSE(mode.empty());
         ASSERT_TRUE(toolrun::WriteFile(root.File("game/modes/Zovuravu.mode"), mode));
         ASSERT_TRUE(MakeDataRoot(joinerRoot, {"game/types/AirCraft.type", "game/modes/Zovuravu.mode"}));
+        // The stranger's own sticker, which the host, already flying when
+        // the stranger comes, must take.
+        const std::string star = toolrun::ReadAll(std::string(VO_DATA_DIR) + "/User/Save/Stickers/star.tga");
+        ASSERT_FALSE(star.empty());
+        ASSERT_TRUE(toolrun::MakeFolders(joinerRoot.File("User/Save/Stickers")));
+        ASSERT_TRUE(toolrun::WriteFile(joinerRoot.File(std::string("User/Save/Stickers/") + kJoinerSticker + ".tga"),
+                                       star));
     }
 
     // The pointer swept over the host's window a step at a time, as a
@@ -285,7 +292,7 @@ TEST_P(PlayerLevelMatch, AStrangerBehindAPoorLinkDownloadsTheHostsLevelAndSticke
     // The stranger, from the command line.
     ASSERT_TRUE(StartPlayer(joiner, joinerRoot,
                             {"--port", std::to_string(relay.Port()), "set playertype AcHurricane",
-                             "join 127.0.0.1"}))
+                             std::string("set playersticker1 ") + kJoinerSticker, "join 127.0.0.1"}))
         << Out(joinerRoot);
     ASSERT_TRUE(LogShows(joinerRoot, "INFO: Get snapshot", kMatchPatienceMs)) << Log(joinerRoot) << Out(joinerRoot);
     const std::string joinerWindow = WindowOf(joiner, kJoinerX);
@@ -309,28 +316,31 @@ TEST_P(PlayerLevelMatch, AStrangerBehindAPoorLinkDownloadsTheHostsLevelAndSticke
     EXPECT_EQ(toolrun::ReadAll(joinerSticker),
               toolrun::ReadAll(FindFile(root.Path(), std::string(kSticker) + ".tga")));
     EXPECT_NE(Log(joinerRoot).find(std::string("Loading ") + kLevel), std::string::npos) << Log(joinerRoot);
+    // The host, flying already, took the stranger's sticker.
+    const std::string uploaded =
+        WaitForFile(root, "cache", std::string(kJoinerSticker) + ".tga", kMatchPatienceMs);
+    ASSERT_NE(uploaded, "") << Log(root) << Log(joinerRoot);
+    EXPECT_EQ(toolrun::ReadAll(uploaded),
+              toolrun::ReadAll(joinerRoot.File(std::string("User/Save/Stickers/") + kJoinerSticker + ".tga")));
     // The host has the stranger's aircraft.
     EXPECT_TRUE(LogShows(root, "NfPlayer-Create(2): Remote", kMatchPatienceMs)) << Log(root);
 
-    // The stranger's window shows the host's aircraft with its yellow
-    // sticker: the two spawned side by side, so the cameras are gone
-    // through (F1) until one has the host's aircraft in view. Nothing
-    // else of the level is the sticker's yellow.
+    // The host's window shows its aircraft's wings with the yellow
+    // sticker on top; nothing else of the level is the sticker's yellow.
     int most = 0;
-    for (int camera = 0; camera < kCameras && most < kLeastStickerPixels; ++camera) {
-        if (camera > 0)
-            ASSERT_TRUE(KeyOn(joiner, kJoinerX, "F1"));
-        for (auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kCameraLookMs);
-             most < kLeastStickerPixels && std::chrono::steady_clock::now() < end;) {
-            std::vector<uint32_t> screen;
-            int w = 0, h = 0;
-            if (xsession::Display::ReadXwd(display.ReadScreenFile(), screen, &w, &h) && w >= DisplayWidth() &&
-                h >= kHeight)
-                most = std::max(most, YellowPixels(screen, w, kJoinerX));
-            Pause(100);
-        }
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSightPatienceMs);
+         most < kLeastStickerPixels && std::chrono::steady_clock::now() < end;) {
+        std::vector<uint32_t> screen;
+        int w = 0, h = 0;
+        if (xsession::Display::ReadXwd(display.ReadScreenFile(), screen, &w, &h) && w >= DisplayWidth() &&
+            h >= kHeight)
+            most = std::max(most, YellowPixels(screen, w, kHostX));
+        Pause(100);
     }
-    EXPECT_GE(most, kLeastStickerPixels) << Log(joinerRoot);
+    EXPECT_GE(most, kLeastStickerPixels) << Log(root);
+    EXPECT_NE(Log(joinerRoot).find(std::string("Downloaded user\\save\\stickers\\") + kSticker + ".tga successfully"),
+              std::string::npos)
+        << Log(joinerRoot);
     EXPECT_TRUE(game.Running());
     EXPECT_TRUE(joiner.Running());
     for (const std::string& text : {Log(root), Out(root), Log(joinerRoot), Out(joinerRoot)})

@@ -113,8 +113,11 @@ TEST_F(PaintDialogTest, AnEmptyNameDoesNothing)
     EXPECT_TRUE(Messages().empty());
 }
 
-TEST_F(PaintDialogTest, SavingIntoAMissingFolderTellsSo)
+// The sticker folder is made by the first save; one that cannot be made (a
+// file stands where it goes) is told of.
+TEST_F(PaintDialogTest, SavingWhereTheFolderCannotBeMadeTellsSo)
 {
+    ASSERT_TRUE(ScratchDir::Write("User/Save/Stickers", "not a folder"));
     auto* dialog = new PrSaveSticker(*canvas, [this] { ++closed; });
     Type("lost");
     Release(*dialog, dialog->GetSaveHandle());
