@@ -12,21 +12,25 @@ class EkSpriteTemplate;
 // it by writing position.localPos and calling position.NotifyChange.
 class EkSprite : public EkSortObject {
 public:
+    // What a moving particle writes every frame comes first, side by side:
+    // the position, size, turn and colour span 80 bytes, two or three
+    // cache lines, where spread over the whole sprite they took three or
+    // four.
     EkPosNode position;
+    float radius;      // of the bounding sphere for the view-volume test
+    float halfWidth;
+    float halfHeight;
+    float rotation;    // radians, added to the camera's roll
+    EkColorFltA color;
     EkSprite* nextInRoom;
     EkSprite* prevInRoom;
     EkRoom* room;
     EkSpriteTemplate* spriteTemplate; // none: not drawn
-    float radius;      // of the bounding sphere for the view-volume test
-    float halfWidth;
-    float halfHeight;
     bool unattached;   // AddToRoom works only while this is true
     EkCoord3d spare;   // carried along, never read
     bool spareFlag;
     bool visible;
     EkCoord3d spare2;
-    EkColorFltA color;
-    float rotation;    // radians, added to the camera's roll
 
     EkSprite();
     ~EkSprite() override;
