@@ -6,10 +6,11 @@
 // joins from the command line through a poor link (the relay loses,
 // repeats, holds back and delays datagrams) with a sticker of its own,
 // downloads both and flies in the host's level; the host, flying already,
-// takes the stranger's sticker. Checked from outside: the downloaded files equal the
-// host's, the joiner's log names the level and says the sticker came, the
-// host's window shows the sticker's colour on its aircraft, and the host
-// has the joiner's aircraft.
+// takes the stranger's sticker. Checked from outside: the downloaded files
+// equal the host's (and the uploaded one the stranger's), the joiner's log
+// names the level and says the sticker came, the host's window shows the
+// sticker's colour on its aircraft, and the host has the joiner's
+// aircraft.
 //
 // One driver (gthal): the pictures of both drivers are held by the
 // single-window scenes.
