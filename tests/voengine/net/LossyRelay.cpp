@@ -59,7 +59,9 @@ void LossyRelay::Run(bool towardServer, uint32_t seed)
     for (;;) {
         int timeoutMs = -1;
         while (!late.empty()) {
-            const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(late.front().due - Clock::now());
+            // Rounded up: a wait cut to whole milliseconds downwards would
+            // wake just before the datagram is due and send it early.
+            const auto wait = std::chrono::ceil<std::chrono::milliseconds>(late.front().due - Clock::now());
             if (wait.count() > 0) {
                 timeoutMs = static_cast<int>(wait.count());
                 break;
@@ -104,11 +106,13 @@ void LossyRelay::Run(bool towardServer, uint32_t seed)
             ++m_reordered;
             continue;
         }
-        send(to, buffer, static_cast<size_t>(n));
+        // Counted before it goes: a reader that has the datagram must
+        // find it counted.
         ++m_forwarded;
+        send(to, buffer, static_cast<size_t>(n));
         if (twice < odds.duplicate) {
-            send(to, buffer, static_cast<size_t>(n));
             ++m_duplicated;
+            send(to, buffer, static_cast<size_t>(n));
         }
         if (holding) {
             send(heldTo, held.data(), held.size());
