@@ -48,21 +48,7 @@ constexpr double kLoadSeconds = 60.0;
 constexpr int kLoadingMs = 20000;
 constexpr int kMatchPatienceMs = 90000;
 
-class FrontEndMatch : public TwoPlayers {
-protected:
-    void SetUp() override
-    {
-        TwoPlayers::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        // The host's root takes the dogfight mode beside what it holds; the
-        // joiner's has the aircraft and the mode.
-        const std::string mode = toolrun::ReadAll(std::string(VO_DATA_DIR) + "/game/modes/Zovuravu.mode");
-        ASSERT_FALSE(mode.empty());
-        ASSERT_TRUE(toolrun::WriteFile(root.File("game/modes/Zovuravu.mode"), mode));
-        ASSERT_TRUE(MakeDataRoot(joinerRoot, {"game/types/AirCraft.type", "game/modes/Zovuravu.mode"}));
-    }
-};
+class FrontEndMatch : public TwoPlayers {};
 
 TEST_P(FrontEndMatch, TwoPlayersHostAndJoinThroughTheFrontEndAndFlyTheTypesTheyChose)
 {

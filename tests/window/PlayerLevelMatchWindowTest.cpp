@@ -141,10 +141,6 @@ protected:
         TwoPlayers::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        const std::string mode = toolrun::ReadAll(std::string(VO_DATA_DIR) + "/game/modes/Zovuravu.mode");
-        ASSERT_FALSE(mode.empty());
-        ASSERT_TRUE(toolrun::WriteFile(root.File("game/modes/Zovuravu.mode"), mode));
-        ASSERT_TRUE(MakeDataRoot(joinerRoot, {"game/types/AirCraft.type", "game/modes/Zovuravu.mode"}));
         // The stranger's own sticker, which the host, already flying when
         // the stranger comes, must take.
         const std::string star = toolrun::ReadAll(std::string(VO_DATA_DIR) + "/User/Save/Stickers/star.tga");

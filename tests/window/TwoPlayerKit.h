@@ -48,6 +48,12 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         ASSERT_TRUE(joinerRoot.Ok());
+        // The host's root takes the dogfight mode beside what it holds; the
+        // joiner's has the aircraft and the mode.
+        const std::string mode = toolrun::ReadAll(std::string(VO_DATA_DIR) + "/game/modes/Zovuravu.mode");
+        ASSERT_FALSE(mode.empty());
+        ASSERT_TRUE(toolrun::WriteFile(root.File("game/modes/Zovuravu.mode"), mode));
+        ASSERT_TRUE(MakeDataRoot(joinerRoot, {"game/types/AirCraft.type", "game/modes/Zovuravu.mode"}));
     }
     int DisplayWidth() const override { return kWidth * 2 + kGap; }
     int DisplayHeight() const override { return kHeight + 40; }
