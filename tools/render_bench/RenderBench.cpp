@@ -12,6 +12,7 @@
 #include "ViewKit.h"
 
 #include "ek/render/camera/EkCameraData.h"
+#include "ek/render/device/GtScreen.h"
 #include "platform/d3d/D3d.h"
 #include "platform/glide/Glide.h"
 #include "platform/raster/Raster.h"
@@ -55,6 +56,9 @@ bool Run(const std::string& data, const std::string& scene, const char* driver, 
         std::fprintf(stderr, "render_bench: %s\n", v.Error().c_str());
         return false;
     }
+    // Drawing is timed, not the display's refresh: the Glide driver's swap
+    // waits for the vertical blank unless told otherwise.
+    v.Screen()->SetSynch(false);
     // One round of the tour, whatever its length.
     const float seconds = v.TourSeconds();
     EkCamera& cam = v.Camera();
