@@ -171,6 +171,20 @@ inline I EncodeW(F w)
     return Lanes::Min(Lanes::Max0(Lanes::Sub(Lanes::Srl<11>(Lanes::Bits(w)), Lanes::SetI(127 << 12))), Lanes::SetI(0xffff));
 }
 
+// How much of the fog colour a group takes at its stored W (see EncodeW):
+// the fog table between its two entries around that W, as the grey weight
+// Lerp256 wants.
+inline auto TableFogWeight(const SpanContext& cx, I wv)
+{
+    const I idx = Lanes::Srl<10>(wv);
+    const I f0 = Lanes::Gather(cx.fogTable, idx);
+    const I f1 = Lanes::Gather(cx.fogTable, Lanes::Min(Lanes::Add(idx, Lanes::SetI(1)), Lanes::SetI(63)));
+    const I frac = Lanes::And(Lanes::Srl<2>(wv), Lanes::SetI(255));
+    I f = Lanes::Add(f0, Lanes::Sra<8>(Lanes::MulSigned16(Lanes::Sub(f1, f0), frac)));
+    f = Lanes::Add(f, Lanes::Sra<7>(f));
+    return Lanes::Grey(f);
+}
+
 // A group that passed the depth test, queued for drawing. Groups are first
 // tested and queued, row after row, then drawn in one go: the test's result
 // decides only whether a group is queued, so drawing never waits on a guess
@@ -650,15 +664,8 @@ void SpanT(const SpanInput& in)
                 // kept or zeroed; plain c x t / 255 for the commonest state.
                 P o = modulateAll ? Lanes::MulFast(c, t)
                                   : Lanes::And(Lanes::MulFast(Lanes::Or(c, cFill), Lanes::Or(t, tFill)), keep);
-                if (fog) {
-                    const I idx = Lanes::Srl<10>(g.wv);
-                    const I f0 = Lanes::Gather(cx.fogTable, idx);
-                    const I f1 = Lanes::Gather(cx.fogTable, Lanes::Min(Lanes::Add(idx, Lanes::SetI(1)), Lanes::SetI(63)));
-                    const I frac = Lanes::And(Lanes::Srl<2>(g.wv), Lanes::SetI(255));
-                    I f = Lanes::Add(f0, Lanes::Sra<8>(Lanes::MulSigned16(Lanes::Sub(f1, f0), frac)));
-                    f = Lanes::Add(f, Lanes::Sra<7>(f));
-                    o = Lanes::Lerp256(o, Lanes::Unpack(Lanes::SetI(int(cx.fogColour))), Lanes::Grey(f));
-                }
+                if (fog)
+                    o = Lanes::Lerp256(o, Lanes::Unpack(Lanes::SetI(int(cx.fogColour))), TableFogWeight(cx, g.wv));
                 // A group whose blend gives every pixel back its own colour
                 // is blended and stored all the same: the result is the
                 // target's bytes again, and a test of it would be a branch

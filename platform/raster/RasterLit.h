@@ -120,16 +120,8 @@ void SpanLit(const SpanInput& in)
                 t = JoinRuns<Lanes>(t, FetchBilinear<Lanes>(s0.level[g.levelHigh].texels, qHigh));
             const P c = perPixel ? IteratedColour(rb, dx, g.col, use) : colour;
             P o = Lanes::MulFast(c, t);
-            if constexpr (kFog) {
-                // The fog table between its two entries around the stored W.
-                const I idx = Lanes::Srl<10>(g.wv);
-                const I f0 = Lanes::Gather(cx.fogTable, idx);
-                const I f1 = Lanes::Gather(cx.fogTable, Lanes::Min(Lanes::Add(idx, Lanes::SetI(1)), Lanes::SetI(63)));
-                const I frac = Lanes::And(Lanes::Srl<2>(g.wv), Lanes::SetI(255));
-                I f = Lanes::Add(f0, Lanes::Sra<8>(Lanes::MulSigned16(Lanes::Sub(f1, f0), frac)));
-                f = Lanes::Add(f, Lanes::Sra<7>(f));
-                o = Lanes::Lerp256(o, fogColour, Lanes::Grey(f));
-            }
+            if constexpr (kFog)
+                o = Lanes::Lerp256(o, fogColour, TableFogWeight(cx, g.wv));
             uint32_t* crow = tg.colour + static_cast<ptrdiff_t>(y) * tg.colourPitch;
             if constexpr (kLayer) {
                 const P d = Lanes::Unpack(LayerColour(crow, x, g.live, xMin, xMax));
