@@ -180,24 +180,6 @@ bool Parse(cli::CommandLine& cl, Options& o)
     return !cl.Stopped();
 }
 
-// The driver's display name, as the setup dialog lists it.
-std::string DriverName(const std::string& file)
-{
-    struct Find {
-        std::string wanted, name;
-        static bool Visit(const char* found, const char* name, void* user)
-        {
-            auto* f = static_cast<Find*>(user);
-            if (f->wanted + pl::ModuleSuffix() != found)
-                return true;
-            f->name = name;
-            return false;
-        }
-    } find{file, ""};
-    GtEnumDevices(&Find::Visit, &find);
-    return find.name;
-}
-
 // The shown frame as a TGA, written whole or not at all.
 bool WriteShot(pl::Window& window, GtScreen* screen, const std::string& path, std::string* error)
 {
@@ -237,7 +219,7 @@ int main(int argc, char** argv)
 
     std::string setup = o.setup;
     if (!o.driver.empty()) {
-        const std::string name = DriverName(o.driver);
+        const std::string name = GtDriverName(o.driver);
         if (name.empty()) {
             std::fprintf(stderr, "game: no render driver %s in %s\n", o.driver.c_str(), GtGetDriverDirectory());
             return 1;

@@ -6,6 +6,9 @@
 #include "platform/cli/CommandLine.h"
 #include "platform/cli/MachineLoad.h"
 
+#include "DemoHouseMission.h"
+#include "HostedMain.h"
+
 #include "types/aircraft/AirCraftType.h"
 #include "types/aircraft/AirCraftVehicle.h"
 
@@ -46,56 +49,6 @@ const char kUsage[] =
     "  --ticks N     12 ms ticks of each aircraft per run, 10 to 100000 (default 1000)\n"
     "  -h, --help    this text\n";
 
-// The framework without a window: database, world container and a hosted
-// game of one player.
-class BenchMain : public NfMain {
-public:
-    BenchMain() : NfMain(VoAssembly::MakeLayers()) {}
-
-    bool Open()
-    {
-        LoadPackages("Packlist.ini");
-        m_database = new NfDatabase(this);
-        m_engine = new NfEngine(this);
-        m_server = new NfServer(this);
-        return m_server->Connect("bench", true);
-    }
-    void SetMission(NfMission* mission) { m_mission = mission; }
-    // Players' objects go before the mission's world.
-    void Close()
-    {
-        if (m_server)
-            m_server->FreePlayerUIDs();
-        delete m_mission;
-        m_mission = nullptr;
-    }
-};
-
-class HouseMission : public NfMission {
-public:
-    HouseMission(NfMain* main, GtTextureBank* bank) : NfMission(main, nullptr), m_textures(bank) {}
-    ~HouseMission() override
-    {
-        FreeUIDs();
-        delete m_scene;
-        delete m_world;
-        m_world = nullptr;
-    }
-    void Refresh(int64_t) override {}
-    void ProcessEvent(NfEvent*) override {}
-    bool Load() override
-    {
-        m_textures.AddSearchPath("%s", "Game\\Worlds\\Dogfights");
-        m_textures.AddSearchPath("%s", "Game\\Worlds\\Dogfights\\Textures");
-        m_scene = m_world ? m_world->LoadScene("Game\\Worlds\\Dogfights\\df_1.ekf", &m_textures, 0, nullptr) : nullptr;
-        return m_scene != nullptr;
-    }
-
-private:
-    GtTextureGroup m_textures;
-    EkLoadedScene* m_scene = nullptr;
-};
-
 struct Place {
     const char* room;
     EkCoord3d at;
@@ -116,7 +69,7 @@ template <class T> void Send(NfMain* main, unsigned uid, NFEVENT code, const T& 
 }
 
 // Runs every aircraft `ticks` ticks from its place; steps a second.
-double Run(BenchMain& main, EkWorld* world, const std::vector<Place>& places, int ticks)
+double Run(HostedMain& main, EkWorld* world, const std::vector<Place>& places, int ticks)
 {
     NfDatabase* database = main.GetDatabase();
     NfPlayer* player = main.GetServer()->GetLocalPlayer();
@@ -179,12 +132,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "flight_bench: %s holds no game data (no Packlist.ini)\n", data.c_str());
         return 1;
     }
-    BenchMain main;
+    HostedMain main;
     if (!main.Open()) {
         std::fprintf(stderr, "flight_bench: cannot host the game\n");
         return 1;
     }
-    auto* mission = new HouseMission(&main, main.GetTextureBank());
+    auto* mission = new DemoHouseMission(&main, main.GetTextureBank());
     main.SetMission(mission);
     if (!mission->Load()) {
         std::fprintf(stderr, "flight_bench: cannot load the demo house\n");

@@ -17,6 +17,7 @@
 // sprite's clear corners, a shock wave faded out) are not counted.
 #include "platform/cli/CommandLine.h"
 #include "platform/cli/MachineLoad.h"
+#include "DemoHouseMission.h"
 #include "Tour.h"
 #include "ViewKit.h"
 
@@ -90,31 +91,6 @@ constexpr int kWarmFrames = 10;   // drawn before the timing, past the first fla
 
 double Now() { return double(pl::PerfCounter()) / double(pl::PerfFrequency()); }
 
-class HouseMission : public NfMission {
-public:
-    HouseMission(NfMain* main, GtTextureBank* bank) : NfMission(main, nullptr), m_textures(bank) {}
-    ~HouseMission() override
-    {
-        FreeUIDs();
-        delete m_scene;
-        delete m_world;
-        m_world = nullptr;
-    }
-    void Refresh(int64_t) override {}
-    void ProcessEvent(NfEvent*) override {}
-    bool Load() override
-    {
-        m_textures.AddSearchPath("%s", "Game\\Worlds\\Dogfights");
-        m_textures.AddSearchPath("%s", "Game\\Worlds\\Dogfights\\Textures");
-        m_scene = m_world ? m_world->LoadScene("Game\\Worlds\\Dogfights\\df_1.ekf", &m_textures, 0, nullptr) : nullptr;
-        return m_scene != nullptr;
-    }
-
-private:
-    GtTextureGroup m_textures;
-    EkLoadedScene* m_scene = nullptr;
-};
-
 class BenchMain : public NfMain {
 public:
     BenchMain(GtDevice* device, GtScreen* screen) : NfMain(VoAssembly::MakeLayers())
@@ -135,7 +111,7 @@ public:
     }
     bool OpenHouse()
     {
-        m_mission = new HouseMission(this, GetTextureBank());
+        m_mission = new DemoHouseMission(this, GetTextureBank());
         return m_mission->Load();
     }
 };

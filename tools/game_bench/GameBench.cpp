@@ -148,24 +148,6 @@ double ProcessorSeconds(clockid_t clock)
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-// The driver's display name, as the setup dialog lists it.
-std::string DriverName(const std::string& file)
-{
-    struct Find {
-        std::string wanted, name;
-        static bool Visit(const char* found, const char* name, void* user)
-        {
-            auto* f = static_cast<Find*>(user);
-            if (f->wanted + pl::ModuleSuffix() != found)
-                return true;
-            f->name = name;
-            return false;
-        }
-    } find{file, ""};
-    GtEnumDevices(&Find::Visit, &find);
-    return find.name;
-}
-
 // What one run saw: frames, the time they took, and how busy the battle
 // was (the most actors and shots at once, the aircraft left at the end).
 struct Figures {
@@ -243,7 +225,7 @@ public:
     // The framework opened on the driver, its screen made.
     bool Open(const std::string& driver, int width, int height, std::string* error)
     {
-        const std::string name = DriverName(driver);
+        const std::string name = GtDriverName(driver);
         if (name.empty())
             return *error = "no render driver " + driver + " in " + GtGetDriverDirectory(), false;
         const std::string setup = "choose 1000 " + name + "; ok";

@@ -242,24 +242,6 @@ std::string ModeList(GtDevice* device)
     return text.empty() ? std::string("none") : text;
 }
 
-// The driver's display name, as the setup dialog lists it.
-std::string DriverName(const std::string& file)
-{
-    struct Find {
-        std::string wanted, name;
-        static bool Visit(const char* found, const char* name, void* user)
-        {
-            auto* f = static_cast<Find*>(user);
-            if (f->wanted + pl::ModuleSuffix() != found)
-                return true;
-            f->name = name;
-            return false;
-        }
-    } find{file, ""};
-    GtEnumDevices(&Find::Visit, &find);
-    return find.name;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -286,7 +268,7 @@ int main(int argc, char** argv)
     }
     std::string setup = o.setup;
     if (!o.driver.empty()) {
-        const std::string name = DriverName(o.driver);
+        const std::string name = GtDriverName(o.driver);
         if (name.empty()) {
             std::fprintf(stderr, "vorun: no render driver %s in %s\n", o.driver.c_str(), GtGetDriverDirectory());
             return 1;

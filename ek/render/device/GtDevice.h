@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include "ek/render/device/GtOption.h"
 #include "ek/render/device/GtResolution.h"
 #include "ek/render/device/GtStatistics.h"
@@ -108,6 +109,11 @@ bool GtEnumDriverCards(const char* file, GtCardCallback callback, void* user);
 // driver module of the driver folder, until it returns false. False when the
 // folder holds no driver module.
 bool GtEnumDevices(GtDeviceCallback callback, void* user);
+
+// The display name of the driver module file named without its suffix (as
+// "gthal"), as the setup dialog lists it; empty when the driver folder holds
+// no usable driver of that name.
+std::string GtDriverName(const std::string& file);
 
 // The folder driver modules are loaded from: the program's folder unless a
 // test has pointed it elsewhere (null restores the program's folder).

@@ -172,3 +172,20 @@ bool GtEnumDevices(GtDeviceCallback callback, void* user)
     } while (find.FindNext());
     return true;
 }
+
+std::string GtDriverName(const std::string& file)
+{
+    struct Find {
+        std::string wanted, name;
+        static bool Visit(const char* found, const char* name, void* user)
+        {
+            auto* f = static_cast<Find*>(user);
+            if (f->wanted != found)
+                return true;
+            f->name = name;
+            return false;
+        }
+    } find{file + pl::ModuleSuffix(), ""};
+    GtEnumDevices(&Find::Visit, &find);
+    return find.name;
+}

@@ -112,6 +112,12 @@ TEST(EkDriver, EnumerationSkipsDebugBuildsAndLowersNames)
     }, &calls));
     EXPECT_EQ(calls, 1);
 
+    // A driver is named by its file without the suffix; an old version or a
+    // file that is no driver has no name.
+    EXPECT_EQ(GtDriverName("gttest_good"), "Test Driver");
+    EXPECT_EQ(GtDriverName("gttest_oldver"), "");
+    EXPECT_EQ(GtDriverName("gttest_good.so"), "");
+
     GtSetDriverDirectoryForTests("/nonexistent-driver-folder");
     EXPECT_FALSE(GtEnumDevices([](const char*, const char*, void*) { return true; }, nullptr));
 }

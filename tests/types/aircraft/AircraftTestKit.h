@@ -15,6 +15,7 @@
 #include "platform/ScratchDir.h"
 #include "voengine/core/CoreTestKit.h"
 #include "Tour.h"
+#include "DemoHouseMission.h"
 #include "voengine/core/event/NfEventCoord3d.h"
 #include "voengine/core/event/NfEventMatrixRotation.h"
 #include "voengine/core/console/NfConsole.h"
@@ -44,32 +45,6 @@ inline void LinkGeneratedData(const ScratchDir& dir)
     }
 }
 
-// The level of the demo dogfight: the house scene in the mission's world.
-class HouseMission : public NfMission {
-public:
-    HouseMission(NfMain* main, GtTextureBank* bank) : NfMission(main, nullptr), m_textures(bank) {}
-    ~HouseMission() override
-    {
-        FreeUIDs();
-        delete m_scene;
-        delete m_world;
-        m_world = nullptr;
-    }
-    void Refresh(int64_t) override {}
-    void ProcessEvent(NfEvent*) override {}
-    bool Load() override
-    {
-        m_textures.AddSearchPath("%s", "Game\\Worlds\\Dogfights");
-        m_textures.AddSearchPath("%s", "Game\\Worlds\\Dogfights\\Textures");
-        m_scene = m_world ? m_world->LoadScene("Game\\Worlds\\Dogfights\\df_1.ekf", &m_textures, 0, nullptr) : nullptr;
-        return m_scene != nullptr;
-    }
-
-private:
-    GtTextureGroup m_textures;
-    EkLoadedScene* m_scene = nullptr;
-};
-
 // The hosted one-player game in the demo house.
 class House {
 public:
@@ -84,7 +59,7 @@ public:
         database = main->MakeDatabase();
         engine = main->MakeEngine();
         server = main->HostLocalGame();
-        mission = new HouseMission(main.get(), main->GetTextureBank());
+        mission = new DemoHouseMission(main.get(), main->GetTextureBank());
         main->SetMission(mission);
         ASSERT_TRUE(mission->Load());
         world = mission->GetWorld();
@@ -152,7 +127,7 @@ public:
     NfDatabase* database = nullptr;
     NfEngine* engine = nullptr;
     NfServer* server = nullptr;
-    HouseMission* mission = nullptr;
+    DemoHouseMission* mission = nullptr;
     EkWorld* world = nullptr;
 };
 

@@ -8,6 +8,7 @@
 #include "types/interactive/InteractiveTypes.h"
 
 #include "Tour.h"
+#include "DemoHouseMission.h"
 #include "drivers/DriverScenes.h"
 #include "ek/TestWorld.h"
 #include "ek/render/camera/EkCamera.h"
@@ -97,32 +98,6 @@ void MakeRoot(const ScratchDir& dir)
     ASSERT_TRUE(shadow.SaveChecksum(path.c_str()));
 }
 
-// The demo house as the mission's level.
-class CrateHouse : public NfMission {
-public:
-    CrateHouse(NfMain* main, GtTextureBank* bank) : NfMission(main, nullptr), m_textures(bank) {}
-    ~CrateHouse() override
-    {
-        FreeUIDs();
-        delete m_scene;
-        delete m_world;
-        m_world = nullptr;
-    }
-    void Refresh(int64_t) override {}
-    void ProcessEvent(NfEvent*) override {}
-    bool Load() override
-    {
-        m_textures.AddSearchPath("%s", "Game\\Worlds\\Dogfights");
-        m_textures.AddSearchPath("%s", "Game\\Worlds\\Dogfights\\Textures");
-        m_scene = m_world ? m_world->LoadScene("Game\\Worlds\\Dogfights\\df_1.ekf", &m_textures, 0, nullptr) : nullptr;
-        return m_scene != nullptr;
-    }
-
-private:
-    GtTextureGroup m_textures;
-    EkLoadedScene* m_scene = nullptr;
-};
-
 struct Driver {
     const char* module;
     const char* card;
@@ -146,7 +121,7 @@ protected:
         database = main->MakeDatabase();
         engine = main->MakeEngine();
         server = main->HostLocalGame();
-        mission = new CrateHouse(main.get(), main->GetTextureBank());
+        mission = new DemoHouseMission(main.get(), main->GetTextureBank());
         main->SetMission(mission);
         ASSERT_TRUE(mission->Load());
         main->GetConsole()->Execute("fog_ambient 255 240 220");
@@ -222,7 +197,7 @@ protected:
     NfDatabase* database = nullptr;
     NfEngine* engine = nullptr;
     NfServer* server = nullptr;
-    CrateHouse* mission = nullptr;
+    DemoHouseMission* mission = nullptr;
     IaRigidBodyType* type = nullptr;
 };
 

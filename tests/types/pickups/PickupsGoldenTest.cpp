@@ -5,6 +5,7 @@
 #include "types/pickups/PuPickup.h"
 #include "types/pickups/PuType.h"
 
+#include "DemoHouseMission.h"
 #include "drivers/DriverScenes.h"
 #include "ek/render/device/GtScreen.h"
 #include "ek/render/device/GtTextureBank.h"
@@ -28,32 +29,6 @@
 #include <unistd.h>
 
 namespace {
-
-// The demo house as the mission's level.
-class HouseMission : public NfMission {
-public:
-    HouseMission(NfMain* main, GtTextureBank* bank) : NfMission(main, nullptr), m_textures(bank) {}
-    ~HouseMission() override
-    {
-        FreeUIDs();
-        delete m_scene;
-        delete m_world;
-        m_world = nullptr;
-    }
-    void Refresh(int64_t) override {}
-    void ProcessEvent(NfEvent*) override {}
-    bool Load() override
-    {
-        m_textures.AddSearchPath("%s", "Game\\Worlds\\Dogfights");
-        m_textures.AddSearchPath("%s", "Game\\Worlds\\Dogfights\\Textures");
-        m_scene = m_world ? m_world->LoadScene("Game\\Worlds\\Dogfights\\df_1.ekf", &m_textures, 0, nullptr) : nullptr;
-        return m_scene != nullptr;
-    }
-
-private:
-    GtTextureGroup m_textures;
-    EkLoadedScene* m_scene = nullptr;
-};
 
 void Frame(NfMain* main, GtScreen* screen)
 {
@@ -93,7 +68,7 @@ TEST(PickupsGolden, EveryVisiblePickupInTheLivingRoom)
         NfDatabase* database = main->MakeDatabase();
         NfEngine* engine = main->MakeEngine();
         main->HostLocalGame();
-        auto* mission = new HouseMission(main.get(), main->GetTextureBank());
+        auto* mission = new DemoHouseMission(main.get(), main->GetTextureBank());
         main->SetMission(mission);
         ASSERT_TRUE(mission->Load());
         EkName living;

@@ -5,6 +5,7 @@
 // and camera presets at work. Compared with golden images (written anew
 // with VO_UPDATE_GOLDEN=1).
 #include "TypesTestKit.h"
+#include "DemoHouseMission.h"
 #include "Tour.h"
 #include "drivers/DriverScenes.h"
 #include "ek/render/camera/EkCamera.h"
@@ -29,35 +30,6 @@ using typestest::ThingType;
 namespace {
 
 constexpr int kWidth = 640, kHeight = 480, kShrink = 4;
-
-// The level of the demo dogfight: the house scene loaded into the mission's
-// world, its textures from the scene's folder and its "Textures" folder.
-class HouseMission : public NfMission {
-public:
-    HouseMission(NfMain* main, GtTextureBank* bank) : NfMission(main, nullptr), m_textures(bank) {}
-    // The world's materials hold textures of the group: the world goes
-    // first.
-    ~HouseMission() override
-    {
-        FreeUIDs();
-        delete m_scene;
-        delete m_world;
-        m_world = nullptr;
-    }
-    void Refresh(int64_t) override {}
-    void ProcessEvent(NfEvent*) override {}
-    bool Load() override
-    {
-        m_textures.AddSearchPath("%s", "Game\\Worlds\\Dogfights");
-        m_textures.AddSearchPath("%s", "Game\\Worlds\\Dogfights\\Textures");
-        m_scene = m_world ? m_world->LoadScene("Game\\Worlds\\Dogfights\\df_1.ekf", &m_textures, 0, nullptr) : nullptr;
-        return m_scene != nullptr;
-    }
-
-private:
-    GtTextureGroup m_textures;
-    EkLoadedScene* m_scene = nullptr;
-};
 
 // A vehicle standing at a start position; while viewed it carries the
 // camera behind and above it by its camera offset, looking where it looks.
@@ -170,7 +142,7 @@ TEST(VoWorldGolden, TheDemoHouseThroughTheGameCameraAndItsPresets)
             NfDatabase* database = main.MakeDatabase();
             NfEngine* engine = main.MakeEngine();
             NfServer* server = main.HostLocalGame();
-            HouseMission* mission = new HouseMission(&main, &host.bank);
+            DemoHouseMission* mission = new DemoHouseMission(&main, &host.bank);
             main.SetMission(mission);
             ASSERT_TRUE(mission->Load());
 
