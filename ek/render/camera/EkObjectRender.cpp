@@ -134,6 +134,7 @@ void EkObject::FreeAffectingRecords()
 {
     // The light records stay in the camera's arena until its next frame.
     affectingLights = nullptr;
+    vertexLights = nullptr;
     affectingLightMaps = nullptr;
     delete affectingProjectors;
     affectingProjectors = nullptr;
@@ -153,6 +154,8 @@ void EkObject::AddAffectingLights(EkLight* first, EkCamera* camera)
         EkAffectingLight*& chain = l->lightMapMaterial ? affectingLightMaps : affectingLights;
         chain = camera->lightRecords.Make<EkAffectingLight>(l, chain);
         chain->TakePassValues();
+        if (!l->lightMapMaterial)
+            vertexLights = nullptr;   // packed from the chain as it was
     }
 }
 
