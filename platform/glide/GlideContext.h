@@ -19,6 +19,9 @@ struct Decoded {
     // that differs only elsewhere (a shorter one loaded over a longer)
     // decodes it the same.
     uint64_t paletteUsed[4] = {};
+    // The unit's palette version it was last found to agree with: until the
+    // palette changes again its entries need no comparing.
+    uint64_t paletteAgreed = 0;
     raster::Texture texture; // holds its own copy of the texels
 };
 
@@ -29,6 +32,9 @@ struct Tmu {
     uint32_t sourceAddress = 0;
     TexInfo source;
     uint32_t palette[256] = {};
+    // Counts the palette's changes: a decoded copy that agreed with one
+    // version agrees with it while the count stays.
+    uint64_t paletteVersion = 0;
     // The alpha half of the unit's combine is not kept: the texel's own
     // alpha is what the rasterizer takes.
     int rgbFunction = FnLocal, rgbFactor = FactorZero;

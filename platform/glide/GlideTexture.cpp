@@ -183,8 +183,10 @@ void grTexDownloadTablePartial(int tmu, int type, const Palette* palette, int st
         changed = changed || t->palette[i] != entry;
         t->palette[i] = entry;
     }
-    if (changed)
+    if (changed) {
+        ++t->paletteVersion;
         Context::Get().dirty = true;
+    }
 }
 
 const Decoded* ResolveSource(Context& c, int tmu)
@@ -201,8 +203,11 @@ const Decoded* ResolveSource(Context& c, int tmu)
     if (it != t.decoded.end()) {
         Decoded& d = it->second;
         if (d.smallLod == t.source.smallLod && d.largeLod == t.source.largeLod && d.aspect == t.source.aspect &&
-            d.format == t.source.format && (!paletted || SamePalette(d, t.palette)))
+            d.format == t.source.format &&
+            (!paletted || d.paletteAgreed == t.paletteVersion || SamePalette(d, t.palette))) {
+            d.paletteAgreed = t.paletteVersion;
             return &d;
+        }
         c.Retire(t, it);
     }
     Decoded& d = t.decoded[t.sourceAddress];
@@ -214,6 +219,7 @@ const Decoded* ResolveSource(Context& c, int tmu)
     std::memcpy(d.palette, t.palette, sizeof(d.palette));
     for (uint64_t& w : d.paletteUsed)
         w = 0;
+    d.paletteAgreed = t.paletteVersion;
     Decode(t, t.sourceAddress, d);
     return &d;
 }

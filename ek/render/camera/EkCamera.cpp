@@ -170,6 +170,7 @@ void EkCamera::Render(bool withWorldRoom)
 
     // Every pass of the last frame has forgotten its records.
     lightRecords.Reset();
+    lightPacks.Reset();
     visibleFogs = nullptr;
     mirrorParity = inPortal = mirrorPass = false;
     withWorld = withWorldRoom;

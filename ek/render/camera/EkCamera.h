@@ -41,6 +41,9 @@ public:
     // The frame's per-object light records (EkAffectingLight): taken back
     // whole when the next frame starts.
     EkArena lightRecords;
+    // The same records packed for the lit vertices (EkVertexLights), one
+    // pack per object and pass at most: taken back with the records.
+    EkArena lightPacks;
 
     EkCamera();
     ~EkCamera() override;

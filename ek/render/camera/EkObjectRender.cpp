@@ -21,6 +21,10 @@
 #include <cfloat>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 namespace {
 constexpr float kPolygonKeyScale = 89478488.0f; // 2^28 / 3
 
@@ -134,6 +138,7 @@ void EkObject::FreeAffectingRecords()
 {
     // The light records stay in the camera's arena until its next frame.
     affectingLights = nullptr;
+    vertexLights = nullptr;
     affectingLightMaps = nullptr;
     delete affectingProjectors;
     affectingProjectors = nullptr;
@@ -153,6 +158,8 @@ void EkObject::AddAffectingLights(EkLight* first, EkCamera* camera)
         EkAffectingLight*& chain = l->lightMapMaterial ? affectingLightMaps : affectingLights;
         chain = camera->lightRecords.Make<EkAffectingLight>(l, chain);
         chain->TakePassValues();
+        if (!l->lightMapMaterial)
+            vertexLights = nullptr;   // packed from the chain as it was
     }
 }
 
@@ -176,15 +183,39 @@ void EkObject::AddVisiblePolygonsToRenderList(EkCamera* camera, EkRenderList& li
     if (!mesh || !vertices || !polygons)
         return;
     const int nv = mesh->vertexCount;
+#if defined(__SSE2__)
+    // The three coordinates side by side, each by the same operations in
+    // the same order as one at a time; a transform is loaded again only
+    // when the vertex belongs to another limb than the one before.
+    const EkSRT* loaded = nullptr;
+    __m128 row0 = _mm_setzero_ps(), row1 = row0, row2 = row0, pos = row0;
+#endif
     for (int i = 0; i < nv; ++i) {
         const EkVertex* mv = mesh->vertexArray[i];
         const EkSRT* M = &relation;
         if (mv->limb != 0 && mv->limb <= limbCount && limbs[mv->limb - 1])
             M = &limbs[mv->limb - 1]->relation;
         EkObjVertex* v = vertices[i];
+#if defined(__SSE2__)
+        if (M != loaded) {
+            row0 = _mm_setr_ps(M->row0.x, M->row0.y, M->row0.z, 0.0f);
+            row1 = _mm_setr_ps(M->row1.x, M->row1.y, M->row1.z, 0.0f);
+            row2 = _mm_setr_ps(M->row2.x, M->row2.y, M->row2.z, 0.0f);
+            pos = _mm_setr_ps(M->pos.x, M->pos.y, M->pos.z, 0.0f);
+            loaded = M;
+        }
+        const __m128 p = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(mv->x), row0),
+                                                          _mm_mul_ps(_mm_set1_ps(mv->y), row1)),
+                                               _mm_mul_ps(_mm_set1_ps(mv->z), row2)),
+                                    pos);
+        v->x = _mm_cvtss_f32(p);
+        v->y = _mm_cvtss_f32(_mm_shuffle_ps(p, p, _MM_SHUFFLE(1, 1, 1, 1)));
+        v->z = _mm_cvtss_f32(_mm_shuffle_ps(p, p, _MM_SHUFFLE(2, 2, 2, 2)));
+#else
         v->x = mv->x * M->row0.x + mv->y * M->row1.x + mv->z * M->row2.x + M->pos.x;
         v->y = mv->x * M->row0.y + mv->y * M->row1.y + mv->z * M->row2.y + M->pos.y;
         v->z = mv->x * M->row0.z + mv->y * M->row1.z + mv->z * M->row2.z + M->pos.z;
+#endif
         v->wDone = v->litDone = v->passFlag = 0;
     }
     const EkDistClip* clip = camera->distClip;

@@ -2,6 +2,7 @@
 // coordinates and dynamic light.
 #include "ek/render/camera/EkCamera.h"
 #include "ek/render/draw/EkDynamicLight.h"
+#include "ek/render/draw/EkVertexLights.h"
 #include "ek/scene/lights/EkAffectingLight.h"
 #include "ek/scene/math/EkCoord2d.h"
 #include "ek/scene/lights/EkLight.h"
@@ -46,18 +47,33 @@ void EkObjVertex::UpdateLighting(EkObject* owner, EkCamera* camera)
         if (mv->color)
             acc = EkColorFlt(1.0f - mv->color->r, 1.0f - mv->color->g, 1.0f - mv->color->b);
         // Most lights of a moving object miss most of its vertices: the
-        // record's copies turn those away before the light is read.
-        for (const EkAffectingLight* a = owner->affectingLights; a; a = a->next) {
-            if (a->offVertices)
-                continue;
+        // record's copies turn those away before the light is read, four
+        // lights at a time once the object's lights are packed.
+        auto apply = [&](const EkAffectingLight* a) {
             const EkCoord3d d = a->cameraPos - pos;
             const float s = d.Dot(n);
-            if (!(s > 0.0f) || !(d.LengthSq() < a->rangeSq))
-                continue;
             float f;
-            if (!EkDynamicLightFactor(*a->light, d, s, f))
-                continue;
-            EkApplyLight(*a->light, f, acc);
+            if (EkDynamicLightFactor(*a->light, d, s, f))
+                EkApplyLight(*a->light, f, acc);
+        };
+        const EkVertexLights* pack = owner->vertexLights;
+        if (!pack && owner->affectingLights)
+            owner->vertexLights = pack = EkVertexLights::Pack(owner->affectingLights, camera->lightPacks);
+        if (pack && !pack->unpacked) {
+            const float p[3] = {pos.x, pos.y, pos.z}, nv[3] = {n.x, n.y, n.z};
+            for (int first = 0; first < pack->lanes; first += 4)
+                for (unsigned bits = pack->Reaching(first, p, nv); bits; bits &= bits - 1)
+                    apply(pack->records[first + __builtin_ctz(bits)]);
+        } else {
+            for (const EkAffectingLight* a = owner->affectingLights; a; a = a->next) {
+                if (a->offVertices)
+                    continue;
+                const EkCoord3d d = a->cameraPos - pos;
+                const float s = d.Dot(n);
+                if (!(s > 0.0f) || !(d.LengthSq() < a->rangeSq))
+                    continue;
+                apply(a);
+            }
         }
         *light = EkColorFlt(1.0f - acc.r, 1.0f - acc.g, 1.0f - acc.b);
     }

@@ -48,6 +48,7 @@ void EkObject::ResetMembers()
     mesh = nullptr;
     nextToDraw = nullptr;
     affectingLights = affectingLightMaps = nullptr;
+    vertexLights = nullptr;
     affectingProjectors = nullptr;
     transformVertices = transformVerticesTail = nullptr;
     portalRoom = nullptr;
@@ -266,6 +267,7 @@ EkObject* EkObject::AddToRoom(EkRoom* r)
 
     o->mesh = mesh;
     o->affectingLights = affectingLights;
+    o->vertexLights = vertexLights;
     o->affectingLightMaps = affectingLightMaps;
     o->affectingProjectors = affectingProjectors;
     o->transformVertices = transformVertices;

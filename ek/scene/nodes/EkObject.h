@@ -17,6 +17,7 @@ class EkCamera;
 class EkLight;
 class EkProjector;
 class EkRenderList;
+struct EkVertexLights;
 class EkMesh;
 class EkNull;
 class EkObjPolygon;
@@ -44,6 +45,9 @@ public:
     EkAffectingLight* affectingLights;     // per frame
     EkAffectingLight* affectingLightMaps;  // per frame
     EkAffectingProjector* affectingProjectors; // per frame
+    // What the lit vertices test of affectingLights, packed by the first
+    // that asks in a pass; it lives and goes with the chain.
+    const EkVertexLights* vertexLights = nullptr;
     EkTransformVertex* transformVertices;
     EkTransformVertex* transformVerticesTail;
     EkRoom* portalRoom;

@@ -25,6 +25,17 @@ public:
         return new (Take(sizeof(T), alignof(T))) T(std::forward<Args>(args)...);
     }
 
+    // Room for n records of a plain type in a row, left unset; null for none
+    // or when they would not fit in one block.
+    template <class T> T* MakeArray(size_t n)
+    {
+        static_assert(std::is_trivial<T>::value, "arrays are left unset and never destroyed");
+        static_assert(alignof(T) <= alignof(std::max_align_t), "blocks are aligned for any scalar");
+        if (n == 0 || n > blockSize / sizeof(T))
+            return nullptr;
+        return static_cast<T*>(Take(n * sizeof(T), alignof(T)));
+    }
+
     // Every record made so far is gone; their memory is handed out again.
     void Reset()
     {

@@ -111,3 +111,27 @@ TEST(EkArenaTest, MixedRecordsAreAlignedAndApart)
     exact.Make<Record>(2, nullptr);
     EXPECT_EQ(exact.Blocks(), 2u);
 }
+
+// Arrays in a row: up to a block's worth, none for nothing or for more.
+TEST(EkArenaTest, ArraysFitOneBlockOrNone)
+{
+    EkArena arena(240);
+    struct Case {
+        size_t floats;
+        bool made;
+    };
+    const Case cases[] = {{0, false}, {1, true}, {60, true}, {61, false}};
+    for (const Case& c : cases) {
+        arena.Reset();
+        float* a = arena.MakeArray<float>(c.floats);
+        EXPECT_EQ(a != nullptr, c.made) << c.floats;
+        EXPECT_EQ(arena.Used(), c.made ? c.floats * sizeof(float) : 0u) << c.floats;
+        for (size_t i = 0; a && i < c.floats; ++i)
+            a[i] = float(i);
+    }
+    // A full block after a record starts the next one.
+    arena.Reset();
+    arena.Make<Record>(1, nullptr);
+    ASSERT_NE(arena.MakeArray<float>(60), nullptr);
+    EXPECT_EQ(arena.Blocks(), 2u);
+}
