@@ -43,8 +43,10 @@ constexpr int kCommandLinePatienceMs = 120000;
 // the aircraft set-up; the host runs until the test stops it.
 constexpr int kCommandLineJoinerFrames = 400;
 constexpr int kCommandLineHostFrames = 100000;
-// How long the host is watched alone.
+// How long the host is watched alone, and the most of one core it may
+// take meanwhile.
 constexpr int kIdleMs = 3000;
+constexpr double kMostIdleShare = 0.5;
 
 // What shows that the main menu came: it ends any game as it shows, and
 // its login (or, without pilots, the new-pilot dialog) opens with it. The
@@ -84,12 +86,14 @@ TEST(CommandLineNetwork, TheReadmeHostAndJoinerGoStraightIntoTheMatch)
     const std::string hosting =
         BackgroundProgram::WaitForText(hostRoot.File("game.log"), "INFO: Player 1 activate", kCommandLinePatienceMs);
     ASSERT_NE(hosting.find("INFO: Player 1 activate"), std::string::npos) << hosting << host.Err();
-    // Nothing drawn and each pass sleeping: a few seconds alone cost the
-    // processor little.
+    // Nothing drawn and each pass sleeping: a few seconds alone leave most
+    // of the processor to others (a pass of the house's match takes a few
+    // milliseconds of its ten under the sanitizers; one that never sleeps
+    // takes them all).
     const double before = host.CpuSeconds();
     ASSERT_GE(before, 0.0);
     std::this_thread::sleep_for(std::chrono::milliseconds(kIdleMs));
-    EXPECT_LT(host.CpuSeconds() - before, 0.1 * kIdleMs / 1000.0) << "a tenth of one core at most";
+    EXPECT_LT(host.CpuSeconds() - before, kMostIdleShare * kIdleMs / 1000.0) << "half of one core at most";
 
     toolrun::Options options;
     options.timeoutSeconds = kSeconds;
