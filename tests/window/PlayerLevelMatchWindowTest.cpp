@@ -6,11 +6,13 @@
 // joins from the command line through a poor link (the relay loses,
 // repeats, holds back and delays datagrams) with a sticker of its own,
 // downloads both and flies in the host's level; the host, flying already,
-// takes the stranger's sticker. Checked from outside: the downloaded files
-// equal the host's (and the uploaded one the stranger's), the joiner's log
-// names the level and says the sticker came, the host's window shows the
-// sticker's colour on its aircraft, and the host has the joiner's
-// aircraft.
+// takes the stranger's sticker. A third player, without a window, then
+// joins with a sticker of its own, which the stranger, flying already,
+// fetches. Checked from outside: the downloaded files equal the host's (and
+// the uploaded ones their painters'), the joiner's log names the level and
+// says the stickers came, the host's window shows the sticker's colour on
+// its aircraft, the host has the joiner's aircraft, and nobody's aircraft
+// died on its start.
 //
 // One driver (gthal): the pictures of both drivers are held by the
 // single-window scenes.
@@ -65,6 +67,7 @@ constexpr Area kAircraftList = {56, 62, 184, 136};
 
 constexpr const char* kSticker = "wasp";
 constexpr const char* kJoinerSticker = "bee";
+constexpr const char* kThirdSticker = "moth";
 constexpr const char* kLevelTyped = "my level";
 constexpr const char* kLevel = "my_level";
 // Long enough for a dropped object to fall and settle.
@@ -87,6 +90,12 @@ constexpr int kLeastStickerPixels = 6;
 constexpr int kSightPatienceMs = 30000;
 // The rows of the picture above the instruments and the messages.
 constexpr int kViewRows = 340;
+// The third player takes its aircraft with Enter, given again and again
+// from its start: a key before its set-up window is there does nothing.
+constexpr int kThirdEnters = 60;
+constexpr int kThirdEnterMs = 1500;
+// What a player whose aircraft crashed by itself is told.
+constexpr const char* kOwnFolly = "by their own folly";
 
 bool Yellow(uint32_t p)
 {
@@ -148,6 +157,28 @@ protected:
         ASSERT_TRUE(toolrun::MakeFolders(joinerRoot.File("User/Save/Stickers")));
         ASSERT_TRUE(toolrun::WriteFile(joinerRoot.File(std::string("User/Save/Stickers/") + kJoinerSticker + ".tga"),
                                        star));
+        // The third player's, another picture.
+        const std::string skull = toolrun::ReadAll(std::string(VO_DATA_DIR) + "/User/Save/Stickers/skull.tga");
+        ASSERT_FALSE(skull.empty());
+        ASSERT_TRUE(thirdRoot.Ok());
+        ASSERT_TRUE(MakeDataRoot(thirdRoot, {"game/types/AirCraft.type", "game/modes/Zovuravu.mode"}));
+        ASSERT_TRUE(toolrun::MakeFolders(thirdRoot.File("User/Save/Stickers")));
+        ASSERT_TRUE(
+            toolrun::WriteFile(thirdRoot.File(std::string("User/Save/Stickers/") + kThirdSticker + ".tga"), skull));
+    }
+
+    // The third player's game program: no window, nothing drawn, joined
+    // straight to the host's port.
+    bool StartThird(const std::string& port)
+    {
+        std::string enters;
+        for (int i = 0; i < kThirdEnters; ++i)
+            enters += "wait " + std::to_string(kThirdEnterMs) + "; press Enter; ";
+        return third.Start({VO_GAME, "--data", thirdRoot.Path(), "--headless", "--driver", "gtnull", "--port", port,
+                            "--input", enters, "log game.log", "set playertype AcFw190",
+                            std::string("set playersticker1 ") + kThirdSticker, "set playername Moth",
+                            "join 127.0.0.1"},
+                           {"SDL_AUDIODRIVER=dummy"}, thirdRoot.File("game.out"));
     }
 
     // The pointer swept over the host's window a step at a time, as a
@@ -248,6 +279,9 @@ protected:
         ASSERT_TRUE(ClickOn(game, kHostX, kEditorLeaveYes));
         ASSERT_NO_FATAL_FAILURE(BackAtTheMainMenu());
     }
+
+    TempFolder thirdRoot;
+    xsession::Child third;
 };
 
 TEST_P(PlayerLevelMatch, AStrangerBehindAPoorLinkDownloadsTheHostsLevelAndStickerAndFliesThere)
@@ -338,10 +372,28 @@ TEST_P(PlayerLevelMatch, AStrangerBehindAPoorLinkDownloadsTheHostsLevelAndSticke
     EXPECT_NE(Log(joinerRoot).find(std::string("Downloaded user\\save\\stickers\\") + kSticker + ".tga successfully"),
               std::string::npos)
         << Log(joinerRoot);
+
+    // A third player comes with a sticker of its own: the stranger, flying
+    // already, fetches it from the host, which has it from the newcomer.
+    ASSERT_TRUE(StartThird(port)) << Out(thirdRoot);
+    ASSERT_TRUE(LogShows(thirdRoot, "Spawning player 'Moth'", kMatchPatienceMs)) << Log(thirdRoot) << Out(thirdRoot);
+    const std::string fetched = WaitForFile(joinerRoot, "cache", std::string(kThirdSticker) + ".tga", kMatchPatienceMs);
+    ASSERT_NE(fetched, "") << Log(joinerRoot) << Log(root);
+    EXPECT_EQ(toolrun::ReadAll(fetched),
+              toolrun::ReadAll(thirdRoot.File(std::string("User/Save/Stickers/") + kThirdSticker + ".tga")));
+    EXPECT_TRUE(LogShows(joinerRoot,
+                         std::string("Downloaded user\\save\\stickers\\") + kThirdSticker + ".tga successfully",
+                         kMatchPatienceMs))
+        << Log(joinerRoot);
     EXPECT_TRUE(game.Running());
     EXPECT_TRUE(joiner.Running());
+    EXPECT_TRUE(third.Running());
     for (const std::string& text : {Log(root), Out(root), Log(joinerRoot), Out(joinerRoot)})
         EXPECT_EQ(text.find("Data error"), std::string::npos) << text;
+    // Every aircraft came to its start whole: one put into the floor
+    // crashes there at once.
+    EXPECT_EQ(Log(root).find(kOwnFolly), std::string::npos) << Log(root);
+    third.Stop();
     joiner.Stop();
     game.Stop();
 }

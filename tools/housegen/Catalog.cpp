@@ -155,6 +155,8 @@ void BuildThings(EkWorld* w, GtTextureGroup*)
 
 void BuildMarkers(EkWorld* w, GtTextureGroup*)
 {
+    // How far the start marker's arrow stands above its foot.
+    constexpr float kStartArrowHeight = 1.7f;
     EkMaterial* yellow = Paint(w, "marker_yellow", 0.96f, 0.84f, 0.1f);
     EkMaterial* blue = Paint(w, "marker_blue", 0.16f, 0.36f, 0.92f);
     EkMaterial* green = Paint(w, "marker_green", 0.16f, 0.72f, 0.24f);
@@ -162,11 +164,13 @@ void BuildMarkers(EkWorld* w, GtTextureGroup*)
     EkMaterial* light = scenekit::Material(w, "marker_light", nullptr, 0, false, EkColorFlt(1.0f, 0.96f, 0.7f));
 
     // The start position: a post with an arrow along +z, the way the
-    // aircraft will face.
+    // aircraft will face. The marker's point is the arrow, where the
+    // aircraft will be, with the post below it: a marker set on the floor
+    // puts the aircraft above the floor, not into it.
     MeshBuilder start("heyellow");
-    start.Box(EkCoord3d(0, 0.8f, 0), EkCoord3d(0.08f, 0.8f, 0.08f), yellow);
-    start.Box(EkCoord3d(0, 1.7f, 0.3f), EkCoord3d(0.12f, 0.12f, 0.5f), yellow);
-    Pyramid(start, EkCoord3d(0, 1.7f, 0.8f), 0.3f, EkCoord3d(0, 1.7f, 1.5f), yellow);
+    start.Box(EkCoord3d(0, 0.8f - kStartArrowHeight, 0), EkCoord3d(0.08f, 0.8f, 0.08f), yellow);
+    start.Box(EkCoord3d(0, 0, 0.3f), EkCoord3d(0.12f, 0.12f, 0.5f), yellow);
+    Pyramid(start, EkCoord3d(0, 0, 0.8f), 0.3f, EkCoord3d(0, 0, 1.5f), yellow);
     start.Finish(w);
 
     // The AI point: a diamond on a post.

@@ -8,9 +8,13 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <sys/types.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 class BackgroundProgram {
@@ -26,6 +30,29 @@ public:
     bool Started() const { return m_child.Started(); }
     pid_t Pid() const { return m_child.Pid(); }
     bool Running() { return m_child.Running(); }
+
+    // Seconds of processor time the program has used, user and system;
+    // negative when they cannot be read.
+    double CpuSeconds() const
+    {
+        std::ifstream file("/proc/" + std::to_string(Pid()) + "/stat");
+        const std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        // The fields after the program's name, which ends with the last ')'.
+        const size_t close = stat.rfind(')');
+        if (close == std::string::npos || close + 2 > stat.size())
+            return -1.0;
+        std::istringstream fields(stat.substr(close + 2));
+        std::string field;
+        unsigned long long user = 0, system = 0;
+        // state is field 3; utime and stime are fields 14 and 15.
+        for (int n = 3; n <= 15 && fields >> field; ++n) {
+            if (n == 14)
+                user = std::stoull(field);
+            if (n == 15)
+                system = std::stoull(field);
+        }
+        return double(user + system) / double(sysconf(_SC_CLK_TCK));
+    }
 
     // Waits up to ms for a line of standard output that begins with
     // prefix: the rest of the line, or "" when none came (or the program

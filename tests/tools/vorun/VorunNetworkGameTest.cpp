@@ -69,28 +69,6 @@ std::string MapBytes()
     return bytes;
 }
 
-// Seconds of processor time a process has used, user and system; negative
-// when it cannot be read.
-double CpuSeconds(pid_t pid)
-{
-    const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
-    // The fields after the program's name, which ends with the last ')'.
-    const size_t close = stat.rfind(')');
-    if (close == std::string::npos)
-        return -1.0;
-    std::istringstream fields(stat.substr(close + 2));
-    std::string field;
-    unsigned long long user = 0, system = 0;
-    // state is field 3; utime and stime are fields 14 and 15.
-    for (int n = 3; n <= 15 && fields >> field; ++n) {
-        if (n == 14)
-            user = std::stoull(field);
-        if (n == 15)
-            system = std::stoull(field);
-    }
-    return double(user + system) / double(sysconf(_SC_CLK_TCK));
-}
-
 } // namespace
 
 TEST(VorunNetworkGame, ADedicatedHostDrawsNothingSleepsPrintsItsConsoleAndIsJoined)
@@ -116,10 +94,10 @@ TEST(VorunNetworkGame, ADedicatedHostDrawsNothingSleepsPrintsItsConsoleAndIsJoin
     // With nobody there, a few seconds cost the processor little: no
     // frames are drawn and each pass sleeps.
     constexpr int kIdleMs = 3000;
-    const double before = CpuSeconds(host.Pid());
+    const double before = host.CpuSeconds();
     ASSERT_GE(before, 0.0);
     std::this_thread::sleep_for(std::chrono::milliseconds(kIdleMs));
-    const double used = CpuSeconds(host.Pid()) - before;
+    const double used = host.CpuSeconds() - before;
     EXPECT_LT(used, 0.1 * kIdleMs / 1000.0) << "a tenth of one core at most";
 
     std::vector<std::string> clientArgs = {"--data", clientRoot.Path(), "--port", port, "--seconds", "1",

@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -41,6 +43,10 @@ constexpr int kCommandLinePatienceMs = 120000;
 // the aircraft set-up; the host runs until the test stops it.
 constexpr int kCommandLineJoinerFrames = 400;
 constexpr int kCommandLineHostFrames = 100000;
+// How long the host is watched alone, and the most of one core it may
+// take meanwhile.
+constexpr int kIdleMs = 3000;
+constexpr double kMostIdleShare = 0.5;
 
 // What shows that the main menu came: it ends any game as it shows, and
 // its login (or, without pilots, the new-pilot dialog) opens with it. The
@@ -58,9 +64,10 @@ std::string BeforeTheEnd(const std::string& log)
 
 } // namespace
 
-// The README's host and joiner, on the real clock: the host's match starts
-// without the intro and stays; the joiner, who has no pilot yet, joins
-// under the default pilot name and stays in the match as well.
+// The README's host and joiner, on the real clock: the host, on the null
+// driver, starts its match without the intro and stays, leaving the
+// processor to others while nobody is there; the joiner, who has no pilot
+// yet, joins under the default pilot name and stays in the match as well.
 TEST(CommandLineNetwork, TheReadmeHostAndJoinerGoStraightIntoTheMatch)
 {
     TempFolder scratch, hostRoot, joinerRoot;
@@ -68,7 +75,7 @@ TEST(CommandLineNetwork, TheReadmeHostAndJoinerGoStraightIntoTheMatch)
     MakePeerRoot(hostRoot);
     MakePeerRoot(joinerRoot);
     BackgroundProgram host(VO_GAME,
-                           {"--data", hostRoot.Path(), "--headless", "--driver", "gthal", "--port", "0", "--frames",
+                           {"--data", hostRoot.Path(), "--headless", "--driver", "gtnull", "--port", "0", "--frames",
                             std::to_string(kCommandLineHostFrames), "log game.log", "set playertype AcHurricane",
                             "set network true", "set gamename Ace", "set maxplayers 4", "set userlevel dogfight",
                             "set mission Multiplayer", "server", "mode Zovuravu"},
@@ -79,6 +86,14 @@ TEST(CommandLineNetwork, TheReadmeHostAndJoinerGoStraightIntoTheMatch)
     const std::string hosting =
         BackgroundProgram::WaitForText(hostRoot.File("game.log"), "INFO: Player 1 activate", kCommandLinePatienceMs);
     ASSERT_NE(hosting.find("INFO: Player 1 activate"), std::string::npos) << hosting << host.Err();
+    // Nothing drawn and each pass sleeping: a few seconds alone leave most
+    // of the processor to others (a pass of the house's match takes a few
+    // milliseconds of its ten under the sanitizers; one that never sleeps
+    // takes them all).
+    const double before = host.CpuSeconds();
+    ASSERT_GE(before, 0.0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(kIdleMs));
+    EXPECT_LT(host.CpuSeconds() - before, kMostIdleShare * kIdleMs / 1000.0) << "half of one core at most";
 
     toolrun::Options options;
     options.timeoutSeconds = kSeconds;

@@ -199,6 +199,11 @@ std::vector<Step> Script()
 
 // The frames take real time under the sanitizers on a busy machine.
 constexpr int kRunSeconds = 400;
+// The demo house's floor, and how far above it a start marker set on the
+// floor must put the aircraft: one started at the floor falls through it
+// in its first tick and dies before its player can fly.
+constexpr float kFloorY = -3.0f;
+constexpr float kLeastStartHeight = 1.5f;
 
 class HouseEditorRun : public ::testing::TestWithParam<const char*> {};
 
@@ -241,7 +246,10 @@ TEST_P(HouseEditorRun, SavesALevelAndLoadsItBack)
     int chairs = 0, bobs = 0, markers = 0;
     for (const VoUserLevel::Placed& p : saved.level.objects) {
         chairs += p.kind == VoUserLevel::Placed::kObject && p.record.path == "Game\\Objects\\Static\\Chair.object";
-        markers += p.kind == VoUserLevel::Placed::kModel && p.record.path == "Game\\Objects\\Units\\HeYellow.object";
+        if (p.kind == VoUserLevel::Placed::kModel && p.record.path == "Game\\Objects\\Units\\HeYellow.object") {
+            ++markers;
+            EXPECT_GE(p.record.pos[1], kFloorY + kLeastStartHeight) << "the start is at the floor";
+        }
         if (p.kind == VoUserLevel::Placed::kModel && p.record.path == "Game\\Objects\\Aircrafts\\AcFw190.object") {
             ++bobs;
             EXPECT_EQ(p.record.name, "bob");
