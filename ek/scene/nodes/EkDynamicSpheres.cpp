@@ -240,6 +240,60 @@ void EkDynamicSpheres::Prepare(const EkCoord3d& centre, float radius, Query& que
     });
 }
 
+void EkDynamicSpheres::PrepareSegment(const EkCoord3d& start, const EkCoord3d& end, Query& query) const
+{
+    const EkCoord3d dir = end - start;
+    query.centre = (start + end) * 0.5f;
+    query.radius = std::sqrt(dir.LengthSq()) / 2.0f;
+    query.bucketCount = 0;
+    query.everySphere = true;
+    // Pieces of at most a cube's length, each read through the box around
+    // it widened by the margin (and past the rounding of the pieces' ends,
+    // which adjoining pieces share exactly): at most three cubes an axis.
+    const float pieces = std::ceil(query.radius * 2.0f / kCell);
+    if (!(pieces <= float(kMaxSegmentBuckets)))
+        return; // too long for the buckets, or not finite
+    const int n = pieces < 1.0f ? 1 : int(pieces);
+    uint64_t seen[kBuckets / 64] = {};
+    const float inv = 1.0f / kCell;
+    EkCoord3d a = start;
+    for (int k = 1; k <= n; ++k) {
+        const EkCoord3d b = k == n ? end : start + dir * (float(k) / float(n));
+        const float m = kSegmentMargin + 1.0e-3f + 1.0e-5f * (std::fabs(a.x) + std::fabs(a.y) + std::fabs(a.z) +
+                                                               std::fabs(b.x) + std::fabs(b.y) + std::fabs(b.z));
+        const float lo[3] = {(std::min(a.x, b.x) - m) * inv, (std::min(a.y, b.y) - m) * inv,
+                             (std::min(a.z, b.z) - m) * inv};
+        const float hi[3] = {(std::max(a.x, b.x) + m) * inv, (std::max(a.y, b.y) + m) * inv,
+                             (std::max(a.z, b.z) + m) * inv};
+        Cells cells;
+        int32_t* first[3] = {&cells.x0, &cells.y0, &cells.z0};
+        int32_t* last[3] = {&cells.x1, &cells.y1, &cells.z1};
+        for (int axis = 0; axis < 3; ++axis) {
+            if (!(lo[axis] >= -kMaxCellIndex && hi[axis] <= kMaxCellIndex))
+                return;
+            *first[axis] = Floor(lo[axis]);
+            *last[axis] = Floor(hi[axis]);
+        }
+        bool full = false;
+        EachBucket(cells, [&](int bucket) {
+            uint64_t& word = seen[bucket / 64];
+            const uint64_t bit = uint64_t(1) << (bucket % 64);
+            if (word & bit)
+                return;
+            word |= bit;
+            if (query.bucketCount == kMaxSegmentBuckets) {
+                full = true;
+                return;
+            }
+            query.buckets[query.bucketCount++] = uint16_t(bucket);
+        });
+        if (full)
+            return;
+        a = b;
+    }
+    query.everySphere = false;
+}
+
 uint64_t EkDynamicSpheres::ScreenWord(const Query& query, int w) const
 {
     // The same sums as Reaches, without a branch, so that the pass runs
