@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 // Cube indices stay well inside int32 (and exact in float) below this.
@@ -296,24 +297,43 @@ void EkDynamicSpheres::PrepareSegment(const EkCoord3d& start, const EkCoord3d& e
 
 uint64_t EkDynamicSpheres::ScreenWord(const Query& query, int w) const
 {
-    // The same sums as Reaches, without a branch, so that the pass runs
-    // several spheres a step.
+    // The same sums as Reaches, four spheres a step in the lanes of one
+    // register: a pass one sphere at a time spent more on gathering each
+    // answer into its bit than on the sums. The stale ones come from their
+    // own bits (gaps, stale too, are left out there and skipped by every
+    // query anyway).
+    using Lanes = float __attribute__((vector_size(16)));
+    using Answers = int32_t __attribute__((vector_size(16)));
     const int first = w * kBlock;
     const int count = SlotCount() - first < kBlock ? SlotCount() - first : kBlock;
     const float* x = m_x.data() + first;
     const float* y = m_y.data() + first;
     const float* z = m_z.data() + first;
     const float* r = m_radius.data() + first;
-    const uint8_t* stale = m_stale.data() + first;
     const EkCoord3d& c = query.centre;
+    const Lanes cx = {c.x, c.x, c.x, c.x}, cy = {c.y, c.y, c.y, c.y}, cz = {c.z, c.z, c.z, c.z};
+    const Lanes qr = {query.radius, query.radius, query.radius, query.radius};
+    const Answers weights = {1, 2, 4, 8};
     uint64_t bits = 0;
-    for (int k = 0; k < count; ++k) {
+    int k = 0;
+    for (; k + 4 <= count; k += 4) {
+        Lanes px, py, pz, pr;
+        std::memcpy(&px, x + k, sizeof px);
+        std::memcpy(&py, y + k, sizeof py);
+        std::memcpy(&pz, z + k, sizeof pz);
+        std::memcpy(&pr, r + k, sizeof pr);
+        const Lanes dx = cx - px, dy = cy - py, dz = cz - pz;
+        const Lanes reach = pr + qr;
+        const Answers misses = reach * reach < dx * dx + dy * dy + dz * dz;
+        const Answers keep = ~misses & weights;
+        bits |= uint64_t(uint32_t(keep[0] | keep[1] | keep[2] | keep[3])) << k;
+    }
+    for (; k < count; ++k) {
         const float dx = c.x - x[k], dy = c.y - y[k], dz = c.z - z[k];
         const float reach = r[k] + query.radius;
-        const uint64_t keep = uint64_t(!(reach * reach < dx * dx + dy * dy + dz * dz)) | stale[k];
-        bits |= keep << k;
+        bits |= uint64_t(!(reach * reach < dx * dx + dy * dy + dz * dz)) << k;
     }
-    return bits;
+    return bits | (m_staleBits[size_t(w)] & Slots(w));
 }
 
 void EkDynamicSpheres::Capture(int i)
