@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace {
 // Cube indices stay well inside int32 (and exact in float) below this.
@@ -255,7 +256,12 @@ void EkDynamicSpheres::PrepareSegment(const EkCoord3d& start, const EkCoord3d& e
     if (!(pieces <= float(kMaxSegmentBuckets)))
         return; // too long for the buckets, or not finite
     const int n = pieces < 1.0f ? 1 : int(pieces);
-    uint64_t seen[kBuckets / 64] = {};
+    // Pieces share cubes where they meet, each bucket read once; one piece's
+    // box names each cube once (two sharing a bucket cost one more read),
+    // so most segments, shorter than a cube, skip the bookkeeping.
+    uint64_t seen[kBuckets / 64];
+    if (n > 1)
+        std::fill(std::begin(seen), std::end(seen), uint64_t(0));
     const float inv = 1.0f / kCell;
     EkCoord3d a = start;
     for (int k = 1; k <= n; ++k) {
@@ -277,11 +283,13 @@ void EkDynamicSpheres::PrepareSegment(const EkCoord3d& start, const EkCoord3d& e
         }
         bool full = false;
         EachBucket(cells, [&](int bucket) {
-            uint64_t& word = seen[bucket / 64];
-            const uint64_t bit = uint64_t(1) << (bucket % 64);
-            if (word & bit)
-                return;
-            word |= bit;
+            if (n > 1) {
+                uint64_t& word = seen[bucket / 64];
+                const uint64_t bit = uint64_t(1) << (bucket % 64);
+                if (word & bit)
+                    return;
+                word |= bit;
+            }
             if (query.bucketCount == kMaxSegmentBuckets) {
                 full = true;
                 return;
