@@ -23,6 +23,13 @@ bool OutsideEdgeSlab(float onEdge, float toVertex)
 }
 } // namespace
 
+// A sphere filed on the dynamic record's grid has a radius below one and a
+// half cubes; the spare around it must stay within the cubes a segment's
+// query reads.
+static_assert((PhLine::kSphereSpare - 1.0f) * 1.5f * EkDynamicSpheres::kCell + PhLine::kSphereSpareAbs <
+                  EkDynamicSpheres::kSegmentMargin,
+              "a segment's candidates hold every sphere it may search");
+
 bool PhLine::SegmentMissesSphere(const EkCoord3d& start, const EkCoord3d& dir, float lengthSq, const EkCoord3d& centre,
                                  float radius)
 {
@@ -62,10 +69,12 @@ bool PhLine::GetBspCollision(int depth)
         for (EkBspTree* tree = room->staticBsp; tree; tree = tree->next)
             found |= TraceBspNode(tree->root, 0.0f, 1.0f);
     if (testDynamic) {
-        const EkCoord3d mid = (start + end) * 0.5f;
-        const float reach = std::sqrt(dir.LengthSq()) / 2.0f;
         const float lengthSq = dir.LengthSq();
-        ph::ForDynamicObjects(room, mid, reach, object, [&](EkObject* o) {
+        // The candidates are read from the cubes along the segment: the
+        // spare the test below allows is within the record's margin.
+        EkDynamicSpheres::Query query;
+        room->dynamicSpheres.PrepareSegment(start, end, query);
+        ph::ForDynamicObjects(room, query, object, [&](EkObject* o) {
             // The walk hands over every object whose sphere reaches the
             // segment's; a long segment (a pilot's look ahead) passes most
             // of them by, which the segment's own distance from the centre

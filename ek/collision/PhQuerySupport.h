@@ -50,11 +50,17 @@ inline bool SearchesDynamicBsp(const EkObject& o, const EkRoom* room)
     return type != EK_MESH_PORTAL && type != EK_MESH_BACKDROP;
 }
 
+// The walk for a query already set up on the room's record (a segment's,
+// whose sphere is its middle and half its length): the objects whose
+// sphere reaches the query's sphere, its candidates read as the query
+// says.
 template <class SearchObject>
-void ForDynamicObjects(EkRoom* room, const EkCoord3d& centre, float radius, EkObject*& current,
+void ForDynamicObjects(EkRoom* room, const EkDynamicSpheres::Query& query, EkObject*& current,
                        SearchObject searchObject)
 {
     EkDynamicSpheres& spheres = room->dynamicSpheres;
+    const EkCoord3d& centre = query.centre;
+    const float radius = query.radius;
     // The record names the slots worth a look (the stale spheres and the
     // ones filed near the query), newest first by reading the bits from
     // the top; a slot left out is a current sphere that does not reach,
@@ -64,8 +70,6 @@ void ForDynamicObjects(EkRoom* room, const EkCoord3d& centre, float radius, EkOb
     // at.
     const uint32_t marks = spheres.StaleMarks();
     bool screened = true;
-    EkDynamicSpheres::Query query;
-    spheres.Prepare(centre, radius, query);
     for (int w = spheres.WordCount() - 1; w >= 0; --w) {
         uint64_t bits = screened ? spheres.Candidates(query, w) : spheres.Slots(w);
         while (bits) {
@@ -109,6 +113,16 @@ void ForDynamicObjects(EkRoom* room, const EkCoord3d& centre, float radius, EkOb
         }
     }
     current = nullptr;
+}
+
+// The walk for the sphere (centre, radius).
+template <class SearchObject>
+void ForDynamicObjects(EkRoom* room, const EkCoord3d& centre, float radius, EkObject*& current,
+                       SearchObject searchObject)
+{
+    EkDynamicSpheres::Query query;
+    room->dynamicSpheres.Prepare(centre, radius, query);
+    ForDynamicObjects(room, query, current, searchObject);
 }
 
 // A touched node triangle: ignored, the room behind an open portal queued,

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 
 namespace {
 // Cube indices stay well inside int32 (and exact in float) below this.
@@ -240,26 +242,106 @@ void EkDynamicSpheres::Prepare(const EkCoord3d& centre, float radius, Query& que
     });
 }
 
+void EkDynamicSpheres::PrepareSegment(const EkCoord3d& start, const EkCoord3d& end, Query& query) const
+{
+    const EkCoord3d dir = end - start;
+    query.centre = (start + end) * 0.5f;
+    query.radius = std::sqrt(dir.LengthSq()) / 2.0f;
+    query.bucketCount = 0;
+    query.everySphere = true;
+    // Pieces of at most a cube's length, each read through the box around
+    // it widened by the margin (and past the rounding of the pieces' ends,
+    // which adjoining pieces share exactly): at most three cubes an axis.
+    const float pieces = std::ceil(query.radius * 2.0f / kCell);
+    if (!(pieces <= float(kMaxSegmentBuckets)))
+        return; // too long for the buckets, or not finite
+    const int n = pieces < 1.0f ? 1 : int(pieces);
+    // Pieces share cubes where they meet, each bucket read once; one piece's
+    // box names each cube once (two sharing a bucket cost one more read),
+    // so most segments, shorter than a cube, skip the bookkeeping.
+    uint64_t seen[kBuckets / 64];
+    if (n > 1)
+        std::fill(std::begin(seen), std::end(seen), uint64_t(0));
+    const float inv = 1.0f / kCell;
+    EkCoord3d a = start;
+    for (int k = 1; k <= n; ++k) {
+        const EkCoord3d b = k == n ? end : start + dir * (float(k) / float(n));
+        const float m = kSegmentMargin + 1.0e-3f + 1.0e-5f * (std::fabs(a.x) + std::fabs(a.y) + std::fabs(a.z) +
+                                                               std::fabs(b.x) + std::fabs(b.y) + std::fabs(b.z));
+        const float lo[3] = {(std::min(a.x, b.x) - m) * inv, (std::min(a.y, b.y) - m) * inv,
+                             (std::min(a.z, b.z) - m) * inv};
+        const float hi[3] = {(std::max(a.x, b.x) + m) * inv, (std::max(a.y, b.y) + m) * inv,
+                             (std::max(a.z, b.z) + m) * inv};
+        Cells cells;
+        int32_t* first[3] = {&cells.x0, &cells.y0, &cells.z0};
+        int32_t* last[3] = {&cells.x1, &cells.y1, &cells.z1};
+        for (int axis = 0; axis < 3; ++axis) {
+            if (!(lo[axis] >= -kMaxCellIndex && hi[axis] <= kMaxCellIndex))
+                return;
+            *first[axis] = Floor(lo[axis]);
+            *last[axis] = Floor(hi[axis]);
+        }
+        bool full = false;
+        EachBucket(cells, [&](int bucket) {
+            if (n > 1) {
+                uint64_t& word = seen[bucket / 64];
+                const uint64_t bit = uint64_t(1) << (bucket % 64);
+                if (word & bit)
+                    return;
+                word |= bit;
+            }
+            if (query.bucketCount == kMaxSegmentBuckets) {
+                full = true;
+                return;
+            }
+            query.buckets[query.bucketCount++] = uint16_t(bucket);
+        });
+        if (full)
+            return;
+        a = b;
+    }
+    query.everySphere = false;
+}
+
 uint64_t EkDynamicSpheres::ScreenWord(const Query& query, int w) const
 {
-    // The same sums as Reaches, without a branch, so that the pass runs
-    // several spheres a step.
+    // The same sums as Reaches, four spheres a step in the lanes of one
+    // register: a pass one sphere at a time spent more on gathering each
+    // answer into its bit than on the sums. The stale ones come from their
+    // own bits (gaps, stale too, are left out there and skipped by every
+    // query anyway).
+    using Lanes = float __attribute__((vector_size(16)));
+    using Answers = int32_t __attribute__((vector_size(16)));
     const int first = w * kBlock;
     const int count = SlotCount() - first < kBlock ? SlotCount() - first : kBlock;
     const float* x = m_x.data() + first;
     const float* y = m_y.data() + first;
     const float* z = m_z.data() + first;
     const float* r = m_radius.data() + first;
-    const uint8_t* stale = m_stale.data() + first;
     const EkCoord3d& c = query.centre;
+    const Lanes cx = {c.x, c.x, c.x, c.x}, cy = {c.y, c.y, c.y, c.y}, cz = {c.z, c.z, c.z, c.z};
+    const Lanes qr = {query.radius, query.radius, query.radius, query.radius};
+    const Answers weights = {1, 2, 4, 8};
     uint64_t bits = 0;
-    for (int k = 0; k < count; ++k) {
+    int k = 0;
+    for (; k + 4 <= count; k += 4) {
+        Lanes px, py, pz, pr;
+        std::memcpy(&px, x + k, sizeof px);
+        std::memcpy(&py, y + k, sizeof py);
+        std::memcpy(&pz, z + k, sizeof pz);
+        std::memcpy(&pr, r + k, sizeof pr);
+        const Lanes dx = cx - px, dy = cy - py, dz = cz - pz;
+        const Lanes reach = pr + qr;
+        const Answers misses = reach * reach < dx * dx + dy * dy + dz * dz;
+        const Answers keep = ~misses & weights;
+        bits |= uint64_t(uint32_t(keep[0] | keep[1] | keep[2] | keep[3])) << k;
+    }
+    for (; k < count; ++k) {
         const float dx = c.x - x[k], dy = c.y - y[k], dz = c.z - z[k];
         const float reach = r[k] + query.radius;
-        const uint64_t keep = uint64_t(!(reach * reach < dx * dx + dy * dy + dz * dz)) | stale[k];
-        bits |= keep << k;
+        bits |= uint64_t(!(reach * reach < dx * dx + dy * dy + dz * dz)) << k;
     }
-    return bits;
+    return bits | (m_staleBits[size_t(w)] & Slots(w));
 }
 
 void EkDynamicSpheres::Capture(int i)

@@ -51,6 +51,15 @@ public:
     // (more: it screens every sphere instead).
     static constexpr int kMaxSphereCells = 27;
     static constexpr int kMaxQueryCells = 64;
+    // A segment's query reads the cubes near the segment itself, at most
+    // this many buckets (more: it screens every sphere).
+    static constexpr int kMaxSegmentBuckets = 128;
+    // How far from the segment those cubes reach, in world units: past
+    // the spare a segment's test allows around a sphere filed on the grid
+    // (a hundredth of its radius, below one and a half cubes for a sphere
+    // in at most 27 cubes, and a little more), so that every sphere it may
+    // search is among the candidates.
+    static constexpr float kSegmentMargin = kCell / 16.0f;
 
     // A query's sphere as the candidates are read for it: the buckets of
     // the cubes it covers, or none when it screens every sphere.
@@ -59,7 +68,7 @@ public:
         float radius = 0.0f;
         bool everySphere = true;
         int bucketCount = 0;
-        uint16_t buckets[kMaxQueryCells];
+        uint16_t buckets[kMaxSegmentBuckets];
     };
 
     EkDynamicSpheres() = default;
@@ -104,6 +113,15 @@ public:
     int WordCount() const { return (SlotCount() + kBlock - 1) / kBlock; }
     // Sets the query up for the sphere (centre, radius).
     void Prepare(const EkCoord3d& centre, float radius, Query& query) const;
+    // Sets the query up for the segment start..end: the sphere around it
+    // (its middle and half its length), its candidates read only from the
+    // cubes within kSegmentMargin of the segment. A segment crosses a few
+    // cubes a cube of its length where the cubes around its sphere grow
+    // with the cube of its length, and a shot's or a look's segment is the
+    // commonest query there is. Its candidates are those of the sphere's
+    // query that come within kSegmentMargin of the segment grown by their
+    // radius, and maybe others.
+    void PrepareSegment(const EkCoord3d& start, const EkCoord3d& end, Query& query) const;
     // Word w of the candidates of the query: a bit set for every slot of an
     // object whose sphere is stale or reaches the query's sphere (and maybe
     // for others); the slots the query may pass over without looking at

@@ -371,6 +371,97 @@ TEST(EkDynamicSpheres, SeededMovesAndQueriesMatchTheWalk)
 
 namespace {
 
+// A segment's query as a line trace makes it: the objects its sphere
+// reaches that the segment itself does not pass by.
+std::vector<EkObject*> SegmentQuery(EkRoom* room, const EkCoord3d& start, const EkCoord3d& end)
+{
+    std::vector<EkObject*> seen;
+    EkObject* current = nullptr;
+    const EkCoord3d dir = end - start;
+    EkDynamicSpheres::Query query;
+    room->dynamicSpheres.PrepareSegment(start, end, query);
+    ph::ForDynamicObjects(room, query, current, [&](EkObject* o) {
+        if (!PhLine::SegmentMissesSphere(start, dir, dir.LengthSq(), o->world.pos, o->GetCurrentRadius()))
+            seen.push_back(o);
+    });
+    return seen;
+}
+
+std::vector<EkObject*> SegmentWalk(EkRoom* room, const EkCoord3d& start, const EkCoord3d& end)
+{
+    const EkCoord3d dir = end - start;
+    std::vector<EkObject*> seen;
+    for (EkObject* o : WalkEveryObject(room, (start + end) * 0.5f, std::sqrt(dir.LengthSq()) / 2.0f))
+        if (!PhLine::SegmentMissesSphere(start, dir, dir.LengthSq(), o->world.pos, o->GetCurrentRadius()))
+            seen.push_back(o);
+    return seen;
+}
+
+} // namespace
+
+// A segment reads only the cubes along it: whatever it may search is still
+// found, in the same order, the spheres it grazes within the test's spare
+// and those past its ends too, for segments of no length up to ones too
+// long for the buckets.
+TEST(EkDynamicSpheres, SegmentsFindWhatTheWalkFinds)
+{
+    TestWorld w;
+    EkRoom* room = w.world->CreateRoom();
+    std::mt19937 rng(4321);
+    std::uniform_real_distribution<float> pos(-20.0f, 20.0f), size(0.02f, 1.2f), unit(0.0f, 1.0f);
+    std::vector<EkObject*> objects;
+    for (int i = 0; i < 200; ++i) {
+        // A few too large for the grid.
+        const float s = i % 20 == 0 ? 3.0f : size(rng);
+        const std::string name = "o" + std::to_string(i);
+        EkMesh* m = w.BoxMesh(EkCoord3d(s, s * unit(rng) + 0.01f, s));
+        objects.push_back(w.Place(m, room, EkCoord3d(pos(rng), pos(rng), pos(rng)), false, name.c_str()));
+    }
+    w.BuildBsps();
+    for (EkObject* o : objects)
+        o->GetWorldRelation();
+    const float reach = float(EkDynamicSpheres::kMaxSegmentBuckets) * EkDynamicSpheres::kCell;
+    std::vector<std::pair<EkCoord3d, EkCoord3d>> segments = {
+        {EkCoord3d(0, 0, 0), EkCoord3d(0, 0, 0)},
+        {EkCoord3d(-30, 0.3f, 0.7f), EkCoord3d(30, 0.3f, 0.7f)},
+        {EkCoord3d(-20, -20, -20), EkCoord3d(20, 20, 20)},
+        {EkCoord3d(-reach, 1, 1), EkCoord3d(reach, 1, 1)},
+        {EkCoord3d(1, 1, 1), EkCoord3d(1, 1, std::nextafter(1.0f, 2.0f))},
+    };
+    // Past each object's side, at the spare's edge and just inside it,
+    // along an axis and slanting; and ending short of it.
+    for (EkObject* o : objects) {
+        const EkCoord3d c = o->world.pos;
+        const float r = o->GetCurrentRadius();
+        const float spare = r * PhLine::kSphereSpare + PhLine::kSphereSpareAbs;
+        for (float off : {spare * 0.999f, spare * 0.99999f, r, r * 0.5f}) {
+            const float len = 0.25f + 6.0f * unit(rng);
+            segments.push_back({c + EkCoord3d(-len, off, 0), c + EkCoord3d(len, off, 0)});
+            segments.push_back({c + EkCoord3d(0, -len, off), c + EkCoord3d(0, len, off)});
+            const EkCoord3d slant = EkCoord3d(0.6f, 0.0f, 0.8f) * len;
+            segments.push_back({c + EkCoord3d(0, off, 0) - slant, c + EkCoord3d(0, off, 0) + slant});
+        }
+        segments.push_back({c + EkCoord3d(spare * 0.99f + 3.0f, 0, 0), c + EkCoord3d(spare * 0.99f, 0, 0)});
+    }
+    for (int q = 0; q < 400; ++q) {
+        const EkCoord3d a(pos(rng), pos(rng), pos(rng));
+        const float len = q % 4 == 0 ? 40.0f * unit(rng) : 3.0f * unit(rng);
+        const EkCoord3d d(unit(rng) - 0.5f, unit(rng) - 0.5f, unit(rng) - 0.5f);
+        segments.push_back({a, a + d * len});
+    }
+    int found = 0;
+    for (const auto& s : segments) {
+        const std::vector<EkObject*> walk = SegmentWalk(room, s.first, s.second);
+        ASSERT_EQ(Names(SegmentQuery(room, s.first, s.second)), Names(walk))
+            << "from " << s.first.x << " " << s.first.y << " " << s.first.z << " to " << s.second.x << " "
+            << s.second.y << " " << s.second.z;
+        found += int(walk.size());
+    }
+    EXPECT_GT(found, int(objects.size()) * 8) << "the grazing segments meet their objects";
+}
+
+namespace {
+
 // Objects outside any room, added to and removed from a record directly;
 // the record is emptied before they go, as a room empties its own.
 struct LooseRecord {
