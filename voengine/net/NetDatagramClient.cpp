@@ -442,13 +442,6 @@ int64_t NetDatagramClient::NextResend()
     return next;
 }
 
-bool NetDatagramClient::WaitForArrival(int64_t ms)
-{
-    // Each message queued raises the flag: one that waits behind a lost
-    // reliable one is not taken before that one arrives, and wakes nobody.
-    return m_clock->Wait(m_arrival, std::min(m_clock->Now() + ms, NextResend()));
-}
-
 void NetDatagramClient::KeepAlive()
 {
     // The server's pings and our pongs can both be lost; our own ping every

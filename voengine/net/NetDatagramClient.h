@@ -54,10 +54,6 @@ public:
     int64_t GetLag();
 
     bool IsConnected() const { return m_connected; }
-    // Sleeps until a message arrives, a reliable message is due to go
-    // again or ms have passed; true when something arrived since the last
-    // wait. Game thread only.
-    bool WaitForArrival(int64_t ms);
     // Why the last join was refused, as the server said (a Denied) or as
     // this side found (a server of an older protocol); empty when nothing
     // answered. Game thread only.

@@ -129,21 +129,9 @@ void NfServer::SetIdleCallback(IdleCallback callback, void* user)
 
 void NfServer::Idle()
 {
-    if (m_idle) {
-        // The callback moves the other peers of this process on: they
-        // answer only as often as it runs.
+    if (m_idle)
         m_idle(m_idleUser);
-        pl::SleepMs(1);
-        return;
-    }
-    // A joined client sleeps until the host's answer arrives instead of
-    // looking every millisecond: every wake-up costs a switch of the
-    // processor, and eight joiners on one machine wake often.
-    const int joined = GetJoinedTransport();
-    if (joined != kNone)
-        static_cast<NetDatagramClient*>(GetNet(joined))->WaitForArrival(kIdleWaitMs);
-    else
-        pl::SleepMs(1);
+    pl::SleepMs(1);
 }
 
 void NfServer::ClearSlots()

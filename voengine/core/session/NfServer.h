@@ -96,11 +96,8 @@ public:
     void PollRemote() override;
     // Sends what the transports have packed.
     void Flush() override;
-    // One turn of a blocking wait: the idle callback and a short sleep, or
-    // without a callback on a joined game, a sleep until the host's next
-    // message (at most kIdleWaitMs).
+    // One turn of a blocking wait: the idle callback, then a short sleep.
     void Idle() override;
-    static constexpr int64_t kIdleWaitMs = 10;
 
     // Handler of events addressed to TARGET_SERVER.
     void ProcessEvent(NfEvent* event);
