@@ -9,8 +9,10 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 KpFile::KpFile(const char* path, KpPackage* chain, __KPFILE_OPENMODE mode)
     : m_package(nullptr), m_start(0), m_end(0), m_position(0), m_eof(false), m_disk(nullptr),
@@ -47,10 +49,19 @@ KpFile::KpFile(const char* path, KpPackage* chain, __KPFILE_OPENMODE mode)
         return;
     }
 
-    // Checked and held packed now; from then on the file lives in memory
-    // and lets the package go.
-    const uint32_t stored = entry->size;
+    // Opened again at once: on the bytes the last reader decoded.
     const uint32_t unpacked = entry->unpackedSize;
+    if (KpPackage::Decoded whole = package->GetDecoded(entry)) {
+        package->Detach();
+        m_whole = std::move(whole);
+        m_data = m_whole->data();
+        m_end = unpacked;
+        return;
+    }
+
+    // Checked and held packed now; from then on the file lives in memory,
+    // and the package is held only to be handed the whole decoded bytes.
+    const uint32_t stored = entry->size;
     std::unique_ptr<unsigned char[]> packed(new (std::nothrow) unsigned char[stored ? stored : 1]);
     const char* reason = nullptr;
     if (!packed)
@@ -59,11 +70,13 @@ KpFile::KpFile(const char* path, KpPackage* chain, __KPFILE_OPENMODE mode)
         reason = "stored bytes cannot be read";
     else if (KpCheckRunLength(packed.get(), stored, unpacked, &reason))
         reason = nullptr;
-    package->Detach();
     if (reason) {
+        package->Detach();
         pl::Log("KpFile: %s: %s", path, reason);
         return;
     }
+    m_source = package;
+    m_entry = entry;
     m_packed = std::move(packed);
     m_packedSize = stored;
     m_reader = KpRunLengthReader(m_packed.get(), stored);
@@ -76,15 +89,22 @@ bool KpFile::Unpack()
 {
     if (m_data || !m_packed)
         return m_data != nullptr;
-    unsigned char* data = new (std::nothrow) unsigned char[m_end ? m_end : 1];
-    if (!data)
+    std::shared_ptr<std::vector<unsigned char>> whole;
+    try {
+        whole = std::make_shared<std::vector<unsigned char>>(m_end ? m_end : 1);
+    } catch (const std::bad_alloc&) {
         return false;
-    KpRunLengthReader whole(m_packed.get(), m_packedSize);
-    const size_t decoded = whole.Decode(data, m_end);
+    }
+    KpRunLengthReader reader(m_packed.get(), m_packedSize);
+    const size_t decoded = reader.Decode(whole->data(), m_end);
     assert(decoded == m_end);
     (void)decoded;
-    m_data = data;
+    m_whole = whole;
+    m_data = whole->data();
     m_packed.reset();
+    m_source->KeepDecoded(m_entry, std::move(whole));
+    m_source->Detach();
+    m_source = nullptr;
     return true;
 }
 
@@ -92,9 +112,10 @@ KpFile::~KpFile()
 {
     if (m_package)
         m_package->Detach();
+    if (m_source)
+        m_source->Detach();
     if (m_disk)
         fclose(m_disk);
-    delete[] m_data;
 }
 
 bool KpFile::IsValid() { return m_disk || m_package || m_data || m_packed; }

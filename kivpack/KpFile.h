@@ -3,8 +3,10 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 class KpPackage;
+struct KpHashEntry;
 
 // Where a KpFile looks. Any value other than those below behaves as
 // KPFILE_NORMAL.
@@ -20,7 +22,8 @@ enum __KPFILE_OPENMODE : int {
 // package) or, for a run-length entry, checked at open time and held packed
 // in memory: reads from the start onwards decode straight into the
 // caller's buffer, and the first that goes elsewhere (a seek back or ahead,
-// a line) decodes the whole file into memory once.
+// a line) decodes the whole file into memory once. The package keeps the
+// last entry decoded whole, and the next file of that entry opens on it.
 class KpFile {
 public:
     // path is relative, with backslashes. Never fails loudly: check IsValid.
@@ -55,7 +58,12 @@ private:
     bool Unpack();
 
     FILE* m_disk;
-    unsigned char* m_data;
+    const unsigned char* m_data; // into m_whole
+    std::shared_ptr<const std::vector<unsigned char>> m_whole;
+    // A compressed entry's package, held until the entry is decoded whole
+    // and handed to it.
+    KpPackage* m_source = nullptr;
+    const KpHashEntry* m_entry = nullptr;
     std::unique_ptr<unsigned char[]> m_packed;
     size_t m_packedSize;
     KpRunLengthReader m_reader;

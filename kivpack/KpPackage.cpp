@@ -82,8 +82,16 @@ KpPackage::KpPackage(const char* path, KpPackage* next)
 
 KpPackage::~KpPackage() { Unload(); }
 
+void KpPackage::KeepDecoded(const KpHashEntry* entry, Decoded bytes)
+{
+    m_decodedEntry = entry;
+    m_decoded = std::move(bytes);
+}
+
 void KpPackage::Unload()
 {
+    m_decodedEntry = nullptr;
+    m_decoded.reset();
     if (m_file)
         fclose(m_file);
     m_file = nullptr;

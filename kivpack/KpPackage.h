@@ -3,7 +3,9 @@
 #include "kivpack/KpHashTable.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
 
 // One open package archive ("*.kp") and a link of the reference-counted
 // package chain. Whoever builds the chain keeps the head without a
@@ -61,6 +63,14 @@ public:
     // True when the archive opened and its tables are in use.
     bool IsOpen() const { return m_file != nullptr; }
 
+    // The bytes of the compressed entry decoded last, kept for the next
+    // reader of the same entry: a loader often opens a file again at once
+    // (a picture is checked, its checksum read, then the picture), and
+    // reading and decoding it again is most of what such an open costs.
+    using Decoded = std::shared_ptr<const std::vector<unsigned char>>;
+    Decoded GetDecoded(const KpHashEntry* entry) const { return entry == m_decodedEntry ? m_decoded : nullptr; }
+    void KeepDecoded(const KpHashEntry* entry, Decoded bytes);
+
 private:
     bool Load(const char* path, std::string* reason);
     // Hashes of every name, and no name twice in a folder or the folder
@@ -77,4 +87,6 @@ private:
     KpHashEntry* m_dirs;
     KpHashEntry* m_files;
     char* m_pool;
+    const KpHashEntry* m_decodedEntry = nullptr;
+    Decoded m_decoded;
 };

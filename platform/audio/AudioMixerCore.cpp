@@ -233,20 +233,29 @@ void AudioMixerCore::RunThread()
         std::lock_guard<std::mutex> lock(mutex);
         outRate = rate;
     }
+    // An output nobody hears is moved on a few blocks at a wake-up (about
+    // kUnheardStepMs, well within a paced sink's lead) instead of one: the
+    // play cursors still end sounds in time, and the thread wakes two to
+    // five times less often.
+    const int blocks = heard ? 1 : std::max(1, static_cast<int>(int64_t(outRate) * kUnheardStepMs / 1000 / kBlock));
+    const int step = blocks * kBlock;
+    const long longestWaitUs = heard ? 10000L : kUnheardStepMs * 1000L;
     std::unique_lock<std::mutex> wake(wakeMutex_);
     while (!stop_) {
         wake.unlock();
         const int room = sink_->Room();
         long waitUs = 0;
-        if (room >= kBlock) {
-            if (heard)
-                Render(block.data(), kBlock);
-            else
-                Advance(kBlock);
-            sink_->Write(block.data(), kBlock);
+        if (room >= step) {
+            for (int n = 0; n < blocks; ++n) {
+                if (heard)
+                    Render(block.data(), kBlock);
+                else
+                    Advance(kBlock);
+                sink_->Write(block.data(), kBlock);
+            }
         } else {
-            waitUs = static_cast<long>((kBlock - room) * 1000000LL / outRate);
-            waitUs = std::clamp(waitUs, 1000L, 10000L);
+            waitUs = static_cast<long>((step - room) * 1000000LL / outRate);
+            waitUs = std::clamp(waitUs, 1000L, longestWaitUs);
         }
         wake.lock();
         if (waitUs > 0)

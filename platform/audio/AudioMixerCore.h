@@ -95,6 +95,8 @@ public:
     void Remove(const MixVoice* voice);
 
     static constexpr int kBlock = 256;  // frames per mixed block
+    // How far the thread moves an output nobody hears at a wake-up.
+    static constexpr int kUnheardStepMs = 30;
 
 private:
     struct Take {

@@ -195,6 +195,47 @@ TEST(KivpackFilePacked, ReadsOnInPiecesAndAfterSeeksAndLines)
     DeleteChain(chain);
 }
 
+// The package keeps the file it decoded last for its next reader: whatever
+// was opened in between, and while another reader of it is open, every
+// reader gets its own file's bytes and position.
+TEST(KivpackFilePacked, AFileOpenedAgainReadsItsOwnBytes)
+{
+    ScratchDir dir;
+    ASSERT_TRUE(dir.Ok());
+    const std::string a = std::string(3000, 'a') + "\nend of a\n";
+    const std::string b = "b begins\n" + std::string(2000, 'b');
+    ASSERT_TRUE(Pack("p.kp", {{"data\\a.txt", a}, {"data\\b.txt", b}, {"data\\empty.txt", ""}},
+                     KpEncoding::RunLength));
+    KpPackage* chain = new KpPackage("p.kp", nullptr);
+    // Read from the middle first: the whole file is decoded.
+    auto tail = [chain](const char* name, unsigned from) {
+        KpFile f(name, chain, KPFILE_PACKAGES);
+        std::string rest;
+        if (f.IsValid() && f.Seek(int(from), 0) == 0)
+            rest = ReadAll(f);
+        return rest;
+    };
+    EXPECT_EQ(tail("data\\a.txt", 3000), a.substr(3000));
+    {
+        KpFile first("data\\a.txt", chain, KPFILE_PACKAGES);
+        KpFile second("data\\a.txt", chain, KPFILE_PACKAGES);
+        ASSERT_TRUE(first.IsValid() && second.IsValid());
+        EXPECT_EQ(second.GetSize(), a.size());
+        ASSERT_EQ(first.Seek(10, 0), 0u);
+        EXPECT_EQ(ReadAll(second), a);
+        EXPECT_EQ(ReadAll(first), a.substr(10));
+    }
+    EXPECT_EQ(tail("data\\b.txt", 5), b.substr(5));
+    EXPECT_EQ(tail("data\\a.txt", 0), a);
+    EXPECT_EQ(tail("data\\b.txt", 0), b);
+    EXPECT_EQ(tail("data\\empty.txt", 0), "");
+    KpFile empty("data\\empty.txt", chain, KPFILE_PACKAGES);
+    EXPECT_TRUE(empty.IsValid());
+    EXPECT_EQ(empty.GetSize(), 0u);
+    EXPECT_EQ(tail("data\\a.txt", 2999), a.substr(2999));
+    DeleteChain(chain);
+}
+
 TEST(KivpackFileOrder, InvalidFileReturnsNothing)
 {
     KpFile f("nowhere\\at\\all.txt", nullptr, KPFILE_NORMAL);
