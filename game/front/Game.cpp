@@ -50,8 +50,6 @@ namespace {
 
 // More drawing threads than this only wait on each other.
 constexpr int kMaxRasterThreads = 64;
-// The shortest pass of the main loop on the null device, in milliseconds.
-constexpr int64_t kUndrawnPassMs = 10;
 
 struct Options {
     std::string data;
@@ -349,7 +347,7 @@ int main(int argc, char** argv)
             int frames = 0;
             cli::PortAnnouncer announcer;
             while (status == 0 && app.PumpMessages()) {
-                const int64_t passBegan = counter->Now();
+                const int64_t passBegan = pl::PerfCounter();
                 script.Feed((counter->Now() - start) * 1000 / counter->Frequency());
                 app.Update();
                 NfServer* hosting = app.GetMain()->GetServer();
@@ -361,14 +359,9 @@ int main(int argc, char** argv)
                 times.FrameBegins();
                 if (o.frames >= 0 && ++frames >= o.frames)
                     break;
-                // On the null device nobody sees a frame: a host that only
-                // serves others leaves the rest of each pass to the
-                // machine. A run on a fixed step has no time to give.
-                if (o.step == 0 && app.GetMain()->IsNullDevice()) {
-                    const int64_t spent = (counter->Now() - passBegan) * 1000 / counter->Frequency();
-                    if (spent < kUndrawnPassMs)
-                        pl::SleepMs(int(kUndrawnPassMs - spent));
-                }
+                // A run on a fixed step has no time to give.
+                if (o.step == 0 && app.GetMain()->IsNullDevice())
+                    pl::SleepRestOfPass(passBegan, NfMain::kNullDevicePassMs);
             }
             if (!o.shot.empty()) {
                 std::string error;

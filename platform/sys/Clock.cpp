@@ -31,6 +31,13 @@ void SleepMs(int milliseconds)
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
+void SleepRestOfPass(int64_t began, int passMs)
+{
+    const int64_t spentMs = (PerfCounter() - began) * 1000 / PerfFrequency();
+    if (spentMs < passMs)
+        SleepMs(int(passMs - spentMs));
+}
+
 void SleepToVerticalBlank()
 {
     const int64_t wait = kRefreshMicros - PerfCounter() % kRefreshMicros;

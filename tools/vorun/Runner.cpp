@@ -288,13 +288,11 @@ bool Runner::Run(bool gameFrame)
     const bool advance = gameFrame || m_step <= 0;
     if (advance)
         Advance();
-    // On the null device nobody would see a frame: the game goes on, and
-    // the time drawing would take is left to the rest of the machine.
-    const bool drawing = !m_main->IsNullDevice();
-    if (drawing) {
-        NfEvent render(TARGET_ROOT, EVENT_RENDER);
-        render.Process(m_main);
-    }
+    // The frame's passes also place the objects' models (which shots are
+    // traced against) and ask the public objects for their states (which
+    // the peers see): they run on the null device too, which draws nothing.
+    NfEvent render(TARGET_ROOT, EVENT_RENDER);
+    render.Process(m_main);
     if (m_offlineRate > 0 && advance)
         if (NfSoundDevice* sound = m_main->GetSoundDevice())
             if (pl::AudioMixer* mixer = sound->GetIDirectSound())
@@ -302,11 +300,8 @@ bool Runner::Run(bool gameFrame)
     if (gameFrame)
         ++m_frames;
     --m_depth;
-    if (!drawing && m_depth == 0) {
-        const int64_t spent = (pl::PerfCounter() - began) * 1000 / pl::PerfFrequency();
-        if (spent < kUndrawnPassMs)
-            pl::SleepMs(int(kUndrawnPassMs - spent));
-    }
+    if (m_main->IsNullDevice() && m_depth == 0)
+        pl::SleepRestOfPass(began, NfMain::kNullDevicePassMs);
     if ((m_window && m_window->IsQuit()) || pl::QuitSignalled())
         m_quit = true;
     return !m_quit;

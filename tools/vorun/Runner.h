@@ -35,10 +35,9 @@ public:
     bool Script(const char* steps, std::string* error);
     // One pass of the main loop; false once the program is asked to end
     // (the window closed, "quit", or a quit signal). On the null render
-    // device nothing is drawn and a pass lasts at least kUndrawnPassMs,
-    // sleeping for what is left.
+    // device a pass lasts at least NfMain::kNullDevicePassMs, sleeping for
+    // what is left.
     bool Pass();
-    static constexpr int64_t kUndrawnPassMs = 10;
     bool IsQuitting() const { return m_quit; }
     // While a picture that says so is shown: Escape or Space pressed with
     // the console closed ends the program.

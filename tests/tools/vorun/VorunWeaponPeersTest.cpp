@@ -41,8 +41,10 @@ const std::vector<twoprocess::PeerFile> kWeaponPeersPeerFiles = {twoprocess::Gam
                                                       twoprocess::GameModule("types/AirCraft.type"),
                                                       twoprocess::GameModule("types/Projectiles.type")};
 
-// Each frame moves the game on by 20 ms however long it takes to draw.
-const std::vector<std::string> kWeaponPeersCommon = {"--headless", "--driver", "gthal", "--no-console", "--splash", "none",
+// Each frame moves the game on by 20 ms however long it takes. The null
+// device draws nothing, but its frames still place the aircraft the host
+// traces shots against and send their states to the peers.
+const std::vector<std::string> kWeaponPeersCommon = {"--headless", "--driver", "gtnull", "--no-console", "--splash", "none",
                                           "--step", "20", "set playertype AcHurricane", "set mission LevelData"};
 
 // The host's lines: the common ones, then those given.
@@ -88,12 +90,14 @@ std::vector<double> Hits(const std::string& log, const std::string& name)
 
 // The joiner holds its trigger for one frame, three times: its machine gun
 // fires a round each time the gun is ready at the host's aircraft ahead,
-// 1.3 from the wall behind it, soon after the host has appeared (an
-// aircraft left alone noses down, and its aim with it). The joiner's copy of
-// a round flies through the host's aircraft to the wall and ends there
-// first; the host's copy, which alone judges hits, must still reach the
-// aircraft. Each hit is dealt once: no more hits than rounds, and the
-// health lost is what the hits told.
+// 1.3 from the wall behind it, soon after the host has appeared. Both open
+// their throttles only then: an aircraft flying noses down, and its aim
+// with it, so the joiner's rounds leave on the line they were set on
+// however long the host took to appear. The joiner's copy of a round flies
+// through the host's aircraft to the wall and ends there first; the host's
+// copy, which alone judges hits, must still reach the aircraft. Each hit is
+// dealt once: no more hits than rounds, and the health lost is what the
+// hits told.
 TEST(VorunPeerShot, AJoinersRoundHurtsTheHostsAircraftOnce)
 {
     TempFolder scratch, hostRoot, clientRoot;
@@ -120,7 +124,7 @@ TEST(VorunPeerShot, AJoinersRoundHurtsTheHostsAircraftOnce)
 
     const twoprocess::Joining client = Join(clientRoot, port,
                                 {"set playername Joiner", "when \"INFO: Get snapshot\" after 500 input press Enter",
-                                 "when \"AddWeapon WpMgun\" throttle 80",
+                                 "when \"Hoster joins the fight\" throttle 80",
                                  "when \"Hoster joins the fight\" after 100 primattack 1",
                                  "when \"Hoster joins the fight\" after 100 after 0 primattack 0",
                                  "when \"Hoster joins the fight\" after 300 primattack 1",

@@ -84,6 +84,10 @@ public:
     // The render driver in use is the one that draws nothing
     // (GT_NULL_DRIVER, a host nobody watches).
     bool IsNullDevice() const;
+    // The shortest pass of a main loop on the null device: nobody sees
+    // its frames, so a host that only serves others leaves the rest of
+    // each pass to the machine.
+    static constexpr int kNullDevicePassMs = 10;
 
     // Reads the package list "Packlist.ini", makes the cheat-word matcher,
     // the console with the framework's commands and variables, the render
