@@ -469,6 +469,9 @@ void NfEngine::Render()
         Counted counted(m_main, "TraceRoomFromRoot");
         m_camera->SetRoom(m_camera->TraceRoomFromRoot());
     }
+    // The null device draws nothing: the world is not walked for it.
+    if (m_main && m_main->IsNullDevice())
+        return;
     NfMissionHost* mission = m_main ? m_main->GetMissionHost() : nullptr;
     EkNamedSrtNode* backdrop = mission ? mission->GetBackdrop() : nullptr;
     EkRoom* room = m_camera->GetRoom();
