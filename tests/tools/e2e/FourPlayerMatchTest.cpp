@@ -41,7 +41,9 @@ const std::vector<twoprocess::PeerFile> kPeerFiles = {
     twoprocess::GameModule("modes/Zovuravu.mode"), twoprocess::GameModule("types/AirCraft.type"),
     twoprocess::TestModule("modestandins.type"), twoprocess::LevelScriptFile(VO_SKIRMISH_SCRIPT)};
 
-const std::vector<std::string> kCommon = {"--headless", "--driver",  "gthal",
+// The null driver: nothing here is judged by a picture, and drawing every
+// peer's frames in software took most of the run's processor time.
+const std::vector<std::string> kCommon = {"--headless", "--driver", "gtnull",
                                           "--no-console", "--splash", "none",
                                           "set playertype AcHurricane", "set mission LevelData"};
 

@@ -36,7 +36,9 @@ const std::vector<twoprocess::PeerFile> kLevelPeerFiles = {twoprocess::GameModul
                                                            twoprocess::GameModule("types/AirCraft.type"),
                                                            twoprocess::TestModule("modestandins.type")};
 
-const std::vector<std::string> kLevelCommon = {"--headless", "--driver", "gthal", "--no-console", "--splash",
+// The null driver: nothing here is judged by a picture, and drawing every
+// peer's frames in software took most of the run's processor time.
+const std::vector<std::string> kLevelCommon = {"--headless", "--driver", "gtnull", "--no-console", "--splash",
                                                "none", "set playertype AcHurricane"};
 
 // The lines of the first "level" listing in a log, from its name line to

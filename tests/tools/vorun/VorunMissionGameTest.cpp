@@ -64,7 +64,9 @@ void MissionGameMakePeerRoot(const TempFolder& root)
     }
 }
 
-const std::vector<std::string> kMissionGameCommon = {"--headless", "--driver", "gthal", "--no-console", "--splash", "none",
+// The null driver: nothing here is judged by a picture, and drawing every
+// peer's frames in software took most of the run's processor time.
+const std::vector<std::string> kMissionGameCommon = {"--headless", "--driver", "gtnull", "--no-console", "--splash", "none",
                                           "set playertype TestCrate"};
 
 struct Joined {

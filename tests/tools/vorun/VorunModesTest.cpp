@@ -32,7 +32,9 @@ const std::vector<twoprocess::PeerFile> kModesPeerFiles = {
     twoprocess::GameModule("modes/Zovuravu.mode"), twoprocess::GameModule("modes/Solo.mode"),
     twoprocess::TestModule("aircraft.type"), twoprocess::LevelScriptFile(VO_DOGFIGHT_SCRIPT)};
 
-const std::vector<std::string> kModesCommon = {"--headless", "--driver", "gthal", "--no-console", "--splash", "none",
+// The null driver: nothing here is judged by a picture, and drawing every
+// peer's frames in software took most of the run's processor time.
+const std::vector<std::string> kModesCommon = {"--headless", "--driver", "gtnull", "--no-console", "--splash", "none",
                                           "set playertype AcHurricane", "set mission LevelData"};
 
 // Once a round it played in has ended and begun again the joiner has heard

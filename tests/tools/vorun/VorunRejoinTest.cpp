@@ -25,7 +25,9 @@ const std::vector<twoprocess::PeerFile> kPeerFiles = {twoprocess::GameModule("mo
                                                       twoprocess::TestModule("modestandins.type"),
                                                       twoprocess::LevelScriptFile(VO_DOGFIGHT_SCRIPT)};
 
-const std::vector<std::string> kCommon = {"--headless", "--driver", "gthal", "--no-console", "--splash", "none",
+// The null driver: nothing here is judged by a picture, and drawing every
+// peer's frames in software took most of the run's processor time.
+const std::vector<std::string> kCommon = {"--headless", "--driver", "gtnull", "--no-console", "--splash", "none",
                                           "set playertype AcHurricane", "set mission LevelData"};
 
 int Count(const std::string& log, const std::string& text)

@@ -54,7 +54,9 @@ const char* const kTwoStartLevel = R"(object LevelData
 }
 )";
 
-const std::vector<std::string> kCommon = {"--headless", "--driver", "gthal", "--no-console", "--splash", "none",
+// The null driver: nothing here is judged by a picture, and drawing every
+// peer's frames in software took most of the run's processor time.
+const std::vector<std::string> kCommon = {"--headless", "--driver", "gtnull", "--no-console", "--splash", "none",
                                           "set playertype AcHurricane", "set mission LevelData"};
 
 // A line run at the nth showing of text from now on (n from 1).

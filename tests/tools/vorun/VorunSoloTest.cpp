@@ -44,8 +44,10 @@ TEST(VorunSolo, TheRefillAndInvulnerabilityWordsTypedInFlightShowTheirMessagesAn
     TempFolder root;
     ASSERT_TRUE(root.Ok());
     SoloMakeRoot(root);
+    // The null driver: the messages are read from the log, and drawing
+    // every frame in software took most of the run's processor time.
     const std::vector<std::string> args = {
-        "--data", root.Path(), "--headless", "--driver", "gthal", "--no-console", "--splash", "none",
+        "--data", root.Path(), "--headless", "--driver", "gtnull", "--no-console", "--splash", "none",
         "--seconds", std::to_string(kSeconds), "log solo.log", "set playertype AcHurricane",
         "set mission LevelData",
         // Typed once the aircraft is there, a word at a time.
