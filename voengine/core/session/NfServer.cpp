@@ -710,8 +710,10 @@ void NfServer::HandleDisconnected(const NetMessage& m)
     // player, thrown out of the match, is told why.
     if (why == "Timeout")
         m_failure = "The host stopped answering, so the game is lost (Timeout)";
+    else if (why.empty())
+        m_failure = "The host has ended the game";
     else
-        m_failure = why.empty() ? std::string("The host has ended the game") : "The host has ended the game (" + why + ")";
+        m_failure = "The host has ended the game (" + why + ")";
     if (m_host) {
         m_host->LoseJoinedGame();
         return;
