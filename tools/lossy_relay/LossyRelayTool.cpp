@@ -1,9 +1,9 @@
 // A lossy link between one game client and a host, run by hand: the client
 // joins the relay's port instead of the host's, and the relay forwards its
 // datagrams either way, losing, repeating and reordering a share of them by
-// the throw of seeded dice.
+// the throw of seeded dice, and delaying them all as a long line does.
 //   lossy_relay --to HOST:PORT [--listen PORT] [--loss P] [--duplicate P]
-//               [--reorder P] [--seed N] [--seconds S]
+//               [--reorder P] [--delay MS] [--seed N] [--seconds S]
 
 #include "platform/cli/CommandLine.h"
 #include "LossyRelay.h"
@@ -22,7 +22,7 @@ namespace {
 
 const char* const kUsage =
     "usage: lossy_relay --to HOST:PORT [--listen PORT] [--loss P] [--duplicate P]\n"
-    "                   [--reorder P] [--seed N] [--seconds S]\n"
+    "                   [--reorder P] [--delay MS] [--seed N] [--seconds S]\n"
     "  Forwards UDP datagrams between one game client and the host at\n"
     "  HOST:PORT, losing P percent of them either way (default 30), so that\n"
     "  a join and a match over a bad link can be played on one machine:\n"
@@ -39,6 +39,8 @@ const char* const kUsage =
     "  --duplicate P   percent that arrive twice (0 to 100, default 0)\n"
     "  --reorder P     percent held back behind the next one (0 to 100,\n"
     "                  default 0)\n"
+    "  --delay MS      every datagram arrives MS milliseconds late, either\n"
+    "                  way (0 to 5000, default 0): a slow line\n"
     "  --seed N        the dice (default 1)\n"
     "  --seconds S     stop after S seconds (default 0: until interrupted)\n"
     "  -h, --help      this text\n"
@@ -47,6 +49,9 @@ const char* const kUsage =
 
 constexpr int kMaxSeconds = 7 * 24 * 3600;
 constexpr int kPollMs = 50;
+// A slow line, not a dead one: well below the ten seconds a session waits
+// on a silent peer before it drops it.
+constexpr int kMaxDelayMs = 5000;
 
 struct Options {
     std::string to;
@@ -54,6 +59,7 @@ struct Options {
     int port = 0;
     int listen = 0;
     float loss = 30.0f, duplicate = 0.0f, reorder = 0.0f;
+    int delayMs = 0;
     int seed = 1;
     int seconds = 0;
 };
@@ -93,6 +99,8 @@ int main(int argc, char** argv)
             cl.Float(&o.duplicate, 0.0f, 100.0f);
         else if (cl.Is("--reorder"))
             cl.Float(&o.reorder, 0.0f, 100.0f);
+        else if (cl.Is("--delay"))
+            cl.Int(&o.delayMs, 0, kMaxDelayMs);
         else if (cl.Is("--seed"))
             cl.Int(&o.seed, 0, 2147483647);
         else if (cl.Is("--seconds"))
@@ -128,6 +136,7 @@ int main(int argc, char** argv)
     odds.drop = o.loss / 100.0;
     odds.duplicate = o.duplicate / 100.0;
     odds.reorder = o.reorder / 100.0;
+    odds.delayMs = o.delayMs;
     relay.SetOdds(odds);
     std::printf("relaying UDP port %u to %s:%d\n", unsigned(relay.Port()), pl::DottedText(o.host).c_str(), o.port);
     std::fflush(stdout);

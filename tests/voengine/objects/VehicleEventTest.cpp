@@ -7,6 +7,8 @@
 #include "voengine/core/event/NfEventForce.h"
 #include "voengine/core/event/NfEventIntStr.h"
 #include "voengine/core/event/NfEventString.h"
+#include "voengine/core/event/NfEventUID.h"
+#include "voengine/core/console/NfConsole.h"
 #include "voengine/mission/NfMessage.h"
 #include "voengine/objects/VoKillScore.h"
 #include "voengine/objects/scenery/VoInteractiveStateEvent.h"
@@ -191,6 +193,31 @@ TEST_F(VoVehicleEvents, DamageOnTheHost)
             game.Send(again);
             EXPECT_TRUE(u->IsDestroyed()) << c.what << ": the second hit";
             EXPECT_EQ(u->destroys, 1);
+        }
+    }
+}
+
+TEST_F(VoVehicleEvents, TheKillCommandTakesAllTheHealthOfThePlayersVehicle)
+{
+    // Typed alone in a mission: a ground unit dies at once, an aircraft goes
+    // down as a shot-down one does; either way the player caused it.
+    for (const UnitKind kind : {UnitKind::kGround, UnitKind::kAircraft}) {
+        Unit* mine = game.MakeUnit(kind == UnitKind::kAircraft ? aircraft : ground);
+        game.Place(mine, EkCoord3d(0, 1, 0));
+        mine->GetRigidBody().momentum = EkCoord3d(10, 0, 0);
+        NfEventUID primary(game.server->GetLocalPlayer()->GetID() << 24, EVENT_PLAYER_SETPRIMARYACTOR);
+        primary.SetUID(mine->GetUID());
+        game.Send(primary);
+        ASSERT_EQ(game.server->GetLocalPlayer()->GetPrimaryActor(), mine);
+        NfConsole* console = game.main->GetConsole();
+        console->SetRestriction(true);
+        console->Execute("kill");
+        console->SetRestriction(false);
+        EXPECT_FLOAT_EQ(mine->GetHealth(), 0.0f);
+        EXPECT_EQ(mine->GetLastAttacker(), mine->GetUID());
+        EXPECT_EQ(mine->IsDestroyed(), kind == UnitKind::kGround);
+        if (kind == UnitKind::kAircraft) {
+            EXPECT_NEAR(std::sqrt(mine->GetRigidBody().momentum.LengthSq()), 3.0f, 1e-5f);
         }
     }
 }

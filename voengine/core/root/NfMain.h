@@ -281,6 +281,7 @@ public:
     // Ends the mission and the game this peer takes part in.
     void StopMission();
     void StopServer() override;
+    void LoseJoinedGame() override;
 
     // Network games (single play is a hosted game too): hosting or joining
     // also asks the host for the local player and waits for the answer.

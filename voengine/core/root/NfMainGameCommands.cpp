@@ -356,8 +356,12 @@ void NfMain::RunKill(int, char**, bool restricted)
     NfActor* actor = LocalActor();
     if (!MayCheat(restricted) || !actor || !m_server)
         return;
-    NfEventFloat damage(actor->GetUID(), EVENT_APPLYDAMAGE);
-    damage.SetValue(actor->GetHealth());
+    // All the health the actor has left, in the damage record every actor
+    // takes, caused by the actor itself: the host decides as for a crash, an
+    // aircraft goes down and the death counts as the player's own.
+    NfEventDamage damage(actor->GetUID(), EVENT_APPLYDAMAGE);
+    damage.SetDamage(actor->GetHealth());
+    damage.SetSourceUID(actor->GetUID());
     damage.SendToServer(m_server, true);
     damage.Save(this);
 }

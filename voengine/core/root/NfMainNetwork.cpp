@@ -95,6 +95,14 @@ void NfMain::ShowNetworkFailure()
         GetLayers().ShowMessage(NfZone::GetText(&GetZone(), kTextNetworkFailure), failure.c_str()).release();
 }
 
+void NfMain::LoseJoinedGame()
+{
+    StopServer();
+    // After the game's windows have gone with it: the box stays over the
+    // front end until the player closes it.
+    ShowNetworkFailure();
+}
+
 void NfMain::JoinServer(const char* address)
 {
     StopMission();

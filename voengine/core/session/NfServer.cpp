@@ -704,10 +704,18 @@ void NfServer::HandleDisconnect(const Link& link, const NetMessage& m)
 void NfServer::HandleDisconnected(const NetMessage& m)
 {
     m_transfers.FailAll();
-    Print("Disconnected from server (%s)..\n", MessageText(m).c_str());
-    // The game this peer joined is over, its mission and types with it.
+    const std::string why = MessageText(m);
+    Print("Disconnected from server (%s)..\n", why.c_str());
+    // The game this peer joined is over, its mission and types with it; the
+    // player, thrown out of the match, is told why.
+    if (why == "Timeout")
+        m_failure = "The host stopped answering, so the game is lost (Timeout)";
+    else if (why.empty())
+        m_failure = "The host has ended the game";
+    else
+        m_failure = "The host has ended the game (" + why + ")";
     if (m_host) {
-        m_host->StopServer();
+        m_host->LoseJoinedGame();
         return;
     }
     DestroyPlayers();

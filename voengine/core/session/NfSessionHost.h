@@ -14,6 +14,9 @@ public:
     virtual VoChunkContainer* GetPilotChunks() = 0;
     // Ends the game this peer takes part in.
     virtual void StopServer() = 0;
+    // Ends the game this peer joined because the host is gone, and tells
+    // the player so (the reason in the server's failure text).
+    virtual void LoseJoinedGame() = 0;
     // The camera views the object with that id from inside; nothing without
     // a world.
     virtual void SetFirstPersonUID(unsigned uid) = 0;

@@ -380,6 +380,16 @@ TEST_F(VoGameSession, AClientThatLosesItsHostStopsItsGame)
     EXPECT_FALSE(client->GetConsole()->GetBooleanVariable("ingame"));
     EXPECT_FALSE(client->GetConsole()->GetBooleanVariable("network"));
     EXPECT_TRUE(ConsoleShows(client->GetConsole(), "Disconnected from server (Server shutdown.).."));
+    // The player, back where the game began, reads why in a box that stays
+    // until it is closed.
+    auto* box = dynamic_cast<GuiMessage*>(client->GetActiveWindow());
+    ASSERT_NE(box, nullptr) << "the player is not told the match is over";
+    ASSERT_NE(box->GetTextbox(), nullptr);
+    std::string text;
+    for (GadListboxEntry* e = box->GetTextbox()->GetFirstEntry(); e; e = e->GetNextEntry())
+        if (auto* line = dynamic_cast<GadText*>(e))
+            text += line->GetText() ? line->GetText() : "";
+    EXPECT_NE(text.find("The host has ended the game (Server shutdown.)"), std::string::npos) << text;
 }
 
 TEST_F(VoGameSession, UnreliableMessagesLeaveWithEveryFrame)
