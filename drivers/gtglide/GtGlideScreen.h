@@ -64,7 +64,7 @@ private:
     static uint32_t PackBgra(float r, float g, float b, float a);
     void ApplyRenderState(int state);
     void ApplyFogMode();
-    void Prepare(const GtVertex* v, pl::glide::Vertex* out) const;
+    pl::glide::Vertex Prepare(const GtVertex* v) const;
     void SetLocalColor(const GtVertex* first);
     // Binds for drawing and counts the cache hit or miss.
     bool BindCounted(GtGlideTexture* texture, int unit, bool alone);
