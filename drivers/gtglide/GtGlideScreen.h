@@ -42,9 +42,20 @@ public:
     bool IsOpen() const { return open; }
     int GetMode() const { return mode; }
     pl::Window* GetWindow() const { return window; }
-    GtGlideTexturePool* GetPool(int unit) const;
-    GtGlideTexture* GetSource(int unit) const;
-    void SetSource(int unit, GtGlideTexture* texture);
+    // Inline: asked for every texture of every triangle.
+    GtGlideTexturePool* GetPool(int unit) const
+    {
+        return unit >= 0 && unit < pl::glide::kMaxTmus ? units[unit].pool : nullptr;
+    }
+    GtGlideTexture* GetSource(int unit) const
+    {
+        return unit >= 0 && unit < pl::glide::kMaxTmus ? units[unit].source : nullptr;
+    }
+    void SetSource(int unit, GtGlideTexture* texture)
+    {
+        if (unit >= 0 && unit < pl::glide::kMaxTmus)
+            units[unit].source = texture;
+    }
     // A texture object is going away: its slots and source links go too.
     void ForgetTexture(GtGlideTexture* texture);
     bool IsFogOn() const { return fogOn; }
