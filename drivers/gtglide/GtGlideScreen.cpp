@@ -24,22 +24,6 @@ GtGlideScreen::~GtGlideScreen()
         device->screen = nullptr;
 }
 
-GtGlideTexturePool* GtGlideScreen::GetPool(int unit) const
-{
-    return unit >= 0 && unit < kMaxTmus ? units[unit].pool : nullptr;
-}
-
-GtGlideTexture* GtGlideScreen::GetSource(int unit) const
-{
-    return unit >= 0 && unit < kMaxTmus ? units[unit].source : nullptr;
-}
-
-void GtGlideScreen::SetSource(int unit, GtGlideTexture* texture)
-{
-    if (unit >= 0 && unit < kMaxTmus)
-        units[unit].source = texture;
-}
-
 void GtGlideScreen::ForgetTexture(GtGlideTexture* texture)
 {
     for (int u = 0; u < kMaxTmus; ++u) {

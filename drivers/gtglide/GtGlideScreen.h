@@ -42,9 +42,20 @@ public:
     bool IsOpen() const { return open; }
     int GetMode() const { return mode; }
     pl::Window* GetWindow() const { return window; }
-    GtGlideTexturePool* GetPool(int unit) const;
-    GtGlideTexture* GetSource(int unit) const;
-    void SetSource(int unit, GtGlideTexture* texture);
+    // Inline: asked for every texture of every triangle.
+    GtGlideTexturePool* GetPool(int unit) const
+    {
+        return unit >= 0 && unit < pl::glide::kMaxTmus ? units[unit].pool : nullptr;
+    }
+    GtGlideTexture* GetSource(int unit) const
+    {
+        return unit >= 0 && unit < pl::glide::kMaxTmus ? units[unit].source : nullptr;
+    }
+    void SetSource(int unit, GtGlideTexture* texture)
+    {
+        if (unit >= 0 && unit < pl::glide::kMaxTmus)
+            units[unit].source = texture;
+    }
     // A texture object is going away: its slots and source links go too.
     void ForgetTexture(GtGlideTexture* texture);
     bool IsFogOn() const { return fogOn; }
@@ -64,7 +75,7 @@ private:
     static uint32_t PackBgra(float r, float g, float b, float a);
     void ApplyRenderState(int state);
     void ApplyFogMode();
-    void Prepare(const GtVertex* v, pl::glide::Vertex* out) const;
+    pl::glide::Vertex Prepare(const GtVertex* v) const;
     void SetLocalColor(const GtVertex* first);
     // Binds for drawing and counts the cache hit or miss.
     bool BindCounted(GtGlideTexture* texture, int unit, bool alone);

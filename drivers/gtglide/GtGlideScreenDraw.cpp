@@ -59,39 +59,39 @@ uint32_t GtGlideScreen::PackBgra(float r, float g, float b, float a)
 
 int GtGlideScreen::Local() const { return material.gouraud ? LocalIterated : LocalConstant; }
 
-void GtGlideScreen::Prepare(const GtVertex* v, Vertex* out) const
+// Every field is given: a vertex cleared first and filled after cost a
+// block fill of the whole triangle's vertices for every triangle.
+Vertex GtGlideScreen::Prepare(const GtVertex* v) const
 {
-    *out = Vertex();
-    out->x = Snap(v->x);
-    out->y = Snap(v->y);
-    out->oow = v->w;
     const int mode = BlendMode(material.alpha);
+    float r, g, b, a;
     if (v->projected) {
         const float k = 255.0f / v->w;
         if (mode == GT_ALPHA_ADD) {
             const float f = v->aw * 255.0f / (v->w * v->w);
-            out->r = v->rw * f;
-            out->g = v->gw * f;
-            out->b = v->bw * f;
-            out->a = 255.0f;
+            r = v->rw * f;
+            g = v->gw * f;
+            b = v->bw * f;
+            a = 255.0f;
         } else {
-            out->r = v->rw * k;
-            out->g = v->gw * k;
-            out->b = v->bw * k;
-            out->a = mode == GT_ALPHA_NONE ? 255.0f : v->aw * k;
+            r = v->rw * k;
+            g = v->gw * k;
+            b = v->bw * k;
+            a = mode == GT_ALPHA_NONE ? 255.0f : v->aw * k;
         }
     } else if (mode == GT_ALPHA_ADD) {
         const float f = v->a * 255.0f;
-        out->r = v->r * f;
-        out->g = v->g * f;
-        out->b = v->b * f;
-        out->a = 255.0f;
+        r = v->r * f;
+        g = v->g * f;
+        b = v->b * f;
+        a = 255.0f;
     } else {
-        out->r = v->r * 255.0f;
-        out->g = v->g * 255.0f;
-        out->b = v->b * 255.0f;
-        out->a = mode == GT_ALPHA_NONE ? 255.0f : v->a * 255.0f;
+        r = v->r * 255.0f;
+        g = v->g * 255.0f;
+        b = v->b * 255.0f;
+        a = mode == GT_ALPHA_NONE ? 255.0f : v->a * 255.0f;
     }
+    return Vertex{Snap(v->x), Snap(v->y), 0.0f, r, g, b, 0.0f, a, v->w, {}};
 }
 
 void GtGlideScreen::SetLocalColor(const GtVertex* first)
@@ -145,9 +145,7 @@ void GtGlideScreen::RenderTriangle(const GtVertex* a, const GtVertex* b, const G
 
 void GtGlideScreen::DrawOneUnit(const GtVertex* const* v)
 {
-    Vertex g[3];
-    for (int i = 0; i < 3; ++i)
-        Prepare(v[i], &g[i]);
+    Vertex g[3] = {Prepare(v[0]), Prepare(v[1]), Prepare(v[2])};
     SetLocalColor(v[0]);
     const int mode = BlendMode(material.alpha);
     const bool useEnv = !material.texture && material.envMap;
@@ -175,9 +173,7 @@ void GtGlideScreen::DrawOneUnit(const GtVertex* const* v)
 
 void GtGlideScreen::DrawTwoUnits(const GtVertex* const* v)
 {
-    Vertex g[3];
-    for (int i = 0; i < 3; ++i)
-        Prepare(v[i], &g[i]);
+    Vertex g[3] = {Prepare(v[0]), Prepare(v[1]), Prepare(v[2])};
     SetLocalColor(v[0]);
     const int mode = BlendMode(material.alpha);
     GtGlideTexture* tex = DriverObject(material.texture);
@@ -248,9 +244,7 @@ void GtGlideScreen::RenderLine(const GtVertex* a, const GtVertex* b)
 {
     if (!open || !a || !b)
         return;
-    Vertex g[2];
-    Prepare(a, &g[0]);
-    Prepare(b, &g[1]);
+    Vertex g[2] = {Prepare(a), Prepare(b)};
     SetLocalColor(a);
     const int mode = BlendMode(material.alpha);
     const int local = Local();

@@ -107,12 +107,6 @@ GtGlideTexturePool::Slot* GtGlideTexturePool::Allocate(int k)
     return best;
 }
 
-void GtGlideTexturePool::Touch(Slot* s)
-{
-    if (s)
-        s->usage += 1.0f;
-}
-
 void GtGlideTexturePool::Release(Slot* s)
 {
     if (!s)

@@ -32,7 +32,12 @@ public:
     // A slot of size class k (0 to 7) for a new owner, null when no slot or
     // block can take it. The evicted owners lose their slot links.
     Slot* Allocate(int sizeClass);
-    void Touch(Slot* slot);
+    // Inline: every triangle touches its textures' slots.
+    void Touch(Slot* slot)
+    {
+        if (slot)
+            slot->usage += 1.0f;
+    }
     void Release(Slot* slot);
     void Age();
 

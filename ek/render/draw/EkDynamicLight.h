@@ -28,7 +28,7 @@ inline bool EkDynamicLightFactor(const EkLight& light, const EkCoord3d& d, float
     f = s / dist;
     if (light.range != FLT_MAX && dist > light.innerRange)
         f = (light.range - dist) / (light.range - light.innerRange) * f;
-    if (light.innerCone < 3.1415927f) {
+    if (light.LimitedByCone()) {
         const float angle = EkSafeAcos(-d.Dot(light.spotDirCamera) / dist);
         if (angle > light.outerCone)
             return false;

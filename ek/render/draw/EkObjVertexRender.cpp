@@ -60,10 +60,21 @@ void EkObjVertex::UpdateLighting(EkObject* owner, EkCamera* camera)
         if (!pack && owner->affectingLights)
             owner->vertexLights = pack = EkVertexLights::Pack(owner->affectingLights, camera->lightPacks);
         if (pack && !pack->unpacked) {
+            // The strengths of four lights at once; a spot light's cone is
+            // asked about one light at a time.
             const float p[3] = {pos.x, pos.y, pos.z}, nv[3] = {n.x, n.y, n.z};
-            for (int first = 0; first < pack->lanes; first += 4)
-                for (unsigned bits = pack->Reaching(first, p, nv); bits; bits &= bits - 1)
-                    apply(pack->records[first + __builtin_ctz(bits)]);
+            float f[4];
+            for (int first = 0; first < pack->lanes; first += 4) {
+                const unsigned spots = pack->spots[first / 4];
+                for (unsigned bits = pack->Strengths(first, p, nv, f); bits; bits &= bits - 1) {
+                    const int k = __builtin_ctz(bits);
+                    const EkAffectingLight* a = pack->records[first + k];
+                    if (spots >> k & 1u)
+                        apply(a);
+                    else
+                        EkApplyLight(*a->light, f[k], acc);
+                }
+            }
         } else {
             for (const EkAffectingLight* a = owner->affectingLights; a; a = a->next) {
                 if (a->offVertices)

@@ -8,4 +8,7 @@ void EkAffectingLight::TakePassValues()
     cameraPos = light->relation.pos;
     rangeSq = light->range * light->range;
     offVertices = light->paintsVertices && light->room && light->room->IsDark();
+    range = light->range;
+    innerRange = light->innerRange;
+    spot = light->LimitedByCone();
 }

@@ -78,6 +78,9 @@ public:
     // range, else 1.
     virtual float GetAttenuationAtDist(float d);
 
+    // Its strength at a point is asked about its cone: an inner cone of pi
+    // or more lights all round.
+    bool LimitedByCone() const { return innerCone < 3.1415927f; }
     // Brings `relation` up to date as the light in the camera's frame and,
     // for a spot light whose relation changed, the spot direction too.
     // Asked for every lit vertex: a current relation returns at once.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -79,25 +80,46 @@ TEST(EkSortTest, EmptyListDrawsNothing)
     sort.PostSort(nullptr);
 }
 
-TEST(EkSortTest, ManyRandomKeysComeOutSorted)
+TEST(EkSortTest, ManyKeysComeOutAsAStableSortOfTheList)
 {
-    std::vector<std::unique_ptr<Item>> items;
-    std::string log;
-    uint32_t seed = 12345;
-    for (int i = 0; i < 2000; ++i) {
-        seed = seed * 214013u + 2531011u;
-        items.push_back(std::make_unique<Item>(seed ^ (seed << 7), &log, 'x'));
-    }
+    // Keys over the whole range, depth keys bunched within the far distance
+    // with many equal ones, and keys that share all but one byte (the
+    // passes over the bytes they share change nothing); the same sorter
+    // again and again, as a camera uses it frame after frame.
+    struct Case {
+        const char* name;
+        uint32_t mask, base;
+        int count;
+    };
+    const Case cases[] = {{"whole range", 0xFFFFFFFFu, 0u, 2000},
+                          {"depth keys, many equal", 0x0FF00000u, 0x70000000u, 3000},
+                          {"one byte differs", 0x0000FF00u, 0x12340056u, 700},
+                          {"one key", 0u, 0x7654321u, 1}};
     static EkLinkSort sort;
-    sort.Sort(PushAll(items));
-    uint32_t last = 0;
-    int count = 0;
-    for (int b = 0; b < 256; ++b)
-        for (EkSortObject* o = sort.B[b]; o; o = o->next, ++count) {
-            EXPECT_LE(last, o->key);
-            last = o->key;
+    uint32_t seed = 12345;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::unique_ptr<Item>> items;
+        std::string log;
+        for (int i = 0; i < c.count; ++i) {
+            seed = seed * 214013u + 2531011u;
+            items.push_back(std::make_unique<Item>(c.base + ((seed ^ (seed << 7)) & c.mask), &log, 'x'));
         }
-    EXPECT_EQ(count, 2000);
+        EkSortObject* list = PushAll(items);
+        std::vector<const EkSortObject*> expected;
+        for (const EkSortObject* o = list; o; o = o->next)
+            expected.push_back(o);
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const EkSortObject* a, const EkSortObject* b) { return a->key < b->key; });
+        sort.Sort(list);
+        std::vector<const EkSortObject*> got;
+        for (int b = 0; b < 256; ++b)
+            for (const EkSortObject* o = sort.B[b]; o; o = o->next) {
+                EXPECT_EQ(o->key >> 24, uint32_t(b));
+                got.push_back(o);
+            }
+        EXPECT_EQ(got, expected);
+    }
 }
 
 TEST(EkSortTest, DepthKeysOrderFarToNearAndStayInRange)

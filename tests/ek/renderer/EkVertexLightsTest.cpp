@@ -1,14 +1,21 @@
 // The packed lights a lit vertex tests: the same answers, four lights at a
 // time, as one light at a time, in the chain's order, with the records a
-// dark room keeps off vertices left out and too many lights left unpacked.
+// dark room keeps off vertices left out and too many lights left unpacked;
+// and the strengths of the lights that reach a vertex, bit for bit those of
+// one light at a time.
+#include "ek/render/draw/EkDynamicLight.h"
 #include "ek/render/draw/EkVertexLights.h"
 #include "ek/scene/lights/EkAffectingLight.h"
+#include "ek/scene/lights/EkLight.h"
 #include "ek/scene/util/EkArena.h"
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -83,4 +90,70 @@ TEST(EkVertexLightsTest, TooManyLightsForABlockStayUnpacked)
         ASSERT_NE(pack, nullptr);
         EXPECT_EQ(pack->unpacked, length > 16) << length;
     }
+}
+
+TEST(EkVertexLightsTest, StrengthsAreThoseOfOneLightAtATime)
+{
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> coord(-20.0f, 20.0f), range(0.5f, 30.0f), share(0.0f, 1.0f);
+    // Lights of a limited range fading from an inner range (none, part
+    // and all of the range), unlimited ones, and spots, whose bits say
+    // that the vertex asks about them one at a time.
+    const int kLights = 13;
+    std::vector<std::unique_ptr<EkLight>> lights;
+    std::vector<EkAffectingLight> records(kLights);
+    EkAffectingLight* chain = nullptr;
+    for (int i = 0; i < kLights; ++i) {
+        lights.push_back(std::make_unique<EkLight>());
+        EkLight& l = *lights.back();
+        l.range = i % 6 == 5 ? FLT_MAX : range(random);
+        l.innerRange = i % 3 == 0 ? 0.0f : (i % 3 == 1 ? l.range * share(random) : l.range);
+        l.innerCone = i % 4 == 3 ? 0.5f : 3.1415927f;
+        l.outerCone = i % 4 == 3 ? 0.9f : 3.1415927f;
+        l.relation.pos = EkCoord3d(coord(random), coord(random), coord(random));
+        EkAffectingLight& a = records[size_t(i)];
+        a.light = &l;
+        a.next = chain;
+        a.TakePassValues();
+        chain = &a;
+    }
+    EkArena arena;
+    const EkVertexLights* pack = EkVertexLights::Pack(chain, arena);
+    ASSERT_FALSE(pack->unpacked);
+    ASSERT_EQ(pack->count, kLights);
+    int lit = 0;
+    for (int trial = 0; trial < 2000; ++trial) {
+        const EkCoord3d p(coord(random), coord(random), coord(random));
+        EkCoord3d n(coord(random), coord(random), coord(random));
+        n = n * (1.0f / std::sqrt(n.LengthSq()));
+        const float pv[3] = {p.x, p.y, p.z}, nv[3] = {n.x, n.y, n.z};
+        for (int first = 0; first < pack->lanes; first += 4) {
+            float f[4];
+            const unsigned bits = pack->Strengths(first, pv, nv, f);
+            EXPECT_EQ(bits, pack->Reaching(first, pv, nv));
+            for (int k = 0; k < 4; ++k) {
+                const int i = first + k;
+                const bool spot = (pack->spots[first / 4] >> k & 1u) != 0;
+                if (i >= pack->count) {
+                    EXPECT_EQ(bits >> k & 1u, 0u);
+                    EXPECT_FALSE(spot);
+                    continue;
+                }
+                const EkAffectingLight& a = *pack->records[i];
+                EXPECT_EQ(spot, a.light->LimitedByCone()) << i;
+                if (!(bits >> k & 1u) || spot)
+                    continue;
+                const EkCoord3d d = a.cameraPos - p;
+                float expected = -1.0f;
+                ASSERT_TRUE(EkDynamicLightFactor(*a.light, d, d.Dot(n), expected)) << i;
+                uint32_t got = 0, want = 0;
+                std::memcpy(&got, &f[k], sizeof got);
+                std::memcpy(&want, &expected, sizeof want);
+                EXPECT_EQ(got, want) << i << ": " << f[k] << " against " << expected;
+                ++lit;
+            }
+        }
+    }
+    // Enough lit lanes, faded and not, to have said something.
+    EXPECT_GT(lit, 2000);
 }
