@@ -476,27 +476,6 @@ inline P FlatColour(const Planes& pl, unsigned use)
     return Lanes::FromChannels(channel(kB), channel(kG), channel(kR), channel(kA));
 }
 
-// Depth written at a group of row y marks the blocks it meets (see
-// RasterBounds): as possibly lowered where writes only lower values, else
-// as unknown. A group spans three blocks at most: the first, the last and
-// the one between marked, the same one twice at times, and no loop to
-// guess about.
-inline void MarkBlocks(uint8_t* bounds, int tiles, int y, int x, unsigned live, bool lowering)
-{
-    static_assert(W <= 16, "a group meets at most three blocks");
-    const int by = y >> 3;
-    const auto mark = [&](int bx) {
-        uint8_t& m = bounds[BoundsIndex(bx, by, tiles)];
-        m = lowering ? uint8_t(m | kBoundLowered) : kBoundUnknown;
-    };
-    const int firstBlock = (x + __builtin_ctz(live)) >> 3;
-    const int lastBlock = (x + 31 - __builtin_clz(live)) >> 3;
-    mark(firstBlock);
-    if (W > 8)
-        mark((firstBlock + lastBlock) >> 1);
-    mark(lastBlock);
-}
-
 // Instances per filter and depth test, the choices that shape the inner
 // loop most; the others (second texture, fog, blending) are branches the
 // same way for a whole batch.
@@ -683,9 +662,6 @@ void SpanT(const SpanInput& in)
                 }
             }
             if (writeDepth) {
-                // The blocks written learn of it (see RasterBounds).
-                if (in.bounds)
-                    MarkBlocks(in.bounds, in.boundsTiles, row.y, x, g.live, cx.lowering);
                 uint16_t* zrow = tg.depth + static_cast<ptrdiff_t>(row.y) * tg.depthPitch;
                 if (whole)
                     Lanes::StoreDepth(zrow + x, g.code, keepLanes);

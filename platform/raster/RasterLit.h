@@ -130,11 +130,6 @@ void SpanLit(const SpanInput& in)
                            g.live, xMin, xMax);
             } else {
                 LayerStore(crow, x, Lanes::Pack(o), g.live, xMin, xMax);
-                // The blocks written learn that their values may have
-                // changed (see RasterBounds): only lowered under a less
-                // test, perhaps risen under a greater one.
-                if (in.bounds)
-                    MarkBlocks(in.bounds, in.boundsTiles, y, x, g.live, kW);
                 LayerStore(tg.depth + static_cast<ptrdiff_t>(y) * tg.depthPitch, x, g.code, g.live, xMin, xMax);
             }
         }
