@@ -717,6 +717,7 @@ void SpanT(const SpanInput& in)
                 // work must not wait on whether this one was queued.
                 F w = Lanes::SetF(0.0f);
                 I wv = Lanes::SetI(0), code = Lanes::SetI(0);
+                unsigned passBits = ~0u;   // the usual tests' outcome, as bits
                 if (needW && !wLate)
                     w = flatOow ? rowW : Lanes::Div(Lanes::SetF(1.0f), Lanes::AtLeast(Lanes::Add(bOow, Lanes::Mul(dOow, col)), 1e-30f));
                 if (needCode)
@@ -729,23 +730,22 @@ void SpanT(const SpanInput& in)
                         code = Lanes::Trunc(Lanes::Clamp(Lanes::Add(Lanes::Mul(z, Lanes::SetF(65535.0f)), Lanes::SetF(0.5f)), 0.0f, 65535.0f));
                     }
                     const I stored = x >= xMin && x + W <= xMax ? Lanes::LoadDepth(zrow + x) : LoadPart(zrow, x, xMin, xMax);
-                    I pass;
                     // Both values are 16 bits: adding one never wraps.
                     if (test == kLessTest) {
-                        pass = Lanes::CmpGt(stored, code);
+                        passBits = Lanes::GreaterBits(stored, code);
                     } else if (test == kLessEqualTest) {
-                        pass = Lanes::CmpGt(Lanes::Add(stored, Lanes::SetI(1)), code);
+                        passBits = Lanes::GreaterBits(Lanes::Add(stored, Lanes::SetI(1)), code);
                     } else if (test == kGreaterTest) {
-                        pass = Lanes::CmpGt(code, stored);
+                        passBits = Lanes::GreaterBits(code, stored);
                     } else if (test == kGreaterEqualTest) {
-                        pass = Lanes::CmpGt(Lanes::Add(code, Lanes::SetI(1)), stored);
+                        passBits = Lanes::GreaterBits(Lanes::Add(code, Lanes::SetI(1)), stored);
                     } else {
                         const I gt = Lanes::CmpGt(code, stored), lt = Lanes::CmpGt(stored, code), eq = Lanes::CmpEq(code, stored);
-                        pass = Lanes::Or(Lanes::Or(Lanes::And(lt, passLess), Lanes::And(eq, passEqual)), Lanes::And(gt, passGreater));
+                        inside = Lanes::And(inside, Lanes::Or(Lanes::Or(Lanes::And(lt, passLess), Lanes::And(eq, passEqual)),
+                                                              Lanes::And(gt, passGreater)));
                     }
-                    inside = Lanes::And(inside, pass);
                 }
-                const unsigned live = Lanes::Mask(inside);
+                const unsigned live = Lanes::Mask(inside) & passBits;
                 if (kDepth)
                     passed += uint64_t(PopCount(live));
                 Queued& g = queue[queued];

@@ -184,14 +184,14 @@ void SpanLit(const SpanInput& in)
                 }
                 const I stored = LayerDepth(zrow, x, inside, xMin, xMax);
                 // Both are 16 bits, so adding one never wraps.
-                I pass;
+                unsigned pass;
                 if constexpr (kDepth == LitDepth::ZGreaterEqual)
-                    pass = Lanes::CmpGt(Lanes::Add(code, one), stored);
+                    pass = Lanes::GreaterBits(Lanes::Add(code, one), stored);
                 else if constexpr (kDepth == LitDepth::WLess)
-                    pass = Lanes::CmpGt(stored, code);
+                    pass = Lanes::GreaterBits(stored, code);
                 else
-                    pass = Lanes::CmpGt(Lanes::Add(stored, one), code);
-                const unsigned live = Lanes::Mask(pass) & inside;
+                    pass = Lanes::GreaterBits(Lanes::Add(stored, one), code);
+                const unsigned live = pass & inside;
                 passed += uint64_t(PopCount(live));
                 Queued& g = queue[queued];
                 g.col = col;
