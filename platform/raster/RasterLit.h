@@ -75,7 +75,10 @@ void SpanLit(const SpanInput& in)
     const float* dx = pl.dx;
     const int xMin = in.xMin, xMax = in.xMax;
     const bool iterated = cx.iterated;
-    const unsigned use = cx.colourUse;
+    // The colour times the texture in every channel: the colour takes part
+    // in all four, known here rather than asked for every group.
+    constexpr unsigned use = 0xf;
+    assert(cx.colourUse == use);
     const float cx0 = 0.5f - pl.ox;
     // A primitive facing the eye has one 1/w along each row (see SpanT).
     const bool flatOow = dx[kOow] == 0.0f && __builtin_isfinite(cx0);
