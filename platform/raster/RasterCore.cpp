@@ -244,7 +244,7 @@ inline void RasterCore::Spans(const SpanRow* rows, int count, const Planes& plan
 // rightmost, whether or not its pixels then pass the depth test: a block
 // marked but not written only has its bound worked out again when next
 // asked. Marked once a band of a batch instead of once a group of pixels
-// in the span routines, where it cost a sixth of a lit surface's drawing.
+// in the span routines, where it cost a tenth of a lit surface's drawing.
 void RasterCore::MarkWritten(const SpanRow* rows, int count)
 {
     const bool lowering = marksLowering_;
