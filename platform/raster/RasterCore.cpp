@@ -208,6 +208,7 @@ void RasterCore::SetState(const SpanContext* context, const int* clip)
     const bool track = context->writeDepth && bounds_->Active();
     marks_ = track ? bounds_->States() : nullptr;
     marksTiles_ = bounds_->Tiles();
+    marksLowering_ = context->lowering;
     windowBit_ = context->writeColour && !context->writeDepth ? context->unchangedTexels : 0;
     UpdateRect();
 }
@@ -233,8 +234,33 @@ void RasterCore::UpdateRect()
 // routine without a call on the way.
 inline void RasterCore::Spans(const SpanRow* rows, int count, const Planes& planes)
 {
-    const SpanInput in = {context_, target_, &stats, &planes, rows, count, rect_[0], rect_[2], marks_, marksTiles_};
+    if (marks_)
+        MarkWritten(rows, count);
+    const SpanInput in = {context_, target_, &stats, &planes, rows, count, rect_[0], rect_[2]};
     RunSpans(in);
+}
+
+// Band by band of blocks, every block from the band's leftmost pixel to its
+// rightmost, whether or not its pixels then pass the depth test: a block
+// marked but not written only has its bound worked out again when next
+// asked. Marked once a band of a batch instead of once a group of pixels
+// in the span routines, where it cost a tenth of a lit surface's drawing.
+void RasterCore::MarkWritten(const SpanRow* rows, int count)
+{
+    const bool lowering = marksLowering_;
+    int i = 0;
+    while (i < count) {
+        const int by = rows[i].y >> kShift;
+        int bx0 = rows[i].x0 >> kShift, bx1 = (rows[i].x1 - 1) >> kShift;
+        for (++i; i < count && rows[i].y >> kShift == by; ++i) {
+            bx0 = std::min(bx0, rows[i].x0 >> kShift);
+            bx1 = std::max(bx1, (rows[i].x1 - 1) >> kShift);
+        }
+        for (int bx = bx0; bx <= bx1; ++bx) {
+            uint8_t& m = marks_[BoundsIndex(bx, by, marksTiles_)];
+            m = lowering ? uint8_t(m | kBoundLowered) : kBoundUnknown;
+        }
+    }
 }
 
 void RasterCore::DrawTriangle(const RasterTriangle& t)

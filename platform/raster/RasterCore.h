@@ -53,6 +53,9 @@ private:
     int Narrow(SpanRow* rows, int count, const Planes& planes) const;
     void Pixel(int x, int y, const double* values);
     void Spans(const SpanRow* rows, int count, const Planes& planes);
+    // Marks the blocks that rows about to be drawn with a depth-writing
+    // state may write (see RasterBounds::States).
+    void MarkWritten(const SpanRow* rows, int count);
 
     const Target* target_ = nullptr;
     RasterBounds* bounds_ = nullptr;
@@ -64,6 +67,7 @@ private:
     bool coarse_ = false;
     uint8_t* marks_ = nullptr;     // where depth writes mark the bounds
     int marksTiles_ = 0;
+    bool marksLowering_ = false;   // the state's depth writes only lower values
     // Of the triangle being drawn: whether its blocks are tested, and its
     // least depth value.
     bool coarseHere_ = false;

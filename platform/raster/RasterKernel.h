@@ -476,27 +476,6 @@ inline P FlatColour(const Planes& pl, unsigned use)
     return Lanes::FromChannels(channel(kB), channel(kG), channel(kR), channel(kA));
 }
 
-// Depth written at a group of row y marks the blocks it meets (see
-// RasterBounds): as possibly lowered where writes only lower values, else
-// as unknown. A group spans three blocks at most: the first, the last and
-// the one between marked, the same one twice at times, and no loop to
-// guess about.
-inline void MarkBlocks(uint8_t* bounds, int tiles, int y, int x, unsigned live, bool lowering)
-{
-    static_assert(W <= 16, "a group meets at most three blocks");
-    const int by = y >> 3;
-    const auto mark = [&](int bx) {
-        uint8_t& m = bounds[BoundsIndex(bx, by, tiles)];
-        m = lowering ? uint8_t(m | kBoundLowered) : kBoundUnknown;
-    };
-    const int firstBlock = (x + __builtin_ctz(live)) >> 3;
-    const int lastBlock = (x + 31 - __builtin_clz(live)) >> 3;
-    mark(firstBlock);
-    if (W > 8)
-        mark((firstBlock + lastBlock) >> 1);
-    mark(lastBlock);
-}
-
 // Instances per filter and depth test, the choices that shape the inner
 // loop most; the others (second texture, fog, blending) are branches the
 // same way for a whole batch.
@@ -683,9 +662,6 @@ void SpanT(const SpanInput& in)
                 }
             }
             if (writeDepth) {
-                // The blocks written learn of it (see RasterBounds).
-                if (in.bounds)
-                    MarkBlocks(in.bounds, in.boundsTiles, row.y, x, g.live, cx.lowering);
                 uint16_t* zrow = tg.depth + static_cast<ptrdiff_t>(row.y) * tg.depthPitch;
                 if (whole)
                     Lanes::StoreDepth(zrow + x, g.code, keepLanes);
@@ -741,6 +717,7 @@ void SpanT(const SpanInput& in)
                 // work must not wait on whether this one was queued.
                 F w = Lanes::SetF(0.0f);
                 I wv = Lanes::SetI(0), code = Lanes::SetI(0);
+                unsigned passBits = ~0u;   // the usual tests' outcome, as bits
                 if (needW && !wLate)
                     w = flatOow ? rowW : Lanes::Div(Lanes::SetF(1.0f), Lanes::AtLeast(Lanes::Add(bOow, Lanes::Mul(dOow, col)), 1e-30f));
                 if (needCode)
@@ -753,23 +730,22 @@ void SpanT(const SpanInput& in)
                         code = Lanes::Trunc(Lanes::Clamp(Lanes::Add(Lanes::Mul(z, Lanes::SetF(65535.0f)), Lanes::SetF(0.5f)), 0.0f, 65535.0f));
                     }
                     const I stored = x >= xMin && x + W <= xMax ? Lanes::LoadDepth(zrow + x) : LoadPart(zrow, x, xMin, xMax);
-                    I pass;
                     // Both values are 16 bits: adding one never wraps.
                     if (test == kLessTest) {
-                        pass = Lanes::CmpGt(stored, code);
+                        passBits = Lanes::GreaterBits(stored, code);
                     } else if (test == kLessEqualTest) {
-                        pass = Lanes::CmpGt(Lanes::Add(stored, Lanes::SetI(1)), code);
+                        passBits = Lanes::GreaterBits(Lanes::Add(stored, Lanes::SetI(1)), code);
                     } else if (test == kGreaterTest) {
-                        pass = Lanes::CmpGt(code, stored);
+                        passBits = Lanes::GreaterBits(code, stored);
                     } else if (test == kGreaterEqualTest) {
-                        pass = Lanes::CmpGt(Lanes::Add(code, Lanes::SetI(1)), stored);
+                        passBits = Lanes::GreaterBits(Lanes::Add(code, Lanes::SetI(1)), stored);
                     } else {
                         const I gt = Lanes::CmpGt(code, stored), lt = Lanes::CmpGt(stored, code), eq = Lanes::CmpEq(code, stored);
-                        pass = Lanes::Or(Lanes::Or(Lanes::And(lt, passLess), Lanes::And(eq, passEqual)), Lanes::And(gt, passGreater));
+                        inside = Lanes::And(inside, Lanes::Or(Lanes::Or(Lanes::And(lt, passLess), Lanes::And(eq, passEqual)),
+                                                              Lanes::And(gt, passGreater)));
                     }
-                    inside = Lanes::And(inside, pass);
                 }
-                const unsigned live = Lanes::Mask(inside);
+                const unsigned live = Lanes::Mask(inside) & passBits;
                 if (kDepth)
                     passed += uint64_t(PopCount(live));
                 Queued& g = queue[queued];

@@ -61,6 +61,7 @@ struct Lanes {
     static I Max0(I a) { return {_mm256_max_epi32(a.v, _mm256_setzero_si256())}; }
     static I MulSmall(I a, I b) { return {_mm256_mullo_epi16(a.v, b.v)}; }
     static I MulSigned16(I a, I b) { return {_mm256_madd_epi16(a.v, b.v)}; }
+    static unsigned GreaterBits(I a, I b) { return Mask(CmpGt(a, b)); }
     static unsigned Mask(I a) { return unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(a.v))); }
     static I FromBits(unsigned bits)
     {

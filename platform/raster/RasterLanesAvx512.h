@@ -77,6 +77,9 @@ struct Lanes {
     static I MulSmall(I a, I b) { return {_mm512_mullo_epi16(a.v, b.v)}; }
     static I MulSigned16(I a, I b) { return {_mm512_madd_epi16(a.v, b.v)}; }
     static unsigned Mask(I a) { return unsigned(ToMask(a.v)); }
+    // Straight from the comparison's mask register: by way of a lane mask
+    // the test of a group waits two more steps.
+    static unsigned GreaterBits(I a, I b) { return unsigned(_mm512_cmpgt_epi32_mask(a.v, b.v)); }
     static I FromBits(unsigned bits) { return {FromMask(__mmask16(bits))}; }
     // Loads one by one, as the AVX2 set does: the texels are mostly in the
     // first-level cache, where the gather instruction is no faster.

@@ -103,6 +103,8 @@ struct Lanes {
         const VI loA = Low16(a.v), loB = Low16(b.v), hiA = a.v >> 16, hiB = b.v >> 16;
         return {VI(VU(loA * loB) + VU(hiA * hiB))};
     }
+    // The lanes where a > b, as live bits.
+    static unsigned GreaterBits(I a, I b) { return Mask(CmpGt(a, b)); }
     static unsigned Mask(I a)
     {
         unsigned m = 0;

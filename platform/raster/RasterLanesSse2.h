@@ -61,6 +61,7 @@ struct Lanes {
     static I Max0(I a) { return {_mm_andnot_si128(_mm_srai_epi32(a.v, 31), a.v)}; }
     static I MulSmall(I a, I b) { return {_mm_mullo_epi16(a.v, b.v)}; }
     static I MulSigned16(I a, I b) { return {_mm_madd_epi16(a.v, b.v)}; }
+    static unsigned GreaterBits(I a, I b) { return Mask(CmpGt(a, b)); }
     static unsigned Mask(I a) { return unsigned(_mm_movemask_ps(_mm_castsi128_ps(a.v))); }
     static I FromBits(unsigned bits)
     {

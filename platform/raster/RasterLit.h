@@ -75,7 +75,10 @@ void SpanLit(const SpanInput& in)
     const float* dx = pl.dx;
     const int xMin = in.xMin, xMax = in.xMax;
     const bool iterated = cx.iterated;
-    const unsigned use = cx.colourUse;
+    // The colour times the texture in every channel: the colour takes part
+    // in all four, known here rather than asked for every group.
+    constexpr unsigned use = 0xf;
+    assert(cx.colourUse == use);
     const float cx0 = 0.5f - pl.ox;
     // A primitive facing the eye has one 1/w along each row (see SpanT).
     const bool flatOow = dx[kOow] == 0.0f && __builtin_isfinite(cx0);
@@ -130,11 +133,6 @@ void SpanLit(const SpanInput& in)
                            g.live, xMin, xMax);
             } else {
                 LayerStore(crow, x, Lanes::Pack(o), g.live, xMin, xMax);
-                // The blocks written learn that their values may have
-                // changed (see RasterBounds): only lowered under a less
-                // test, perhaps risen under a greater one.
-                if (in.bounds)
-                    MarkBlocks(in.bounds, in.boundsTiles, y, x, g.live, kW);
                 LayerStore(tg.depth + static_cast<ptrdiff_t>(y) * tg.depthPitch, x, g.code, g.live, xMin, xMax);
             }
         }
@@ -189,14 +187,14 @@ void SpanLit(const SpanInput& in)
                 }
                 const I stored = LayerDepth(zrow, x, inside, xMin, xMax);
                 // Both are 16 bits, so adding one never wraps.
-                I pass;
+                unsigned pass;
                 if constexpr (kDepth == LitDepth::ZGreaterEqual)
-                    pass = Lanes::CmpGt(Lanes::Add(code, one), stored);
+                    pass = Lanes::GreaterBits(Lanes::Add(code, one), stored);
                 else if constexpr (kDepth == LitDepth::WLess)
-                    pass = Lanes::CmpGt(stored, code);
+                    pass = Lanes::GreaterBits(stored, code);
                 else
-                    pass = Lanes::CmpGt(Lanes::Add(stored, one), code);
-                const unsigned live = Lanes::Mask(pass) & inside;
+                    pass = Lanes::GreaterBits(Lanes::Add(stored, one), code);
+                const unsigned live = pass & inside;
                 passed += uint64_t(PopCount(live));
                 Queued& g = queue[queued];
                 g.col = col;

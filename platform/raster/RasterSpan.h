@@ -176,11 +176,6 @@ struct SpanInput {
     // The columns this batch may touch: the clip rectangle within the tile
     // and the target. A span routine reads and writes nothing outside them.
     int xMin, xMax;
-    // The depth bounds' state per 8 x 8 block (see RasterBounds), which
-    // depth writes mark; null when there are none to keep. boundsTiles: the
-    // bounds' tiles in a row (BoundsIndex).
-    uint8_t* bounds;
-    int boundsTiles;
 };
 
 // How depth writes mark a block's bound: lowered (it may be tighter now)
