@@ -12,13 +12,16 @@
 #include <cstddef>
 
 // The particles side by side, and their sprites side by side: a walk of the
-// particles alone (their sizes) reads no sprite.
+// particles alone (their sizes) reads no sprite. Each slot starts a cache
+// line: a particle's step then reads the first two lines of its slot, and
+// writes the first two of its sprite's, instead of straddling three.
 struct NfParticleCluster::Block {
-    struct ParticleSlot {
-        alignas(16) unsigned char head[NfParticle::kStorageHead];
+    static constexpr std::size_t kLine = 64;
+    struct alignas(kLine) ParticleSlot {
+        unsigned char head[NfParticle::kStorageHead];
         unsigned char particle[sizeof(NfParticle)];
     };
-    struct SpriteSlot {
+    struct alignas(kLine) SpriteSlot {
         alignas(EkSprite) unsigned char sprite[sizeof(EkSprite)];
     };
     explicit Block(uint32_t n) : particles(new ParticleSlot[n]), sprites(new SpriteSlot[n]) {}
