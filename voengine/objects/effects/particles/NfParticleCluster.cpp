@@ -24,10 +24,39 @@ struct NfParticleCluster::Block {
     struct alignas(kLine) SpriteSlot {
         alignas(EkSprite) unsigned char sprite[sizeof(EkSprite)];
     };
-    explicit Block(uint32_t n) : particles(new ParticleSlot[n]), sprites(new SpriteSlot[n]) {}
+    explicit Block(uint32_t n) : particles(new ParticleSlot[n]), sprites(new SpriteSlot[n]), count(n) {}
+
+    // The slot p was made in, or count when p is not one of this block's.
+    uint32_t SlotOf(const NfParticle* p) const
+    {
+        const auto first = reinterpret_cast<uintptr_t>(particles.get());
+        const auto at = reinterpret_cast<uintptr_t>(p) - NfParticle::kStorageHead;
+        return at >= first && at - first < count * sizeof(ParticleSlot) ? uint32_t((at - first) / sizeof(ParticleSlot))
+                                                                        : count;
+    }
+    // Asks for the lines a step of slot k's particle works on, ahead of the
+    // walk reaching it: the walk goes from one particle to the next by its
+    // link, so without this each particle waited for its lines in turn.
+    void Prefetch(uint32_t k) const
+    {
+        if (k >= count)
+            return;
+        __builtin_prefetch(particles[k].head);
+        __builtin_prefetch(particles[k].head + kLine);
+        __builtin_prefetch(sprites[k].sprite, 1);
+        __builtin_prefetch(sprites[k].sprite + kLine, 1);
+    }
+
     std::unique_ptr<ParticleSlot[]> particles;
     std::unique_ptr<SpriteSlot[]> sprites;
+    uint32_t count;
 };
+
+namespace {
+// Slots asked for ahead of the walk: enough particles' steps to cover a
+// line's way from the far caches.
+constexpr uint32_t kPrefetchAhead = 4;
+} // namespace
 
 std::atomic<uint32_t> NfParticleCluster::m_uClusterCount{0};
 std::atomic<uint32_t> NfParticleCluster::m_uTotalParticleCount{0};
@@ -175,10 +204,17 @@ bool NfParticleCluster::RefreshWalk(int64_t elapsed, const float* size)
     }
     if (!looping)
         m_triggered = false;
+    // The particles of a cluster made in one block lie in list order.
+    const Block* block = m_blocks.size() == 1 ? m_blocks.front().get() : nullptr;
+    if (block && m_particles && block->SlotOf(m_particles) == 0)
+        for (uint32_t k = 0; k < kPrefetchAhead; ++k)
+            block->Prefetch(k);
     uint32_t i = 0;
     for (NfParticle* p = m_particles; p;) {
         NfParticle* next = p->m_next;
         ++i;
+        if (block)
+            block->Prefetch(block->SlotOf(p) + kPrefetchAhead);
         if (size)
             p->size = *size;
         if (p->age < 0.0f) {
