@@ -49,7 +49,11 @@ public:
     void SetTemplate(EkSpriteTemplate* spriteTemplate);
     // Life and the phase rate that goes with it; a life of 0 or less gives
     // a phase that does not grow (the particle dies at its first refresh).
-    void SetLife(float seconds);
+    void SetLife(float seconds)
+    {
+        life = seconds;
+        phaseRate = seconds > 0.0f ? 1.0f / seconds : 0.0f;
+    }
 
     // What a step reads and writes comes first: a particle of a cluster's
     // block starts a cache line (after its storage word), so a step of a

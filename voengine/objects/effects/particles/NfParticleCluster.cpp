@@ -3,7 +3,6 @@
 #include "ek/scene/math/EkColorFltA.h"
 #include "ek/scene/lights/EkSprite.h"
 #include "ek/scene/lights/EkSpriteTemplate.h"
-#include "platform/sys/Random.h"
 #include "voengine/objects/effects/particles/NfParticle.h"
 #include "voengine/objects/effects/particles/NfParticleGenerator.h"
 
@@ -72,18 +71,6 @@ NfParticleCluster::~NfParticleCluster()
     DestroyTemplate();
     m_uClusterCount.fetch_sub(1, std::memory_order_relaxed);
 }
-
-namespace {
-// The game's rand is called directly: every particle (re)start draws five
-// or six numbers, and a call through the function wrapper cost as much as
-// the draw. Both draws below share this, not Rand(): an exported member is
-// called through the library's table even from here.
-int Draw(const NfParticleCluster::RandomSource& source) { return source ? source() : pl::Rand(); }
-} // namespace
-
-int NfParticleCluster::Rand() const { return Draw(m_random); }
-
-float NfParticleCluster::Rand01() const { return float(Draw(m_random)) / float(pl::kRandMax); }
 
 void NfParticleCluster::SetRandomSource(RandomSource source) { m_random = std::move(source); }
 
