@@ -62,11 +62,12 @@ const char kUsage[] =
     "\n"
     "Plays the GameBench mission (computer pilots of two teams meeting in the\n"
     "demo house's living room, fighting with every weapon kind) headless with a\n"
-    "fixed seed and times: the simulation alone on one core, with the battle's\n"
-    "shots fired and hits a second and its kills (fewer than 20 shots a second\n"
-    "over 20 s or more fail the run), again with a crowd of 64 pilots, then the\n"
-    "whole frame through each render\n"
-    "driver on all cores; prints both next to their goals, with peak memory and\n"
+    "fixed seed and times: the simulation alone on one core (by the clock and\n"
+    "by the game thread's processor time, which a busy machine moves less),\n"
+    "with the battle's shots fired and hits a second and its kills (fewer than\n"
+    "20 shots a second over 20 s or more fail the run), again with a crowd of\n"
+    "64 pilots, then the whole frame through each render driver on all cores;\n"
+    "prints both next to their goals, with peak memory and\n"
     "the start-up times (framework open and mission start, each to a frame).\n"
     "The whole frame counts frames drawn, without waiting for the emulated\n"
     "vertical blank, and checks that every frame recorded was drawn; it splits\n"
@@ -314,6 +315,7 @@ public:
         Figures f;
         BattleWatch watch;
         int64_t watching = 0;
+        double watchingProcessor = 0.0;
         const int frames = seconds * 1000 / stepMs;
         const uint64_t presented = m_window->GetPresentCount();
         const uint64_t pixelsBefore = pl::d3d::RasterPixelsDrawn();
@@ -331,7 +333,9 @@ public:
                 Draw();
                 f.recording += double(pl::PerfCounter() - recording);
             } else {
+                const double looking = ProcessorSeconds(CLOCK_THREAD_CPUTIME_ID);
                 watch.Look(m_main.GetEngine(), f);
+                watchingProcessor += ProcessorSeconds(CLOCK_THREAD_CPUTIME_ID) - looking;
                 watching += pl::PerfCounter() - recording;
             }
             // Counted once a game second, outside the timing's concern.
@@ -350,7 +354,7 @@ public:
         f.simulation /= perSecond;
         f.recording /= perSecond;
         f.lastFrame /= perSecond;
-        f.gameProcessor = ProcessorSeconds(CLOCK_THREAD_CPUTIME_ID) - gameProcessor;
+        f.gameProcessor = ProcessorSeconds(CLOCK_THREAD_CPUTIME_ID) - gameProcessor - watchingProcessor;
         f.drawingProcessor = ProcessorSeconds(CLOCK_PROCESS_CPUTIME_ID) - allProcessor - f.gameProcessor;
         f.drawn = int(m_window->GetPresentCount() - presented);
         f.frames = frames;
@@ -442,6 +446,10 @@ bool Simulate(pl::Window& window, const Options& o, const std::string& driver, i
     std::printf("simulation alone, %3d pilots: %d frames of %d ms (%d s of game time) in %.3f s = %8.1f frames/s  "
                 "(goal >= %.0f: %s)\n",
                 pilots, f.frames, o.stepMs, o.seconds, f.seconds, fps, goal, judge.c_str());
+    // On a shared machine the clock also counts the time other programs
+    // had the core; the game thread's own processor time does not.
+    std::printf("           processor: %.3f s of the game thread = %8.1f frames/s of processor time\n",
+                f.gameProcessor, f.gameProcessor > 0.0 ? double(f.frames) / f.gameProcessor : 0.0);
     PrintBattle(f);
     const double shots = double(f.shotsFired) / gameSeconds;
     const bool judged = o.seconds >= kJudgedSeconds;

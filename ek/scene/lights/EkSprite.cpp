@@ -5,8 +5,6 @@
 #include "ek/scene/nodes/EkRoom.h"
 #include "ek/scene/lights/EkSpriteTemplate.h"
 
-#include <cmath>
-
 // --- EkSprite ----------------------------------------------------------------
 
 EkSprite::EkSprite() : nextInRoom(nullptr), prevInRoom(nullptr), room(nullptr)
@@ -39,13 +37,6 @@ void EkSprite::ResetMembers()
 void EkSprite::DestroyMembers()
 {
     DetachFromRoom();
-}
-
-void EkSprite::SetSize(float w, float h)
-{
-    halfWidth = w * 0.5f;
-    halfHeight = h * 0.5f;
-    radius = std::sqrt(halfWidth * halfWidth + halfHeight * halfHeight);
 }
 
 void EkSprite::DetachFromRoom()

@@ -4,6 +4,8 @@
 #include "ek/scene/nodes/EkPosNode.h"
 #include "ek/scene/nodes/EkSortObject.h"
 
+#include <cmath>
+
 class EkRoom;
 class EkSpriteTemplate;
 
@@ -37,7 +39,13 @@ public:
     EkSprite(const EkSprite&) = delete;
     EkSprite& operator=(const EkSprite&) = delete;
 
-    void SetSize(float w, float h);
+    // Inline: every moving particle's sprite is sized every frame.
+    void SetSize(float w, float h)
+    {
+        halfWidth = w * 0.5f;
+        halfHeight = h * 0.5f;
+        radius = std::sqrt(halfWidth * halfWidth + halfHeight * halfHeight);
+    }
     void SetTemplate(EkSpriteTemplate* t) { spriteTemplate = t; }
     EkRoom* GetRoom() { return room; }
     void AttachToRoom(EkRoom* r);

@@ -78,25 +78,49 @@ void RotZ(EkCoord3d& r, float c, float s)
 }
 } // namespace
 
+void EkMatrixRot::CosSin(float a, float& c, float& s)
+{
+    c = std::cos(a);
+    s = std::sin(a);
+}
+
 void EkMatrixRot::RotateByXAxis(float a)
 {
-    float c = std::cos(a), s = std::sin(a);
+    float c, s;
+    CosSin(a, c, s);
+    RotateByXAxis(c, s);
+}
+
+void EkMatrixRot::RotateByYAxis(float a)
+{
+    float c, s;
+    CosSin(a, c, s);
+    RotateByYAxis(c, s);
+}
+
+void EkMatrixRot::RotateByZAxis(float a)
+{
+    float c, s;
+    CosSin(a, c, s);
+    RotateByZAxis(c, s);
+}
+
+void EkMatrixRot::RotateByXAxis(float c, float s)
+{
     RotX(row0, c, s);
     RotX(row1, c, s);
     RotX(row2, c, s);
 }
 
-void EkMatrixRot::RotateByYAxis(float a)
+void EkMatrixRot::RotateByYAxis(float c, float s)
 {
-    float c = std::cos(a), s = std::sin(a);
     RotY(row0, c, s);
     RotY(row1, c, s);
     RotY(row2, c, s);
 }
 
-void EkMatrixRot::RotateByZAxis(float a)
+void EkMatrixRot::RotateByZAxis(float c, float s)
 {
-    float c = std::cos(a), s = std::sin(a);
     RotZ(row0, c, s);
     RotZ(row1, c, s);
     RotZ(row2, c, s);

@@ -28,6 +28,12 @@ public:
     void RotateByXAxis(float a);
     void RotateByYAxis(float a);
     void RotateByZAxis(float a);
+    // The same turns by the cosine and sine of the angle, as CosSin gives
+    // them: a turn repeated frame after frame takes them once.
+    void RotateByXAxis(float c, float s);
+    void RotateByYAxis(float c, float s);
+    void RotateByZAxis(float c, float s);
+    static void CosSin(float a, float& c, float& s);
     void RotateByAxisRot(const EkAxisRot& r);
     void RotateByVector(EkCoord3d axis, float angle);
     // Maps through this frame and then through p.

@@ -7,14 +7,6 @@ EkPosNode::EkPosNode()
 {
 }
 
-void EkPosNode::NotifyChange()
-{
-    relationStamp = 0;
-    parentStamp = 0;
-    relationGeneration = 0;
-    parentGeneration = 0;
-}
-
 void EkPosNode::GetWorldRelation()
 {
     if (parent) {

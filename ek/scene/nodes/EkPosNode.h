@@ -22,7 +22,14 @@ public:
 
     EkPosNode();
 
-    void NotifyChange();
+    // Inline: every moving sprite calls it every frame.
+    void NotifyChange()
+    {
+        relationStamp = 0;
+        parentStamp = 0;
+        relationGeneration = 0;
+        parentGeneration = 0;
+    }
     // cached := the world position.
     void GetWorldRelation();
     // cached := the position in n's frame, recomputed only when something

@@ -4,6 +4,8 @@
 #include "ek/scene/nodes/EkNamedSrtNode.h"
 #include "voengine/objects/effects/particles/NfParticleCluster.h"
 
+#include <cstring>
+
 VoScaledObjectParticle::VoScaledObjectParticle(NfParticleCluster* cluster, EkBlueprint* blueprint, float scale)
     : NfParticle(cluster, nullptr), m_scale(scale)
 {
@@ -40,9 +42,20 @@ void VoScaledObjectParticle::PlaceModel(int64_t elapsed)
         return;
     const float t = float(elapsed) * 0.001f;
     m_model->localPos = position;
-    m_model->localRot.RotateByXAxis(t * spin);
-    m_model->localRot.RotateByYAxis(0.5f * t * spin);
-    m_model->localRot.RotateByZAxis(-0.5f * t * spin);
+    uint32_t step, turn;
+    std::memcpy(&step, &t, sizeof step);
+    std::memcpy(&turn, &spin, sizeof turn);
+    if (!m_turnKnown || step != m_turnStep || turn != m_turnSpin) {
+        EkMatrixRot::CosSin(t * spin, m_turn[0], m_turn[1]);
+        EkMatrixRot::CosSin(0.5f * t * spin, m_turn[2], m_turn[3]);
+        EkMatrixRot::CosSin(-0.5f * t * spin, m_turn[4], m_turn[5]);
+        m_turnStep = step;
+        m_turnSpin = turn;
+        m_turnKnown = true;
+    }
+    m_model->localRot.RotateByXAxis(m_turn[0], m_turn[1]);
+    m_model->localRot.RotateByYAxis(m_turn[2], m_turn[3]);
+    m_model->localRot.RotateByZAxis(m_turn[4], m_turn[5]);
     // Nothing else moves the model's nodes between rooms or hides them, so
     // a room already given to the whole model, and the model once shown,
     // stay as they are.

@@ -1,6 +1,8 @@
 #pragma once
 #include "voengine/objects/effects/particles/NfParticle.h"
 
+#include <cstdint>
+
 class EkBlueprint;
 class EkRoom;
 class EkNamedSrtNode;
@@ -35,4 +37,12 @@ private:
     // for every node of every piece, every frame.
     EkRoom* m_placedRoom = nullptr;
     bool m_shown = false;
+    // The cosines and sines of the last frame's three turns and the frame
+    // length and spin (their bits) they were taken for: a piece turns by
+    // the same angles every frame of the same length until its spin
+    // changes.
+    uint32_t m_turnStep = 0;
+    uint32_t m_turnSpin = 0;
+    bool m_turnKnown = false;
+    float m_turn[6] = {};
 };

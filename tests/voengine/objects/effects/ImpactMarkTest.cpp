@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -331,6 +332,50 @@ TEST_F(MarkFixture, ScaledObjectParticleTumblesWithItsSpin)
     EXPECT_FALSE(p->Refresh(5000)) << "dies like a plain particle";
 }
 
+// The model turns every frame exactly as three turns by the frame's angles
+// would turn it, whether a frame repeats the last one's length and spin or
+// changes either (a zero spin of either sign among them).
+TEST_F(MarkFixture, ScaledObjectParticleTurnsByEachFramesAngles)
+{
+    ektest::TriSoup s;
+    s.Box(EkCoord3d(-0.1f, -0.1f, -0.1f), EkCoord3d(0.1f, 0.1f, 0.1f), true);
+    EkMesh* debris = kit.Mesh(s, "debris");
+    NfParticleCluster cluster(main.get());
+    EkPosition at;
+    at = EkCoord3d(0, 2, 0);
+    at.room = room;
+    cluster.SetPosition(at);
+    auto* p = new VoScaledObjectParticle(&cluster, debris->blueprint, 1.0f);
+    ASSERT_NE(p->GetModel(), nullptr);
+    p->position = at;
+    p->accelerated = false;
+    p->SetLife(100.0f);
+    struct Frame {
+        int64_t ms;
+        float spin;
+    };
+    const Frame frames[] = {{16, 3.0f},  {16, 3.0f}, {16, 3.0f},  {17, 3.0f}, {16, 3.0f}, {16, -2.5f},
+                            {16, -2.5f}, {16, 0.0f}, {16, -0.0f}, {16, 0.0f}, {33, 7.0f}, {33, 7.0f}};
+    EkMatrixRot expected = p->GetModel()->localRot;
+    int step = 0;
+    for (const Frame& f : frames) {
+        p->spin = f.spin;
+        ASSERT_TRUE(p->Refresh(f.ms)) << step;
+        const float t = float(f.ms) * 0.001f;
+        expected.RotateByXAxis(t * f.spin);
+        expected.RotateByYAxis(0.5f * t * f.spin);
+        expected.RotateByZAxis(-0.5f * t * f.spin);
+        const EkMatrixRot& m = p->GetModel()->localRot;
+        const EkCoord3d rows[3][2] = {
+            {m.row0, expected.row0}, {m.row1, expected.row1}, {m.row2, expected.row2}};
+        for (const auto& r : rows) {
+            EXPECT_EQ(std::memcmp(&r[0].x, &r[1].x, sizeof(float)), 0) << step;
+            EXPECT_EQ(std::memcmp(&r[0].y, &r[1].y, sizeof(float)), 0) << step;
+            EXPECT_EQ(std::memcmp(&r[0].z, &r[1].z, sizeof(float)), 0) << step;
+        }
+        ++step;
+    }
+}
 
 // The model and every node below it follow the piece from room to room and
 // stay shown, however often the piece stays in one room or comes back.

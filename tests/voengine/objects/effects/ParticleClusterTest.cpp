@@ -251,8 +251,9 @@ TEST_F(ClusterFixture, WithoutASourceTheClusterDrawsTheGamesNumbers)
 } // namespace
 
 // A cluster's own particles lie side by side in list order, and so do
-// their sprites; the counts go from none made to a debris
-// smoke's fourteen.
+// their sprites, each particle (after its storage word) and each sprite at
+// the start of a cache line, with no more than a line's padding between
+// them; the counts go from none made to a debris smoke's fourteen.
 TEST_F(ClusterFixture, MadeParticlesLieInListOrderInOneBlock)
 {
     for (uint32_t n : {0u, 1u, 2u, 14u}) {
@@ -268,11 +269,16 @@ TEST_F(ClusterFixture, MadeParticlesLieInListOrderInOneBlock)
             sprites.push_back(reinterpret_cast<const char*>(p->GetSprite()));
         }
         ASSERT_EQ(records.size(), size_t(n));
+        constexpr uintptr_t kLine = 64, kStorageWord = 16;
+        for (size_t i = 0; i < records.size(); ++i) {
+            EXPECT_EQ((reinterpret_cast<uintptr_t>(records[i]) - kStorageWord) % kLine, 0u) << n << " at " << i;
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(sprites[i]) % kLine, 0u) << n << " at " << i;
+        }
+        const ptrdiff_t recordStride = ptrdiff_t((sizeof(NfParticle) + kStorageWord + kLine - 1) / kLine * kLine);
+        const ptrdiff_t spriteStride = ptrdiff_t((sizeof(EkSprite) + kLine - 1) / kLine * kLine);
         for (size_t i = 0; i + 1 < records.size(); ++i) {
-            EXPECT_EQ(records[i + 1] - records[i], records[1] - records[0]) << n << " at " << i;
-            EXPECT_LT(records[i + 1] - records[i], ptrdiff_t(sizeof(NfParticle) + 32)) << "next to each other";
-            EXPECT_GT(records[i + 1] - records[i], 0) << "walked forwards";
-            EXPECT_EQ(sprites[i + 1] - sprites[i], ptrdiff_t(sizeof(EkSprite))) << n << " at " << i;
+            EXPECT_EQ(records[i + 1] - records[i], recordStride) << n << " at " << i << ": next to each other";
+            EXPECT_EQ(sprites[i + 1] - sprites[i], spriteStride) << n << " at " << i;
         }
     }
 }

@@ -129,12 +129,6 @@ void NfParticle::SetTemplate(EkSpriteTemplate* spriteTemplate)
         m_sprite->SetTemplate(spriteTemplate);
 }
 
-void NfParticle::SetLife(float seconds)
-{
-    life = seconds;
-    phaseRate = seconds > 0.0f ? 1.0f / seconds : 0.0f;
-}
-
 void NfParticle::Trigger()
 {
     phase = 0.0f;

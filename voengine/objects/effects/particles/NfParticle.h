@@ -49,26 +49,41 @@ public:
     void SetTemplate(EkSpriteTemplate* spriteTemplate);
     // Life and the phase rate that goes with it; a life of 0 or less gives
     // a phase that does not grow (the particle dies at its first refresh).
-    void SetLife(float seconds);
+    void SetLife(float seconds)
+    {
+        life = seconds;
+        phaseRate = seconds > 0.0f ? 1.0f / seconds : 0.0f;
+    }
 
+    // What a step reads and writes comes first: a particle of a cluster's
+    // block starts a cache line (after its storage word), so a step of a
+    // plain particle touches its first two lines only.
     EkPosition position;
     EkCoord3d velocity;
     EkCoord3d acceleration;
-    EkCoord3d collisionOffset;
     float spin = 0.0f;
     float age = 0.0f;
     float life = 0.0f;
-    float restTime = 0.0f;
     float phaseRate = 0.0f;
     float phase = 0.0f;
     float size = 0.0f;
-    float bounce = 0.4f;
+
+private:
+    EkSprite* m_sprite = nullptr;
+    NfParticleCluster* m_cluster;
+    NfParticle* m_next = nullptr;
+
+public:
     bool roomChanged = false;
     bool collides = false;
     bool halted = false;
     bool accelerated = true;
     bool grows = false;
     bool wet = false;
+    // Read only by particles that collide.
+    float restTime = 0.0f;
+    float bounce = 0.4f;
+    EkCoord3d collisionOffset;
     int32_t waterEntries = 0;
     int32_t index = 0;
 
@@ -89,9 +104,6 @@ private:
     void MoveColliding(float dt, const EkCoord3d& target);
     void UpdateSprite(float dt);
 
-    EkSprite* m_sprite = nullptr;
     bool m_spriteInBlock = false;
-    NfParticleCluster* m_cluster;
     NfParticle* m_prev = nullptr;
-    NfParticle* m_next = nullptr;
 };

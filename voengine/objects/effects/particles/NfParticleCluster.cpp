@@ -3,7 +3,6 @@
 #include "ek/scene/math/EkColorFltA.h"
 #include "ek/scene/lights/EkSprite.h"
 #include "ek/scene/lights/EkSpriteTemplate.h"
-#include "platform/sys/Random.h"
 #include "voengine/objects/effects/particles/NfParticle.h"
 #include "voengine/objects/effects/particles/NfParticleGenerator.h"
 
@@ -12,19 +11,51 @@
 #include <cstddef>
 
 // The particles side by side, and their sprites side by side: a walk of the
-// particles alone (their sizes) reads no sprite.
+// particles alone (their sizes) reads no sprite. Each slot starts a cache
+// line: a particle's step then reads the first two lines of its slot, and
+// writes the first two of its sprite's, instead of straddling three.
 struct NfParticleCluster::Block {
-    struct ParticleSlot {
-        alignas(16) unsigned char head[NfParticle::kStorageHead];
+    static constexpr std::size_t kLine = 64;
+    struct alignas(kLine) ParticleSlot {
+        unsigned char head[NfParticle::kStorageHead];
         unsigned char particle[sizeof(NfParticle)];
     };
-    struct SpriteSlot {
+    struct alignas(kLine) SpriteSlot {
         alignas(EkSprite) unsigned char sprite[sizeof(EkSprite)];
     };
-    explicit Block(uint32_t n) : particles(new ParticleSlot[n]), sprites(new SpriteSlot[n]) {}
+    explicit Block(uint32_t n) : particles(new ParticleSlot[n]), sprites(new SpriteSlot[n]), count(n) {}
+
+    // The slot p was made in, or count when p is not one of this block's.
+    uint32_t SlotOf(const NfParticle* p) const
+    {
+        const auto first = reinterpret_cast<uintptr_t>(particles.get());
+        const auto at = reinterpret_cast<uintptr_t>(p) - NfParticle::kStorageHead;
+        return at >= first && at - first < count * sizeof(ParticleSlot) ? uint32_t((at - first) / sizeof(ParticleSlot))
+                                                                        : count;
+    }
+    // Asks for the lines a step of slot k's particle works on, ahead of the
+    // walk reaching it: the walk goes from one particle to the next by its
+    // link, so without this each particle waited for its lines in turn.
+    void Prefetch(uint32_t k) const
+    {
+        if (k >= count)
+            return;
+        __builtin_prefetch(particles[k].head);
+        __builtin_prefetch(particles[k].head + kLine);
+        __builtin_prefetch(sprites[k].sprite, 1);
+        __builtin_prefetch(sprites[k].sprite + kLine, 1);
+    }
+
     std::unique_ptr<ParticleSlot[]> particles;
     std::unique_ptr<SpriteSlot[]> sprites;
+    uint32_t count;
 };
+
+namespace {
+// Slots asked for ahead of the walk: enough particles' steps to cover a
+// line's way from the far caches.
+constexpr uint32_t kPrefetchAhead = 4;
+} // namespace
 
 std::atomic<uint32_t> NfParticleCluster::m_uClusterCount{0};
 std::atomic<uint32_t> NfParticleCluster::m_uTotalParticleCount{0};
@@ -40,18 +71,6 @@ NfParticleCluster::~NfParticleCluster()
     DestroyTemplate();
     m_uClusterCount.fetch_sub(1, std::memory_order_relaxed);
 }
-
-namespace {
-// The game's rand is called directly: every particle (re)start draws five
-// or six numbers, and a call through the function wrapper cost as much as
-// the draw. Both draws below share this, not Rand(): an exported member is
-// called through the library's table even from here.
-int Draw(const NfParticleCluster::RandomSource& source) { return source ? source() : pl::Rand(); }
-} // namespace
-
-int NfParticleCluster::Rand() const { return Draw(m_random); }
-
-float NfParticleCluster::Rand01() const { return float(Draw(m_random)) / float(pl::kRandMax); }
 
 void NfParticleCluster::SetRandomSource(RandomSource source) { m_random = std::move(source); }
 
@@ -172,10 +191,17 @@ bool NfParticleCluster::RefreshWalk(int64_t elapsed, const float* size)
     }
     if (!looping)
         m_triggered = false;
+    // The particles of a cluster made in one block lie in list order.
+    const Block* block = m_blocks.size() == 1 ? m_blocks.front().get() : nullptr;
+    if (block && m_particles && block->SlotOf(m_particles) == 0)
+        for (uint32_t k = 0; k < kPrefetchAhead; ++k)
+            block->Prefetch(k);
     uint32_t i = 0;
     for (NfParticle* p = m_particles; p;) {
         NfParticle* next = p->m_next;
         ++i;
+        if (block)
+            block->Prefetch(block->SlotOf(p) + kPrefetchAhead);
         if (size)
             p->size = *size;
         if (p->age < 0.0f) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "ek/render/device/GtTypes.h"
 #include "ek/scene/math/EkPosition.h"
+#include "platform/sys/Random.h"
 
 #include <atomic>
 #include <cstdint>
@@ -72,10 +73,14 @@ public:
     bool looping = false;
     bool recycle = false;
 
-    // A value in 0..32767 from the cluster's source.
-    int Rand() const;
+    // A value in 0..32767 from the cluster's source. Inline, and the game's
+    // rand called directly without a source of the cluster's own: every
+    // particle (re)start draws five or six numbers, and a call through the
+    // function wrapper, or into this library's table, cost as much as the
+    // draw.
+    int Rand() const { return m_random ? m_random() : pl::Rand(); }
     // Rand() / 32767.
-    float Rand01() const;
+    float Rand01() const { return float(Rand()) / float(pl::kRandMax); }
     void SetRandomSource(RandomSource source);
 
     static uint32_t GetClusterCount() { return m_uClusterCount.load(std::memory_order_relaxed); }
