@@ -27,7 +27,8 @@ FxABombExplosionType::FxABombExplosionType(NfDatabase* database, void* module, c
     : FxType(database, "FxABombExplosion", module, path)
 {
     Need({"Graphics\\Effects\\Textures\\vo_abomb_cloud.gti", "Graphics\\Effects\\Textures\\vo_smoke_black.gti",
-          "Graphics\\Effects\\Textures\\vo_abomb_ground.gti", fxparts::kAbombScene, "Sound\\Ingame\\Effects\\Abomb.wav"});
+          "Graphics\\Effects\\Textures\\vo_abomb_ground.gti", fxparts::kAbombScene,
+          "Sound\\Ingame\\Effects\\Abomb.wav"});
 }
 
 FxABombExplosionType::~FxABombExplosionType() { FxABombExplosionType::Free(); }
