@@ -8,11 +8,6 @@ namespace pl {
 
 namespace {
 
-bool Finite(const AudioVector& v)
-{
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 bool Distance(float d)
 {
     return std::isfinite(d) && d > 0.0f;

@@ -8,11 +8,6 @@ namespace pl {
 
 namespace {
 
-bool Finite(const AudioVector& v)
-{
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 bool Factor(float f, float max)
 {
     return std::isfinite(f) && f >= 0.0f && f <= max;

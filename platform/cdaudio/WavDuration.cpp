@@ -13,7 +13,7 @@
 namespace pl {
 namespace {
 
-struct FileCloser {
+struct WavFileCloser {
     void operator()(FILE* f) const { std::fclose(f); }
 };
 
@@ -83,7 +83,7 @@ bool FindWavPcm(FILE* f, WavPcm* out, std::string* error)
 
 bool WavDurationMs(const char* path, int64_t* ms, std::string* error)
 {
-    std::unique_ptr<FILE, FileCloser> file(FOpen(path, "rb"));
+    std::unique_ptr<FILE, WavFileCloser> file(FOpen(path, "rb"));
     if (!file)
         return Fail(error, "cannot be opened");
     return WavDurationMs(file.get(), ms, error);

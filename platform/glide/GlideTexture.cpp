@@ -26,7 +26,7 @@ bool ValidInfo(const TexInfo& i)
            i.aspect >= Aspect8x1 && i.aspect <= Aspect1x8 && TexelBytes(i.format) > 0;
 }
 
-Tmu* Unit(int tmu)
+Tmu* BoardUnit(int tmu)
 {
     Context& c = Context::Get();
     return tmu >= 0 && tmu < c.tmuCount ? &c.tmu[tmu] : nullptr;
@@ -130,13 +130,13 @@ uint32_t grTexMinAddress(int /*tmu*/) { return 0; }
 
 uint32_t grTexMaxAddress(int tmu)
 {
-    Tmu* t = Unit(tmu);
+    Tmu* t = BoardUnit(tmu);
     return t ? static_cast<uint32_t>(t->memory.size()) : 0u;
 }
 
 void grTexDownloadMipMap(int tmu, uint32_t address, int /*evenOdd*/, const TexInfo* info)
 {
-    Tmu* t = Unit(tmu);
+    Tmu* t = BoardUnit(tmu);
     uint32_t bytes = 0;
     if (!t || !info || !info->data || !TextureBytes(*info, &bytes) || address > t->memory.size() ||
         bytes > t->memory.size() - address) {
@@ -158,7 +158,7 @@ void grTexDownloadMipMap(int tmu, uint32_t address, int /*evenOdd*/, const TexIn
 
 void grTexSource(int tmu, uint32_t address, int /*evenOdd*/, const TexInfo* info)
 {
-    Tmu* t = Unit(tmu);
+    Tmu* t = BoardUnit(tmu);
     if (!t || !info)
         return;
     const TexInfo& was = t->source;
@@ -174,7 +174,7 @@ void grTexSource(int tmu, uint32_t address, int /*evenOdd*/, const TexInfo* info
 
 void grTexDownloadTablePartial(int tmu, int type, const Palette* palette, int start, int end)
 {
-    Tmu* t = Unit(tmu);
+    Tmu* t = BoardUnit(tmu);
     if (!t || !palette || type != TablePalette || start < 0 || end > 255 || start > end)
         return;
     bool changed = false;

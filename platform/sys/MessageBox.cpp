@@ -5,9 +5,9 @@
 
 namespace pl {
 namespace {
-std::mutex g_mutex;
+std::mutex g_handlerMutex;
 MessageBoxHandler g_handler = nullptr;
-void* g_user = nullptr;
+void* g_handlerUser = nullptr;
 } // namespace
 
 int MessageBoxDefault(unsigned flags)
@@ -20,9 +20,9 @@ int MessageBox(const char* caption, const char* text, unsigned flags)
     MessageBoxHandler handler;
     void* user;
     {
-        std::lock_guard<std::mutex> lock(g_mutex);
+        std::lock_guard<std::mutex> lock(g_handlerMutex);
         handler = g_handler;
-        user = g_user;
+        user = g_handlerUser;
     }
     // Called outside the lock: a real box runs its own event loop.
     if (handler)
@@ -33,12 +33,12 @@ int MessageBox(const char* caption, const char* text, unsigned flags)
 
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler, void* user, void** previousUser)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_handlerMutex);
     MessageBoxHandler old = g_handler;
     if (previousUser)
-        *previousUser = g_user;
+        *previousUser = g_handlerUser;
     g_handler = handler;
-    g_user = user;
+    g_handlerUser = user;
     return old;
 }
 

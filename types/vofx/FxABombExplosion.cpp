@@ -15,13 +15,10 @@
 
 namespace {
 
-constexpr const char* kAbombScene = "Graphics\\Effects\\Objects\\Abomb\\abomb.ekf";
-constexpr float kTwoPi = 6.2831853f;
-
 float Wrap(float a)
 {
-    a = std::fmod(a, kTwoPi);
-    return a < 0.0f ? a + kTwoPi : a;
+    a = std::fmod(a, fxparts::kTwoPi);
+    return a < 0.0f ? a + fxparts::kTwoPi : a;
 }
 
 } // namespace
@@ -30,7 +27,8 @@ FxABombExplosionType::FxABombExplosionType(NfDatabase* database, void* module, c
     : FxType(database, "FxABombExplosion", module, path)
 {
     Need({"Graphics\\Effects\\Textures\\vo_abomb_cloud.gti", "Graphics\\Effects\\Textures\\vo_smoke_black.gti",
-          "Graphics\\Effects\\Textures\\vo_abomb_ground.gti", kAbombScene, "Sound\\Ingame\\Effects\\Abomb.wav"});
+          "Graphics\\Effects\\Textures\\vo_abomb_ground.gti", fxparts::kAbombScene,
+          "Sound\\Ingame\\Effects\\Abomb.wav"});
 }
 
 FxABombExplosionType::~FxABombExplosionType() { FxABombExplosionType::Free(); }
@@ -58,7 +56,7 @@ bool FxABombExplosionType::Load()
     if (missing)
         return Complain("Unable to load Abomb sample."), false;
     GetTextures()->AddSearchPath("%s", "Graphics\\Effects\\textures");
-    EkLoadedScene* scene = Scene(kAbombScene);
+    EkLoadedScene* scene = Scene(fxparts::kAbombScene);
     if (!scene)
         return main->Write("FxABombExplosionType: Unable to load abomb scene!\n"), false;
     m_shockwave = scene->GetBlueprintByName("shockwave");
@@ -192,7 +190,7 @@ void FxABombExplosion::RefreshEffect()
     const EkCoord3d centre(P.x, P.y + g, P.z);
     const int n = int(m_cloud.size());
     float a0 = Wrap(m_swirl), a1 = Wrap(m_swirl * 0.01f);
-    const float stepAngle = n > 0 ? kTwoPi / float(n) : 0.0f;
+    const float stepAngle = n > 0 ? fxparts::kTwoPi / float(n) : 0.0f;
     for (EkSprite* sprite : m_cloud) {
         const float t = std::cos(a0) * 0.5f + s * 0.5f;
         const int v = 255 - int(t * 255.0f);

@@ -17,13 +17,6 @@
 #include <cmath>
 #include <cstdio>
 
-namespace {
-
-constexpr const char* kAbombScene = "Graphics\\Effects\\Objects\\Abomb\\abomb.ekf";
-constexpr float kTwoPi = 6.2831853f;
-
-} // namespace
-
 FxExplosionAnimType::FxExplosionAnimType(NfDatabase* database, void* module, const char* path)
     : FxExplosionAnimType(database, "FxExplosionAnim", Variant::kAir, module, path)
 {
@@ -53,7 +46,7 @@ GtTexture* FxExplosionAnimType::GetLightMap() const { return GtTextureReference:
 bool FxExplosionAnimType::LoadShockwave(const char* typeName, EkBlueprint** blueprint)
 {
     GetTextures()->AddSearchPath("%s", "Graphics\\Effects\\textures");
-    EkLoadedScene* scene = Scene(kAbombScene);
+    EkLoadedScene* scene = Scene(fxparts::kAbombScene);
     if (!scene) {
         if (NfMain* main = GetMain())
             main->Write("%s: Unable to load abomb scene!\n", typeName);
@@ -130,7 +123,7 @@ FxLargeExplosionType::FxLargeExplosionType(NfDatabase* database, void* module, c
     : FxExplosionAnimType(database, "FxLargeExplosion", Variant::kAir, module, path)
 {
     Need({"Graphics\\Effects\\Textures\\vo_smoke.gti", "Graphics\\Effects\\Textures\\vo_explosion.gti",
-          "Graphics\\Effects\\Textures\\vo_lightmap_1.gti", "Sound\\Ingame\\Effects\\Xplo1.wav", kAbombScene});
+          "Graphics\\Effects\\Textures\\vo_lightmap_1.gti", "Sound\\Ingame\\Effects\\Xplo1.wav", fxparts::kAbombScene});
 }
 
 FxLargeExplosionType::~FxLargeExplosionType() { FxLargeExplosionType::Free(); }
@@ -221,7 +214,7 @@ void FxExplosionAnim::Start()
 
     const int animations = m_type->GetAnimationCount();
     m_animation = animations > 1 ? std::min(animations - 1, int(float(fxparts::Rand()) * 3.0f / 32767.0f)) : 0;
-    const float angle = float(fxparts::Rand()) * kTwoPi / 32767.0f;
+    const float angle = float(fxparts::Rand()) * fxparts::kTwoPi / 32767.0f;
     const EkCoord3d at = p + out * (r * 0.6f);
     if (animations > 0) {
         EkSpriteTemplate* first = m_type->GetFrame(m_animation, 0);

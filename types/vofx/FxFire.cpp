@@ -18,11 +18,6 @@
 #include <cmath>
 #include <vector>
 
-namespace {
-constexpr float kTwoPi = 6.2831853f;
-NfServer* Server(NfMain* main) { return main ? main->GetServer() : nullptr; }
-} // namespace
-
 FxFireType::FxFireType(NfDatabase* database, void* module, const char* path) : NfType(database)
 {
     SetName("FxFire");
@@ -119,7 +114,7 @@ void FxFire::ProcessEvent(NfEvent* event)
         return;
     if (!m_started) {
         const NFEVENT code = event->GetType();
-        NfServer* server = Server(m_main);
+        NfServer* server = fxparts::ServerOf(m_main);
         switch (code) {
         case EVENT_SETPOS:
         case EVENT_APPLYFORCE:
@@ -302,13 +297,13 @@ void FxFire::Refresh(int64_t elapsed)
         }
         fxparts::PlaceSprite(s, EkCoord3d(P.x + t * m_offsetX[i] + r * u * u * m_push.x, P.y + m_height[i],
                                           P.z + t * m_offsetZ[i] + u * u * m_push.z * r));
-        s->rotation = u * u * kTwoPi * ((i % 2) ? 1.0f : -1.0f);
+        s->rotation = u * u * fxparts::kTwoPi * ((i % 2) ? 1.0f : -1.0f);
     }
     if (EkSprite* glow = m_sprites[kFlames]) {
         glow->color.a = m_intensity * 0.8f;
         fxparts::SizeSprite(glow, r * 0.16f + m_intensity * 0.05f);
         fxparts::PlaceSprite(glow, P);
-        glow->rotation = m_height[kFlames - 1] / r * kTwoPi;
+        glow->rotation = m_height[kFlames - 1] / r * fxparts::kTwoPi;
     }
     if (IsServer())
         Hurt(d);

@@ -28,8 +28,6 @@ struct FloatValue {
     float lo, hi;
 };
 
-NfServer* Server(NfMain* main) { return main ? main->GetServer() : nullptr; }
-
 } // namespace
 
 FxInstance::FxInstance(NfUIDHeap* heap, NfMain* main, FxType* type) : NfTypeInstance(heap, main, type), m_fxType(type)
@@ -57,7 +55,7 @@ bool FxInstance::StoreValue(NfEvent* event)
         const NfEventFloat* e = voevent::Exact<NfEventFloat>(event);
         if (!e || !std::isfinite(e->GetValue()))
             return true;
-        event->Broadcast(Server(m_main), true);
+        event->Broadcast(fxparts::ServerOf(m_main), true);
         this->*v.field = fxlimits::Clamp(e->GetValue(), v.lo, v.hi);
         if (code == EVENT_PYRO_SETDETAILLEVEL)
             m_detailFixed = true;
@@ -70,7 +68,7 @@ bool FxInstance::StoreValue(NfEvent* event)
         if (const NfEventCoord3d* e = voevent::Exact<NfEventCoord3d>(event)) {
             if (!voevent::Finite(e->GetValue()))
                 return true;
-            event->Broadcast(Server(m_main), true);
+            event->Broadcast(fxparts::ServerOf(m_main), true);
             if (code == EVENT_SETPOS)
                 m_position = e->GetValue();
             else
@@ -82,7 +80,7 @@ bool FxInstance::StoreValue(NfEvent* event)
     case EVENT_SETCREATOR:
     case EVENT_PYRO_SETMATERIAL:
         if (const NfEventInteger* e = voevent::Exact<NfEventInteger>(event)) {
-            event->Broadcast(Server(m_main), true);
+            event->Broadcast(fxparts::ServerOf(m_main), true);
             if (code == EVENT_SETROOM)
                 SetRoomById(e->GetValue());
             else if (code == EVENT_SETCREATOR)
@@ -110,7 +108,7 @@ void FxInstance::Begin(NfEvent* event)
     // Only the first start event counts: the callers drop the others.
     assert(!m_started);
     NotePeer(event);
-    event->Broadcast(Server(m_main), true);
+    event->Broadcast(fxparts::ServerOf(m_main), true);
     Start();
     // Start marks the effect started through ComputeDetail; an effect whose
     // Start did not still counts as started.
@@ -148,7 +146,7 @@ void FxInstance::TakeExplosionRecord(NfEvent* event, bool shockWave)
     const NfEventExplosion* e = voevent::Exact<NfEventExplosion>(event);
     if (m_started || !e)
         return;
-    event->Broadcast(Server(m_main), true);
+    event->Broadcast(fxparts::ServerOf(m_main), true);
     NotePeer(event);
     m_creator = e->GetCreator();
     auto take = [](float v, float hi, float* field) {

@@ -21,10 +21,6 @@
 #include <cmath>
 #include <vector>
 
-namespace {
-NfServer* Server(NfMain* main) { return main ? main->GetServer() : nullptr; }
-} // namespace
-
 FxMultiExplosionType::FxMultiExplosionType(NfDatabase* database, void* module, const char* path) : NfType(database)
 {
     SetName("FxMultiExplosion");
@@ -137,7 +133,7 @@ void FxMultiExplosion::ProcessEvent(NfEvent* event)
         if (code == EVENT_PYRO_SETRADIUS || code == EVENT_PYRO_SETLIFETIME || code == EVENT_PYRO_SETMAXDAMAGE) {
             const NfEventFloat* e = voevent::Exact<NfEventFloat>(event);
             if (e && std::isfinite(e->GetValue())) {
-                event->Broadcast(Server(m_main), true);
+                event->Broadcast(fxparts::ServerOf(m_main), true);
                 const float v = e->GetValue();
                 if (code == EVENT_PYRO_SETRADIUS)
                     m_radius = fxlimits::Clamp(v, 0.0f, fxlimits::kMaxRadius);
@@ -148,7 +144,7 @@ void FxMultiExplosion::ProcessEvent(NfEvent* event)
             }
         } else if (code == EVENT_PYRO_SETPOSTRIGGER) {
             if (const NfEventPosition* e = voevent::Exact<NfEventPosition>(event)) {
-                event->Broadcast(Server(m_main), true);
+                event->Broadcast(fxparts::ServerOf(m_main), true);
                 if (voevent::Finite(e->GetPosition()))
                     m_position = e->GetPosition();
                 m_position.room = fxparts::RoomById(m_main, e->GetRoomID());
@@ -222,7 +218,7 @@ void FxMultiExplosion::Blast()
     for (NfActor* a = engine->GetFirstActor(); a; a = a->GetNextActor())
         if (a->IsActive())
             targets.push_back(a->GetUID());
-    NfServer* server = Server(m_main);
+    NfServer* server = fxparts::ServerOf(m_main);
     for (unsigned uid : targets) {
         NfActor* actor = engine->GetActorByUID(uid);
         if (!actor || !actor->IsActive())

@@ -14,6 +14,8 @@
 
 namespace fxparts {
 
+NfServer* ServerOf(NfMain* main) { return main ? main->GetServer() : nullptr; }
+
 EkRoom* RoomById(NfMain* main, int32_t id)
 {
     NfMission* mission = main ? main->GetCurrentMission() : nullptr;

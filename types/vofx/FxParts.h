@@ -18,9 +18,17 @@ class GtTexture;
 class NfMain;
 class NfEvent;
 class NfSample;
+class NfServer;
 class NfTypeInstance;
 
 namespace fxparts {
+
+constexpr float kTwoPi = 6.2831853f;
+// The atomic blast's scene, which the blast and its animation both place.
+constexpr const char* kAbombScene = "Graphics\\Effects\\Objects\\Abomb\\abomb.ekf";
+
+// The game's server; null without a game or where this machine is no host.
+NfServer* ServerOf(NfMain* main);
 
 // The room of the current mission's world with that id; null when there is
 // no mission, no world or no such room.

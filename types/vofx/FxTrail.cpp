@@ -18,8 +18,6 @@
 
 namespace {
 
-NfServer* Server(NfMain* main) { return main ? main->GetServer() : nullptr; }
-
 struct TrailDef {
     const char* name;
     FxTrailType::Look look;
@@ -166,7 +164,7 @@ void FxTrail::ForEachInitEvent(const std::function<void(NfEvent&)>& send) const
 
 void FxTrail::AnswerInitRequest(NfEvent* event)
 {
-    NfServer* server = Server(m_main);
+    NfServer* server = fxparts::ServerOf(m_main);
     NfPlayer* player = server ? server->GetPlayerByID(int(event->GetSender() >> 24)) : nullptr;
     if (player)
         ForEachInitEvent([&](NfEvent& e) { e.SendToClient(server, player, true); });
@@ -179,7 +177,7 @@ bool FxTrail::StoreValue(NfEvent* event)
     case EVENT_SETPOS:
         if (const NfEventCoord3d* e = voevent::Exact<NfEventCoord3d>(event))
             if (!m_started && voevent::Finite(e->GetValue())) {
-                event->Broadcast(Server(m_main), true);
+                event->Broadcast(fxparts::ServerOf(m_main), true);
                 m_start = e->GetValue();
             }
         return true;
@@ -188,7 +186,7 @@ bool FxTrail::StoreValue(NfEvent* event)
     case EVENT_PYRO_SETCOLOR:
         if (const NfEventInteger* e = voevent::Exact<NfEventInteger>(event))
             if (!m_started) {
-                event->Broadcast(Server(m_main), true);
+                event->Broadcast(fxparts::ServerOf(m_main), true);
                 if (code == EVENT_SETROOM)
                     m_start.room = fxparts::RoomById(m_main, e->GetValue());
                 else if (code == EVENT_SETCREATOR)
@@ -203,7 +201,7 @@ bool FxTrail::StoreValue(NfEvent* event)
     case EVENT_PYRO_SETCOMPLEXITY:
         if (const NfEventFloat* e = voevent::Exact<NfEventFloat>(event))
             if (!m_started && std::isfinite(e->GetValue())) {
-                event->Broadcast(Server(m_main), true);
+                event->Broadcast(fxparts::ServerOf(m_main), true);
                 const float v = e->GetValue();
                 if (code == EVENT_SETSPEED)
                     m_speed = fxlimits::Clamp(v, -fxlimits::kMaxSpeed, fxlimits::kMaxSpeed);
@@ -217,7 +215,7 @@ bool FxTrail::StoreValue(NfEvent* event)
         return true;
     case EVENT_DEACTIVATE:
         if (!m_started)
-            event->Broadcast(Server(m_main), true);
+            event->Broadcast(fxparts::ServerOf(m_main), true);
         return true;
     default:
         return false;
@@ -253,7 +251,7 @@ void FxTrail::ProcessEvent(NfEvent* event)
         // particles, and any peer can send one.
         if (!m_started) {
             Begin();
-            event->Broadcast(Server(m_main), true);
+            event->Broadcast(fxparts::ServerOf(m_main), true);
             m_started = true;
         }
     } else {
@@ -336,7 +334,7 @@ void FxDamageTrail::ProcessEvent(NfEvent* event)
         // The host keeps its own ratio: it reads it from the vehicle.
         if (!e || !std::isfinite(e->GetValue()) || (code == EVENT_PYRO_SETHEALTHRATIO && IsServer()))
             return;
-        event->Broadcast(Server(m_main), true);
+        event->Broadcast(fxparts::ServerOf(m_main), true);
         const float v = e->GetValue();
         if (code == EVENT_PYRO_SETMAXDAMAGE)
             m_maxDamage = fxlimits::Clamp(v, 0.0f, fxlimits::kMaxDamage);
@@ -364,7 +362,7 @@ void FxDamageTrail::Refresh(int64_t elapsed)
         if (std::fabs(ratio - m_healthRatio) > 0.01f) {
             NfEventFloat e(GetUID(), EVENT_PYRO_SETHEALTHRATIO);
             e.SetValue(ratio);
-            e.Broadcast(Server(m_main), true);
+            e.Broadcast(fxparts::ServerOf(m_main), true);
         }
         m_healthRatio = ratio;
     }
