@@ -66,7 +66,8 @@ TEST(EkVertexLightsTest, PackedAnswersMatchOneLightAtATime)
             n = n * (1.0f / std::sqrt(n.LengthSq()));
             const float pv[3] = {p.x, p.y, p.z}, nv[3] = {n.x, n.y, n.z};
             for (int first = 0; first < pack->lanes; first += 4) {
-                const unsigned bits = pack->Reaching(first, pv, nv);
+                float f[4];
+                const unsigned bits = pack->Strengths(first, pv, nv, f);
                 for (int k = 0; k < 4; ++k) {
                     const int i = first + k;
                     const bool expect = i < pack->count && Reaches(*order[size_t(i)], p, n);
@@ -130,7 +131,6 @@ TEST(EkVertexLightsTest, StrengthsAreThoseOfOneLightAtATime)
         for (int first = 0; first < pack->lanes; first += 4) {
             float f[4];
             const unsigned bits = pack->Strengths(first, pv, nv, f);
-            EXPECT_EQ(bits, pack->Reaching(first, pv, nv));
             for (int k = 0; k < 4; ++k) {
                 const int i = first + k;
                 const bool spot = (pack->spots[first / 4] >> k & 1u) != 0;
