@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -26,6 +27,25 @@ bool Reaches(const EkAffectingLight& a, const EkCoord3d& p, const EkCoord3d& n)
 {
     const EkCoord3d d = a.cameraPos - p;
     return d.Dot(n) > 0.0f && d.LengthSq() < a.rangeSq;
+}
+
+// A lit vertex at a random point with a random unit normal, with both also
+// as the plain arrays the packed lights read.
+struct TestVertex {
+    EkCoord3d p, n;
+    float pv[3], nv[3];
+};
+
+TestVertex RandomVertex(std::mt19937& random, std::uniform_real_distribution<float>& coord)
+{
+    TestVertex v;
+    v.p = EkCoord3d(coord(random), coord(random), coord(random));
+    v.n = EkCoord3d(coord(random), coord(random), coord(random));
+    v.n = v.n * (1.0f / std::sqrt(v.n.LengthSq()));
+    const float pv[3] = {v.p.x, v.p.y, v.p.z}, nv[3] = {v.n.x, v.n.y, v.n.z};
+    std::copy(pv, pv + 3, v.pv);
+    std::copy(nv, nv + 3, v.nv);
+    return v;
 }
 
 } // namespace
@@ -59,15 +79,13 @@ TEST(EkVertexLightsTest, PackedAnswersMatchOneLightAtATime)
         EXPECT_LT(pack->lanes - pack->count, 4);
         for (int i = 0; i < pack->count; ++i)
             EXPECT_EQ(pack->records[i], order[size_t(i)]) << length;
+        // Unit normals, and a light straight on the surface's plane.
         for (int trial = 0; trial < 200; ++trial) {
-            const EkCoord3d p(coord(random), coord(random), coord(random));
-            // Unit normals, and a light straight on the surface's plane.
-            EkCoord3d n(coord(random), coord(random), coord(random));
-            n = n * (1.0f / std::sqrt(n.LengthSq()));
-            const float pv[3] = {p.x, p.y, p.z}, nv[3] = {n.x, n.y, n.z};
+            const TestVertex v = RandomVertex(random, coord);
+            const EkCoord3d &p = v.p, &n = v.n;
             for (int first = 0; first < pack->lanes; first += 4) {
                 float f[4];
-                const unsigned bits = pack->Strengths(first, pv, nv, f);
+                const unsigned bits = pack->Strengths(first, v.pv, v.nv, f);
                 for (int k = 0; k < 4; ++k) {
                     const int i = first + k;
                     const bool expect = i < pack->count && Reaches(*order[size_t(i)], p, n);
@@ -124,13 +142,11 @@ TEST(EkVertexLightsTest, StrengthsAreThoseOfOneLightAtATime)
     ASSERT_EQ(pack->count, kLights);
     int lit = 0;
     for (int trial = 0; trial < 2000; ++trial) {
-        const EkCoord3d p(coord(random), coord(random), coord(random));
-        EkCoord3d n(coord(random), coord(random), coord(random));
-        n = n * (1.0f / std::sqrt(n.LengthSq()));
-        const float pv[3] = {p.x, p.y, p.z}, nv[3] = {n.x, n.y, n.z};
+        const TestVertex v = RandomVertex(random, coord);
+        const EkCoord3d &p = v.p, &n = v.n;
         for (int first = 0; first < pack->lanes; first += 4) {
             float f[4];
-            const unsigned bits = pack->Strengths(first, pv, nv, f);
+            const unsigned bits = pack->Strengths(first, v.pv, v.nv, f);
             for (int k = 0; k < 4; ++k) {
                 const int i = first + k;
                 const bool spot = (pack->spots[first / 4] >> k & 1u) != 0;

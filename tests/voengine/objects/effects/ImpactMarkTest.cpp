@@ -113,6 +113,21 @@ struct MarkFixture : ::testing::Test {
                 ++n;
         return n;
     }
+    // A debris piece's model: a box 0.2 on a side.
+    EkMesh* DebrisBox()
+    {
+        ektest::TriSoup s;
+        s.Box(EkCoord3d(-0.1f, -0.1f, -0.1f), EkCoord3d(0.1f, 0.1f, 0.1f), true);
+        return kit.Mesh(s, "debris");
+    }
+    // The room's point 2 above its middle, where the debris starts.
+    EkPosition Above() const
+    {
+        EkPosition at;
+        at = EkCoord3d(0, 2, 0);
+        at.room = room;
+        return at;
+    }
     static int ChainLength(const VoImpactMarkItem* item)
     {
         int n = 0;
@@ -299,13 +314,9 @@ TEST_F(MarkFixture, MissingTexturesPaintNothingButStillAge)
 
 TEST_F(MarkFixture, ScaledObjectParticleTumblesWithItsSpin)
 {
-    ektest::TriSoup s;
-    s.Box(EkCoord3d(-0.1f, -0.1f, -0.1f), EkCoord3d(0.1f, 0.1f, 0.1f), true);
-    EkMesh* debris = kit.Mesh(s, "debris");
+    EkMesh* debris = DebrisBox();
     NfParticleCluster cluster(main.get());
-    EkPosition at;
-    at = EkCoord3d(0, 2, 0);
-    at.room = room;
+    const EkPosition at = Above();
     cluster.SetPosition(at);
     auto* p = new VoScaledObjectParticle(&cluster, debris->blueprint, 1.5f);
     auto* plain = new VoScaledObjectParticle(&cluster, nullptr, 1.0f);
@@ -337,13 +348,9 @@ TEST_F(MarkFixture, ScaledObjectParticleTumblesWithItsSpin)
 // changes either (a zero spin of either sign among them).
 TEST_F(MarkFixture, ScaledObjectParticleTurnsByEachFramesAngles)
 {
-    ektest::TriSoup s;
-    s.Box(EkCoord3d(-0.1f, -0.1f, -0.1f), EkCoord3d(0.1f, 0.1f, 0.1f), true);
-    EkMesh* debris = kit.Mesh(s, "debris");
+    EkMesh* debris = DebrisBox();
     NfParticleCluster cluster(main.get());
-    EkPosition at;
-    at = EkCoord3d(0, 2, 0);
-    at.room = room;
+    const EkPosition at = Above();
     cluster.SetPosition(at);
     auto* p = new VoScaledObjectParticle(&cluster, debris->blueprint, 1.0f);
     ASSERT_NE(p->GetModel(), nullptr);
@@ -381,14 +388,10 @@ TEST_F(MarkFixture, ScaledObjectParticleTurnsByEachFramesAngles)
 // stay shown, however often the piece stays in one room or comes back.
 TEST_F(MarkFixture, ScaledObjectParticleModelFollowsItsRoomsAndStaysShown)
 {
-    ektest::TriSoup s;
-    s.Box(EkCoord3d(-0.1f, -0.1f, -0.1f), EkCoord3d(0.1f, 0.1f, 0.1f), true);
-    EkMesh* debris = kit.Mesh(s, "debris");
+    EkMesh* debris = DebrisBox();
     EkRoom* other = kit.world->CreateRoom();
     NfParticleCluster cluster(main.get());
-    EkPosition at;
-    at = EkCoord3d(0, 2, 0);
-    at.room = room;
+    const EkPosition at = Above();
     cluster.SetPosition(at);
     auto* p = new VoScaledObjectParticle(&cluster, debris->blueprint, 1.0f);
     auto* model = dynamic_cast<EkObject*>(p->GetModel());
