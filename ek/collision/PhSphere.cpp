@@ -10,6 +10,22 @@
 #include <cmath>
 #include <vector>
 
+namespace {
+// EkCoord3d::Normalize's sums, inline: a triangle the sphere may touch
+// normalises six axes, and the calls cost as much as the divisions.
+EkCoord3d Unit(EkCoord3d v)
+{
+    const float lsq = v.LengthSq();
+    if (lsq != 1.0f) {
+        const float l = std::sqrt(lsq);
+        v.x /= l;
+        v.y /= l;
+        v.z /= l;
+    }
+    return v;
+}
+} // namespace
+
 PhSphere::PhSphere() : radius(0.0f) {}
 
 PhSphere::PhSphere(const PhSphere& o) : PhVolumeQuery(o), radius(o.radius) {}
@@ -74,6 +90,12 @@ bool PhSphere::TraceBspNode(EkBspNode* node)
     if (d < radius)
         found |= TraceBspNode(node->back);
     for (EkBspNodePoly* p = node->polys; p; p = p->next) {
+        // GetCollision's first test, here: most triangles of a node the
+        // sphere passes lie on a plane it does not reach, and the call and
+        // the corners cost more than the test. The same sums, so the same
+        // answers.
+        if (std::fabs((p->corner - centre).Dot(node->normal)) > radius)
+            continue;
         EkCoord3d v1 = p->corner + p->edge1;
         EkCoord3d v2 = v1 + p->edge2;
         if (GetCollision(p->corner, v1, v2, node->normal))
@@ -88,8 +110,8 @@ bool PhSphere::GetCollision(const EkCoord3d& a, const EkCoord3d& b, const EkCoor
     const EkCoord3d A = a - centre, B = b - centre, C = c - centre;
     if (std::fabs(A.Dot(n)) > r)
         return false;
-    for (EkCoord3d u : {A, B, C}) {
-        u.Normalize();
+    for (const EkCoord3d& corner : {A, B, C}) {
+        const EkCoord3d u = Unit(corner);
         if (A.Dot(u) > r && B.Dot(u) > r && C.Dot(u) > r)
             return false;
     }
@@ -98,8 +120,7 @@ bool PhSphere::GetCollision(const EkCoord3d& a, const EkCoord3d& b, const EkCoor
         const EkCoord3d& p = *e[0];
         EkCoord3d ev = *e[1] - p;
         EkCoord3d w = p - ev * (ev.Dot(p) / ev.Dot(ev));
-        EkCoord3d u = w;
-        u.Normalize();
+        const EkCoord3d u = Unit(w);
         float d1 = u.Dot(p), d2 = u.Dot(*e[2]);
         if ((d1 > r && d2 > r) || (d1 < -r && d2 < -r))
             return false;
