@@ -107,6 +107,7 @@ AudioResult AudioMixer::CreateBuffer(const AudioBufferDesc& desc, std::unique_pt
     voice->frames = desc.bytes / desc.format.blockAlign;
     {
         std::lock_guard<std::mutex> lock(core_->mutex);
+        voice->slot = core_->voices.size();
         core_->voices.push_back(voice);
     }
     out->reset(new AudioBuffer(core_, std::move(voice)));
@@ -138,6 +139,7 @@ AudioResult AudioMixer::DuplicateBuffer(const AudioBuffer& original, std::unique
         voice->frequency = from.frequency;
         voice->applied = from.applied;
         voice->pending = from.applied;
+        voice->slot = core_->voices.size();
         core_->voices.push_back(voice);
     }
     out->reset(new AudioBuffer(core_, std::move(voice)));

@@ -118,13 +118,16 @@ void AudioMixerCore::CommitDeferred()
 void AudioMixerCore::Remove(const MixVoice* voice)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    for (size_t i = 0; i < voices.size(); ++i) {
-        if (voices[i].get() == voice) {
-            voices[i] = std::move(voices.back());
-            voices.pop_back();
-            return;
-        }
+    const size_t i = voice->slot;
+    if (i >= voices.size() || voices[i].get() != voice)
+        return; // not one of this mixer's
+    // The last voice takes its place, as it always has: the mixing order
+    // stays what it was.
+    if (i + 1 != voices.size()) {
+        voices[i] = std::move(voices.back());
+        voices[i]->slot = i;
     }
+    voices.pop_back();
 }
 
 bool AudioMixerCore::StartOutput(std::unique_ptr<AudioSink>& sink, bool threaded, int outRate)

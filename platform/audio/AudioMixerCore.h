@@ -47,6 +47,9 @@ struct MixVoice {
     AudioBuffer3DParams applied;
     AudioBuffer3DParams pending;
     bool pendingChanged = false;
+    // Its index in AudioMixerCore::voices: a buffer's end takes its voice
+    // out without a search (a battle keeps thousands of buffers).
+    size_t slot = 0;
 
     // Render: the gains of the last block, for a ramp to the next one
     // (lastGeneration tells whether the voice went on playing since).

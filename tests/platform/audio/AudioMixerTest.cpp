@@ -344,3 +344,43 @@ TEST_F(AudioMixer, ThePrimaryFormatSetsTheOutputRate)
     EXPECT_EQ(wav.rate, 22050u);
     EXPECT_EQ(wav.Frames(), 100u);
 }
+
+TEST_F(AudioMixer, BuffersEndedInAnyOrderLeaveTheOthersPlaying)
+{
+    // Each order ends three of six playing buffers: the first, the last, the
+    // middle, or one made by duplication; the rest must still be mixed.
+    const std::vector<std::vector<int>> orders = {{0, 1, 2}, {5, 4, 3}, {2, 5, 0}, {3, 0, 5}, {4, 2, 1}};
+    for (const std::vector<int>& order : orders) {
+        std::vector<std::unique_ptr<pl::AudioBuffer>> buffers;
+        for (int i = 0; i < 6; ++i) {
+            if (i == 3) {
+                std::unique_ptr<pl::AudioBuffer> copy;
+                ASSERT_EQ(mixer.DuplicateBuffer(*buffers[0], &copy), pl::AudioResult::Ok);
+                buffers.push_back(std::move(copy));
+            } else {
+                buffers.push_back(Constant(kAll2D, 1000));
+            }
+            ASSERT_EQ(buffers.back()->Play(pl::kAudioPlayLooping), pl::AudioResult::Ok);
+        }
+        int playing = 6;
+        for (int i : order) {
+            buffers[size_t(i)].reset();
+            --playing;
+            pl::AudioCaps caps;
+            ASSERT_EQ(mixer.GetCaps(&caps), pl::AudioResult::Ok);
+            EXPECT_EQ(caps.freeMixingBuffers, pl::AudioMixer::kVoices - playing) << "after ending " << i;
+        }
+        std::vector<uint32_t> before(buffers.size(), 0);
+        for (size_t i = 0; i < buffers.size(); ++i)
+            if (buffers[i])
+                buffers[i]->GetCurrentPosition(&before[i]);
+        ASSERT_TRUE(mixer.Render(100));
+        for (size_t i = 0; i < buffers.size(); ++i) {
+            if (!buffers[i])
+                continue;
+            uint32_t after = 0;
+            buffers[i]->GetCurrentPosition(&after);
+            EXPECT_NE(after, before[i]) << "buffer " << i << " no longer mixed";
+        }
+    }
+}
