@@ -70,6 +70,17 @@ bool PhOBB::GetBspCollision()
                 if (reach * reach < (centre - o->world.pos).LengthSq())
                     return;
             }
+            // The object's triangles lie within its sphere: a sphere clear
+            // of the box's slab along one of its axes, by the spare a
+            // segment's test allows too, has no triangle the walk could
+            // find. The sphere round the box passes many an object by the
+            // side of a long thin box (a fast body's sweep) that this
+            // turns away before its tree is walked.
+            const EkCoord3d away = o->world.pos - centre;
+            const float spare = o->GetCurrentRadius() * PhLine::kSphereSpare + PhLine::kSphereSpareAbs;
+            if (std::fabs(away.Dot(axes.row0)) > own.x + spare || std::fabs(away.Dot(axes.row1)) > own.y + spare ||
+                std::fabs(away.Dot(axes.row2)) > own.z + spare)
+                return;
             const EkMatrixRot savedAxes = axes;
             const EkCoord3d savedExtents = extents, savedCentre = centre;
             extents = own;
