@@ -17,6 +17,7 @@ struct State {
     int color[5];
     int alpha[5];
     int blend[4];
+    uint32_t changes;
 };
 
 State g_state;
@@ -38,6 +39,7 @@ void SendAll(int units)
     std::memcpy(s.alpha, c, sizeof c);
     const int b[4] = {BlendOne, BlendOne, BlendZero, BlendZero};
     std::memcpy(s.blend, b, sizeof b);
+    ++s.changes;
 
     grDepthBufferFunction(s.depthFunction);
     grDepthMask(s.depthMask);
@@ -53,6 +55,7 @@ void DepthFunction(int function)
 {
     if (g_state.depthFunction != function) {
         g_state.depthFunction = function;
+        ++g_state.changes;
         grDepthBufferFunction(function);
     }
 }
@@ -61,6 +64,7 @@ void DepthMask(bool on)
 {
     if (g_state.depthMask != on) {
         g_state.depthMask = on;
+        ++g_state.changes;
         grDepthMask(on);
     }
 }
@@ -81,6 +85,7 @@ void TexCombine(int unit, int rgbFunction, int rgbFactor, int alphaFunction, int
     const int t[6] = {rgbFunction, rgbFactor, alphaFunction, alphaFactor, rgbInvert, alphaInvert};
     if (std::memcmp(g_state.tex[unit], t, sizeof t) != 0) {
         std::memcpy(g_state.tex[unit], t, sizeof t);
+        ++g_state.changes;
         grTexCombine(unit, rgbFunction, rgbFactor, alphaFunction, alphaFactor, rgbInvert, alphaInvert);
     }
 }
@@ -90,6 +95,7 @@ void ColorCombine(int function, int factor, int local, int other, bool invert)
     const int c[5] = {function, factor, local, other, invert};
     if (std::memcmp(g_state.color, c, sizeof c) != 0) {
         std::memcpy(g_state.color, c, sizeof c);
+        ++g_state.changes;
         grColorCombine(function, factor, local, other, invert);
     }
 }
@@ -99,6 +105,7 @@ void AlphaCombine(int function, int factor, int local, int other, bool invert)
     const int c[5] = {function, factor, local, other, invert};
     if (std::memcmp(g_state.alpha, c, sizeof c) != 0) {
         std::memcpy(g_state.alpha, c, sizeof c);
+        ++g_state.changes;
         grAlphaCombine(function, factor, local, other, invert);
     }
 }
@@ -108,8 +115,11 @@ void BlendFunction(int rgbSrc, int rgbDst, int alphaSrc, int alphaDst)
     const int b[4] = {rgbSrc, rgbDst, alphaSrc, alphaDst};
     if (std::memcmp(g_state.blend, b, sizeof b) != 0) {
         std::memcpy(g_state.blend, b, sizeof b);
+        ++g_state.changes;
         grAlphaBlendFunction(rgbSrc, rgbDst, alphaSrc, alphaDst);
     }
 }
+
+uint32_t Changes() { return g_state.changes; }
 
 } // namespace GtGlideStateCache
