@@ -70,7 +70,6 @@ bool GtGlideScreen::Open(int newMode, pl::Window* newWindow)
     grColorMask(true, true);
     grChromakeyMode(ChromakeyDisable);
     grDitherMode(Dither2x2);
-    grFogMode(FogDisable);
     for (int u = 0; u < unitCount; ++u) {
         units[u].start = grTexMinAddress(u);
         units[u].size = grTexMaxAddress(u) - units[u].start;
@@ -231,7 +230,7 @@ void GtGlideScreen::ApplyFogMode()
         fog = fogOn;
     else if (renderState == GT_RS_ZTEST)
         fog = material.fog != 0;
-    grFogMode(fog ? FogWithTable : FogDisable);
+    GtGlideStateCache::FogMode(fog ? FogWithTable : FogDisable);
 }
 
 void GtGlideScreen::SetFog(bool on)

@@ -17,6 +17,7 @@ struct State {
     int color[5];
     int alpha[5];
     int blend[4];
+    int fogMode;
     uint32_t changes;
 };
 
@@ -39,6 +40,7 @@ void SendAll(int units)
     std::memcpy(s.alpha, c, sizeof c);
     const int b[4] = {BlendOne, BlendOne, BlendZero, BlendZero};
     std::memcpy(s.blend, b, sizeof b);
+    s.fogMode = FogDisable;
     ++s.changes;
 
     grDepthBufferFunction(s.depthFunction);
@@ -49,6 +51,7 @@ void SendAll(int units)
     grColorCombine(c[0], c[1], c[2], c[3], c[4] != 0);
     grAlphaCombine(c[0], c[1], c[2], c[3], c[4] != 0);
     grAlphaBlendFunction(b[0], b[1], b[2], b[3]);
+    grFogMode(s.fogMode);
 }
 
 void DepthFunction(int function)
@@ -117,6 +120,14 @@ void BlendFunction(int rgbSrc, int rgbDst, int alphaSrc, int alphaDst)
         std::memcpy(g_state.blend, b, sizeof b);
         ++g_state.changes;
         grAlphaBlendFunction(rgbSrc, rgbDst, alphaSrc, alphaDst);
+    }
+}
+
+void FogMode(int mode)
+{
+    if (g_state.fogMode != mode) {
+        g_state.fogMode = mode;
+        grFogMode(mode);
     }
 }
 
