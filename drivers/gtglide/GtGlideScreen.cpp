@@ -26,6 +26,7 @@ GtGlideScreen::~GtGlideScreen()
 
 void GtGlideScreen::ForgetTexture(GtGlideTexture* texture)
 {
+    run.valid = false;
     for (int u = 0; u < kMaxTmus; ++u) {
         if (units[u].pool && texture->slot[u])
             units[u].pool->Release(texture->slot[u]);
@@ -69,7 +70,6 @@ bool GtGlideScreen::Open(int newMode, pl::Window* newWindow)
     grColorMask(true, true);
     grChromakeyMode(ChromakeyDisable);
     grDitherMode(Dither2x2);
-    grFogMode(FogDisable);
     for (int u = 0; u < unitCount; ++u) {
         units[u].start = grTexMinAddress(u);
         units[u].size = grTexMaxAddress(u) - units[u].start;
@@ -93,6 +93,7 @@ bool GtGlideScreen::Open(int newMode, pl::Window* newWindow)
 
 void GtGlideScreen::Close()
 {
+    run.valid = false;
     for (Unit& u : units) {
         delete u.pool;
         u.pool = nullptr;
@@ -114,6 +115,7 @@ void GtGlideScreen::Close()
 
 void GtGlideScreen::ApplyTextureState(bool rebuild)
 {
+    run.valid = false;
     const int unitCount = device->tmuCount < kMaxTmus ? device->tmuCount : kMaxTmus;
     for (int u = 0; u < unitCount; ++u) {
         if (rebuild) {
@@ -145,6 +147,8 @@ void GtGlideScreen::ScreenClear()
 
 void GtGlideScreen::ScreenFlip()
 {
+    // Every texture's use starts again from unused.
+    run.valid = false;
     if (GtStatistics* st = device->statistics) {
         for (GtGlideTexture* t = device->textures; t; t = t->next) {
             const uint32_t bytes = t->GetByteSize();
@@ -226,7 +230,7 @@ void GtGlideScreen::ApplyFogMode()
         fog = fogOn;
     else if (renderState == GT_RS_ZTEST)
         fog = material.fog != 0;
-    grFogMode(fog ? FogWithTable : FogDisable);
+    GtGlideStateCache::FogMode(fog ? FogWithTable : FogDisable);
 }
 
 void GtGlideScreen::SetFog(bool on)

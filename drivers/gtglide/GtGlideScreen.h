@@ -55,6 +55,7 @@ public:
     {
         if (unit >= 0 && unit < pl::glide::kMaxTmus)
             units[unit].source = texture;
+        run.valid = false;
     }
     // A texture object is going away: its slots and source links go too.
     void ForgetTexture(GtGlideTexture* texture);
@@ -63,6 +64,23 @@ public:
     int GetRenderState() const { return renderState; }
 
 private:
+    // What the last triangle's binds and combine settings came to. The next
+    // triangle asking for the same textures in the same way, with no
+    // setting sent and no source changed since, would find every bind
+    // resident and every setting already sent: it only touches the slots
+    // and counts the hits, as the binds would.
+    struct BoundRun {
+        bool valid = false;
+        uint32_t cacheChanges = 0;
+        const GtGlideTexture* tex = nullptr;   // as the material asked
+        const GtGlideTexture* env = nullptr;
+        int mode = 0;
+        uint8_t gouraud = 0;
+        int path = 0;                          // kTwoUnits, kOneUnit, kOneUnitEnv
+        // Every texture asked for was bound, each on its unit.
+        GtGlideTexture* bound[pl::glide::kMaxTmus] = {};
+    };
+
     struct Unit {
         uint32_t start = 0;
         uint32_t size = 0;
@@ -85,6 +103,14 @@ private:
     void DrawOneUnit(const GtVertex* const* v);
     void DrawTwoUnits(const GtVertex* const* v);
     int Local() const;
+    enum { kTwoUnits, kOneUnit, kOneUnitEnv };
+    bool SameRun(const GtGlideTexture* tex, const GtGlideTexture* env, int mode, int path) const;
+    // Remembers a triangle's binds, every one of which succeeded (bound[u]
+    // per unit), once its settings are sent.
+    void KeepRun(const GtGlideTexture* tex, const GtGlideTexture* env, int mode, int path,
+                 GtGlideTexture* const* bound);
+    // The binds of the run again: slots touched, hits counted.
+    void RepeatRun();
 
     GtGlideDevice* device;
     bool open = false;
@@ -100,4 +126,5 @@ private:
     float fogColor[3] = {0.5019608f, 0.5019608f, 0.5019608f};
     float fogDensity = -1.0f;
     Unit units[pl::glide::kMaxTmus];
+    BoundRun run;
 };

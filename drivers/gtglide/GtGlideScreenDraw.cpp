@@ -150,17 +150,28 @@ void GtGlideScreen::DrawOneUnit(const GtVertex* const* v)
     const int mode = BlendMode(material.alpha);
     const bool useEnv = !material.texture && material.envMap;
     GtGlideTexture* tex = DriverObject(useEnv ? material.envMap : material.texture);
-    // A texture that cannot be made resident is drawn untextured.
-    const bool bound = BindCounted(tex, 0, true);
+    const int path = useEnv ? kOneUnitEnv : kOneUnit;
+    bool bound = tex != nullptr;
+    if (SameRun(tex, nullptr, mode, path)) {
+        RepeatRun();
+    } else {
+        // A texture that cannot be made resident is drawn untextured.
+        bound = BindCounted(tex, 0, true);
+        const int local = Local();
+        const int function = bound ? FnScaleOther : FnLocal;
+        Cache::ColorCombine(function, FactorLocal, local, bound ? OtherTexture : OtherConstant, false);
+        const bool opaque = mode == GT_ALPHA_NONE || mode == 4;
+        Cache::AlphaCombine(opaque ? FnZero : function, FactorLocal, local,
+                            bound && !opaque ? OtherTexture : OtherConstant, false);
+        SetBlend(mode);
+        GtGlideTexture* const kept[kMaxTmus] = {tex};
+        if (bound || !tex)
+            KeepRun(tex, nullptr, mode, path, kept);
+        else
+            run.valid = false;
+    }
     if (bound)
         SetCoords(g, v, 0, tex, useEnv);
-    const int local = Local();
-    const int function = bound ? FnScaleOther : FnLocal;
-    Cache::ColorCombine(function, FactorLocal, local, bound ? OtherTexture : OtherConstant, false);
-    const bool opaque = mode == GT_ALPHA_NONE || mode == 4;
-    Cache::AlphaCombine(opaque ? FnZero : function, FactorLocal, local, bound && !opaque ? OtherTexture : OtherConstant,
-                        false);
-    SetBlend(mode);
     grDrawTriangle(&g[0], &g[1], &g[2]);
     CountTriangle();
     if (!bound || useEnv)
@@ -182,21 +193,37 @@ void GtGlideScreen::DrawTwoUnits(const GtVertex* const* v)
     // with it only when it is really there (a unit left over from earlier
     // triangles would otherwise be mixed in).
     int envUnit = tex ? 1 : 0;
-    bool envBound = BindCounted(env, envUnit, true);
-    const bool texBound = BindCounted(tex, 0, !envBound || envUnit == 0);
-    if (tex && !texBound && envBound && envUnit == 1) {
-        envUnit = 0;
-        envBound = BindCounted(env, 0, true);
+    bool envBound = env != nullptr;
+    bool texBound = tex != nullptr;
+    if (SameRun(tex, env, mode, kTwoUnits)) {
+        RepeatRun();
+    } else {
+        envBound = BindCounted(env, envUnit, true);
+        texBound = BindCounted(tex, 0, !envBound || envUnit == 0);
+        if (tex && !texBound && envBound && envUnit == 1) {
+            envUnit = 0;
+            envBound = BindCounted(env, 0, true);
+        }
+        const int local = Local();
+        const bool any = texBound || envBound;
+        Cache::ColorCombine(any ? FnScaleOther : FnLocal, FactorLocal, local, any ? OtherTexture : OtherConstant,
+                            false);
+        Cache::AlphaCombine(any ? FnScaleOther : FnLocal, FactorLocal, local, any ? OtherTexture : OtherConstant,
+                            false);
+        SetBlend(mode);
+        GtGlideTexture* kept[kMaxTmus] = {};
+        kept[0] = tex ? tex : env;
+        if (tex)
+            kept[1] = env;
+        if (texBound == (tex != nullptr) && envBound == (env != nullptr) && envUnit == (tex ? 1 : 0))
+            KeepRun(tex, env, mode, kTwoUnits, kept);
+        else
+            run.valid = false;
     }
     if (texBound)
         SetCoords(g, v, 0, tex, false);
     if (envBound)
         SetCoords(g, v, envUnit, env, true);
-    const int local = Local();
-    const bool any = texBound || envBound;
-    Cache::ColorCombine(any ? FnScaleOther : FnLocal, FactorLocal, local, any ? OtherTexture : OtherConstant, false);
-    Cache::AlphaCombine(any ? FnScaleOther : FnLocal, FactorLocal, local, any ? OtherTexture : OtherConstant, false);
-    SetBlend(mode);
     grDrawTriangle(&g[0], &g[1], &g[2]);
     CountTriangle();
     if (texBound && mode == 4 && material.texture2)
@@ -205,10 +232,45 @@ void GtGlideScreen::DrawTwoUnits(const GtVertex* const* v)
         LightenPass(env, g, v);
 }
 
+bool GtGlideScreen::SameRun(const GtGlideTexture* tex, const GtGlideTexture* env, int mode, int path) const
+{
+    return run.valid && run.tex == tex && run.env == env && run.mode == mode && run.path == path &&
+           run.gouraud == material.gouraud && run.cacheChanges == Cache::Changes();
+}
+
+void GtGlideScreen::KeepRun(const GtGlideTexture* tex, const GtGlideTexture* env, int mode, int path,
+                            GtGlideTexture* const* bound)
+{
+    run.valid = true;
+    run.cacheChanges = Cache::Changes();
+    run.tex = tex;
+    run.env = env;
+    run.mode = mode;
+    run.path = path;
+    run.gouraud = material.gouraud;
+    for (int u = 0; u < kMaxTmus; ++u)
+        run.bound[u] = bound[u];
+}
+
+void GtGlideScreen::RepeatRun()
+{
+    GtStatistics* st = device->statistics;
+    for (int u = 0; u < kMaxTmus; ++u) {
+        GtGlideTexture* t = run.bound[u];
+        if (!t)
+            continue;
+        units[u].pool->Touch(t->slot[u]);
+        if (st)
+            st->textureCacheHits += 1;
+        t->used = true;
+    }
+}
+
 // Blend mode 4: the second texture over the first by its own alpha.
 void GtGlideScreen::SecondTexturePass(Vertex* g, const GtVertex* const* v)
 {
     GtGlideTexture* t2 = DriverObject(material.texture2);
+    run.valid = false;
     if (!BindCounted(t2, 0, true))
         return;
     SetCoords(g, v, 0, t2, false);
@@ -226,6 +288,7 @@ void GtGlideScreen::SecondTexturePass(Vertex* g, const GtVertex* const* v)
 // The environment map lightening what is there.
 void GtGlideScreen::LightenPass(GtGlideTexture* env, Vertex* g, const GtVertex* const* v)
 {
+    run.valid = false;
     if (!BindCounted(env, 0, true))
         return;
     SetCoords(g, v, 0, env, true);

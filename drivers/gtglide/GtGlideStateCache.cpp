@@ -17,6 +17,8 @@ struct State {
     int color[5];
     int alpha[5];
     int blend[4];
+    int fogMode;
+    uint32_t changes;
 };
 
 State g_state;
@@ -38,6 +40,8 @@ void SendAll(int units)
     std::memcpy(s.alpha, c, sizeof c);
     const int b[4] = {BlendOne, BlendOne, BlendZero, BlendZero};
     std::memcpy(s.blend, b, sizeof b);
+    s.fogMode = FogDisable;
+    ++s.changes;
 
     grDepthBufferFunction(s.depthFunction);
     grDepthMask(s.depthMask);
@@ -47,12 +51,14 @@ void SendAll(int units)
     grColorCombine(c[0], c[1], c[2], c[3], c[4] != 0);
     grAlphaCombine(c[0], c[1], c[2], c[3], c[4] != 0);
     grAlphaBlendFunction(b[0], b[1], b[2], b[3]);
+    grFogMode(s.fogMode);
 }
 
 void DepthFunction(int function)
 {
     if (g_state.depthFunction != function) {
         g_state.depthFunction = function;
+        ++g_state.changes;
         grDepthBufferFunction(function);
     }
 }
@@ -61,6 +67,7 @@ void DepthMask(bool on)
 {
     if (g_state.depthMask != on) {
         g_state.depthMask = on;
+        ++g_state.changes;
         grDepthMask(on);
     }
 }
@@ -81,6 +88,7 @@ void TexCombine(int unit, int rgbFunction, int rgbFactor, int alphaFunction, int
     const int t[6] = {rgbFunction, rgbFactor, alphaFunction, alphaFactor, rgbInvert, alphaInvert};
     if (std::memcmp(g_state.tex[unit], t, sizeof t) != 0) {
         std::memcpy(g_state.tex[unit], t, sizeof t);
+        ++g_state.changes;
         grTexCombine(unit, rgbFunction, rgbFactor, alphaFunction, alphaFactor, rgbInvert, alphaInvert);
     }
 }
@@ -90,6 +98,7 @@ void ColorCombine(int function, int factor, int local, int other, bool invert)
     const int c[5] = {function, factor, local, other, invert};
     if (std::memcmp(g_state.color, c, sizeof c) != 0) {
         std::memcpy(g_state.color, c, sizeof c);
+        ++g_state.changes;
         grColorCombine(function, factor, local, other, invert);
     }
 }
@@ -99,6 +108,7 @@ void AlphaCombine(int function, int factor, int local, int other, bool invert)
     const int c[5] = {function, factor, local, other, invert};
     if (std::memcmp(g_state.alpha, c, sizeof c) != 0) {
         std::memcpy(g_state.alpha, c, sizeof c);
+        ++g_state.changes;
         grAlphaCombine(function, factor, local, other, invert);
     }
 }
@@ -108,8 +118,19 @@ void BlendFunction(int rgbSrc, int rgbDst, int alphaSrc, int alphaDst)
     const int b[4] = {rgbSrc, rgbDst, alphaSrc, alphaDst};
     if (std::memcmp(g_state.blend, b, sizeof b) != 0) {
         std::memcpy(g_state.blend, b, sizeof b);
+        ++g_state.changes;
         grAlphaBlendFunction(rgbSrc, rgbDst, alphaSrc, alphaDst);
     }
 }
+
+void FogMode(int mode)
+{
+    if (g_state.fogMode != mode) {
+        g_state.fogMode = mode;
+        grFogMode(mode);
+    }
+}
+
+uint32_t Changes() { return g_state.changes; }
 
 } // namespace GtGlideStateCache

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 
 using namespace pl::glide;
@@ -387,6 +388,86 @@ TEST_F(GtglideScreenTest, EnvironmentMapPasses)
         EXPECT_EQ(device->statistics->renderedTriangles, 4u) << units << " units";
         Drop(env);
         Drop(tex);
+        TearDown();
+    }
+}
+
+// Triangles in a row with the same textures and mode skip their binds and
+// combine settings only while nothing else was sent: every quad shows its
+// own texture or colour (also after a line, a point, or a texture going
+// away and another taking its place), every textured triangle counts one
+// hit or miss, and a
+// texture drawn again after a flip counts as drawn in the new frame.
+TEST_F(GtglideScreenTest, TriangleRunsKeepTheirTextures)
+{
+    for (int units : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << units << " units");
+        BoardConfig b;
+        b.tmuCount = units;
+        Open(&b);
+        MemTexture* green = Plain(0xff00ff00);
+        MemTexture* red = Plain(0xffff0000);
+        MemTexture* gone = Plain(0xff0000ff);
+        GtMaterial tg, tr, tgone, flat;
+        tg.gouraud = tr.gouraud = tgone.gouraud = 1;
+        tg.texture = green;
+        tr.texture = red;
+        tgone.texture = gone;
+        enum Between { kNothing, kLine, kPoint, kReplaceBlue };
+        struct Step {
+            const GtMaterial* material;
+            float r, g, b;
+            Between before;
+            uint32_t want;
+        };
+        const Step steps[] = {
+            {&tg, 1, 1, 1, kNothing, 0x00ff00u},
+            {&tg, 1, 1, 1, kNothing, 0x00ff00u},
+            {&tr, 1, 1, 1, kNothing, 0xff0000u},
+            {&tg, 1, 1, 1, kNothing, 0x00ff00u},
+            {&flat, 0, 0, 1, kNothing, 0x0000ffu},
+            {&flat, 1, 1, 0, kNothing, 0xffff00u},   // the constant colour changes within the run
+            {&tg, 1, 1, 1, kLine, 0x00ff00u},
+            {&tg, 1, 1, 1, kPoint, 0x00ff00u},
+            {&tgone, 1, 1, 1, kNothing, 0x0000ffu},
+            {&tgone, 1, 1, 1, kReplaceBlue, 0xff00ffu},
+        };
+        screen->SetRenderState(GT_RS_NONE);
+        int textured = 0;
+        for (size_t i = 0; i < std::size(steps); ++i) {
+            const Step& s = steps[i];
+            const GtVertex p = MakeVertex(300, 150, 1, 1, 1), q = MakeVertex(310, 190, 1, 1, 1);
+            const EkColorFltA white(1, 1, 1, 1);
+            if (s.before == kLine)
+                screen->DrawLine(&p, &q, &white);
+            else if (s.before == kPoint)
+                screen->DrawPoint(&p, &white);
+            else if (s.before == kReplaceBlue) {
+                Drop(gone);
+                tgone.texture = gone = Plain(0xffff00ff);
+            }
+            screen->SetMaterial(s.material);
+            const float x = 10.0f + 28.0f * float(i);
+            Quad(x, 10, x + 20, 30, s.r, s.g, s.b);
+            textured += s.material->texture ? 2 : 0;
+        }
+        GtStatistics* st = device->statistics;
+        EXPECT_EQ(st->textureCacheMisses, 4u);
+        EXPECT_EQ(st->textureCacheHits, uint32_t(textured) - 4u);
+        screen->ScreenFlip();
+        for (size_t i = 0; i < std::size(steps); ++i)
+            EXPECT_EQ(Pixel(20 + 28 * int(i), 20), steps[i].want) << "step " << i;
+
+        screen->SetMaterial(&tg);
+        for (int frame = 0; frame < 2; ++frame) {
+            st->Clear();
+            Quad(10, 40, 30, 60, 1, 1, 1);
+            screen->ScreenFlip();
+            EXPECT_EQ(st->renderedTextures, 1u) << "frame " << frame;
+        }
+        Drop(gone);
+        Drop(red);
+        Drop(green);
         TearDown();
     }
 }
