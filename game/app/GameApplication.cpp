@@ -282,7 +282,9 @@ void GameApplication::WindowMessage(GAMEMESSAGE message, uint32_t parameter)
         return;
     case GAMEMESSAGE::Close:
         // Closing the window ends the program as "quit" does, without the
-        // splash's wait.
+        // splash's wait, unless the shown screen asks the player first.
+        if (GameScreen* screen = InputScreen(false); screen && screen->AskBeforeClosing())
+            return;
         m_quitPosted = true;
         return;
     }
@@ -300,8 +302,9 @@ bool GameApplication::PumpMessages()
             WindowMessage(GAMEMESSAGE::Close, 0);
         }
     }
+    // A signal asks nobody: whoever sent it wants the program ended.
     if (pl::QuitSignalled())
-        WindowMessage(GAMEMESSAGE::Close, 0);
+        m_quitPosted = true;
     if (pl::CdAudio::TakeNotice())
         WindowMessage(GAMEMESSAGE::CdNotify, 1);
     if (m_setup.input) {

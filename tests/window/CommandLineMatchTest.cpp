@@ -4,7 +4,10 @@
 // their aircraft with the choice window's "Done" as a player does, and each
 // window then shows the other player's aircraft with its name over it. The
 // host gives the level's starts out in turn, so the two take the living
-// room's first two starts, which face each other.
+// room's first two starts, which face each other. The joiner draws
+// through the other driver, as a stranger's machine may; when the host
+// quits, the joiner is taken back to the front end, where a box says that
+// the host ended the game.
 #include "WindowKit.h"
 #include "platform/net/UdpSocket.h"
 #include "voengine/net/LossyRelay.h"
@@ -56,6 +59,11 @@ constexpr int kMostNameFillMultiplier = 3, kMostNameFillDivisor = 5;
 constexpr int kNameRaise = 12;
 constexpr int kAircraftReach = 16;
 constexpr int kLeastAircraftSpread = 40;
+// The README match's joiner draws through the driver the host does not.
+constexpr const char* kOtherDriver = "gtglide";
+// How long the joiner takes to show the front end's box once the host
+// quit.
+constexpr double kHostEndedSeconds = 20.0;
 
 // Waits up to ms for text in the file; whether it came.
 bool LogShows(const std::string& path, const std::string& text, int ms)
@@ -186,11 +194,13 @@ protected:
     int DisplayWidth() const override { return kJoinerLeft + kMatchWidth; }
     int DisplayHeight() const override { return kMatchHeight + 40; }
 
-    // The README's lines of the program in a window of the display.
+    // The README's lines of the program in a window of the display,
+    // drawing through the driver (the test's when none is named).
     std::string Launch(xsession::Child& program, const TempFolder& data, const std::vector<std::string>& lines,
-                       WindowOf find)
+                       WindowOf find, const char* driver = nullptr)
     {
-        std::vector<std::string> argv = {VO_GAME, "--data", data.Path(), "--driver", GetParam().name};
+        std::vector<std::string> argv = {VO_GAME, "--data", data.Path(), "--driver",
+                                         driver != nullptr ? driver : GetParam().name};
         argv.insert(argv.end(), lines.begin(), lines.end());
         return StartInWindow(display, program, argv, WindowEnvironment(display), data.File("game.out"), find);
     }
@@ -248,7 +258,7 @@ TEST_P(CommandLineMatch, TheReadmeHostAndJoinerPlayWithoutIntroOrLoginAndSeeEach
     // The README's joiner.
     ASSERT_NE(Launch(joiner, joinerRoot,
                      {"--port", port, "log game.log", "set playertype AcFw190", "join 127.0.0.1", "set playername"},
-                     WindowOf::kProcess),
+                     WindowOf::kProcess, kOtherDriver),
               "")
         << toolrun::ReadAll(joinerRoot.File("game.out"));
     EXPECT_TRUE(LogShows(joinerRoot.File("game.log"), "got playerID 2", kMatchPatienceMs))
@@ -311,8 +321,16 @@ TEST_P(CommandLineMatch, TheReadmeHostAndJoinerPlayWithoutIntroOrLoginAndSeeEach
                            << toolrun::ReadAll(joinerRoot.File("game.log"));
     EXPECT_TRUE(host.Running());
     EXPECT_TRUE(joiner.Running());
-    joiner.Stop();
+
+    // The host quits; the joiner's box says why the match is over.
     host.Stop();
+    EXPECT_EQ(ShowsGoldenOf(
+                  display, [this] { return display.FindWindowOf(joiner.Pid(), 1.0); },
+                  std::string("window_hostended_") + kOtherDriver, kHostEndedSeconds, kMessageBox),
+              "")
+        << toolrun::ReadAll(joinerRoot.File("game.log"));
+    EXPECT_TRUE(joiner.Running());
+    joiner.Stop();
 }
 
 // A player behind a poor link (the relay loses a fifth of the datagrams,

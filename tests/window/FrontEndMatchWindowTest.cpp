@@ -8,10 +8,13 @@
 // way; each program's log names the type its player spawned as, and each
 // window shows its cockpit display. The host, unfocused while the second
 // player clicks through, keeps serving: the join, the upload of the
-// joiner's stickers and the joiner's spawn all need its answers.
+// joiner's stickers and the joiner's spawn all need its answers. The host
+// then quits, and the joiner is taken back to the front end, where a box
+// says that the host ended the game.
 //
 // One driver (gthal): two programs on two cores take about a minute, and
-// the pictures of both drivers are held by the single-window scenes.
+// the pictures of both drivers are held by the single-window scenes (the
+// host's end through the other driver by the command-line match).
 #include "TwoPlayerKit.h"
 
 #include <gtest/gtest.h>
@@ -102,8 +105,10 @@ TEST_P(FrontEndMatch, TwoPlayersHostAndJoinThroughTheFrontEndAndFlyTheTypesTheyC
     // Each window shows its own aircraft's cockpit display.
     EXPECT_EQ(Shows(game, kHostX, Golden("match_host_flying"), kPageSeconds, kHealthGauge), "");
     EXPECT_EQ(Shows(joiner, kJoinerX, Golden("match_joiner_flying"), kPageSeconds, kHealthGauge), "");
-    joiner.Stop();
     game.Stop();
+    EXPECT_EQ(Shows(joiner, kJoinerX, Golden("hostended"), kPageSeconds, kMessageBox), "") << Log(joinerRoot);
+    EXPECT_TRUE(joiner.Running());
+    joiner.Stop();
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, FrontEndMatch, ::testing::Values(Driver{"gthal"}), DriverName);

@@ -127,6 +127,9 @@ constexpr Area kWhole = {0, 0, kWidth / 2, kHeight / 2};
 // The multiplayer window's title and tabs, which show it has opened (the
 // golden "joinpage_window": it opens on its join page).
 constexpr Area kMultiplayerTitleAndTabs = {38, 34, 282, 60};
+// The inside of the front end's message box, centred on the screen (the
+// "Error" box of a joiner whose host ended the game).
+constexpr Area kMessageBox = {80, 75, 240, 165};
 
 inline bool Inside(const Area& area, int x, int y) { return x >= area.x0 && x < area.x1 && y >= area.y0 && y < area.y1; }
 

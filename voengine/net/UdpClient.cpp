@@ -16,6 +16,7 @@ std::unique_ptr<pl::DatagramSocket> UdpClient::CreateSocket() { return std::make
 
 bool UdpClient::Connect(const char* host, int port)
 {
+    m_hostUnknown = false;
     if (!Start()) {
         Close();
         return false;
@@ -23,6 +24,7 @@ bool UdpClient::Connect(const char* host, int port)
     Disconnect();
     uint32_t address;
     if (!Address(HostNames(), host, &address)) {
+        m_hostUnknown = true;
         Close();
         return false;
     }

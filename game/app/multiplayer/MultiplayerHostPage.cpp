@@ -5,6 +5,7 @@
 
 #include "voengine/core/console/VoConsole.h"
 #include "voengine/core/root/VoRoot.h"
+#include "voengine/core/session/NfServer.h"
 #include "voengine/core/types/VoTypeDatabase.h"
 #include "voengine/gui/VoGui.h"
 #include "voengine/mission/files/VoLevelScript.h"
@@ -105,14 +106,21 @@ bool MultiplayerHostPage::Start()
     const std::string name = m_name->GetText();
     if (m_mode.empty() || m_level.empty() || name.empty())
         return false;
-    NfConsole* console = m_main->GetConsole();
+    NfMain* main = m_main;
+    NfConsole* console = main->GetConsole();
+    const std::string mode = m_mode.substr(0, m_mode.find('.'));
     console->Execute("set force_mission false");
     console->Execute("sets gamename %s", ConsoleQuote(name.c_str()).c_str());
     console->Execute("sets userlevel %s", ConsoleQuote(m_level.c_str()).c_str());
     console->Execute("set mission Multiplayer");
     console->Execute("set network true");
     console->Execute("server");
-    const std::string mode = m_mode.substr(0, m_mode.find('.'));
+    // A game that could not be hosted (its port is taken) has shown the
+    // front end again with the reason, and closed every window, this page
+    // with them: nothing of it may be touched, and no mode is loaded.
+    NfServer* server = main->GetServer();
+    if (!server || !server->IsConnected())
+        return false;
     console->Execute("mode %s", ConsoleQuote(mode.c_str()).c_str());
     return true;
 }

@@ -617,6 +617,35 @@ TEST_F(GameApplicationTest, ClosingTheWindowEndsTheProgramAtOnce)
     EXPECT_FALSE(app->PumpMessages());
 }
 
+// A screen that holds the player's work asks before the window's close ends
+// the program; a hidden one is not asked, and one that does not ask is not
+// in the way.
+TEST_F(GameApplicationTest, ClosingTheWindowOverAScreenThatAsksGoesOn)
+{
+    console->Execute("paintroom");
+    Screen* paint = factory.last[GAMESCREEN::PaintRoom];
+    ASSERT_NE(paint, nullptr);
+    paint->asks = true;
+    app->WindowMessage(GAMEMESSAGE::Close, 0);
+    EXPECT_TRUE(app->PumpMessages());
+    EXPECT_EQ(paint->askedToClose, 1);
+
+    paint->shown = false;
+    console->Execute("edithouse");
+    Screen* editor = factory.last[GAMESCREEN::HouseEditor];
+    ASSERT_NE(editor, nullptr);
+    editor->asks = true;
+    app->WindowMessage(GAMEMESSAGE::Close, 0);
+    EXPECT_TRUE(app->PumpMessages());
+    EXPECT_EQ(editor->askedToClose, 1);
+    EXPECT_EQ(paint->askedToClose, 1) << "asked while hidden";
+
+    editor->asks = false;
+    app->WindowMessage(GAMEMESSAGE::Close, 0);
+    EXPECT_FALSE(app->PumpMessages());
+    EXPECT_EQ(editor->askedToClose, 2);
+}
+
 TEST_F(GameApplicationTest, AMissionSelectionClosedWithoutAnAirForceShowsTheMainMenuAgain)
 {
     console->Execute("briefing");

@@ -195,6 +195,10 @@ TEST(VorunNetworkGame, AGameThatCannotBeJoinedOrHostedEndsTheRunWithAnError)
     };
     const Case cases[] = {
         {"join", {"join 127.0.0.1"}, "vorun: joining failed (join 127.0.0.1)", "Failed - no game answered at '127.0.0.1'"},
+        // A name no resolver knows (the .invalid domain never resolves): no
+        // game was asked, so none is said not to answer.
+        {"unknown host", {"join nosuch.invalid"}, "vorun: joining failed (join nosuch.invalid)",
+         "Failed - no address is known for the host name 'nosuch.invalid'."},
         {"host", {"set network true", "server"}, "is not hosted on UDP port ", "cannot be opened"},
     };
     for (const Case& c : cases) {

@@ -240,6 +240,8 @@ bool NfServer::Connect(const char* name, bool host)
         char text[320];
         if (refusal)
             std::snprintf(text, sizeof text, "the game at '%s' port %d refused the join: %s", address, m_port, refusal);
+        else if (m_udpClient && m_udpClient->HostUnknown())
+            std::snprintf(text, sizeof text, "no address is known for the host name '%s'", address);
         else
             std::snprintf(text, sizeof text, "no game answered at '%s' port %d", address, m_port);
         if (refusal)

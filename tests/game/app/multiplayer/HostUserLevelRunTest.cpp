@@ -3,6 +3,7 @@
 // and Start plays it through the level's own script.
 #include "HostedLevelKit.h"
 #include "game/app/FrontEndKit.h"
+#include "platform/net/UdpSocket.h"
 
 #include <gtest/gtest.h>
 
@@ -48,4 +49,34 @@ TEST(HostUserLevelRun, TheHostPageOffersTheSavedLevelAndStartPlaysItsScript)
     EXPECT_EQ(log.find("Loading dogfight"), std::string::npos) << log;
     // Shots 0 and 1 are the log-in; 2 the host page with the level chosen.
     EXPECT_EQ(MatchesGolden(Shot(root, 2), "mp_host_my_level"), "") << log;
+}
+
+// Start on a port another program holds: the game cannot be hosted, the
+// front end comes back with the reason, and the program goes on (the host
+// page, closed with every window as the front end came back, was used
+// after it had gone, and the program crashed).
+TEST(HostUserLevelRun, AStartOnAPortHeldByAnotherProgramShowsWhyAndGoesOn)
+{
+    TempFolder root;
+    ASSERT_TRUE(root.Ok());
+    MakeDataRoot(root, {{GameModule("game/types/AirCraft.type"), "game/types/AirCraft.type"},
+                        {GameModule("game/modes/Zovuravu.mode"), "game/modes/Zovuravu.mode"}});
+    ASSERT_NO_FATAL_FAILURE(hostedlevel::Save(root, "my_level"));
+    pl::UdpSocket holder;
+    ASSERT_TRUE(holder.Open(0));
+    std::vector<std::string> args = {"--port", std::to_string(holder.LocalPort())};
+    const std::string input = NewPilotAndLogIn() + HostMyLevel();
+    const std::vector<std::string> common = Args(root, input, ScriptFrames(input) + kFramesAfterScript);
+    args.insert(args.end(), common.begin(), common.end());
+    toolrun::Options options;
+    options.timeoutSeconds = kLevelHostSeconds;
+    const toolrun::Result run = toolrun::Run(VO_GAME, args, options);
+    const std::string log = toolrun::ReadAll(root.File("game.log"));
+    ASSERT_EQ(run.status, 0) << run.err << log;
+    EXPECT_NE(log.find("Error: the game cannot be hosted: UDP port " + std::to_string(holder.LocalPort()) +
+                       " cannot be opened"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("INFO: Start mission"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Loading my_level"), std::string::npos) << log;
 }
