@@ -538,7 +538,7 @@ public:
         // second while a test waits for a picture.
         const Rect area = {x, y, width, height};
         int screenW = 0, screenH = 0;
-        if (!ReadXwd(ReadScreenFile(), argb, &screenW, &screenH, &area))
+        if (!ReadScreenFile(&m_screenBytes) || !ReadXwd(m_screenBytes, argb, &screenW, &screenH, &area))
             return false;
         *w = width;
         *h = height;
@@ -550,22 +550,32 @@ public:
     std::string ReadScreenFile() const
     {
         std::string bytes;
+        return ReadScreenFile(&bytes) ? bytes : std::string();
+    }
+    // The same into bytes, whose room is used again: a test that reads the
+    // screen twice a second would otherwise take fresh memory for each
+    // read while the address sanitizer holds back what was freed.
+    bool ReadScreenFile(std::string* bytes) const
+    {
+        bytes->clear();
         FILE* f = std::fopen(m_screenDir.File(kScreenFile).c_str(), "rb");
         if (!f)
-            return bytes;
+            return false;
         // Read whole at its size in one piece (the file does not grow: the
         // screen's size is fixed); more than that is read on as it comes.
         struct stat st {};
         if (fstat(fileno(f), &st) == 0 && st.st_size > 0 && size_t(st.st_size) <= kMaxScreenFile) {
-            bytes.resize(size_t(st.st_size));
-            bytes.resize(std::fread(&bytes[0], 1, bytes.size(), f));
+            bytes->resize(size_t(st.st_size));
+            bytes->resize(std::fread(&(*bytes)[0], 1, bytes->size(), f));
         }
         char buffer[65536];
         size_t n;
-        while (bytes.size() <= kMaxScreenFile && (n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-            bytes.append(buffer, n);
+        while (bytes->size() <= kMaxScreenFile && (n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+            bytes->append(buffer, n);
         std::fclose(f);
-        return bytes.size() > kMaxScreenFile ? std::string() : bytes;
+        if (bytes->size() > kMaxScreenFile)
+            bytes->clear();
+        return !bytes->empty();
     }
 
     // A rectangle of the screen: its top left corner and size.
@@ -635,6 +645,8 @@ private:
 
     // Before the server: it is stopped before its screen file goes.
     TempFolder m_screenDir;
+    // The last read of the screen file, its room kept for the next.
+    std::string m_screenBytes;
     std::string m_xvfb, m_xdotool, m_name, m_wmName;
     Child m_server;
     Child m_wm;
