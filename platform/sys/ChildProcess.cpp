@@ -9,6 +9,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <poll.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -85,6 +86,80 @@ int OpenOutput(const std::string& path)
 
 } // namespace
 
+namespace {
+
+// Starts the program by fork, for a child that must set a file limit of
+// its own before it runs the program (posix_spawn cannot). The child's
+// start is reported through a pipe: 0 and the process id when it ran, the
+// error when it did not.
+int ForkWithLimit(const std::string& program, char* const* argv, char* const* envp, int outFd, int errFd,
+                  long fileLimit, int* error)
+{
+    // The child reports a failed start through this pipe; a successful
+    // start closes it unwritten.
+    int report[2] = {-1, -1};
+    if (pipe2(report, O_CLOEXEC) != 0) {
+        *error = errno;
+        return -1;
+    }
+    const rlimit limit{rlim_t(fileLimit), rlim_t(fileLimit)};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (outFd >= 0)
+            dup2(outFd, 1);
+        if (errFd >= 0)
+            dup2(errFd, 2);
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigaction(SIGXFSZ, &ignore, nullptr);
+        setrlimit(RLIMIT_FSIZE, &limit);
+        execve(program.c_str(), argv, envp);
+        const int failed = errno;
+        (void)!write(report[1], &failed, sizeof failed);
+        _exit(127);
+    }
+    close(report[1]);
+    *error = pid < 0 ? errno : 0;
+    if (pid > 0) {
+        ssize_t got;
+        while ((got = read(report[0], error, sizeof *error)) < 0 && errno == EINTR) {
+        }
+        if (got > 0) {
+            // The program never ran: reaped here, nothing to wait for later.
+            int status = 0;
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            close(report[0]);
+            return -1;
+        }
+    }
+    close(report[0]);
+    return pid;
+}
+
+// Starts the program without copying this process: posix_spawn shares the
+// memory until the program runs, where fork copies the page tables of the
+// whole process (hundreds of megabytes of them for a program under the
+// address sanitizer) only for exec to drop them again. It reports a program
+// that could not run as an error.
+int Spawn(const std::string& program, char* const* argv, char* const* envp, int outFd, int errFd, int* error)
+{
+    posix_spawn_file_actions_t actions;
+    if ((*error = posix_spawn_file_actions_init(&actions)) != 0)
+        return -1;
+    if (outFd >= 0)
+        *error = posix_spawn_file_actions_adddup2(&actions, outFd, 1);
+    if (*error == 0 && errFd >= 0)
+        *error = posix_spawn_file_actions_adddup2(&actions, errFd, 2);
+    pid_t pid = -1;
+    if (*error == 0)
+        *error = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp);
+    posix_spawn_file_actions_destroy(&actions);
+    return *error == 0 ? pid : -1;
+}
+
+} // namespace
+
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& args,
                            const ChildSetup& setup)
 {
@@ -96,45 +171,14 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
 
     const int outFd = OpenOutput(setup.outputFile);
     const int errFd = setup.errorFile.empty() ? outFd : OpenOutput(setup.errorFile);
-    // The child reports a failed start through this pipe; a successful
-    // start closes it unwritten.
-    int report[2] = {-1, -1};
-    const bool ready = (setup.outputFile.empty() || outFd >= 0) && (setup.errorFile.empty() || errFd >= 0) &&
-                       pipe2(report, O_CLOEXEC) == 0;
+    const bool ready = (setup.outputFile.empty() || outFd >= 0) && (setup.errorFile.empty() || errFd >= 0);
     if (ready) {
-        const rlimit limit{rlim_t(setup.fileLimit), rlim_t(setup.fileLimit)};
-        const pid_t pid = fork();
-        if (pid == 0) {
-            if (outFd >= 0)
-                dup2(outFd, 1);
-            if (errFd >= 0)
-                dup2(errFd, 2);
-            if (setup.fileLimit > 0) {
-                struct sigaction ignore {};
-                ignore.sa_handler = SIG_IGN;
-                sigaction(SIGXFSZ, &ignore, nullptr);
-                setrlimit(RLIMIT_FSIZE, &limit);
-            }
-            execve(program.c_str(), argv.data(), envp.data());
-            const int error = errno;
-            (void)!write(report[1], &error, sizeof error);
-            _exit(127);
-        }
-        close(report[1]);
-        if (pid > 0) {
-            int error = 0;
-            ssize_t got;
-            while ((got = read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
-            }
+        int error = 0;
+        const int pid = setup.fileLimit > 0
+                            ? ForkWithLimit(program, argv.data(), envp.data(), outFd, errFd, setup.fileLimit, &error)
+                            : Spawn(program, argv.data(), envp.data(), outFd, errFd, &error);
+        if (pid > 0)
             m_pid = pid;
-            if (got > 0) {
-                // The program never ran: nothing to wait for later.
-                Reap(true);
-                m_pid = -1;
-                m_ended = false;
-            }
-        }
-        close(report[0]);
     }
     if (errFd >= 0 && errFd != outFd)
         close(errFd);

@@ -66,20 +66,26 @@ inline bool MakeDataRoot(const TempFolder& root,
     return true;
 }
 
-// The picture at half size (each pixel the mean of four).
+// The picture at half size (each pixel the mean of four). Through plain
+// pointers: the test programs are built unoptimised, where each index into
+// a vector is a call, and a picture is halved twice a second while a test
+// waits for it.
 inline std::vector<uint32_t> Halve(const std::vector<uint32_t>& frame, int w, int h)
 {
+    assert(frame.size() >= size_t(w) * size_t(h));
     std::vector<uint32_t> half(size_t(w / 2) * size_t(h / 2));
-    for (int y = 0; y < h / 2; ++y)
-        for (int x = 0; x < w / 2; ++x) {
+    uint32_t* out = half.data();
+    for (int y = 0; y < h / 2; ++y) {
+        const uint32_t* top = frame.data() + size_t(y * 2) * size_t(w);
+        const uint32_t* bottom = top + w;
+        for (int x = 0; x < w / 2; ++x, top += 2, bottom += 2) {
             unsigned sum[3] = {0, 0, 0};
-            for (int j = 0; j < 2; ++j)
-                for (int i = 0; i < 2; ++i)
-                    for (int c = 0; c < 3; ++c)
-                        sum[c] += (frame[size_t(y * 2 + j) * size_t(w) + size_t(x * 2 + i)] >> (16 - 8 * c)) & 0xFF;
-            half[size_t(y) * size_t(w / 2) + size_t(x)] =
-                0xFF000000u | (sum[0] / 4) << 16 | (sum[1] / 4) << 8 | sum[2] / 4;
+            for (const uint32_t p : {top[0], top[1], bottom[0], bottom[1]})
+                for (int c = 0; c < 3; ++c)
+                    sum[c] += (p >> (16 - 8 * c)) & 0xFF;
+            *out++ = 0xFF000000u | (sum[0] / 4) << 16 | (sum[1] / 4) << 8 | sum[2] / 4;
         }
+    }
     return half;
 }
 
@@ -108,8 +114,8 @@ inline std::vector<uint32_t> Picture(xsession::Display& display, const std::stri
 inline double Brightness(const std::vector<uint32_t>& picture)
 {
     double sum = 0;
-    for (uint32_t p : picture)
-        sum += double((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) / 3.0;
+    for (const uint32_t* p = picture.data(), *end = p + picture.size(); p != end; ++p)
+        sum += double((*p >> 16 & 0xFF) + (*p >> 8 & 0xFF) + (*p & 0xFF)) / 3.0;
     return picture.empty() ? 0.0 : sum / double(picture.size());
 }
 

@@ -11,15 +11,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cerrno>
 #include <fcntl.h>
+#include <spawn.h>
 #include <string>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
 #include <chrono>
 #include <unistd.h>
 #include <vector>
+
+extern char** environ;
 
 namespace xsession {
 
@@ -173,7 +178,70 @@ inline std::string FindProgram(const char* name)
     return std::string();
 }
 
+// The environment of this process with the lines ("NAME=value") put in,
+// each replacing a variable of its name.
+inline std::vector<std::string> EnvironmentWith(const std::vector<std::string>& lines)
+{
+    std::vector<std::string> entries;
+    for (char** e = environ; e && *e; ++e) {
+        const char* equals = std::strchr(*e, '=');
+        const size_t nameLength = equals ? size_t(equals - *e) : std::strlen(*e);
+        bool replaced = false;
+        for (const std::string& line : lines)
+            replaced = replaced || (line.size() > nameLength && line.compare(0, nameLength, *e, nameLength) == 0 &&
+                                    line[nameLength] == '=');
+        if (!replaced)
+            entries.emplace_back(*e);
+    }
+    entries.insert(entries.end(), lines.begin(), lines.end());
+    return entries;
+}
+
+inline std::vector<char*> Pointers(std::vector<std::string>& texts)
+{
+    std::vector<char*> pointers;
+    for (std::string& t : texts)
+        pointers.push_back(&t[0]);
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// The file actions of a program started by Spawn; destroyed with the object.
+class SpawnActions {
+public:
+    SpawnActions() { m_ok = posix_spawn_file_actions_init(&m_actions) == 0; }
+    SpawnActions(const SpawnActions&) = delete;
+    SpawnActions& operator=(const SpawnActions&) = delete;
+    ~SpawnActions()
+    {
+        if (m_ok)
+            posix_spawn_file_actions_destroy(&m_actions);
+    }
+    void Open(int fd, const char* path, int flags) { Add(posix_spawn_file_actions_addopen(&m_actions, fd, path, flags, 0644)); }
+    void Dup(int from, int to) { Add(posix_spawn_file_actions_adddup2(&m_actions, from, to)); }
+    void Close(int fd) { Add(posix_spawn_file_actions_addclose(&m_actions, fd)); }
+    // The program's process id, or -1 when it could not run.
+    pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env)
+    {
+        std::vector<std::string> args = argv, envStore = EnvironmentWith(env);
+        std::vector<char*> argp = Pointers(args), envp = Pointers(envStore);
+        pid_t pid = -1;
+        if (!m_ok || args.empty() || posix_spawn(&pid, args[0].c_str(), &m_actions, nullptr, argp.data(), envp.data()) != 0)
+            return -1;
+        return pid;
+    }
+
+private:
+    void Add(int error) { m_ok = m_ok && error == 0; }
+
+    posix_spawn_file_actions_t m_actions;
+    bool m_ok = false;
+};
+
 // A child process; killed (SIGTERM, then SIGKILL) and reaped with the object.
+// Started by posix_spawn, which does not copy this process as fork does
+// (the page tables of hundreds of megabytes under the address sanitizer,
+// for every xdotool call).
 class Child {
 public:
     Child() = default;
@@ -183,32 +251,24 @@ public:
 
     // Starts the program with the arguments and extra environment lines
     // ("NAME=value"); output goes to the log file (or nowhere). Whatever
-    // it writes to writeFd stays open in the child (for -displayfd).
+    // it writes to keepFd stays open in the child (for -displayfd); every
+    // other descriptor above the standard three is closed there. False
+    // when the program could not run.
     bool Start(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& log,
                int keepFd = -1)
     {
-        m_pid = fork();
-        if (m_pid < 0)
-            return false;
-        if (m_pid == 0) {
-            const int out = log.empty() ? open("/dev/null", O_WRONLY) : open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (out >= 0) {
-                dup2(out, 1);
-                dup2(out, 2);
-            }
-            for (int fd = 3; fd < 256; ++fd)
-                if (fd != keepFd)
-                    close(fd);
-            for (const std::string& e : env)
-                putenv(const_cast<char*>(e.c_str()));
-            std::vector<char*> args;
-            for (const std::string& a : argv)
-                args.push_back(const_cast<char*>(a.c_str()));
-            args.push_back(nullptr);
-            execv(args[0], args.data());
-            _exit(127);
-        }
-        return true;
+        SpawnActions actions;
+        if (log.empty())
+            actions.Open(1, "/dev/null", O_WRONLY);
+        else
+            actions.Open(1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
+        actions.Dup(1, 2);
+        for (int fd = 3; fd < 256; ++fd)
+            if (fd != keepFd)
+                actions.Close(fd);
+        m_pid = actions.Spawn(argv, env);
+        m_status = m_pid > 0 ? -1 : 127;
+        return m_pid > 0;
     }
     bool Running()
     {
@@ -248,39 +308,30 @@ private:
     int m_status = -1;
 };
 
-// Runs a program to its end; its standard output, and the status in *status.
+// Runs a program to its end; its standard output, and the status in *status
+// (127 when it could not run).
 inline std::string Run(const std::vector<std::string>& argv, const std::string& display, int* status = nullptr)
 {
     int pipeFd[2];
-    if (pipe(pipeFd) != 0)
+    if (pipe2(pipeFd, O_CLOEXEC) != 0)
         return std::string();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(pipeFd[1], 1);
-        const int null = open("/dev/null", O_WRONLY);
-        if (null >= 0)
-            dup2(null, 2);
-        close(pipeFd[0]);
-        setenv("DISPLAY", display.c_str(), 1);
-        std::vector<char*> args;
-        for (const std::string& a : argv)
-            args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
-    }
+    SpawnActions actions;
+    actions.Dup(pipeFd[1], 1);
+    actions.Open(2, "/dev/null", O_WRONLY);
+    const pid_t pid = actions.Spawn(argv, {"DISPLAY=" + display});
     close(pipeFd[1]);
     std::string out;
     char buffer[4096];
     ssize_t n;
-    while ((n = read(pipeFd[0], buffer, sizeof buffer)) > 0)
+    while (pid > 0 && (n = read(pipeFd[0], buffer, sizeof buffer)) > 0)
         out.append(buffer, size_t(n));
     close(pipeFd[0]);
     int st = -1;
     if (pid > 0)
-        waitpid(pid, &st, 0);
+        while (waitpid(pid, &st, 0) < 0 && errno == EINTR) {
+        }
     if (status)
-        *status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+        *status = pid <= 0 ? 127 : WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     return out;
 }
 
@@ -482,16 +533,13 @@ public:
         int x = 0, y = 0, width = 0, height = 0;
         if (!Geometry(window, &x, &y, &width, &height) || width <= 0 || height <= 0)
             return false;
-        std::vector<uint32_t> screen;
+        // Only the window's pixels are converted: the screen of a test of
+        // two windows is several times the window, and it is read twice a
+        // second while a test waits for a picture.
+        const Rect area = {x, y, width, height};
         int screenW = 0, screenH = 0;
-        if (!ReadXwd(ReadScreenFile(), screen, &screenW, &screenH))
+        if (!ReadScreenFile(&m_screenBytes) || !ReadXwd(m_screenBytes, argb, &screenW, &screenH, &area))
             return false;
-        if (x < 0 || y < 0 || width > screenW - x || height > screenH - y)
-            return false;
-        argb.resize(size_t(width) * size_t(height));
-        for (int row = 0; row < height; ++row)
-            std::memcpy(&argb[size_t(row) * size_t(width)], &screen[size_t(y + row) * size_t(screenW) + size_t(x)],
-                        size_t(width) * sizeof(uint32_t));
         *w = width;
         *h = height;
         return true;
@@ -502,20 +550,44 @@ public:
     std::string ReadScreenFile() const
     {
         std::string bytes;
+        return ReadScreenFile(&bytes) ? bytes : std::string();
+    }
+    // The same into bytes, whose room is used again: a test that reads the
+    // screen twice a second would otherwise take fresh memory for each
+    // read while the address sanitizer holds back what was freed.
+    bool ReadScreenFile(std::string* bytes) const
+    {
+        bytes->clear();
         FILE* f = std::fopen(m_screenDir.File(kScreenFile).c_str(), "rb");
         if (!f)
-            return bytes;
+            return false;
+        // Read whole at its size in one piece (the file does not grow: the
+        // screen's size is fixed); more than that is read on as it comes.
+        struct stat st {};
+        if (fstat(fileno(f), &st) == 0 && st.st_size > 0 && size_t(st.st_size) <= kMaxScreenFile) {
+            bytes->resize(size_t(st.st_size));
+            bytes->resize(std::fread(&(*bytes)[0], 1, bytes->size(), f));
+        }
         char buffer[65536];
         size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0 && bytes.size() <= kMaxScreenFile)
-            bytes.append(buffer, n);
+        while (bytes->size() <= kMaxScreenFile && (n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+            bytes->append(buffer, n);
         std::fclose(f);
-        return bytes.size() > kMaxScreenFile ? std::string() : bytes;
+        if (bytes->size() > kMaxScreenFile)
+            bytes->clear();
+        return !bytes->empty();
     }
 
+    // A rectangle of the screen: its top left corner and size.
+    struct Rect {
+        int x, y, width, height;
+    };
+
     // An XWD picture of a 24- or 32-bit TrueColor ZPixmap (header, colour
-    // map, then the pixels, 3 or 4 bytes each): its pixels.
-    static bool ReadXwd(const std::string& d, std::vector<uint32_t>& argb, int* w, int* h)
+    // map, then the pixels, 3 or 4 bytes each): its size in *w and *h, and
+    // its pixels, or with an area only that area's (row by row; false when
+    // it is not all on the picture).
+    static bool ReadXwd(const std::string& d, std::vector<uint32_t>& argb, int* w, int* h, const Rect* area = nullptr)
     {
         auto u32 = [&d](size_t at) {
             return at + 4 > d.size() ? 0u
@@ -535,17 +607,25 @@ public:
         const size_t pixels = size_t(headerSize) + size_t(colours) * 12;
         if (d.size() < pixels + size_t(bytesPerLine) * height)
             return false;
-        argb.resize(size_t(width) * height);
-        for (uint32_t y = 0; y < height; ++y)
-            for (uint32_t x = 0; x < width; ++x) {
-                const size_t at = pixels + size_t(y) * bytesPerLine + size_t(x) * bytesPerPixel;
-                const uint8_t* p = reinterpret_cast<const uint8_t*>(d.data() + at);
+        const Rect whole = {0, 0, int(width), int(height)};
+        const Rect& cut = area ? *area : whole;
+        if (cut.x < 0 || cut.y < 0 || cut.width <= 0 || cut.height <= 0 || cut.width > int(width) - cut.x ||
+            cut.height > int(height) - cut.y)
+            return false;
+        argb.resize(size_t(cut.width) * size_t(cut.height));
+        const bool lsbFirst = byteOrder == kLsbFirst;
+        for (int y = 0; y < cut.height; ++y) {
+            const uint8_t* p = reinterpret_cast<const uint8_t*>(d.data()) + pixels +
+                               size_t(cut.y + y) * bytesPerLine + size_t(cut.x) * bytesPerPixel;
+            uint32_t* out = &argb[size_t(y) * size_t(cut.width)];
+            for (int x = 0; x < cut.width; ++x, p += bytesPerPixel) {
                 // Most significant first, the colour is in the last three bytes.
                 const uint8_t* q = p + (bytesPerPixel - 3);
-                const uint32_t v = byteOrder == kLsbFirst ? uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16
-                                                          : uint32_t(q[2]) | uint32_t(q[1]) << 8 | uint32_t(q[0]) << 16;
-                argb[size_t(y) * width + x] = 0xFF000000u | (v & 0xFFFFFFu);
+                const uint32_t v = lsbFirst ? uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16
+                                            : uint32_t(q[2]) | uint32_t(q[1]) << 8 | uint32_t(q[0]) << 16;
+                out[x] = 0xFF000000u | v;
             }
+        }
         *w = int(width);
         *h = int(height);
         return true;
@@ -565,6 +645,8 @@ private:
 
     // Before the server: it is stopped before its screen file goes.
     TempFolder m_screenDir;
+    // The last read of the screen file, its room kept for the next.
+    std::string m_screenBytes;
     std::string m_xvfb, m_xdotool, m_name, m_wmName;
     Child m_server;
     Child m_wm;
