@@ -637,16 +637,22 @@ bool RasterCore::TestBand(int by, int bx0, int bx1)
     const size_t words = size_t(bx1 - bx0 + 64) >> 6;
     if (hidden_.size() < words)
         hidden_.resize(words);
-    std::fill_n(hidden_.begin(), words, uint64_t(0));
-    uint64_t any = 0;
-    for (int bx = bx0; bx <= bx1; ++bx) {
-        const bool h = coarse_ ? bounds_->Hidden(bx, by, triangleBound_, orEqual)
-                               : bounds_->HiddenBelow(bx, by, triangleBound_, orEqual);
-        const int b = bx - bx0;
-        hidden_[size_t(b >> 6)] |= uint64_t(h) << (b & 63);
-        any |= uint64_t(h);
-    }
-    return any != 0;
+    const auto test = [&](auto hidden) {
+        uint64_t any = 0;
+        for (int first = bx0; first <= bx1; first += 64) {
+            uint64_t word = 0;
+            for (int bx = first, last = std::min(bx1, first + 63); bx <= last; ++bx)
+                word |= uint64_t(hidden(bx)) << (bx - first);
+            hidden_[size_t(first - bx0) >> 6] = word;
+            any |= word;
+        }
+        return any != 0;
+    };
+    RasterBounds& b = *bounds_;
+    const int bound = triangleBound_;
+    if (coarse_)
+        return test([&b, by, bound, orEqual](int bx) { return b.Hidden(bx, by, bound, orEqual); });
+    return test([&b, by, bound, orEqual](int bx) { return b.HiddenBelow(bx, by, bound, orEqual); });
 }
 
 int RasterCore::NextBlock(int b, bool hidden, int count) const
