@@ -142,7 +142,6 @@ unsigned PrepareSpanContext(SpanContext& cx, const RasterState& st, bool hasDept
     cx.depth = key.depth;
     cx.compare = c;
     cx.lowering = c == Compare::Less || c == Compare::LessEqual || c == Compare::Equal || c == Compare::Never;
-    cx.raising = c == Compare::Greater || c == Compare::GreaterEqual || c == Compare::Equal || c == Compare::Never;
     cx.passLess = c == Compare::Less || c == Compare::LessEqual || c == Compare::NotEqual || c == Compare::Always;
     cx.passEqual = c == Compare::Equal || c == Compare::LessEqual || c == Compare::GreaterEqual || c == Compare::Always;
     cx.passGreater = c == Compare::Greater || c == Compare::GreaterEqual || c == Compare::NotEqual || c == Compare::Always;

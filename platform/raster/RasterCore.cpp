@@ -205,15 +205,10 @@ void RasterCore::SetState(const SpanContext* context, const int* clip)
         clip_[i] = clip[i];
     const Compare c = context->compare;
     coarse_ = context->depth && bounds_->Active() && (c == Compare::Less || c == Compare::LessEqual);
-    // A depth-writing state would make the blocks it writes worth working
-    // out again for the next triangle, costing more than the test saves.
-    coarseBelow_ = context->depth && bounds_->Active() && !context->wDepth && !context->writeDepth &&
-                   (c == Compare::Greater || c == Compare::GreaterEqual);
     const bool track = context->writeDepth && bounds_->Active();
     marks_ = track ? bounds_->States() : nullptr;
     marksTiles_ = bounds_->Tiles();
-    marksAdd_ = uint8_t((context->lowering ? kBoundLowered : kBoundUnknown) |
-                        (context->raising ? kLeastRaised : kLeastUnknown));
+    marksLowering_ = context->lowering;
     windowBit_ = context->writeColour && !context->writeDepth ? context->unchangedTexels : 0;
     UpdateRect();
 }
@@ -252,7 +247,7 @@ inline void RasterCore::Spans(const SpanRow* rows, int count, const Planes& plan
 // in the span routines, where it cost a tenth of a lit surface's drawing.
 void RasterCore::MarkWritten(const SpanRow* rows, int count)
 {
-    const uint8_t add = marksAdd_;
+    const bool lowering = marksLowering_;
     int i = 0;
     while (i < count) {
         const int by = rows[i].y >> kShift;
@@ -263,7 +258,7 @@ void RasterCore::MarkWritten(const SpanRow* rows, int count)
         }
         for (int bx = bx0; bx <= bx1; ++bx) {
             uint8_t& m = marks_[BoundsIndex(bx, by, marksTiles_)];
-            m = uint8_t(m | add);
+            m = lowering ? uint8_t(m | kBoundLowered) : kBoundUnknown;
         }
     }
 }
@@ -278,9 +273,9 @@ void RasterCore::DrawTriangle(const RasterTriangle& t)
         return;
     // Small triangles are not worth a test per block: they are drawn
     // straight and only keep the bounds true.
-    coarseHere_ = (coarse_ || coarseBelow_) && (t.box[2] - t.box[0]) * (t.box[3] - t.box[1]) >= kCoarseArea;
+    coarseHere_ = coarse_ && (t.box[2] - t.box[0]) * (t.box[3] - t.box[1]) >= kCoarseArea;
     if (coarseHere_)
-        triangleBound_ = coarse_ ? MinValue(t) : MaxValue(t);
+        triangleMin_ = MinValue(t);
     for (int i = 1; i + 1 < t.count; ++i)
         FillTriangle(t.xy[0], t.xy[i], t.xy[i + 1], t);
 }
@@ -470,12 +465,6 @@ int RasterCore::MinValue(const RasterTriangle& t) const
     return std::isfinite(b) ? ZValue(b) : 0;
 }
 
-int RasterCore::MaxValue(const RasterTriangle& t)
-{
-    const float b = t.zMax + t.Slack(kZ);
-    return std::isfinite(b) ? ZValue(b) : 65535;
-}
-
 void RasterCore::FillTriangle(const int32_t* a, const int32_t* b, const int32_t* c, const RasterTriangle& t)
 {
     // The corners sorted top to bottom, kept in registers.
@@ -619,7 +608,7 @@ void RasterCore::Emit(const SpanRow* rows, int count, const RasterTriangle& t)
             runs_.assign(rows, rows + i);
         }
         if (any)
-            CutBand(rows + i, j - i, bx0, bx1);
+            CutBand(rows + i, j - i, bx0);
         else if (trimmed)
             runs_.insert(runs_.end(), rows + i, rows + j);
         i = j;
@@ -632,57 +621,29 @@ void RasterCore::Emit(const SpanRow* rows, int count, const RasterTriangle& t)
 
 bool RasterCore::TestBand(int by, int bx0, int bx1)
 {
-    const Compare c = context_->compare;
-    const bool orEqual = c == Compare::LessEqual || c == Compare::GreaterEqual;
-    const size_t words = size_t(bx1 - bx0 + 64) >> 6;
-    if (hidden_.size() < words)
-        hidden_.resize(words);
-    const auto test = [&](auto hidden) {
-        uint64_t any = 0;
-        for (int first = bx0; first <= bx1; first += 64) {
-            uint64_t word = 0;
-            for (int bx = first, last = std::min(bx1, first + 63); bx <= last; ++bx)
-                word |= uint64_t(hidden(bx)) << (bx - first);
-            hidden_[size_t(first - bx0) >> 6] = word;
-            any |= word;
-        }
-        return any != 0;
-    };
-    RasterBounds& b = *bounds_;
-    const int bound = triangleBound_;
-    if (coarse_)
-        return test([&b, by, bound, orEqual](int bx) { return b.Hidden(bx, by, bound, orEqual); });
-    return test([&b, by, bound, orEqual](int bx) { return b.HiddenBelow(bx, by, bound, orEqual); });
-}
-
-int RasterCore::NextBlock(int b, bool hidden, int count) const
-{
-    while (b < count) {
-        uint64_t word = hidden_[size_t(b >> 6)];
-        if (!hidden)
-            word = ~word;
-        word &= ~uint64_t(0) << (b & 63);
-        if (word)
-            return std::min(count, (b & ~63) + __builtin_ctzll(word));
-        b = (b & ~63) + 64;
+    const bool orEqual = context_->compare == Compare::LessEqual;
+    if (hidden_.size() < size_t(bx1 - bx0 + 1))
+        hidden_.resize(size_t(bx1 - bx0 + 1));
+    bool any = false;
+    for (int bx = bx0; bx <= bx1; ++bx) {
+        const bool h = bounds_->Hidden(bx, by, triangleMin_, orEqual);
+        hidden_[size_t(bx - bx0)] = h;
+        any = any || h;
     }
-    return count;
+    return any;
 }
 
 // The rows cut around the hidden blocks TestBand found, whose pixels count
 // as failing the depth test.
-void RasterCore::CutBand(const SpanRow* rows, int count, int bx0, int bx1)
+void RasterCore::CutBand(const SpanRow* rows, int count, int bx0)
 {
     uint64_t skipped = 0;
-    const int blocks = bx1 - bx0 + 1;
     for (int i = 0; i < count; ++i) {
         const SpanRow& row = rows[i];
-        // Run by run of blocks hidden or not.
         for (int x = row.x0; x < row.x1;) {
-            const int b = (x >> kShift) - bx0;
-            const bool hidden = (hidden_[size_t(b >> 6)] >> (b & 63)) & 1;
-            const int end = std::min((NextBlock(b, !hidden, blocks) + bx0) << kShift, row.x1);
-            if (hidden)
+            const int bx = x >> kShift;
+            const int end = std::min((bx + 1) << kShift, row.x1);
+            if (hidden_[size_t(bx - bx0)])
                 skipped += uint64_t(end - x);
             else if (!runs_.empty() && runs_.back().y == row.y && runs_.back().x1 == x)
                 runs_.back().x1 = end;

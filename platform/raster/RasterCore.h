@@ -40,16 +40,11 @@ private:
     // Whether rows are what a triangle's walk gives the span routines (for
     // the asserts).
     bool RowsInside(const SpanRow* rows, int count) const;
-    // Tests blocks bx0 to bx1 of band by against the triangle's depth
-    // bound (into hidden_); true when any is hidden.
+    // Tests blocks bx0 to bx1 of band by against the triangle's least depth
+    // (into hidden_); true when any is hidden.
     bool TestBand(int by, int bx0, int bx1);
-    void CutBand(const SpanRow* rows, int count, int bx0, int bx1);
-    // The first of the band's blocks from b on (counting from its first)
-    // that is hidden or not as asked, or count when there is none.
-    int NextBlock(int b, bool hidden, int count) const;
+    void CutBand(const SpanRow* rows, int count, int bx0);
     int MinValue(const RasterTriangle& t) const;
-    // The greatest Z buffer value any pixel of the triangle can get.
-    static int MaxValue(const RasterTriangle& t);
     // Sets window_ for a triangle of a state whose texels can leave pixels
     // as they are; false when none of its samples can change a pixel.
     bool FindWindow(const RasterTriangle& t);
@@ -68,19 +63,15 @@ private:
     int clip_[4] = {0, 0, 0, 0};
     int tile_[4] = {0, 0, 1 << 30, 1 << 30};
     int rect_[4] = {0, 0, 0, 0};   // clip and tile
-    // Per state: the coarse test applies, against the blocks' greatest
-    // values (less or less-or-equal) or their least (greater or
-    // greater-or-equal on a Z buffer, for states that write no depth: the
-    // light-map layers and other passes over surfaces already drawn).
+    // Per state: the coarse test applies (less or less-or-equal).
     bool coarse_ = false;
-    bool coarseBelow_ = false;
     uint8_t* marks_ = nullptr;     // where depth writes mark the bounds
     int marksTiles_ = 0;
-    uint8_t marksAdd_ = 0;         // what the state's depth writes mark
+    bool marksLowering_ = false;   // the state's depth writes only lower values
     // Of the triangle being drawn: whether its blocks are tested, and its
-    // least depth value (or, against the least bounds, its greatest).
+    // least depth value.
     bool coarseHere_ = false;
-    int triangleBound_ = 0;
+    int triangleMin_ = 0;
     // Where a state's blending leaves a pixel as it is for texels with a
     // footprint bit (see SpanContext::unchangedTexels) and writes no depth,
     // the pixels whose samples are sure to read only such texels are left
@@ -102,7 +93,7 @@ private:
         Bound bound[4];
     } window_;
     std::vector<SpanRow> runs_;
-    std::vector<uint64_t> hidden_;   // a bit per block of a band
+    std::vector<uint8_t> hidden_;
 };
 
 } // namespace pl::raster

@@ -107,7 +107,6 @@ struct SpanContext {
     bool wDepth = false;
     bool iterated = true;
     bool lowering = true; // depth writes can only lower stored values
-    bool raising = false; // or only raise them
     bool two = false;     // a second texture, lightened over the first
     bool fog = false;
     bool blend = false;
@@ -179,12 +178,9 @@ struct SpanInput {
     int xMin, xMax;
 };
 
-// How depth writes mark a block's bounds, the greatest stored value in the
-// low bits and the least in the next two: lowered or raised (the bound
-// still holds but may be tighter now) or unknown (values may have crossed
-// it). Marks only ever add bits until the bounds are worked out again.
+// How depth writes mark a block's bound: lowered (it may be tighter now)
+// or unknown (values may have risen above it).
 constexpr uint8_t kBoundLowered = 1, kBoundUnknown = 3;
-constexpr uint8_t kLeastRaised = 4, kLeastUnknown = 12;
 
 // Where block (bx, by) of 8 x 8 pixels keeps its depth bound: the blocks of
 // each 64 x 64 tile lie together, so that threads drawing different tiles

@@ -254,7 +254,6 @@ bool RasterTriangle::Setup(const Vertex& a, const Vertex& b, const Vertex& c, un
 
     oowMax = std::max(a.oow, std::max(b.oow, c.oow));
     zMin = std::min(a.z, std::min(b.z, c.z));
-    zMax = std::max(a.z, std::max(b.z, c.z));
     return true;
 }
 

@@ -14,8 +14,8 @@ struct RasterTriangle {
     int32_t xy[8][2];
     // Pixels whose centres it may cover: [box0, box2) x [box1, box3).
     int box[4];
-    // The vertices' nearest 1/w and z, and their farthest z.
-    float oowMax, zMin, zMax;
+    // The vertices' nearest 1/w and z.
+    float oowMax, zMin;
 
     // How far a pixel's computed value of attribute k may stray beyond the
     // plane through rounding.

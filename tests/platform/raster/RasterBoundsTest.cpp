@@ -208,114 +208,25 @@ TEST_P(PlatformRasterBounds, TallTriangleOverAStripedWall)
     EXPECT_EQ(s.pixelsOut, covered - hidden);
 }
 
-// A pass that writes no depth over a Z buffer tested greater (or
-// greater-or-equal), as light-map layers are drawn, skips blocks by their
-// least values: one pixel farther than the wall, or the wall one step short
-// of hiding the quad, and that pixel or the whole quad is drawn.
-TEST_P(PlatformRasterBounds, OnePixelShortOfHiddenBelow)
-{
-    struct Case {
-        Compare cmp;
-        float quadZ;
-        bool hole;       // a pixel of the wall at 0.25, behind the quad
-        uint64_t out;    // pixels drawn
-    };
-    // The wall at 0.5 (32768).
-    const Case cases[] = {
-        {Compare::GreaterEqual, 32767.0f / 65535, true, 1},
-        {Compare::GreaterEqual, 32767.0f / 65535, false, 0},
-        {Compare::GreaterEqual, 0.5f, false, 96u * 48u},
-        {Compare::Greater, 0.5f, true, 1},
-        {Compare::Greater, 0.5f, false, 0},
-        {Compare::Greater, 32769.0f / 65535, false, 96u * 48u},
-    };
-    const int holes[][2] = {{40, 16}, {45, 19}, {47, 23}};
-    for (const Case& c : cases) {
-        for (const auto& hole : holes) {
-            SCOPED_TRACE(testing::Message() << "compare " << int(c.cmp) << ", z " << c.quadZ << ", hole " << c.hole
-                                            << " at " << hole[0] << ", " << hole[1]);
-            TestTarget t = Target(96, 48);
-            t.rast.SetState(Flat(0xff0000ff, DepthMode::ZBuffer, Compare::Always, true));
-            Quad(t.rast, 0, 0, 96, 48, 1, 0.5f);
-            if (c.hole)
-                Quad(t.rast, float(hole[0]), float(hole[1]), float(hole[0] + 1), float(hole[1] + 1), 1, 0.25f);
-            t.rast.SetState(Flat(0xffff0000, DepthMode::ZBuffer, c.cmp, false));
-            t.rast.ResetStats();
-            Quad(t.rast, 0, 0, 96, 48, 1, c.quadZ);
-            const RasterStats s = t.rast.GetStats();
-            EXPECT_EQ(s.pixelsIn, 96u * 48u);
-            EXPECT_EQ(s.pixelsDepthFail, 96u * 48u - c.out);
-            EXPECT_EQ(s.pixelsOut, c.out);
-            EXPECT_EQ(t.At(hole[0], hole[1]), c.out ? 0xffff0000u : 0xff0000ffu);
-            EXPECT_EQ(t.At(hole[0] + 1, hole[1]), c.out > 1 ? 0xffff0000u : 0xff0000ffu);
-            EXPECT_EQ(t.ZAt(hole[0] + 1, hole[1]), 32768u) << "no depth written";
-        }
-    }
-}
-
-// The least bounds follow writes that raise values (they stay true), writes
-// that may lower them (always), clears of part of a block and the buffer
-// changed outside the rasterizer; a pass writing no depth tested
-// greater-or-equal sees each.
-TEST_P(PlatformRasterBounds, LeastBoundsFollowLoweredClearedAndOutsideChanges)
-{
-    const int w = 64, h = 48;
-    TestTarget t = Target(w, h);
-    const auto layer = [&t, w, h]() {
-        t.rast.SetState(Flat(0xff000009, DepthMode::ZBuffer, Compare::GreaterEqual, false));
-        t.rast.ResetStats();
-        Quad(t.rast, 0, 0, float(w), float(h), 1, 0.5f);
-        const RasterStats s = t.rast.GetStats();
-        EXPECT_EQ(s.pixelsIn, uint64_t(w * h));
-        EXPECT_EQ(s.pixelsDepthFail + s.pixelsOut, uint64_t(w * h));
-        return s.pixelsOut;
-    };
-    t.rast.SetState(Flat(0xff000001, DepthMode::ZBuffer, Compare::Always, true));
-    Quad(t.rast, 0, 0, float(w), float(h), 1, 0.75f);
-    EXPECT_EQ(layer(), 0u) << "behind the wall everywhere";
-    // Nearer still over part of the wall: the least values stay true.
-    t.rast.SetState(Flat(0xff000002, DepthMode::ZBuffer, Compare::GreaterEqual, true));
-    Quad(t.rast, 0, 0, 13, 11, 1, 0.9f);
-    EXPECT_EQ(layer(), 0u);
-    // Far over part of that: the layer shows there alone.
-    t.rast.SetState(Flat(0xff000003, DepthMode::ZBuffer, Compare::Always, true));
-    Quad(t.rast, 0, 0, 13, 11, 1, 0.25f);
-    EXPECT_EQ(layer(), 13u * 11u);
-    EXPECT_EQ(t.At(12, 10), 0xff000009u);
-    EXPECT_EQ(t.At(13, 10), 0xff000001u);
-    // A clear of part of a block to the farthest value.
-    t.rast.ClearDepth(0, 21, 3, 27, 6);
-    EXPECT_EQ(layer(), 13u * 11u + 6u * 3u);
-    EXPECT_EQ(t.At(26, 5), 0xff000009u);
-    EXPECT_EQ(t.At(27, 5), 0xff000001u);
-    // The buffer made far behind the rasterizer's back, then announced.
-    t.rast.Flush();
-    std::fill(t.depth.begin(), t.depth.end(), uint16_t(0));
-    t.rast.DepthChanged();
-    EXPECT_EQ(layer(), uint64_t(w * h));
-}
-
-// A band of more blocks than a word of marks holds (a wide target drawn on
-// one thread): the rows are cut around exactly the hidden blocks on either
-// side of the words' edges, for both kinds of bounds.
-TEST_P(PlatformRasterBounds, WideBandCutAcrossWords)
+// A band of many blocks (a wide target drawn on one thread): the rows are
+// cut around exactly the hidden blocks, single ones and runs, at the
+// target's edges and far from its start.
+TEST_P(PlatformRasterBounds, WideBandCutAroundHiddenBlocks)
 {
     const int width = 1040, height = 16;
-    // Far columns in a near wall: whole blocks, a block cut, runs over the
-    // edge between the first and the second word (x 512) and the second and
-    // the third (1024).
+    // Far columns in a near wall: whole blocks, part of a block, runs of
+    // blocks, at either edge and in between.
     const int holes[][2] = {{0, 8}, {500, 530}, {504, 512}, {512, 520}, {517, 518}, {1016, 1040}};
-    for (const Compare cmp : {Compare::Less, Compare::GreaterEqual}) {
-        const bool less = cmp == Compare::Less;
+    for (const Compare cmp : {Compare::Less, Compare::LessEqual}) {
         for (const auto& hole : holes) {
             SCOPED_TRACE(testing::Message() << "compare " << int(cmp) << ", hole " << hole[0] << " to " << hole[1]);
             TestTarget t = Target(width, height);
             t.rast.SetState(Flat(0xff000001, DepthMode::ZBuffer, Compare::Always, true));
             Quad(t.rast, 0, 0, float(width), float(height), 1, 0.5f);
-            Quad(t.rast, float(hole[0]), 0, float(hole[1]), float(height), 1, less ? 0.75f : 0.25f);
-            t.rast.SetState(Flat(0xff000002, DepthMode::ZBuffer, cmp, less));
+            Quad(t.rast, float(hole[0]), 0, float(hole[1]), float(height), 1, 0.75f);
+            t.rast.SetState(Flat(0xff000002, DepthMode::ZBuffer, cmp, true));
             t.rast.ResetStats();
-            Quad(t.rast, 0, 0, float(width), float(height), 1, less ? 0.6f : 0.4f);
+            Quad(t.rast, 0, 0, float(width), float(height), 1, 0.6f);
             const uint64_t open = uint64_t(hole[1] - hole[0]) * height;
             const RasterStats s = t.rast.GetStats();
             EXPECT_EQ(s.pixelsIn, uint64_t(width) * height);
