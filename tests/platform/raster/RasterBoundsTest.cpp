@@ -207,3 +207,33 @@ TEST_P(PlatformRasterBounds, TallTriangleOverAStripedWall)
     EXPECT_EQ(s.pixelsDepthFail, hidden);
     EXPECT_EQ(s.pixelsOut, covered - hidden);
 }
+
+// A band of many blocks (a wide target drawn on one thread): the rows are
+// cut around exactly the hidden blocks, single ones and runs, at the
+// target's edges and far from its start.
+TEST_P(PlatformRasterBounds, WideBandCutAroundHiddenBlocks)
+{
+    const int width = 1040, height = 16;
+    // Far columns in a near wall: whole blocks, part of a block, runs of
+    // blocks, at either edge and in between.
+    const int holes[][2] = {{0, 8}, {500, 530}, {504, 512}, {512, 520}, {517, 518}, {1016, 1040}};
+    for (const Compare cmp : {Compare::Less, Compare::LessEqual}) {
+        for (const auto& hole : holes) {
+            SCOPED_TRACE(testing::Message() << "compare " << int(cmp) << ", hole " << hole[0] << " to " << hole[1]);
+            TestTarget t = Target(width, height);
+            t.rast.SetState(Flat(0xff000001, DepthMode::ZBuffer, Compare::Always, true));
+            Quad(t.rast, 0, 0, float(width), float(height), 1, 0.5f);
+            Quad(t.rast, float(hole[0]), 0, float(hole[1]), float(height), 1, 0.75f);
+            t.rast.SetState(Flat(0xff000002, DepthMode::ZBuffer, cmp, true));
+            t.rast.ResetStats();
+            Quad(t.rast, 0, 0, float(width), float(height), 1, 0.6f);
+            const uint64_t open = uint64_t(hole[1] - hole[0]) * height;
+            const RasterStats s = t.rast.GetStats();
+            EXPECT_EQ(s.pixelsIn, uint64_t(width) * height);
+            EXPECT_EQ(s.pixelsOut, open);
+            EXPECT_EQ(s.pixelsDepthFail, uint64_t(width) * height - open);
+            for (int x = 0; x < width; ++x)
+                ASSERT_EQ(t.At(x, 7), x >= hole[0] && x < hole[1] ? 0xff000002u : 0xff000001u) << x;
+        }
+    }
+}
