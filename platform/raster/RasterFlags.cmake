@@ -13,9 +13,10 @@ endif()
 # engine at -O1), with every check kept: a drawing test takes about a tenth
 # less processor time. Only the set this machine draws with needs it (the
 # best one its processor runs, as the rasterizer picks it): the other sets
-# draw only in the tests that hold them to the same pictures, and each
-# costs twice the compile time at -O2 (about 44 s instead of 22 s under the
-# sanitizers). Where the processor cannot be read, every set gets -O2.
+# draw only in the tests that hold them to the same pictures, where -O1
+# costs those tests about 11 s of processor time in all, and each set
+# compiles in about 60% of its time at -O2 (under the sanitizers 24 s
+# instead of 40 s). Where the processor cannot be read, every set gets -O2.
 if(VO_SANITIZE)
   set(vo_raster_drawing_paths Portable Sse2 Avx2 Avx512)
   if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64|amd64" AND NOT CMAKE_CROSSCOMPILING
