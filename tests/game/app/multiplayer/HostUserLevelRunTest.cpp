@@ -26,6 +26,27 @@ std::string HostMyLevel()
            "click 0; wait 400; ";
 }
 
+struct HostRun
+{
+    toolrun::Result run;
+    std::string log;
+};
+
+// The game logs a new pilot in and starts hosting the saved level on the
+// given port (0: any free one).
+HostRun HostMyLevelOn(const TempFolder& root, int port)
+{
+    std::vector<std::string> args = {"--port", std::to_string(port)};
+    const std::string input = NewPilotAndLogIn() + HostMyLevel();
+    const std::vector<std::string> common = Args(root, input, ScriptFrames(input) + kFramesAfterScript);
+    args.insert(args.end(), common.begin(), common.end());
+    toolrun::Options options;
+    options.timeoutSeconds = kLevelHostSeconds;
+    HostRun host{toolrun::Run(VO_GAME, args, options), {}};
+    host.log = toolrun::ReadAll(root.File("game.log"));
+    return host;
+}
+
 } // namespace
 
 TEST(HostUserLevelRun, TheHostPageOffersTheSavedLevelAndStartPlaysItsScript)
@@ -35,14 +56,9 @@ TEST(HostUserLevelRun, TheHostPageOffersTheSavedLevelAndStartPlaysItsScript)
     MakeDataRoot(root, {{GameModule("game/types/AirCraft.type"), "game/types/AirCraft.type"},
                         {GameModule("game/modes/Zovuravu.mode"), "game/modes/Zovuravu.mode"}});
     ASSERT_NO_FATAL_FAILURE(hostedlevel::Save(root, "my_level"));
-    std::vector<std::string> args = {"--port", "0"};
-    const std::string input = NewPilotAndLogIn() + HostMyLevel();
-    const std::vector<std::string> common = Args(root, input, ScriptFrames(input) + kFramesAfterScript);
-    args.insert(args.end(), common.begin(), common.end());
-    toolrun::Options options;
-    options.timeoutSeconds = kLevelHostSeconds;
-    const toolrun::Result run = toolrun::Run(VO_GAME, args, options);
-    const std::string log = toolrun::ReadAll(root.File("game.log"));
+    const HostRun host = HostMyLevelOn(root, 0);
+    const toolrun::Result& run = host.run;
+    const std::string& log = host.log;
     ASSERT_EQ(run.status, 0) << run.err << log;
     EXPECT_NE(log.find("Multiplayer: the level is loaded."), std::string::npos) << log;
     EXPECT_NE(log.find("Loading my_level...  Ok"), std::string::npos) << log;
@@ -64,14 +80,9 @@ TEST(HostUserLevelRun, AStartOnAPortHeldByAnotherProgramShowsWhyAndGoesOn)
     ASSERT_NO_FATAL_FAILURE(hostedlevel::Save(root, "my_level"));
     pl::UdpSocket holder;
     ASSERT_TRUE(holder.Open(0));
-    std::vector<std::string> args = {"--port", std::to_string(holder.LocalPort())};
-    const std::string input = NewPilotAndLogIn() + HostMyLevel();
-    const std::vector<std::string> common = Args(root, input, ScriptFrames(input) + kFramesAfterScript);
-    args.insert(args.end(), common.begin(), common.end());
-    toolrun::Options options;
-    options.timeoutSeconds = kLevelHostSeconds;
-    const toolrun::Result run = toolrun::Run(VO_GAME, args, options);
-    const std::string log = toolrun::ReadAll(root.File("game.log"));
+    const HostRun host = HostMyLevelOn(root, holder.LocalPort());
+    const toolrun::Result& run = host.run;
+    const std::string& log = host.log;
     ASSERT_EQ(run.status, 0) << run.err << log;
     EXPECT_NE(log.find("Error: the game cannot be hosted: UDP port " + std::to_string(holder.LocalPort()) +
                        " cannot be opened"),
