@@ -281,11 +281,9 @@ void GameApplication::WindowMessage(GAMEMESSAGE message, uint32_t parameter)
         m_main->CdNotify();
         return;
     case GAMEMESSAGE::Close:
-        // Closing the window ends the program as "quit" does, without the
-        // splash's wait, unless the shown screen asks the player first.
-        if (GameScreen* screen = InputScreen(false); screen && screen->AskBeforeClosing())
-            return;
-        m_quitPosted = true;
+        // Closing the window is not a way out: the main menu's Quit and the
+        // console's "quit" are, so a stray close loses no flight, sticker
+        // or level in the middle of its work.
         return;
     }
 }

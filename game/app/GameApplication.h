@@ -170,9 +170,6 @@ public:
     bool IsSplashShown() const { return m_splashShown; }
     bool IsQuitSplash() const { return m_quitSplash; }
     bool IsQuitPosted() const { return m_quitPosted; }
-    // Asks the main loop to end at its next pump (the window's close
-    // button, a quit signal).
-    void PostQuit() { m_quitPosted = true; }
     int GetScreenshotNumber() const { return m_screenshot; }
     GameScreen* GetScreen(GAMESCREEN screen) const;
     IntroVideoSequence* GetIntro() const { return m_intro.get(); }

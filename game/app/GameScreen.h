@@ -20,10 +20,4 @@ public:
     // One step: the main menu and the credits in seconds, the mission
     // selection in counter ticks.
     virtual void Step(float elapsed) = 0;
-    // The player closes the program's window while the screen shows:
-    // whether the screen asked first instead, as its own exit does, so the
-    // program goes on (the paint room and the house editor, whose work would
-    // be lost unasked). Screens that hold nothing of the player's let the
-    // program end.
-    virtual bool AskBeforeClosing() { return false; }
 };

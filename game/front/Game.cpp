@@ -243,7 +243,7 @@ int main(int argc, char** argv)
         }
     }
 
-    // Ctrl-C and a kill end the program as its window's close button does;
+    // Ctrl-C and a kill end the program with its whole shutdown;
     // caught before the window opens, so the display's library leaves them.
     if (!pl::CatchQuitSignals())
         std::fprintf(stderr, "game: Ctrl-C and kill will end the program without its shutdown\n");

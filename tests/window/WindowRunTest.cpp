@@ -110,7 +110,7 @@ TEST_P(WindowRun, ABindingChosenInTheOptionsIsKept)
     EXPECT_EQ(ShowsGolden(display, Golden("options_bound"), 10.0), "");
     ASSERT_TRUE(display.ClickAt(Window(), kOptionsAccept.x, kOptionsAccept.y));
     Pause(500);
-    // Ended as the window's close button ends it: the bindings are written.
+    // Ended by a kill, with the whole shutdown: the bindings are written.
     game.Stop();
     const std::string kept = toolrun::ReadAll(root.File("user.ini"));
     EXPECT_NE(kept.find("bind x  \"+thrustdec\""), std::string::npos) << kept;

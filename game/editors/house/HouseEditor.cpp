@@ -131,19 +131,6 @@ bool HouseEditor::AreaEvent(int areaId, int event)
     return true;
 }
 
-bool HouseEditor::AskBeforeClosing()
-{
-    if (!m_shown)
-        return false;
-    // A window already open (this question, a dialog, a unit's settings)
-    // holds the player's answer: it stays the only one. An object in hand
-    // is dropped or put back first, as before the Exit button.
-    const HotArea* exit = m_screen.FindArea(AREA_EXIT);
-    if (!m_main->GetActiveWindow() && (!exit || exit->IsEnabled()))
-        new HeExit([this] { Show(false); });
-    return true;
-}
-
 void HouseEditor::Input(InputEvent* event)
 {
     // An open window (a dialog, a unit's settings) has the input: nothing

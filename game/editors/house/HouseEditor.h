@@ -53,7 +53,6 @@ public:
     void Render(GtScreen* screen) override;
 
     bool AreaEvent(int areaId, int event) override;
-    bool AskBeforeClosing() override;
     bool CheatCode(unsigned id) override;
     // ObjectPanelOwner: a catalogue entry chosen to be placed (flag false).
     void ObjectChosen(bool flag, ObjectCatalogEntry* entry) override;

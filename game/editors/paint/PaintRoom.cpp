@@ -129,17 +129,6 @@ bool PaintRoom::AreaEvent(int areaId, int event)
     return true;
 }
 
-bool PaintRoom::AskBeforeClosing()
-{
-    if (!m_shown)
-        return false;
-    // A window already open (this question, saving, loading) holds the
-    // player's answer: it stays the only one.
-    if (!m_main->GetActiveWindow())
-        new PrExitWindow([this] { Show(false); });
-    return true;
-}
-
 void PaintRoom::Render(GtScreen* target)
 {
     GtScreen* screen = m_frame.Aim(target);

@@ -38,7 +38,6 @@ public:
     void Step(float seconds) override;
     void Render(GtScreen* screen) override;
     bool AreaEvent(int areaId, int event) override;
-    bool AskBeforeClosing() override;
 
     PaintRoomEditor& GetEditor() { return *m_editor; }
     PaintModelPanel& GetModelPanel() { return *m_model; }

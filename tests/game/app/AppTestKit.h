@@ -69,15 +69,8 @@ struct Screen : GameScreen {
     }
     void Input(InputEvent* e) override { inputs.push_back(*e); }
     void Step(float elapsed) override { steps.push_back(elapsed); }
-    bool AskBeforeClosing() override
-    {
-        ++askedToClose;
-        return asks;
-    }
 
     GAMESCREEN kind;
-    bool asks = false;
-    int askedToClose = 0;
     bool shown = true;
     std::vector<bool> shows;
     std::vector<InputEvent> inputs;

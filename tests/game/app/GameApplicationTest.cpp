@@ -610,40 +610,21 @@ TEST(GameApplicationWindow, HidesTheSystemPointerWhileItRuns)
     pl::SetDataRoot("");
 }
 
-TEST_F(GameApplicationTest, ClosingTheWindowEndsTheProgramAtOnce)
+// The window's close is answered and ignored, over the menus as over the
+// paint room, and shows no quit splash: the menu's Quit and "quit" end
+// the program.
+TEST_F(GameApplicationTest, ClosingTheWindowLeavesTheProgramRunning)
 {
     EXPECT_TRUE(app->PumpMessages());
     app->WindowMessage(GAMEMESSAGE::Close, 0);
-    EXPECT_FALSE(app->PumpMessages());
-}
-
-// A screen that holds the player's work asks before the window's close ends
-// the program; a hidden one is not asked, and one that does not ask is not
-// in the way.
-TEST_F(GameApplicationTest, ClosingTheWindowOverAScreenThatAsksGoesOn)
-{
+    EXPECT_TRUE(app->PumpMessages());
     console->Execute("paintroom");
-    Screen* paint = factory.last[GAMESCREEN::PaintRoom];
-    ASSERT_NE(paint, nullptr);
-    paint->asks = true;
+    ASSERT_NE(factory.last[GAMESCREEN::PaintRoom], nullptr);
+    app->WindowMessage(GAMEMESSAGE::Close, 0);
     app->WindowMessage(GAMEMESSAGE::Close, 0);
     EXPECT_TRUE(app->PumpMessages());
-    EXPECT_EQ(paint->askedToClose, 1);
-
-    paint->shown = false;
-    console->Execute("edithouse");
-    Screen* editor = factory.last[GAMESCREEN::HouseEditor];
-    ASSERT_NE(editor, nullptr);
-    editor->asks = true;
-    app->WindowMessage(GAMEMESSAGE::Close, 0);
-    EXPECT_TRUE(app->PumpMessages());
-    EXPECT_EQ(editor->askedToClose, 1);
-    EXPECT_EQ(paint->askedToClose, 1) << "asked while hidden";
-
-    editor->asks = false;
-    app->WindowMessage(GAMEMESSAGE::Close, 0);
-    EXPECT_FALSE(app->PumpMessages());
-    EXPECT_EQ(editor->askedToClose, 2);
+    EXPECT_FALSE(app->IsQuitPosted());
+    EXPECT_FALSE(app->IsQuitSplash());
 }
 
 TEST_F(GameApplicationTest, AMissionSelectionClosedWithoutAnAirForceShowsTheMainMenuAgain)

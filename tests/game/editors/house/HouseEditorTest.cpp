@@ -105,38 +105,6 @@ TEST_F(EditorScreen, EscapePressedAndReleasedOpensTheExitWindowOnce)
     EXPECT_EQ(ed.Main().GetActiveWindow(), nullptr);
 }
 
-// Closing the program's window asks what the Exit button asks, once, and
-// not while an object is in hand; a hidden editor lets the program end.
-TEST_F(EditorScreen, ClosingTheWindowAsksAsTheExitDoes)
-{
-    ed.Frames(1);
-    EXPECT_TRUE(ed.editor->AskBeforeClosing());
-    HeExit* exit = ed.Active<HeExit>();
-    ASSERT_NE(exit, nullptr);
-    EXPECT_TRUE(ed.editor->AskBeforeClosing()) << "closed again while asking";
-    EXPECT_EQ(ed.Active<HeExit>(), exit) << "a second question";
-    PressButton(exit, exit->GetNoHandle());
-    ed.Reap();
-    EXPECT_EQ(ed.Main().GetActiveWindow(), nullptr);
-    EXPECT_TRUE(ed.editor->IsShown());
-
-    ed.editor->ObjectChosen(false, ed.Entry("Chair"));
-    ASSERT_NE(ed.View().GetSelected(), nullptr);
-    EXPECT_TRUE(ed.editor->AskBeforeClosing());
-    EXPECT_EQ(ed.Main().GetActiveWindow(), nullptr) << "asked with a chair in hand";
-    ed.Key(pl::key::Escape);
-    ASSERT_EQ(ed.View().GetSelected(), nullptr);
-
-    EXPECT_TRUE(ed.editor->AskBeforeClosing());
-    exit = ed.Active<HeExit>();
-    ASSERT_NE(exit, nullptr);
-    PressButton(exit, exit->GetYesHandle());
-    ed.Reap();
-    EXPECT_FALSE(ed.editor->IsShown());
-    EXPECT_FALSE(ed.editor->AskBeforeClosing());
-    EXPECT_EQ(ed.Main().GetActiveWindow(), nullptr);
-}
-
 TEST_F(EditorScreen, EscapeWhileMovingCancelsTheMoveNotTheEditor)
 {
     ed.Frames(1);

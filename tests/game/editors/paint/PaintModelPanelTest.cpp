@@ -11,7 +11,6 @@
 #include "editors/paint/PaintRoom.h"
 #include "editors/paint/PaintRoomEditor.h"
 #include "editors/paint/PrChoiceWindow.h"
-#include "editors/paint/PrExitWindow.h"
 #include "ek/render/camera/EkCamera.h"
 #include "ek/scene/mesh/EkTexLayer.h"
 #include "ek/scene/mesh/EkTexLayerReference.h"
@@ -370,23 +369,6 @@ TEST_F(PaintModelPanelTest, AHeldKeyRepeatsAfterTheGuard)
     room.Input(&up);
     room.Step(0.5f);
     EXPECT_EQ(view.GetCatalog().GetCurrentIndex(), 2) << "let go";
-}
-
-// Closing the program's window over the paint room asks what its Exit asks,
-// once; a hidden room lets the program end.
-TEST_F(PaintModelPanelTest, ClosingTheWindowAsksAsTheExitDoes)
-{
-    PaintRoom room(main.get());
-    ASSERT_TRUE(room.IsShown());
-    EXPECT_TRUE(room.AskBeforeClosing());
-    auto* exit = dynamic_cast<PrExitWindow*>(main->GetActiveWindow());
-    ASSERT_NE(exit, nullptr);
-    EXPECT_TRUE(room.AskBeforeClosing()) << "closed again while asking";
-    EXPECT_EQ(main->GetActiveWindow(), exit) << "a second question";
-    main->CloseAllWindows();
-    room.Show(false);
-    EXPECT_FALSE(room.AskBeforeClosing()) << "hidden";
-    EXPECT_EQ(main->GetActiveWindow(), nullptr);
 }
 
 } // namespace
