@@ -10,22 +10,6 @@
 #include <cmath>
 #include <vector>
 
-namespace {
-// EkCoord3d::Normalize's sums, inline: a triangle the sphere may touch
-// normalises six axes, and the calls cost as much as the divisions.
-EkCoord3d Unit(EkCoord3d v)
-{
-    const float lsq = v.LengthSq();
-    if (lsq != 1.0f) {
-        const float l = std::sqrt(lsq);
-        v.x /= l;
-        v.y /= l;
-        v.z /= l;
-    }
-    return v;
-}
-} // namespace
-
 PhSphere::PhSphere() : radius(0.0f) {}
 
 PhSphere::PhSphere(const PhSphere& o) : PhVolumeQuery(o), radius(o.radius) {}
@@ -110,8 +94,8 @@ bool PhSphere::GetCollision(const EkCoord3d& a, const EkCoord3d& b, const EkCoor
     const EkCoord3d A = a - centre, B = b - centre, C = c - centre;
     if (std::fabs(A.Dot(n)) > r)
         return false;
-    for (const EkCoord3d& corner : {A, B, C}) {
-        const EkCoord3d u = Unit(corner);
+    for (EkCoord3d u : {A, B, C}) {
+        u.Normalize();
         if (A.Dot(u) > r && B.Dot(u) > r && C.Dot(u) > r)
             return false;
     }
@@ -119,8 +103,8 @@ bool PhSphere::GetCollision(const EkCoord3d& a, const EkCoord3d& b, const EkCoor
     for (auto& e : edges) {
         const EkCoord3d& p = *e[0];
         EkCoord3d ev = *e[1] - p;
-        EkCoord3d w = p - ev * (ev.Dot(p) / ev.Dot(ev));
-        const EkCoord3d u = Unit(w);
+        EkCoord3d u = p - ev * (ev.Dot(p) / ev.Dot(ev));
+        u.Normalize();
         float d1 = u.Dot(p), d2 = u.Dot(*e[2]);
         if ((d1 > r && d2 > r) || (d1 < -r && d2 < -r))
             return false;

@@ -50,11 +50,6 @@ double ProcessAgeSeconds()
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9 - double(start) / double(ticks);
 }
 
-namespace {
-
-// The environment this program has, with the changes made: built before
-// the fork, since a child of a threaded program may only make calls that
-// are safe in a signal handler until it runs the new program.
 std::vector<std::string> ChangedEnvironment(const std::map<std::string, std::string>& changes)
 {
     std::vector<std::string> entries;
@@ -79,29 +74,24 @@ std::vector<char*> Pointers(std::vector<std::string>& texts)
     return pointers;
 }
 
+namespace {
+
 int OpenOutput(const std::string& path)
 {
     return path.empty() ? -1 : open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
 }
 
-} // namespace
-
-namespace {
-
 // Starts the program by fork, for a child that must set a file limit of
 // its own before it runs the program (posix_spawn cannot). The child's
-// start is reported through a pipe: 0 and the process id when it ran, the
-// error when it did not.
+// start is reported through a pipe: closed unwritten when the program
+// ran, the error when it did not. The process id, or -1 when the program
+// did not run.
 int ForkWithLimit(const std::string& program, char* const* argv, char* const* envp, int outFd, int errFd,
-                  long fileLimit, int* error)
+                  long fileLimit)
 {
-    // The child reports a failed start through this pipe; a successful
-    // start closes it unwritten.
     int report[2] = {-1, -1};
-    if (pipe2(report, O_CLOEXEC) != 0) {
-        *error = errno;
+    if (pipe2(report, O_CLOEXEC) != 0)
         return -1;
-    }
     const rlimit limit{rlim_t(fileLimit), rlim_t(fileLimit)};
     const pid_t pid = fork();
     if (pid == 0) {
@@ -119,10 +109,10 @@ int ForkWithLimit(const std::string& program, char* const* argv, char* const* en
         _exit(127);
     }
     close(report[1]);
-    *error = pid < 0 ? errno : 0;
     if (pid > 0) {
+        int failed = 0;
         ssize_t got;
-        while ((got = read(report[0], error, sizeof *error)) < 0 && errno == EINTR) {
+        while ((got = read(report[0], &failed, sizeof failed)) < 0 && errno == EINTR) {
         }
         if (got > 0) {
             // The program never ran: reaped here, nothing to wait for later.
@@ -140,22 +130,23 @@ int ForkWithLimit(const std::string& program, char* const* argv, char* const* en
 // Starts the program without copying this process: posix_spawn shares the
 // memory until the program runs, where fork copies the page tables of the
 // whole process (hundreds of megabytes of them for a program under the
-// address sanitizer) only for exec to drop them again. It reports a program
-// that could not run as an error.
-int Spawn(const std::string& program, char* const* argv, char* const* envp, int outFd, int errFd, int* error)
+// address sanitizer) only for exec to drop them again. The process id, or
+// -1 when the program could not run.
+int Spawn(const std::string& program, char* const* argv, char* const* envp, int outFd, int errFd)
 {
     posix_spawn_file_actions_t actions;
-    if ((*error = posix_spawn_file_actions_init(&actions)) != 0)
+    if (posix_spawn_file_actions_init(&actions) != 0)
         return -1;
+    int error = 0;
     if (outFd >= 0)
-        *error = posix_spawn_file_actions_adddup2(&actions, outFd, 1);
-    if (*error == 0 && errFd >= 0)
-        *error = posix_spawn_file_actions_adddup2(&actions, errFd, 2);
+        error = posix_spawn_file_actions_adddup2(&actions, outFd, 1);
+    if (error == 0 && errFd >= 0)
+        error = posix_spawn_file_actions_adddup2(&actions, errFd, 2);
     pid_t pid = -1;
-    if (*error == 0)
-        *error = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp);
+    if (error == 0)
+        error = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp);
     posix_spawn_file_actions_destroy(&actions);
-    return *error == 0 ? pid : -1;
+    return error == 0 ? pid : -1;
 }
 
 } // namespace
@@ -173,10 +164,9 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     const int errFd = setup.errorFile.empty() ? outFd : OpenOutput(setup.errorFile);
     const bool ready = (setup.outputFile.empty() || outFd >= 0) && (setup.errorFile.empty() || errFd >= 0);
     if (ready) {
-        int error = 0;
         const int pid = setup.fileLimit > 0
-                            ? ForkWithLimit(program, argv.data(), envp.data(), outFd, errFd, setup.fileLimit, &error)
-                            : Spawn(program, argv.data(), envp.data(), outFd, errFd, &error);
+                            ? ForkWithLimit(program, argv.data(), envp.data(), outFd, errFd, setup.fileLimit)
+                            : Spawn(program, argv.data(), envp.data(), outFd, errFd);
         if (pid > 0)
             m_pid = pid;
     }

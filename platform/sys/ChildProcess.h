@@ -27,6 +27,15 @@ struct ChildSetup {
     long fileLimit = 0;
 };
 
+// The environment this program has, with the changes made (as
+// ChildSetup::environment says): built before a child starts, since a child
+// of a threaded program may only make calls that are safe in a signal
+// handler until it runs the new program.
+std::vector<std::string> ChangedEnvironment(const std::map<std::string, std::string>& changes);
+// The texts' pointers, a null after them: a new program's arguments or
+// environment. They point into texts, which must outlive them.
+std::vector<char*> Pointers(std::vector<std::string>& texts);
+
 // A program running beside this one, started with its arguments as given
 // (no shell between). One that still runs when the object goes is killed
 // and reaped, so no test or tool leaves a process behind.

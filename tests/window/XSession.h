@@ -4,8 +4,10 @@
 // pointer and key events through xdotool, and pictures of the window cut
 // from the screen the server keeps in a file (-fbdir, an XWD picture).
 #include "TempFolder.h"
+#include "platform/sys/ChildProcess.h"
 
 #include <algorithm>
+#include <cassert>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +15,7 @@
 #include <cstring>
 #include <cerrno>
 #include <fcntl.h>
+#include <map>
 #include <spawn.h>
 #include <string>
 #include <sys/socket.h>
@@ -23,8 +26,6 @@
 #include <chrono>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace xsession {
 
@@ -182,28 +183,13 @@ inline std::string FindProgram(const char* name)
 // each replacing a variable of its name.
 inline std::vector<std::string> EnvironmentWith(const std::vector<std::string>& lines)
 {
-    std::vector<std::string> entries;
-    for (char** e = environ; e && *e; ++e) {
-        const char* equals = std::strchr(*e, '=');
-        const size_t nameLength = equals ? size_t(equals - *e) : std::strlen(*e);
-        bool replaced = false;
-        for (const std::string& line : lines)
-            replaced = replaced || (line.size() > nameLength && line.compare(0, nameLength, *e, nameLength) == 0 &&
-                                    line[nameLength] == '=');
-        if (!replaced)
-            entries.emplace_back(*e);
+    std::map<std::string, std::string> changes;
+    for (const std::string& line : lines) {
+        const size_t equals = line.find('=');
+        assert(equals != std::string::npos && equals + 1 < line.size() && "a NAME=value line with a value");
+        changes[line.substr(0, equals)] = line.substr(equals + 1);
     }
-    entries.insert(entries.end(), lines.begin(), lines.end());
-    return entries;
-}
-
-inline std::vector<char*> Pointers(std::vector<std::string>& texts)
-{
-    std::vector<char*> pointers;
-    for (std::string& t : texts)
-        pointers.push_back(&t[0]);
-    pointers.push_back(nullptr);
-    return pointers;
+    return pl::ChangedEnvironment(changes);
 }
 
 // The file actions of a program started by Spawn; destroyed with the object.
@@ -224,7 +210,7 @@ public:
     pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env)
     {
         std::vector<std::string> args = argv, envStore = EnvironmentWith(env);
-        std::vector<char*> argp = Pointers(args), envp = Pointers(envStore);
+        std::vector<char*> argp = pl::Pointers(args), envp = pl::Pointers(envStore);
         pid_t pid = -1;
         if (!m_ok || args.empty() || posix_spawn(&pid, args[0].c_str(), &m_actions, nullptr, argp.data(), envp.data()) != 0)
             return -1;

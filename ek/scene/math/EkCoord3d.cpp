@@ -4,18 +4,6 @@
 
 #include <cmath>
 
-EkCoord3d EkCoord3d::Normalize()
-{
-    float lsq = LengthSq();
-    if (lsq != 1.0f) {
-        float l = std::sqrt(lsq);
-        x /= l;
-        y /= l;
-        z /= l;
-    }
-    return *this;
-}
-
 EkCoord3d EkCoord3d::Rotate(const EkMatrixRot& m) const
 {
     return EkCoord3d(x * m.row0.x + y * m.row1.x + z * m.row2.x,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 class EkMatrixRot;
 class EkSRT;
 
@@ -46,8 +48,19 @@ struct EkCoord3d {
     float LengthSq() const { return x * x + y * y + z * z; }
 
     // Divides in place by the length (unit vectors are left bit for bit) and
-    // returns a copy.
-    EkCoord3d Normalize();
+    // returns a copy. Inline: the collision tests normalise several axes a
+    // triangle, and a call costs as much as the divisions.
+    EkCoord3d Normalize()
+    {
+        const float lsq = LengthSq();
+        if (lsq != 1.0f) {
+            const float l = std::sqrt(lsq);
+            x /= l;
+            y /= l;
+            z /= l;
+        }
+        return *this;
+    }
 
     // Direction from a frame into its parent.
     EkCoord3d Rotate(const EkMatrixRot& m) const;
